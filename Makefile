@@ -1,0 +1,28 @@
+# make run  : install what is missing, build an optimised talvo and start it
+# make test : install what is missing, build with sanitizers and run every test
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@.ci/install-packages
+
+build: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	./build/release/src/main/talvo $(ARGS)
+
+test: deps
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON -DTALVO_TESTS=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF -DTALVO_BENCHMARKS=ON
+	cmake --build build/bench -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,16 @@
+# talvo_add_test(NAME name SOURCES ... LIBS ...)
+# One GoogleTest executable per subsystem, registered as one CTest test that
+# runs in the test folder's own scratch directory.
+function(talvo_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE
+    TALVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TALVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${work})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+endfunction()

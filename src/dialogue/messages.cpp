@@ -1,0 +1,67 @@
+#include "dialogue/messages.h"
+
+#include <cstdio>
+#include <string>
+
+#include "dialogue/io_state.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+
+namespace talvo {
+
+void console_write(std::string_view text, bool end_line) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  if (end_line)
+    std::fputc('\n', stdout);
+  else
+    std::fflush(stdout);
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+}  // namespace talvo
+
+using namespace talvo;
+
+void IO_WRITE(std::string_view text, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_WRITE V0.1 ")) return;
+  std::string_view line = trim_blanks(text);
+  if (line.empty()) line = " ";
+  console_write(line, true);
+  if (io_state().LOG_OPEN) unit_write(LOG_UNIT, line, true);
+}
+
+void IO_WRITENA(std::string_view text, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_WRITENA V0.1 ")) return;
+  std::string_view line = trim_blanks(text);
+  if (line.empty()) return;
+  console_write(line, false);
+  if (io_state().LOG_OPEN) IO_WRITENA_FILE(LOG_UNIT, line, status);
+}
+
+void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_WRITE_FILE V0.3 ")) return;
+  std::string_view line = trim_blanks(text);
+  if (line.empty()) line = " ";
+  int code = unit_write(unit, line, true);
+  if (code == UNIT_OK) return;
+  IO_WRITE("ERROR: Failed to output ASCII text to an output file. May be you do not", status);
+  IO_WRITE("       have write permission, or the file system, or your quota, are full.", status);
+  IO_WRITE(" ", status);
+  IO_WRITE("       IOSTAT = " + format_i(code, 8), status);
+  IO_WRITE("       (This value is system dependent; see system documentation.)", status);
+  IO_WRITE(" ", status);
+  status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
+}
+
+void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_WRITENA_FILE V0.1 ")) return;
+  std::string_view line = trim_blanks(text);
+  if (line.empty()) return;
+  unit_write(unit, line, false);
+}

@@ -1,0 +1,25 @@
+// Message output: every text the program writes for its user passes through
+// these routines, to the console and, while the log is open, into the log.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// One line without its trailing blanks; an all-blank text gives one blank.
+void IO_WRITE(std::string_view text, int32_t& status);
+// A prompt: the text without trailing blanks and without a line end.
+void IO_WRITENA(std::string_view text, int32_t& status);
+// One line to a text unit; a failed write is reported (status 11010).
+void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status);
+// Text without a line end to a text unit; the write is not checked.
+void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status);
+
+namespace talvo {
+
+// The console stream itself: every console write of the program goes here.
+void console_write(std::string_view text, bool end_line);
+
+// The text without trailing blanks (blank only; NUL and control characters stay).
+std::string_view trim_blanks(std::string_view text);
+
+}  // namespace talvo

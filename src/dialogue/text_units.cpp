@@ -1,0 +1,136 @@
+#include "dialogue/text_units.h"
+
+#include <array>
+#include <cstdio>
+#include <unistd.h>
+
+namespace talvo {
+
+namespace {
+
+struct Unit {
+  std::FILE* file = nullptr;
+  std::string path;
+  UnitMode mode = UnitMode::Read;
+  long line_start = 0;       // offset where the line now being written or read began
+  long last_line_start = -1; // offset where the last complete line began
+  bool writing = false;      // last operation was a write (for read/write switches)
+};
+
+std::array<Unit, MAX_UNIT + 1> g_units;
+
+bool valid(int unit) { return unit >= MIN_UNIT && unit <= MAX_UNIT; }
+
+const std::string g_empty;
+
+}  // namespace
+
+int unit_open(int unit, const std::string& path, UnitMode mode) {
+  if (!valid(unit)) return UNIT_BAD_NUMBER;
+  Unit& u = g_units[unit];
+  if (u.file) return UNIT_IN_USE;
+  const char* how = "r";
+  switch (mode) {
+    case UnitMode::Read: how = "rb"; break;
+    case UnitMode::Update: how = "r+b"; break;
+    case UnitMode::Write: how = "wb"; break;
+    case UnitMode::Append: how = "ab"; break;
+  }
+  std::FILE* f = std::fopen(path.c_str(), how);
+  if (!f) return UNIT_OPEN_FAILED;
+  u.file = f;
+  u.path = path;
+  u.mode = mode;
+  u.line_start = std::ftell(f);
+  if (u.line_start < 0) u.line_start = 0;
+  u.last_line_start = -1;
+  u.writing = false;
+  return UNIT_OK;
+}
+
+bool unit_is_open(int unit) { return valid(unit) && g_units[unit].file != nullptr; }
+
+const std::string& unit_path(int unit) { return unit_is_open(unit) ? g_units[unit].path : g_empty; }
+
+int unit_read_line(int unit, std::string& line) {
+  line.clear();
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  Unit& u = g_units[unit];
+  if (u.writing) {
+    std::fflush(u.file);
+    std::fseek(u.file, 0, SEEK_CUR);
+    u.writing = false;
+  }
+  long start = std::ftell(u.file);
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(u.file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!any) return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_END_OF_FILE;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  u.last_line_start = start;
+  u.line_start = std::ftell(u.file);
+  return UNIT_OK;
+}
+
+int unit_write(int unit, std::string_view text, bool end_line) {
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  Unit& u = g_units[unit];
+  if (u.mode == UnitMode::Read) return UNIT_IO_ERROR;
+  if (!u.writing) {
+    std::fseek(u.file, 0, SEEK_CUR);
+    u.writing = true;
+  }
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u.file) != text.size()) return UNIT_IO_ERROR;
+  if (end_line) {
+    if (std::fputc('\n', u.file) == EOF) return UNIT_IO_ERROR;
+    u.last_line_start = u.line_start;
+    long pos = std::ftell(u.file);
+    u.line_start = pos < 0 ? u.line_start : pos;
+  }
+  return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_OK;
+}
+
+int unit_backspace(int unit) {
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  Unit& u = g_units[unit];
+  if (u.last_line_start < 0) return UNIT_OK;  // nothing to step back over
+  if (u.writing) {
+    if (std::fflush(u.file) != 0) return UNIT_IO_ERROR;
+    if (ftruncate(fileno(u.file), u.last_line_start) != 0) return UNIT_IO_ERROR;
+  }
+  if (std::fseek(u.file, u.last_line_start, SEEK_SET) != 0) return UNIT_IO_ERROR;
+  u.line_start = u.last_line_start;
+  u.last_line_start = -1;
+  return UNIT_OK;
+}
+
+int unit_flush(int unit) {
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  return std::fflush(g_units[unit].file) == 0 ? UNIT_OK : UNIT_IO_ERROR;
+}
+
+int unit_close(int unit) {
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  Unit& u = g_units[unit];
+  bool bad = std::ferror(u.file) != 0;
+  bad = (std::fclose(u.file) != 0) || bad;
+  u = Unit{};
+  return bad ? UNIT_IO_ERROR : UNIT_OK;
+}
+
+int unit_free_number() {
+  for (int unit = MAX_UNIT; unit >= MIN_UNIT; --unit)
+    if (!g_units[unit].file) return unit;
+  return -1;
+}
+
+void unit_close_all() {
+  for (int unit = MIN_UNIT; unit <= MAX_UNIT; ++unit)
+    if (g_units[unit].file) unit_close(unit);
+}
+
+}  // namespace talvo

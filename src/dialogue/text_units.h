@@ -1,0 +1,61 @@
+// The table of numbered text units: sequential text files (log, recorded and
+// input macros, defaults, geometry, PostScript) reached by a unit number.
+//
+// A connected unit is never taken by a second open; "WRITE" opens truncate;
+// reads accept LF and CR LF line ends; the last line written can be stepped
+// back over, so that a recorder can replace it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+enum class UnitMode {
+  Read,    // an existing file, read only
+  Update,  // an existing file, read and write
+  Write,   // created or truncated, written from the start
+  Append,  // created when missing, written at its end
+};
+
+// Return codes of the unit routines.
+inline constexpr int UNIT_OK = 0;
+inline constexpr int UNIT_END_OF_FILE = -1;
+inline constexpr int UNIT_NOT_OPEN = 1;
+inline constexpr int UNIT_IN_USE = 2;
+inline constexpr int UNIT_OPEN_FAILED = 3;
+inline constexpr int UNIT_IO_ERROR = 4;
+inline constexpr int UNIT_BAD_NUMBER = 5;
+
+inline constexpr int MIN_UNIT = 1;
+inline constexpr int MAX_UNIT = 99;
+
+int unit_open(int unit, const std::string& path, UnitMode mode);
+bool unit_is_open(int unit);
+const std::string& unit_path(int unit);
+
+// Reads the next line without its line end (LF or CR LF). UNIT_END_OF_FILE
+// at the end of the file.
+int unit_read_line(int unit, std::string& line);
+
+// Writes a text, with or without a line end; the result tells whether the
+// bytes reached the file.
+int unit_write(int unit, std::string_view text, bool end_line);
+
+// Steps back over the last complete line written, so that the next write
+// replaces it (the file is cut there).
+int unit_backspace(int unit);
+
+int unit_flush(int unit);
+
+// Closes the unit; a failing close (lost data) is reported.
+int unit_close(int unit);
+
+// A free unit number from the top of the range, or -1.
+int unit_free_number();
+
+// For tests and shut-down: closes every unit.
+void unit_close_all();
+
+}  // namespace talvo

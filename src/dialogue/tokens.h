@@ -1,0 +1,20 @@
+// Text to value conversions: a line cut into tokens, and a token read as an
+// integer, a real, a double or a yes/no value. A conversion that fails only
+// clears its success flag; the status stays good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits the line at the separators of the dialogue state; tokens are cut to
+// 132 characters. Status 10001 when the maximum is below 1.
+void IO_TOKENS(std::string_view line, int max_tokens, bool& all_fitted, int& num_tokens,
+               std::vector<std::string>& tokens, int32_t& status);
+void IO_TOKTI(std::string_view token, bool& success, int32_t& value, int32_t& status);
+void IO_TOKTR(std::string_view token, bool& success, float& value, int32_t& status);
+void IO_TOKTD(std::string_view token, bool& success, double& value, int32_t& status);
+void IO_TOKTL(std::string_view token, bool& success, bool& value, int32_t& status);
+// How often the character occurs in the first n characters of the text.
+int IO_COUNTCHAR(char c, int n, std::string_view text);

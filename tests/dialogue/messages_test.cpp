@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "dialogue/io_state.h"
+#include "dialogue/messages.h"
+#include "dialogue/text_units.h"
+#include "support/capture.h"
+
+using namespace talvo;
+using talvo::test::ConsoleCapture;
+
+namespace {
+
+class MessagesTest : public talvo::test::FreshRun {};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(MessagesTest, WriteTrimsAndBlankLineIsOneBlank) {
+  ConsoleCapture out;
+  IO_WRITE("INFO: hello   ", status);
+  IO_WRITE("     ", status);
+  IO_WRITE("", status);
+  IO_WRITE("  indented", status);
+  IO_WRITENA("Prompt:   ", status);
+  IO_WRITENA("    ", status);
+  EXPECT_EQ(out.text(), "INFO: hello\n \n \n  indented\nPrompt:");
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(MessagesTest, LogReceivesLinesWhileOpen) {
+  ASSERT_EQ(unit_open(LOG_UNIT, "messages_log.txt", UnitMode::Write), UNIT_OK);
+  io_state().LOG_OPEN = true;
+  {
+    ConsoleCapture out;
+    IO_WRITE("first  ", status);
+    IO_WRITE("   ", status);
+    IO_WRITENA("ANSWER: ", status);
+    io_state().LOG_OPEN = false;
+    IO_WRITE("not logged", status);
+  }
+  unit_close(LOG_UNIT);
+  EXPECT_EQ(slurp("messages_log.txt"), "first\n \nANSWER:");
+}
+
+TEST_F(MessagesTest, FileWriteAndFailure) {
+  ASSERT_EQ(unit_open(17, "messages_file.txt", UnitMode::Write), UNIT_OK);
+  IO_WRITE_FILE(17, "line one   ", status);
+  IO_WRITE_FILE(17, "", status);
+  IO_WRITENA_FILE(17, "no end ", status);
+  IO_WRITENA_FILE(17, "  ", status);
+  unit_close(17);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(slurp("messages_file.txt"), "line one\n \nno end");
+
+  // /dev/full refuses every byte: the failure is reported, not taken for success.
+  ASSERT_EQ(unit_open(18, "/dev/full", UnitMode::Write), UNIT_OK);
+  ConsoleCapture out;
+  std::string big(70000, 'x');
+  IO_WRITE_FILE(18, big, status);
+  auto lines = out.lines();
+  EXPECT_EQ(status, IO_BASE + 1010);
+  EXPECT_EQ(std::string(trim_blanks(io_error_position())), "Subroutine IO_WRITE_FILE V0.3");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "ERROR: Failed to output ASCII text to an output file. May be you do not");
+  EXPECT_EQ(lines[1], "       have write permission, or the file system, or your quota, are full.");
+  EXPECT_EQ(lines[2], " ");
+  EXPECT_EQ(lines[3].substr(0, 16), "       IOSTAT = ");
+  EXPECT_EQ(lines[3].size(), 24u);
+  EXPECT_EQ(lines[4], "       (This value is system dependent; see system documentation.)");
+  EXPECT_EQ(lines[5], " ");
+  unit_close(18);
+}
+
+TEST(TextUnitsTest, TableRefusesSecondOpenAndUnknownUnits) {
+  unit_close_all();
+  EXPECT_EQ(unit_open(5, "units_a.txt", UnitMode::Write), UNIT_OK);
+  EXPECT_EQ(unit_open(5, "units_b.txt", UnitMode::Write), UNIT_IN_USE);
+  EXPECT_EQ(unit_open(0, "units_b.txt", UnitMode::Write), UNIT_BAD_NUMBER);
+  EXPECT_EQ(unit_open(100, "units_b.txt", UnitMode::Write), UNIT_BAD_NUMBER);
+  EXPECT_EQ(unit_open(6, "no/such/dir/file", UnitMode::Write), UNIT_OPEN_FAILED);
+  EXPECT_EQ(unit_open(6, "units_missing.txt", UnitMode::Read), UNIT_OPEN_FAILED);
+  EXPECT_EQ(unit_close(7), UNIT_NOT_OPEN);
+  std::string line;
+  EXPECT_EQ(unit_read_line(7, line), UNIT_NOT_OPEN);
+  EXPECT_EQ(unit_close(5), UNIT_OK);
+  EXPECT_EQ(unit_free_number(), MAX_UNIT);
+}
+
+TEST(TextUnitsTest, WriteTruncatesReadAcceptsCrLfAndBackspaceReplacesLastLine) {
+  unit_close_all();
+  {
+    std::ofstream f("units_rw.txt", std::ios::binary);
+    f << "an old and much longer content\nsecond\r\nthird";
+  }
+  ASSERT_EQ(unit_open(9, "units_rw.txt", UnitMode::Write), UNIT_OK);
+  unit_write(9, "one", true);
+  unit_write(9, "STOP MACRO", true);
+  EXPECT_EQ(unit_backspace(9), UNIT_OK);
+  unit_write(9, "END", true);
+  unit_close(9);
+  EXPECT_EQ(slurp("units_rw.txt"), "one\nEND\n");
+
+  {
+    std::ofstream f("units_rw.txt", std::ios::binary);
+    f << "a\r\nb\nlast without end";
+  }
+  ASSERT_EQ(unit_open(9, "units_rw.txt", UnitMode::Read), UNIT_OK);
+  std::string line;
+  EXPECT_EQ(unit_read_line(9, line), UNIT_OK);
+  EXPECT_EQ(line, "a");
+  EXPECT_EQ(unit_read_line(9, line), UNIT_OK);
+  EXPECT_EQ(line, "b");
+  EXPECT_EQ(unit_backspace(9), UNIT_OK);
+  EXPECT_EQ(unit_read_line(9, line), UNIT_OK);
+  EXPECT_EQ(line, "b");
+  EXPECT_EQ(unit_read_line(9, line), UNIT_OK);
+  EXPECT_EQ(line, "last without end");
+  EXPECT_EQ(unit_read_line(9, line), UNIT_END_OF_FILE);
+  EXPECT_EQ(unit_write(9, "x", true), UNIT_IO_ERROR);
+  unit_close(9);
+}
+
+}  // namespace
