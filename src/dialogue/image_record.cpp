@@ -1,0 +1,106 @@
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+
+using namespace talvo;
+
+namespace {
+
+// Empties a record: arrays released, logicals false, numbers 0, texts empty.
+void empty_record(IMAGE_RECORD& image) {
+  image = IMAGE_RECORD{};
+  image.overload_value = 0.0f;
+}
+
+// Allocates n zero-filled elements; false when the memory cannot be had.
+template <typename T>
+bool allocate(std::vector<T>& v, std::size_t n) {
+  try {
+    v.assign(n, T{});
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void IO_IMAGE_ALLOCATE(int32_t x_size, int32_t y_size, bool variances, IMAGE_RECORD& image, int32_t& status) {
+  empty_record(image);
+  if (status_bad_on_entry(status, "Subroutine IO_IMAGE_ALLOCATE V0.3 ")) return;
+  if (x_size < 1) {
+    console_write("IO_IMAGE_ALLOCATE: x_size = " + format_i(x_size, 14), true);
+    return status_fail(status, IO_BASE + 17, "Subroutine IO_IMAGE_ALLOCATE V0.3 ");
+  }
+  if (y_size < 1) {
+    console_write("IO_IMAGE_ALLOCATE: y_size = " + format_i(y_size, 14), true);
+    return status_fail(status, IO_BASE + 18, "Subroutine IO_IMAGE_ALLOCATE V0.3 ");
+  }
+  // Element counts are 64-bit; a product beyond what can be addressed is an
+  // allocation failure, never a wrapped size.
+  const uint64_t n = static_cast<uint64_t>(x_size) * static_cast<uint64_t>(y_size);
+  const bool too_big = n > std::numeric_limits<std::size_t>::max() / sizeof(float) / 4;
+  bool ok = !too_big && allocate(image.data, n) && allocate(image.XAXIS, static_cast<std::size_t>(x_size)) &&
+            allocate(image.YAXIS, static_cast<std::size_t>(y_size)) && allocate(image.mask, n) &&
+            allocate(image.variances, variances ? n : 1);
+  if (!ok) return status_fail(status, TVO_BASE + 1002, "Subroutine IO_IMAGE_ALLOCATEV0.3");
+  image.variances_exist = variances;
+  image.dim = DIM_RECORD{x_size, y_size};
+  image.title = "Image Data";
+  image.x_axis_label = "Pixels";
+  image.y_axis_label = "Pixels";
+  image.z_axis_label = "Intensity";
+  image.image_type = 0;
+}
+
+void IO_IMAGE_FREE(IMAGE_RECORD& image, int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  std::vector<float>().swap(image.data);
+  std::vector<float>().swap(image.XAXIS);
+  std::vector<float>().swap(image.YAXIS);
+  std::vector<uint8_t>().swap(image.mask);
+  std::vector<float>().swap(image.variances);
+  image.defined = false;
+  image.mask_defined = false;
+  image.variances_exist = false;
+  image.dim = DIM_RECORD{};
+  image.size = DIM_RECORD{};
+  image.roi = REGION_RECORD{};
+  image.overload_value = -1.0f;
+  image.image_type = 0;
+}
+
+void IO_IMAGE_ROIFULL(IMAGE_RECORD& image, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_IMAGE_ROIFULL V0.1 ")) return;
+  image.roi = REGION_RECORD{1, 1, image.size.x, image.size.y};
+}
+
+namespace {
+
+// The centre of a region on an axis; the region is checked against the axis
+// first, so a record without a region never reads outside its axis.
+int32_t axis_centre(const std::vector<float>& axis, int32_t start, int32_t end) {
+  if (start < 1 || end < 1 || static_cast<std::size_t>(start) > axis.size() ||
+      static_cast<std::size_t>(end) > axis.size())
+    return 0;
+  float c = (axis[static_cast<std::size_t>(start - 1)] + axis[static_cast<std::size_t>(end - 1)]) * 0.5f;
+  return real_to_int(c);
+}
+
+}  // namespace
+
+int32_t IO_REGION_XCENTRE(const IMAGE_RECORD& image) {
+  return axis_centre(image.XAXIS, image.roi.x_start, image.roi.x_end);
+}
+
+int32_t IO_REGION_YCENTRE(const IMAGE_RECORD& image) {
+  return axis_centre(image.YAXIS, image.roi.y_start, image.roi.y_end);
+}
