@@ -12,7 +12,8 @@ build: deps
 	cmake --build build/release -j $(JOBS)
 
 run: build
-	./build/release/src/main/talvo $(ARGS)
+	@if [ -x build/release/src/main/talvo ]; then ./build/release/src/main/talvo $(ARGS); \
+	else echo "The talvo program is not part of this build yet."; fi
 
 test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON -DTALVO_TESTS=ON
