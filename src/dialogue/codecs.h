@@ -8,8 +8,15 @@
 #include <string_view>
 
 // Sign-and-magnitude hexadecimal of a 32-bit word: 8 lower-case digits, the
-// sign in the top digit.
+// sign in the top digit. The most negative word (and the real -0.0) is
+// written 00000000.
 void IO_INT_TO_HEX(std::string& hex, int32_t value);
+// The inverse, on the first 8 characters of the text (0 for an empty text).
+// Characters other than 0-9 and a-f are read as the native format always
+// read them (below "0" as 0, between "9" and "a" as negative digits), so a
+// damaged field can give any word, negative ones included: a count, length
+// or offset decoded from a file must be range-checked by its user against
+// the record and the file before it is used as a size.
 int32_t IO_HEX_TO_INT(std::string_view text);
 float IO_HEX_TO_REAL(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -16,6 +17,19 @@ namespace {
 void empty_record(IMAGE_RECORD& image) {
   image = IMAGE_RECORD{};
   image.overload_value = 0.0f;
+}
+
+// True when arrays of n elements (data, mask and, when asked, variances)
+// need more bytes than the machine has: such a request fails at once with
+// the allocation status instead of being left to the memory manager, which
+// would kill the program when the zero-filled pages are touched.
+bool exceeds_memory(uint64_t n, bool variances) {
+  const uint64_t per_element = sizeof(float) + 1 + (variances ? sizeof(float) : 0);
+  if (n > std::numeric_limits<uint64_t>::max() / per_element) return true;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return false;
+  return n * per_element > static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
 }
 
 // Allocates n zero-filled elements; false when the memory cannot be had.
@@ -47,7 +61,7 @@ void IO_IMAGE_ALLOCATE(int32_t x_size, int32_t y_size, bool variances, IMAGE_REC
   // Element counts are 64-bit; a product beyond what can be addressed is an
   // allocation failure, never a wrapped size.
   const uint64_t n = static_cast<uint64_t>(x_size) * static_cast<uint64_t>(y_size);
-  const bool too_big = n > std::numeric_limits<std::size_t>::max() / sizeof(float) / 4;
+  const bool too_big = exceeds_memory(n, variances);
   bool ok = !too_big && allocate(image.data, n) && allocate(image.XAXIS, static_cast<std::size_t>(x_size)) &&
             allocate(image.YAXIS, static_cast<std::size_t>(y_size)) && allocate(image.mask, n) &&
             allocate(image.variances, variances ? n : 1);

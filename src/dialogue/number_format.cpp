@@ -83,6 +83,15 @@ char digit_at(const Decimal& d, int k) {
   return (k >= 0 && k < static_cast<int>(d.digits.size())) ? d.digits[k] : '0';
 }
 
+// Infinities and NaN: "Infinity" where the field has room for it, else
+// "Inf"; a minus sign before a negative infinity.
+std::string non_finite(double value, int w) {
+  if (std::isnan(value)) return right_align("NaN", w);
+  std::string sign = value < 0 ? "-" : "";
+  if (w >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", w);
+  return right_align(sign + "Inf", w);
+}
+
 }  // namespace
 
 std::string format_i(int64_t value, int w, int m) {
@@ -107,8 +116,7 @@ std::string format_i(int64_t value, int w, int m) {
 std::string format_f(double value, int w, int d) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;
-  if (std::isnan(value)) return right_align("NaN", w);
-  if (std::isinf(value)) return right_align(value < 0 ? "-Infinity" : "Infinity", w);
+  if (!std::isfinite(value)) return non_finite(value, w);
   bool neg = std::signbit(value);
   Decimal x = exact_digits(value);
   Decimal r = round_digits(x, x.exp + d);
@@ -132,8 +140,7 @@ std::string format_f(double value, int w, int d) {
 std::string format_e(double value, int w, int d, int scale) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;
-  if (std::isnan(value)) return right_align("NaN", w);
-  if (std::isinf(value)) return right_align(value < 0 ? "-Infinity" : "Infinity", w);
+  if (!std::isfinite(value)) return non_finite(value, w);
   bool neg = std::signbit(value);
   Decimal x = exact_digits(value);
   int sig = (scale > 0) ? d + 1 : d;
@@ -169,12 +176,19 @@ std::string format_e(double value, int w, int d, int scale) {
 
 std::string format_g(double value, int w, int d) {
   if (w <= 0) return std::string();
-  if (std::isnan(value) || std::isinf(value)) return format_f(value, w, d);
-  if (value == 0.0) return format_f(value, w - 4, d > 0 ? d - 1 : 0) + "    ";
+  if (!std::isfinite(value)) return non_finite(value, w);
+  // The fixed form takes w - 4 columns and four blanks; when the number
+  // does not fit its columns, the whole field is asterisks.
+  auto fixed = [w](double v, int decimals) {
+    std::string f = format_f(v, w - 4, decimals);
+    if (w <= 4 || f.find('*') != std::string::npos) return stars(w);
+    return f + "    ";
+  };
+  if (value == 0.0) return fixed(value, d > 0 ? d - 1 : 0);
   Decimal r = round_digits(exact_digits(value), d);
   // The rounded magnitude is 0.ddd x 10^exp: it lies in [0.1, 10^d) for
   // exp from 0 to d, which gives d - exp decimals in fixed notation.
-  if (r.exp >= 0 && r.exp <= d) return format_f(value, w - 4, d - r.exp) + "    ";
+  if (r.exp >= 0 && r.exp <= d) return fixed(value, d - r.exp);
   return format_e(value, w, d);
 }
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "dialogue/messages.h"
@@ -152,10 +153,27 @@ void IO_RECTANGLE_CHECK(const RECTANGLE_RECORD& rect, int32_t& status) {
   }
 }
 
-int32_t IO_REGION_NX(const REGION_RECORD& r) { return r.x_end - r.x_start + 1; }
-int32_t IO_REGION_NY(const REGION_RECORD& r) { return r.y_end - r.y_start + 1; }
+namespace {
+
+// Extent of one side of a region, computed in 64 bits so that any stored
+// values give a defined result.
+int64_t extent(int32_t start, int32_t end) { return static_cast<int64_t>(end) - start + 1; }
+
+int32_t clamp_to_int(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+int32_t IO_REGION_NX(const REGION_RECORD& r) { return clamp_to_int(extent(r.x_start, r.x_end)); }
+int32_t IO_REGION_NY(const REGION_RECORD& r) { return clamp_to_int(extent(r.y_start, r.y_end)); }
 int64_t IO_REGION_NPIXELS(const REGION_RECORD& r) {
-  return static_cast<int64_t>(r.x_end - r.x_start + 1) * static_cast<int64_t>(r.y_end - r.y_start + 1);
+  int64_t n = 0;
+  if (__builtin_mul_overflow(extent(r.x_start, r.x_end), extent(r.y_start, r.y_end), &n))
+    return std::numeric_limits<int64_t>::max();
+  return n;
 }
 float IO_RECT_WIDTH(const RECTANGLE_RECORD& r) { return r.x_max - r.x_min; }
 float IO_RECT_HEIGHT(const RECTANGLE_RECORD& r) { return r.y_max - r.y_min; }

@@ -69,6 +69,11 @@ TEST_F(RecordsTest, AllocateFailures) {
   IO_IMAGE_ALLOCATE(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), true, image, status);
   EXPECT_EQ(status, TVO_BASE + 1002);
   EXPECT_EQ(std::string(trim_blanks(io_error_position())), "Subroutine IO_IMAGE_ALLOCATEV0.3");
+  // 100000 x 100000 elements need some 90 GB: refused before anything is touched.
+  IO_STATUS_RESET(status);
+  IO_IMAGE_ALLOCATE(100000, 100000, false, image, status);
+  EXPECT_EQ(status, TVO_BASE + 1002);
+  EXPECT_TRUE(image.data.empty());
 }
 
 TEST_F(RecordsTest, AllocateWithBadStatusStillEmptiesRecord) {
@@ -199,6 +204,10 @@ TEST_F(RecordsTest, RectangleCheckAndAccessors) {
   EXPECT_EQ(IO_RECT_XCENTRE(r), 1.0f);
   EXPECT_EQ(IO_REGION_NX(REGION_RECORD{3, 1, 3, 1}), 1);
   EXPECT_EQ(IO_REGION_NPIXELS(REGION_RECORD{1, 1, 100000, 100000}), 10000000000LL);
+  // Stored values from a damaged file give defined results.
+  REGION_RECORD wild{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(IO_REGION_NX(wild), INT32_MAX);
+  EXPECT_EQ(IO_REGION_NPIXELS(wild), INT64_MAX);
 }
 
 }  // namespace
