@@ -1,0 +1,380 @@
+#include "dialogue/database.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "dialogue/files.h"
+#include "dialogue/io_state.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "dialogue/tokens.h"
+#include "dialogue/value_text.h"
+
+namespace talvo {
+
+namespace {
+
+struct Entry {
+  std::string name;   // without trailing blanks, no blank inside
+  std::string value;  // in its stored length
+};
+
+// The database of the run: entries in storing order and the characters
+// they take in the store (name, one blank, value each).
+struct Database {
+  std::vector<Entry> entries;
+  int characters = 0;
+};
+
+Database g_database;
+
+int entry_length(const Entry& entry) {
+  return static_cast<int>(entry.name.size() + 1 + entry.value.size());
+}
+
+// A name can be stored when it holds no blank and no control character: the
+// blank separates name and value in the store and the defaults file keeps one
+// name a line.
+bool storable_name(std::string_view name) {
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F) return false;
+  }
+  return true;
+}
+
+// The index of the entry whose name equals the name asked for, compared in
+// its first 40 characters; -1 when none.
+int find_entry(std::string_view name) {
+  std::string_view asked = trim_blanks(name.substr(0, DATABASE_NAME_COMPARED));
+  for (std::size_t i = 0; i < g_database.entries.size(); ++i)
+    if (g_database.entries[i].name == asked) return static_cast<int>(i);
+  return -1;
+}
+
+// The name as the typed routines pass it: through a text of 32 characters.
+std::string typed_name(std::string_view name) {
+  return std::string(trim_blanks(name.substr(0, DATABASE_TYPED_NAME)));
+}
+
+// A number's text as the typed stores keep it: without blanks, at most 20
+// characters.
+std::string number_value(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  std::string value = first == std::string::npos ? std::string() : text.substr(first);
+  value = std::string(trim_blanks(value));
+  if (value.size() > 20) value.resize(20);
+  return value;
+}
+
+// Fetches a value for a typed inquiry: the first 20 characters of the stored
+// text. False when the name has no entry.
+bool fetch_typed(std::string_view name, std::string& text, int32_t& status) {
+  std::string key = typed_name(name);
+  std::string value;
+  int length = 0;
+  int code = 0;
+  IO_ACCESS_DATABASE(1, key, length, value, code, status);
+  if (code != 0) return false;
+  text = value.substr(0, 20);
+  return true;
+}
+
+void store_typed(std::string_view name, const std::string& text, int& return_code, int32_t& status) {
+  std::string key = typed_name(name);
+  std::string value = text;
+  int length = static_cast<int>(value.size());
+  IO_ACCESS_DATABASE(0, key, length, value, return_code, status);
+}
+
+// A unit for the defaults file: its own unit when that is free, else any
+// free unit, so that an open PostScript file is never disturbed.
+int defaults_unit() {
+  return unit_is_open(DEFAULTS_UNIT) ? unit_free_number() : DEFAULTS_UNIT;
+}
+
+}  // namespace
+
+int database_count() { return static_cast<int>(g_database.entries.size()); }
+
+int database_characters() { return g_database.characters; }
+
+void database_reset_for_tests() { g_database = Database{}; }
+
+}  // namespace talvo
+
+using namespace talvo;
+
+void IO_ACCESS_DATABASE(int mode, std::string& name, int& value_length, std::string& value,
+                        int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_ACCESS_DATABASE V0.1 ")) return;
+  std::vector<Entry>& entries = g_database.entries;
+
+  if (mode == 0) {
+    std::string_view key = trim_blanks(name);
+    if (key.empty()) return;
+    if (!storable_name(key)) {
+      return_code = 1;
+      return;
+    }
+    int length = std::clamp(value_length, 0, DATABASE_VALUE_LENGTH);
+    Entry entry{std::string(key), std::string(value.substr(0, static_cast<std::size_t>(length)))};
+    entry.value.resize(static_cast<std::size_t>(length), ' ');
+
+    // The new entry must fit with the old one of the same name counted as
+    // free; when it does not, the old entry stays as it was.
+    int old = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].name == entry.name) old = static_cast<int>(i);
+    int count = static_cast<int>(entries.size()) + (old < 0 ? 1 : 0);
+    int characters = g_database.characters + entry_length(entry) - (old < 0 ? 0 : entry_length(entries[old]));
+    if (count > DATABASE_MAX_ENTRIES || characters + 1 >= DATABASE_STORE_LENGTH) {
+      return_code = 1;
+      return;
+    }
+    if (old >= 0) entries.erase(entries.begin() + old);
+    entries.push_back(std::move(entry));
+    g_database.characters = characters;
+    return;
+  }
+
+  if (mode == 1) {
+    int index = find_entry(name);
+    if (index < 0) {
+      return_code = 2;
+      return;
+    }
+    value = entries[index].value;
+    value_length = static_cast<int>(value.size());
+    return_code = 0;
+    return;
+  }
+
+  if (mode < 0) {
+    int64_t number = -static_cast<int64_t>(mode);
+    if (number > static_cast<int64_t>(entries.size())) {
+      return_code = 2;
+      return;
+    }
+    const Entry& entry = entries[static_cast<std::size_t>(number - 1)];
+    name = entry.name;
+    value = entry.value;
+    value_length = static_cast<int>(value.size());
+    return_code = 0;
+  }
+}
+
+void IO_SET_KEYVALUE(std::string_view name, int value_length, std::string_view value, int& return_code,
+                     int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SET_KEYVALUE V0.1 ")) return;
+  std::string key = typed_name(name);
+  std::string text(value.substr(0, static_cast<std::size_t>(std::clamp(value_length, 0, DATABASE_VALUE_LENGTH))));
+  int length = value_length;
+  IO_ACCESS_DATABASE(0, key, length, text, return_code, status);
+}
+
+void IO_SET_IKEYVALUE(std::string_view name, int32_t value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SET_IKEYVALUE V0.1 ")) return;
+  std::string text;
+  IO_ITOC(text, value);
+  store_typed(name, number_value(text), return_code, status);
+}
+
+void IO_SET_RKEYVALUE(std::string_view name, float value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SET_RKEYVALUE V0.1 ")) return;
+  std::string text;
+  IO_RTOC(text, value);
+  store_typed(name, number_value(text), return_code, status);
+}
+
+void IO_SET_DKEYVALUE(std::string_view name, double value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SET_DKEYVALUE V0.1 ")) return;
+  std::string text;
+  IO_DTOC(text, value);
+  store_typed(name, number_value(text), return_code, status);
+}
+
+void IO_SET_LKEYVALUE(std::string_view name, bool value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SET_LKEYVALUE V0.1 ")) return;
+  store_typed(name, value ? "TRUE" : "FALSE", return_code, status);
+}
+
+void IO_INQ_KEYVALUE(std::string_view name, int& value_length, std::string& value, int& return_code,
+                     int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_KEYVALUE V0.1 ")) return;
+  std::string key = typed_name(name);
+  IO_ACCESS_DATABASE(1, key, value_length, value, return_code, status);
+}
+
+void IO_INQ_IKEYVALUE(std::string_view name, int32_t& value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_IKEYVALUE V0.1 ")) return;
+  std::string text;
+  if (!fetch_typed(name, text, status)) {
+    return_code = 2;
+    return;
+  }
+  bool success = false;
+  int32_t converted = 0;
+  IO_TOKTI(text, success, converted, status);
+  if (!success) {
+    return_code = 3;
+    return;
+  }
+  value = converted;
+  return_code = 0;
+}
+
+void IO_INQ_RKEYVALUE(std::string_view name, float& value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_RKEYVALUE V0.1 ")) return;
+  std::string text;
+  if (!fetch_typed(name, text, status)) {
+    return_code = 2;
+    return;
+  }
+  bool success = false;
+  float converted = 0.0f;
+  IO_TOKTR(text, success, converted, status);
+  if (!success) {
+    return_code = 3;
+    return;
+  }
+  value = converted;
+  return_code = 0;
+}
+
+void IO_INQ_DKEYVALUE(std::string_view name, double& value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_DKEYVALUE V0.1 ")) return;
+  std::string text;
+  if (!fetch_typed(name, text, status)) {
+    return_code = 2;
+    return;
+  }
+  bool success = false;
+  double converted = 0.0;
+  IO_TOKTD(text, success, converted, status);
+  if (!success) {
+    return_code = 3;
+    return;
+  }
+  value = converted;
+  return_code = 0;
+}
+
+void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_LKEYVALUE V0.1 ")) return;
+  std::string text;
+  if (!fetch_typed(name, text, status)) {
+    return_code = 2;
+    return;
+  }
+  std::string_view word = trim_blanks(text);
+  if (word == "TRUE") {
+    value = true;
+    return_code = 0;
+  } else if (word == "FALSE") {
+    value = false;
+    return_code = 0;
+  } else {
+    return_code = 3;
+  }
+}
+
+void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_LOAD_DATABASE V0.1 ")) return;
+  return_code = 0;
+  const int unit = defaults_unit();
+  if (unit < 0) {
+    return_code = -1;
+    return;
+  }
+  std::string name_copy(file_name);
+  int open_code = 0;
+  IO_OPEN_ASCIIFILE(false, "READ", unit, name_copy, open_code, status);
+  if (open_code != 0 || status != STATUS_GOOD) {
+    return_code = -1;
+    return;
+  }
+
+  std::string line;
+  unit_read_line(unit, line);
+  unit_read_line(unit, line);
+  bool warned = false;
+  std::string name_line;
+  std::string value_line;
+  while (unit_read_line(unit, name_line) == UNIT_OK && unit_read_line(unit, value_line) == UNIT_OK) {
+    // The name is read into 80 characters, the value into 256, and the value
+    // is stored without its trailing blanks.
+    std::string name = name_line.substr(0, 80);
+    std::string value(trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
+    int length = static_cast<int>(value.size());
+    int code = 0;
+    IO_ACCESS_DATABASE(0, name, length, value, code, status);
+    if (code != 1) continue;
+    if (!warned) IO_WRITE("WARNING: Problem storing value in internal data-base from input file", status);
+    warned = true;
+    return_code = 1;
+    // A damaged name loses only its own entry; a full database takes
+    // nothing more.
+    if (storable_name(trim_blanks(name))) break;
+  }
+  unit_close(unit);
+}
+
+void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_SAVE_DATABASE V0.1 ")) return;
+  return_code = 0;
+  int open_code = 1;
+  auto open_failed = [&]() {
+    int32_t out = STATUS_GOOD;
+    IO_WRITE("IO_OPEN_ASCIIFILE retstat = " + format_i(open_code, 6), out);
+    return_code = -1;
+  };
+  std::string target_path;
+  int translate_code = 0;
+  IO_TRANS_PATH(file_name, translate_code, target_path, status);
+  if (target_path.empty()) {
+    open_failed();
+    return;
+  }
+  if (translate_code != 0) {
+    IO_WRITE("WARNING: Problem translating: ", status);
+    IO_WRITE(file_name, status);
+    open_failed();
+    return;
+  }
+  // The file is written under a temporary name in the same folder and
+  // renamed over the old one only when every byte reached the disk.
+  const int unit = defaults_unit();
+  std::string temporary = target_path + ".tmp" + std::to_string(getpid());
+  if (unit > 0) IO_OPEN_ASCIIFILE(false, "WRITE", unit, temporary, open_code, status);
+  if (open_code != 0 || status != STATUS_GOOD) {
+    open_failed();
+    return;
+  }
+  const std::string temporary_path = unit_path(unit);
+
+  bool good = unit_write(unit, "DATABASE DEFAULT VALUES FILE", true) == UNIT_OK;
+  good = unit_write(unit, "!!! DO NOT ALTER YOURSELF !!!", true) == UNIT_OK && good;
+  for (int n = 1; good; ++n) {
+    std::string name;
+    std::string value;
+    int length = 0;
+    int code = 2;
+    IO_ACCESS_DATABASE(-n, name, length, value, code, status);
+    if (code != 0) break;
+    if (!name.empty() && name[0] == '#') continue;
+    good = unit_write(unit, name, true) == UNIT_OK && unit_write(unit, value, true) == UNIT_OK;
+  }
+  good = unit_close(unit) == UNIT_OK && good;
+  if (good) good = std::rename(temporary_path.c_str(), target_path.c_str()) == 0;
+  if (!good) {
+    std::remove(temporary_path.c_str());
+    return_code = 1;
+  }
+}

@@ -1,0 +1,58 @@
+// The internal database: the named settings of the run, each a name and a
+// value held as text, in storing order (a changed entry moves to the end),
+// with typed access and the defaults file that keeps them between runs.
+//
+// Return codes: 0 found, 1 full (or the entry cannot be stored), 2 not
+// found, 3 found but not convertible. Where a routine leaves the return
+// code, the caller's value stays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The one routine that touches the store. Mode 0 stores value_length
+// characters of the value under the name; mode 1 fetches by name (value and
+// its stored length); mode -n returns the n-th entry (name, length, value).
+void IO_ACCESS_DATABASE(int mode, std::string& name, int& value_length, std::string& value,
+                        int& return_code, int32_t& status);
+
+void IO_SET_KEYVALUE(std::string_view name, int value_length, std::string_view value, int& return_code,
+                     int32_t& status);
+void IO_SET_IKEYVALUE(std::string_view name, int32_t value, int& return_code, int32_t& status);
+void IO_SET_RKEYVALUE(std::string_view name, float value, int& return_code, int32_t& status);
+void IO_SET_DKEYVALUE(std::string_view name, double value, int& return_code, int32_t& status);
+void IO_SET_LKEYVALUE(std::string_view name, bool value, int& return_code, int32_t& status);
+
+void IO_INQ_KEYVALUE(std::string_view name, int& value_length, std::string& value, int& return_code,
+                     int32_t& status);
+void IO_INQ_IKEYVALUE(std::string_view name, int32_t& value, int& return_code, int32_t& status);
+void IO_INQ_RKEYVALUE(std::string_view name, float& value, int& return_code, int32_t& status);
+void IO_INQ_DKEYVALUE(std::string_view name, double& value, int& return_code, int32_t& status);
+void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int32_t& status);
+
+// Reads a defaults file into the database: return code 0 loaded, -1 the
+// file cannot be opened, 1 an entry cannot be stored.
+void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
+
+// Writes the database to a defaults file (entries whose names begin with "#"
+// are left out): return code 0 written, -1 the file cannot be opened, 1 the
+// file could not be written completely (the old file is then kept).
+void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
+
+namespace talvo {
+
+inline constexpr int DATABASE_MAX_ENTRIES = 400;
+inline constexpr int DATABASE_STORE_LENGTH = 30000;
+inline constexpr int DATABASE_NAME_COMPARED = 40;
+inline constexpr int DATABASE_TYPED_NAME = 32;
+inline constexpr int DATABASE_VALUE_LENGTH = 256;
+
+// Number of entries and characters in use (names, blanks and values).
+int database_count();
+int database_characters();
+
+// For tests: the database emptied, as at program start.
+void database_reset_for_tests();
+
+}  // namespace talvo

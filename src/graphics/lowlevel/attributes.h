@@ -1,0 +1,22 @@
+// Output attributes: colours, line type and width, markers, and the text
+// font, height, angle and alignment.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+void PG_LINECOLOUR(int32_t index, int32_t& status);
+void PG_LINESTYLE(int32_t type, int32_t& status);
+void PG_LINEWIDTH(float scale, int32_t& status);
+void PG_MARKERCOLOUR(int32_t index, int32_t& status);
+void PG_MARKERTYPE(int32_t type, int32_t& status);
+void PG_MARKERSCALE(float scale, int32_t& status);
+void PG_MARKERWIDTH(float scale, int32_t& status);
+void PG_FILLCOLOUR(int32_t index, int32_t& status);
+void PG_TEXTCOLOUR(int32_t index, int32_t& status);
+void PG_TEXTFONT(int32_t font, int32_t& status);
+void PG_TEXTHEIGHT(float height, int32_t& status);
+void PG_TEXTANGLE(float degrees, int32_t& status);
+void PG_TEXTALIGNMENT(int32_t horizontal, int32_t vertical, int32_t& status);
+void PG_INQ_TEXTFONT(int32_t& font, int32_t& status);
+void PG_INQ_TEXTWIDTH(int32_t n, std::string_view text, float& width, int32_t& status);

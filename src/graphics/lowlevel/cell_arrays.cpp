@@ -1,0 +1,142 @@
+#include "graphics/lowlevel/cell_arrays.h"
+
+#include "dialogue/messages.h"
+#include "graphics/lowlevel/dispatch.h"
+#include "graphics/lowlevel/image_checks.h"
+#include "graphics/lowlevel/postscript/ps_images.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high) {
+  low = minimum;
+  high = maximum;
+  if (log_z) {
+    if (maximum > 0.0f && minimum < 0.00001f) {
+      if (maximum > 10000.0f)
+        low = 0.1f;
+      else if (maximum > 1000.0f)
+        low = 0.01f;
+      else if (maximum > 100.0f)
+        low = 0.001f;
+      else if (maximum > 10.0f)
+        low = 0.0001f;
+      else if (maximum > 1.0f)
+        low = 0.00001f;
+      else if (maximum > 0.1f)
+        low = 0.000001f;
+      else if (maximum > 0.01f)
+        low = 0.0000001f;
+      else
+        low = maximum / 1000.0f;
+    } else if (maximum <= 0.0f) {
+      low = 1e-10f;
+      high = 1e-9f;
+    } else if (minimum == maximum) {
+      high = 2.0f * maximum;
+      low = 0.5f * minimum;
+    }
+  } else if (minimum == maximum) {
+    low = 0.9f * minimum;
+    high = 1.1f * maximum;
+    if (low == high) {
+      low -= 0.1f;
+      high += 0.1f;
+    }
+  }
+}
+
+}  // namespace talvo
+
+void PG_CELLARRAY(float x_min, float y_min, float x_max, float y_max, int32_t x_dim, int32_t y_dim,
+                  int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, const int32_t* array,
+                  int32_t& status) {
+  static constexpr const char* POSITION = "Function PG_CELLARRAY V0.1 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (x_dim < 1) {
+    status_fail(status, PG_BAD_VALUE, POSITION);
+    return;
+  }
+  // The counts are formed in 64 bits: a region far outside the array must
+  // not overflow before it is refused.
+  const int64_t wide_nx = static_cast<int64_t>(x_end) - x_start + 1;
+  const int64_t wide_ny = static_cast<int64_t>(y_end) - y_start + 1;
+  const int32_t nx = (wide_nx < 1 || wide_nx > x_dim) ? 0 : static_cast<int32_t>(wide_nx);
+  const int32_t ny = (wide_ny < 1 || wide_ny > y_dim) ? 0 : static_cast<int32_t>(wide_ny);
+  if (array == nullptr || !pg_region_inside(x_dim, y_dim, x_start, y_start, nx, ny)) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_DRIVER_FAILED, POSITION,
+      [&](int32_t& code) {
+        if (pg_x11().ca) pg_x11().ca(x_min, y_min, x_max, y_max, x_dim, y_dim, x_start, y_start, nx, ny, array, code);
+      },
+      [&](int32_t& s) { PG_PS_CA(x_min, y_min, x_max, y_max, x_dim, y_dim, x_start, y_start, nx, ny, array, s); });
+}
+
+void PG_RMASKCELLARRAY(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image,
+                       float minimum, float maximum, int32_t mask_colour, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_RMASKCELLARRAY V0.8 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  IO_IMAGE_CHECK(image, status);
+  if (status != STATUS_GOOD || pg_image_fault(image) != 0) {
+    status_fail(status, PG_BAD_IMAGE, POSITION);
+    return;
+  }
+  if (mask_colour < 0 || mask_colour > 255) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  PG_WORKSTATION_TABLE& t = pg_table();
+  float low = minimum;
+  float high = maximum;
+  pg_adjust_display_range(t.log_z, minimum, maximum, low, high);
+  const int32_t nx = IO_REGION_NX(image.roi);
+  const int32_t ny = IO_REGION_NY(image.roi);
+  const uint8_t* mask = image.mask.empty() ? nullptr : image.mask.data();
+  pg_dispatch_active(
+      status, PG_DRIVER_FAILED, "Function PG_X11_RMCA",
+      [&](int32_t& code) {
+        if (pg_x11().set_imagemode) pg_x11().set_imagemode(t.log_z);
+        if (pg_x11().rmca)
+          pg_x11().rmca(image.mask_defined, x_min, y_min, x_max, y_max, image.dim.x, image.dim.y, image.roi.x_start,
+                        image.roi.y_start, nx, ny, image.data.data(), mask, low, high, mask_colour, code);
+        int32_t s = STATUS_GOOD;
+        if (code == 1) IO_WRITE("ERROR: Function PG_X11_RMCA failed to allocate memory for image display", s);
+        if (code == 2) IO_WRITE("ERROR: Function PG_X11_RMCA failed because of bad data scaling range", s);
+      },
+      [&](int32_t& s) { PG_PS_RMCA(x_min, y_min, x_max, y_max, image, low, high, mask_colour, s); });
+}
+
+void PG_REALCELLARRAY(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image,
+                      float minimum, float maximum, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_REALCELLARRAY V0.9 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  IO_IMAGE_CHECK(image, status);
+  if (status != STATUS_GOOD) {
+    status_fail(status, PG_BAD_VALUE, POSITION);
+    return;
+  }
+  // The record is read only, so its mask word leaves the call as it came.
+  PG_RMASKCELLARRAY(x_min, y_min, x_max, y_max, image, minimum, maximum, 1, status);
+}
+
+void PG_SPYGLASS(bool on, const IMAGE_RECORD& image, const float page[4], const float glass[4], int32_t columns,
+                 int32_t rows, int32_t& status) {
+  static constexpr const char* POSITION = "Function PG_SPYGLASS V0.3 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (image.dim.x < 1) {
+    status_fail(status, PG_BAD_VALUE, POSITION);
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_DRIVER_FAILED, POSITION,
+      [&](int32_t& code) {
+        if (pg_x11().spyglass)
+          pg_x11().spyglass(on ? -1 : 0, image.dim.x, image.dim.y, image.roi.x_start, image.roi.y_start,
+                            image.roi.x_end, image.roi.y_end, image.data.data(), page, glass, columns, rows, code);
+      },
+      [](int32_t&) {});
+}

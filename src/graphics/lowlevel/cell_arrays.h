@@ -1,0 +1,29 @@
+// Images through the drivers: arrays of colour indices, real images scaled
+// into the image colour range with their masks, and the spy-glass.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/records.h"
+
+// array holds x_dim by y_dim colour indices, x fastest; the region is
+// counted from 1, both ends inclusive.
+void PG_CELLARRAY(float x_min, float y_min, float x_max, float y_max, int32_t x_dim, int32_t y_dim,
+                  int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, const int32_t* array,
+                  int32_t& status);
+void PG_RMASKCELLARRAY(float x_min, float y_min, float x_max, float y_max, const talvo::IMAGE_RECORD& image,
+                       float minimum, float maximum, int32_t mask_colour, int32_t& status);
+void PG_REALCELLARRAY(float x_min, float y_min, float x_max, float y_max, const talvo::IMAGE_RECORD& image,
+                      float minimum, float maximum, int32_t& status);
+// page: the graph's page region; glass: the glass rectangle in world
+// coordinates; columns and rows of the glass.
+void PG_SPYGLASS(bool on, const talvo::IMAGE_RECORD& image, const float page[4], const float glass[4],
+                 int32_t columns, int32_t rows, int32_t& status);
+
+namespace talvo {
+
+// The display range the drivers get: never empty, and positive for
+// logarithmic scaling.
+void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high);
+
+}  // namespace talvo

@@ -1,0 +1,45 @@
+#include "graphics/lowlevel/postscript/ps_state.h"
+
+#include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "dialogue/value_text.h"
+
+namespace talvo {
+
+PG_PS_STATE& ps_state() {
+  static PG_PS_STATE state;
+  return state;
+}
+
+void ps_state_reset_for_tests() { ps_state() = PG_PS_STATE{}; }
+
+int32_t ps_device_x(float x) {
+  const PG_PS_STATE& s = ps_state();
+  return real_to_int(static_cast<float>(real_to_int(x * s.x_scale)) + s.x_offset);
+}
+
+int32_t ps_device_y(float y) {
+  const PG_PS_STATE& s = ps_state();
+  return real_to_int(static_cast<float>(real_to_int(y * s.y_scale)) + s.y_offset);
+}
+
+void ps_write(std::string_view line, int32_t& status) { IO_WRITE_FILE(ps_state().unit, line, status); }
+
+std::string ps_int(int32_t value) {
+  std::string text;
+  IO_ITOC(text, value);
+  return text;
+}
+
+std::string ps_component(float value) {
+  std::string text;
+  bool fitted = false;
+  int32_t status = STATUS_GOOD;
+  IO_VTOC(value, 5, 4, false, true, false, fitted, text, 80, status);
+  return text;
+}
+
+float ps_grey(float red, float green, float blue) { return 0.5f * red + 0.39f * green + 0.11f * blue; }
+
+}  // namespace talvo

@@ -1,0 +1,53 @@
+// The state of the PostScript driver and the helpers every PostScript writer
+// shares: device coordinates and the output of one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+struct PG_PS_STATE {
+  int32_t unit = 0;
+  int32_t orientation = 0;  // 0 portrait, 1 landscape
+  bool colour = true;
+  int32_t x0 = 0;
+  int32_t y0 = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t extent = 0;
+  float x_offset = 0.0f;
+  float y_offset = 0.0f;
+  float x_scale = 0.0f;
+  float y_scale = 0.0f;
+  bool image_operators = false;
+  // The clearing operator is written again under its own name once the image
+  // operator has taken the name ca.
+  bool clear_operator = false;
+  int32_t text_size = 0;
+};
+
+PG_PS_STATE& ps_state();
+void ps_state_reset_for_tests();
+
+// Device coordinates of a world point: the product is cut to an integer,
+// the offset added and the sum cut again.
+int32_t ps_device_x(float x);
+int32_t ps_device_y(float y);
+
+// One line of the file, through the text unit of the driver.
+void ps_write(std::string_view line, int32_t& status);
+
+// An integer in decimal without blanks.
+std::string ps_int(int32_t value);
+
+// A colour component with at most four decimals, trailing zeros removed.
+std::string ps_component(float value);
+
+// The grey level of a colour.
+float ps_grey(float red, float green, float blue);
+
+}  // namespace talvo

@@ -1,0 +1,76 @@
+#include "graphics/lowlevel/primitives.h"
+
+#include "dialogue/not_yet.h"
+#include "graphics/lowlevel/dispatch.h"
+#include "graphics/lowlevel/postscript/ps_primitives.h"
+
+using namespace talvo;
+
+void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_POLYLINE V0.3 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (n < 2 || x == nullptr || y == nullptr) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  if (pg_table().raster_mode) {
+    TVO_NOT_YET("Raster mode drawing");
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
+      [&](int32_t& code) {
+        if (pg_x11().pl) pg_x11().pl(n, x, y, code);
+      },
+      [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
+}
+
+void PG_POLYMARKER(int32_t n, const float* x, const float* y, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_POLYMARKER V0.1 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (n < 1 || x == nullptr || y == nullptr) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Subroutine PG_X11_PM V0.1 ",
+      [&](int32_t& code) {
+        if (pg_x11().pm) pg_x11().pm(n, x, y, code);
+      },
+      [&](int32_t& s) { PG_PS_PM(n, x, y, s); });
+}
+
+void PG_FILLAREA(int32_t n, const float* x, const float* y, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_FILLAREA V0.5 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (n < 2 || x == nullptr || y == nullptr) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  if (pg_table().raster_mode) {
+    TVO_NOT_YET("Raster mode drawing");
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Function PG_FILLAREA V0.5 ",
+      [&](int32_t& code) {
+        if (pg_x11().fa) pg_x11().fa(n, x, y, code);
+      },
+      [&](int32_t& s) { PG_PS_FA(n, x, y, s); });
+}
+
+void PG_TEXT(float x, float y, std::string_view text, int32_t& status) {
+  static constexpr const char* POSITION = "Function PG_TEXT V0.1 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  // Both drivers set the status themselves.
+  PG_WORKSTATION_TABLE& t = pg_table();
+  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
+    const PG_WORKSTATION_SLOT& slot = t.slots[i];
+    if (slot.state != PG_WS_ACTIVE) continue;
+    if (slot.driver_class == PG_CLASS_WINDOW) {
+      if (pg_x11().text) pg_x11().text(x, y, text, status);
+    } else if (slot.driver_class == PG_CLASS_POSTSCRIPT) {
+      PG_PS_TEXT(x, y, text, status);
+    }
+  }
+}

@@ -1,0 +1,17 @@
+// The normalisation transformation (data window onto viewport), coordinate
+// conversions, page extents and clipping.
+#pragma once
+
+#include <cstdint>
+
+void PG_DATAWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status);
+void PG_VIEWPORT(float x_min, float y_min, float x_max, float y_max, int32_t& status);
+void PG_INQ_DATAWINDOW(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);
+void PG_INQ_VIEWPORT(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);
+float PG_WC2PC(bool x_axis, float world, int32_t& status);
+float PG_PC2WC(bool x_axis, float page, int32_t& status);
+void PG_UNITYTRANSFORM(bool unity, int32_t& status);
+void PG_INQ_SCALING(float& x_scale, float& y_scale, int32_t& status);
+void PG_INQ_MAXPC(int32_t id, float& x_max, float& y_max, int32_t& status);
+void PG_CLIPWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status);
+void PG_CLIP(bool clip, int32_t& status);

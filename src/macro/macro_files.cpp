@@ -1,0 +1,140 @@
+#include "macro/macro_files.h"
+
+#include <string_view>
+#include <vector>
+
+#include "dialogue/files.h"
+#include "dialogue/io_state.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "macro/macro_state.h"
+
+namespace talvo {
+
+bool is_macro_end_marker(std::string_view line) {
+  return line.substr(0, 25) == MACRO_END_MARKER || line.substr(0, 30) == MACRO_OLD_END_MARKER;
+}
+
+namespace {
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Opens a dialogue file, asking for its name when asked to; false after
+// status 11000.
+bool open_file(bool prompt, std::string_view mode, int unit, std::string& file_name, int32_t& status,
+               std::string_view position) {
+  int code = 1;
+  IO_OPEN_ASCIIFILE(prompt, mode, unit, file_name, code, status);
+  if (code == 0 && status == STATUS_GOOD) return true;
+  status = STATUS_GOOD;
+  status_fail(status, IO_BASE + 1000, position);
+  return false;
+}
+
+}  // namespace
+}  // namespace talvo
+
+using namespace talvo;
+
+void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status) {
+  constexpr std::string_view kPosition = "Subroutine IO_OPEN_INMACRO V0.4 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (!prompt && blank(file_name)) {
+    status_fail(status, IO_BASE + 33, kPosition);
+    return;
+  }
+  IO_STATE& s = io_state();
+  if (s.INPUT_MACRO) {
+    // Macros do not nest: the running macro's next line is taken as the name
+    // and nothing is opened.
+    std::string name;
+    IO_INPSTRING(false, "FILE NAME", 1, {"Enter name of the macro file"}, 1, {"Enter valid file name"}, 1, name,
+                 status);
+    return;
+  }
+  if (!open_file(prompt, "READ", INPUT_MACRO_UNIT, file_name, status, kPosition)) return;
+  s.INPUT_MACRO = true;
+  s.MACRO_LINE_COUNT = 0;
+  s.DO_DEPTH = 0;
+  s.IF_LEVEL = 0;
+  s.IF_SKIPPING = false;
+  s.IF_SKIP_LEVEL = -1;
+  macro_forget_lines();
+  IO_WRITE(" ", status);
+  IO_WRITE("Running macro file: " + file_name, status);
+}
+
+void IO_INQ_INMACRO(bool& active, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_INQ_INMACRO V0.1 ")) return;
+  active = io_state().INPUT_MACRO;
+}
+
+void IO_CLOSE_INMACRO(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_CLOSE_INMACRO V0.2 ")) return;
+  IO_STATE& s = io_state();
+  if (!s.INPUT_MACRO) return;
+  if (unit_is_open(INPUT_MACRO_UNIT)) unit_close(INPUT_MACRO_UNIT);
+  s.INPUT_MACRO = false;
+  macro_forget_lines();
+  if (s.DO_DEPTH != 0) {
+    IO_WRITE(" ", status);
+    IO_WRITE("ERROR: There are " + format_i(s.DO_DEPTH, 3) + " open \"DO\" loops", status);
+    IO_WRITE(" ", status);
+  }
+}
+
+void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32_t& status) {
+  constexpr std::string_view kPosition = "Subroutine IO_OPEN_OUTMACRO V0.3 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (!prompt && blank(file_name)) {
+    status_fail(status, IO_BASE + 33, kPosition);
+    return;
+  }
+  IO_STATE& s = io_state();
+  if (s.RECORDING) {
+    IO_WRITE("WARNING: Output macro file is already open, use \"STOP MACRO\" to close", status);
+    IO_WRITE("         the file so that a new macro may be defined.", status);
+    return;
+  }
+  if (!open_file(prompt, "WRITE", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
+  s.RECORDING = true;
+  IO_WRITE_FILE(RECORD_MACRO_UNIT,
+                graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE", status);
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\", status);
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\ This is a comment line", status);
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\", status);
+}
+
+void IO_CLOSE_OUTMACRO(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_CLOSE_OUTMACRO V0.2 ")) return;
+  IO_STATE& s = io_state();
+  if (!s.RECORDING) return;
+  unit_backspace(RECORD_MACRO_UNIT);
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, MACRO_END_MARKER, status);
+  unit_close(RECORD_MACRO_UNIT);
+  s.RECORDING = false;
+}
+
+void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
+  constexpr std::string_view kPosition = "Subroutine IO_OPEN_LOGFILE V0.2 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (!prompt && blank(file_name)) {
+    status_fail(status, IO_BASE + 33, kPosition);
+    return;
+  }
+  IO_STATE& s = io_state();
+  if (s.LOG_OPEN) return;
+  if (!open_file(prompt, "WRITE", LOG_UNIT, file_name, status, kPosition)) return;
+  s.LOG_OPEN = true;
+}
+
+void IO_CLOSE_LOGFILE(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine IO_CLOSE_LOGFILE V0.1 ")) return;
+  IO_STATE& s = io_state();
+  if (!s.LOG_OPEN) return;
+  unit_close(LOG_UNIT);
+  s.LOG_OPEN = false;
+}

@@ -1,0 +1,35 @@
+// State of the macro interpreter kept for the run: the DO table and the lines
+// of the input macro read so far, so that a loop can go back to its DO line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvo {
+
+struct DoLevel {
+  std::string name;       // loop variable (32 characters at most)
+  int32_t line = 0;       // macro line number of the DO line
+  int32_t current = 0;
+  int32_t end = 0;
+  int32_t step = 0;
+};
+
+struct MacroState {
+  static constexpr int MAX_DO_DEPTH = 20;
+  std::array<DoLevel, MAX_DO_DEPTH> DO_TABLE;
+  // Lines of the running input macro read so far: line n is lines[n - 1].
+  std::vector<std::string> lines;
+};
+
+MacroState& macro_state();
+
+// A new input macro: no lines read yet.
+void macro_forget_lines();
+
+// For tests: the state back to its start.
+void macro_state_reset_for_tests();
+
+}  // namespace talvo

@@ -1,0 +1,459 @@
+// The internal database and the defaults file: typed storage, limits and
+// return codes, the file layout, damaged files and failed saves.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogue/database.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/text_units.h"
+#include "dialogue/value_text.h"
+#include "support/capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using talvo::test::ConsoleCapture;
+
+constexpr const char* kHeader = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
+
+// A fresh run with an empty database and $HOME in a folder of its own.
+class DatabaseRun : public talvo::test::FreshRun {
+ protected:
+  void SetUp() override {
+    FreshRun::SetUp();
+    talvo::database_reset_for_tests();
+    home_ = fs::absolute("database_home");
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    const char* old = std::getenv("HOME");
+    had_home_ = old != nullptr;
+    if (had_home_) old_home_ = old;
+    setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    talvo::database_reset_for_tests();
+    if (had_home_)
+      setenv("HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("HOME");
+    FreshRun::TearDown();
+    fs::remove_all(home_);
+  }
+  std::string path(const std::string& name) const { return (home_ / name).string(); }
+  static void write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string text_of(const std::string& name) {
+    int length = -1, code = 9;
+    std::string value = "unset";
+    IO_INQ_KEYVALUE(name, length, value, code, status);
+    return code == 0 ? value : "<code " + std::to_string(code) + ">";
+  }
+  fs::path home_;
+  std::string old_home_;
+  bool had_home_ = false;
+};
+
+TEST_F(DatabaseRun, ChangedEntryMovesToTheEnd) {
+  int code = 0;
+  IO_SET_IKEYVALUE("A", 1, code, status);
+  IO_SET_IKEYVALUE("B", 2, code, status);
+  IO_SET_IKEYVALUE("A", 3, code, status);
+  std::string name, value;
+  int length = 0;
+  IO_ACCESS_DATABASE(-1, name, length, value, code, status);
+  EXPECT_EQ(name, "B");
+  IO_ACCESS_DATABASE(-2, name, length, value, code, status);
+  EXPECT_EQ(name, "A");
+  EXPECT_EQ(value, "3");
+  EXPECT_EQ(length, 1);
+  code = 9;
+  IO_ACCESS_DATABASE(-3, name, length, value, code, status);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(talvo::database_count(), 2);
+
+  IO_SAVE_DATABASE(path("order.def"), code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read(path("order.def")), std::string(kHeader) + "B\n2\nA\n3\n");
+}
+
+TEST_F(DatabaseRun, TypedValuesAndReturnCodes) {
+  int code = 0;
+  IO_SET_IKEYVALUE("DIM1_DATA", -1024, code, status);
+  IO_SET_RKEYVALUE("WAVELENGTH", 1.5e-10f, code, status);
+  IO_SET_DKEYVALUE("DISTANCE", 0.125, code, status);
+  IO_SET_LKEYVALUE("LOG_SCALE", true, code, status);
+  IO_SET_LKEYVALUE("NO", false, code, status);
+  IO_SET_KEYVALUE("LOWER", 4, "true", code, status);
+  IO_SET_KEYVALUE("WORD", 5, "hello world", code, status);
+  EXPECT_EQ(code, 0);
+
+  EXPECT_EQ(text_of("DIM1_DATA"), "-1024");
+  EXPECT_EQ(text_of("LOG_SCALE"), "TRUE");
+  EXPECT_EQ(text_of("NO"), "FALSE");
+  EXPECT_EQ(text_of("WORD"), "hello");
+
+  int32_t i = 0;
+  IO_INQ_IKEYVALUE("DIM1_DATA", i, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(i, -1024);
+  float r = 0.0f;
+  IO_INQ_RKEYVALUE("DIM1_DATA", r, code, status);  // an integer reads as a real
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(r, -1024.0f);
+  IO_INQ_RKEYVALUE("WAVELENGTH", r, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_FLOAT_EQ(r, 1.5e-10f);
+  double d = 0.0;
+  IO_INQ_DKEYVALUE("DISTANCE", d, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_DOUBLE_EQ(d, 0.125);
+  bool l = false;
+  IO_INQ_LKEYVALUE("LOG_SCALE", l, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(l);
+  IO_INQ_LKEYVALUE("NO", l, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(l);
+
+  // Found but not convertible: code 3, value unchanged.
+  i = 77;
+  IO_INQ_IKEYVALUE("LOG_SCALE", i, code, status);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(i, 77);
+  l = false;
+  IO_INQ_LKEYVALUE("LOWER", l, code, status);
+  EXPECT_EQ(code, 3);
+  EXPECT_FALSE(l);
+
+  // Not found: code 2, value unchanged.
+  IO_INQ_IKEYVALUE("MISSING", i, code, status);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(i, 77);
+  int length = 5;
+  std::string value = "same";
+  IO_INQ_KEYVALUE("MISSING", length, value, code, status);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(value, "same");
+  EXPECT_EQ(length, 5);
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+}
+
+TEST_F(DatabaseRun, EmptyValueIsKeptAndSavedAsAnEmptyLine) {
+  int code = 0;
+  IO_SET_KEYVALUE("EMPTY", 0, "ignored", code, status);
+  EXPECT_EQ(talvo::database_characters(), 6);  // the name and one blank
+  int length = 9;
+  std::string value = "x";
+  IO_INQ_KEYVALUE("EMPTY", length, value, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(value, "");
+  IO_SAVE_DATABASE(path("e.def"), code, status);
+  EXPECT_EQ(read(path("e.def")), std::string(kHeader) + "EMPTY\n\n");
+}
+
+TEST_F(DatabaseRun, NamesAreComparedAsStored) {
+  int code = 0;
+  // Typed routines pass names through 32 characters: both sides are cut.
+  const std::string long_key = "AUXILIARY_INPUT_DETECTOR_DISTANCE";
+  IO_SET_IKEYVALUE(long_key, 7, code, status);
+  int32_t value = 0;
+  IO_INQ_IKEYVALUE(long_key, value, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(value, 7);
+  std::string name, text;
+  int length = 0;
+  IO_ACCESS_DATABASE(-1, name, length, text, code, status);
+  EXPECT_EQ(name, long_key.substr(0, 32));
+
+  // The store itself compares 40 characters: a longer stored name is never
+  // found, a name asked for is cut to 40.
+  name = std::string(41, 'N');
+  text = "v";
+  length = 1;
+  IO_ACCESS_DATABASE(0, name, length, text, code, status);
+  code = 0;
+  IO_ACCESS_DATABASE(1, name, length, text, code, status);
+  EXPECT_EQ(code, 2);
+  name = std::string(40, 'M');
+  IO_ACCESS_DATABASE(0, name, length, text, code, status);
+  name = std::string(40, 'M') + "XYZ";
+  IO_ACCESS_DATABASE(1, name, length, text, code, status);
+  EXPECT_EQ(code, 0);
+
+  // Blank names store nothing; names with blanks inside cannot be stored.
+  name = "   ";
+  code = 0;
+  IO_ACCESS_DATABASE(0, name, length, text, code, status);
+  EXPECT_EQ(code, 0);
+  name = "TWO WORDS";
+  IO_ACCESS_DATABASE(0, name, length, text, code, status);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(talvo::database_count(), 3);
+}
+
+TEST_F(DatabaseRun, ValueIsReturnedWholeWhateverItsNameLength) {
+  int code = 0;
+  const std::string key(32, 'K');
+  const std::string value = "/data/" + std::string(244, 'p') + "/x.tif";  // 256 characters
+  ASSERT_EQ(value.size(), 256u);
+  IO_SET_KEYVALUE(key, 256, value, code, status);
+  EXPECT_EQ(text_of(key), value);
+  // Longer values are cut to 256 characters.
+  IO_SET_KEYVALUE("LONG", 300, value + std::string(44, 'q'), code, status);
+  EXPECT_EQ(text_of("LONG"), value);
+}
+
+TEST_F(DatabaseRun, AtMost400Entries) {
+  int code = 0;
+  for (int i = 1; i <= 400; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), i, code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(talvo::database_count(), 400);
+  IO_SET_IKEYVALUE("K401", 401, code, status);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(talvo::database_count(), 400);
+  code = 0;
+  IO_SET_IKEYVALUE("K1", 1000, code, status);
+  EXPECT_EQ(code, 0);
+  std::string name, value;
+  int length = 0;
+  IO_ACCESS_DATABASE(-400, name, length, value, code, status);
+  EXPECT_EQ(name, "K1");
+  EXPECT_EQ(value, "1000");
+}
+
+TEST_F(DatabaseRun, ReplacementShortOfRoomKeepsTheOldEntry) {
+  int code = 0;
+  // 112 entries of 4 + 1 + 256 characters fill 29,232 of 29,998.
+  for (int i = 100; i < 212; ++i) IO_SET_KEYVALUE("V" + std::to_string(i), 256, std::string(256, 'x'), code, status);
+  ASSERT_EQ(talvo::database_characters(), 112 * 261);
+  IO_SET_KEYVALUE("SMALL", 5, "small", code, status);
+  // Fill up to exactly 29,998 characters with entries of a 4-character name.
+  int room = talvo::DATABASE_STORE_LENGTH - 2 - talvo::database_characters();
+  for (int i = 1000; room > 0; ++i) {
+    const int length = room > 261 ? 256 : room - 5;
+    IO_SET_KEYVALUE("F" + std::to_string(i).substr(1), length, std::string(length, 'e'), code, status);
+    room -= 5 + length;
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(talvo::database_characters(), 29998);
+  // Not one more character.
+  IO_SET_KEYVALUE("Z", 0, "", code, status);
+  EXPECT_EQ(code, 1);
+  code = 0;
+
+  // Growing SMALL would pass the limit: refused, and SMALL keeps its value
+  // and its place.
+  IO_SET_KEYVALUE("SMALL", 6, "bigger", code, status);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(text_of("SMALL"), "small");
+  std::string name, value;
+  int length = 0;
+  IO_ACCESS_DATABASE(-113, name, length, value, code, status);
+  EXPECT_EQ(name, "SMALL");
+  // The same length still fits, with the entry moved to the end.
+  code = 0;
+  IO_SET_KEYVALUE("SMALL", 5, "tiny!", code, status);
+  EXPECT_EQ(code, 0);
+  IO_ACCESS_DATABASE(-talvo::database_count(), name, length, value, code, status);
+  EXPECT_EQ(name, "SMALL");
+  EXPECT_EQ(value, "tiny!");
+}
+
+TEST_F(DatabaseRun, RunOnlyNamesAreNeverSaved) {
+  int code = 0;
+  IO_SET_KEYVALUE("#INPUT_FORMAT", 3, "TIF", code, status);
+  IO_SET_RKEYVALUE("#OVERLOAD_VALUE", 65535.0f, code, status);
+  IO_SET_IKEYVALUE("X_START_WINDOW", 10, code, status);
+  EXPECT_EQ(text_of("#INPUT_FORMAT"), "TIF");
+  IO_SAVE_DATABASE("~/.talvo.def", code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read(path(".talvo.def")), std::string(kHeader) + "X_START_WINDOW\n10\n");
+}
+
+TEST_F(DatabaseRun, SaveAndLoadRoundTrip) {
+  int code = 0;
+  IO_SET_KEYVALUE("TITLE", 12, "with blanks ", code, status);
+  IO_SET_DKEYVALUE("DISTANCE", 0.3, code, status);
+  IO_SET_KEYVALUE("PATH", 9, "/tmp/a b ", code, status);
+  IO_SAVE_DATABASE("~/.talvo.def", code, status);
+  ASSERT_EQ(code, 0);
+  std::string distance;
+  IO_DTOC(distance, 0.3);
+  EXPECT_EQ(read(path(".talvo.def")), std::string(kHeader) + "TITLE\nwith blanks \nDISTANCE\n" +
+                                          std::string(talvo::trim_blanks(distance.substr(distance.find_first_not_of(' ')))) +
+                                          "\nPATH\n/tmp/a b \n");
+  // No temporary file is left beside the defaults file.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+
+  talvo::database_reset_for_tests();
+  IO_SET_KEYVALUE("OTHER", 1, "o", code, status);
+  IO_SET_KEYVALUE("TITLE", 3, "old", code, status);
+  ConsoleCapture console;
+  IO_LOAD_DATABASE("~/.talvo.def", code, status);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(code, 0);
+  // Trailing blanks are gone after a load; loaded entries replace and add.
+  EXPECT_EQ(text_of("TITLE"), "with blanks");
+  EXPECT_EQ(text_of("PATH"), "/tmp/a b");
+  EXPECT_EQ(text_of("OTHER"), "o");
+  double d = 0.0;
+  IO_INQ_DKEYVALUE("DISTANCE", d, code, status);
+  EXPECT_DOUBLE_EQ(d, 0.3);
+  EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
+}
+
+TEST_F(DatabaseRun, LoadOfMissingOrShortFiles) {
+  ConsoleCapture console;
+  int code = 0;
+  IO_LOAD_DATABASE(path("none.def"), code, status);
+  EXPECT_EQ(code, -1);
+
+  write(path("header.def"), kHeader);
+  IO_LOAD_DATABASE(path("header.def"), code, status);
+  EXPECT_EQ(code, 0);
+  write(path("empty.def"), "");
+  IO_LOAD_DATABASE(path("empty.def"), code, status);
+  EXPECT_EQ(code, 0);
+  // An odd line after the pairs is ignored; CR LF line ends are read.
+  write(path("odd.def"), "DATABASE DEFAULT VALUES FILE\r\n!!!\r\nA\r\n1\r\nB\r\n");
+  IO_LOAD_DATABASE(path("odd.def"), code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(talvo::database_count(), 1);
+  EXPECT_EQ(text_of("A"), "1");
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+}
+
+TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
+  // A long name, a 10,000-character value, a name with a blank in it, binary
+  // garbage, and a name whose value line is missing at the end.
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
+  std::string file = std::string(kHeader) +
+                     std::string(100, 'L') + "\nlong-name value\n" +
+                     "BIG\n" + std::string(10000, 'v') + "\n" +
+                     "TWO WORDS\nlost\n" +
+                     "GOOD\n42\n" +
+                     garbage + "\n" + garbage + "\n" +
+                     "LAST\n";
+  write(path("damaged.def"), file);
+  ConsoleCapture console;
+  int code = 0;
+  IO_LOAD_DATABASE(path("damaged.def"), code, status);
+  EXPECT_EQ(console.text(), "WARNING: Problem storing value in internal data-base from input file\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+  EXPECT_EQ(text_of("BIG"), std::string(256, 'v'));
+  EXPECT_EQ(text_of("GOOD"), "42");
+  EXPECT_EQ(text_of("LAST"), "<code 2>");
+  // The long name is kept in 80 characters, listed but never found.
+  std::string name, value;
+  int length = 0;
+  IO_ACCESS_DATABASE(-1, name, length, value, code, status);
+  EXPECT_EQ(name, std::string(80, 'L'));
+  EXPECT_EQ(value, "long-name value");
+  EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
+
+  // Whatever was loaded saves and loads again.
+  IO_SAVE_DATABASE(path("again.def"), code, status);
+  EXPECT_EQ(code, 0);
+  talvo::database_reset_for_tests();
+  IO_LOAD_DATABASE(path("again.def"), code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(text_of("GOOD"), "42");
+}
+
+TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {
+  int code = 0;
+  for (int i = 1; i <= 399; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), i, code, status);
+  write(path("more.def"), std::string(kHeader) + "N1\n1\nN2\n2\nN3\n3\n");
+  ConsoleCapture console;
+  IO_LOAD_DATABASE(path("more.def"), code, status);
+  EXPECT_EQ(console.text(), "WARNING: Problem storing value in internal data-base from input file\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(text_of("N1"), "1");
+  EXPECT_EQ(text_of("N2"), "<code 2>");
+  EXPECT_EQ(text_of("N3"), "<code 2>");
+}
+
+TEST_F(DatabaseRun, SaveThatCannotOpen) {
+  int code = 0;
+  IO_SET_IKEYVALUE("A", 1, code, status);
+  ConsoleCapture console;
+  IO_SAVE_DATABASE(path("no_folder/x.def"), code, status);
+  EXPECT_EQ(code, -1);
+  IO_SAVE_DATABASE("   ", code, status);
+  EXPECT_EQ(code, -1);
+  IO_SAVE_DATABASE("~no_such_user_zq7/x.def", code, status);
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(console.text(), "IO_OPEN_ASCIIFILE retstat =      1\n"
+                            "IO_OPEN_ASCIIFILE retstat =      1\n"
+                            "WARNING: Problem obtaining home directory information\n"
+                            "WARNING: Problem translating:\n"
+                            "~no_such_user_zq7/x.def\n"
+                            "IO_OPEN_ASCIIFILE retstat =      1\n");
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) files += entry.path().string().find(".tmp") != std::string::npos;
+  EXPECT_EQ(files, 0);
+}
+
+TEST_F(DatabaseRun, FailedWriteKeepsTheOldFile) {
+  int code = 0;
+  write(path("keep.def"), std::string(kHeader) + "OLD\n1\n");
+  IO_SET_KEYVALUE("BIG", 256, std::string(256, 'b'), code, status);
+  // Files may grow to 100 bytes only: the write fails when the file is
+  // flushed, and must not be taken for success.
+  std::fflush(stdout);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old_limit {};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  IO_SAVE_DATABASE(path("keep.def"), code, status);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(read(path("keep.def")), std::string(kHeader) + "OLD\n1\n");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(DatabaseRun, SaveWhileTheDefaultsUnitIsConnected) {
+  // A PostScript file open on the same unit is left alone.
+  std::string ps = path("plot.ps");
+  int code = 1;
+  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::DEFAULTS_UNIT, ps, code, status);
+  ASSERT_EQ(code, 0);
+  talvo::unit_write(talvo::DEFAULTS_UNIT, "%!PS", true);
+  IO_SET_IKEYVALUE("A", 1, code, status);
+  IO_SAVE_DATABASE(path("d.def"), code, status);
+  EXPECT_EQ(code, 0);
+  IO_LOAD_DATABASE(path("d.def"), code, status);
+  EXPECT_EQ(code, 0);
+  talvo::unit_write(talvo::DEFAULTS_UNIT, "showpage", true);
+  talvo::unit_close(talvo::DEFAULTS_UNIT);
+  EXPECT_EQ(read(ps), "%!PS\nshowpage\n");
+  EXPECT_EQ(read(path("d.def")), std::string(kHeader) + "A\n1\n");
+}
+
+}  // namespace

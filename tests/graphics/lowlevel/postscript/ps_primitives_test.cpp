@@ -1,0 +1,233 @@
+// Lines of the PostScript file for primitives and attributes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/postscript/ps_attributes.h"
+#include "graphics/lowlevel/postscript/ps_primitives.h"
+#include "graphics/lowlevel/postscript/ps_state.h"
+#include "graphics/lowlevel/primitives.h"
+#include "ps_test_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class PsPrimitiveTest : public PsTest {
+ protected:
+  void SetUp() override {
+    PsTest::SetUp();
+    open_file(PG_DEVICE_PS_COLOUR_PORTRAIT, "primitives.ps");
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(PsPrimitiveTest, TwoPointSegments) {
+  struct Case {
+    float x1, y1, x2, y2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0.1f, 0.5f, 0.9f, 0.5f, "6296 967 4165 hl"},
+      {0.9f, 0.5f, 0.1f, 0.5f, "6296 967 4165 hl"},
+      {0.3f, 0.3f, 0.3f, 0.3f, "0 2541 2591 hl"},
+      {0.5f, 0.9f, 0.5f, 0.1f, "6296 4115 1017 vl"},
+      {0.1f, 0.1f, 0.5f, 0.9f, "4115 7313 967 1017 2 pl"},
+  };
+  for (const Case& c : cases) {
+    const float x[2] = {c.x1, c.x2};
+    const float y[2] = {c.y1, c.y2};
+    PG_POLYLINE(2, x, y, status);
+    EXPECT_EQ(drawn(), Lines{c.line});
+  }
+}
+
+TEST_F(PsPrimitiveTest, ClosedOutlineDropsItsLastPoint) {
+  const float x[5] = {0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
+  const float y[5] = {0.1f, 0.1f, 0.2f, 0.2f, 0.1f};
+  PG_POLYLINE(5, x, y, status);
+  EXPECT_EQ(drawn(), Lines{"967 1804 1754 1804 1754 1017 967 1017 4 cl"});
+}
+
+// The points of the lines as pairs, in the order written.
+std::vector<std::pair<int, int>> pairs_of(const Lines& lines, std::vector<int>& counts, std::vector<std::string>& ops) {
+  std::vector<std::pair<int, int>> out;
+  std::vector<int> pending;
+  for (const auto& line : lines) {
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+      std::size_t end = line.find(' ', pos);
+      if (end == std::string::npos) end = line.size();
+      const std::string item = line.substr(pos, end - pos);
+      if (!item.empty() && (std::isdigit(static_cast<unsigned char>(item[0])) || item[0] == '-')) {
+        pending.push_back(std::stoi(item));
+      } else if (!item.empty()) {
+        ops.push_back(item);
+        counts.push_back(pending.back());
+        pending.pop_back();
+        for (std::size_t i = 0; i + 1 < pending.size(); i += 2) out.emplace_back(pending[i], pending[i + 1]);
+        pending.clear();
+      }
+      pos = end + 1;
+    }
+  }
+  return out;
+}
+
+TEST_F(PsPrimitiveTest, LongPolylinesGoOutInBatchesThatMeet) {
+  std::vector<float> x(201);
+  std::vector<float> y(201);
+  for (int i = 0; i < 201; ++i) {
+    x[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i);
+    y[static_cast<std::size_t>(i)] = 0.5f + 0.001f * static_cast<float>(i % 7);
+  }
+  x[200] = x[0];
+  y[200] = y[0];
+  PG_POLYLINE(201, x.data(), y.data(), status);
+  const Lines lines = drawn();
+  std::vector<int> counts;
+  std::vector<std::string> ops;
+  const auto points = pairs_of(lines, counts, ops);
+  // A closed outline of 201 points is drawn open: 200 points and 2 points.
+  EXPECT_EQ(counts, (std::vector<int>{200, 2}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"pl", "pl"}));
+  ASSERT_EQ(points.size(), 202u);
+  // Each batch runs from its last point back to its first; the second
+  // batch starts at the last point of the first.
+  EXPECT_EQ(points[199], std::make_pair(ps_device_x(x[0]), ps_device_y(y[0])));
+  EXPECT_EQ(points[0], std::make_pair(ps_device_x(x[199]), ps_device_y(y[199])));
+  EXPECT_EQ(points[201], std::make_pair(ps_device_x(x[199]), ps_device_y(y[199])));
+  EXPECT_EQ(points[200], std::make_pair(ps_device_x(x[200]), ps_device_y(y[200])));
+  // No line is longer than 80 characters; full lines reach 70 with the blank.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u);
+    const bool ends_a_batch = lines[i].size() > 3 && lines[i].compare(lines[i].size() - 3, 3, " pl") == 0;
+    if (!ends_a_batch) {
+      EXPECT_GE(lines[i].size() + 1, 70u) << lines[i];
+    }
+  }
+}
+
+TEST_F(PsPrimitiveTest, MarkersInBatchesOf200) {
+  std::vector<float> x(450, 0.25f);
+  std::vector<float> y(450, 0.75f);
+  PG_POLYMARKER(450, x.data(), y.data(), status);
+  std::vector<int> counts;
+  std::vector<std::string> ops;
+  const auto points = pairs_of(drawn(), counts, ops);
+  EXPECT_EQ(counts, (std::vector<int>{200, 200, 50}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"pm", "pm", "pm"}));
+  EXPECT_EQ(points.size(), 450u);
+}
+
+TEST_F(PsPrimitiveTest, FilledAreaFromFirstToLast) {
+  const float x[3] = {0.1f, 0.5f, 0.3f};
+  const float y[3] = {0.1f, 0.1f, 0.4f};
+  PG_FILLAREA(3, x, y, status);
+  EXPECT_EQ(drawn(), Lines{"967 1017 4115 1017 2541 3378 3 fa"});
+  PG_PS_FA(2, x, y, status);
+  EXPECT_EQ(status, PG_BAD_ARGUMENT);
+  EXPECT_EQ(trim_blanks(io_error_position()), "Function PG_PS_FA V0.1");
+  EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(PsPrimitiveTest, TextWithEscapesAndLongLines) {
+  PG_TEXT(0.1f, 0.1f, "a(b)c\\", status);
+  EXPECT_EQ(drawn(), (Lines{"(a\\(b\\)c\\\\)", "967 1017 tx"}));
+  PG_TEXT(0.1f, 0.1f, "      ", status);
+  EXPECT_TRUE(drawn().empty());
+  const std::string hundred(100, 'x');
+  PG_TEXT(0.5f, 0.5f, hundred, status);
+  const Lines lines = drawn();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "(" + std::string(76, 'x') + "\\");
+  EXPECT_EQ(lines[0].size(), 78u);
+  EXPECT_EQ(lines[1], std::string(24, 'x') + ")");
+  EXPECT_EQ(lines[2], "4115 4165 tx");
+}
+
+TEST_F(PsPrimitiveTest, AttributeLines) {
+  struct Case {
+    void (*call)(int32_t&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {[](int32_t& s) { PG_PS_LINECOLOUR(1.0f, 0.5f, 0.0f, s); }, "1 0.5 0 pc"},
+      {[](int32_t& s) { PG_PS_FILLCOLOUR(1.0f / 3.0f, 2.0f / 3.0f, 1.0f, s); }, "0.3333 0.6667 1 fc"},
+      {[](int32_t& s) { PG_PS_MARKERCOLOUR(0.0f, 0.0f, 0.00004f, s); }, "0 0 0 mc"},
+      {[](int32_t& s) { PG_PS_TEXTCOLOUR(0.25f, 0.125f, 0.99999f, s); }, "0.25 0.125 1 tc"},
+      {[](int32_t& s) { PG_PS_LINESTYLE(4, s); }, "4 pt"},
+      {[](int32_t& s) { PG_PS_LINEWIDTH(0.1f, s); }, "0 pw"},
+      {[](int32_t& s) { PG_PS_LINEWIDTH(1.0f, s); }, "5 pw"},
+      {[](int32_t& s) { PG_PS_MARKERTYPE(5, s); }, "5 mt"},
+      {[](int32_t& s) { PG_PS_MARKERSCALE(2.0f, s); }, "104 ms"},
+      {[](int32_t& s) { PG_PS_MARKERWIDTH(3.0f, s); }, "15 mw"},
+      {[](int32_t& s) { PG_PS_TEXTHEIGHT(0.0167f, s); }, "131 1 tf"},
+      {[](int32_t& s) { PG_PS_TEXTFONT(2, s); }, "131 2 tf"},
+      {[](int32_t& s) { PG_PS_TEXTALIGNMENT(2, 6, s); }, "2 6 ta"},
+      {[](int32_t& s) { PG_PS_TEXTANGLE(44.5f, s); }, "45 td"},
+      {[](int32_t& s) { PG_PS_TEXTANGLE(-90.4f, s); }, "-90 td"},
+  };
+  for (const Case& c : cases) {
+    c.call(status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(drawn(), Lines{c.line});
+  }
+}
+
+TEST_F(PsPrimitiveTest, RejectedAttributesWriteNothing) {
+  struct Case {
+    void (*call)(int32_t&);
+    int32_t status;
+    const char* position;
+  };
+  const Case cases[] = {
+      {[](int32_t& s) { PG_PS_LINECOLOUR(1.5f, 0.0f, 0.0f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_LINECOLOUR V0.2"},
+      {[](int32_t& s) { PG_PS_TEXTCOLOUR(0.0f, -0.1f, 0.0f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_TEXTCOLOUR V0.2"},
+      {[](int32_t& s) { PG_PS_LINESTYLE(5, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_LINESTYLE V0.1"},
+      {[](int32_t& s) { PG_PS_LINESTYLE(-1, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_LINESTYLE V0.1"},
+      {[](int32_t& s) { PG_PS_MARKERTYPE(0, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_MARKERTYPE V0.1"},
+      {[](int32_t& s) { PG_PS_LINEWIDTH(0.0f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_LINEWIDTH V0.1"},
+      {[](int32_t& s) { PG_PS_MARKERSCALE(-1.0f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_MARKERSCALE V0.1"},
+      {[](int32_t& s) { PG_PS_MARKERWIDTH(0.0f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_MARKERWIDTH V0.1"},
+      {[](int32_t& s) { PG_PS_TEXTHEIGHT(1.5f, s); }, PG_BAD_ATTRIBUTE, "Function PG_PS_TEXTHEIGHT V0.3"},
+      {[](int32_t& s) { PG_PS_TEXTHEIGHT(0.00005f, s); }, PG_DRIVER_FAILED, "Function PG_PS_TEXTHEIGHT V0.3"},
+      {[](int32_t& s) {
+         const float v[1] = {0.5f};
+         PG_PS_PL(1, v, v, s);
+       },
+       PG_BAD_ARGUMENT, "Function PG_PS_PL V0.4"},
+      {[](int32_t& s) {
+         const float v[1] = {0.5f};
+         PG_PS_PM(0, v, v, s);
+       },
+       PG_BAD_ARGUMENT, "Function PG_PS_PM V0.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    IO_STATUS_RESET(status);
+    ConsoleCapture out;
+    c.call(status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(trim_blanks(io_error_position()), c.position);
+    EXPECT_EQ(out.text(), c.status == PG_DRIVER_FAILED
+                              ? "WARNING: Attempt to set zero or negative height text characters\n"
+                              : "");
+    EXPECT_TRUE(drawn().empty());
+  }
+  EXPECT_EQ(ps_state().text_size, 131);
+}
+
+TEST_F(PsPrimitiveTest, GreyFileWritesGreyLevels) {
+  PG_CLOSE_WK(2, status);
+  unit_close(PS_UNIT);
+  open_file(PG_DEVICE_PS_GREY_PORTRAIT, "grey_lines.ps");
+  PG_PS_LINECOLOUR(1.0f, 0.5f, 0.0f, status);
+  PG_PS_TEXTCOLOUR(1.0f, 1.0f, 1.0f, status);
+  EXPECT_EQ(drawn(), (Lines{"0.695 pc", "1 tc"}));
+}
+
+}  // namespace
+}  // namespace talvo::test
