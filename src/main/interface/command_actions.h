@@ -1,0 +1,53 @@
+// The actions of the keyboard commands that the dispatcher performs with
+// routines that are present: data-record operations, memory, program arrays,
+// logs, macros, texts, help and information.
+#pragma once
+
+#include <cstdint>
+
+#include "main/interface/command_table.h"
+
+namespace talvo::command {
+
+// Data, memory and program arrays.
+void add(command_context& c, int32_t& status);
+void subtract(command_context& c, int32_t& status);
+void multiply(command_context& c, int32_t& status);
+void clear_data(command_context& c, int32_t& status);
+void store(command_context& c, int32_t& status);
+void recall(command_context& c, int32_t& status);
+void dimensions(command_context& c, int32_t& status);
+void exchange(command_context& c, int32_t& status);
+void full_region(command_context& c, int32_t& status);
+void v2c(command_context& c, int32_t& status);
+void weighted_average(command_context& c, int32_t& status);
+void extend(command_context& c, int32_t& status);
+void filter(command_context& c, int32_t& status);
+void fit(command_context& c, int32_t& status);
+void interpolation_1d(command_context& c, int32_t& status);
+
+// Display, texts, macros, logs and utilities.
+void list_commands(command_context& c, int32_t& status);
+void exit_program(command_context& c, int32_t& status);
+void help(command_context& c, int32_t& status);
+void changes(command_context& c, int32_t& status);
+void banner(command_context& c, int32_t& status);
+void close_log(command_context& c, int32_t& status);
+void open_log(command_context& c, int32_t& status);
+void run_macro(command_context& c, int32_t& status);
+void start_macro(command_context& c, int32_t& status);
+void stop_macro(command_context& c, int32_t& status);
+void title(command_context& c, int32_t& status);
+void x_label(command_context& c, int32_t& status);
+void y_label(command_context& c, int32_t& status);
+void z_label(command_context& c, int32_t& status);
+void wait(command_context& c, int32_t& status);
+void fast_image(command_context& c, int32_t& status);
+void zz_test(command_context& c, int32_t& status);
+void information(command_context& c, int32_t& status);
+void internal_memory(command_context& c, int32_t& status);
+void stop_watch(command_context& c, int32_t& status);
+void image(command_context& c, int32_t& status);
+void plot_data(command_context& c, int32_t& status);
+
+}  // namespace talvo::command

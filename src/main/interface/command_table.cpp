@@ -1,0 +1,299 @@
+#include "main/interface/command_table.h"
+
+#include <array>
+
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/records.h"
+#include "main/interface/command_actions.h"
+#include "main/records/main_state.h"
+
+namespace talvo {
+
+namespace {
+
+using C = command_context;
+namespace a = command;
+
+constexpr std::string_view D = NEXT_DISPLAY;
+constexpr std::string_view S = NEXT_SAME;
+constexpr std::string_view A = NEXT_BY_ACTION;
+
+// Rows of routines that belong to parts of the program not present in this
+// version. Each names its command and routine.
+const std::array<command_row, NUM_COMMANDS> kTable = {{
+    {"?", "?: List of available commands and functions", "", "HELP", a::list_commands},
+    {"ADD", "ADD: Add region of interest (ROI) of memory to current data", "123", "FIT", a::add},
+    {"ANNOTATION LABEL", "ANNOTATION LABEL: Define annotation labels for graphics", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"ANNOTATION LABEL\" (GS_INP_ALABELS, graphics system)"); }},
+    {"ASPECT RATIO", "ASPECT RATIO: Control automatic aspect ratio display or not", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"ASPECT RATIO\" (TVO_ASPECTRATIO, image display)"); }},
+    {"AUTOCORRELATION", "AUTOCORRELATION: Calculate autocorrelation function of ROI", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"AUTOCORRELATION\" (TVO_AUTOCORRELATION, image processing)"); }},
+    {"AXES SCALES", "AXES SCALES: Change X and Y axis scales (start and increment)", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"AXES SCALES\" (TVO_AXESSCALES, image processing)"); }},
+    {"BANNER", "BANNER: Draw talvo banner", "", "MESSAGE", a::banner},
+    {"BLOCK COPY", "BLOCK COPY: Copy data block from and to internal memories", "1", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"BLOCK COPY\" (TVO_BLOCKCOPY, image processing)"); }},
+    {"BLUR", "BLUR: Blur data by a top hat convolution", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"BLUR\" (TVO_BLUR, image processing)"); }},
+    {"BRAGGS' EQUATION", "BRAGGS' EQUATION: Variety of uses of Braggs equation", "", "GEOMETRY (EXPERIMENT)",
+     [](C&, int32_t&) { TVO_NOT_YET("\"BRAGGS' EQUATION\" (TVO_BRAGG, crystallography)"); }},
+    {"CADD", "CADD: Add constant to region of interest (ROI)", "1", "CMULTIPLY",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CADD\" (TVO_CADD, image processing)"); }},
+    {"CALCULATOR", "CALCULATOR: Reverse Polish notation calculator", "", "CALIBRATION",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CALCULATOR\" (TVO_CALCULATOR, reverse-Polish calculator)"); }},
+    {"CALIBRATION", "CALIBRATION: Calculate or apply calibration functions", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CALIBRATION\" (TVO_CALIBRATION, distortion correction)"); }},
+    {"CDIVIDE", "CDIVIDE: Divide by a constant value the region of interest", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"CDIVIDE\" (TVO_CDIV, image processing)"); }},
+    {"CHANGES", "CHANGES: Details of important changes in TALVO versions", "", S, a::changes},
+    {"CLEAR DATA", "CLEAR DATA: Set region of interest (and variances) to zero", "1", "SYMMETRIC FUNCTION",
+     a::clear_data},
+    {"CLOSE LOG", "CLOSE LOG: Close log file", "", A, a::close_log},
+    {"CMULTIPLY", "CMULTIPLY: Multiply region of interest by a constant", "1", "CADD",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CMULTIPLY\" (TVO_CMULT, image processing)"); }},
+    {"COLOUR TABLE", "COLOUR TABLE: Choice of colour table and index range", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"COLOUR TABLE\" (GS_INP_LUT, graphics system)"); }},
+    {"CONCATENATION", "CONCATENATION: Concatenate two strings and save in a variable", "", "DEFINE VARIABLE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CONCATENATION\" (TVO_CONCATENATION, macro language)"); }},
+    {"CONTOUR PLOT", "CONTOUR PLOT: Graphic display of region of interest", "1", "PRINT GRAPHICS",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)"); }},
+    {"CREATE DATA", "CREATE DATA: Define blank data region (for simulation)", "", "GAUSSIAN",
+     [](C&, int32_t&) { TVO_NOT_YET("\"CREATE DATA\" (TVO_CREATEDATA, image processing)"); }},
+    {"CURVE STYLES", "CURVE STYLES: Set attributes for curve representations", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"CURVE STYLES\" (GS_INP_CURVESTYLES, graphics system)"); }},
+    {"DEDUCE FILE SEQUENCE", "DEDUCE FILE SEQUENCE: Deduce components of file sequence", "", "CONCATENATION",
+     [](C&, int32_t&) { TVO_NOT_YET("\"DEDUCE FILE SEQUENCE\" (TVO_FILESEQUENCE, macro language)"); }},
+    {"DEFINE VARIABLE", "DEFINE VARIABLE: Define variable and its corresponding value", "", "MACRO",
+     [](C&, int32_t&) { TVO_NOT_YET("\"DEFINE VARIABLE\" (IO_VARIABLE, macro language)"); }},
+    {"DIFFRACTION PATTERN", "DIFFRACTION PATTERN: Predict part of diffraction pattern", "", "PRINT GRAPHICS",
+     [](C&, int32_t&) { TVO_NOT_YET("\"DIFFRACTION PATTERN\" (TVO_DIFPATTERN, crystallography)"); }},
+    {"DIMENSIONS", "DIMENSIONS: Change dynamic array dimensions", "", "INPUT DATA", a::dimensions},
+    {"DISPLAY LIMITS", "DISPLAY LIMITS: Set maximum number of displayable pixels", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"DISPLAY LIMITS\" (TVO_DISPLAYLIMITS, image display)"); }},
+    {"DIVIDE", "DIVIDE: DIVIDE ROI of current data by the memory", "1", "FIT",
+     [](C&, int32_t&) { TVO_NOT_YET("\"DIVIDE\" (TVO_DIVIDE, image processing)"); }},
+    {"DRAW CAKE", "DRAW CAKE: Draw cake on top of graphics", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"DRAW CAKE\" (TVO_DRAW_CAKE_CMD, calibration and integration)"); }},
+    {"END GRAPHICS FILE", "END GRAPHICS FILE: Close previously opened PostScript file", "", "PRINT GRAPHICS",
+     [](C&, int32_t&) { TVO_NOT_YET("\"END GRAPHICS FILE\" (GS_CLOSE_PS, graphics system)"); }},
+    {"ENTROPY", "ENTROPY: Calculate image entropy and frequency statistics", "1", "INPUT DATA",
+     [](C&, int32_t&) { TVO_NOT_YET("\"ENTROPY\" (TVO_ENTROPY, image processing)"); }},
+    {"EXCHANGE", "EXCHANGE: Exchange current data with the memory contents", "1", D, a::exchange},
+    {"EXIT", "EXIT: Exit from program", "", A, a::exit_program},
+    {"EXTEND", "EXTEND: Extend defined data region by user defined size", "", D, a::extend},
+    {"FAST IMAGE", "FAST IMAGE: Fast output of an image to PostScript", "", S, a::fast_image},
+    {"FILTER", "FILTER: Fourier Filtering of data with sharp cut-off filter", "", S, a::filter},
+    {"FIT", "FIT: Model fitting, also detector tilt, and powder integration", "", S, a::fit},
+    {"FLIP", "FLIP: Reflect data through horizontal or vertical middle", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"FLIP\" (TVO_FLIP, image processing)"); }},
+    {"FONT", "FONT: Select text font to be used for all roman text", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"FONT\" (GS_INP_FONT, graphics system)"); }},
+    {"FUJI LINEARISATION", "FUJI LINEARISATION: Convert intensities to linear scale", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"FUJI LINEARISATION\" (TVO_FUJI, image processing)"); }},
+    {"FULL REGION", "FULL REGION: Set region of interest to full data region", "1", "OUTPUT DATA", a::full_region},
+    {"GAUSSIAN", "GAUSSIAN: Add 2-D Gaussian to data", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"GAUSSIAN\" (TVO_GAUSSIAN, image processing)"); }},
+    {"GEOMETRY (EXPERIMENT)", "GEOMETRY (EXPERIMENT): Define experimental geometry", "1", "DIFFRACTION PATTERN",
+     [](C&, int32_t&) { TVO_NOT_YET("\"GEOMETRY (EXPERIMENT)\" (TVO_GEOMETRY, geometry command)"); }},
+    {"GRID", "GRID: Define graphics grid requirements", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"GRID\" (GS_INP_GRID, graphics system)"); }},
+    {"GUI", "GUI: \"Graphical user interface\" scientific interfaces menu", "", "EXIT",
+     [](C&, int32_t&) { TVO_NOT_YET("\"GUI\" (TVO_GUI, graphical top menu)"); }},
+    {"HELP", "HELP: User help and information", "", S, a::help},
+    {"HISTOGRAM", "HISTOGRAM: Calculate pixel value frequency histogram", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"HISTOGRAM\" (TVO_HISTOGRAM, image processing)"); }},
+    {"I2C", "I2C: Convert integer to character representation (for macros)", "", "CONCATENATION",
+     [](C&, int32_t&) { TVO_NOT_YET("\"I2C\" (TVO_I2C, macro language)"); }},
+    {"IMAGE", "IMAGE: Interactive control of image display", "51", "EXIT", a::image},
+    {"INFORMATION", "INFORMATION: Information on the internal state of TALVO", "", "DIMENSIONS", a::information},
+    {"INPUT DATA", "INPUT DATA: Input data from data file", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"INPUT DATA\" (FIO_INPUT, file input)"); }},
+    {"INTERNAL MEMORY", "INTERNAL MEMORY: Store current ROI in special program memory", "", D, a::internal_memory},
+    {"LINEARISE FILM", "LINEARISE FILM: Non-linearity corrections to film data", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"LINEARISE FILM\" (TVO_LINEARISE, image processing)"); }},
+    {"LIST VARIABLES", "LIST VARIABLES: List defined variables, types, and values", "", "DEFINE VARIABLE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"LIST VARIABLES\" (TVO_LISTVARIABLES, macro language)"); }},
+    {"LOAD GEOMETRY", "LOAD GEOMETRY: Input expt. geometry from a previous file", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"LOAD GEOMETRY\" (TVO_LOADGEOMETRY, geometry file)"); }},
+    {"LOAD MASK", "LOAD MASK: Input mask from previously saved mask file", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"LOAD MASK\" (FIO_IN_MASK, file input)"); }},
+    {"LOGARITHM", "LOGARITHM: Take logarithm base 10 of all elements in ROI", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"LOGARITHM\" (TVO_LOGARITHM, image processing)"); }},
+    {"MACRO", "MACRO: Run previously saved macro definition file", "", D, a::run_macro},
+    {"MEDIAN FILTER", "MEDIAN FILTER: Filter by taking median value within window", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"MEDIAN FILTER\" (TVO_MEDIANFILTER, image processing)"); }},
+    {"MESSAGE", "MESSAGE: Define a message for output during a macro", "", "SLEEP",
+     [](C&, int32_t&) { TVO_NOT_YET("\"MESSAGE\" (TVO_MESSAGE, macro language)"); }},
+    {"MOVE/ROTATE", "MOVE/ROTATE: Move and or rotate image, output in memory", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"MOVE/ROTATE\" (TVO_MOVE, image processing)"); }},
+    {"MULTIPLY", "MULTIPLY: Multiply ROI of memory to the current data", "1", "FIT", a::multiply},
+    {"NORMALISE", "NORMALISE: Normalise ROI; divide by maximum value within ROI", "1", "OUTPUT DATA",
+     [](C&, int32_t&) { TVO_NOT_YET("\"NORMALISE\" (TVO_NORMALISE, image processing)"); }},
+    {"OFFSET/SCALE", "OFFSET/SCALE: Calculate offset and scale between two images", "1", "CMULTIPLY",
+     [](C&, int32_t&) { TVO_NOT_YET("\"OFFSET/SCALE\" (TVO_OFFSET, image processing)"); }},
+    {"OPEN LOG", "OPEN LOG: Open log file for record of input and output", "", "INPUT DATA", a::open_log},
+    {"OUTPUT DATA", "OUTPUT DATA: Output data to named data file", "1", "INPUT DATA",
+     [](C&, int32_t&) { TVO_NOT_YET("\"OUTPUT DATA\" (FIO_OUTPUT, file output)"); }},
+    {"PAGE POSITION", "PAGE POSITION: Set position of data display region on page", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"PAGE POSITION\" (GS_INP_GPP, graphics system)"); }},
+    {"PAUSE", "PAUSE: Wait for a user return (including within macros)", "", D, a::wait},
+    {"PEEP", "PEEP: Look at pixel coordinates and value", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"PEEP\" (TVO_PEEP, image display)"); }},
+    {"PIXEL REGION", "PIXEL REGION: Change region of interest using pixel limits", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"PIXEL REGION\" (TVO_PIXELREGION, image processing)"); }},
+    {"PLOT DATA", "PLOT DATA: Plot data as 2-D image (or X-Y graph if 1-D)", "51", "Z-SCALE", a::plot_data},
+    {"POISSONIAN NOISE", "POISSONIAN NOISE: Add Poissonian noise to data", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"POISSONIAN NOISE\" (MA_2DPOISSON, mathematics and fitting)"); }},
+    {"POLARISATION EFFECT", "POLARISATION EFFECT: Apply polarisation effect to intensities", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"POLARISATION EFFECT\" (TVO_POLARISATION, image processing)"); }},
+    {"POSTSCRIPT OPTIONS", "POSTSCRIPT OPTIONS: Controls options affecting PostScript", "", "PRINT GRAPHICS",
+     [](C&, int32_t&) { TVO_NOT_YET("\"POSTSCRIPT OPTIONS\" (TVO_POSTSCRIPT, image display)"); }},
+    {"POWER SPECTRUM", "POWER SPECTRUM: Calculate power spectrum of ROI", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"POWER SPECTRUM\" (TVO_POWERSPEC, image processing)"); }},
+    {"PREDICTOR", "PREDICTOR: Applied a predictor algorithm to image", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"PREDICTOR\" (TVO_PREDICTOR, image processing)"); }},
+    {"PRINT GRAPHICS", "PRINT GRAPHICS: Output graphics to a file for printing", "", "EXIT",
+     [](C&, int32_t&) { TVO_NOT_YET("\"PRINT GRAPHICS\" (TVO_PRINT, image display)"); }},
+    {"PUBLICATION QUALITY", "PUBLICATION QUALITY: Set attributes for high quality output", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"PUBLICATION QUALITY\" (GS_MSET_PUBLICATION, graphics system)"); }},
+    {"QUESTION", "QUESTION: Ask an interactive question during a macro", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"QUESTION\" (TVO_QUESTION, macro language)"); }},
+    {"QUIT", "QUIT: Exit from program", "", A, a::exit_program},
+    {"RAISE TO A POWER", "RAISE TO A POWER: Raise elements in ROI to specified power", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"RAISE TO A POWER\" (TVO_POWER, image processing)"); }},
+    {"REBIN", "REBIN: Rebin data, output in memory (same as \"RE-BIN\")", "1", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"REBIN\" (TVO_REBIN, image processing)"); }},
+    {"RE-BIN", "RE-BIN: Re-bin data, output in memory", "1", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"RE-BIN\" (TVO_REBIN, image processing)"); }},
+    {"RECALL", "RECALL: Recall data set from internal memory", "R", "FIT", a::recall},
+    {"REFLECT", "REFLECT: Reflect data about input line, output in memory", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"REFLECT\" (TVO_REFLECT, image processing)"); }},
+    {"REGION", "REGION: Change region of interest", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"REGION\" (GS_INP_2DREGION, graphics system)"); }},
+    {"RING (ADD POWDER RING)", "RING (ADD POWDER RING): Add powder diffraction ring to data", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"RING (ADD POWDER RING)\" (TVO_POWDERRING, image processing)"); }},
+    {"ROI", "ROI: Defined Region Of Interest (Region Of Interest) (pixels)", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"ROI\" (TVO_PIXELREGION, image processing)"); }},
+    {"ROTATE LUT", "ROTATE LUT: Interactive rotation of the colour table", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"ROTATE LUT\" (TVO_ROTATELUT, image display)"); }},
+    {"RUN MACRO", "RUN MACRO: Run previously saved macro definition file", "", D, a::run_macro},
+    {"SAVE GEOMETRY", "SAVE GEOMETRY: Store current geometrical values in a file", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SAVE GEOMETRY\" (TVO_SAVEGEOMETRY, geometry file)"); }},
+    {"SELECT PIXEL OPERATION", "SELECT PIXEL OPERATION: Operation on defined pixel value range", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SELECT PIXEL OPERATION\" (TVO_SELECTPIXEL, image processing)"); }},
+    {"SEQUENCE", "SEQUENCE: Run macro for a sequence of files (or not)", "", "EXIT",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SEQUENCE\" (TVO_SEQUENCE, macro language)"); }},
+    {"SET ANNOTATION STYLE", "SET ANNOTATION STYLE: Set style of annotation label text", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET ANNOTATION STYLE\" (GS_INP_ALABELSTYLES, graphics system)"); }},
+    {"SET ARROW STYLE", "SET ARROW STYLE: Set style of an arrow; style, colour, etc.", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET ARROW STYLE\" (GS_INP_ARROWSTYLES, graphics system)"); }},
+    {"SET AXES STYLE", "SET AXES STYLE: Set style of axes, line width colour", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET AXES STYLE\" (GS_INP_AXESSTYLES, graphics system)"); }},
+    {"SET BACKGROUND STYLE", "SET BACKGROUND STYLE: Define background colour", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET BACKGROUND STYLE\" (GS_INP_BACKGROUND, graphics system)"); }},
+    {"SET COLOURS", "SET COLOURS: Set colour of graph lines, text, and markers", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET COLOURS\" (GS_INP_ACOLOURS, graphics system)"); }},
+    {"SET CURVE STYLES", "SET CURVE STYLES: Set attributes for curve representations", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET CURVE STYLES\" (GS_INP_CURVESTYLES, graphics system)"); }},
+    {"SET ENUMERATION STYLE", "SET ENUMERATION STYLE: Set style for axis numbering", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET ENUMERATION STYLE\" (GS_INP_ENUMERATIONSTYLE, graphics system)"); }},
+    {"SET FONT", "SET FONT: Select text font to be used for all roman text", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET FONT\" (GS_INP_FONT, graphics system)"); }},
+    {"SET GRID STYLE", "SET GRID STYLE: line type, colour, and width for grid", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET GRID STYLE\" (GS_INP_GRIDSTYLE, graphics system)"); }},
+    {"SET LAYOUT STYLE", "SET LAYOUT STYLE: Graphics title, and axis label distances", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET LAYOUT STYLE\" (GS_INP_LAYOUT, graphics system)"); }},
+    {"SET PIXEL VALUE", "SET PIXEL VALUE: Set value of defined pixel", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET PIXEL VALUE\" (TVO_PIXEL_VALUE, image processing)"); }},
+    {"SET TICK POSITIONS", "SET TICK POSITIONS: Positions of axes large tick marks", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET TICK POSITIONS\" (GS_INP_LTICKS, graphics system)"); }},
+    {"SET TITLE STYLE", "SET TITLE STYLE: text font, colour, character width, etc.", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET TITLE STYLE\" (GS_INP_TITLESTYLE, graphics system)"); }},
+    {"SET X-LABEL STYLE", "SET X-LABEL STYLE: text font, colour, character width, etc.", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET X-LABEL STYLE\" (GS_INP_XLABELSTYLE, graphics system)"); }},
+    {"SET Y-LABEL STYLE", "SET Y-LABEL STYLE: text font, colour, character width, etc.", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SET Y-LABEL STYLE\" (GS_INP_YLABELSTYLE, graphics system)"); }},
+    {"SLEEP", "SLEEP: Pause for a defined number of seconds", "", "MESSAGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SLEEP\" (TVO_SLEEP, macro language)"); }},
+    {"SMOOTH", "SMOOTH: Top-hat convolution smoothing of user input size", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SMOOTH\" (TVO_BLUR, image processing)"); }},
+    {"SPATIAL FILTERING", "SPATIAL FILTERING: Filtering in Spatial domain", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SPATIAL FILTERING\" (TVO_SPATIALFILTER, image processing)"); }},
+    {"START MACRO", "START MACRO: Save commands in macro definition file", "", "INPUT DATA", a::start_macro},
+    {"STATISTICS", "STATISTICS: Calculate parameters of a region of the data", "1", "CLOSE LOG",
+     [](C&, int32_t&) { TVO_NOT_YET("\"STATISTICS\" (TVO_STATISTICS, image processing)"); }},
+    {"STOP MACRO", "STOP MACRO: Close previously opened macro definition file", "", "SEQUENCE", a::stop_macro},
+    {"STOP WATCH", "STOP WATCH: Interactive stop watch for external timing", "", S, a::stop_watch},
+    {"STORE", "STORE: Store present data set in internal memory", "1", "INPUT DATA", a::store},
+    {"SUBTRACT", "SUBTRACT: Subtract region of interest of memory from data", "123", D, a::subtract},
+    {"SURFACE INTERPOLATION", "SURFACE INTERPOLATION: User defined surface in memory", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SURFACE INTERPOLATION\" (TVO_SURFACE, image processing)"); }},
+    {"SYMBOL", "SYMBOL: Same as \"VARIABLE\"", "", "MACRO",
+     [](C&, int32_t&) { TVO_NOT_YET("\"SYMBOL\" (IO_VARIABLE, macro language)"); }},
+    {"SYMMETRIC FUNCTION", "SYMMETRIC FUNCTION: Add circularly symmetric function to data", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"SYMMETRIC FUNCTION\" (TVO_SYMFUN, image processing)"); }},
+    {"TITLE", "TITLE: Input new text for title", "", D, a::title},
+    {"THRESHOLD", "THRESHOLD: Set minimum and/or maximum values in ROI", "1", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"THRESHOLD\" (TVO_THRESHOLD, image processing)"); }},
+    {"TRANSPOSE", "TRANSPOSE: Transpose data arrays and variance arrays", "1", "EXCHANGE",
+     [](C&, int32_t&) { TVO_NOT_YET("\"TRANSPOSE\" (TVO_TRANSPOSE, image processing)"); }},
+    {"UN-DEFINE VARIABLE", "UN-DEFINE VARIABLE: Remove variable from translation table", "", "MACRO",
+     [](C&, int32_t&) { TVO_NOT_YET("\"UN-DEFINE VARIABLE\" (TVO_UNDEFINE, macro language)"); }},
+    {"UNIT CELL PARAMETERS", "UNIT CELL PARAMETERS: Convert between real and reciprocal", "", S,
+     [](C&, int32_t&) { TVO_NOT_YET("\"UNIT CELL PARAMETERS\" (TVO_RECIPROCAL, crystallography)"); }},
+    {"VARIABLE", "VARIABLE: Define a named variable its type and value", "", "MACRO",
+     [](C&, int32_t&) { TVO_NOT_YET("\"VARIABLE\" (IO_VARIABLE, macro language)"); }},
+    {"VARIANCES DEFINITION", "VARIANCES DEFINITION: Define variances from current data", "16", "OUTPUT DATA",
+     [](C&, int32_t&) { TVO_NOT_YET("\"VARIANCES DEFINITION\" (TVO_VARIANCES, image processing)"); }},
+    {"V2C", "V2C: Variance to current and vice versa (special command)", "16", D, a::v2c},
+    {"WAIT", "WAIT: Wait for a user return (including within macros)", "", D, a::wait},
+    {"WEIGHTED AVERAGE", "WEIGHTED AVERAGE: data and memory weighted by variances", "126", "OUTPUT DATA",
+     a::weighted_average},
+    {"X-AXIS LABEL", "X-AXIS LABEL: Enter X-axis for graphics", "", D, a::x_label},
+    {"Y-AXIS LABEL", "Y-AXIS LABEL: Enter Y-axis label for graphics", "", D, a::y_label},
+    {"Z-AXIS LABEL", "Z-AXIS LABEL: Enter Z-axis label (intensity) for graphics", "", D, a::z_label},
+    {"Z-SCALE", "Z-SCALE: Image scaling mode, automatic, minimum/ maximum", "", D,
+     [](C&, int32_t&) { TVO_NOT_YET("\"Z-SCALE\" (TVO_ZSCALE, image display)"); }},
+    {"ZZ_TEST", "ZZ_TEST: Test log output etc.", "", S, a::zz_test},
+    {"1-D INTERPOLATION", "1-D INTERPOLATION: Correct 1-D values by interpolation", "1", D, a::interpolation_1d},
+    {"3-D SURFACE PLOT", "3-D SURFACE PLOT: Graphics view of region of interest", "1", "PRINT GRAPHICS",
+     [](C&, int32_t&) { TVO_NOT_YET("\"3-D SURFACE PLOT\" (TVO_3DSURFACE, image display)"); }},
+}};
+
+std::string_view trim(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::span<const command_row> command_table() { return kTable; }
+
+const command_row* find_command(std::string_view keyword) {
+  const std::string_view wanted = trim(keyword);
+  for (const command_row& row : kTable)
+    if (row.keyword == wanted) return &row;
+  return nullptr;
+}
+
+const std::vector<std::string>& command_keywords() {
+  static const std::vector<std::string> keywords = [] {
+    std::vector<std::string> out;
+    for (const command_row& row : kTable) out.emplace_back(row.keyword);
+    return out;
+  }();
+  return keywords;
+}
+
+const std::vector<std::string>& command_help_lines() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> out;
+    for (const command_row& row : kTable) out.emplace_back(row.help_line);
+    return out;
+  }();
+  return lines;
+}
+
+}  // namespace talvo

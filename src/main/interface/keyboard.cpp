@@ -1,0 +1,148 @@
+#include "main/interface/keyboard.h"
+
+#include "dialogue/io_state.h"
+#include "dialogue/menus.h"
+#include "dialogue/messages.h"
+#include "dialogue/prompts.h"
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
+#include "graphics/lowlevel/input_services.h"
+#include "macro/macro_files.h"
+#include "main/interface/command_table.h"
+#include "main/interface/interface_state.h"
+#include "main/records/main_state.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine TVO_KEYBOARD V1.22";
+
+constexpr std::string_view kFrame = "WARNING---WARNING---WARNING---WARNING---WARNING---WARNING---WARNING--WARNING";
+
+void framed(std::string_view line, int32_t& status) {
+  IO_WRITE(kFrame, status);
+  IO_WRITE(" ", status);
+  IO_WRITE(line, status);
+  IO_WRITE(" ", status);
+  IO_WRITE(kFrame, status);
+}
+
+// Writes the warning of a failed precondition and returns the command that
+// cures it; codes 1, 2, 3 and 5 also stop a running macro or sequence.
+std::string warn(int32_t code) {
+  int32_t status = STATUS_GOOD;
+  std::string cure;
+  switch (code) {
+    case 1:
+      IO_WRITE("WARNING: No data exists at the moment, you must \"INPUT DATA\" or \"CREATE DATA\"", status);
+      cure = "INPUT DATA";
+      break;
+    case 2:
+      IO_WRITE("WARNING: No data is stored in the memory at present, you must use \"STORE\"", status);
+      IO_WRITE("         or use \"EXCHANGE\" to put data into the memory", status);
+      cure = "STORE";
+      break;
+    case 3:
+      IO_WRITE("WARNING: Memory is not defined throughout region of interest (ROI)", status);
+      IO_WRITE("         you can use \"REGION\" or \"ROI\" to re-define the ROI", status);
+      cure = "REGION";
+      break;
+    case 5:
+      IO_WRITE("WARNING: Graphics system is turned off. You must \"EXIT\" and restart TALVO", status);
+      cure = "EXIT";
+      break;
+    default:
+      IO_WRITE("WARNING: No variance arrays exist at the moment, you must \"EXIT\" and", status);
+      IO_WRITE("         restart with error arrays  defined", status);
+      return "EXIT";
+  }
+  IO_STATE& s = io_state();
+  if (s.INPUT_MACRO) {
+    framed("ERROR: Bad \"WARNING: occured during a macro. Macro automatically terminated.", status);
+    int32_t close_status = STATUS_GOOD;
+    IO_CLOSE_INMACRO(close_status);
+    s.INPUT_MACRO = false;
+  }
+  if (s.SEQUENCE_MODE) {
+    framed("ERROR: Bad \"WARNING\" occured during a sequence. Sequence terminated.", status);
+    s.SEQUENCE_MODE = false;
+  }
+  return cure;
+}
+
+}  // namespace
+
+void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, bool shared_memory, int32_t memory_id,
+                  std::string& current_file_name, bool& log_open, INPUT_OPTIONS_BLOCK& input_options,
+                  RESULTS_VECTORS_RECORD& results, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  IO_IMAGE_DIMCHECK(*record_pointers().current_data, status);
+  if (status != STATUS_GOOD) {
+    status += TVO_BASE;
+    IO_STATUS_SAVE(kPosition);
+    return;
+  }
+  interface_state_block& state = interface_state();
+  if (!from_gui) state.graphics_type = "banner";
+
+  std::string command = "INPUT DATA";
+  const std::vector<std::string> prompt_help = {"Please enter one of the available menu choices",
+                                                "Enter ? for list of menu choices"};
+  const std::vector<std::string>& keywords = command_keywords();
+  const std::vector<std::string>& help_lines = command_help_lines();
+  bool continue_flag = true;
+
+  while (continue_flag) {
+    int32_t warning_code = 0;
+    if (command == "null") command = state.display_command;
+
+    IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
+            NUM_COMMANDS, keywords, command, status);
+
+    if (graphics_on) {
+      int32_t poll_status = STATUS_GOOD;
+      bool resized = false;
+      PG_INP_RESIZE(1, resized, poll_status);
+    }
+
+    // The input macro of a running sequence has ended: run its next pass.
+    if (status == STATUS_NO_RESPONSE && io_state().SEQUENCE_MODE) {
+      IO_STATUS_RESET(status);
+      command = "SEQUENCE";
+    }
+
+    // The end of the input cannot be answered: it is taken as a confirmed
+    // exit, so that the run shuts down in full.
+    const bool input_ended = status == STATUS_USER_ESCAPE && stdin_at_end();
+
+    TVO_KEYBOARD_COMMAND(NUM_COMMANDS, help_lines, version, from_gui, graphics_on, shared_memory, memory_id,
+                         command, state.display_command, state.graphics_type, current_file_name, log_open,
+                         input_options, results, warning_code, continue_flag, status);
+    if (input_ended) {
+      continue_flag = false;
+      break;
+    }
+
+    IO_STATUS_REPORT(status);
+    if (status != STATUS_GOOD) {
+      int32_t reset_status = STATUS_GOOD;
+      bool reset = true;
+      IO_INPL(false, false, false, true, "RESET \"status\"", 1, {"YES: to reset \"status\" value, other exit program"},
+              1, {"Enter YES or NO"}, reset, reset_status);
+      if (reset && reset_status == STATUS_GOOD) {
+        IO_STATUS_RESET(status);
+      } else {
+        continue_flag = false;
+      }
+    }
+
+    if (warning_code != 0) command = warn(warning_code);
+  }
+
+  if (from_gui) {
+    int32_t write_status = STATUS_GOOD;
+    IO_WRITE("INFO: Control transferred to graphics window", write_status);
+  }
+}

@@ -1,0 +1,174 @@
+#include "main/interface/main_program.h"
+
+#include "dialogue/database.h"
+#include "dialogue/dialogue_options.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/pager.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/window/window.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/window_format.h"
+#include "macro/macro_files.h"
+#include "main/interface/graphics_interims.h"
+#include "main/interface/keyboard.h"
+#include "main/interface/startup_options.h"
+#include "main/interface/texts.h"
+#include "main/records/experiment_record.h"
+#include "main/records/main_state.h"
+#include "main/records/program_arrays.h"
+#include "main/records/startup_settings.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr std::string_view kDefaultsFile = "~/.talvo.def";
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+void shut_down(program_state& run, int32_t& status) {
+  startup_settings& s = run.settings;
+  if (run.log_open) IO_CLOSE_LOGFILE(status);
+
+  if (status == STATUS_GOOD && PG_INQ_OPEN(status)) {
+    int32_t found = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    PG_X11_INQ_WINDOWRECT(found, left, top, right, bottom);
+    if (found != 0) {
+      std::string system_name;
+      std::string machine_name;
+      IO_SYSTEM_NAME(system_name, machine_name, status);
+      if (system_name == "WINDOWS") {
+        right -= 2;
+        bottom -= 2;
+      }
+      int code = 0;
+      IO_SET_IKEYVALUE("X_START_WINDOW", left, code, status);
+      IO_SET_IKEYVALUE("Y_START_WINDOW", top, code, status);
+      IO_SET_IKEYVALUE("X_END_WINDOW", right, code, status);
+      IO_SET_IKEYVALUE("Y_END_WINDOW", bottom, code, status);
+    }
+  }
+  if (s.graphics_on) interim::GS_CLOSE_GRAPHICS(status);
+
+  RECORD_POINTERS& p = run.pointers;
+  TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
+  TVO_SET_EXPERIMENT(*p.current_experiment, status);
+  if (status == STATUS_GOOD) {
+    int code = 0;
+    IO_SAVE_DATABASE(kDefaultsFile, code, status);
+    if (code != 0) IO_WRITE("WARNING: Problem saving default values", status);
+  }
+  TVO_TRAILER(VERSION_TEXT, status);
+}
+
+}  // namespace
+
+namespace talvo {
+
+std::vector<std::string> banner_text(std::string_view version) {
+  return {blanks(22) + std::string(32, '-'),
+          blanks(22) + "PROGRAM  TALVO  Version: " + std::string(version),
+          " ",
+          blanks(27) + "\"Big Data\" Crusher!!!",
+          blanks(22) + std::string(32, '_'),
+          "",
+          "TALVO: 2-D Detector Calibration / Correction; File re-formatting; 2-D Fitting",
+          "",
+          blanks(18) + "YOU CAN ALWAYS ENTER:  ?  OR  HELP ",
+          blanks(14) + "FOR FURTHER EXPLANATION OF REQUIRED INPUT",
+          "",
+          blanks(14) + "No commercial software used ! ",
+          "",
+          blanks(3) + "Version 18: !!! \"GEOMETRIC\" and \"MATHS\" operations now use MASKING !!!",
+          blanks(3) + "Version 17: New GSAS format output",
+          blanks(3) + "Version 16: New compiler versions",
+          blanks(3) + "Version 15: Updated peak search algorithm"};
+}
+
+}  // namespace talvo
+
+int32_t TVO_MAIN() {
+  program_state& run = main_state();
+  run.reset();
+  startup_settings& s = run.settings;
+  RECORD_POINTERS& p = run.pointers;
+
+  int32_t status = STATUS_GOOD;
+  IO_STATUS_RESET(status);
+  PG_SET_CLOSED(status);
+  IO_MSET_OPTIONS(status);
+
+  int code = 0;
+  IO_LOAD_DATABASE(kDefaultsFile, code, status);
+  if (code > 0) IO_WRITE("WARNING: Problem inputting internal database", status);
+
+  IO_SET_NUMLINES(20, status);
+  IO_WRITE(" ", status);
+  const std::vector<std::string> banner = banner_text(VERSION_TEXT);
+  IO_TEXT(static_cast<int>(banner.size()), banner, status);
+  IO_WRITE(std::string(78, '-'), status);
+
+  TVO_MSET_OPTIONS(VERSION_TEXT, s.x_dimension, s.y_dimension, run.create_memory, s.variances, s.graphics_on,
+                   s.graphical_interface, s.shared_memory, s.memory_id, s.menus_without_window, *p.current_data,
+                   status);
+  TVO_DEF_INTERNALMEMORY(status);
+  TVO_INP_DATASTORE(s.graphics_on, *p.current_experiment, run.input_options, status);
+  *p.memory_experiment = *p.current_experiment;
+
+  if (s.graphics_on && status == STATUS_GOOD) {
+    PG_WINDOW_TITLE("TALVO GRAPHICS WINDOW", status);
+    int32_t format = 0;
+    float x_extent = 0.0f;
+    float y_extent = 0.0f;
+    GS_INQ_WINDOWFORMAT(format, x_extent, y_extent, status);
+    if (format == GS_FORMAT_PORTRAIT) {
+      interim::GS_SET_GPP(0.08f, 0.3529f, 0.6271f, 0.92f, status);
+    } else if (format == GS_FORMAT_LANDSCAPE) {
+      interim::GS_SET_GPP(0.08f, 0.15f, 0.92f, 0.6271f, status);
+    }
+  }
+
+  if (status == STATUS_USER_ESCAPE) {
+    IO_STATUS_RESET(status);
+    IO_WRITE("NOTE: \"User escape\" issued on start-up", status);
+    IO_WRITE("      Exit from TALVO: Bye !", status);
+    return status;
+  }
+
+  TVO_ARRAYS(s.x_dimension, s.y_dimension, run.create_memory, s.variances, s.shared_memory, s.memory_id,
+             *p.current_data, *p.memory_data, run.results, status);
+
+  if (s.graphical_interface || s.menus_without_window) {
+    if (status == STATUS_GOOD) TVO_NOT_YET("The graphical top menu (TVO_GUI, graphical top menu)");
+  } else {
+    TVO_KEYBOARD(VERSION_TEXT, false, s.graphics_on, s.shared_memory, s.memory_id, run.current_file_name,
+                 run.log_open, run.input_options, run.results, status);
+  }
+
+  if (status == STATUS_GOOD) shut_down(run, status);
+  IO_STATUS_REPORT(status);
+  return status;
+}
+
+void TVO_TRAILER(std::string_view version, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine TVO_TRAILER V1.0 ")) return;
+  IO_WRITE(" ", status);
+  TVO_NAME_LETTERS_TEXT(false, status);
+  IO_WRITE(" ", status);
+  IO_WRITE(std::string(78, '-'), status);
+  IO_WRITE("INFO: BYE: TALVO " + std::string(version) + " exited by user command", status);
+  IO_WRITE(" ", status);
+  IO_WRITE("INFO: Spline surface fitting uses the FITPACK library of P. Dierckx", status);
+  IO_WRITE("      CBF file input and output uses the CBF library (CBFlib)", status);
+  IO_WRITE("      The \"PRESSURE CALIBRATION\" interface is based on an applet written", status);
+  IO_WRITE("      by another author and is used with thanks", status);
+  IO_WRITE(std::string(78, '-'), status);
+  IO_WRITE(" ", status);
+}

@@ -1,0 +1,28 @@
+// The program arrays: building and releasing the two data records and the
+// results vectors, the exchange of current and memory, and axis values.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "dialogue/records.h"
+#include "main/records/results_vectors.h"
+
+// "EXCHANGE": swaps the current and memory data pointers and, in the same
+// call, the current and memory experiment pointers. Nothing is copied.
+void TVO_SWAP_POINTERS(int32_t& status);
+
+// Builds the program arrays. The three records are emptied first, whatever
+// the status, so dimensions and flags must be held outside them.
+void TVO_ARRAYS(int32_t x_dimension, int32_t y_dimension, bool create_memory, bool variances, bool shared_memory,
+                int32_t memory_id, talvo::IMAGE_RECORD& current, talvo::IMAGE_RECORD& memory,
+                talvo::RESULTS_VECTORS_RECORD& results, int32_t& status);
+
+// Releases the program arrays.
+void TVO_FREEARRAYS(bool shared_memory, int32_t memory_id, talvo::IMAGE_RECORD& current, talvo::IMAGE_RECORD& memory,
+                    talvo::RESULTS_VECTORS_RECORD& results, int32_t& status);
+
+// axis(i) = start + (i - 1) * step for i = 1 to n, in single precision, into
+// an axis array declared with `dimension` elements. The array must hold at
+// least n elements.
+void TVO_AXES(int32_t dimension, int32_t n, float start, float step, std::span<float> axis, int32_t& status);

@@ -1,0 +1,30 @@
+// Extremes and mean of a region, and three small numeric routines: a linear
+// intensity ramp over a scan, one decimal digit of an integer, and the power
+// of ten of a number's leading digit.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/records.h"
+
+// A region without counted elements leaves the start values 1.7e38 (minimum)
+// and -1.7e38 (maximum).
+void MA_RMINMAX(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array,
+                float& minimum, float& maximum, int32_t& status);
+void MA_RMIN(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array, float& minimum,
+             int32_t& status);
+void MA_RMAX(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array, float& maximum,
+             int32_t& status);
+// Largest unmasked element (mask declared with dim).
+void MA_MRMAX(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array,
+              const uint8_t* mask, float& maximum, int32_t& status);
+void MA_RMEAN(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array, float& mean,
+              int32_t& status);
+// values(i) *= 1 + (abscissae(i) - reference) / (scaling_abscissa - reference)
+// * (scaling_value - 1) for i = first .. last (counted from 1).
+void MA_1DINTERCORR(int32_t n, int32_t first, int32_t last, float reference, float scaling_abscissa,
+                    float scaling_value, const float* abscissae, float* values, int32_t& status);
+// Digit 1 is the units; -1 on a bad digit number (20017) or a bad status.
+int32_t MA_EXDIGIT(int32_t value, int32_t digit, int32_t& status);
+// p with 1 <= |value| / p < 10; 1.0 for zero and for values that are not finite.
+double MA_POWEROFTEN(double value);

@@ -1,0 +1,285 @@
+#include "maths/arrays/rebin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "maths/arrays/arithmetic.h"
+#include "maths/arrays/region_frame.h"
+
+using namespace talvo;
+
+namespace {
+
+void line(const std::string& text, int64_t value, int width) { console_write(text + format_i(value, width), true); }
+
+// Output end of the whole-bin routines; 64-bit so that no start overflows.
+int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
+  return static_cast<int64_t>(start) - 1 + (static_cast<int64_t>(in_end) - in_start + 1) / bin;
+}
+
+// Bin sums of one output row: the bins of each input row are added onto the
+// output row, bin row by bin row.
+void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
+              int64_t count, float* out_row) {
+  for (int32_t r = 0; r < y_bin; ++r) {
+    const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
+    if (x_bin == 1) {
+      for (int64_t i = 0; i < count; ++i) out_row[i] += row[i];
+    } else if (x_bin == 2) {
+      for (int64_t i = 0; i < count; ++i) out_row[i] += row[2 * i] + row[2 * i + 1];
+    } else {
+      for (int64_t i = 0; i < count; ++i) {
+        const float* b = row + i * x_bin;
+        float s = 0.0f;
+        for (int32_t k = 0; k < x_bin; ++k) s += b[k];
+        out_row[i] += s;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void MA_RREBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, int32_t x_bin,
+               int32_t y_bin, bool average, const DIM_RECORD& out_dim, REGION_RECORD& out_region, float* out_array,
+               int32_t& status) {
+  const char* position = "Subroutine MA_RREBIN V0.2 ";
+  if (status_bad_on_entry(status, position)) return;
+  IO_REGION_CHECK(in_dim, in_region, status);
+  if (ma_checks_failed(status, position)) return;
+  // Bin sizes below 1 would divide by zero.
+  if (x_bin < 1) return status_fail(status, MA_BASE + 17, position);
+  if (y_bin < 1) return status_fail(status, MA_BASE + 18, position);
+  const int64_t nx = in_region.x_end - in_region.x_start + 1;
+  const int64_t ny = in_region.y_end - in_region.y_start + 1;
+  const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
+  const int64_t y_end = bin_end(out_region.y_start, in_region.y_start, in_region.y_end, y_bin);
+  if (out_dim.x < x_end) {
+    line("MA_RREBIN: xendout = ", x_end, 8);
+    line("MA_RREBIN: o_dim%x = ", out_dim.x, 8);
+    line("MA_RREBIN: xnumbin = ", x_bin, 8);
+    line("MA_RREBIN: ROI width = ", nx, 8);
+    return status_fail(status, MA_BASE + 9, position);
+  }
+  if (out_dim.y < y_end) {
+    line("MA_RREBIN: yendout = ", y_end, 8);
+    line("MA_RREBIN: o_dim%y = ", out_dim.y, 8);
+    line("MA_RREBIN: ynumbin = ", y_bin, 8);
+    line("MA_RREBIN: ROI height = ", ny, 8);
+    return status_fail(status, MA_BASE + 10, position);
+  }
+  out_region.x_end = static_cast<int32_t>(x_end);
+  out_region.y_end = static_cast<int32_t>(y_end);
+  // Clearing checks the output region against the output array; the input
+  // is secured first in case it shares the output's memory.
+  if (!region_fits(out_dim, out_region)) return MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  const int64_t count = nx / x_bin;
+  InputView<float> view(in_array, in_dim, in_region, out_array + element(out_dim, out_region.x_start, out_region.y_start),
+                        region_span(out_dim, out_region));
+  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (status != STATUS_GOOD) return;
+  const float divisor = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
+  for (int64_t j = 0; j <= y_end - out_region.y_start; ++j) {
+    float* out_row = out_array + element(out_dim, out_region.x_start, out_region.y_start + j);
+    sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
+    if (average)
+      for (int64_t i = 0; i < count; ++i) out_row[i] /= divisor;
+  }
+}
+
+void MA_MRREBIN(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array,
+                const uint8_t* in_mask, int32_t x_bin, int32_t y_bin, bool average, const DIM_RECORD& out_dim,
+                REGION_RECORD& out_region, float* out_array, int32_t& status) {
+  const char* position = "Subroutine MA_MRREBIN V0.2 ";
+  if (status_bad_on_entry(status, position)) return;
+  int32_t region_status = status;
+  IO_REGION_CHECK(in_dim, in_region, region_status);
+  if (out_dim.x < 1) return status_fail(status, MA_BASE + 1, position);
+  if (out_dim.y < 1) return status_fail(status, MA_BASE + 2, position);
+  if (x_bin < 1) return status_fail(status, MA_BASE + 17, position);
+  if (y_bin < 1) return status_fail(status, MA_BASE + 18, position);
+  if (region_status != STATUS_GOOD) return status_fail(status, MA_BASE + region_status, position);
+  const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
+  const int64_t y_end = bin_end(out_region.y_start, in_region.y_start, in_region.y_end, y_bin);
+  if (out_dim.x < x_end) return status_fail(status, MA_BASE + 9, position);
+  if (out_dim.y < y_end) return status_fail(status, MA_BASE + 10, position);
+  if (!use_mask) {
+    MA_RREBIN(in_dim, in_region, in_array, x_bin, y_bin, average, out_dim, out_region, out_array, status);
+    return;
+  }
+  out_region.x_end = static_cast<int32_t>(x_end);
+  out_region.y_end = static_cast<int32_t>(y_end);
+  if (!region_fits(out_dim, out_region)) return MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  InputView<float> view(in_array, in_dim, in_region,
+                        out_array + element(out_dim, out_region.x_start, out_region.y_start),
+                        region_span(out_dim, out_region));
+  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (status != STATUS_GOOD) return;
+  const float whole = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
+  for (int64_t oy = out_region.y_start; oy <= out_region.y_end; ++oy)
+    for (int64_t ox = out_region.x_start; ox <= out_region.x_end; ++ox) {
+      const int64_t x0 = in_region.x_start + (ox - out_region.x_start) * x_bin;
+      const int64_t y0 = in_region.y_start + (oy - out_region.y_start) * y_bin;
+      float sum = 0.0f;
+      int64_t n = 0;
+      for (int64_t y = y0; y < y0 + y_bin; ++y) {
+        const float* row = view.at(x0, y);
+        const uint8_t* m = in_mask + element(in_dim, x0, y);
+        for (int64_t i = 0; i < x_bin; ++i)
+          if (!(m[i] & 1u)) {
+            sum += row[i];
+            ++n;
+          }
+      }
+      // A bin without unmasked elements holds nothing: 0.0, never 0 / 0.
+      float& o = out_array[element(out_dim, ox, oy)];
+      if (n == 0)
+        o = 0.0f;
+      else if (average)
+        o = sum / static_cast<float>(n);
+      else
+        o = sum * whole / static_cast<float>(n);
+    }
+}
+
+void MA_L1REBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const uint8_t* in_mask, int32_t x_bin,
+                int32_t y_bin, const DIM_RECORD& out_dim, REGION_RECORD& out_region, uint8_t* out_mask,
+                int32_t& status) {
+  const char* position = "Subroutine MA_L1REBIN V0.1 ";
+  if (status_bad_on_entry(status, position)) return;
+  int32_t region_status = status;
+  IO_REGION_CHECK(in_dim, in_region, region_status);
+  if (out_dim.x < 1) {
+    line("MA_L1REBIN: o_dim%x = ", out_dim.x, 6);
+    return status_fail(status, MA_BASE + 1, position);
+  }
+  if (out_dim.y < 1) {
+    line("MA_L1REBIN: o_dim%y = ", out_dim.y, 6);
+    return status_fail(status, MA_BASE + 2, position);
+  }
+  if (x_bin < 1) {
+    line("MA_L1REBIN: xnumbin = ", x_bin, 6);
+    return status_fail(status, MA_BASE + 17, position);
+  }
+  if (y_bin < 1) {
+    line("MA_L1REBIN: ynumbin = ", y_bin, 6);
+    return status_fail(status, MA_BASE + 18, position);
+  }
+  const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
+  const int64_t y_end = bin_end(out_region.y_start, in_region.y_start, in_region.y_end, y_bin);
+  if (out_dim.x < x_end) {
+    console_write("MA_L1REBIN: xendout, o_dim%x = " + format_i(x_end, 14) + format_i(out_dim.x, 14), true);
+    return status_fail(status, MA_BASE + 9, position);
+  }
+  if (out_dim.y < y_end) {
+    console_write("MA_L1REBIN: yendout, o_dim%y = " + format_i(y_end, 14) + format_i(out_dim.y, 14), true);
+    return status_fail(status, MA_BASE + 10, position);
+  }
+  if (region_status != STATUS_GOOD) return status_fail(status, MA_BASE + region_status, position);
+  out_region.x_end = static_cast<int32_t>(x_end);
+  out_region.y_end = static_cast<int32_t>(y_end);
+  if (!region_fits(out_dim, out_region)) return MA_L1VALUE(out_dim, out_region, 0, out_mask, status);
+  InputView<uint8_t> view(in_mask, in_dim, in_region,
+                          out_mask + element(out_dim, out_region.x_start, out_region.y_start),
+                          region_span(out_dim, out_region));
+  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  MA_L1VALUE(out_dim, out_region, 0, out_mask, status);
+  if (status != STATUS_GOOD) return;
+  for (int64_t oy = out_region.y_start; oy <= out_region.y_end; ++oy) {
+    const int64_t last_row = in_region.y_start + (oy - out_region.y_start + 1) * y_bin - 1;
+    for (int64_t ox = out_region.x_start; ox <= out_region.x_end; ++ox) {
+      const int64_t last_col = in_region.x_start + (ox - out_region.x_start + 1) * x_bin - 1;
+      out_mask[element(out_dim, ox, oy)] = *view.at(last_col, last_row);
+    }
+  }
+}
+
+namespace {
+
+// The output elements that input element c (covering [c - 1, c)) reaches
+// along one axis, with the fraction of it that falls in each. Positions are
+// taken to whole elements with floor, so data mapped below 0 never count in
+// element 1.
+struct Reach {
+  int64_t first = 0;
+  int64_t last = 0;
+  float lower = 0.0f;
+  float upper = 0.0f;
+  float scale = 1.0f;
+  float weight(int64_t k) const {
+    if (k == first) return (std::min(static_cast<float>(first), upper) - lower) / scale;
+    if (k < last) return 1.0f / scale;
+    return (upper - std::floor(upper)) / scale;
+  }
+};
+
+Reach reach(int64_t c, float ref, float scale) {
+  Reach r;
+  r.scale = scale;
+  r.lower = (static_cast<float>(c - 1) - ref) * scale + ref;
+  r.upper = (static_cast<float>(c) - ref) * scale + (ref - 0.000001f);
+  r.first = static_cast<int64_t>(real_to_floor_int(r.lower)) + 1;
+  r.last = static_cast<int64_t>(real_to_floor_int(r.upper)) + 1;
+  return r;
+}
+
+}  // namespace
+
+void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, float x_scale,
+               float y_scale, float x_reference, float y_reference, const DIM_RECORD& out_dim,
+               REGION_RECORD& out_region, float* out_array, int32_t& status) {
+  const char* position = "Subroutine MA_RSCALE V0.3 ";
+  if (status_bad_on_entry(status, position)) return;
+  int32_t region_status = status;
+  IO_REGION_CHECK(in_dim, in_region, region_status);
+  if (out_dim.x < 1) return status_fail(status, MA_BASE + 1, position);
+  if (out_dim.y < 1) return status_fail(status, MA_BASE + 2, position);
+  // A reference that is not finite places nothing anywhere: refused with the
+  // scale of its axis.
+  if (!(x_scale >= 0.00001f && x_scale <= 10.0f) || !std::isfinite(x_reference))
+    return status_fail(status, MA_BASE + 21, position);
+  if (!(y_scale >= 0.00001f && y_scale <= 10.0f) || !std::isfinite(y_reference))
+    return status_fail(status, MA_BASE + 22, position);
+  if (region_status != STATUS_GOOD) return status_fail(status, MA_BASE + region_status, position);
+  const int64_t x_end = static_cast<int64_t>(out_region.x_start) +
+                        real_to_nearest_int(static_cast<float>(in_region.x_end - in_region.x_start) * x_scale);
+  const int64_t y_end = static_cast<int64_t>(out_region.y_start) +
+                        real_to_nearest_int(static_cast<float>(in_region.y_end - in_region.y_start) * y_scale);
+  // An end beyond any array is stored as the largest end, which the clearing
+  // then refuses.
+  out_region.x_end = static_cast<int32_t>(std::clamp<int64_t>(x_end, INT32_MIN, INT32_MAX));
+  out_region.y_end = static_cast<int32_t>(std::clamp<int64_t>(y_end, INT32_MIN, INT32_MAX));
+  if (!region_fits(out_dim, out_region)) return MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  InputView<float> view(in_array, in_dim, in_region,
+                        out_array + element(out_dim, out_region.x_start, out_region.y_start),
+                        region_span(out_dim, out_region));
+  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (status != STATUS_GOOD) return;
+  for (int64_t y = in_region.y_start; y <= in_region.y_end; ++y) {
+    const Reach ry = reach(y, y_reference, y_scale);
+    const int64_t j0 = std::max<int64_t>(ry.first, out_region.y_start);
+    const int64_t j1 = std::min<int64_t>(ry.last, out_region.y_end);
+    if (j0 > j1) continue;
+    const float* row = view.at(in_region.x_start, y);
+    for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x) {
+      const Reach rx = reach(x, x_reference, x_scale);
+      const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
+      const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
+      if (i0 > i1) continue;
+      const float v = row[x - in_region.x_start];
+      for (int64_t j = j0; j <= j1; ++j) {
+        const float wy = ry.weight(j);
+        float* out_row = out_array + element(out_dim, i0, j);
+        for (int64_t i = i0; i <= i1; ++i) out_row[i - i0] += v * rx.weight(i) * wy;
+      }
+    }
+  }
+}

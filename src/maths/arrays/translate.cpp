@@ -1,0 +1,115 @@
+#include "maths/arrays/translate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "maths/arrays/arithmetic.h"
+#include "maths/arrays/transform_common.h"
+
+using namespace talvo;
+
+namespace {
+
+// out[xo] += src(xo - offset) * wa * wb over the output columns whose source
+// column lies in [sx0, sx1]; one pass of the fractional translation.
+void add_shifted(const InputView<float>& in, int64_t src_row, int64_t sx0, int64_t sx1, int64_t offset, float wa,
+                 float wb, int64_t ox0, int64_t ox1, float* out_row_at_ox0) {
+  const int64_t lo = std::max(ox0, sx0 + offset);
+  const int64_t hi = std::min(ox1, sx1 + offset);
+  if (lo > hi) return;
+  const float* s = in.at(lo - offset, src_row);
+  float* o = out_row_at_ox0 + (lo - ox0);
+  const int64_t n = hi - lo + 1;
+  for (int64_t i = 0; i < n; ++i) o[i] += s[i] * wa * wb;
+}
+
+}  // namespace
+
+void MA_2DTRANSLATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float x_shift,
+                    float y_shift, float x_pixel_size, float y_pixel_size, const DIM_RECORD& out_dim,
+                    const REGION_RECORD& out_region, float* out_array, int32_t& status) {
+  const char* position = "Subroutine MA_2DTRANSLATE V0.1 ";
+  if (transform_checks_fail(dim, region, out_dim, out_region, status, position)) return;
+  InputView<float> in(array, dim, region, out_array + element(out_dim, out_region.x_start, out_region.y_start),
+                      region_span(out_dim, out_region));
+  if (!in.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  const int64_t ox0 = out_region.x_start;
+  const int64_t ox1 = out_region.x_end;
+
+  if (is_whole(x_shift) && is_whole(y_shift)) {
+    const int64_t sx = real_to_nearest_int(x_shift);
+    const int64_t sy = real_to_nearest_int(y_shift);
+    // Output columns whose source lies in the input region.
+    const int64_t lo = std::max(ox0, region.x_start + sx);
+    const int64_t hi = std::min(ox1, region.x_end + sx);
+    for (int64_t yo = out_region.y_start; yo <= out_region.y_end; ++yo) {
+      float* o = out_array + element(out_dim, ox0, yo);
+      const int64_t ys = yo - sy;
+      if (ys < region.y_start || ys > region.y_end || lo > hi) {
+        std::fill(o, o + (ox1 - ox0 + 1), 0.0f);
+        continue;
+      }
+      std::fill(o, o + (lo - ox0), 0.0f);
+      std::memcpy(o + (lo - ox0), in.at(lo - sx, ys), static_cast<std::size_t>(hi - lo + 1) * sizeof(float));
+      std::fill(o + (hi - ox0 + 1), o + (ox1 - ox0 + 1), 0.0f);
+    }
+    return;
+  }
+
+  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (status != STATUS_GOOD) return;
+  // Non-finite shifts move everything out of reach.
+  if (!std::isfinite(x_shift) || !std::isfinite(y_shift)) return;
+  const int64_t ix = floor_cell(x_shift);
+  const int64_t iy = floor_cell(y_shift);
+  const float fx = x_shift - static_cast<float>(ix);
+  const float fy = y_shift - static_cast<float>(iy);
+  // Each output element gathers, in the order in which the input elements
+  // would add them, the shares of the sources (xo - ix - 1, yo - iy - 1),
+  // (xo - ix, yo - iy - 1), (xo - ix - 1, yo - iy) and (xo - ix, yo - iy).
+  const float gx = 1.0f - fx;
+  const float gy = 1.0f - fy;
+  for (int64_t yo = out_region.y_start; yo <= out_region.y_end; ++yo) {
+    float* o = out_array + element(out_dim, ox0, yo);
+    const int64_t below = yo - iy - 1;
+    const int64_t same = yo - iy;
+    const bool has_below = below >= region.y_start && below <= region.y_end;
+    const bool has_same = same >= region.y_start && same <= region.y_end;
+    // Output columns a .. b, one share after the other.
+    auto passes = [&](int64_t a, int64_t b) {
+      if (a > b) return;
+      float* oa = o + (a - ox0);
+      if (has_below) {
+        add_shifted(in, below, region.x_start, region.x_end, ix + 1, fx, fy, a, b, oa);
+        add_shifted(in, below, region.x_start, region.x_end, ix, gx, fy, a, b, oa);
+      }
+      if (has_same) {
+        add_shifted(in, same, region.x_start, region.x_end, ix + 1, fx, gy, a, b, oa);
+        add_shifted(in, same, region.x_start, region.x_end, ix, gx, gy, a, b, oa);
+      }
+    };
+    // Columns whose four sources all lie in the input take their shares in
+    // one pass, in the same order.
+    const int64_t lo = std::max(ox0, region.x_start + ix + 1);
+    const int64_t hi = std::min(ox1, region.x_end + ix);
+    if (!(has_below && has_same) || lo > hi) {
+      passes(ox0, ox1);
+      continue;
+    }
+    passes(ox0, lo - 1);
+    const float* p = in.at(lo - ix - 1, below);
+    const float* q = in.at(lo - ix - 1, same);
+    float* oo = o + (lo - ox0);
+    const int64_t n = hi - lo + 1;
+    for (int64_t k = 0; k < n; ++k) {
+      float v = oo[k];
+      v += p[k] * fx * fy;
+      v += p[k + 1] * gx * fy;
+      v += q[k] * fx * gy;
+      v += q[k + 1] * gx * gy;
+      oo[k] = v;
+    }
+    passes(hi + 1, ox1);
+  }
+}

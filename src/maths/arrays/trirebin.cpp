@@ -1,0 +1,286 @@
+#include "maths/arrays/trirebin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "maths/arrays/region_frame.h"
+
+using namespace talvo;
+
+namespace {
+
+struct Tri {
+  float x[3];
+  float y[3];
+};
+
+// Cut of a triangle of area s_total by the line y = line (with horizontal
+// true) or x = line. The small part is the triangle at the lone vertex on
+// one side; the other part is the rest of the area. Returns false when all
+// three vertices lie on one side.
+inline bool single_cut(const Tri& t, bool horizontal, float line, float s_total, float& below, float& above) {
+  const float* u = horizontal ? t.y : t.x;  // coordinate across the line
+  const float* w = horizontal ? t.x : t.y;  // coordinate along the line
+  int n = 0;
+  for (int k = 0; k < 3; ++k) n += u[k] < line;
+  if (n != 1 && n != 2) {
+    below = 0.0f;
+    above = 0.0f;
+    return false;
+  }
+  int lone = 0;
+  for (int k = 0; k < 3; ++k)
+    if ((u[k] < line) == (n == 1)) lone = k;
+  const int a = (lone + 1) % 3;
+  const int b = (lone + 2) % 3;
+  const float wa = w[lone] + (w[a] - w[lone]) * (line - u[lone]) / (u[a] - u[lone]);
+  const float wb = w[lone] + (w[b] - w[lone]) * (line - u[lone]) / (u[b] - u[lone]);
+  const float small = std::fabs(0.5f * (u[lone] - line) * (wa - wb));
+  if (n == 1) {
+    below = small;
+    above = s_total - small;
+  } else {
+    above = small;
+    below = s_total - small;
+  }
+  return true;
+}
+
+void trilines_message() {
+  console_write("Three vertices in the same side in MA_CAL_TRILINES", true);
+  console_write("This should not happen !!!!!", true);
+}
+
+void trirebin_message(const char* which) {
+  console_write("Three vertices in the same side in MA_CAL_TRILINE", true);
+  console_write("This should not happen !!!!!", true);
+  console_write(which, true);
+}
+
+struct Quadrants {
+  float ll = 0.0f, lr = 0.0f, ul = 0.0f, ur = 0.0f;
+};
+
+// The quadrant areas of a triangle at the grid point (gx, gy).
+inline Quadrants trilines(const Tri& t, float gx, float gy, float s) {
+  Quadrants q;
+  // Cut by the vertical line: the small triangle T lies at the lone vertex.
+  int n = 0;
+  for (int k = 0; k < 3; ++k) n += t.x[k] < gx;
+  if (n != 1 && n != 2) {
+    trilines_message();
+    return q;
+  }
+  int lone = 0;
+  for (int k = 0; k < 3; ++k)
+    if ((t.x[k] < gx) == (n == 1)) lone = k;
+  const int a = (lone + 1) % 3;
+  const int b = (lone + 2) % 3;
+  const float xl = t.x[lone];
+  const float yl = t.y[lone];
+  const float ya = yl + (t.y[a] - yl) * (gx - xl) / (t.x[a] - xl);
+  const float yb = yl + (t.y[b] - yl) * (gx - xl) / (t.x[b] - xl);
+  const float small = std::fabs(0.5f * (xl - gx) * (ya - yb));
+  const float left = n == 1 ? small : s - small;
+  const float right = n == 1 ? s - small : small;
+  const float ylo = std::min(ya, yb);
+  const float yhi = std::max(ya, yb);
+
+  float w_below = 0.0f, w_above = 0.0f;
+  if (!single_cut(t, true, gy, s, w_below, w_above)) {
+    trilines_message();
+    return Quadrants{};
+  }
+  if (ylo < gy && gy < yhi) {
+    const Tri small_t{{xl, gx, gx}, {yl, ya, yb}};
+    float t_below = 0.0f, t_above = 0.0f;
+    single_cut(small_t, true, gy, small, t_below, t_above);
+    if (n == 1) {
+      q.ll = t_below;
+      q.ul = t_above;
+      q.lr = w_below - t_below;
+      q.ur = w_above - t_above;
+    } else {
+      q.lr = t_below;
+      q.ur = t_above;
+      q.ll = w_below - t_below;
+      q.ul = w_above - t_above;
+    }
+  } else if (ylo < gy) {
+    if ((n == 1 && yl <= gy) || (n == 2 && yl >= gy)) {
+      q.ll = left;
+      q.ul = 0.0f;
+      q.lr = w_below - left;
+      q.ur = w_above;
+    } else {
+      q.lr = right;
+      q.ur = 0.0f;
+      q.ll = w_below - right;
+      q.ul = w_above;
+    }
+  } else {
+    if ((n == 1 && yl >= gy) || (n == 2 && yl <= gy)) {
+      q.ul = left;
+      q.ll = 0.0f;
+      q.lr = w_below;
+      q.ur = w_above - left;
+    } else {
+      q.ur = right;
+      q.lr = 0.0f;
+      q.ll = w_below;
+      q.ul = w_above - right;
+    }
+  }
+  return q;
+}
+
+// First and last grid cell covered by the coordinates: INT toward zero, with
+// a tolerance of 0.005 on the upper side. Coordinates are finite here and
+// are clamped far outside any array before conversion.
+int64_t first_cell(float lo) {
+  const double v = std::clamp(static_cast<double>(lo), -4.0e12, 4.0e12);
+  const int64_t t = real_to_int64(v);
+  return lo >= 0.0f ? t + 1 : t;
+}
+
+int64_t last_cell(float hi) {
+  if (hi >= 0.0f) {
+    const double v = std::min(static_cast<double>(hi - 0.005f), 4.0e12);
+    return real_to_int64(v) + 1;
+  }
+  return real_to_int64(std::max(static_cast<double>(hi), -4.0e12));
+}
+
+}  // namespace
+
+void MA_CAL_TRILINES(float x1, float y1, float x2, float y2, float x3, float y3, float x_line, float y_line,
+                     float area, float& below_left, float& below_right, float& above_left, float& above_right,
+                     int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine MA_CAL_TRILINES V0.3 ")) return;
+  const Quadrants q = trilines(Tri{{x1, x2, x3}, {y1, y2, y3}}, x_line, y_line, area);
+  below_left = q.ll;
+  below_right = q.lr;
+  above_left = q.ul;
+  above_right = q.ur;
+}
+
+void MA_TRIREBIN(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                 const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count, int32_t& tall_count,
+                 float* array, int32_t& status) {
+  const char* position = "Subroutine MA_TRIREBIN V0.5 ";
+  if (status_bad_on_entry(status, position)) return;
+  IO_REGION_CHECK(dim, region, status);
+  if (ma_checks_failed(status, position)) return;
+  trirebin_add(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array);
+}
+
+void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                         const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
+                         int32_t& tall_count, float* array) {
+  // A vertex that is not finite lies outside every output.
+  if (!(std::isfinite(x1) && std::isfinite(x2) && std::isfinite(x3) && std::isfinite(y1) && std::isfinite(y2) &&
+        std::isfinite(y3)))
+    return;
+  const Tri t{{x1, x2, x3}, {y1, y2, y3}};
+  const int64_t c0 = first_cell(std::min({x1, x2, x3}));
+  const int64_t c1 = last_cell(std::max({x1, x2, x3}));
+  const int64_t r0 = first_cell(std::min({y1, y2, y3}));
+  const int64_t r1 = last_cell(std::max({y1, y2, y3}));
+  if (c1 < region.x_start || r1 < region.y_start || region.x_end < c0 || region.y_end < r0) return;
+  const int64_t nc = c1 - c0 + 1;
+  const int64_t nr = r1 - r0 + 1;
+  if (nc >= 4) {
+    ++wide_count;
+    return;
+  }
+  if (nr >= 4) {
+    ++tall_count;
+    return;
+  }
+  // A triangle whose cells all lie in the region, the usual case, adds its
+  // shares without testing each element.
+  const bool all_inside =
+      c0 >= region.x_start && c1 <= region.x_end && r0 >= region.y_start && r1 <= region.y_end;
+  const int64_t width = dim.x;
+  auto add = [&](int64_t dc, int64_t dr, float part) __attribute__((always_inline)) {
+    const int64_t x = c0 + dc;
+    const int64_t y = r0 + dr;
+    if (all_inside || inside_region(region, x, y)) array[(y - 1) * width + (x - 1)] += intensity * part;
+  };
+  const float gx = static_cast<float>(c0);
+  const float gy = static_cast<float>(r0);
+  if (nc == 1 && nr == 1) {
+    add(0, 0, area);
+  } else if (nc == 1) {
+    if (nr == 2) {
+      float below, above;
+      if (!single_cut(t, true, gy, area, below, above)) trirebin_message("Two vertical pixels");
+      add(0, 0, below);
+      add(0, 1, above);
+    } else {
+      float b1, u1, b2, u2;
+      bool ok = single_cut(t, true, gy, area, b1, u1);
+      ok = single_cut(t, true, gy + 1.0f, area, b2, u2) && ok;
+      if (!ok) trirebin_message("Three vertical pixels");
+      add(0, 0, b1);
+      add(0, 1, b2 - b1);
+      add(0, 2, u2);
+    }
+  } else if (nr == 1) {
+    if (nc == 2) {
+      float left, right;
+      if (!single_cut(t, false, gx, area, left, right)) trirebin_message("Two horizontal pixels");
+      add(0, 0, left);
+      add(1, 0, right);
+    } else {
+      float l1, r1v, l2, r2v;
+      bool ok = single_cut(t, false, gx, area, l1, r1v);
+      ok = single_cut(t, false, gx + 1.0f, area, l2, r2v) && ok;
+      if (!ok) trirebin_message("Three horizontal pixels");
+      add(0, 0, l1);
+      add(1, 0, l2 - l1);
+      add(2, 0, r2v);
+    }
+  } else if (nc == 2 && nr == 2) {
+    const Quadrants q = trilines(t, gx, gy, area);
+    add(0, 0, q.ll);
+    add(1, 0, q.lr);
+    add(0, 1, q.ul);
+    add(1, 1, q.ur);
+  } else if (nc == 2) {
+    const Quadrants q0 = trilines(t, gx, gy, area);
+    const Quadrants q1 = trilines(t, gx, gy + 1.0f, area);
+    add(0, 0, q0.ll);
+    add(1, 0, q0.lr);
+    add(0, 1, q1.ll - q0.ll);
+    add(1, 1, q1.lr - q0.lr);
+    add(0, 2, q1.ul);
+    add(1, 2, q1.ur);
+  } else if (nr == 2) {
+    const Quadrants q0 = trilines(t, gx, gy, area);
+    const Quadrants q1 = trilines(t, gx + 1.0f, gy, area);
+    add(0, 0, q0.ll);
+    add(1, 0, q1.ll - q0.ll);
+    add(2, 0, q1.lr);
+    add(0, 1, q0.ul);
+    add(1, 1, q1.ul - q0.ul);
+    add(2, 1, q1.ur);
+  } else {
+    const Quadrants q00 = trilines(t, gx, gy, area);
+    const Quadrants q10 = trilines(t, gx + 1.0f, gy, area);
+    const Quadrants q01 = trilines(t, gx, gy + 1.0f, area);
+    const Quadrants q11 = trilines(t, gx + 1.0f, gy + 1.0f, area);
+    add(0, 0, q00.ll);
+    add(1, 0, q10.ll - q00.ll);
+    add(2, 0, q10.lr);
+    add(0, 1, q01.ll - q00.ll);
+    add(1, 1, q11.ll - (q01.ll - q00.ll) - q00.ll - (q10.ll - q00.ll));
+    add(2, 1, q11.lr - q10.lr);
+    add(0, 2, q01.ul);
+    add(1, 2, q11.ul - q01.ul);
+    add(2, 2, q11.ur);
+  }
+}

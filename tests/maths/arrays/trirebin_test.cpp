@@ -1,0 +1,198 @@
+#include <random>
+
+#include <cmath>
+
+#include "array_fixture.h"
+#include "maths/arrays/trirebin.h"
+
+namespace talvo::test {
+namespace {
+
+class TriRebin : public ArraysTest {
+ protected:
+  void rebin(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area) {
+    MA_TRIREBIN(x1, y1, x2, y2, x3, y3, intensity, area, out.dim, region, wide, tall, out.data(), status);
+  }
+  Image out{8, 8};
+  REGION_RECORD region{1, 1, 8, 8};
+  int32_t wide = 0, tall = 0;
+};
+
+TEST_F(TriRebin, TriangleInsideOneElement) {
+  rebin(2, 2, 3, 2, 2, 3, 4.0f, 0.5f);
+  EXPECT_EQ(out.at(3, 3), 2.0f);
+  EXPECT_DOUBLE_EQ(out.sum(), 2.0);
+}
+
+TEST_F(TriRebin, TriangleOverThreeElements) {
+  rebin(2.5f, 2.5f, 3.5f, 2.5f, 2.5f, 3.5f, 1.0f, 0.5f);
+  EXPECT_FLOAT_EQ(out.at(3, 3), 0.25f);
+  EXPECT_FLOAT_EQ(out.at(4, 3), 0.125f);
+  EXPECT_FLOAT_EQ(out.at(3, 4), 0.125f);
+  EXPECT_NEAR(out.at(4, 4), 0.0f, 1e-7);
+  EXPECT_NEAR(out.sum(), 0.5, 1e-6);
+}
+
+TEST_F(TriRebin, UpperToleranceAndSizeLimits) {
+  struct Case {
+    float x1, y1, x2, y2, x3, y3;
+    int32_t wide, tall;
+    double sum;
+  };
+  // Areas: each triangle's true area is given as its area.
+  const Case cases[] = {
+      {0.5f, 0.5f, 3.003f, 0.5f, 0.5f, 1.5f, 0, 0, 1.2515},  // sliver beyond x = 3 stays in column 3
+      {0.5f, 0.5f, 3.006f, 0.5f, 0.5f, 1.5f, 1, 0, 0.0},     // four columns: skipped
+      {0.5f, 0.5f, 2.5f, 0.5f, 0.5f, 4.5f, 0, 1, 0.0},       // three columns, five rows
+      {0.5f, 0.5f, 4.5f, 0.5f, 0.5f, 4.5f, 1, 0, 0.0},       // wide wins over tall
+  };
+  for (const Case& c : cases) {
+    Image o(8, 8);
+    int32_t w = 0, t = 0;
+    const float area = 0.5f * std::fabs((c.x2 - c.x1) * (c.y3 - c.y1) - (c.x3 - c.x1) * (c.y2 - c.y1));
+    MA_TRIREBIN(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1.0f, area, o.dim, region, w, t, o.data(), status);
+    EXPECT_EQ(w, c.wide);
+    EXPECT_EQ(t, c.tall);
+    EXPECT_NEAR(o.sum(), c.sum, 1e-4);
+    for (int y = 1; y <= 8; ++y) EXPECT_EQ(o.at(4, y), 0.0f);
+  }
+}
+
+TEST_F(TriRebin, OutsideTheRegionChangesNothing) {
+  region = REGION_RECORD{3, 3, 6, 6};
+  rebin(10.5f, 10.5f, 20.5f, 10.5f, 10.5f, 30.5f, 1.0f, 100.0f);
+  rebin(0.5f, 0.5f, 1.5f, 0.5f, 0.5f, 1.5f, 1.0f, 0.5f);
+  EXPECT_EQ(wide, 0);
+  EXPECT_EQ(tall, 0);
+  EXPECT_DOUBLE_EQ(out.sum(), 0.0);
+  // Straddling the region's edge: only the shares inside are added.
+  rebin(1.5f, 3.2f, 2.5f, 3.2f, 1.5f, 4.2f, 1.0f, 0.5f);
+  EXPECT_GT(out.sum(), 0.0);
+  EXPECT_LT(out.sum(), 0.5);
+  EXPECT_EQ(out.at(2, 3), 0.0f);
+}
+
+TEST_F(TriRebin, NegativeWholeCoordinateWritesTheMessageOnly) {
+  // Two rows: the quadrant kernel at the grid point x = -1 fails its cut.
+  {
+    ConsoleCapture cap;
+    rebin(-1.0f, 0.25f, 0.5f, 0.25f, -1.0f, 1.25f, 1.0f, 0.75f);
+    EXPECT_EQ(cap.text(), "Three vertices in the same side in MA_CAL_TRILINES\nThis should not happen !!!!!\n");
+  }
+  // Column 1 holds exactly the part of the triangle right of x = 0.
+  EXPECT_NEAR(out.at(1, 1), 1.0 / 12.0, 1e-6);
+  EXPECT_NEAR(out.sum(), 1.0 / 12.0, 1e-6);
+  // One row: the routine's own cut fails.
+  Image o(8, 8);
+  ConsoleCapture cap;
+  MA_TRIREBIN(-1.0f, 0.25f, 0.5f, 0.25f, -1.0f, 0.75f, 1.0f, 0.375f, o.dim, region, wide, tall, o.data(), status);
+  EXPECT_EQ(cap.text(), "Three vertices in the same side in MA_CAL_TRILINE\nThis should not happen !!!!!\n"
+                        "Three horizontal pixels\n");
+  EXPECT_NEAR(o.at(1, 1), 0.5 * 0.5 * (0.5 * 0.5 / 1.5), 1e-6);
+}
+
+TEST_F(TriRebin, BadRegionAndBadEntry) {
+  ConsoleCapture cap;
+  MA_TRIREBIN(1, 1, 2, 1, 1, 2, 1, 0.5f, out.dim, REGION_RECORD{0, 1, 3, 3}, wide, tall, out.data(), status);
+  cap.text();
+  EXPECT_EQ(status, 20005);
+  EXPECT_EQ(position(), "Subroutine MA_TRIREBIN V0.5");
+  EXPECT_DOUBLE_EQ(out.sum(), 0.0);
+}
+
+TEST_F(TriRebin, NonFiniteVerticesLieOutside) {
+  rebin(NAN, 1, 2, 1, 1, 2, 1, 0.5f);
+  rebin(1e30f, 1, -1e30f, 1, 1, 2, 1, 0.5f);
+  rebin(INFINITY, 1, 2, 1, 1, 2, 1, 0.5f);
+  EXPECT_DOUBLE_EQ(out.sum(), 0.0);
+  EXPECT_EQ(wide, 1);
+}
+
+TEST_F(TriRebin, QuadrantAreasSumToTheArea) {
+  float ll, lr, ul, ur;
+  MA_CAL_TRILINES(0.5f, 0.5f, 2.5f, 0.8f, 1.2f, 2.9f, 1.0f, 2.0f, 2.29f, ll, lr, ul, ur, status);
+  EXPECT_GE(ll, 0.0f);
+  EXPECT_GE(lr, 0.0f);
+  EXPECT_GE(ul, 0.0f);
+  EXPECT_GE(ur, 0.0f);
+  EXPECT_NEAR(ll + lr + ul + ur, 2.29f, 1e-5);
+  // A right triangle cut through its corner square.
+  MA_CAL_TRILINES(0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 2.0f, 1.0f, 1.0f, 2.0f, ll, lr, ul, ur, status);
+  EXPECT_FLOAT_EQ(ll, 1.0f);
+  EXPECT_FLOAT_EQ(lr, 0.5f);
+  EXPECT_FLOAT_EQ(ul, 0.5f);
+  EXPECT_NEAR(ur, 0.0f, 1e-6);
+}
+
+// Every triangle within the output: the sum added is intensity x area, and
+// no element outside the triangle's bounding cells changes. Cells of 1 to 3
+// columns and rows, vertices anywhere (on grid lines too).
+TEST_F(TriRebin, RandomTrianglesConserveTheirIntensity) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> pos(1.5f, 7.5f), d(-1.4f, 1.4f);
+  for (int k = 0; k < 2000; ++k) {
+    float x[3], y[3];
+    x[0] = pos(gen);
+    y[0] = pos(gen);
+    if (k % 10 == 0) x[0] = std::ceil(x[0]);
+    if (k % 10 == 5) y[0] = std::ceil(y[0]);
+    for (int i = 1; i < 3; ++i) {
+      x[i] = x[0] + d(gen);
+      y[i] = y[0] + d(gen);
+    }
+    const double area2 = (double(x[1]) - x[0]) * (double(y[2]) - y[0]) - (double(x[2]) - x[0]) * (double(y[1]) - y[0]);
+    const float area = static_cast<float>(std::fabs(area2) * 0.5);
+    Image o(10, 10);
+    int32_t w = 0, t = 0;
+    MA_TRIREBIN(x[0], y[0], x[1], y[1], x[2], y[2], 3.0f, area, o.dim, REGION_RECORD{1, 1, 10, 10}, w, t, o.data(),
+                status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    if (w || t) continue;
+    ASSERT_NEAR(o.sum(), 3.0 * area, 2e-5) << k << " " << x[0] << "," << y[0] << " " << x[1] << "," << y[1] << " "
+                                             << x[2] << "," << y[2];
+    for (float f : o.v) ASSERT_GT(f, -2e-5f) << k;
+  }
+}
+
+// Correction of a smooth distortion as its callers do it: each input pixel's
+// mapped quadrilateral is cut into two triangles, each re-binned with its own
+// area and the pixel's value per unit area of the quadrilateral. With the
+// whole image inside the output, the output sums to the input.
+TEST_F(TriRebin, DistortedImageConservesItsSum) {
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<float> value(0.0f, 10.0f);
+  const int n = 24;
+  auto map_x = [](float x, float y) { return 4.0f + x + 0.4f * std::sin(y / 3.0f) + 0.02f * x * y / 10.0f; };
+  auto map_y = [](float x, float y) { return 3.0f + y * 1.05f + 0.3f * std::cos(x / 4.0f); };
+  auto tri_area = [](float ax, float ay, float bx, float by, float cx, float cy) {
+    return static_cast<float>(
+        0.5 * std::fabs((double(bx) - ax) * (double(cy) - ay) - (double(cx) - ax) * (double(by) - ay)));
+  };
+  Image out(40, 40);
+  double in_sum = 0.0;
+  for (int y = 1; y <= n; ++y)
+    for (int x = 1; x <= n; ++x) {
+      const float v = value(gen);
+      in_sum += v;
+      const float px[4] = {float(x - 1), float(x), float(x), float(x - 1)};
+      const float py[4] = {float(y - 1), float(y - 1), float(y), float(y)};
+      float qx[4], qy[4];
+      for (int k = 0; k < 4; ++k) {
+        qx[k] = map_x(px[k], py[k]);
+        qy[k] = map_y(px[k], py[k]);
+      }
+      const float a1 = tri_area(qx[0], qy[0], qx[1], qy[1], qx[2], qy[2]);
+      const float a2 = tri_area(qx[0], qy[0], qx[2], qy[2], qx[3], qy[3]);
+      const float intensity = v / (a1 + a2);
+      MA_TRIREBIN(qx[0], qy[0], qx[1], qy[1], qx[2], qy[2], intensity, a1, out.dim, REGION_RECORD{1, 1, 40, 40}, wide,
+                  tall, out.data(), status);
+      MA_TRIREBIN(qx[0], qy[0], qx[2], qy[2], qx[3], qy[3], intensity, a2, out.dim, REGION_RECORD{1, 1, 40, 40}, wide,
+                  tall, out.data(), status);
+    }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(wide + tall, 0);
+  EXPECT_NEAR(out.sum(), in_sum, 2e-6 * in_sum);
+}
+
+}  // namespace
+}  // namespace talvo::test
