@@ -1,0 +1,177 @@
+#include "graphics/lowlevel/window/attributes.h"
+
+#include <algorithm>
+
+#include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/x11_state.h"
+#include "graphics/lowlevel/window/x11_surface.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+void x11_apply_line_pen_rule() {
+  X11State& st = x11_state();
+  if (st.pen_style == PEN_SOLID && st.line_pixel_width < 2 && st.line_colour == 1) {
+    x11_select_pen(STOCK_BLACK_PEN);
+    return;
+  }
+  int width = std::clamp(real_to_int(st.line_width_factor), 0, 1000);
+  st.line_pen = X11Pen{st.pen_style, width, x11_index_colour(st.line_colour), false};
+  x11_select_pen(st.line_pen);
+}
+
+void x11_compute_transform() {
+  X11State& st = x11_state();
+  float s = static_cast<float>(st.page_scale);
+  float dx = st.data_x2 - st.data_x1, dy = st.data_y2 - st.data_y1;
+  // An empty data window gives no scale rather than a division by zero.
+  st.scale_x = dx != 0.0f ? (st.view_x2 - st.view_x1) * s / dx : 0.0f;
+  st.offset_x = st.view_x1 * s - st.data_x1 * st.scale_x;
+  st.scale_y = dy != 0.0f ? (st.view_y2 - st.view_y1) * s / dy : 0.0f;
+  st.offset_y = st.view_y1 * s - st.data_y1 * st.scale_y;
+}
+
+void x11_choose_font() {
+  X11State& st = x11_state();
+  if (!st.font_choice_needed) return;
+  st.font_choice_needed = false;
+  int hp = real_to_int(static_cast<float>(st.page_scale) * st.text_height);
+  int a = real_to_int(10.0 * st.text_angle * 180.0 / 3.1415926 + 0.4999);
+  int size_class = hp < 12 ? 0 : hp < 14 ? 1 : hp < 16 ? 2 : hp < 20 ? 3 : hp > 23 ? 5 : 4;
+  if (a == 0) {
+    x11_select_fixed_font(size_class);
+  } else if (a >= 890 && a <= 910) {
+    x11_select_fixed_font(size_class + 6);
+  } else if (x11_has_surface() && !x11_make_custom_font(hp, a)) {
+    console_write("WARNING: Failed to create required font", true);
+  }
+}
+
+}  // namespace talvo
+
+void PG_X11_LINECOLOUR(int32_t index, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (index == st.line_colour) return;
+  st.line_colour = index;
+  x11_apply_line_pen_rule();
+}
+
+void PG_X11_LINEWIDTH(float factor, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (factor == st.line_width_factor) return;
+  st.line_width_factor = factor;
+  st.line_pixel_width = real_to_int(static_cast<double>(st.page_scale) * factor / 1500.0 + 0.5);
+  x11_apply_line_pen_rule();
+}
+
+void PG_X11_LINESTYLE(int32_t style, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (style == st.line_style) return;
+  st.line_style = style;
+  switch (style) {
+    case 0:
+    case 1: st.pen_style = PEN_SOLID; break;
+    case 2: st.pen_style = PEN_DASHED; break;
+    case 3: st.pen_style = PEN_DOTTED; break;
+    case 4: st.pen_style = PEN_DASH_DOTTED; break;
+    default: break;  // other codes keep the pen style
+  }
+  x11_apply_line_pen_rule();
+}
+
+void PG_X11_MARKERCOLOUR(int32_t index, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (index == st.marker_colour) return;
+  st.marker_colour = index;
+  st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(index), false};
+}
+
+void PG_X11_MARKERWIDTH(float factor, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (factor == st.marker_width_factor) return;
+  st.marker_width_factor = factor;
+  st.marker_pixel_width =
+      std::max(real_to_int(static_cast<double>(st.page_scale) * factor / 1500.0 + 0.5), 1);
+  st.marker_pen =
+      X11Pen{PEN_SOLID, std::min(st.marker_pixel_width, 1000), x11_index_colour(st.marker_colour), false};
+}
+
+void PG_X11_MARKERTYPE(int32_t type, int32_t& code) {
+  code = 0;
+  x11_state().marker_type = type;
+}
+
+void PG_X11_MARKERSCALE(float scale, int32_t& code) {
+  code = 0;
+  x11_state().marker_scale = scale;
+}
+
+void PG_X11_FILLCOLOUR(int32_t index, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (index == st.fill_colour) return;
+  st.fill_colour = index;
+  // Colours 1 to 8 are stock and fixed brushes, whatever the colour table
+  // holds for these indices.
+  static const uint32_t fixed[9] = {0,         0x000000u, 0xFFFFFFu, 0x0000FFu, 0x00FF00u,
+                                    0xFF0000u, 0x00FFFFu, 0xFF00FFu, 0xFFFF00u};
+  if (index >= 1 && index <= 8) {
+    x11_select_brush(fixed[index]);
+    return;
+  }
+  st.fill_brush = x11_index_colour(index);
+  x11_select_brush(st.fill_brush);
+}
+
+void PG_X11_TEXTCOLOUR(int32_t index, int32_t& code) {
+  code = 0;
+  x11_state().text_colour = index;
+  x11_surface().text_colour = x11_index_colour(index);
+}
+
+void PG_X11_TEXTFONT(int32_t font, int32_t& code) {
+  code = 0;
+  if (font != 0) x11_state().font_choice_needed = true;
+}
+
+void PG_X11_TEXTHEIGHT(float height, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (height == st.text_height) return;
+  st.text_height = height;
+  st.font_choice_needed = true;
+}
+
+void PG_X11_TEXTANGLE(float radians, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (static_cast<double>(radians) == st.text_angle) return;
+  st.text_angle = radians;
+  st.font_choice_needed = true;
+}
+
+void PG_X11_TEXTALIGNMENT(int32_t horizontal, int32_t vertical, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  X11Surface& s = x11_surface();
+  st.text_vertical = vertical;
+  s.align_h = horizontal == 2 ? TextAlignH::centre
+              : horizontal == 3 ? TextAlignH::right
+                                : TextAlignH::left;
+  switch (vertical) {
+    case 1:
+    case 2:
+    case 3:
+    case 6: s.align_v = TextAlignV::top; break;
+    case 5: s.align_v = TextAlignV::bottom; break;
+    default: s.align_v = TextAlignV::baseline; break;
+  }
+}

@@ -1,0 +1,77 @@
+#include "graphics/lowlevel/window/image_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/window/x11_state.h"
+
+namespace talvo {
+
+PixelRect x11_image_rect(float x1, float y1, float x2, float y2) {
+  const X11State& st = x11_state();
+  int64_t left = real_to_int(x1 * st.scale_x + st.offset_x);
+  int64_t right = real_to_int(x2 * st.scale_x + st.offset_x);
+  int64_t bottom_up = real_to_int(y1 * st.scale_y + st.offset_y);
+  int64_t top_up = real_to_int(y2 * st.scale_y + st.offset_y);
+  PixelRect r;
+  r.left = left;
+  r.top = st.client_height - top_up;
+  r.width = right - left + 1;
+  r.height = top_up - bottom_up - 1;
+  return r;
+}
+
+int32_t x11_sample_offset(int64_t c, int32_t n, int64_t size) {
+  if (size < 1 || n < 1) return 0;
+  float step = static_cast<float>(n) / static_cast<float>(size);
+  return std::clamp(real_to_int((static_cast<float>(c) + 0.5f) * step), 0, n - 1);
+}
+
+bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, int32_t last) {
+  log_ = log;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  first_ = first;
+  last_ = std::max(first, last);
+  n_ = last_ - first_ + 1;
+  thresholds_.clear();
+  if (!log) {
+    range_ = maximum - minimum;
+    if (range_ < 1.0e-36f) range_ = 1.0f;
+    return true;
+  }
+  if (!(minimum >= 1.0e-12f) || !(maximum > minimum)) return false;
+  // Thresholds t(k) = 10 ** (log10(min) + k (log10(max) - log10(min)) / (last - first)).
+  float lmin = std::log10(minimum), lmax = std::log10(maximum);
+  int32_t steps = last_ - first_;
+  thresholds_.resize(static_cast<std::size_t>(steps) + 1);
+  for (int32_t k = 0; k <= steps; ++k) {
+    float exponent = steps > 0 ? lmin + static_cast<float>(k) * (lmax - lmin) / static_cast<float>(steps)
+                               : lmin;
+    thresholds_[static_cast<std::size_t>(k)] = std::pow(10.0f, exponent);
+  }
+  return true;
+}
+
+int32_t IndexScaling::index(float value) const {
+  if (!log_) {
+    float scaled = (value - minimum_) * static_cast<float>(n_) / range_ + 0.5f;
+    int64_t index = static_cast<int64_t>(real_to_int(scaled)) + first_;
+    return static_cast<int32_t>(std::clamp<int64_t>(index, first_, last_));
+  }
+  if (value >= maximum_) return last_;
+  if (value <= minimum_) return first_;
+  // The largest k with t(k) <= value, by halving.
+  int32_t lo = 0, hi = last_ - first_;
+  while (hi - lo > 1) {
+    int32_t mid = (lo + hi) / 2;
+    if (thresholds_[static_cast<std::size_t>(mid)] <= value)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return first_ + lo;
+}
+
+}  // namespace talvo

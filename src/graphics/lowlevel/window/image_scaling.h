@@ -1,0 +1,40 @@
+// How image elements become colour indices of the window: the destination
+// rectangle of a cell image, the nearest-element sampling and the linear and
+// logarithmic scaling into the image colour range.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace talvo {
+
+// A block of pixels of the window: left, top, width and height.
+struct PixelRect {
+  int64_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// The destination of a cell image between the world corners (x1, y1) and
+// (x2, y2): one pixel more across than the corner difference, one less down.
+PixelRect x11_image_rect(float x1, float y1, float x2, float y2);
+
+// Offset (from 0) of the element that bitmap column (or row from the bottom)
+// c shows, when n elements are spread over size pixels: trunc((c + 0.5) x
+// n / size), never beyond n - 1.
+int32_t x11_sample_offset(int64_t c, int32_t n, int64_t size);
+
+// Scaling of real values into the colour indices first..last.
+class IndexScaling {
+ public:
+  // False when logarithmic scaling is asked for with a minimum below 1e-12
+  // or a maximum not above it.
+  bool set(bool log, float minimum, float maximum, int32_t first, int32_t last);
+  int32_t index(float value) const;
+
+ private:
+  bool log_ = false;
+  float minimum_ = 0.0f, maximum_ = 1.0f, range_ = 1.0f;
+  int32_t first_ = 0, last_ = 0, n_ = 1;
+  std::vector<float> thresholds_;
+};
+
+}  // namespace talvo

@@ -1,0 +1,223 @@
+#include "graphics/lowlevel/window/images.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/window/x11_state.h"
+#include "graphics/lowlevel/window/x11_surface.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+uint32_t x11_index_colour(int32_t index) {
+  if (index < 0 || index > 255) return 0x000000u;
+  return x11_state().window_colours[static_cast<std::size_t>(index)];
+}
+
+uint32_t x11_bitmap_colour(uint8_t index) {
+  const auto& c = x11_state().bitmap_colours[index];
+  return static_cast<uint32_t>(c[2]) | (static_cast<uint32_t>(c[1]) << 8) |
+         (static_cast<uint32_t>(c[0]) << 16);
+}
+
+namespace {
+
+// A region of nx x ny elements from (x_start, y_start) must lie inside the
+// array of x_dim x y_dim elements.
+bool region_inside(int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_start, int32_t nx,
+                   int32_t ny, const void* data) {
+  if (!data || nx < 1 || ny < 1 || x_start < 1 || y_start < 1 || x_dim < 1 || y_dim < 1)
+    return false;
+  return static_cast<int64_t>(x_start) + nx - 1 <= x_dim &&
+         static_cast<int64_t>(y_start) + ny - 1 <= y_dim;
+}
+
+void region_refused(int32_t& code) {
+  console_write("ERROR: Image region lies outside the array", true);
+  code = 1;
+}
+
+void bitmap_refused(const PixelRect& rect, bool with_sizes) {
+  console_write("ERROR: Failed to create bitmap section: Error code = " +
+                    std::to_string(x11_state().last_system_error),
+                true);
+  if (with_sizes)
+    console_write("size_bitmapinfo, x_width_pixels, y_height_pixels = 1064 " +
+                      std::to_string(rect.width) + " " + std::to_string(rect.height),
+                  true);
+}
+
+// The part of a rectangle that lies on the drawing surface.
+struct Visible {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // right and bottom excluded
+  bool empty() const { return x2 <= x1 || y2 <= y1; }
+};
+
+Visible visible_part(const PixelRect& r) {
+  const X11Surface& s = x11_surface();
+  Visible v;
+  v.x1 = static_cast<int32_t>(std::clamp<int64_t>(r.left, 0, s.width));
+  v.y1 = static_cast<int32_t>(std::clamp<int64_t>(r.top, 0, s.height));
+  v.x2 = static_cast<int32_t>(std::clamp<int64_t>(r.left + r.width, 0, s.width));
+  v.y2 = static_cast<int32_t>(std::clamp<int64_t>(r.top + r.height, 0, s.height));
+  return v;
+}
+
+// Builds the visible part of a bitmap whose pixel (column c, row r from the
+// bottom) has the colour index index_of(c, r), and puts it into the window.
+// Only the pixels that show are worked out, however large the rectangle.
+template <typename IndexOf>
+bool put_bitmap(const PixelRect& rect, IndexOf index_of) {
+  if (!x11_has_surface()) return true;
+  Visible v = visible_part(rect);
+  if (v.empty()) return true;
+  int32_t w = v.x2 - v.x1, h = v.y2 - v.y1;
+  std::vector<uint32_t> colours;
+  try {
+    colours.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // A colour per index, looked up once per image.
+  uint32_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = x11_bitmap_colour(static_cast<uint8_t>(i));
+  for (int32_t y = v.y1; y < v.y2; ++y) {
+    int64_t r = rect.top + rect.height - 1 - y;
+    uint32_t* out = &colours[static_cast<std::size_t>(y - v.y1) * static_cast<std::size_t>(w)];
+    for (int32_t x = v.x1; x < v.x2; ++x) out[x - v.x1] = table[index_of(x - rect.left, r) & 0xFF];
+  }
+  return x11_put_colours(v.x1, v.y1, w, h, colours);
+}
+
+}  // namespace
+
+bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, int32_t y_start,
+                         int32_t nx, int32_t ny, const float* data, const uint8_t* mask,
+                         int32_t mask_colour, const IndexScaling& scaling) {
+  // Column offsets are the same for every row: worked out once.
+  Visible v = visible_part(rect);
+  std::vector<int32_t> columns;
+  if (!v.empty()) {
+    columns.resize(static_cast<std::size_t>(v.x2 - v.x1));
+    for (int32_t x = v.x1; x < v.x2; ++x)
+      columns[static_cast<std::size_t>(x - v.x1)] = x11_sample_offset(x - rect.left, nx, rect.width);
+  }
+  int64_t first_column = v.x1 - rect.left;
+  bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
+    int64_t row = y_start + x11_sample_offset(r, ny, rect.height);
+    int64_t column = x_start + columns[static_cast<std::size_t>(c - first_column)];
+    std::size_t at = static_cast<std::size_t>((row - 1) * x_dim + column - 1);
+    if (mask && mask[at] != 0) return mask_colour;
+    return scaling.index(data[at]);
+  });
+  if (!ok) bitmap_refused(rect, true);
+  return ok;
+}
+
+}  // namespace talvo
+
+void PG_X11_CA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_dim,
+               int32_t x_start, int32_t y_start, int32_t nx, int32_t ny, const int32_t* array,
+               int32_t& code) {
+  code = 0;
+  if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
+  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+  if (rect.width < 1 || rect.height < 1) {
+    bitmap_refused(rect, false);
+    code = 1;
+    return;
+  }
+  bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
+    int64_t column = x_start + x11_sample_offset(c, nx, rect.width);
+    int64_t row = y_start + x11_sample_offset(r, ny, rect.height);
+    return array[static_cast<std::size_t>((row - 1) * x_dim + column - 1)];
+  });
+  if (!ok) {
+    bitmap_refused(rect, false);
+    code = 1;
+  }
+}
+
+void PG_X11_BCA(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_start,
+                int32_t y_start, int32_t nx, int32_t ny, const uint8_t* array, int32_t& code) {
+  code = 0;
+  if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
+  PixelRect rect{px, py, nx, ny};
+  // Rows run downwards: the top row of the bitmap is array row y_start.
+  bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
+    int64_t row = y_start + (ny - 1 - r);
+    return static_cast<int32_t>(array[static_cast<std::size_t>((row - 1) * x_dim + x_start - 1 + c)]);
+  });
+  if (!ok) {
+    bitmap_refused(rect, false);
+    code = 1;
+  }
+}
+
+void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32_t x_dim,
+                 int32_t y_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny,
+                 const float* data, const uint8_t* mask, float minimum, float maximum,
+                 int32_t mask_colour, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, data) || (mask_wanted && !mask))
+    return region_refused(code);
+  IndexScaling scaling;
+  if (!scaling.set(st.image_log, minimum, maximum, st.image_first, st.image_last)) {
+    console_write(mask_wanted ? "ERROR: Scaling range unacceptable"
+                              : "ERROR: Log scaling range unacceptable",
+                  true);
+    code = 2;
+    return;
+  }
+  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+  rect.width = std::max<int64_t>(rect.width, 1);
+  rect.height = std::max<int64_t>(rect.height, 1);
+  if (!x11_draw_real_image(rect, x_dim, x_start, y_start, nx, ny, data,
+                           mask_wanted ? mask : nullptr, mask_colour, scaling))
+    code = 1;
+}
+
+void PG_X11_SET_IMAGEMODE(bool log_scaling) { x11_state().image_log = log_scaling; }
+
+void PG_X11_COLOURS(int32_t, int32_t first, int32_t last, const float* table,
+                    int32_t image_first, int32_t image_last, int32_t& code) {
+  code = 0;
+  if (last > 255 || !table || image_first < 0 || image_last > 255 || image_first > image_last) {
+    code = 1;
+    return;
+  }
+  X11State& st = x11_state();
+  st.image_first = image_first;
+  st.image_last = image_last;
+  for (int32_t i = std::max(first, 0); i <= last; ++i) {
+    const float* rgb = table + static_cast<std::size_t>(i) * 3u;
+    uint32_t r = static_cast<uint32_t>(real_to_int(static_cast<double>(rgb[0]) * 255.0)) & 0xFFu;
+    uint32_t g = static_cast<uint32_t>(real_to_int(static_cast<double>(rgb[1]) * 255.0)) & 0xFFu;
+    uint32_t b = static_cast<uint32_t>(real_to_int(static_cast<double>(rgb[2]) * 255.0)) & 0xFFu;
+    st.window_colours[static_cast<std::size_t>(i)] = r + 256u * g + 65536u * b;
+    st.bitmap_colours[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(b), static_cast<uint8_t>(g),
+                                                      static_cast<uint8_t>(r), 0};
+  }
+}
+
+void PG_X11_INQ_COLOURS(int32_t& device_first, int32_t& device_last, int32_t& image_first,
+                        int32_t& image_last) {
+  const X11State& st = x11_state();
+  device_first = st.device_first;
+  device_last = st.device_last;
+  image_first = st.image_first;
+  image_last = st.image_last;
+}
+
+void PG_X11_INQ_COLOURMAPPING(int32_t& kind, int32_t& count, int32_t& code) {
+  kind = 2;
+  count = 0;
+  code = 0;
+}

@@ -1,0 +1,227 @@
+#include "graphics/lowlevel/window/window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/window/attributes.h"
+#include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/x11_state.h"
+#include "graphics/lowlevel/window/x11_surface.h"
+
+using namespace talvo;
+
+namespace {
+
+// The window with its surface and objects; false (message written) when it
+// could not be made.
+bool make_window(int w, int h) {
+  X11State& st = x11_state();
+  if (!x11_create_window(st.window_x, st.window_y, w, h)) {
+    if (x11_has_window()) {
+      console_write("ERROR: BeginPaint failed", true);
+    } else {
+      console_write("ERROR: Failed to create the graphics window: Error code = " +
+                        std::to_string(st.last_system_error),
+                    true);
+    }
+    return false;
+  }
+  return true;
+}
+
+// Reads the drawing area's size back from the server.
+void read_client_size() {
+  X11State& st = x11_state();
+  int w = st.requested_width, h = st.requested_height;
+  x11_client_size(w, h);
+  st.client_width = w;
+  st.client_height = h;
+  st.page_scale = std::max(w, h);
+}
+
+}  // namespace
+
+void PG_X11_OPEN(int32_t format, int32_t, int32_t, int32_t x, int32_t y, int32_t width,
+                 int32_t height, int32_t& code) {
+  code = 0;
+  X11State& st = x11_state();
+  // A window that is still open is closed first, so that no window or
+  // graphics context is left behind.
+  if (x11_has_window()) PG_X11_CLOSE();
+
+  st.window_format = format;
+  st.window_x = x;
+  st.window_y = y;
+  st.requested_width = width;
+  st.requested_height = height;
+  st.line_width_factor = 1.0f;
+  st.marker_width_factor = 1.0f;
+  st.marker_type = 5;
+  st.marker_scale = 1.0f;
+  st.data_x1 = st.data_y1 = st.view_x1 = st.view_y1 = 0.0f;
+  st.data_x2 = st.data_y2 = st.view_x2 = st.view_y2 = 1.0f;
+  st.window_colours[0] = 0xFFFFFFu;
+  st.window_colours[1] = 0x000000u;
+  st.marker_pixel_width = 0;
+  st.marker_colour = 1;
+  st.text_height = 0.0166667f;
+  st.text_colour = 1;
+  st.text_angle = 0.0;
+  st.font_choice_needed = true;
+  st.fill_colour = 2;
+
+  if (width < 1 || height < 1) {
+    console_write("ERROR: Failed to create the graphics window: Error code = 0", true);
+    code = 1;
+    return;
+  }
+  if (!x11_connect()) {
+    code = 1;
+    return;
+  }
+  st.class_registered = true;
+  if (!make_window(width, height)) {
+    code = 1;
+    return;
+  }
+  PG_X11_CREATE_OBJECTS(false);
+  st.crosshair_drawn = false;
+  st.band_drawn = false;
+  read_client_size();
+  st.device_first = 1;
+  st.device_last = 255;
+  st.image_first = 9;
+  st.image_last = 255;
+  st.band_type = 0;
+}
+
+void PG_X11_CREATE_OBJECTS(bool recreated) {
+  X11State& st = x11_state();
+  st.pen_style = PEN_SOLID;
+  st.line_pixel_width = 1;
+  st.line_colour = 1;
+  x11_select_pen(STOCK_BLACK_PEN);
+  st.line_pen = X11Pen{PEN_SOLID, 1, x11_index_colour(1), false};
+  st.line_style = 0;
+  st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
+  st.fill_brush = x11_index_colour(st.fill_colour);
+  x11_select_brush(WHITE_BRUSH);
+  x11_fonts_create();
+  if (recreated) {
+    st.fill_colour = 2;
+    st.font_choice_needed = true;
+  }
+}
+
+void PG_X11_CLOSE() {
+  X11State& st = x11_state();
+  x11_destroy_window();
+  // The spy-glass refers to the caller's image array, which may not outlive
+  // the window: it is switched off.
+  st.spyglass = X11Spyglass{};
+}
+
+void PG_X11_UPDATE() {
+  X11Surface& s = x11_surface();
+  if (!s.window) return;
+  XMapRaised(s.display, s.window);
+  x11_present_all();
+}
+
+void PG_X11_CLEAR(int32_t& code) {
+  X11State& st = x11_state();
+  st.crosshair_drawn = false;
+  st.band_drawn = false;
+  code = 0;
+}
+
+void PG_X11_SET_UPDATE(int32_t& code) { code = 0; }
+
+void PG_X11_TITLE(int32_t& code, std::string_view title) {
+  code = 0;
+  std::size_t end = title.find('\0');
+  if (end != std::string_view::npos) title = title.substr(0, end);
+  if (!x11_set_title(title)) {
+    X11State& st = x11_state();
+    st.last_system_error = BadWindow;
+    console_write("ERROR: SetWindowText failed: Error code = " + std::to_string(st.last_system_error),
+                  true);
+    code = -1;
+  }
+}
+
+void PG_X11_INQ_SIZE(int32_t& width, int32_t& height, int32_t& code) {
+  width = x11_state().client_width;
+  height = x11_state().client_height;
+  code = 0;
+}
+
+void PG_X11_INQ_CLIENTSIZE(int32_t& found, int32_t& width, int32_t& height) {
+  int w = 0, h = 0;
+  if (!x11_client_size(w, h)) {
+    found = 0;
+    return;
+  }
+  found = 1;
+  width = w;
+  height = h;
+}
+
+void PG_X11_INQ_WINDOWRECT(int32_t& found, int32_t& left, int32_t& top, int32_t& right,
+                           int32_t& bottom) {
+  int l = 0, t = 0, r = 0, b = 0;
+  if (!x11_window_rect(l, t, r, b)) {
+    found = 0;
+    return;
+  }
+  found = 1;
+  left = l;
+  top = t;
+  right = r;
+  bottom = b;
+}
+
+void PG_X11_RESIZE(int32_t w, int32_t h) {
+  X11State& st = x11_state();
+  st.client_width = w;
+  st.client_height = h;
+  // Portrait and landscape windows keep the proportion of the page.
+  const float ratio = 1.414214f;
+  if (st.window_format == X11_FORMAT_PORTRAIT && w > 0) {
+    float r = static_cast<float>(h) / static_cast<float>(w);
+    if (r > ratio)
+      h = real_to_int(1.414214 * w + 0.5);
+    else if (r < ratio)
+      w = real_to_int(h / 1.414214 + 0.5);
+  } else if (st.window_format == X11_FORMAT_LANDSCAPE && h > 0) {
+    float r = static_cast<float>(w) / static_cast<float>(h);
+    if (r > ratio)
+      w = real_to_int(1.414214 * h + 0.5);
+    else if (r < ratio)
+      h = real_to_int(w / 1.414214 + 0.5);
+  }
+  if (w != st.client_width || h != st.client_height) {
+    // The window is replaced by one of the proportioned size, at the place
+    // given at opening.
+    if (x11_has_window()) {
+      x11_destroy_window();
+      if (make_window(std::max(w, 1), std::max(h, 1))) PG_X11_CREATE_OBJECTS(true);
+    }
+    st.crosshair_drawn = false;
+    st.band_drawn = false;
+    st.client_width = w;
+    st.client_height = h;
+  } else {
+    x11_resize_surface(w, h);
+  }
+  st.page_scale = std::max(st.client_width, st.client_height);
+  x11_compute_transform();
+  // Pens follow the new page scale.
+  st.line_pixel_width = real_to_int(static_cast<double>(st.page_scale) * st.line_width_factor / 1500.0 + 0.5);
+  x11_apply_line_pen_rule();
+  st.marker_pixel_width = std::max(
+      real_to_int(static_cast<double>(st.page_scale) * st.marker_width_factor / 1500.0 + 0.5), 1);
+  st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
+}

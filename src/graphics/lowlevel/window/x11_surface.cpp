@@ -1,0 +1,566 @@
+#include "graphics/lowlevel/window/x11_surface.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "dialogue/messages.h"
+
+namespace talvo {
+
+namespace {
+
+X11EndHook end_hook = nullptr;
+bool connection_lost = false;
+bool close_registered = false;
+
+// At the end of the run the window and the connection are closed, so the
+// server and the font library release what they hold for the program.
+void close_at_exit() {
+  if (connection_lost) return;
+  x11_disconnect();
+  FcFini();
+}
+
+// Errors of single requests are kept as the last system error; the window
+// driver goes on, as the window manager's refusals do elsewhere.
+int on_x_error(Display*, XErrorEvent* event) {
+  x11_state().last_system_error = event->error_code;
+  return 0;
+}
+
+// A lost display connection cannot be recovered: the program ends cleanly.
+int on_x_io_error(Display*) {
+  connection_lost = true;
+  x11_end_program("ERROR: Lost the connection to the X display: ending the program", 1);
+}
+
+unsigned long channel_pixel(uint32_t value8, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = __builtin_ctzl(mask);
+  unsigned long bits = mask >> shift;
+  return ((value8 * bits + 127) / 255) << shift;
+}
+
+uint32_t channel_value(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = __builtin_ctzl(mask);
+  unsigned long bits = mask >> shift;
+  return static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + bits / 2) / bits);
+}
+
+unsigned long colour_planes(const X11Surface& s) {
+  return s.visual->red_mask | s.visual->green_mask | s.visual->blue_mask;
+}
+
+// Waits until the window has been exposed for the first time; other events
+// of that time are dropped. A window that is never exposed (a window manager
+// that keeps it iconic) does not hold the program: after five seconds the
+// wait ends anyway.
+void wait_first_expose(X11Surface& s) {
+  int fd = ConnectionNumber(s.display);
+  for (int waited = 0; waited < 5000;) {
+    while (XPending(s.display) > 0) {
+      XEvent event;
+      XNextEvent(s.display, &event);
+      if (event.type == Expose && event.xexpose.window == s.window) return;
+    }
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, 50);
+    waited += 50;
+  }
+}
+
+bool make_surface(X11Surface& s, int w, int h) {
+  s.pixmap = XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                           static_cast<unsigned>(s.depth));
+  s.width = w;
+  s.height = h;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  unsigned long mask = GCGraphicsExposures;
+  s.pen_gc = XCreateGC(s.display, s.pixmap, mask, &values);
+  s.brush_gc = XCreateGC(s.display, s.pixmap, mask, &values);
+  s.copy_gc = XCreateGC(s.display, s.pixmap, mask, &values);
+  values.function = GXinvert;
+  values.plane_mask = colour_planes(s);
+  s.invert_gc = XCreateGC(s.display, s.pixmap, mask | GCFunction | GCPlaneMask, &values);
+  XSetFillRule(s.display, s.brush_gc, EvenOddRule);
+  XSetFillRule(s.display, s.invert_gc, WindingRule);
+  // The new drawing area is white, the window's background.
+  XSetForeground(s.display, s.brush_gc, x11_pixel(0xFFFFFFu));
+  XFillRectangle(s.display, s.pixmap, s.brush_gc, 0, 0, static_cast<unsigned>(w),
+                 static_cast<unsigned>(h));
+  s.xft = XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
+  s.text_colour = 0x000000u;
+  s.align_h = TextAlignH::left;
+  s.align_v = TextAlignV::top;
+  s.clip_on = false;
+  XSync(s.display, False);
+  return s.pixmap != 0 && s.xft != nullptr;
+}
+
+}  // namespace
+
+X11Surface& x11_surface() {
+  static X11Surface surface;
+  return surface;
+}
+
+bool x11_connect() {
+  X11Surface& s = x11_surface();
+  if (s.display) return true;
+  const char* name = std::getenv("DISPLAY");
+  Display* display = (name && *name) ? XOpenDisplay(nullptr) : nullptr;
+  if (!display) {
+    std::string text = "ERROR: No X display could be opened (DISPLAY = \"";
+    text += name ? name : "";
+    text += "\")";
+    console_write(text, true);
+    return false;
+  }
+  XSetErrorHandler(on_x_error);
+  XSetIOErrorHandler(on_x_io_error);
+  connection_lost = false;
+  if (!close_registered) {
+    std::atexit(close_at_exit);
+    close_registered = true;
+  }
+  s.display = display;
+  s.screen = DefaultScreen(display);
+  XVisualInfo found{};
+  if (XMatchVisualInfo(display, s.screen, 24, TrueColor, &found)) {
+    s.visual = found.visual;
+    s.depth = found.depth;
+  } else {
+    s.visual = DefaultVisual(display, s.screen);
+    s.depth = DefaultDepth(display, s.screen);
+  }
+  s.colormap = XCreateColormap(display, RootWindow(display, s.screen), s.visual, AllocNone);
+  s.wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  s.wm_delete = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  s.net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  s.utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  return true;
+}
+
+void x11_disconnect() {
+  X11Surface& s = x11_surface();
+  if (!s.display) return;
+  x11_destroy_window();
+  XFreeColormap(s.display, s.colormap);
+  XCloseDisplay(s.display);
+  s = X11Surface{};
+}
+
+bool x11_create_window(int x, int y, int w, int h) {
+  X11Surface& s = x11_surface();
+  if (!s.display) return false;
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = x11_pixel(0xFFFFFFu);
+  attributes.border_pixel = 0;
+  attributes.colormap = s.colormap;
+  attributes.bit_gravity = ForgetGravity;
+  attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask |
+                          ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+  attributes.cursor = XCreateFontCursor(s.display, XC_left_ptr);
+  s.window = XCreateWindow(s.display, RootWindow(s.display, s.screen), x, y,
+                           static_cast<unsigned>(w), static_cast<unsigned>(h), 0, s.depth,
+                           InputOutput, s.visual,
+                           CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask |
+                               CWCursor,
+                           &attributes);
+  XFreeCursor(s.display, attributes.cursor);
+  if (!s.window) return false;
+
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints) {
+    hints->flags = USPosition | USSize | PPosition | PSize;
+    hints->x = x;
+    hints->y = y;
+    hints->width = w;
+    hints->height = h;
+    XSetWMNormalHints(s.display, s.window, hints);
+    XFree(hints);
+  }
+  XClassHint* class_hint = XAllocClassHint();
+  if (class_hint) {
+    char name[] = "PG";
+    class_hint->res_name = name;
+    class_hint->res_class = name;
+    XSetClassHint(s.display, s.window, class_hint);
+    XFree(class_hint);
+  }
+  XSetWMProtocols(s.display, s.window, &s.wm_delete, 1);
+  x11_set_title("Plain Graphics Window");
+  XMapRaised(s.display, s.window);
+  wait_first_expose(s);
+  if (!make_surface(s, w, h)) return false;
+  x11_present_all();
+  return true;
+}
+
+void x11_destroy_window() {
+  X11Surface& s = x11_surface();
+  if (!s.display) return;
+  x11_fonts_release();
+  if (s.xft) XftDrawDestroy(s.xft);
+  for (GC gc : {s.pen_gc, s.brush_gc, s.invert_gc, s.copy_gc})
+    if (gc) XFreeGC(s.display, gc);
+  if (s.pixmap) XFreePixmap(s.display, s.pixmap);
+  if (s.window) XDestroyWindow(s.display, s.window);
+  XSync(s.display, False);
+  s.xft = nullptr;
+  s.pen_gc = s.brush_gc = s.invert_gc = s.copy_gc = nullptr;
+  s.pixmap = 0;
+  s.window = 0;
+  s.width = s.height = 0;
+}
+
+void x11_resize_surface(int w, int h) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || (w == s.width && h == s.height) || w < 1 || h < 1) return;
+  XftDrawDestroy(s.xft);
+  XFreePixmap(s.display, s.pixmap);
+  s.pixmap = XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                           static_cast<unsigned>(s.depth));
+  s.width = w;
+  s.height = h;
+  XSetForeground(s.display, s.copy_gc, x11_pixel(0xFFFFFFu));
+  XFillRectangle(s.display, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(w),
+                 static_cast<unsigned>(h));
+  s.xft = XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
+  if (s.clip_on) {
+    XRectangle r{static_cast<short>(s.clip_x), static_cast<short>(s.clip_y),
+                 static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
+    XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
+  }
+  x11_present_all();
+}
+
+bool x11_has_window() { return x11_surface().window != 0; }
+bool x11_has_surface() { return x11_surface().pixmap != 0; }
+
+bool x11_client_size(int& w, int& h) {
+  X11Surface& s = x11_surface();
+  if (!s.window) return false;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(s.display, s.window, &a)) return false;
+  w = a.width;
+  h = a.height;
+  return true;
+}
+
+bool x11_window_rect(int& left, int& top, int& right, int& bottom) {
+  X11Surface& s = x11_surface();
+  int w = 0, h = 0;
+  if (!x11_client_size(w, h)) return false;
+  Window child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(s.display, s.window, RootWindow(s.display, s.screen), 0, 0, &x, &y, &child);
+  left = x;
+  top = y;
+  right = x + w;
+  bottom = y + h;
+  return true;
+}
+
+bool x11_set_title(std::string_view title) {
+  X11Surface& s = x11_surface();
+  if (!s.window) return false;
+  std::string text(title);
+  XStoreName(s.display, s.window, text.c_str());
+  XChangeProperty(s.display, s.window, s.net_wm_name, s.utf8_string, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+  XFlush(s.display);
+  return true;
+}
+
+unsigned long x11_pixel(uint32_t colour) {
+  X11Surface& s = x11_surface();
+  if (!s.visual) return 0;
+  return channel_pixel(colour & 0xFFu, s.visual->red_mask) |
+         channel_pixel((colour >> 8) & 0xFFu, s.visual->green_mask) |
+         channel_pixel((colour >> 16) & 0xFFu, s.visual->blue_mask);
+}
+
+uint32_t x11_colour(unsigned long pixel) {
+  X11Surface& s = x11_surface();
+  if (!s.visual) return 0;
+  return channel_value(pixel, s.visual->red_mask) |
+         (channel_value(pixel, s.visual->green_mask) << 8) |
+         (channel_value(pixel, s.visual->blue_mask) << 16);
+}
+
+void x11_present(int x, int y, int w, int h) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || !s.window) return;
+  int x2 = std::min(x + w, s.width), y2 = std::min(y + h, s.height);
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  if (x2 <= x || y2 <= y) return;
+  XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, x, y, static_cast<unsigned>(x2 - x),
+            static_cast<unsigned>(y2 - y), x, y);
+  XFlush(s.display);
+}
+
+void x11_present_all() {
+  X11Surface& s = x11_surface();
+  x11_present(0, 0, s.width, s.height);
+}
+
+void x11_flush() {
+  X11Surface& s = x11_surface();
+  if (s.display) XFlush(s.display);
+}
+
+void x11_select_pen(const X11Pen& pen) {
+  x11_state().selected_pen = pen;
+  X11Surface& s = x11_surface();
+  if (!s.pen_gc) return;
+  // Pen styles as dash lists (on, off, ...) in pixels.
+  static const char dashed[] = {18, 6};
+  static const char dotted[] = {3, 3};
+  static const char dash_dotted[] = {9, 6, 3, 6};
+  int width = pen.width <= 1 ? 0 : pen.width;
+  int line_style = pen.style == PEN_SOLID ? LineSolid : LineOnOffDash;
+  XSetLineAttributes(s.display, s.pen_gc, static_cast<unsigned>(width), line_style, CapButt,
+                     JoinMiter);
+  if (pen.style == PEN_DASHED) XSetDashes(s.display, s.pen_gc, 0, dashed, 2);
+  if (pen.style == PEN_DOTTED) XSetDashes(s.display, s.pen_gc, 0, dotted, 2);
+  if (pen.style == PEN_DASH_DOTTED) XSetDashes(s.display, s.pen_gc, 0, dash_dotted, 4);
+  XSetForeground(s.display, s.pen_gc, x11_pixel(pen.colour));
+}
+
+void x11_select_brush(uint32_t colour) {
+  x11_state().selected_brush = colour;
+  X11Surface& s = x11_surface();
+  if (!s.brush_gc) return;
+  XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
+}
+
+void x11_set_clip(bool on, int left, int top, int right, int bottom) {
+  X11Surface& s = x11_surface();
+  s.clip_on = on;
+  s.clip_x = left;
+  s.clip_y = top;
+  s.clip_w = std::max(right - left, 0);
+  s.clip_h = std::max(bottom - top, 0);
+  if (!s.pixmap) return;
+  for (GC gc : {s.pen_gc, s.brush_gc, s.invert_gc, s.copy_gc}) {
+    if (gc == s.copy_gc) continue;  // the copy to the window is never clipped
+    if (on) {
+      XRectangle r{static_cast<short>(left), static_cast<short>(top),
+                   static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
+      XSetClipRectangles(s.display, gc, 0, 0, &r, 1, Unsorted);
+    } else {
+      XSetClipMask(s.display, gc, None);
+    }
+  }
+  if (on) {
+    XRectangle r{static_cast<short>(left), static_cast<short>(top),
+                 static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
+    XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
+  } else {
+    XftDrawSetClip(s.xft, nullptr);
+  }
+}
+
+namespace {
+
+// Shows the block covered by a set of points, widened by the pen.
+void present_points(const X11Point* points, int n, int margin) {
+  if (n < 1) return;
+  int x1 = points[0].x, x2 = points[0].x, y1 = points[0].y, y2 = points[0].y;
+  for (int i = 1; i < n; ++i) {
+    x1 = std::min<int>(x1, points[i].x);
+    x2 = std::max<int>(x2, points[i].x);
+    y1 = std::min<int>(y1, points[i].y);
+    y2 = std::max<int>(y2, points[i].y);
+  }
+  x11_present(x1 - margin, y1 - margin, x2 - x1 + 2 * margin + 1, y2 - y1 + 2 * margin + 1);
+}
+
+int pen_margin() { return x11_state().selected_pen.width + 2; }
+
+std::vector<XPoint> to_xpoints(const X11Point* points, int n) {
+  std::vector<XPoint> out(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = XPoint{points[i].x, points[i].y};
+  return out;
+}
+
+}  // namespace
+
+void x11_polyline(const X11Point* points, int n) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || n < 1 || x11_state().selected_pen.null) return;
+  std::vector<XPoint> p = to_xpoints(points, n);
+  XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n, CoordModeOrigin);
+  present_points(points, n, pen_margin());
+}
+
+void x11_polygon(const X11Point* points, int n) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || n < 1) return;
+  std::vector<XPoint> p = to_xpoints(points, n);
+  XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
+  if (!x11_state().selected_pen.null) {
+    p.push_back(p.front());
+    XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n + 1, CoordModeOrigin);
+  }
+  present_points(points, n, pen_margin());
+}
+
+void x11_rectangle(int left, int top, int right, int bottom) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || right <= left || bottom <= top) return;
+  unsigned w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
+  XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, w, h);
+  if (!x11_state().selected_pen.null)
+    XDrawRectangle(s.display, s.pixmap, s.pen_gc, left, top, w - 1, h - 1);
+  x11_present(left - 2, top - 2, static_cast<int>(w) + 4, static_cast<int>(h) + 4);
+}
+
+void x11_line(int x1, int y1, int x2, int y2) {
+  auto c16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+  X11Point p[2] = {{c16(x1), c16(y1)}, {c16(x2), c16(y2)}};
+  x11_polyline(p, 2);
+}
+
+void x11_arc(int left, int top, int size) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || size < 0 || x11_state().selected_pen.null) return;
+  XDrawArc(s.display, s.pixmap, s.pen_gc, left, top, static_cast<unsigned>(size),
+           static_cast<unsigned>(size), 0, 360 * 64);
+  x11_present(left - pen_margin(), top - pen_margin(), size + 2 * pen_margin() + 1,
+              size + 2 * pen_margin() + 1);
+}
+
+void x11_set_pixel(int x, int y, uint32_t colour) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap) return;
+  XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
+  XDrawPoint(s.display, s.pixmap, s.brush_gc, x, y);
+  XSetForeground(s.display, s.brush_gc, x11_pixel(x11_state().selected_brush));
+  x11_present(x, y, 1, 1);
+}
+
+void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || n < 3) return;
+  std::vector<XPoint> p = to_xpoints(points, n);
+  if (limit) {
+    // The limit within the surface's clip rectangle.
+    int x1 = limit[0], y1 = limit[1], x2 = limit[0] + limit[2], y2 = limit[1] + limit[3];
+    if (s.clip_on) {
+      x1 = std::max(x1, s.clip_x);
+      y1 = std::max(y1, s.clip_y);
+      x2 = std::min(x2, s.clip_x + s.clip_w);
+      y2 = std::min(y2, s.clip_y + s.clip_h);
+    }
+    XRectangle r{static_cast<short>(std::clamp(x1, -32768, 32767)),
+                 static_cast<short>(std::clamp(y1, -32768, 32767)),
+                 static_cast<unsigned short>(std::clamp(x2 - x1, 0, 65535)),
+                 static_cast<unsigned short>(std::clamp(y2 - y1, 0, 65535))};
+    XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
+  }
+  XFillPolygon(s.display, s.pixmap, s.invert_gc, p.data(), n, Complex, CoordModeOrigin);
+  if (limit) {
+    if (s.clip_on) {
+      XRectangle r{static_cast<short>(s.clip_x), static_cast<short>(s.clip_y),
+                   static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
+      XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
+    } else {
+      XSetClipMask(s.display, s.invert_gc, None);
+    }
+  }
+  present_points(points, n, 1);
+}
+
+bool x11_put_colours(int left, int top, int w, int h, const std::vector<uint32_t>& colours) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap) return true;
+  if (w < 1 || h < 1 || colours.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    return false;
+  std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+  char* data = static_cast<char*>(std::malloc(bytes));
+  if (!data) return false;
+  XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0,
+                               data, static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+  if (!image) {
+    std::free(data);
+    return false;
+  }
+  // Each colour becomes its pixel once; an image has at most 256 colours.
+  uint32_t last_colour = colours[0] ^ 1u;
+  unsigned long last_pixel = 0;
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      uint32_t c = colours[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(col)];
+      if (c != last_colour) {
+        last_colour = c;
+        last_pixel = x11_pixel(c);
+      }
+      XPutPixel(image, col, row, last_pixel);
+    }
+  }
+  // The image goes through the brush context so that it is clipped like
+  // all other drawing.
+  XPutImage(s.display, s.pixmap, s.brush_gc, image, 0, 0, left, top, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+  XDestroyImage(image);
+  x11_present(left, top, w, h);
+  return true;
+}
+
+void x11_beep() {
+  ++x11_state().beeps;
+  X11Surface& s = x11_surface();
+  if (!s.display) return;
+  XKeyboardControl control{};
+  control.bell_pitch = 1000;
+  control.bell_duration = 500;
+  XChangeKeyboardControl(s.display, KBBellPitch | KBBellDuration, &control);
+  XBell(s.display, 0);
+  XFlush(s.display);
+}
+
+void x11_set_end_hook(X11EndHook hook) { end_hook = hook; }
+
+void x11_end_program(std::string_view message, int exit_code) {
+  console_write(message, true);
+  std::fflush(stdout);
+  if (end_hook) end_hook(exit_code);
+  std::exit(exit_code);
+}
+
+bool x11_read_colours(bool from_window, std::vector<uint32_t>& colours, int& w, int& h) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap) return false;
+  XSync(s.display, False);
+  w = s.width;
+  h = s.height;
+  Drawable d = from_window ? static_cast<Drawable>(s.window) : static_cast<Drawable>(s.pixmap);
+  XImage* image = XGetImage(s.display, d, 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!image) return false;
+  colours.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col)
+      colours[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
+              static_cast<std::size_t>(col)] = x11_colour(XGetPixel(image, col, row));
+  XDestroyImage(image);
+  return true;
+}
+
+}  // namespace talvo

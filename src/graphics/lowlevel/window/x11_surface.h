@@ -1,0 +1,155 @@
+// The X side of the graphics window: the display connection, the window, its
+// drawing surface (an off-screen pixmap copied to the window whenever it
+// changes and on every expose), the graphics contexts that stand for the
+// selected pen and brush, pixel inversion, images and the fonts.
+//
+// Every drawing call does nothing while there is no surface, so the driver's
+// logic runs (and is tested) without a display as well.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xft/Xft.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/lowlevel/window/x11_state.h"
+
+namespace talvo {
+
+// A font as drawn and as measured: a rotated font draws, its upright twin of
+// the same size gives the width and the cell (ascent and descent).
+struct X11Font {
+  XftFont* draw = nullptr;
+  XftFont* measure = nullptr;
+  double angle_degrees = 0.0;
+};
+
+// Text alignment of the surface.
+enum class TextAlignH { left, centre, right };
+enum class TextAlignV { top, baseline, bottom };
+
+struct X11Surface {
+  Display* display = nullptr;
+  int screen = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;
+  Atom wm_protocols = 0, wm_delete = 0, net_wm_name = 0, utf8_string = 0;
+
+  Window window = 0;
+  Pixmap pixmap = 0;
+  int width = 0, height = 0;  // size of the pixmap
+  GC pen_gc = nullptr;     // the selected pen
+  GC brush_gc = nullptr;   // the selected brush; also single pixels
+  GC invert_gc = nullptr;  // pixel inversion
+  GC copy_gc = nullptr;    // pixmap to window, images into the pixmap
+  XftDraw* xft = nullptr;
+
+  // Fonts: 0..5 horizontal 10, 12, 14, 16, 20, 24 pixels; 6..11 vertical.
+  std::array<X11Font, 12> fixed{};
+  X11Font custom{};
+  bool custom_exists = false;
+  int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
+
+  // Surface settings that a new window starts without.
+  uint32_t text_colour = 0x000000u;
+  TextAlignH align_h = TextAlignH::left;
+  TextAlignV align_v = TextAlignV::top;
+  bool clip_on = false;
+  int clip_x = 0, clip_y = 0, clip_w = 0, clip_h = 0;
+};
+
+X11Surface& x11_surface();
+
+// Opens the display connection when it is not open; false when no display
+// can be opened (the reason is written to standard output).
+bool x11_connect();
+// Closes the display connection (windows first).
+void x11_disconnect();
+
+// Creates and maps the window with a drawing area of exactly w x h pixels at
+// (x, y), waits for its first expose and makes the surface. False when the
+// window or its surface could not be made.
+bool x11_create_window(int x, int y, int w, int h);
+// Destroys fonts, graphics contexts, pixmap and window.
+void x11_destroy_window();
+// Gives a window that keeps its place a drawing surface of the new size
+// (white; the picture is redrawn after a resize), keeping its settings.
+void x11_resize_surface(int w, int h);
+
+bool x11_has_window();
+bool x11_has_surface();
+
+// The client size the server reports for the window now.
+bool x11_client_size(int& w, int& h);
+// The window's rectangle on the screen (left, top, right, bottom).
+bool x11_window_rect(int& left, int& top, int& right, int& bottom);
+bool x11_set_title(std::string_view title);
+
+// A colour value (red low byte) as a pixel of the visual, and back.
+unsigned long x11_pixel(uint32_t colour);
+uint32_t x11_colour(unsigned long pixel);
+
+// Copies the given block of the pixmap (cut to it) to the window.
+void x11_present(int x, int y, int w, int h);
+void x11_present_all();
+void x11_flush();
+
+// Selection of pen and brush into the surface.
+void x11_select_pen(const X11Pen& pen);
+void x11_select_brush(uint32_t colour);
+// Clip rectangle, right and bottom edges excluded; off removes it.
+void x11_set_clip(bool on, int left, int top, int right, int bottom);
+
+struct X11Point {
+  int16_t x, y;
+};
+
+// Drawing with the selected pen and brush; each shows its block at once.
+void x11_polyline(const X11Point* points, int n);
+void x11_polygon(const X11Point* points, int n);  // brush fill, pen outline
+void x11_rectangle(int left, int top, int right, int bottom);  // right, bottom excluded
+void x11_line(int x1, int y1, int x2, int y2);
+void x11_arc(int left, int top, int size);  // full circle in the square
+void x11_set_pixel(int x, int y, uint32_t colour);
+// Inverts the pixels of a filled polygon (twice gives the picture back);
+// with a limit (left, top, width, height), only pixels inside it as well.
+void x11_invert_polygon(const X11Point* points, int n, const int* limit = nullptr);
+// Puts a block of colour values (rows from the top) at (left, top). False
+// when the image could not be made (nothing is drawn then).
+bool x11_put_colours(int left, int top, int w, int h, const std::vector<uint32_t>& colours);
+
+// Fonts (x11_fonts.cpp). Creation writes a warning for every font that
+// cannot be made.
+void x11_fonts_create();
+void x11_fonts_release();
+void x11_select_fixed_font(int index);
+// Makes and selects a font of the given cell height at the given angle (in
+// tenths of a degree); false (previous font kept) when it cannot be made.
+bool x11_make_custom_font(int cell_height, int angle_tenths);
+// Width and cell height in pixels of the text in the selected font.
+void x11_text_extent(std::string_view text, int& width, int& height);
+// Draws the text at the pixel position with the surface's alignment and
+// text colour; with opaque, its cell is first filled in the background
+// colour (white).
+void x11_draw_text(int x, int y, std::string_view text, bool opaque);
+
+// Sounds the bell (1000 Hz for half a second where the server allows it).
+void x11_beep();
+
+// How the program ends when the window is closed by the window manager or
+// the display connection is lost: the message is written to standard output,
+// then the hook runs (by default std::exit with the code).
+using X11EndHook = void (*)(int exit_code);
+void x11_set_end_hook(X11EndHook hook);
+[[noreturn]] void x11_end_program(std::string_view message, int exit_code);
+
+// Reads back the colour values of the pixmap (or of the window) for tests
+// and screenshots: rows from the top.
+bool x11_read_colours(bool from_window, std::vector<uint32_t>& colours, int& w, int& h);
+
+}  // namespace talvo
