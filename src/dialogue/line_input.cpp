@@ -21,12 +21,6 @@ constexpr std::size_t kWorkLength = 132;
 constexpr std::size_t kPromptWidth = 80;
 constexpr std::size_t kPromptFit = 60;
 
-std::string_view trim_right(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
-}
-
 // The keyboard read of the line reader; false at the end of the input.
 bool keyboard_read(std::string_view last_prompt, std::string& reply, int32_t& status) {
   if (io_state().LOG_OPEN) IO_WRITENA_FILE(LOG_UNIT, last_prompt, status);
@@ -112,7 +106,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
     return;
   }
 
-  std::string_view answer = trim_right(reply);
+  std::string_view answer = trim_blanks(reply);
   s.CURRENT_LINE = answer.empty() ? std::string(" ") : std::string(answer);
   // A statement that failed is kept as the current line but is no answer.
   s.LINE_USED_UP = macro_status != STATUS_GOOD;
@@ -130,7 +124,7 @@ void IO_TOKEN(std::string_view text, int start, bool& found, std::string& token,
   if (status_bad_on_entry(status, "Subroutine IO_TOKEN V0.5 ")) return;
   const std::string& separators = io_state().SEPARATORS;
   auto is_separator = [&](char c) { return separators.find(c) != std::string::npos; };
-  int L = static_cast<int>(trim_right(text).size());
+  int L = static_cast<int>(trim_blanks(text).size());
   found = false;
   if (start < 1) start = 1;
   if (start > L) return;
@@ -211,11 +205,11 @@ void IO_OUTPROMPT(std::string_view prompt, bool show_range, std::string_view ran
                   std::string_view default_text, int& num_lines, std::vector<std::string>& lines,
                   int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_OUTPROMPT V0.2 ")) return;
-  std::string p(trim_right(prompt));
+  std::string p(trim_blanks(prompt));
   std::string range = show_range ? std::string(range_text) : std::string();
   std::string dflt = show_default ? std::string(default_text) : std::string();
   auto join = [](std::string text, const std::string& part) {
-    text = std::string(trim_right(text));
+    text = std::string(trim_blanks(text));
     return text + part;
   };
   const std::size_t P = p.size(), R = range.size(), D = dflt.size();
@@ -240,7 +234,7 @@ void IO_OUTPROMPT(std::string_view prompt, bool show_range, std::string_view ran
       lines.pop_back();
     }
   }
-  std::string piece(trim_right(last));
+  std::string piece(trim_blanks(last));
   if (piece.size() <= kPromptFit) {
     lines.push_back(piece + ":");
   } else {

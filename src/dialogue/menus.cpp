@@ -18,13 +18,6 @@ namespace {
 
 constexpr std::size_t kChoiceWidth = 80;
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 bool counts_bad(int max_choices, int num_choices, int32_t& status, std::string_view position) {
   if (max_choices < 1) {
     status_fail(status, IO_BASE + 1, position);
@@ -51,7 +44,7 @@ void IO_COMMAND(std::string_view answer, int max_choices, int num_choices, const
   std::string normal;
   for (int i = 0; i < num_tokens && i < static_cast<int>(tokens.size()); ++i) {
     if (i > 0) normal.push_back(' ');
-    normal += upper(std::string_view(tokens[static_cast<std::size_t>(i)]).substr(0, 32));
+    normal += to_upper(std::string_view(tokens[static_cast<std::size_t>(i)]).substr(0, 32));
   }
   result = 0;
   if (normal.empty()) {
@@ -63,7 +56,7 @@ void IO_COMMAND(std::string_view answer, int max_choices, int num_choices, const
   std::vector<std::string> words;
   words.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    std::string word = upper(std::string_view(choices[static_cast<std::size_t>(i)]).substr(0, kChoiceWidth));
+    std::string word = to_upper(std::string_view(choices[static_cast<std::size_t>(i)]).substr(0, kChoiceWidth));
     word.resize(static_cast<std::size_t>(IO_LENTRIM(word)));
     words.push_back(std::move(word));
   }
@@ -112,7 +105,7 @@ void IO_MENU(bool with_default, std::string_view prompt, int num_info, const std
             error_lines, mode, length, work, status);
     if (status != STATUS_GOOD) return;
     int result = 0;
-    IO_COMMAND(upper(work), max_choices, num_choices, choices, result, chosen, status);
+    IO_COMMAND(to_upper(work), max_choices, num_choices, choices, result, chosen, status);
     if (status != STATUS_GOOD) return;
     if (result == 0) break;
     std::string_view typed = trim_blanks(work);

@@ -8,6 +8,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "dialogue/strings.h"
 #include "dialogue/tokens.h"
 
 namespace talvo {
@@ -46,14 +47,6 @@ const std::vector<std::string> kPageLengthHelp = {
     "\"pages\" while allowing all lines to be read. The value \"0\" may be",
     "input to disable this facility."};
 
-std::string_view trim_right(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void write_lines(const std::vector<std::string>& lines, int from, int to, int32_t& status) {
   for (int i = std::max(from, 1); i <= to; ++i) IO_WRITE(lines[static_cast<std::size_t>(i - 1)], status);
 }
@@ -79,7 +72,7 @@ std::string read_key(int32_t& status) {
   if (first == '\n') return "";
   if (first >= 32 && first <= 126) {
     IO_WRITENA(std::string(1, static_cast<char>(first)), status);
-    return std::string(1, upper(static_cast<char>(first)));
+    return to_upper(std::string(1, static_cast<char>(first)));
   }
   std::string key = read.substr(0, 10);
   if (!key.empty() && key.back() == '\n') key.pop_back();
@@ -189,7 +182,7 @@ void IO_TEXT(int num_lines, const std::vector<std::string>& lines, int32_t& stat
     bool is_number = false;
     int32_t number = 0;
     if (!key.empty() && key[0] >= '0' && key[0] <= '9') IO_TOKTI(key, is_number, number, status);
-    if (trim_right(key).empty()) {
+    if (trim_blanks(key).empty()) {
       start += L;
     } else if (is_number) {
       start = number < 1 ? 1 : number > n ? std::max(1, n - L) : number;
@@ -244,20 +237,15 @@ void IO_SEARCH_TOKEN(int max_lines, int num_lines, const std::vector<std::string
     return;
   }
   found = false;
-  std::string pattern(trim_right(search_text).substr(0, 256));
+  std::string pattern(trim_blanks(search_text).substr(0, 256));
   if (pattern.empty()) return;
-  auto fold = [&](std::string_view text) {
-    std::string out(text);
-    if (!case_sensitive)
-      for (char& c : out) c = upper(c);
-    return out;
-  };
+  auto fold = [&](std::string_view text) { return case_sensitive ? std::string(text) : to_upper(text); };
   pattern = fold(pattern);
   const int P = static_cast<int>(pattern.size());
   const int examined = circular ? num_lines + 1 : (forward ? num_lines - start_line + 1 : start_line);
   int line = start_line;
   for (int i = 0; i < examined; ++i) {
-    std::string text = fold(trim_right(lines[static_cast<std::size_t>(line - 1)]));
+    std::string text = fold(trim_blanks(lines[static_cast<std::size_t>(line - 1)]));
     const int last = static_cast<int>(text.size());
     if (last >= P) {
       if (forward) {

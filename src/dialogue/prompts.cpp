@@ -28,23 +28,9 @@ void show(int count, const PromptLines& lines, int32_t& status) {
   IO_TEXT(n, PromptLines(lines.begin(), lines.begin() + n), status);
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string in_case(std::string_view text, int units) {
-  if (units == 0) return lower(text);
-  if (units == 2) return upper(text);
+  if (units == 0) return to_lower(text);
+  if (units == 2) return to_upper(text);
   return std::string(text);
 }
 
@@ -84,7 +70,7 @@ void numeric_prompt(const NumericKind<T>& kind, bool range, T lower_limit, T upp
     T candidate = value;
     if (end_pos == 0) {
       have = with_default;
-    } else if ((kind.exact_help ? token : upper(token)) == "?" || (kind.exact_help ? token : upper(token)) == "HELP") {
+    } else if ((kind.exact_help ? token : to_upper(token)) == "?" || (kind.exact_help ? token : to_upper(token)) == "HELP") {
       help_asked = true;
     } else {
       help_asked = false;
@@ -183,7 +169,7 @@ void text_prompt(bool whole_line, std::string_view position, bool with_default, 
     }
     if (help_words) {
       std::string word = whole_line ? trimmed(answer) : answer;
-      if (word == "?" || upper(word) == "HELP") {
+      if (word == "?" || to_upper(word) == "HELP") {
         show_help = true;
         continue;
       }

@@ -16,32 +16,33 @@ void line_i(const std::string& text, int64_t value, int width) { console_write(t
 
 void fail(int32_t& status, int32_t klass) { status = klass; }
 
+// Both dimensions at least 1; otherwise the line of the first that is not,
+// headed by the label, and status 1 (x) or 2 (y).
+bool dims_bad(const std::string& label, const DIM_RECORD& dim, int width, int32_t& status) {
+  if (dim.x < 1) {
+    line_i(label + "dim%x = ", dim.x, width);
+    fail(status, 1);
+    return true;
+  }
+  if (dim.y < 1) {
+    line_i(label + "dim%y = ", dim.y, width);
+    fail(status, 2);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void IO_IMAGE_DIMCHECK(const IMAGE_RECORD& image, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_IMAGE_DIMCHECK V0.1 ")) return;
-  if (image.dim.x < 1) {
-    line_i("IO_IMAGE_DIMCHECK: image%dim%x = ", image.dim.x, 14);
-    return fail(status, 1);
-  }
-  if (image.dim.y < 1) {
-    line_i("IO_IMAGE_DIMCHECK: image%dim%y = ", image.dim.y, 14);
-    return fail(status, 2);
-  }
+  dims_bad("IO_IMAGE_DIMCHECK: image%", image.dim, 14, status);
 }
 
 void IO_IMAGE_CHECK(const IMAGE_RECORD& image, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_IMAGE_CHECK V0.1 ")) return;
-  const char* p = "IO_IMAGE_CHECK: image%";
-  const std::string prefix(p);
-  if (image.dim.x < 1) {
-    line_i(prefix + "dim%x = ", image.dim.x, 14);
-    return fail(status, 1);
-  }
-  if (image.dim.y < 1) {
-    line_i(prefix + "dim%y = ", image.dim.y, 14);
-    return fail(status, 2);
-  }
+  const std::string prefix("IO_IMAGE_CHECK: image%");
+  if (dims_bad(prefix, image.dim, 14, status)) return;
   if (image.size.x > image.dim.x) {
     line_i(prefix + "dim%x = ", image.dim.x, 14);
     line_i(prefix + "size%x = ", image.size.x, 14);
@@ -70,14 +71,7 @@ void IO_IMAGE_CROSSCHECK(const IMAGE_RECORD& main, const IMAGE_RECORD& memory, i
   if (status_bad_on_entry(status, "Subroutine IO_IMAGE_CROSSCHECK V0.1 ")) return;
   IO_IMAGE_CHECK(main, status);
   if (status != STATUS_GOOD) return;
-  if (memory.dim.x < 1) {
-    line_i("memory%dim%x = ", memory.dim.x, 6);
-    return fail(status, 1);
-  }
-  if (memory.dim.y < 1) {
-    line_i("memory%dim%y = ", memory.dim.y, 6);
-    return fail(status, 2);
-  }
+  if (dims_bad("memory%", memory.dim, 6, status)) return;
   if (main.roi.x_end > memory.dim.x) {
     line_i("memory%dim%x = ", memory.dim.x, 6);
     line_i("main%roi%x_end = ", main.roi.x_end, 6);
@@ -93,14 +87,7 @@ void IO_IMAGE_CROSSCHECK(const IMAGE_RECORD& main, const IMAGE_RECORD& memory, i
 void IO_REGION_CHECK(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_REGION_CHECK V0.1 ")) return;
   const std::string prefix("IO_REGION_CHECK: ");
-  if (dim.x < 1) {
-    line_i(prefix + "dim%x = ", dim.x, 8);
-    return fail(status, 1);
-  }
-  if (dim.y < 1) {
-    line_i(prefix + "dim%y = ", dim.y, 8);
-    return fail(status, 2);
-  }
+  if (dims_bad(prefix, dim, 8, status)) return;
   if (!(1 <= region.x_start && region.x_start <= region.x_end && region.x_end <= dim.x)) {
     line_i(prefix + "dim%x = ", dim.x, 8);
     line_i(prefix + "roi%x_start = ", region.x_start, 8);
@@ -118,14 +105,7 @@ void IO_REGION_CHECK(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t
 void IO_SIZE_CHECK(const DIM_RECORD& dim, const DIM_RECORD& size, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_SIZE_CHECK V0.1 ")) return;
   const std::string prefix("IO_SIZE_CHECK: ");
-  if (dim.x < 1) {
-    line_i(prefix + "dim%x = ", dim.x, 8);
-    return fail(status, 1);
-  }
-  if (dim.y < 1) {
-    line_i(prefix + "dim%y = ", dim.y, 8);
-    return fail(status, 2);
-  }
+  if (dims_bad(prefix, dim, 8, status)) return;
   if (size.x < 1 || size.x > dim.x) {
     line_i(prefix + "dim%x = ", dim.x, 8);
     line_i(prefix + "size%x = ", size.x, 8);

@@ -12,12 +12,13 @@ namespace {
 
 bool g_first_call = true;
 
-struct ModuleText {
+// A text looked up by its key.
+struct KeyText {
   int32_t key;
   const char* text;
 };
 
-constexpr ModuleText kModules[] = {
+constexpr KeyText kModules[] = {
     {10000, "IO: Input/Output and Status"},
     {20000, "MA: Mathematics"},
     {30000, "GR: Graphics"},
@@ -61,12 +62,7 @@ constexpr Family kFamilies[12] = {
     {" dimension: value out of acceptable range", "Fourth or greater"},
 };
 
-struct ClassText {
-  int32_t key;
-  const char* text;
-};
-
-constexpr ClassText kClasses[] = {
+constexpr KeyText kClasses[] = {
     {1000, "Failed to open file: (file not found or bad file name ?)"},
     {1001, "Bad input: End of file found"},
     {1002, "Bad memory allocation: Memory allocation failed"},
@@ -104,7 +100,7 @@ const std::string& io_error_position() { return io_state().IO_ERROR_POSITION; }
 
 std::string io_status_module_text(int32_t status) {
   int32_t key = (status / 10000) * 10000;  // quotient truncated towards zero
-  for (const ModuleText& m : kModules)
+  for (const KeyText& m : kModules)
     if (m.key == key) return m.text;
   return "UNKNOWN:";
 }
@@ -119,7 +115,7 @@ std::string io_status_class_text(int32_t status, bool& known) {
     std::string lead = member < 3 ? kWords[member] : kFamilies[family].fourth;
     return lead + kFamilies[family].rest;
   }
-  for (const ClassText& c : kClasses)
+  for (const KeyText& c : kClasses)
     if (c.key == key) return c.text;
   known = false;
   return "Undefined error value";

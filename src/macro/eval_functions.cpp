@@ -49,16 +49,6 @@ bool text_operand(IO_EVAL_WORKSPACE& ws, int k, std::string_view message, std::s
   return false;
 }
 
-int compare_padded(std::string_view a, std::string_view b) {
-  std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
-    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
-
 using RealFunction = float (*)(float);
 
 RealFunction real_function(const std::string& name) {
@@ -188,7 +178,7 @@ bool function2(IO_EVAL_WORKSPACE& ws, const std::string& name, int a, int& error
       ws.cell(a) = pos;
       return true;
     }
-    int c = compare_padded(x, y);
+    int c = eval_compare_texts(x, y);
     bool result = name == "LGE" ? c >= 0 : name == "LGT" ? c > 0 : name == "LLE" ? c <= 0 : c < 0;
     ws.type(a) = 'l';
     ws.cell(a) = result ? -1 : 0;

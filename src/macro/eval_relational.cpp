@@ -33,17 +33,6 @@ Common common_type(char l, char r) {
   }
 }
 
-// Texts compared by character code, the shorter extended with blanks.
-int compare_texts(std::string_view a, std::string_view b) {
-  std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
-    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
-
 template <typename T>
 bool relation(char op, T a, T b) {
   switch (op) {
@@ -58,6 +47,16 @@ bool relation(char op, T a, T b) {
 }
 
 }  // namespace
+
+int talvo::eval_compare_texts(std::string_view a, std::string_view b) {
+  std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
 
 void IO_EVAL_RELATIONAL(std::string_view sub_pattern, IO_EVAL_WORKSPACE& ws, int& error_code, int32_t& status) {
   error_code = 0;
@@ -133,7 +132,7 @@ void IO_EVAL_RELATIONAL(std::string_view sub_pattern, IO_EVAL_WORKSPACE& ws, int
       break;
     }
     case Common::Text:
-      result = relation(op, compare_texts(ws.text(n), ws.text(n + 1)), 0);
+      result = relation(op, eval_compare_texts(ws.text(n), ws.text(n + 1)), 0);
       break;
   }
   if (done) {

@@ -5,10 +5,11 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "dialogue/strings.h"
 #include "dialogue/tokens.h"
 #include "macro/eval_workspace.h"
 #include "macro/evaluate.h"
-#include "macro/variables.h"
+#include "macro/typed_value.h"
 
 namespace talvo {
 
@@ -19,14 +20,6 @@ constexpr std::string_view kFunctions[] = {
     "ABS",  "ACOS", "AINT", "ANINT", "ASIN", "ATAN", "ATAN2", "CHAR",     "COS", "COSH", "DIM", "EXP",
     "ICHAR", "INDEX", "INT", "LEN",  "LEN_TRIM", "LGE", "LGT", "LLE", "LLT", "LOG",  "LOG10", "MAX",
     "MIN",  "MOD",  "NINT", "REAL", "SIGN", "SIN",  "SINH", "SQRT",     "TAN", "TANH"};
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_text(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper(c);
-  return out;
-}
 
 bool is_function_name(const std::string& name) {
   return std::find(std::begin(kFunctions), std::end(kFunctions), name) != std::end(kFunctions);
@@ -107,7 +100,7 @@ int eval_count(const std::string& pattern, char c, std::size_t q) {
 }
 
 bool eval_text_logical(std::string_view text, bool& value) {
-  std::string first = upper_text(text.substr(0, 10));
+  std::string first = to_upper(text.substr(0, 10));
   while (!first.empty() && first.back() == ' ') first.pop_back();
   if (first == ".TRUE." || first == "TRUE") {
     value = true;
@@ -159,7 +152,7 @@ void IO_COMPACT_EXPRESSION(int in_length, std::string_view input, int& out_lengt
 void IO_EVAL_OPERATORS(std::string& e) {
   const std::size_t L = e.size();
   if (L <= 3) return;
-  const std::string up = upper_text(e);
+  const std::string up = to_upper(e);
   struct Word {
     std::string_view text;
     char code;
@@ -215,23 +208,16 @@ void IO_EVAL_OPERATORS(std::string& e) {
 
 void IO_EVAL_OPERAND(std::string_view token, int k, IO_EVAL_WORKSPACE& ws, int& error_code, int32_t& status) {
   error_code = 0;
-  int code = 1;
-  char vtype = ' ';
-  int32_t ivalue = 0;
-  bool lvalue = false;
-  float rvalue = 0.0f;
-  int tlength = 0;
-  std::string tvalue;
-  IO_INQ_VARIABLE(token, code, vtype, ivalue, lvalue, rvalue, tlength, tvalue, status);
-  if (code == 0) {
-    ws.type(k) = vtype;
-    switch (vtype) {
-      case 'i': ws.cell(k) = ivalue; break;
-      case 'l': ws.cell(k) = lvalue ? -1 : 0; break;
-      case 'r': ws.set_real(k, rvalue); break;
+  TypedValue v;
+  if (variable_value(token, v, status) == 0) {
+    ws.type(k) = v.type;
+    switch (v.type) {
+      case 'i': ws.cell(k) = v.i; break;
+      case 'l': ws.cell(k) = v.l ? -1 : 0; break;
+      case 'r': ws.set_real(k, v.r); break;
       case 's':
       case 'u': {
-        int s = eval_new_slot(ws, tvalue, error_code, status);
+        int s = eval_new_slot(ws, v.text, error_code, status);
         ws.cell(k) = s;
         break;
       }
@@ -250,7 +236,7 @@ void IO_EVAL_OPERAND(std::string_view token, int k, IO_EVAL_WORKSPACE& ws, int& 
     error_code = 4;
     return;
   }
-  std::string up = upper_text(token);
+  std::string up = to_upper(token);
   if (up == ".TRUE." || up == ".FALSE.") {
     ws.type(k) = 'l';
     ws.cell(k) = up == ".TRUE." ? -1 : 0;
@@ -299,7 +285,7 @@ void IO_EVAL_SCAN(IO_EVAL_WORKSPACE& ws, int& error_code, int32_t& status) {
   auto take_token = [&](std::size_t end, bool before_bracket, bool last) -> bool {
     std::string_view token(e.data() + s, end - s);
     if (before_bracket) {
-      std::string name = upper_text(token.substr(0, IO_EVAL_WORKSPACE::TOKEN_LENGTH));
+      std::string name = to_upper(token.substr(0, IO_EVAL_WORKSPACE::TOKEN_LENGTH));
       if (token.size() <= static_cast<std::size_t>(IO_EVAL_WORKSPACE::TOKEN_LENGTH) && is_function_name(name)) {
         if (ws.NUM_FUNCTIONS >= IO_EVAL_WORKSPACE::MAX_FUNCTIONS) {
           eval_too_complicated(error_code, status);

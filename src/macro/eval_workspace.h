@@ -60,6 +60,10 @@ int eval_count(const std::string& pattern, char c, std::size_t q);
 // The text rule for logicals: true, .TRUE., false, .FALSE. in any case.
 bool eval_text_logical(std::string_view text, bool& value);
 
+// Texts compared by character code, the shorter extended with blanks: -1,
+// 0 or 1.
+int eval_compare_texts(std::string_view a, std::string_view b);
+
 }  // namespace talvo
 
 void IO_EVAL_OPERATORS(std::string& expression);

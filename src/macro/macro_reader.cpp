@@ -9,9 +9,11 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "dialogue/strings.h"
 #include "dialogue/tokens.h"
 #include "dialogue/value_text.h"
 #include "macro/evaluate.h"
+#include "macro/typed_value.h"
 #include "macro/variables.h"
 
 using namespace talvo;
@@ -21,13 +23,6 @@ namespace {
 constexpr int kMaxTokens = 10;
 constexpr std::size_t kTokenLength = 20;
 constexpr std::size_t kLineLength = 256;
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // Splits a macro line at the separators; the count is of all tokens, the
 // list holds the first 11 of them, each cut to 20 characters.
@@ -59,22 +54,15 @@ void line_number_line(int32_t& status) {
 
 // Evaluates a DO value; an integer, or a "u" text that reads as one.
 bool integer_value(std::string_view text, int32_t& value, int32_t& status) {
-  int code = 0;
-  char type = ' ';
-  int32_t iv = 0;
-  bool lv = false;
-  float rv = 0.0f;
-  int sl = 0;
-  std::string sv;
-  IO_EVALUATE(static_cast<int>(text.size()), text, code, type, iv, lv, rv, sl, sv, status);
-  if (code != 0) return false;
-  if (type == 'i') {
-    value = iv;
+  TypedValue v;
+  if (evaluate_value(text, v, status) != 0) return false;
+  if (v.type == 'i') {
+    value = v.i;
     return true;
   }
-  if (type == 'u') {
+  if (v.type == 'u') {
     bool ok = false;
-    IO_TOKTI(sv, ok, value, status);
+    IO_TOKTI(v.text, ok, value, status);
     return ok;
   }
   return false;
@@ -228,14 +216,8 @@ void IO_IF_STATEMENT(int line_count, const std::string& line, int32_t& if_level,
   std::string compacted;
   int clen = 0;
   IO_COMPACT_EXPRESSION(static_cast<int>(condition.size()), condition, clen, compacted, status);
-  int code = 0;
-  char type = ' ';
-  int32_t iv = 0;
-  bool lv = false;
-  float rv = 0.0f;
-  int sl = 0;
-  std::string sv;
-  IO_EVALUATE(clen, compacted, code, type, iv, lv, rv, sl, sv, status);
+  TypedValue v;
+  const int code = evaluate_value(compacted, v, status);
   if (code != 0) {
     const char* what = code == 1   ? "IF expression too long or too complicated"
                        : code == 4 ? "IF expression problem with value conversion"
@@ -243,10 +225,10 @@ void IO_IF_STATEMENT(int line_count, const std::string& line, int32_t& if_level,
     IO_WRITE(prefix + what, status);
     return;
   }
-  if (type != 'l') return;
+  if (v.type != 'l') return;
   ++if_level;
   if (!skipping) {
-    skipping = !lv;
+    skipping = !v.l;
     if (skipping) skip_level = if_level;
   }
 }
@@ -258,32 +240,25 @@ void IO_WRITE_STATEMENT(int max_tokens, int num_tokens, const std::vector<std::s
   bool any = false;
   for (int i = 1; i < n; ++i) {
     const std::string& name = tokens[static_cast<std::size_t>(i)];
-    int code = 1;
-    char type = ' ';
-    int32_t iv = 0;
-    bool lv = false;
-    float rv = 0.0f;
-    int sl = 0;
-    std::string sv;
-    IO_INQ_VARIABLE(name, code, type, iv, lv, rv, sl, sv, status);
-    if (code != 0) {
+    TypedValue v;
+    if (variable_value(name, v, status) != 0) {
       std::string field = name;
       field.resize(kTokenLength, ' ');
       IO_WRITE(line_prefix() + "Variable " + field + " is not defined", status);
       continue;
     }
     std::string text;
-    switch (type) {
-      case 'i': IO_ITOC(text, iv); break;
-      case 'r': IO_RTOC(text, rv); break;
-      case 'l': text = lv ? "True" : "False"; break;
+    switch (v.type) {
+      case 'i': IO_ITOC(text, v.i); break;
+      case 'r': IO_RTOC(text, v.r); break;
+      case 'l': text = v.l ? "True" : "False"; break;
       case 's':
-      case 'u': text = sv; break;
+      case 'u': text = v.text; break;
       default: continue;  // a text that could not be stored has no value
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     std::size_t lead = text.find_first_not_of(' ');
-    if (type != 's' && type != 'u') text = lead == std::string::npos ? std::string() : text.substr(lead);
+    if (v.type != 's' && v.type != 'u') text = lead == std::string::npos ? std::string() : text.substr(lead);
     if (any) out.push_back(' ');
     out += text;
     any = true;
@@ -305,8 +280,8 @@ void IO_READ_MACRO(int unit, std::string& line, int32_t& status) {
     }
     int n = split_tokens(line, tokens);
     if (n == 0 || n > kMaxTokens) continue;
-    std::string first = upper(tokens[0]);
-    std::string second = n >= 2 ? upper(tokens[1]) : std::string();
+    std::string first = to_upper(tokens[0]);
+    std::string second = n >= 2 ? to_upper(tokens[1]) : std::string();
 
     if (first == "DO" && n >= 2) {
       if (s.IF_SKIPPING) continue;

@@ -9,6 +9,7 @@
 #include "dialogue/strings.h"
 #include "dialogue/value_text.h"
 #include "macro/evaluate.h"
+#include "macro/typed_value.h"
 #include "macro/variables.h"
 
 using namespace talvo;
@@ -18,12 +19,6 @@ namespace {
 constexpr std::size_t kPhysicalLine = 132;
 constexpr std::size_t kStatementLength = 2000;
 constexpr int kMaxLines = 20;
-
-std::string_view trim_right(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
-}
 
 // Cuts the line at a "!" that stands outside quotes, and trailing blanks.
 void remove_comment(std::string& line) {
@@ -38,17 +33,17 @@ void remove_comment(std::string& line) {
       break;
     }
   }
-  line.resize(trim_right(line).size());
+  line.resize(trim_blanks(line).size());
 }
 
 // The text of a variable's value as an answer; false when it has none.
-bool value_text(char type, int32_t iv, bool lv, float rv, const std::string& tv, std::string& out) {
-  switch (type) {
-    case 'i': IO_ITOC(out, iv); out = std::string(trim_right(out)); return true;
-    case 'l': IO_LTOC(out, lv); out = std::string(trim_right(out)); return true;
-    case 'r': IO_RTOC(out, rv); out = std::string(trim_right(out)); return true;
+bool value_text(const TypedValue& v, std::string& out) {
+  switch (v.type) {
+    case 'i': IO_ITOC(out, v.i); out = std::string(trim_blanks(out)); return true;
+    case 'l': IO_LTOC(out, v.l); out = std::string(trim_blanks(out)); return true;
+    case 'r': IO_RTOC(out, v.r); out = std::string(trim_blanks(out)); return true;
     case 's':
-    case 'u': out = tv; return true;
+    case 'u': out = v.text; return true;
     default: return false;
   }
 }
@@ -57,7 +52,7 @@ bool value_text(char type, int32_t iv, bool lv, float rv, const std::string& tv,
 
 void IO_TRANSLATE(int& length, std::string& line, int& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_TRANSLATE V0.6 ")) return;
-  if (trim_right(line).empty()) {
+  if (trim_blanks(line).empty()) {
     line.clear();
     length = 0;
     return;
@@ -124,25 +119,18 @@ void IO_TRANSLATE(int& length, std::string& line, int& return_code, int32_t& sta
     }
 
     if (sign > 0) {
-      int code = 0;
-      char type = ' ';
-      int32_t iv = 0;
-      bool lv = false;
-      float rv = 0.0f;
-      int sl = 0;
-      std::string sv;
-      std::string_view expression = std::string_view(statement).substr(static_cast<std::size_t>(sign));
-      IO_EVALUATE(static_cast<int>(expression.size()), expression, code, type, iv, lv, rv, sl, sv, status);
+      TypedValue v;
+      const int code = evaluate_value(std::string_view(statement).substr(static_cast<std::size_t>(sign)), v, status);
       if (code != 0) {
         return_code = code;
       } else {
-        std::string_view name = trim_right(std::string_view(statement).substr(
+        std::string_view name = trim_blanks(std::string_view(statement).substr(
             static_cast<std::size_t>(first - 1), static_cast<std::size_t>(sign - first)));
-        if (name.empty() || std::string_view("ilrsu").find(type) == std::string_view::npos) {
+        if (name.empty() || std::string_view("ilrsu").find(v.type) == std::string_view::npos) {
           return_code = 2;
         } else {
           int store_code = 0;
-          IO_SET_VARIABLE(name, type, iv, lv, rv, sl, sv, store_code, status);
+          IO_SET_VARIABLE(name, v.type, v.i, v.l, v.r, v.length, v.text, store_code, status);
           return_code = store_code;
           if (store_code == 0 && status == STATUS_GOOD) status = STATUS_NO_RESPONSE;
         }
@@ -155,17 +143,10 @@ void IO_TRANSLATE(int& length, std::string& line, int& return_code, int32_t& sta
         IO_QUOTEDSTRING(qlength, quoted, status);
         statement = quoted.substr(0, static_cast<std::size_t>(std::max(0, qlength)));
       } else {
-        int code = 1;
-        char type = ' ';
-        int32_t iv = 0;
-        bool lv = false;
-        float rv = 0.0f;
-        int sl = 0;
-        std::string sv;
-        IO_INQ_VARIABLE(reply, code, type, iv, lv, rv, sl, sv, status);
-        return_code = code;
+        TypedValue v;
+        return_code = variable_value(reply, v, status);
         std::string value;
-        if (code == 0 && value_text(type, iv, lv, rv, sv, value)) statement = value;
+        if (return_code == 0 && value_text(v, value)) statement = value;
       }
     }
   } else {

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dialogue/database.h"
@@ -17,11 +15,15 @@
 #include "dialogue/text_units.h"
 #include "dialogue/value_text.h"
 #include "support/capture.h"
+#include "support/file_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using talvo::test::ConsoleCapture;
+using talvo::test::read_file;
+using talvo::test::write_file;
 
 constexpr const char* kHeader = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
 
@@ -31,40 +33,20 @@ class DatabaseRun : public talvo::test::FreshRun {
   void SetUp() override {
     FreshRun::SetUp();
     talvo::database_reset_for_tests();
-    home_ = fs::absolute("database_home");
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    const char* old = std::getenv("HOME");
-    had_home_ = old != nullptr;
-    if (had_home_) old_home_ = old;
-    setenv("HOME", home_.c_str(), 1);
   }
   void TearDown() override {
     talvo::database_reset_for_tests();
-    if (had_home_)
-      setenv("HOME", old_home_.c_str(), 1);
-    else
-      unsetenv("HOME");
     FreshRun::TearDown();
-    fs::remove_all(home_);
   }
-  std::string path(const std::string& name) const { return (home_ / name).string(); }
-  static void write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string path(const std::string& name) const { return home_.path(name); }
   std::string text_of(const std::string& name) {
     int length = -1, code = 9;
     std::string value = "unset";
     IO_INQ_KEYVALUE(name, length, value, code, status);
     return code == 0 ? value : "<code " + std::to_string(code) + ">";
   }
-  fs::path home_;
-  std::string old_home_;
-  bool had_home_ = false;
+  talvo::test::ScratchFolder home_{"database_home"};
+  talvo::test::HomeOverride home_override_{home_.root().string()};
 };
 
 TEST_F(DatabaseRun, ChangedEntryMovesToTheEnd) {
@@ -87,7 +69,7 @@ TEST_F(DatabaseRun, ChangedEntryMovesToTheEnd) {
 
   IO_SAVE_DATABASE(path("order.def"), code, status);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(read(path("order.def")), std::string(kHeader) + "B\n2\nA\n3\n");
+  EXPECT_EQ(read_file(path("order.def")), std::string(kHeader) + "B\n2\nA\n3\n");
 }
 
 TEST_F(DatabaseRun, TypedValuesAndReturnCodes) {
@@ -163,7 +145,7 @@ TEST_F(DatabaseRun, EmptyValueIsKeptAndSavedAsAnEmptyLine) {
   EXPECT_EQ(length, 0);
   EXPECT_EQ(value, "");
   IO_SAVE_DATABASE(path("e.def"), code, status);
-  EXPECT_EQ(read(path("e.def")), std::string(kHeader) + "EMPTY\n\n");
+  EXPECT_EQ(read_file(path("e.def")), std::string(kHeader) + "EMPTY\n\n");
 }
 
 TEST_F(DatabaseRun, NamesAreComparedAsStored) {
@@ -282,7 +264,7 @@ TEST_F(DatabaseRun, RunOnlyNamesAreNeverSaved) {
   EXPECT_EQ(text_of("#INPUT_FORMAT"), "TIF");
   IO_SAVE_DATABASE("~/.talvo.def", code, status);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(read(path(".talvo.def")), std::string(kHeader) + "X_START_WINDOW\n10\n");
+  EXPECT_EQ(read_file(path(".talvo.def")), std::string(kHeader) + "X_START_WINDOW\n10\n");
 }
 
 TEST_F(DatabaseRun, SaveAndLoadRoundTrip) {
@@ -294,12 +276,12 @@ TEST_F(DatabaseRun, SaveAndLoadRoundTrip) {
   ASSERT_EQ(code, 0);
   std::string distance;
   IO_DTOC(distance, 0.3);
-  EXPECT_EQ(read(path(".talvo.def")), std::string(kHeader) + "TITLE\nwith blanks \nDISTANCE\n" +
+  EXPECT_EQ(read_file(path(".talvo.def")), std::string(kHeader) + "TITLE\nwith blanks \nDISTANCE\n" +
                                           std::string(talvo::trim_blanks(distance.substr(distance.find_first_not_of(' ')))) +
                                           "\nPATH\n/tmp/a b \n");
   // No temporary file is left beside the defaults file.
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+  for (const auto& entry : fs::directory_iterator(home_.root())) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 
   talvo::database_reset_for_tests();
@@ -325,14 +307,14 @@ TEST_F(DatabaseRun, LoadOfMissingOrShortFiles) {
   IO_LOAD_DATABASE(path("none.def"), code, status);
   EXPECT_EQ(code, -1);
 
-  write(path("header.def"), kHeader);
+  write_file(path("header.def"), kHeader);
   IO_LOAD_DATABASE(path("header.def"), code, status);
   EXPECT_EQ(code, 0);
-  write(path("empty.def"), "");
+  write_file(path("empty.def"), "");
   IO_LOAD_DATABASE(path("empty.def"), code, status);
   EXPECT_EQ(code, 0);
   // An odd line after the pairs is ignored; CR LF line ends are read.
-  write(path("odd.def"), "DATABASE DEFAULT VALUES FILE\r\n!!!\r\nA\r\n1\r\nB\r\n");
+  write_file(path("odd.def"), "DATABASE DEFAULT VALUES FILE\r\n!!!\r\nA\r\n1\r\nB\r\n");
   IO_LOAD_DATABASE(path("odd.def"), code, status);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(console.text(), "");
@@ -353,7 +335,7 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
                      "GOOD\n42\n" +
                      garbage + "\n" + garbage + "\n" +
                      "LAST\n";
-  write(path("damaged.def"), file);
+  write_file(path("damaged.def"), file);
   ConsoleCapture console;
   int code = 0;
   IO_LOAD_DATABASE(path("damaged.def"), code, status);
@@ -383,7 +365,7 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
 TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {
   int code = 0;
   for (int i = 1; i <= 399; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), i, code, status);
-  write(path("more.def"), std::string(kHeader) + "N1\n1\nN2\n2\nN3\n3\n");
+  write_file(path("more.def"), std::string(kHeader) + "N1\n1\nN2\n2\nN3\n3\n");
   ConsoleCapture console;
   IO_LOAD_DATABASE(path("more.def"), code, status);
   EXPECT_EQ(console.text(), "WARNING: Problem storing value in internal data-base from input file\n");
@@ -417,7 +399,7 @@ TEST_F(DatabaseRun, SaveThatCannotOpen) {
 
 TEST_F(DatabaseRun, FailedWriteKeepsTheOldFile) {
   int code = 0;
-  write(path("keep.def"), std::string(kHeader) + "OLD\n1\n");
+  write_file(path("keep.def"), std::string(kHeader) + "OLD\n1\n");
   IO_SET_KEYVALUE("BIG", 256, std::string(256, 'b'), code, status);
   // Files may grow to 100 bytes only: the write fails when the file is
   // flushed, and must not be taken for success.
@@ -432,9 +414,9 @@ TEST_F(DatabaseRun, FailedWriteKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(read(path("keep.def")), std::string(kHeader) + "OLD\n1\n");
+  EXPECT_EQ(read_file(path("keep.def")), std::string(kHeader) + "OLD\n1\n");
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+  for (const auto& entry : fs::directory_iterator(home_.root())) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 }
 
@@ -452,8 +434,8 @@ TEST_F(DatabaseRun, SaveWhileTheDefaultsUnitIsConnected) {
   EXPECT_EQ(code, 0);
   talvo::unit_write(talvo::DEFAULTS_UNIT, "showpage", true);
   talvo::unit_close(talvo::DEFAULTS_UNIT);
-  EXPECT_EQ(read(ps), "%!PS\nshowpage\n");
-  EXPECT_EQ(read(path("d.def")), std::string(kHeader) + "A\n1\n");
+  EXPECT_EQ(read_file(ps), "%!PS\nshowpage\n");
+  EXPECT_EQ(read_file(path("d.def")), std::string(kHeader) + "A\n1\n");
 }
 
 }  // namespace

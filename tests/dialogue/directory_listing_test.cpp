@@ -2,7 +2,6 @@
 // type and wildcard, ordering, and typed paths applied to a directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "dialogue/directory_listing.h"
 #include "dialogue/platform.h"
 #include "support/capture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -18,16 +18,9 @@ namespace fs = std::filesystem;
 
 class ListingRun : public talvo::test::FreshRun {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    folder_ = fs::absolute("listing_scratch");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
   void TearDown() override {
     talvo::reset_system_code_for_tests();
     FreshRun::TearDown();
-    fs::remove_all(folder_);
   }
   void touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
@@ -40,7 +33,8 @@ class ListingRun : public talvo::test::FreshRun {
     for (int k = 0; k < num_selected; ++k) names.push_back(talvo::packed_name(order[k], n, start, buffer));
     return names;
   }
-  fs::path folder_;
+  talvo::test::ScratchFolder scratch_{"listing_scratch"};
+  const fs::path& folder_ = scratch_.root();
 };
 
 using Names = std::vector<std::string>;
@@ -299,15 +293,11 @@ TEST_F(ChangeDirectory, AbsolutePathsAndHome) {
   EXPECT_EQ(change(d, folder_.string() + "/nothing"), 1);
   EXPECT_EQ(d, "/");
 
-  const char* old = std::getenv("HOME");
-  const std::string saved = old ? old : "";
-  setenv("HOME", (folder_ / "abs").c_str(), 1);
-  EXPECT_EQ(change(d, "~"), 0);
-  EXPECT_EQ(d, folder_.string() + "/abs");
-  if (old)
-    setenv("HOME", saved.c_str(), 1);
-  else
-    unsetenv("HOME");
+  {
+    talvo::test::HomeOverride home((folder_ / "abs").string());
+    EXPECT_EQ(change(d, "~"), 0);
+    EXPECT_EQ(d, folder_.string() + "/abs");
+  }
 
   // A blank path changes nothing.
   EXPECT_EQ(change(d, "   ", &typed, &named), 0);

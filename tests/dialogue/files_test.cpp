@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -19,35 +18,26 @@
 #include "dialogue/stdin_reader.h"
 #include "dialogue/text_units.h"
 #include "support/capture.h"
+#include "support/file_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using talvo::test::ConsoleCapture;
+using talvo::test::read_file;
+using talvo::test::write_file;
 
 class FilesRun : public talvo::test::FreshRun {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    folder_ = fs::absolute("files_scratch");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
   void TearDown() override {
     talvo::stdin_substitute(nullptr);
     talvo::reset_system_code_for_tests();
     FreshRun::TearDown();
-    fs::remove_all(folder_);
   }
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  static void write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path folder_;
+  std::string path(const std::string& name) const { return scratch_.path(name); }
+  talvo::test::ScratchFolder scratch_{"files_scratch"};
+  const fs::path& folder_ = scratch_.root();
 };
 
 TEST_F(FilesRun, SystemAndMachineNames) {
@@ -111,13 +101,13 @@ TEST_F(FilesRun, OpenForReadingNeedsTheFile) {
 
 TEST_F(FilesRun, WriteTruncatesAndLinesReadBack) {
   std::string name = path("text.txt");
-  write(name, "a much longer earlier content\nsecond line\nthird line\n");
+  write_file(name, "a much longer earlier content\nsecond line\nthird line\n");
   int code = 1;
   IO_OPEN_ASCIIFILE(false, "WRITE", 20, name, code, status);
   ASSERT_EQ(code, 0);
   talvo::unit_write(20, "one", true);
   talvo::unit_close(20);
-  EXPECT_EQ(read(name), "one\n");
+  EXPECT_EQ(read_file(name), "one\n");
 
   // Any mode but "READ" and "UPDATE" writes, lower case included.
   std::string other = path("created.txt");
@@ -126,7 +116,7 @@ TEST_F(FilesRun, WriteTruncatesAndLinesReadBack) {
   EXPECT_TRUE(fs::exists(other));
   talvo::unit_close(21);
 
-  write(name, "first\r\nsecond\n");
+  write_file(name, "first\r\nsecond\n");
   IO_OPEN_ASCIIFILE(false, "READ", 20, name, code, status);
   ASSERT_EQ(code, 0);
   std::string line;
@@ -147,13 +137,13 @@ TEST_F(FilesRun, ConnectedUnitIsNeverTakenOver) {
   IO_OPEN_ASCIIFILE(false, "WRITE", 17, first, code, status);
   ASSERT_EQ(code, 0);
   talvo::unit_write(17, "%!PS", true);
-  write(second, "x\n");
+  write_file(second, "x\n");
   IO_OPEN_ASCIIFILE(false, "READ", 17, second, code, status);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(talvo::unit_path(17), first);
   talvo::unit_write(17, "showpage", true);
   talvo::unit_close(17);
-  EXPECT_EQ(read(first), "%!PS\nshowpage\n");
+  EXPECT_EQ(read_file(first), "%!PS\nshowpage\n");
 }
 
 TEST_F(FilesRun, UnitOutsideTheRange) {
@@ -170,9 +160,7 @@ TEST_F(FilesRun, UnitOutsideTheRange) {
 }
 
 TEST_F(FilesRun, NameIsTranslated) {
-  const char* old = std::getenv("HOME");
-  std::string saved = old ? old : "";
-  setenv("HOME", folder_.c_str(), 1);
+  talvo::test::HomeOverride home(folder_.string());
   std::string name = "  ~/in_home.txt";
   int code = 1;
   IO_OPEN_ASCIIFILE(false, "WRITE", 20, name, code, status);
@@ -185,15 +173,11 @@ TEST_F(FilesRun, NameIsTranslated) {
   IO_OPEN_ASCIIFILE(false, "WRITE", 20, name, code, status);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(console.text(), "WARNING: Problem translating:\n" + name + "\n");
-  if (old)
-    setenv("HOME", saved.c_str(), 1);
-  else
-    unsetenv("HOME");
 }
 
 TEST_F(FilesRun, PromptAsksUntilAFileOpens) {
   std::string good = path("good.txt");
-  write(good, "content\n");
+  write_file(good, "content\n");
   std::istringstream answers("nothere.txt\n" + good + "\n");
   talvo::stdin_substitute(&answers);
   ConsoleCapture console;
@@ -225,14 +209,14 @@ TEST_F(FilesRun, PromptEndsAtTheEndOfInput) {
 
 TEST_F(FilesRun, FileSizeIs64Bit) {
   std::string small = path("small.bin");
-  write(small, std::string(1234, 'z'));
+  write_file(small, std::string(1234, 'z'));
   int64_t size = 0;
   IO_FILESIZE(small, size, status);
   EXPECT_EQ(size, 1234);
 
   // A sparse file beyond 4 GiB takes no room on the disk.
   std::string big = path("big.bin");
-  write(big, "");
+  write_file(big, "");
   const int64_t five_gib = int64_t{5} << 30;
   std::error_code error;
   fs::resize_file(big, static_cast<std::uintmax_t>(five_gib), error);
@@ -251,7 +235,7 @@ TEST_F(FilesRun, FileSizeIs64Bit) {
 
 TEST_F(FilesRun, FileExistenceAndKind) {
   std::string file = path("f.txt");
-  write(file, "x");
+  write_file(file, "x");
   bool exists = false;
   int kind = 0;
   int code = 9;

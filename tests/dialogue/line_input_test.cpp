@@ -1,43 +1,19 @@
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
-#include "dialogue/stdin_reader.h"
 #include "macro/macro_files.h"
-#include "macro/macro_state.h"
-#include "support/capture.h"
+#include "support/file_text.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-class LineInput : public FreshRun {
+class LineInput : public ScriptedInput {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    macro_state_reset_for_tests();
-    stdin_substitute(&input_);
-  }
-  void TearDown() override {
-    stdin_substitute(nullptr);
-    FreshRun::TearDown();
-  }
-  void set_input(const std::string& text) {
-    input_.clear();
-    input_.str(text);
-    stdin_substitute(&input_);
-  }
   // The next token without translation.
   std::string token(int& end_pos, int32_t& s) {
     std::string t = "unset";
@@ -45,9 +21,6 @@ class LineInput : public FreshRun {
     IO_INPUT_TOKEN(false, 1, {"WORD:"}, end_pos, t, s);
     return t;
   }
-
- private:
-  std::istringstream input_;
 };
 
 TEST_F(LineInput, PromptComposition) {

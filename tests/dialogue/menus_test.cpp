@@ -1,15 +1,13 @@
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/io_state.h"
 #include "dialogue/menus.h"
-#include "dialogue/stdin_reader.h"
 #include "macro/macro_files.h"
-#include "macro/macro_state.h"
-#include "support/capture.h"
+#include "support/file_text.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test {
 namespace {
@@ -20,31 +18,17 @@ const Lines kHelp = {"MENU HELP"};
 const Lines kError = {"MENU ERROR"};
 const Lines kChoices = {"INPUT", "INTEGRATE", "EXIT"};
 
-class Menus : public FreshRun {
+class Menus : public ScriptedInput {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    macro_state_reset_for_tests();
-    stdin_substitute(&input_);
-  }
-  void TearDown() override {
-    stdin_substitute(nullptr);
-    FreshRun::TearDown();
-  }
   std::string choose(const std::string& replies, std::string& value, const Lines& choices = kChoices,
                      bool with_default = true) {
-    input_.clear();
-    input_.str(replies);
-    stdin_substitute(&input_);
+    set_input(replies);
     status = STATUS_GOOD;
     ConsoleCapture out;
     IO_MENU(with_default, "ENTER COMMAND", 1, kHelp, 1, kError, 10, static_cast<int>(choices.size()), choices, value,
             status);
     return out.text();
   }
-
- private:
-  std::istringstream input_;
 };
 
 struct CommandCase {
@@ -172,10 +156,7 @@ TEST_F(Menus, RecordedMacroHoldsTheFullCommandWord) {
   EXPECT_EQ(value, "INTEGRATE");
   choose("\n", value);
   unit_close(RECORD_MACRO_UNIT);
-  std::ifstream in("menu.mac");
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string text = all.str();
+  std::string text = read_file("menu.mac");
   EXPECT_EQ(text.substr(text.size() - 21), "\nINTEGRATE\nINTEGRATE\n");
 }
 

@@ -2,26 +2,20 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/text_units.h"
 #include "support/capture.h"
+#include "support/file_text.h"
 
 using namespace talvo;
 using talvo::test::ConsoleCapture;
+using talvo::test::read_file;
 
 namespace {
 
 class MessagesTest : public talvo::test::FreshRun {};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 TEST_F(MessagesTest, WriteTrimsAndBlankLineIsOneBlank) {
   ConsoleCapture out;
@@ -47,7 +41,7 @@ TEST_F(MessagesTest, LogReceivesLinesWhileOpen) {
     IO_WRITE("not logged", status);
   }
   unit_close(LOG_UNIT);
-  EXPECT_EQ(slurp("messages_log.txt"), "first\n \nANSWER:");
+  EXPECT_EQ(read_file("messages_log.txt"), "first\n \nANSWER:");
 }
 
 TEST_F(MessagesTest, FileWriteAndFailure) {
@@ -58,7 +52,7 @@ TEST_F(MessagesTest, FileWriteAndFailure) {
   IO_WRITENA_FILE(17, "  ", status);
   unit_close(17);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(slurp("messages_file.txt"), "line one\n \nno end");
+  EXPECT_EQ(read_file("messages_file.txt"), "line one\n \nno end");
 
   // /dev/full refuses every byte: the failure is reported, not taken for success.
   ASSERT_EQ(unit_open(18, "/dev/full", UnitMode::Write), UNIT_OK);
@@ -106,7 +100,7 @@ TEST(TextUnitsTest, WriteTruncatesReadAcceptsCrLfAndBackspaceReplacesLastLine) {
   EXPECT_EQ(unit_backspace(9), UNIT_OK);
   unit_write(9, "END", true);
   unit_close(9);
-  EXPECT_EQ(slurp("units_rw.txt"), "one\nEND\n");
+  EXPECT_EQ(read_file("units_rw.txt"), "one\nEND\n");
 
   {
     std::ofstream f("units_rw.txt", std::ios::binary);

@@ -1,12 +1,9 @@
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/io_state.h"
 #include "dialogue/pager.h"
-#include "dialogue/stdin_reader.h"
-#include "macro/macro_state.h"
-#include "support/capture.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test {
 namespace {
@@ -25,23 +22,15 @@ std::string prompt(int percent) {
   return "---" + p + "%---(This is NOT more)--- <RETURN> = Next \"page\" --- ? = help ------:";
 }
 
-class Pager : public FreshRun {
+class Pager : public ScriptedInput {
  protected:
   void SetUp() override {
-    FreshRun::SetUp();
-    macro_state_reset_for_tests();
+    ScriptedInput::SetUp();
     pager_reset_for_tests();
-    stdin_substitute(&input_);
-  }
-  void TearDown() override {
-    stdin_substitute(nullptr);
-    FreshRun::TearDown();
   }
   // Pages the text with these keys and returns what was written.
   std::string page(const Lines& text, const std::string& keys) {
-    input_.clear();
-    input_.str(keys);
-    stdin_substitute(&input_);
+    set_input(keys);
     ConsoleCapture out;
     IO_TEXT(static_cast<int>(text.size()), text, status);
     return out.text();
@@ -51,9 +40,6 @@ class Pager : public FreshRun {
     for (int i = from; i <= to; ++i) out += "line " + std::to_string(i) + "\n";
     return out;
   }
-
- private:
-  std::istringstream input_;
 };
 
 TEST_F(Pager, ShortTextsAreWrittenAtOnce) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "dialogue/files.h"
@@ -13,6 +12,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/platform.h"
 #include "support/capture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -21,29 +21,15 @@ using talvo::test::ConsoleCapture;
 // A fresh run with $HOME pointed at a folder of the test's own.
 class PathsRun : public talvo::test::FreshRun {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    const char* old = std::getenv("HOME");
-    had_home_ = old != nullptr;
-    if (had_home_) old_home_ = old;
-    home_ = std::filesystem::absolute("paths_home").string();
-    std::filesystem::create_directories(home_);
-    setenv("HOME", home_.c_str(), 1);
-  }
   void TearDown() override {
     talvo::reset_system_code_for_tests();
-    if (had_home_)
-      setenv("HOME", old_home_.c_str(), 1);
-    else
-      unsetenv("HOME");
-    std::filesystem::remove_all(home_);
     FreshRun::TearDown();
   }
   void windows() { talvo::set_system_code_for_tests(talvo::OS_CODE_WINDOWS); }
 
-  std::string home_;
-  std::string old_home_;
-  bool had_home_ = false;
+  talvo::test::ScratchFolder home_folder_{"paths_home"};
+  const std::string home_ = home_folder_.root().string();
+  talvo::test::HomeOverride home_override_{home_};
 };
 
 struct NameCase {

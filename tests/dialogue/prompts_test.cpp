@@ -5,11 +5,9 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/prompts.h"
-#include "dialogue/stdin_reader.h"
 #include "dialogue/value_text.h"
 #include "macro/macro_files.h"
-#include "macro/macro_state.h"
-#include "support/capture.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test {
 namespace {
@@ -19,31 +17,14 @@ using Lines = std::vector<std::string>;
 const Lines kInfo = {"HELP LINE"};
 const Lines kError = {"ERROR LINE"};
 
-class Prompts : public FreshRun {
+class Prompts : public ScriptedInput {
  protected:
-  void SetUp() override {
-    FreshRun::SetUp();
-    macro_state_reset_for_tests();
-    stdin_substitute(&input_);
-  }
-  void TearDown() override {
-    stdin_substitute(nullptr);
-    FreshRun::TearDown();
-  }
-  void set_input(const std::string& text) {
-    input_.clear();
-    input_.str(text);
-    stdin_substitute(&input_);
-  }
   static std::string compact(float v) {
     std::string t;
     IO_RTOC(t, v);
     std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
     return t.substr(a, b - a + 1);
   }
-
- private:
-  std::istringstream input_;
 };
 
 // One real prompt of the range 1 to 10 with the default 5: the replies, the

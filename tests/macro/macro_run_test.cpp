@@ -7,16 +7,10 @@
 #include "dialogue/line_input.h"
 #include "macro/macro_files.h"
 #include "macro_fixture.h"
+#include "support/file_text.h"
 
 namespace talvo::test {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class MacroFile : public MacroRun {
  protected:

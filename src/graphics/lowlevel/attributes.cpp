@@ -259,19 +259,13 @@ void PG_TEXTALIGNMENT(int32_t horizontal, int32_t vertical, int32_t& status) {
 
 void PG_INQ_TEXTFONT(int32_t& font, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_TEXTFONT V0.1 ")) return;
-  if (pg_table().open != 1) {
-    pg_not_open_message("PG_INQ_TEXTFONT");
-    return;
-  }
+  if (!pg_library_open("PG_INQ_TEXTFONT")) return;
   font = pg_table().text_font;
 }
 
 void PG_INQ_TEXTWIDTH(int32_t n, std::string_view text, float& width, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_INQ_TEXTWIDTH V0.1 ")) return;
-  if (pg_table().open != 1) {
-    pg_not_open_message("PG_INQ_TEXTWIDTH");
-    return;
-  }
+  if (!pg_library_open("PG_INQ_TEXTWIDTH")) return;
   // The count cannot reach beyond the text.
   int32_t count = n < 0 ? 0 : n;
   if (static_cast<std::size_t>(count) > text.size()) count = static_cast<int32_t>(text.size());

@@ -81,64 +81,46 @@ void PG_BESTCOLOUR(float red, float green, float blue, int32_t& index, int32_t& 
 
 void PG_SET_COLOURINDICES(int32_t lower, int32_t upper, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_SET_COLOURINDICES V0.1 ")) return;
+  if (!pg_library_open("PG_SET_COLOURINDICES")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_SET_COLOURINDICES");
-    return;
-  }
   t.lower_colours = lower;
   t.upper_colours = upper;
 }
 
 void PG_INQ_IMAGERANGE(int32_t& first, int32_t& last, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_IMAGERANGE V0.1 ")) return;
+  if (!pg_library_open("PG_INQ_IMAGERANGE")) return;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_IMAGERANGE");
-    return;
-  }
   first = t.image_first;
   last = t.image_last;
 }
 
 void PG_SET_IMAGERANGE(int32_t first, int32_t last, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_SET_IMAGERANGE V0.1 ")) return;
+  if (!pg_library_open("PG_SET_IMAGERANGE")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_SET_IMAGERANGE");
-    return;
-  }
   t.image_first = first;
   t.image_last = last;
 }
 
 void PG_SET_LOGZSCALING(bool log_z, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_SET_LOGZSCALING V0.1 ")) return;
+  if (!pg_library_open("PG_SET_LOGZSCALING")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_SET_LOGZSCALING");
-    return;
-  }
   t.log_z = log_z;
 }
 
 void PG_INQ_LOGZSCALING(bool& log_z, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_LOGZSCALING V0.1 ")) return;
+  if (!pg_library_open("PG_INQ_LOGZSCALING")) return;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_LOGZSCALING");
-    return;
-  }
   log_z = t.log_z;
 }
 
 void PG_INQ_COLOURMAPPING(int32_t& kind, int32_t& count, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_INQ_COLOURMAPPING V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (pg_table().open != 1) {
-    pg_not_open_message("PG_INQ_COLOURMAPPING");
-    return;
-  }
+  if (!pg_library_open("PG_INQ_COLOURMAPPING")) return;
   pg_dispatch_active(
       status, PG_BAD_VALUE, POSITION,
       [&](int32_t& code) {

@@ -5,43 +5,11 @@
 #include "dialogue/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_file.h"
+#include "graphics/lowlevel/transformations.h"
 
 using namespace talvo;
 
 namespace {
-
-void message(const std::string& text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
-
-// The slot of the id, or -1 after the "unknown" message.
-int find_or_report(int32_t id, const char* routine) {
-  const int found = pg_find_slot(id);
-  if (found < 0) message(std::string("ERROR: Workstation ID is unknown (") + routine + ")");
-  return found;
-}
-
-float to_world(float page, float w_min, float w_max, float v_min, float v_max) {
-  return w_min + (page - v_min) * (w_max - w_min) / (v_max - v_min);
-}
-
-// The slot's page extent follows the window's client size.
-void refresh_extent(PG_WORKSTATION_SLOT& slot) {
-  if (!pg_x11().inq_clientsize) return;
-  int32_t found = 0;
-  int32_t w = 0;
-  int32_t h = 0;
-  pg_x11().inq_clientsize(found, w, h);
-  if ((found & 1) == 0 || w < 1 || h < 1) return;
-  if (h <= w) {
-    slot.x_extent = 1.0f;
-    slot.y_extent = static_cast<float>(h) / static_cast<float>(w);
-  } else {
-    slot.x_extent = static_cast<float>(w) / static_cast<float>(h);
-    slot.y_extent = 1.0f;
-  }
-}
 
 // The buffer that coordinate input hands to the driver; its contents are not
 // used.
@@ -53,11 +21,11 @@ constexpr std::size_t TITLE_LENGTH = 135;
 
 void PG_INP_COORDINATE(int32_t id, int32_t mode, int32_t& event, float& x, float& y, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_INP_COORDINATE V0.9 ")) return;
-  const int found = find_or_report(id, "PG_INP_COORDINATE");
+  const int found = pg_known_slot(id, "PG_INP_COORDINATE");
   if (found < 0) return;
   PG_WORKSTATION_TABLE& t = pg_table();
   if (t.slots[found].driver_class == PG_CLASS_POSTSCRIPT) {
-    message("WARNING: Coordinate input is not possible from a Postscript device");
+    pg_message("WARNING: Coordinate input is not possible from a Postscript device");
     return;
   }
   const int32_t driver_mode = mode > 0 ? mode : 1;
@@ -73,14 +41,14 @@ void PG_INP_COORDINATE(int32_t id, int32_t mode, int32_t& event, float& x, float
       error = 1;
     }
     if (error != 0) {
-      message("WARNING: Coordinate not successfully input from workstation");
+      pg_message("WARNING: Coordinate not successfully input from workstation");
     } else if (event == 0 || (mode == 100 && event >= -8 && event <= -3)) {
       const PG_BOX& w = t.data_window;
       const PG_BOX& v = t.viewport;
-      x = to_world(x, w.x_min, w.x_max, v.x_min, v.x_max);
-      y = to_world(y, w.y_min, w.y_max, v.y_min, v.y_max);
+      x = pg_to_world(x, w.x_min, w.x_max, v.x_min, v.x_max);
+      y = pg_to_world(y, w.y_min, w.y_max, v.y_min, v.y_max);
     } else if (event == 1) {
-      refresh_extent(t.slots[found]);
+      pg_refresh_extent(t.slots[found]);
     } else if (mode == 100) {
       return;
     }
@@ -94,10 +62,10 @@ void PG_INP_EVENT(int32_t id, int32_t mode, int32_t text_box, std::string_view p
                   float x_min, float y_min, float x_max, float y_max, int32_t& event, int32_t& event_id,
                   std::string& text, int32_t capacity, float& x, float& y, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_INP_EVENT V0.5 ")) return;
-  const int found = find_or_report(id, "PG_INP_EVENT");
+  const int found = pg_known_slot(id, "PG_INP_EVENT");
   if (found < 0) return;
   if (pg_table().slots[found].driver_class == PG_CLASS_POSTSCRIPT) {
-    message("WARNING: Input is not possible from a Postscript device");
+    pg_message("WARNING: Input is not possible from a Postscript device");
     return;
   }
   // The prompt buffer holds at most 131 characters and the end byte.
@@ -114,7 +82,7 @@ void PG_INP_EVENT(int32_t id, int32_t mode, int32_t text_box, std::string_view p
     error = 1;
   }
   event_id = id;
-  if (error != 0) message("WARNING: Event not successfully input from X-11 workstation");
+  if (error != 0) pg_message("WARNING: Event not successfully input from X-11 workstation");
 }
 
 void PG_INP_RESIZE(int32_t id, bool& resized, int32_t& status) {
@@ -130,10 +98,10 @@ void PG_INP_RESIZE(int32_t id, bool& resized, int32_t& status) {
 
 void PG_SET_RUBBERBAND(int32_t id, int32_t type, float x, float y, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_SET_RUBBERBAND V0.1 ")) return;
-  const int found = find_or_report(id, "PG_SET_RUBBERBAND");
+  const int found = pg_known_slot(id, "PG_SET_RUBBERBAND");
   if (found < 0) return;
   if (pg_table().slots[found].driver_class == PG_CLASS_POSTSCRIPT) {
-    message("WARNING: Rubber-banding is not possible from a Postscript device");
+    pg_message("WARNING: Rubber-banding is not possible from a Postscript device");
     return;
   }
   if (pg_x11().set_rubberband) pg_x11().set_rubberband(type, x, y);
@@ -141,20 +109,20 @@ void PG_SET_RUBBERBAND(int32_t id, int32_t type, float x, float y, int32_t& stat
 
 void PG_SET_UPDATE(int32_t id, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_SET_UPDATE V0.1 ")) return;
-  const int found = find_or_report(id, "PG_SET_UPDATE");
+  const int found = pg_known_slot(id, "PG_SET_UPDATE");
   if (found < 0) return;
   if (pg_table().slots[found].driver_class == PG_CLASS_POSTSCRIPT) {
-    message("WARNING: SET UPDATE is not possible on a Postscript device");
+    pg_message("WARNING: SET UPDATE is not possible on a Postscript device");
     return;
   }
   int32_t code = 0;
   if (pg_x11().set_update) pg_x11().set_update(code);
-  if (code != 0) message("WARNING: SET UPDATE wasnot successful for X-11 workstation");
+  if (code != 0) pg_message("WARNING: SET UPDATE wasnot successful for X-11 workstation");
 }
 
 void PG_UPDATE(int32_t id, int32_t unused, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_UPDATE V0.1 ")) return;
-  const int found = find_or_report(id, "PG_UPDATE");
+  const int found = pg_known_slot(id, "PG_UPDATE");
   if (found < 0) return;
   if (pg_table().slots[found].driver_class == PG_CLASS_POSTSCRIPT) {
     PG_PS_UPDATE(status);

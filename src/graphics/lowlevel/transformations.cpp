@@ -39,11 +39,11 @@ float to_page(float world, float w_min, float w_max, float v_min, float v_max) {
   return v_min + (world - w_min) * (v_max - v_min) / (w_max - w_min);
 }
 
-float to_world(float page, float w_min, float w_max, float v_min, float v_max) {
+}  // namespace
+
+float talvo::pg_to_world(float page, float w_min, float w_max, float v_min, float v_max) {
   return w_min + (page - v_min) * (w_max - w_min) / (v_max - v_min);
 }
-
-}  // namespace
 
 void PG_DATAWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_DATAWINDOW V0.4 ";
@@ -60,11 +60,8 @@ void PG_DATAWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& 
     status_fail(status, PG_BAD_Y_RANGE, POSITION);
     return;
   }
+  if (!pg_library_open("PG_DATAWINDOW")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_DATAWINDOW");
-    return;
-  }
   t.data_window = {x_min, y_min, x_max, y_max};
   raster_transform(t);
   send_transform(POSITION, status);
@@ -73,19 +70,9 @@ void PG_DATAWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& 
 void PG_VIEWPORT(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_VIEWPORT V0.2 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (x_min >= x_max) {
-    status_fail(status, PG_BAD_X_RANGE, POSITION);
-    return;
-  }
-  if (y_min >= y_max) {
-    status_fail(status, PG_BAD_Y_RANGE, POSITION);
-    return;
-  }
+  if (pg_ranges_bad(x_min, y_min, x_max, y_max, POSITION, status)) return;
+  if (!pg_library_open("PG_VIEWPORT")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_VIEWPORT");
-    return;
-  }
   t.viewport = {x_min, y_min, x_max, y_max};
   raster_transform(t);
   send_transform(POSITION, status);
@@ -93,11 +80,8 @@ void PG_VIEWPORT(float x_min, float y_min, float x_max, float y_max, int32_t& st
 
 void PG_INQ_DATAWINDOW(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_DATAWINDOW V0.1 ")) return;
+  if (!pg_library_open("PG_INQ_DATAWINDOW")) return;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_DATAWINDOW");
-    return;
-  }
   x_min = t.data_window.x_min;
   y_min = t.data_window.y_min;
   x_max = t.data_window.x_max;
@@ -106,11 +90,8 @@ void PG_INQ_DATAWINDOW(float& x_min, float& y_min, float& x_max, float& y_max, i
 
 void PG_INQ_VIEWPORT(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_VIEWPORT V0.1 ")) return;
+  if (!pg_library_open("PG_INQ_VIEWPORT")) return;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_VIEWPORT");
-    return;
-  }
   x_min = t.viewport.x_min;
   y_min = t.viewport.y_min;
   x_max = t.viewport.x_max;
@@ -119,11 +100,8 @@ void PG_INQ_VIEWPORT(float& x_min, float& y_min, float& x_max, float& y_max, int
 
 float PG_WC2PC(bool x_axis, float world, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_WC2PC V0.1 ")) return 0.0f;
+  if (!pg_library_open("PG_WC2PC")) return 0.0f;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_WC2PC");
-    return 0.0f;
-  }
   const PG_BOX& w = t.data_window;
   const PG_BOX& v = t.viewport;
   return x_axis ? to_page(world, w.x_min, w.x_max, v.x_min, v.x_max)
@@ -132,25 +110,19 @@ float PG_WC2PC(bool x_axis, float world, int32_t& status) {
 
 float PG_PC2WC(bool x_axis, float page, int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_PC2WC V0.1 ")) return 0.0f;
+  if (!pg_library_open("PG_PC2WC")) return 0.0f;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_PC2WC");
-    return 0.0f;
-  }
   const PG_BOX& w = t.data_window;
   const PG_BOX& v = t.viewport;
-  return x_axis ? to_world(page, w.x_min, w.x_max, v.x_min, v.x_max)
-                : to_world(page, w.y_min, w.y_max, v.y_min, v.y_max);
+  return x_axis ? pg_to_world(page, w.x_min, w.x_max, v.x_min, v.x_max)
+                : pg_to_world(page, w.y_min, w.y_max, v.y_min, v.y_max);
 }
 
 void PG_UNITYTRANSFORM(bool unity, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_UNITYTRANSFORM V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
+  if (!pg_library_open("PG_UNITYTRANSFORM")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_UNITYTRANSFORM");
-    return;
-  }
   if (unity) {
     t.saved_data_window = t.data_window;
     t.saved_viewport = t.viewport;
@@ -170,22 +142,16 @@ void PG_UNITYTRANSFORM(bool unity, int32_t& status) {
 
 void PG_INQ_SCALING(float& x_scale, float& y_scale, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_INQ_SCALING V0.1 ")) return;
+  if (!pg_library_open("PG_INQ_SCALING")) return;
   const PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_SCALING");
-    return;
-  }
   x_scale = (t.viewport.x_max - t.viewport.x_min) / (t.data_window.x_max - t.data_window.x_min);
   y_scale = (t.viewport.y_max - t.viewport.y_min) / (t.data_window.y_max - t.data_window.y_min);
 }
 
 void PG_INQ_MAXPC(int32_t id, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine PG_INQ_MAXPC V0.3 ")) return;
+  if (!pg_library_open("PG_INQ_MAXPC")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_INQ_MAXPC");
-    return;
-  }
   const int found = pg_find_slot(id);
   if (found < 0) {
     x_max = 0.7071f;
@@ -193,21 +159,7 @@ void PG_INQ_MAXPC(int32_t id, float& x_max, float& y_max, int32_t& status) {
     return;
   }
   PG_WORKSTATION_SLOT& slot = t.slots[found];
-  if (slot.driver_class == PG_CLASS_WINDOW && pg_x11().inq_clientsize) {
-    int32_t found_size = 0;
-    int32_t w = 0;
-    int32_t h = 0;
-    pg_x11().inq_clientsize(found_size, w, h);
-    if ((found_size & 1) != 0 && w > 0 && h > 0) {
-      if (h <= w) {
-        slot.x_extent = 1.0f;
-        slot.y_extent = static_cast<float>(h) / static_cast<float>(w);
-      } else {
-        slot.x_extent = static_cast<float>(w) / static_cast<float>(h);
-        slot.y_extent = 1.0f;
-      }
-    }
-  }
+  if (slot.driver_class == PG_CLASS_WINDOW) pg_refresh_extent(slot);
   x_max = slot.x_extent;
   y_max = slot.y_extent;
 }
@@ -215,19 +167,9 @@ void PG_INQ_MAXPC(int32_t id, float& x_max, float& y_max, int32_t& status) {
 void PG_CLIPWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_CLIPWINDOW V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (x_min >= x_max) {
-    status_fail(status, PG_BAD_X_RANGE, POSITION);
-    return;
-  }
-  if (y_min >= y_max) {
-    status_fail(status, PG_BAD_Y_RANGE, POSITION);
-    return;
-  }
+  if (pg_ranges_bad(x_min, y_min, x_max, y_max, POSITION, status)) return;
+  if (!pg_library_open("PG_CLIPWINDOW")) return;
   PG_WORKSTATION_TABLE& t = pg_table();
-  if (t.open != 1) {
-    pg_not_open_message("PG_CLIPWINDOW");
-    return;
-  }
   t.clip_window = {x_min, y_min, x_max, y_max};
 }
 

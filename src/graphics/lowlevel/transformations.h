@@ -15,3 +15,10 @@ void PG_INQ_SCALING(float& x_scale, float& y_scale, int32_t& status);
 void PG_INQ_MAXPC(int32_t id, float& x_max, float& y_max, int32_t& status);
 void PG_CLIPWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status);
 void PG_CLIP(bool clip, int32_t& status);
+
+namespace talvo {
+
+// A page coordinate on one axis mapped back into the data window.
+float pg_to_world(float page, float w_min, float w_max, float v_min, float v_max);
+
+}  // namespace talvo

@@ -4,6 +4,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/window_driver.h"
 
 namespace talvo {
 namespace {
@@ -27,9 +28,53 @@ int pg_find_slot(int32_t id) {
   return -1;
 }
 
-void pg_not_open_message(const char* routine) {
+int pg_known_slot(int32_t id, const char* routine) {
+  const int found = pg_find_slot(id);
+  if (found < 0) pg_message(std::string("ERROR: Workstation ID is unknown (") + routine + ")");
+  return found;
+}
+
+void pg_refresh_extent(PG_WORKSTATION_SLOT& slot) {
+  if (!pg_x11().inq_clientsize) return;
+  int32_t found = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+  pg_x11().inq_clientsize(found, w, h);
+  if ((found & 1) == 0 || w < 1 || h < 1) return;
+  if (h <= w) {
+    slot.x_extent = 1.0f;
+    slot.y_extent = static_cast<float>(h) / static_cast<float>(w);
+  } else {
+    slot.x_extent = static_cast<float>(w) / static_cast<float>(h);
+    slot.y_extent = 1.0f;
+  }
+}
+
+bool pg_ranges_bad(float x_min, float y_min, float x_max, float y_max, const char* position, int32_t& status) {
+  if (x_min >= x_max) {
+    status_fail(status, PG_BAD_X_RANGE, position);
+    return true;
+  }
+  if (y_min >= y_max) {
+    status_fail(status, PG_BAD_Y_RANGE, position);
+    return true;
+  }
+  return false;
+}
+
+void pg_message(std::string_view text) {
   int32_t status = STATUS_GOOD;
-  IO_WRITE(std::string("ERROR: Plain Graphics system is not open (") + routine + ")", status);
+  IO_WRITE(text, status);
+}
+
+void pg_not_open_message(const char* routine) {
+  pg_message(std::string("ERROR: Plain Graphics system is not open (") + routine + ")");
+}
+
+bool pg_library_open(const char* routine) {
+  if (pg_table().open == 1) return true;
+  pg_not_open_message(routine);
+  return false;
 }
 
 }  // namespace talvo

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace talvo {
 
@@ -129,7 +130,25 @@ void pg_table_reset_for_tests();
 // Slot number (0-based) of the first of slots 1 to count with this id, or -1.
 int pg_find_slot(int32_t id);
 
+// pg_find_slot, with the "unknown" message of the routine when it finds none.
+int pg_known_slot(int32_t id, const char* routine);
+
+// The page extent of a window workstation follows the window's client size,
+// the longer side 1.0; it stays as it was when the driver knows no size.
+void pg_refresh_extent(PG_WORKSTATION_SLOT& slot);
+
+// True when the box is empty or reversed on an axis, after failing the
+// status with PG_BAD_X_RANGE or PG_BAD_Y_RANGE at the position.
+bool pg_ranges_bad(float x_min, float y_min, float x_max, float y_max, const char* position, int32_t& status);
+
+// Writes a message line of the library; the caller's status is not touched.
+void pg_message(std::string_view text);
+
 // The message of a routine that needs the library open.
 void pg_not_open_message(const char* routine);
+
+// True when the library is open; otherwise writes the message of the routine
+// that needs it open.
+bool pg_library_open(const char* routine);
 
 }  // namespace talvo

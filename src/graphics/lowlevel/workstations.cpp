@@ -1,8 +1,5 @@
 #include "graphics/lowlevel/workstations.h"
 
-#include <string>
-
-#include "dialogue/messages.h"
 #include "dialogue/platform.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/default_colours.h"
@@ -13,11 +10,6 @@
 using namespace talvo;
 
 namespace {
-
-void message(const std::string& text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
 
 // Page extent of a workstation from the window rectangle: the longer side
 // is 1.0.
@@ -31,6 +23,16 @@ void page_extent(const PG_WORKSTATION_TABLE& t, PG_WORKSTATION_SLOT& slot) {
     slot.x_extent = 1.0f;
     slot.y_extent = w > 0.0f ? h / w : 0.0f;
   }
+}
+
+// The slot of the workstation the caller names, or -1: a bad identifier
+// fails the status, an unknown one gets its message.
+int named_slot(int32_t id, const char* routine, const char* position, int32_t& status) {
+  if (id < 1) {
+    status_fail(status, PG_BAD_ARGUMENT, position);
+    return -1;
+  }
+  return pg_known_slot(id, routine);
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ void PG_CLOSE(int32_t& status) {
   if (t.open == 1) {
     t.open = 0;
   } else {
-    message("WARNING: Plain Graphics system is already closed ! (PG_CLOSE)");
+    pg_message("WARNING: Plain Graphics system is already closed ! (PG_CLOSE)");
   }
 }
 
@@ -132,17 +134,17 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
   }
   PG_WORKSTATION_TABLE& t = pg_table();
   if (t.open != 1) {
-    message("WARNING: Plain Graphics system is not open (PG_OPEN_WK)");
+    pg_message("WARNING: Plain Graphics system is not open (PG_OPEN_WK)");
     return;
   }
   for (int i = 0; i < t.count; ++i) {
     if (t.slots[i].state > PG_WS_FREE && t.slots[i].id == id) {
-      message("WARNING: Workstation already open (PG_OPEN_WK)");
+      pg_message("WARNING: Workstation already open (PG_OPEN_WK)");
       return;
     }
   }
   if (t.count >= PG_MAX_WORKSTATIONS) {
-    message("WARNING: Maximum number of workstations are already open (PG_OPEN_WK)");
+    pg_message("WARNING: Maximum number of workstations are already open (PG_OPEN_WK)");
   }
   int free_slot = -1;
   for (int i = 0; i < PG_MAX_WORKSTATIONS; ++i) {
@@ -160,7 +162,7 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
   if (device_type >= PG_DEVICE_WINDOW_PLACED && device_type <= PG_DEVICE_WINDOW_LANDSCAPE) {
     driver_class = PG_CLASS_WINDOW;
     if (t.window_count > 0) {
-      message("WARNING: Maximum number of X-11 workstations are already open (PG_OPEN_WK)");
+      pg_message("WARNING: Maximum number of X-11 workstations are already open (PG_OPEN_WK)");
     } else {
       int32_t format = 0;
       if (device_type == PG_DEVICE_WINDOW_PORTRAIT) {
@@ -179,7 +181,7 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
                  t.window_height, code);
       }
       if (code != 0) {
-        message("WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
+        pg_message("WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
         status_fail(status, PG_WINDOW_NOT_OPENED, "Subroutine PG_X11_OPEN V0.8 ");
         return;
       }
@@ -199,7 +201,7 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
   } else if (device_type >= PG_DEVICE_PS_COLOUR_PORTRAIT && device_type <= PG_DEVICE_PS_GREY_LANDSCAPE) {
     driver_class = PG_CLASS_POSTSCRIPT;
     if (t.postscript_count > 0) {
-      message("WARNING: Maximum number of PostScript workstations are already open (PG_OPEN_WK)");
+      pg_message("WARNING: Maximum number of PostScript workstations are already open (PG_OPEN_WK)");
     } else {
       const int32_t orientation =
           (device_type == PG_DEVICE_PS_COLOUR_LANDSCAPE || device_type == PG_DEVICE_PS_GREY_LANDSCAPE) ? 1 : 0;
@@ -210,7 +212,7 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
                       t.viewport.x_min, t.viewport.y_min, t.viewport.x_max, t.viewport.y_max, status);
     }
   } else {
-    message("WARNING: Unknown graphics device type (PG_OPEN_WK)");
+    pg_message("WARNING: Unknown graphics device type (PG_OPEN_WK)");
     return;
   }
 
@@ -231,15 +233,8 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
 void PG_CLOSE_WK(int32_t id, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_CLOSE_WK V0.2 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (id < 1) {
-    status_fail(status, PG_BAD_ARGUMENT, POSITION);
-    return;
-  }
-  const int found = pg_find_slot(id);
-  if (found < 0) {
-    message("ERROR: Workstation ID is unknown (PG_CLOSE_WK)");
-    return;
-  }
+  const int found = named_slot(id, "PG_CLOSE_WK", POSITION, status);
+  if (found < 0) return;
   PG_WORKSTATION_TABLE& t = pg_table();
   if (t.slots[found].driver_class == PG_CLASS_WINDOW) {
     t.window_count -= 1;
@@ -256,20 +251,13 @@ void PG_CLOSE_WK(int32_t id, int32_t& status) {
 void PG_ACTIVATE_WK(int32_t id, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_ACTIVATE_WK V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (id < 1) {
-    status_fail(status, PG_BAD_ARGUMENT, POSITION);
-    return;
-  }
-  const int found = pg_find_slot(id);
-  if (found < 0) {
-    message("ERROR: Workstation ID is unknown (PG_ACTIVATE_WK)");
-    return;
-  }
+  const int found = named_slot(id, "PG_ACTIVATE_WK", POSITION, status);
+  if (found < 0) return;
   PG_WORKSTATION_SLOT& slot = pg_table().slots[found];
   if (slot.state == PG_WS_FREE) {
-    message("ERROR: Workstation is not open (PG_ACTIVATE_WK)");
+    pg_message("ERROR: Workstation is not open (PG_ACTIVATE_WK)");
   } else if (slot.state == PG_WS_ACTIVE) {
-    message("WARNING: Workstation is already active (PG_ACTIVATE_WK)");
+    pg_message("WARNING: Workstation is already active (PG_ACTIVATE_WK)");
   } else {
     slot.state = PG_WS_ACTIVE;
   }
@@ -278,20 +266,13 @@ void PG_ACTIVATE_WK(int32_t id, int32_t& status) {
 void PG_DEACTIVATE_WK(int32_t id, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_DEACTIVATE_WK V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (id < 1) {
-    status_fail(status, PG_BAD_ARGUMENT, POSITION);
-    return;
-  }
-  const int found = pg_find_slot(id);
-  if (found < 0) {
-    message("ERROR: Workstation ID is unknown (PG_DEACTIVATE_WK)");
-    return;
-  }
+  const int found = named_slot(id, "PG_DEACTIVATE_WK", POSITION, status);
+  if (found < 0) return;
   PG_WORKSTATION_SLOT& slot = pg_table().slots[found];
   if (slot.state == PG_WS_FREE) {
-    message("ERROR: Workstation is not open (PG_DEACTIVATE_WK)");
+    pg_message("ERROR: Workstation is not open (PG_DEACTIVATE_WK)");
   } else if (slot.state == PG_WS_OPEN) {
-    message("WARNING: Workstation is not active (PG_DEACTIVATE_WK)");
+    pg_message("WARNING: Workstation is not active (PG_DEACTIVATE_WK)");
   } else {
     slot.state = PG_WS_OPEN;
   }

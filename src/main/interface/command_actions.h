@@ -26,6 +26,11 @@ void filter(command_context& c, int32_t& status);
 void fit(command_context& c, int32_t& status);
 void interpolation_1d(command_context& c, int32_t& status);
 
+// Files.
+void input_data(command_context& c, int32_t& status);
+void output_data(command_context& c, int32_t& status);
+void load_mask(command_context& c, int32_t& status);
+
 // Display, texts, macros, logs and utilities.
 void list_commands(command_context& c, int32_t& status);
 void exit_program(command_context& c, int32_t& status);

@@ -21,6 +21,11 @@ void GS_SET_GPP(float, float, float, float, int32_t& status) {
   TVO_NOT_YET("GS_SET_GPP (graphics system)");
 }
 
+void GS_SET_IDR(float, float, float, float, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_SET_IDR ")) return;
+  TVO_NOT_YET("GS_SET_IDR (graphics system)");
+}
+
 void GS_INQ_DDDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_DDDR ")) return;
   TVO_NOT_YET("GS_INQ_DDDR (graphics system)");

@@ -14,6 +14,8 @@ namespace talvo::interim {
 void GS_OPEN_GRAPHICS(bool position_given, int32_t x, int32_t y, int32_t width, int32_t height, int32_t& status);
 void GS_CLOSE_GRAPHICS(int32_t& status);
 void GS_SET_GPP(float x_min, float y_min, float x_max, float y_max, int32_t& status);
+// The image display region.
+void GS_SET_IDR(float x_min, float y_min, float x_max, float y_max, int32_t& status);
 // The data region of the graph drawn last and the graph page position: the
 // unit square until the graphics system keeps them.
 void GS_INQ_DDDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);

@@ -120,9 +120,7 @@ TEST_F(ColourTest, BestColour) {
 }
 
 TEST_F(ColourTest, LoadingChecksItsRangeAndReloadsActiveWindows) {
-  open_library();
-  PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
-  PG_ACTIVATE_WK(1, status);
+  open_active_window();
   std::vector<float> table(256 * 3, 0.5f);
   struct Case {
     int32_t count, first, last, status;
@@ -197,9 +195,7 @@ TEST(DisplayRange, AdjustedRanges) {
 }
 
 TEST_F(ColourTest, ImageOutputsChecksAndWindowFailures) {
-  open_library();
-  PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
-  PG_ACTIVATE_WK(1, status);
+  open_active_window();
   IMAGE_RECORD image;
   image.dim = {4, 3};
   image.size = {4, 3};
@@ -242,9 +238,7 @@ TEST_F(ColourTest, ImageOutputsChecksAndWindowFailures) {
 }
 
 TEST_F(ColourTest, CellArrayRegionAndSpyGlass) {
-  open_library();
-  PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
-  PG_ACTIVATE_WK(1, status);
+  open_active_window();
   std::vector<int32_t> cells(20, 5);
   PG_CELLARRAY(0, 0, 1, 1, 5, 4, 2, 2, 4, 3, cells.data(), status);
   EXPECT_EQ(calls_of("CA"), std::vector<std::string>{"CA 2 2 3 2"});

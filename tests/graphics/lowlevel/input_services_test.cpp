@@ -16,9 +16,7 @@ class InputTest : public PgTest {
  protected:
   void SetUp() override {
     PgTest::SetUp();
-    open_library();
-    PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
-    PG_ACTIVATE_WK(1, status);
+    open_active_window();
     PG_DATAWINDOW(0.0f, 0.0f, 10.0f, 5.0f, status);
     PG_VIEWPORT(0.1f, 0.2f, 0.6f, 0.7f, status);
     fake_x11().calls.clear();

@@ -13,6 +13,7 @@
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/window_format.h"
+#include "support/file_text.h"
 
 namespace talvo::test {
 
@@ -201,6 +202,12 @@ void PgTest::open_library() {
   ASSERT_EQ(status, STATUS_GOOD);
 }
 
+void PgTest::open_active_window() {
+  open_library();
+  PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
+  PG_ACTIVATE_WK(1, status);
+}
+
 void PgTest::open_postscript(int32_t id, int32_t device_type, const std::string& file) {
   ASSERT_EQ(unit_open(PS_UNIT, file, UnitMode::Write), UNIT_OK);
   files_.push_back(file);
@@ -296,10 +303,7 @@ int run_ghostscript(const std::string& ps_file, const std::string& device_option
   const std::string command =
       "gs -q -dSAFER -dBATCH -dNOPAUSE " + device_options + " " + ps_file + " > " + log + " 2>&1";
   const int rc = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  errors = text.str();
+  errors = read_file(log);
   return rc;
 }
 

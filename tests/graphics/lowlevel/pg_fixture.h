@@ -55,8 +55,10 @@ class PgTest : public FreshRun {
   void SetUp() override;
   void TearDown() override;
 
-  // Opens the library; true when the status stayed good.
+  // Opens the library and asserts that the status stayed good.
   void open_library();
+  // Opens the library and window workstation 1 (portrait) and activates it.
+  void open_active_window();
   // Opens a PostScript workstation on unit 17 writing to the named file in
   // the scratch folder, with a text height set so the graphics state can be
   // written.

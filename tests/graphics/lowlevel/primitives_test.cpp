@@ -18,9 +18,7 @@ class PrimitiveTest : public PgTest {
  protected:
   void SetUp() override {
     PgTest::SetUp();
-    open_library();
-    PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
-    PG_ACTIVATE_WK(1, status);
+    open_active_window();
     fake_x11().calls.clear();
   }
 };

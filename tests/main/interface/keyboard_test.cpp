@@ -82,11 +82,11 @@ TEST_F(Keyboard, AnUncoveredRegionOffersRegion) {
 
 TEST_F(Keyboard, EscapeOffersExitAndAnEmptyReplyRunsTheDefault) {
   arrays(4, 3, false);
-  const std::vector<std::string> lines = run("\\\\\n\nno\n\n");
+  const std::vector<std::string> lines = run("\\\\\n\nno\n\nPMC FORMAT\n");
   const std::vector<std::string> expected = {
       "Main menu: ENTER COMMAND [INPUT DATA]:Main menu: ENTER COMMAND [EXIT]:CONFIRM EXIT [NO]:"
-      "Main menu: ENTER COMMAND [INPUT DATA]:"
-      "WARNING: \"INPUT DATA\" (FIO_INPUT, file input) is not available in this version",
+      "Main menu: ENTER COMMAND [INPUT DATA]:FILE FORMAT [TALVO STANDARD FORMAT]:"
+      "WARNING: Format support removed",
       "Main menu: ENTER COMMAND [IMAGE]:"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(status, STATUS_GOOD);

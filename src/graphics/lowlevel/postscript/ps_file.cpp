@@ -275,14 +275,7 @@ void PG_PS_CLEAR(int32_t& status) {
 void PG_PS_CLIP(bool clip, float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Function PG_PS_CLIP V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  if (x_min >= x_max) {
-    status_fail(status, PG_BAD_X_RANGE, POSITION);
-    return;
-  }
-  if (y_min >= y_max) {
-    status_fail(status, PG_BAD_Y_RANGE, POSITION);
-    return;
-  }
+  if (pg_ranges_bad(x_min, y_min, x_max, y_max, POSITION, status)) return;
   if (!clip) {
     ps_write("initclip", status);
     return;

@@ -1,0 +1,56 @@
+// Files of fixed-length records, read and written by record number (from 1).
+// Record n lies at byte (n - 1) x length. A record that lies wholly or partly
+// beyond the end of the file cannot be read. Consecutive writes are gathered
+// and consecutive reads read ahead, so a file streamed record by record
+// costs few system calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvo {
+
+class RecordFile {
+ public:
+  enum class Mode { Replace, Existing };
+
+  explicit RecordFile(int32_t record_length) : length_(record_length) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // False when the file cannot be opened (or created).
+  bool open(const std::string& path, Mode mode);
+  // False when a write failed since the open or the close itself failed.
+  bool close();
+  bool is_open() const { return fd_ >= 0; }
+
+  // Whole records in the file (a last partial record does not count).
+  int64_t records() const;
+  int32_t record_length() const { return length_; }
+
+  // Reads record n into the buffer (length bytes); false when it cannot be
+  // read whole.
+  bool read(int64_t n, void* buffer);
+  // Writes record n; a failure is remembered and reported by close().
+  void write(int64_t n, const void* buffer);
+  bool write_failed() const { return write_failed_; }
+
+ private:
+  bool flush();
+
+  int32_t length_;
+  int fd_ = -1;
+  int64_t file_bytes_ = 0;
+  bool write_failed_ = false;
+  // Records waiting to be written, from record pending_first_ on.
+  std::vector<unsigned char> pending_;
+  int64_t pending_first_ = 0;
+  // Records read ahead, from record cache_first_ on.
+  std::vector<unsigned char> cache_;
+  int64_t cache_first_ = 0;
+  int64_t last_read_ = -1;
+};
+
+}  // namespace talvo

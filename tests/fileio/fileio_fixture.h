@@ -1,0 +1,88 @@
+// A fresh run for the file input and output tests: dialogue, macro state,
+// database and file state at program start, standard input taken from a
+// text, and helpers to make data records and small files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "dialogue/database.h"
+#include "dialogue/records.h"
+#include "dialogue/stdin_reader.h"
+#include "fileio/fileio_state.h"
+#include "macro/macro_state.h"
+#include "support/capture.h"
+
+namespace talvo::test {
+
+class FileioRun : public FreshRun {
+ protected:
+  void SetUp() override {
+    FreshRun::SetUp();
+    macro_state_reset_for_tests();
+    database_reset_for_tests();
+    fileio_state_reset_for_tests();
+    stdin_substitute(&input_);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Each test's files go to a folder of its own, outside the source tree
+    // whatever the folder the tests are run from.
+    dir_ = std::filesystem::temp_directory_path() / ("talvo_fileio_" + std::to_string(::getpid())) /
+           (std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    stdin_substitute(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_.parent_path(), ignored);
+    fileio_state_reset_for_tests();
+    FreshRun::TearDown();
+  }
+
+  // The answers that standard input will give.
+  void input(const std::string& text) {
+    input_.clear();
+    input_.str(text);
+    stdin_substitute(&input_);
+  }
+
+  // A path inside this test's own folder.
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void write_file(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<unsigned char> read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // A record of x by y elements, defined over all of it, with distinct data
+  // values, axes at pixel centres and the whole region of interest.
+  static IMAGE_RECORD make_record(int32_t x, int32_t y, bool variances) {
+    IMAGE_RECORD r;
+    int32_t s = STATUS_GOOD;
+    IO_IMAGE_ALLOCATE(x, y, variances, r, s);
+    EXPECT_EQ(s, STATUS_GOOD);
+    r.defined = true;
+    r.size = r.dim;
+    r.roi = {1, 1, x, y};
+    for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(i) * 0.25f - 3.0f;
+    for (int32_t i = 0; i < x; ++i) r.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
+    for (int32_t j = 0; j < y; ++j) r.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
+    return r;
+  }
+
+  std::filesystem::path dir_;
+  std::istringstream input_;
+};
+
+}  // namespace talvo::test

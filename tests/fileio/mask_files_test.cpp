@@ -1,0 +1,166 @@
+#include "fileio/mask_files.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogue/status.h"
+#include "fileio_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class MaskFiles : public FileioRun {
+ protected:
+  // A record whose mask has a pattern over its defined extent.
+  static IMAGE_RECORD masked(int32_t x, int32_t y) {
+    IMAGE_RECORD r = make_record(x, y, false);
+    for (int32_t j = 1; j <= y; ++j)
+      for (int32_t i = 1; i <= x; ++i) r.mask[r.index(i, j)] = ((i * 7 + j * 3) % 5 == 0 || i == x) ? 1 : 0;
+    return r;
+  }
+  int32_t save(const std::string& name, const IMAGE_RECORD& r, std::string* out = nullptr) {
+    input(name + "\n");
+    std::string file = "talvo.msk";
+    int32_t rc = -9;
+    ConsoleCapture capture;
+    FIO_OUT_MASK(false, file, r, rc, status);
+    if (out != nullptr) *out = capture.text();
+    return rc;
+  }
+  int32_t load(const std::string& name, IMAGE_RECORD& r, std::string* out = nullptr) {
+    input(name + "\n");
+    std::string file = "talvo.msk";
+    int32_t rc = -9;
+    ConsoleCapture capture;
+    FIO_IN_MASK(false, file, r, rc, status);
+    if (out != nullptr) *out = capture.text();
+    return rc;
+  }
+};
+
+TEST_F(MaskFiles, MasksOfAnyWidthSaveAndLoad) {
+  struct Case {
+    int32_t x, y;
+  };
+  // One word a row, two words with one bit used, and rows wider than any
+  // fixed row buffer.
+  const Case cases[] = {{1, 1}, {32, 3}, {33, 2}, {100, 50}, {40000, 2}};
+  for (const Case& c : cases) {
+    IMAGE_RECORD r = masked(c.x, c.y);
+    std::string name = path("m.msk");
+    std::string out;
+    ASSERT_EQ(save(name, r, &out), 0);
+    EXPECT_NE(out.find("INFO: Mask saved to\n" + name + "\n"), std::string::npos);
+    const int64_t words = (c.x + 31) / 32;
+    std::vector<unsigned char> bytes = read_file(name);
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), 1024 + 4 * words * c.y);
+    int32_t header[8];
+    std::memcpy(header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header[0], 77);
+    EXPECT_EQ(header[3], 75);
+    EXPECT_EQ(header[4], c.x);
+    EXPECT_EQ(header[5], c.y);
+    EXPECT_EQ(header[6], 1);
+    // Bit (x - 1) mod 32 of word ceil(x / 32): the last element of row 1.
+    uint32_t last;
+    std::memcpy(&last, bytes.data() + 1024 + 4 * (words - 1), 4);
+    EXPECT_EQ(last, 1u << ((c.x - 1) % 32) | (last & ((1u << ((c.x - 1) % 32)) - 1u)));
+
+    IMAGE_RECORD back = make_record(c.x, c.y, false);
+    std::fill(back.mask.begin(), back.mask.end(), uint8_t{7});
+    ASSERT_EQ(load(name, back), 0);
+    EXPECT_EQ(back.mask, r.mask) << c.x << " x " << c.y;
+    EXPECT_TRUE(back.mask_defined);
+  }
+}
+
+TEST_F(MaskFiles, TheDefinedExtentIsSavedNotTheArrayOrTheRegion) {
+  IMAGE_RECORD r = masked(20, 10);
+  r.size = {12, 4};
+  r.roi = {2, 2, 5, 3};
+  std::string name = path("part.msk");
+  ASSERT_EQ(save(name, r), 0);
+  EXPECT_EQ(read_file(name).size(), 1024u + 4u * 4u);
+  IMAGE_RECORD back = make_record(20, 10, false);
+  back.size = {12, 4};
+  ASSERT_EQ(load(name, back), 0);
+  for (int32_t j = 1; j <= 10; ++j)
+    for (int32_t i = 1; i <= 20; ++i)
+      EXPECT_EQ(back.mask[back.index(i, j)], (i <= 12 && j <= 4) ? r.mask[r.index(i, j)] : 0);
+}
+
+TEST_F(MaskFiles, BadFilesLeaveTheMaskAsItWas) {
+  IMAGE_RECORD r = masked(100, 50);
+  std::string good = path("good.msk");
+  ASSERT_EQ(save(good, r), 0);
+  std::vector<unsigned char> file = read_file(good);
+  EXPECT_EQ(file.size(), 1824u);
+
+  std::vector<unsigned char> not_mask = file;
+  not_mask[0] = 'M';
+  not_mask[1] = 0;
+  not_mask[2] = 0;
+  not_mask[3] = 1;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    int32_t x, y;
+    int32_t rc;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wrong letters", not_mask, 100, 50, -1, "ERROR: This is not a correct mask file !\n"},
+      {"empty file", {}, 100, 50, -1, "ERROR: This is not a correct mask file !\n"},
+      {"short header", std::vector<unsigned char>(file.begin(), file.begin() + 500), 100, 50, -1,
+       "ERROR: This is not a correct mask file !\n"},
+      {"other size", file, 100, 49, -2, "WARNING: The mask is not the same size as the current data\n"},
+      {"truncated rows", std::vector<unsigned char>(file.begin(), file.end() - 5), 100, 50, -3,
+       "ERROR: Problems inputting line of mask values\n"},
+  };
+  for (const Case& c : cases) {
+    std::string name = path("bad.msk");
+    write_file(name, c.bytes);
+    IMAGE_RECORD back = make_record(c.x, c.y, false);
+    std::fill(back.mask.begin(), back.mask.end(), uint8_t{0});
+    back.mask[3] = 1;
+    const std::vector<uint8_t> before = back.mask;
+    std::string out;
+    EXPECT_EQ(load(name, back, &out), c.rc) << c.what;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(back.mask, before) << c.what;
+    EXPECT_FALSE(back.mask_defined) << c.what;
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+}
+
+TEST_F(MaskFiles, KeyboardNamesAreAskedAgainUntilTheFileOpens) {
+  IMAGE_RECORD r = masked(8, 8);
+  std::string good = path("k.msk");
+  ASSERT_EQ(save(good, r), 0);
+  input(path("nothing.msk") + "\n" + good + "\n");
+  std::string file = "talvo.msk";
+  int32_t rc = -9;
+  IMAGE_RECORD back = make_record(8, 8, false);
+  {
+    ConsoleCapture out;
+    FIO_IN_MASK(false, file, back, rc, status);
+    EXPECT_NE(out.text().find("Error in opening file, Please retype name"), std::string::npos);
+  }
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(file, good);
+  // The end of the input is an escape: return code 1, status good.
+  input("");
+  ConsoleCapture out;
+  FIO_IN_MASK(false, file, back, rc, status);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(status, STATUS_GOOD);
+
+  IMAGE_RECORD bad = make_record(8, 8, false);
+  bad.size = {9, 8};
+  FIO_OUT_MASK(false, file, bad, rc, status);
+  EXPECT_EQ(status, FIO_BASE + 5);
+}
+
+}  // namespace
+}  // namespace talvo::test

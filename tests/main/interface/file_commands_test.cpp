@@ -1,0 +1,142 @@
+// INPUT DATA and OUTPUT DATA end to end: a native file made here is read by
+// the program, written again under another name, and the copy read back and
+// compared with what was written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogue/stdin_reader.h"
+#include "fileio/native_format.h"
+#include "main/records/experiment_record.h"
+#include "support/capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace talvo;
+
+class FileCommands : public talvo::test::FreshRun {
+ protected:
+  void SetUp() override {
+    FreshRun::SetUp();
+    folder_ = fs::absolute("file_commands");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "home");
+  }
+
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+  // Runs the program in the test folder with the text on standard input;
+  // the console goes to a file.
+  int run(const std::string& input) {
+    std::ofstream(folder_ / "input.txt", std::ios::binary) << input;
+    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY HOME='" + path("home") + "' '" +
+                                TALVO_PROGRAM + "' -nogr -dim64x32 < input.txt > output.txt 2>&1";
+    const int result = std::system(command.c_str());
+    return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  }
+
+  std::string console() const {
+    std::ifstream in(folder_ / "output.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path folder_;
+};
+
+IMAGE_RECORD known_image(int32_t& status) {
+  IMAGE_RECORD d;
+  IO_IMAGE_ALLOCATE(6, 4, false, d, status);
+  for (std::size_t i = 0; i < d.data.size(); ++i) d.data[i] = static_cast<float>(i) * 1.5f - 3.0f;
+  for (int i = 0; i < 6; ++i) d.XAXIS[i] = static_cast<float>(i) + 0.5f;
+  for (int j = 0; j < 4; ++j) d.YAXIS[j] = static_cast<float>(j) * 2.0f;
+  d.size = {6, 4};
+  d.roi = {1, 1, 6, 4};
+  d.defined = true;
+  d.title = "Known image";
+  d.z_axis_label = "Counts";
+  d.mask[5] = 1;
+  d.mask[17] = 1;
+  d.mask_defined = true;
+  d.overload_value = 1000.0f;
+  d.image_type = 1;
+  return d;
+}
+
+TEST_F(FileCommands, InputOutputAndInputAgainGiveTheSameData) {
+  const IMAGE_RECORD original = known_image(status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPERIMENT_RECORD experiment{};
+  {
+    // The writer asks for its file name on standard input.
+    std::istringstream name(path("source.tvo") + "\n");
+    stdin_substitute(&name);
+    talvo::test::ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
+    quiet.text();
+    stdin_substitute(nullptr);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(status, STATUS_GOOD);
+  }
+
+  EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
+                "OUTPUT DATA\nTALVO STANDARD FORMAT\ncopy.tvo\nEXIT\nYES\n"),
+            0);
+  const std::string text = console();
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+  EXPECT_NE(text.find("INFO: BYE: TALVO V18.002 exited by user command"), std::string::npos);
+
+  IMAGE_RECORD copy;
+  IO_IMAGE_ALLOCATE(6, 4, false, copy, status);
+  EXPERIMENT_RECORD copy_experiment{};
+  std::string copy_name = path("copy.tvo");
+  int32_t rc = -1;
+  {
+    talvo::test::ConsoleCapture quiet;
+    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
+    quiet.text();
+  }
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(copy.defined);
+  EXPECT_EQ(copy.size.x, 6);
+  EXPECT_EQ(copy.size.y, 4);
+  EXPECT_EQ(copy.data, original.data);
+  EXPECT_EQ(copy.XAXIS, original.XAXIS);
+  EXPECT_EQ(copy.YAXIS, original.YAXIS);
+  EXPECT_EQ(copy.mask, original.mask);
+  EXPECT_TRUE(copy.mask_defined);
+  EXPECT_EQ(copy.title, original.title);
+  EXPECT_EQ(copy.z_axis_label, original.z_axis_label);
+  EXPECT_EQ(copy.overload_value, original.overload_value);
+  EXPECT_EQ(copy.image_type, original.image_type);
+}
+
+TEST_F(FileCommands, DamagedFileLeavesTheDataUndefined) {
+  // Random bytes under a native name: the input fails, nothing is presented
+  // as the file's content, and OUTPUT still finds no data.
+  std::ofstream(folder_ / "damaged.tvo", std::ios::binary) << std::string(1500, '\x5a');
+  EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\ndamaged.tvo\nOUTPUT DATA\n"
+                "INPUT DATA\nTALVO STANDARD FORMAT\n\\\\\nEXIT\nYES\n"),
+            0);
+  const std::string text = console();
+  // The current file name is not taken over from the file that failed.
+  EXPECT_NE(text.find("WARNING: Data array not found\n"), std::string::npos) << text;
+  const std::size_t second = text.rfind("INPUT FILE NAME");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(text.substr(second, 30), "INPUT FILE NAME [no_data.dat]:");
+  EXPECT_NE(text.find("WARNING: No data exists at the moment, you must \"INPUT DATA\" or \"CREATE DATA\""),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(fs::exists(folder_ / "talvo.tvo"));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Places of a test's own: an empty folder below the work folder for the
+// test's files, and $HOME pointed elsewhere for as long as the test needs.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace talvo::test {
+
+// A folder created empty and removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name) : root_(std::filesystem::absolute(name)) {
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  // The full name of a file in the folder.
+  std::string path(const std::string& name) const { return (root_ / name).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// $HOME names the folder while this lives; then it is set back, or unset
+// when it was not set.
+class HomeOverride {
+ public:
+  explicit HomeOverride(const std::string& folder) {
+    const char* old = std::getenv("HOME");
+    had_home_ = old != nullptr;
+    if (had_home_) old_home_ = old;
+    setenv("HOME", folder.c_str(), 1);
+  }
+  ~HomeOverride() {
+    if (had_home_)
+      setenv("HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+  HomeOverride(const HomeOverride&) = delete;
+  HomeOverride& operator=(const HomeOverride&) = delete;
+
+ private:
+  std::string old_home_;
+  bool had_home_ = false;
+};
+
+}  // namespace talvo::test
