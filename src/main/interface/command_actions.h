@@ -20,6 +20,7 @@ void dimensions(command_context& c, int32_t& status);
 void exchange(command_context& c, int32_t& status);
 void full_region(command_context& c, int32_t& status);
 void v2c(command_context& c, int32_t& status);
+void poissonian_noise(command_context& c, int32_t& status);
 void weighted_average(command_context& c, int32_t& status);
 void extend(command_context& c, int32_t& status);
 void filter(command_context& c, int32_t& status);
@@ -30,6 +31,12 @@ void interpolation_1d(command_context& c, int32_t& status);
 void input_data(command_context& c, int32_t& status);
 void output_data(command_context& c, int32_t& status);
 void load_mask(command_context& c, int32_t& status);
+
+// Calculator and experiment geometry.
+void calculator(command_context& c, int32_t& status);
+void geometry(command_context& c, int32_t& status);
+void load_geometry(command_context& c, int32_t& status);
+void save_geometry(command_context& c, int32_t& status);
 
 // Display, texts, macros, logs and utilities.
 void list_commands(command_context& c, int32_t& status);

@@ -12,6 +12,7 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"
+#include "maths/fitting/random_numbers.h"
 
 namespace talvo::command {
 
@@ -154,6 +155,17 @@ void dimensions(command_context& context, int32_t& status) {
 void exchange(command_context&, int32_t& status) { TVO_SWAP_POINTERS(status); }
 
 void full_region(command_context&, int32_t& status) { IO_IMAGE_ROIFULL(current(), status); }
+
+void poissonian_noise(command_context&, int32_t& status) {
+  IMAGE_RECORD& c = current();
+  if (!holds(c, c.roi, false, status)) return;
+  MA_2DPOISSON(c.dim, c.roi, -1.0f, c.data.data(), status);
+  // With error propagation the variances of Poisson counts are the counts.
+  if (has_variance_array(c)) {
+    REGION_RECORD out_region = c.roi;
+    MA_RCOPY(c.dim, c.roi, c.data.data(), c.dim, out_region, c.variances.data(), status);
+  }
+}
 
 void v2c(command_context&, int32_t& status) {
   IMAGE_RECORD& c = current();

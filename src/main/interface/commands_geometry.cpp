@@ -1,0 +1,27 @@
+// The keyboard commands of the calculator and the experiment geometry.
+#include "main/interface/calculator.h"
+#include "main/interface/command_actions.h"
+#include "main/interface/geometry_command.h"
+#include "main/interface/geometry_file.h"
+#include "main/records/main_state.h"
+
+namespace talvo::command {
+
+void calculator(command_context&, int32_t& status) { TVO_CALCULATOR(status); }
+
+void geometry(command_context&, int32_t& status) {
+  RECORD_POINTERS& p = record_pointers();
+  TVO_GEOMETRY(false, *p.current_data, *p.current_experiment, status);
+}
+
+void load_geometry(command_context&, int32_t& status) {
+  RECORD_POINTERS& p = record_pointers();
+  TVO_LOADGEOMETRY(*p.current_data, *p.current_experiment, status);
+}
+
+void save_geometry(command_context&, int32_t& status) {
+  RECORD_POINTERS& p = record_pointers();
+  TVO_SAVEGEOMETRY(*p.current_data, *p.current_experiment, status);
+}
+
+}  // namespace talvo::command

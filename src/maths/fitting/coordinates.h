@@ -1,0 +1,18 @@
+// Conversion along one axis between data coordinates (the axis values of
+// the pixel centres) and fractional pixel coordinates: pixel i, counted from
+// 1, covers i - 1 to i and its centre is at i - 0.5.
+#pragma once
+
+#include <cstdint>
+
+// The pixel coordinate (0.0 to n) of a data coordinate, for n axis values in
+// increasing order. The first and last pixels reach as far beyond their
+// centres as their neighbours' centres lie inside; a single pixel is one
+// data unit wide.
+void MA_DC2PIXC(int32_t declared, int32_t n, const float* axis, float data_coordinate, float& pixel_coordinate,
+                int32_t& status);
+
+// The data coordinate of a pixel coordinate, linear between pixel centres
+// and held to the first and last axis values.
+void MA_PC2DC(int32_t declared, int32_t n, const float* axis, float pixel_coordinate, float& data_coordinate,
+              int32_t& status);

@@ -1,0 +1,121 @@
+#include "maths/fitting/region_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "dialogue/status.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr float kHuge = 1.7e38f;
+
+bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& status, const char* position) {
+  int32_t c = STATUS_GOOD;
+  IO_REGION_CHECK(dim, region, c);
+  if (c == STATUS_GOOD) return false;
+  status_fail(status, MA_BASE + c, position);
+  return true;
+}
+
+std::size_t offset(const DIM_RECORD& dim, int64_t x, int64_t y) {
+  return static_cast<std::size_t>((y - 1) * int64_t{dim.x} + (x - 1));
+}
+
+// Running sums of one pass.
+struct Sums {
+  int64_t n = 0;
+  double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  float minimum = kHuge;
+  float maximum = -kHuge;
+  void add(float v) {
+    const double d = v;
+    ++n;
+    s1 += d;
+    s2 += d * d;
+    s3 += d * d * d;
+    minimum = std::min(minimum, v);
+    maximum = std::max(maximum, v);
+  }
+};
+
+// Mean, root mean square and skewness of n > 0 values with standard
+// deviation sigma; the skewness is sum (v - mean)^3 / (n sigma^3), written
+// in the raw sums.
+void moments(const Sums& s, double sigma, float& mean, float& rms, float& skewness) {
+  const double n = static_cast<double>(s.n);
+  const double m = s.s1 / n;
+  mean = static_cast<float>(m);
+  rms = static_cast<float>(std::sqrt(std::max(0.0, s.s2) / n));
+  if (std::fabs(sigma) < 1.0e-30) {
+    skewness = 0.0f;
+  } else {
+    skewness = static_cast<float>(((3.0 * (s.s1 * m - s.s2) - n * m * m) * m + s.s3) / (n * sigma * sigma * sigma));
+  }
+}
+
+double spread(const Sums& s) {
+  const double n = static_cast<double>(s.n);
+  const double m = s.s1 / n;
+  return std::sqrt(std::max(0.0, s.s2 - n * m * m) / (n - 1.0));
+}
+
+}  // namespace
+
+void MA_STATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float& maximum,
+                   float& minimum, float& mean, float& total, float& rms, float& sigma, float& skewness,
+                   float& extra1, float& extra2, float& extra3, float& extra4, int32_t& status) {
+  constexpr const char* kPosition = "Subroutine MA_STATISTICS V0.1 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (region_failed(dim, region, status, kPosition)) return;
+  Sums s;
+  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
+    for (int64_t x = region.x_start; x <= region.x_end; ++x) s.add(array[offset(dim, x, y)]);
+  }
+  // One element has no spread: 0.0 rather than 0/0.
+  const double sd = s.n > 1 ? spread(s) : 0.0;
+  maximum = s.maximum;
+  minimum = s.minimum;
+  total = static_cast<float>(s.s1);
+  sigma = static_cast<float>(sd);
+  moments(s, sd, mean, rms, skewness);
+  extra1 = extra2 = extra3 = extra4 = 0.0f;
+}
+
+void MA_MSTATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, const uint8_t* mask,
+                    int32_t& count, float& maximum, float& minimum, float& mean, float& total, float& rms,
+                    float& sigma, float& skewness, int32_t& status) {
+  constexpr const char* kPosition = "Subroutine MA_MSTATISTICS V0.1 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (region_failed(dim, region, status, kPosition)) return;
+  Sums s;
+  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
+    for (int64_t x = region.x_start; x <= region.x_end; ++x) {
+      const std::size_t e = offset(dim, x, y);
+      if ((mask[e] & 1u) == 0) s.add(array[e]);
+    }
+  }
+  count = static_cast<int32_t>(std::min<int64_t>(s.n, std::numeric_limits<int32_t>::max()));
+  maximum = s.maximum;
+  minimum = s.minimum;
+  if (s.n == 0) return;
+  const double sd = s.n > 1 ? spread(s) : -1.0;
+  total = static_cast<float>(s.s1);
+  sigma = static_cast<float>(sd);
+  moments(s, sd, mean, rms, skewness);
+}
+
+void MA_SATURATED(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float level,
+                  int32_t& count, int32_t& status) {
+  constexpr const char* kPosition = "Subroutine MA_SATURATED V0.1 ";
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (region_failed(dim, region, status, kPosition)) return;
+  int64_t n = 0;
+  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
+    for (int64_t x = region.x_start; x <= region.x_end; ++x) n += array[offset(dim, x, y)] >= level ? 1 : 0;
+  }
+  count = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+}
