@@ -38,6 +38,18 @@ void geometry(command_context& c, int32_t& status);
 void load_geometry(command_context& c, int32_t& status);
 void save_geometry(command_context& c, int32_t& status);
 
+// Macro language: variables, questions, messages and sequences.
+void define_variable(command_context& c, int32_t& status);
+void undefine_variable(command_context& c, int32_t& status);
+void list_variables(command_context& c, int32_t& status);
+void i2c(command_context& c, int32_t& status);
+void concatenation(command_context& c, int32_t& status);
+void deduce_file_sequence(command_context& c, int32_t& status);
+void message(command_context& c, int32_t& status);
+void sleep(command_context& c, int32_t& status);
+void question(command_context& c, int32_t& status);
+void sequence(command_context& c, int32_t& status);
+
 // Display, texts, macros, logs and utilities.
 void list_commands(command_context& c, int32_t& status);
 void exit_program(command_context& c, int32_t& status);

@@ -1,0 +1,85 @@
+// The graphics-window services that the macro commands and the macros menu
+// call: menus, boxes, graphical prompts, file selection, coordinate input
+// and marks. The commands reach them through this one binding, so the
+// graphics system plugs in by installing its own binding; until it does, the
+// binding in use writes that each service is not available and leaves the
+// status good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/records.h"
+
+namespace talvo {
+
+// Input types of a graphical menu choice.
+inline constexpr int GS_INPUT_NOTHING = -1;
+inline constexpr int GS_INPUT_OFF_BOXES = 0;
+inline constexpr int GS_INPUT_CHOICE = 1;
+inline constexpr int GS_INPUT_REDRAW = 2;
+
+// File kinds of the file selection.
+inline constexpr int GS_FILE_INPUT = 1;
+inline constexpr int GS_FILE_OUTPUT = 3;
+
+class MacroGraphics {
+ public:
+  virtual ~MacroGraphics() = default;
+
+  // Window format code and page width and height.
+  virtual void GS_INQ_WINDOWFORMAT(int32_t& format, float& width, float& height, int32_t& status);
+  virtual void GS_SET_MENULAYOUT(int fill_order, int columns, int title_chars, int item_chars, int32_t& status);
+  virtual void GS_FMENU(const std::vector<std::string>& title, const std::vector<std::string>& items,
+                        int32_t& status);
+  // Waits for a choice: input type (GS_INPUT_*), the chosen item's text and
+  // the position of a click.
+  virtual void GS_INP_MENUCHOICE(const std::vector<std::string>& items, int mode, int& input_type,
+                                 std::string& command, float& x, float& y, int32_t& status);
+  virtual void GS_MESSAGE(const std::vector<std::string>& lines, int32_t& status);
+  virtual void GS_FWARNING(const std::vector<std::string>& lines, int32_t& status);
+  virtual void GS_FPROMPT(const std::vector<std::string>& lines, int32_t& status);
+  virtual void GS_PPROMPT(const std::vector<std::string>& lines, int32_t& status);
+  virtual void GS_UPDATE(int32_t& status);
+  virtual void GS_BACKGROUND(int32_t& status);
+
+  // Typed input in the graphics window, with the arguments of the console
+  // prompts.
+  virtual void GS_INPI(bool range, int32_t lower, int32_t upper, bool with_default, std::string_view prompt,
+                       const std::vector<std::string>& help, const std::vector<std::string>& error, int32_t& value,
+                       int32_t& status);
+  virtual void GS_INPR(bool range, float lower, float upper, bool with_default, std::string_view prompt,
+                       const std::vector<std::string>& help, const std::vector<std::string>& error, float& value,
+                       int32_t& status);
+  // YES/NO buttons under the prompt lines; CANCEL gives the user escape.
+  virtual void GS_INPL(const std::vector<std::string>& prompt, const std::vector<std::string>& help, bool& value,
+                       int32_t& status);
+  virtual void GS_INPS(bool with_default, std::string_view prompt, const std::vector<std::string>& help,
+                       const std::vector<std::string>& error, int mode, int& length, std::string& text,
+                       int32_t& status);
+  virtual void GS_INPC(bool with_default, std::string_view prompt, const std::vector<std::string>& help,
+                       const std::vector<std::string>& error, std::string& text, int32_t& status);
+  // Up to max_points clicked positions in data coordinates.
+  virtual void GS_INPS_FCOORDINATES(const IMAGE_RECORD& data, std::string_view prompt,
+                                    const std::vector<std::string>& help, int max_points, int& num_points,
+                                    std::vector<float>& x, std::vector<float>& y, int32_t& status);
+  // Chooses a file of a kind (GS_FILE_*); the given name is the default.
+  virtual void GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help,
+                                int file_kind, bool& cancelled, std::string& file_name, int32_t& status);
+  virtual void GS_MARK(float x, float y, float size, int32_t& status);
+
+  virtual void PG_CLEAR(int32_t& status);
+  virtual void PG_INQ_TEXTFONT(int32_t& font, int32_t& status);
+  virtual void PG_TEXTFONT(int32_t font, int32_t& status);
+};
+
+// The binding in use.
+MacroGraphics& macro_graphics();
+
+// Installs a binding (nullptr: back to the binding without a graphics
+// system). The binding must live as long as it is installed.
+void set_macro_graphics(MacroGraphics* binding);
+
+}  // namespace talvo
