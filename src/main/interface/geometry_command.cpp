@@ -3,7 +3,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "main/interface/experiment_prompts.h"
+#include "main/records/experiment_prompts.h"
 
 using namespace talvo;
 

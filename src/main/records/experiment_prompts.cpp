@@ -1,4 +1,4 @@
-#include "main/interface/experiment_prompts.h"
+#include "main/records/experiment_prompts.h"
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"

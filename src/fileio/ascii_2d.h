@@ -1,0 +1,34 @@
+// Two-dimensional ASCII files: an array of numbers as plain text, read with
+// header lines to skip and a size the user gives, written with a six-line
+// header as reals (4 a line) or rounded integers (10 a line).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialogue/records.h"
+#include "main/records/experiment_record.h"
+
+// return_code 0 read; 1 not opened, escaped, or the file holds fewer
+// numbers than asked for (the data record then stays as it was).
+void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
+                    int32_t& status);
+
+// The region of interest; return_code 0 written.
+void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
+                     const talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status);
+
+namespace talvo {
+
+struct ascii_2d_state_block {
+  int32_t x_elements = 30;
+  int32_t y_elements = 30;
+  int32_t lines_to_ignore = 0;
+  std::string output_name = "talvo.asc";
+};
+
+ascii_2d_state_block& ascii_2d_state();
+void ascii_2d_state_reset_for_tests();
+
+}  // namespace talvo

@@ -1,0 +1,26 @@
+// The ".info" header file that describes a raw binary image file: written
+// beside binary output, read back as the defaults of binary input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialogue/records.h"
+#include "main/records/experiment_record.h"
+
+// Writes file_name + ".info": the file's name, the region's size and start,
+// bytes per value and signedness, byte order, pixel sizes in microns, title,
+// labels, the scaling range and the record layout (15 lines when padded).
+void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& image,
+                        const talvo::EXPERIMENT_RECORD& experiment, float lowest, float highest, int32_t bytes,
+                        bool big_endian, bool is_signed, int32_t record_length, int32_t first_record, bool padded,
+                        int32_t& status);
+
+// Reads file_name + ".info" when it exists. Each value (and each record
+// field) is changed only when its line was read correctly; the first bad
+// line ends the reading with its message. No header problem changes the
+// status.
+void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                       float& lowest, float& highest, int32_t& bytes_per_pixel, bool& swap, bool& is_signed,
+                       int32_t& status);

@@ -1,0 +1,163 @@
+#include "fileio/ascii_2d.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogue/status.h"
+#include "fileio_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class Ascii2d : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    ascii_2d_state_reset_for_tests();
+  }
+  void TearDown() override {
+    ascii_2d_state_reset_for_tests();
+    FileioRun::TearDown();
+  }
+  static std::string text_of(const std::string& name) {
+    auto b = read_file(name);
+    return std::string(b.begin(), b.end());
+  }
+  static void write_text(const std::string& name, const std::string& text) {
+    write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
+  }
+  std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    ConsoleCapture out;
+    FIO_OUT_2DASCII(false, "", r, EXPERIMENT_RECORD{}, rc, status);
+    return out.text();
+  }
+  std::string read(IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    std::string name;
+    ConsoleCapture out;
+    FIO_IN_2DASCII(false, name, rc, r, status);
+    return out.text();
+  }
+  static const std::string& header(int nx, int ny) {
+    static std::string text;
+    auto field = [](int v) { std::string s = std::to_string(v); return std::string(10 - s.size(), ' ') + s; };
+    text = "(VOQ)^2 2-D text output of image region:\n"
+           "Number of pixels in X direction = " + field(nx) + "\n"
+           "Number of pixels in Y direction = " + field(ny) + "\n"
+           "X starting pixel of ROI = " + field(1) + "\n"
+           "Y starting pixel of ROI = " + field(1) + "\n"
+           "ROI pixel values follow (X-direction changing fastest, bottom left first):\n";
+    return text;
+  }
+};
+
+TEST_F(Ascii2d, RealsFourToALine) {
+  IMAGE_RECORD r = make_record(3, 2, false);
+  r.data = {123.45678f, -1.0f, 0.0f, 1.0e-5f, 2.5e12f, 7.0f};
+  int32_t rc = -9;
+  const std::string file = path("r.asc");
+  std::string text = write(r, file + "\nNO\n", rc);
+  ASSERT_EQ(rc, 0) << text;
+  EXPECT_EQ(text.rfind("INFO: Data region is      3 *      2 pixels\n", 0), 0u);
+  EXPECT_EQ(text_of(file), header(3, 2) +
+                               "  0.1234568E+03 -0.1000000E+01  0.0000000E+00  0.1000000E-04\n"
+                               "  0.2500000E+13  0.7000000E+01\n");
+}
+
+TEST_F(Ascii2d, IntegersTenToALine) {
+  IMAGE_RECORD r = make_record(12, 1, false);
+  r.data = {2.5f, -2.5f, 0.4f, 1.0e9f, 5, 6, 7, 8, 9, 10, 11, -12};
+  int32_t rc = -9;
+  const std::string file = path("i.asc");
+  write(r, file + "\nYES\n", rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(text_of(file), header(12, 1) +
+                               "       3      -3       0********       5       6       7       8       9      10\n"
+                               "      11     -12\n");
+}
+
+// A file written here reads back with 6 lines to ignore.
+TEST_F(Ascii2d, WrittenAndReadBack) {
+  IMAGE_RECORD r = make_record(5, 3, false);
+  int32_t rc = -9;
+  const std::string file = path("back.asc");
+  write(r, file + "\nNO\n", rc);
+  ASSERT_EQ(rc, 0);
+  IMAGE_RECORD back = make_record(6, 4, true);
+  std::string text = read(back, file + "\n5\n3\n6\n", rc);
+  ASSERT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("Sample of start of the input file:\n(VOQ)^2 2-D text output of image region:\n"), std::string::npos);
+  EXPECT_EQ(back.size.x, 5);
+  EXPECT_EQ(back.size.y, 3);
+  for (int y = 1; y <= 3; ++y)
+    for (int x = 1; x <= 5; ++x) {
+      EXPECT_EQ(back.data[back.index(x, y)], r.data[r.index(x, y)]);
+      EXPECT_EQ(back.variances[back.index(x, y)], r.data[r.index(x, y)]);
+    }
+  EXPECT_EQ(back.title, file);
+  EXPECT_EQ(back.x_axis_label, "Columns");
+  EXPECT_EQ(back.image_type, 1);
+  EXPECT_EQ(back.roi.x_end, 5);
+  EXPECT_FLOAT_EQ(back.XAXIS[4], 4.5f);
+}
+
+// Numbers spread unevenly, with commas, tabs, blank lines, CR LF line ends
+// and a word among them, read as one stream.
+TEST_F(Ascii2d, FreeLayoutReadsAsOneStream) {
+  const std::string file = path("free.asc");
+  write_text(file, "header line\r\n1,2\t3\r\n\r\n4 oops 5\n6\n");
+  IMAGE_RECORD r = make_record(3, 2, false);
+  int32_t rc = -9;
+  std::string text = read(r, file + "\n3\n2\n1\n", rc);
+  ASSERT_EQ(rc, 0) << text;
+  EXPECT_EQ(r.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_NE(text.find("WARNING: Failed to convert:         oops\n"
+                      "         on line     4 of input file\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(Ascii2d, TooFewNumbersLeaveTheRecord) {
+  const std::string file = path("short.asc");
+  write_text(file, "1 2 3\n4\n");
+  IMAGE_RECORD r = make_record(3, 2, false);
+  const IMAGE_RECORD before = r;
+  int32_t rc = -9;
+  read(r, file + "\n3\n2\n0\n", rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(r.data, before.data);
+  EXPECT_EQ(r.title, before.title);
+
+  write_text(file, "");
+  read(r, file + "\n3\n2\n0\n", rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(r.data, before.data);
+}
+
+// More elements than the array: values beyond its columns are read and
+// dropped, rows beyond its rows are not read; progress every 2000 values.
+TEST_F(Ascii2d, LargerThanTheArrayAndProgress) {
+  std::string numbers;
+  for (int i = 0; i < 100 * 100; ++i) numbers += std::to_string(i) + (i % 7 == 6 ? "\n" : " ");
+  const std::string file = path("big.asc");
+  write_text(file, numbers);
+  IMAGE_RECORD r = make_record(100, 100, false);
+  int32_t rc = -9;
+  std::string text = read(r, file + "\n100\n100\n0\n", rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_NE(text.find("INFO: Number of values input =       2000 ( 20%)\n"), std::string::npos);
+  EXPECT_NE(text.find("INFO: Number of values input =      10000 (100%)\n"), std::string::npos);
+
+  IMAGE_RECORD small = make_record(4, 2, false);
+  text = read(small, file + "\n6\n3\n0\n", rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_NE(text.find("WARNING: Internal dimensions are too small to input all of the data"), std::string::npos);
+  EXPECT_EQ(small.data, (std::vector<float>{0, 1, 2, 3, 6, 7, 8, 9}));
+  EXPECT_EQ(small.size.x, 4);
+  EXPECT_EQ(small.size.y, 2);
+}
+
+}  // namespace
+}  // namespace talvo::test
