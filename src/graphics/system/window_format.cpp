@@ -3,23 +3,11 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attribute_store.h"
 
 namespace talvo {
-namespace {
 
-// The window format kept in the graphics system's store for the run.
-struct GsWindowFormat {
-  int32_t format = GS_FORMAT_PORTRAIT;
-};
-
-GsWindowFormat& window_format() {
-  static GsWindowFormat state;
-  return state;
-}
-
-}  // namespace
-
-void gs_window_format_reset_for_tests() { window_format() = GsWindowFormat{}; }
+void gs_window_format_reset_for_tests() { gs_store().window_format = GS_FORMAT_PORTRAIT; }
 
 }  // namespace talvo
 
@@ -31,12 +19,12 @@ void GS_SET_WINDOWFORMAT(int32_t format, float x_extent, float y_extent, int32_t
     status_fail(status, GS_BASE + 17, "Subroutine GS_SET_WINDOWFORMAT ");
     return;
   }
-  window_format().format = format;
+  gs_store().window_format = format;
 }
 
 void GS_INQ_WINDOWFORMAT(int32_t& format, float& x_extent, float& y_extent, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_WINDOWFORMAT ")) return;
-  format = window_format().format;
+  format = gs_store().window_format;
   if (PG_INQ_OPEN(status)) {
     PG_INQ_MAXPC(1, x_extent, y_extent, status);
   } else {
@@ -47,5 +35,5 @@ void GS_INQ_WINDOWFORMAT(int32_t& format, float& x_extent, float& y_extent, int3
 
 void GS_DEF_WINDOWFORMAT(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_DEF_WINDOWFORMAT ")) return;
-  window_format().format = GS_FORMAT_PORTRAIT;
+  gs_store().window_format = GS_FORMAT_PORTRAIT;
 }

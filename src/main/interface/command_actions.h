@@ -50,6 +50,35 @@ void sleep(command_context& c, int32_t& status);
 void question(command_context& c, int32_t& status);
 void sequence(command_context& c, int32_t& status);
 
+// Image processing.
+void autocorrelation(command_context& c, int32_t& status);
+void block_copy(command_context& c, int32_t& status);
+void blur(command_context& c, int32_t& status);
+void cadd(command_context& c, int32_t& status);
+void cdivide(command_context& c, int32_t& status);
+void cmultiply(command_context& c, int32_t& status);
+void create_data(command_context& c, int32_t& status);
+void divide(command_context& c, int32_t& status);
+void flip(command_context& c, int32_t& status);
+void gaussian(command_context& c, int32_t& status);
+void histogram(command_context& c, int32_t& status);
+void logarithm(command_context& c, int32_t& status);
+void median_filter(command_context& c, int32_t& status);
+void move_rotate(command_context& c, int32_t& status);
+void normalise(command_context& c, int32_t& status);
+void pixel_region(command_context& c, int32_t& status);
+void powder_ring(command_context& c, int32_t& status);
+void power_spectrum(command_context& c, int32_t& status);
+void raise_to_power(command_context& c, int32_t& status);
+void rebin(command_context& c, int32_t& status);
+void reflect(command_context& c, int32_t& status);
+void select_pixel(command_context& c, int32_t& status);
+void set_pixel_value(command_context& c, int32_t& status);
+void spatial_filter(command_context& c, int32_t& status);
+void statistics(command_context& c, int32_t& status);
+void threshold(command_context& c, int32_t& status);
+void transpose(command_context& c, int32_t& status);
+
 // Display, texts, macros, logs and utilities.
 void list_commands(command_context& c, int32_t& status);
 void exit_program(command_context& c, int32_t& status);

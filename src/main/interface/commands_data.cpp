@@ -13,6 +13,7 @@
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/fitting/random_numbers.h"
+#include "imageops/flip_transpose_extend.h"
 
 namespace talvo::command {
 
@@ -181,8 +182,9 @@ void weighted_average(command_context&, int32_t& status) {
   MA_WAVERAGE(m.dim, c.roi, m.data.data(), m.variances.data(), c.dim, c.data.data(), c.variances.data(), status);
 }
 
-void extend(command_context&, int32_t&) {
-  if (current().defined) TVO_NOT_YET("\"EXTEND\" (TVO_EXTEND, image processing)");
+void extend(command_context&, int32_t& status) {
+  // Without data nothing is done and nothing is said.
+  if (current().defined) TVO_EXTEND(false, current(), status);
 }
 
 void filter(command_context&, int32_t& status) { IO_WRITE("WARNING: Not yet implemented", status); }

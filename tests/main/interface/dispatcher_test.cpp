@@ -71,7 +71,9 @@ TEST_F(Dispatcher, NextCommandFollowsTheRow) {
     EXPECT_EQ(run("INFORMATION"), "DIMENSIONS");
     EXPECT_EQ(run("FULL REGION"), "OUTPUT DATA");
     EXPECT_EQ(run("EXCHANGE"), "IMAGE");  // the display command
-    EXPECT_EQ(run("EXTEND"), "IMAGE");    // without data: nothing, no warning
+    current().defined = false;
+    EXPECT_EQ(run("EXTEND"), "IMAGE");  // without data: nothing, no warning
+    current().defined = true;
     EXPECT_EQ(run("PLOT DATA", true), "Z-SCALE");
     EXPECT_EQ(interface_state().display_command, "PLOT DATA");
     EXPECT_EQ(run("CLEAR DATA"), "SYMMETRIC FUNCTION");
@@ -296,10 +298,10 @@ TEST_F(Dispatcher, InterimCommandsWarnAndTakeTheirNextCommand) {
   arrays(4, 3, false);
   define(current(), 1.0f);
   ConsoleCapture console;
-  EXPECT_EQ(run("AUTOCORRELATION"), "EXCHANGE");
+  EXPECT_EQ(run("CALIBRATION"), "EXCHANGE");
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(console.lines(), std::vector<std::string>{
-                                 "WARNING: \"AUTOCORRELATION\" (TVO_AUTOCORRELATION, image processing) is not available "
+                                 "WARNING: \"CALIBRATION\" (TVO_CALIBRATION, distortion correction) is not available "
                                  "in this version"});
 }
 

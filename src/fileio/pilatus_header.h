@@ -1,0 +1,20 @@
+// The text header of pixel-array detector files: one line at a time, the
+// image size and the end of the header from the binary section's lines, and
+// the pixel sizes, wavelength and distance from the detector's "#" lines.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dialogue/records.h"
+#include "main/records/experiment_record.h"
+
+// Interprets one header line. A size line sets the image record's defined
+// size (-1 for a value below 1); a size beyond the record's dimensions shows
+// a warning box, sets that size to -1 and retstat to 6. big_endian is false
+// when the byte-order line says "LITTLE_ENDIAN" and true for any other
+// value (the image data are little-endian whatever it says). continue_header
+// becomes false at the padding line, which ends the header. Values that do
+// not convert are not stored; no defined flag is changed.
+void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment,
+                      bool& big_endian, bool& continue_header, int32_t& retstat, int32_t& status);

@@ -1,0 +1,163 @@
+#include "imageops/region_summary.h"
+
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/prompts.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "imageops/record_arrays.h"
+#include "imageops/record_guards.h"
+#include "macro/variables.h"
+#include "maths/arrays/extremes.h"
+#include "maths/fitting/region_statistics.h"
+
+using namespace talvo;
+
+namespace {
+
+// A general field with the scale factor 1: the fixed form of Gw.d, or
+// one digit before the point when the exponent form is needed.
+std::string general_scaled(double value, int w, int d) {
+  const std::string general = format_g(value, w, d);
+  if (general.size() >= 4 && general.compare(general.size() - 4, 4, "    ") == 0) return general;
+  return format_e(value, w, d, 1);
+}
+
+// An axis value at an element, 0.0 when the axis array does not reach it.
+float axis_value(const std::vector<float>& axis, int32_t element) {
+  if (element < 1 || static_cast<std::size_t>(element) > axis.size()) return 0.0f;
+  return axis[static_cast<std::size_t>(element - 1)];
+}
+
+void set_real_variable(std::string_view name, float value, int32_t& status) {
+  int return_code = 0;
+  IO_SET_VARIABLE(name, 'r', 0, false, value, 0, "", return_code, status);
+}
+
+}  // namespace
+
+void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
+  constexpr std::string_view position = "Subroutine TVO_STATISTICS V0.10";
+  if (status_bad_on_entry(status, position)) return;
+  if (image_check_failed(current, status, position)) return;
+
+  float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skewness = 0.0f;
+  float unused1 = 0.0f, unused2 = 0.0f, unused3 = 0.0f, unused4 = 0.0f;
+  MA_STATISTICS(current.dim, current.roi, current.data.data(), maximum, minimum, mean, total, rms, sigma, skewness,
+                unused1, unused2, unused3, unused4, status);
+  if (status != STATUS_GOOD) return;
+
+  const REGION_RECORD& r = current.roi;
+  const int32_t nx = IO_REGION_NX(r);
+  const int32_t ny = IO_REGION_NY(r);
+  IO_WRITE("INFO: Statistics of the Region of Interest (ROI):", status);
+  IO_WRITE("INFO:  Data Coordinate limits: Min ( " + general_scaled(axis_value(current.XAXIS, r.x_start), 10, 2) +
+               " , " + general_scaled(axis_value(current.YAXIS, r.y_start), 10, 2) + ")",
+           status);
+  IO_WRITE("INFO:  Data Coordinate limits: Max ( " + general_scaled(axis_value(current.XAXIS, r.x_end), 10, 2) +
+               " , " + general_scaled(axis_value(current.YAXIS, r.y_end), 10, 2) + ")",
+           status);
+  IO_WRITE("INFO:  Pixel number limits: Min ( " + format_i(r.x_start, 5) + " , " + format_i(r.y_start, 5) +
+               ") Max (" + format_i(r.x_end, 5) + " , " + format_i(r.y_end, 5) + ")",
+           status);
+  IO_WRITE("INFO:  Total number of data values = " + format_i(nx, 6) + " * " + format_i(ny, 6) + " = " +
+               format_i(static_cast<int64_t>(nx) * ny, 10),
+           status);
+  IO_WRITE("INFO:  Minimum data value = " + format_g(minimum, 12, 5), status);
+  IO_WRITE("INFO:  Maximum data value = " + format_g(maximum, 12, 5), status);
+  IO_WRITE("INFO:  Average (mean) data value = " + format_g(mean, 12, 5), status);
+  IO_WRITE("INFO:  Sum of data values = " + format_g(total, 12, 5), status);
+  IO_WRITE("INFO:  Root mean square (RMS) value = " + format_g(rms, 12, 5), status);
+  IO_WRITE("INFO:  Standard deviation value = " + format_g(sigma, 12, 5), status);
+  IO_WRITE("INFO:  Skewness parameter = " + format_g(skewness, 12, 5), status);
+
+  set_real_variable("##MINIMUM", minimum, status);
+  set_real_variable("##MAXIMUM", maximum, status);
+  set_real_variable("##MEAN", mean, status);
+  set_real_variable("##RMS", rms, status);
+  set_real_variable("##SIGMA", sigma, status);
+  set_real_variable("##SKEWNESS", skewness, status);
+  set_real_variable("##TOTAL", total, status);
+}
+
+void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& memory, int32_t& status) {
+  constexpr std::string_view position = "Subroutine TVO_HISTOGRAM V0.2 ";
+  if (status_bad_on_entry(status, position)) return;
+  if (image_check_failed(current, status, position)) return;
+  // Without memory arrays no number of bins could be accepted.
+  IO_IMAGE_DIMCHECK(memory, status);
+  if (status == STATUS_GOOD && !holds_arrays(memory)) status = 1;
+  if (status != STATUS_GOOD) {
+    status_fail(status, TVO_BASE + status, position);
+    return;
+  }
+  if (graphical) {
+    graphical_questions_not_yet("TVO_HISTOGRAM", "GS_INPR, GS_INPI");
+    return;
+  }
+
+  float minimum = 0.0f, maximum = 0.0f;
+  MA_RMINMAX(current.dim, current.roi, current.data.data(), minimum, maximum, status);
+  if (status != STATUS_GOOD) return;
+  IO_WRITE(" ", status);
+  IO_WRITE("INFO: Region of interest minimum value = " + format_g(minimum, 14, 7), status);
+  IO_WRITE("      Region of interest maximum value = " + format_g(maximum, 14, 7), status);
+  IO_WRITE(" ", status);
+
+  float low = minimum;
+  IO_INPR(true, minimum, maximum, true, "HISTOGRAM MINIMUM VALUE", 1,
+          PromptLines{"Enter minimum pixel value for calculating histogram"}, 1, PromptLines{"Enter real number"}, low,
+          status);
+  if (status != STATUS_GOOD) return;
+  float high = maximum;
+  IO_INPR(true, low, maximum, true, "HISTOGRAM MAXIMUM VALUE", 1,
+          PromptLines{"Enter maximum pixel value for calculating histogram"}, 1, PromptLines{"Enter real number"},
+          high, status);
+  if (status != STATUS_GOOD) return;
+  // Equal limits give bins of no width: nothing can be counted.
+  if (!(high > low)) {
+    IO_WRITE("WARNING: The histogram maximum must be greater than the minimum", status);
+    return;
+  }
+
+  const int32_t memory_columns = memory.dim.x;
+  int32_t bins = real_to_nearest_int(high) - real_to_nearest_int(low);
+  if (bins > memory_columns) bins = memory_columns;
+  IO_INPI(true, 1, memory_columns, true, "NUMBER OF HISTOGRAM BINS", 1,
+          PromptLines{"Enter required number of histogram bins"}, 1, PromptLines{"Enter real number"}, bins, status);
+  if (status != STATUS_GOOD) return;
+
+  std::vector<float> counts(static_cast<std::size_t>(bins), 0.0f);
+  const float width = (high - low) / static_cast<float>(bins);
+  for (int32_t y = current.roi.y_start; y <= current.roi.y_end; ++y) {
+    for (int32_t x = current.roi.x_start; x <= current.roi.x_end; ++x) {
+      const float v = current.data[current.index(x, y)];
+      if (!(v >= low)) continue;
+      // Compared as a real before it is turned into a bin number, so that
+      // no quotient is converted out of range.
+      const float quotient = (v - low) / width;
+      if (!(quotient < static_cast<float>(bins))) continue;
+      const int32_t bin = real_to_int(quotient) + 1;
+      if (bin >= 1 && bin <= bins) counts[static_cast<std::size_t>(bin - 1)] += 1.0f;
+    }
+  }
+
+  for (int32_t b = 1; b <= bins; ++b) {
+    memory.data[memory.index(b, 1)] = counts[static_cast<std::size_t>(b - 1)];
+    memory.XAXIS[static_cast<std::size_t>(b - 1)] = low + (static_cast<float>(b) - 0.5f) * width;
+  }
+  memory.YAXIS[0] = 1.0f;
+  memory.size = DIM_RECORD{bins, 1};
+  IO_IMAGE_ROIFULL(memory, status);
+  std::string title(trim_blanks(current.title));
+  title += ": Frequency Histogram";
+  if (title.size() > IMAGE_TEXT_LENGTH) title.resize(IMAGE_TEXT_LENGTH);
+  memory.title = title;
+  memory.x_axis_label = "Pixel Values";
+  memory.y_axis_label = " ";
+  memory.z_axis_label = "Frequency";
+  memory.mask_defined = false;
+  memory.defined = true;
+}

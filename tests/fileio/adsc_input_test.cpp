@@ -1,0 +1,158 @@
+#include "fileio/adsc_input.h"
+
+#include <string>
+
+#include "detector_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class AdscInput : public DetectorFiles {
+ protected:
+  int32_t read(const std::string& name, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment) {
+    std::string file = name;
+    int32_t result = -99;
+    FIO_IN_ADSC(true, file, data, experiment, result, status);
+    return result;
+  }
+  // A file of the given header entries padded to 512 bytes, then pixel
+  // bytes of zero.
+  static std::vector<unsigned char> adsc_file(const std::string& entries, std::size_t pixel_bytes) {
+    std::string header = "{\n" + entries + "}\n";
+    header.resize(512, ' ');
+    std::vector<unsigned char> bytes(header.begin(), header.end());
+    bytes.resize(bytes.size() + pixel_bytes, 0);
+    return bytes;
+  }
+};
+
+// Files of both byte orders, and one of lower-case keywords, a value with a
+// blank between its digits and a byte order in mixed case.
+TEST_F(AdscInput, FilesOfBothByteOrdersAndFreeHeaderSpellings) {
+  NEED_DETECTOR_FILES();
+  std::vector<float> image = pattern(32, 64);
+  image[1] = 65535.0f;
+  for (const char* name : {"adsc_le.img", "adsc_be.img", "adsc_lower.img"}) {
+    IMAGE_RECORD data = make_record(40, 70, true);
+    data.overload_value = 7.0f;
+    EXPERIMENT_RECORD experiment;
+    experiment.x_pixel_size = 3.0f;
+    ASSERT_EQ(read(path(name), data, experiment), 0) << name;
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(data.size.x, 32);
+    EXPECT_EQ(data.size.y, 64);
+    EXPECT_EQ(data.title, path(name));
+    EXPECT_EQ(data.overload_value, 65535.0f);
+    for (int32_t r = 0; r < 64; ++r)
+      for (int32_t c = 0; c < 32; ++c)
+        ASSERT_EQ(at(data, c + 1, r + 1), image[static_cast<std::size_t>(r * 32 + c)]) << name;
+    // Elements beyond the image are untouched.
+    EXPECT_EQ(at(data, 33, 1), 32.0f * 0.25f - 3.0f);
+    EXPECT_EQ(data.roi.x_end, 32);
+    EXPECT_EQ(data.variances[data.index(5, 7)], at(data, 5, 7));
+    EXPECT_EQ(data.YAXIS[63], 63.5f);
+    if (std::string(name) == "adsc_lower.img") {
+      EXPECT_EQ(experiment.x_pixel_size, 3.0f);
+    } else {
+      EXPECT_FLOAT_EQ(experiment.x_pixel_size, 1.024e-4f);
+      EXPECT_FLOAT_EQ(experiment.y_pixel_size, 1.024e-4f);
+    }
+    EXPECT_FALSE(experiment.pixel_sizes_defined);
+  }
+}
+
+TEST_F(AdscInput, AnImageWiderThanTheArrayIsCut) {
+  NEED_DETECTOR_FILES();
+  const std::vector<float> image = pattern(32, 64);
+  IMAGE_RECORD data = make_record(20, 10, false);
+  EXPERIMENT_RECORD experiment;
+  ASSERT_EQ(read(path("adsc_be.img"), data, experiment), 0);
+  EXPECT_EQ(data.size.x, 20);
+  EXPECT_EQ(data.size.y, 10);
+  EXPECT_EQ(at(data, 20, 10), image[9 * 32 + 19]);
+  EXPECT_EQ(at(data, 3, 2), image[32 + 2]);
+}
+
+TEST_F(AdscInput, DamagedHeadersAndFilesLeaveTheDataAsTheyWere) {
+  const std::string good = "HEADER_BYTES=512;\nSIZE1=32;\nSIZE2=64;\nPIXEL_SIZE=0.1;\n";
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    int32_t result;
+    std::vector<std::string> messages;
+  };
+  std::vector<unsigned char> cut = adsc_file(good, 4096);
+  cut.resize(4096 + 100);
+  const Case cases[] = {
+      {"short", adsc_file(good, 100), 5, {"WARNING: Error in reading start of header: image not input"}},
+      {"no header bytes", adsc_file("SIZE1=32;\nSIZE2=64;\n", 4096), 6, {"ERROR: The size of header was not found"}},
+      {"no size", adsc_file("HEADER_BYTES=512;\nSIZE1=32;\n", 4096), 7, {"ERROR: The size of the image was not found"}},
+      {"dim 3", adsc_file("DIM=3;\n" + good, 4096), 8, {"ERROR: Only 2-dimensional data supported at present"}},
+      {"float type",
+       adsc_file("TYPE=float;\n" + good, 4096),
+       9,
+       {"WARNING: The image data in this file has been written using an unsupported",
+        "         data type. It cannot be input."}},
+      {"huge size",
+       adsc_file("HEADER_BYTES=512;\nSIZE1=2000000000;\nSIZE2=2000000000;\n", 4096),
+       5,
+       {"WARNING: The file is shorter than its header says: image not input"}},
+      {"pixels cut", cut, 5, {"WARNING: The file is shorter than its header says: image not input"}},
+      {"no closing brace", std::vector<unsigned char>(5000, 'A'), 5, {"WARNING: Error in reading keyword"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes = c.bytes;
+    if (std::string(c.what) == "no closing brace") bytes[0] = '{';
+    write_file(path("damaged.img"), bytes);
+    IMAGE_RECORD data = make_record(40, 70, false);
+    data.title = "previous";
+    const IMAGE_RECORD before = data;
+    EXPERIMENT_RECORD experiment;
+    ConsoleCapture console;
+    EXPECT_EQ(read(path("damaged.img"), data, experiment), c.result) << c.what;
+    const std::string out = console.text();
+    std::string want;
+    for (const std::string& m : c.messages) want += m + "\n";
+    EXPECT_TRUE(contains(out, want)) << c.what << ": " << out;
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(data.data, before.data) << c.what;
+    EXPECT_EQ(data.title, "previous") << c.what;
+    EXPECT_EQ(experiment.x_pixel_size, 0.0f) << c.what;
+  }
+}
+
+TEST_F(AdscInput, AValueThatDoesNotConvertIsReportedAndTheScanGoesOn) {
+  write_file(path("odd.img"),
+             adsc_file("BYTE_ORDER=middle;\nPIXEL_SIZE=abc;\nHEADER_BYTES=512;\nSIZE1=32;\nSIZE2=64;\n", 4096));
+  IMAGE_RECORD data = make_record(40, 70, false);
+  EXPERIMENT_RECORD experiment;
+  ConsoleCapture console;
+  EXPECT_EQ(read(path("odd.img"), data, experiment), 0);
+  EXPECT_TRUE(contains(console.text(),
+                       "WARNING: Problem of converting key value\n"
+                       "         Keyword = BYTE_ORDER\n"
+                       "         Value   = middle\n"));
+  EXPECT_EQ(experiment.x_pixel_size, 0.0f);
+  EXPECT_EQ(at(data, 32, 64), 0.0f);
+}
+
+// At the keyboard a name that does not open is asked again.
+TEST_F(AdscInput, KeyboardNamesAreAskedUntilAFileOpens) {
+  NEED_DETECTOR_FILES();
+  input(path("missing.img") + "\n" + path("adsc_le.img") + "\n");
+  IMAGE_RECORD data = make_record(40, 70, false);
+  EXPERIMENT_RECORD experiment;
+  std::string name = "default.img";
+  int32_t result = -99;
+  ConsoleCapture console;
+  FIO_IN_ADSC(false, name, data, experiment, result, status);
+  const std::string out = console.text();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(name, path("adsc_le.img"));
+  EXPECT_TRUE(contains(out, "ADSC DETECTOR DATA FILE NAME")) << out;
+  EXPECT_TRUE(contains(out, "Error in opening file, Please retype name\n")) << out;
+  EXPECT_EQ(data.size.x, 32);
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -1,0 +1,547 @@
+// CBF images through the CBF library: our files read back by the library's
+// own tool and by our reader, files written by the library read by our
+// reader, and damaged files.
+
+#include <gtest/gtest.h>
+
+#include <cbflib/cbf.h>
+#include <cbflib/cbf_simple.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogue/records.h"
+#include "fileio/cbf_auxiliary.h"
+#include "fileio/cbf_image.h"
+#include "fileio_fixture.h"
+#include "main/records/experiment_record.h"
+#include "macro/macro_graphics.h"
+#include "main/records/input_options.h"
+#include "script_files.h"
+
+// The CBF library leaks a few bytes of its parser's state when it meets a
+// syntax error in a damaged file: those leaks are the library's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcbf.so\n"; }
+
+namespace talvo::test {
+namespace {
+
+// The integers written for real values: the integer part towards zero of
+// the value moved 0.4999 away from zero.
+float written_integer(float value) {
+  return std::trunc(value < 0.0f ? static_cast<double>(value) - 0.4999 : static_cast<double>(value) + 0.4999);
+}
+
+bool tool_present(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string text_of(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The 4-byte elements of the first binary section of an uncompressed file.
+std::vector<int32_t> binary_elements(const std::vector<unsigned char>& bytes, std::size_t count) {
+  const unsigned char marker[4] = {0x0C, 0x1A, 0x04, 0xD5};
+  for (std::size_t i = 0; i + 4 + 4 * count <= bytes.size(); ++i) {
+    if (std::memcmp(bytes.data() + i, marker, 4) != 0) continue;
+    std::vector<int32_t> values(count);
+    std::memcpy(values.data(), bytes.data() + i + 4, 4 * count);
+    return values;
+  }
+  return {};
+}
+
+// A CBF file written through the library alone: an integer image of nx by
+// ny under the array name "frame_data", with pixel sizes 172 and 100
+// micrometres and an overload value, and a row of another array before its
+// own rows in the structure list.
+void write_library_file(const std::string& path, int nx, int ny, const std::vector<int32_t>& values,
+                        unsigned int compression) {
+  cbf_handle h = nullptr;
+  ASSERT_EQ(cbf_make_handle(&h), 0);
+  cbf_new_datablock(h, "library");
+  cbf_new_category(h, "diffrn");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "D1");
+  cbf_new_category(h, "diffrn_detector");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "DETECTOR1");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "D1");
+  cbf_new_category(h, "diffrn_detector_element");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "ELEMENT1");
+  cbf_new_column(h, "detector_id");
+  cbf_set_value(h, "DETECTOR1");
+  cbf_new_category(h, "diffrn_data_frame");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "F1");
+  cbf_new_column(h, "detector_element_id");
+  cbf_set_value(h, "ELEMENT1");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "frame_data");
+  cbf_new_column(h, "binary_id");
+  cbf_set_integervalue(h, 1);
+  const char* ids[] = {"other", "frame_data", "frame_data"};
+  const int indices[] = {1, 1, 2};
+  const int dimensions[] = {3, nx, ny};
+  cbf_new_category(h, "array_structure_list");
+  cbf_new_column(h, "array_id");
+  cbf_new_column(h, "index");
+  cbf_new_column(h, "dimension");
+  cbf_new_column(h, "precedence");
+  cbf_new_column(h, "direction");
+  for (int r = 0; r < 3; ++r) {
+    cbf_new_row(h);
+    cbf_find_column(h, "array_id");
+    cbf_set_value(h, ids[r]);
+    cbf_find_column(h, "index");
+    cbf_set_integervalue(h, indices[r]);
+    cbf_find_column(h, "dimension");
+    cbf_set_integervalue(h, dimensions[r]);
+    cbf_find_column(h, "precedence");
+    cbf_set_integervalue(h, indices[r]);
+    cbf_find_column(h, "direction");
+    cbf_set_value(h, "increasing");
+  }
+  cbf_new_category(h, "array_element_size");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "frame_data");
+  cbf_new_row(h);
+  cbf_set_value(h, "frame_data");
+  cbf_new_column(h, "index");
+  cbf_rewind_row(h);
+  cbf_set_integervalue(h, 1);
+  cbf_next_row(h);
+  cbf_set_integervalue(h, 2);
+  cbf_new_column(h, "size");
+  cbf_rewind_row(h);
+  cbf_set_doublevalue(h, "%g", 172e-6);
+  cbf_next_row(h);
+  cbf_set_doublevalue(h, "%g", 100e-6);
+  cbf_new_category(h, "array_intensities");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "frame_data");
+  cbf_new_column(h, "binary_id");
+  cbf_set_integervalue(h, 1);
+  cbf_new_column(h, "linearity");
+  cbf_set_value(h, "linear");
+  cbf_new_column(h, "overload");
+  cbf_set_doublevalue(h, "%g", 1048500.0);
+  cbf_new_category(h, "array_data");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "frame_data");
+  cbf_new_column(h, "binary_id");
+  cbf_set_integervalue(h, 1);
+  cbf_new_column(h, "data");
+  std::vector<int32_t> copy = values;
+  cbf_set_integerarray(h, compression, 1, copy.data(), sizeof(int32_t), 1, copy.size());
+  std::FILE* f = std::fopen(path.c_str(), "w+b");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(cbf_write_file(h, f, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0), 0);
+  cbf_free_handle(h);
+}
+
+class CbfFiles : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    cbf_state_reset_for_tests();
+    experiment.wavelength = 1.0e-10f;
+    experiment.x_pixel_size = 1.0e-4f;
+    experiment.y_pixel_size = 2.0e-4f;
+  }
+  void TearDown() override {
+    cbf_state_reset_for_tests();
+    FileioRun::TearDown();
+  }
+  // Writes the record through the console dialogue.
+  void write(const IMAGE_RECORD& record, int32_t integers, const std::string& name) {
+    input(path(name) + "\n");
+    int32_t retstat = -9;
+    FIO_OUT_CBF(false, integers, record, experiment, retstat, status);
+    ASSERT_EQ(retstat, 0);
+    ASSERT_EQ(status, STATUS_GOOD);
+  }
+  int32_t read(const std::string& name, IMAGE_RECORD& record, EXPERIMENT_RECORD& ex) {
+    std::string file_name = path(name);
+    int32_t retstat = -9;
+    FIO_IN_CBF(true, file_name, record, ex, retstat, status);
+    return retstat;
+  }
+  EXPERIMENT_RECORD experiment;
+};
+
+TEST_F(CbfFiles, RealsReadBackExactly) {
+  IMAGE_RECORD out = make_record(6, 5, false);
+  out.data[3] = 1.0e-30f;
+  out.data[4] = -3.4e38f;
+  out.image_type = 1;
+  write(out, 0, "reals.cbf");
+  EXPECT_EQ(cbf_state().output_name, path("reals.cbf"));
+
+  IMAGE_RECORD in = make_record(8, 8, true);
+  in.overload_value = 5.0f;
+  in.roi = {2, 2, 3, 3};
+  const std::vector<float> before = in.data;
+  EXPERIMENT_RECORD ex;
+  ASSERT_EQ(read("reals.cbf", in, ex), 0);
+  EXPECT_EQ(in.size.x, 6);
+  EXPECT_EQ(in.size.y, 5);
+  for (int32_t y = 1; y <= 5; ++y)
+    for (int32_t x = 1; x <= 6; ++x) EXPECT_EQ(in.data[in.index(x, y)], out.data[out.index(x, y)]);
+  // Beyond the image the array is untouched.
+  EXPECT_EQ(in.data[in.index(7, 1)], before[in.index(7, 1)]);
+  EXPECT_EQ(in.data[in.index(1, 6)], before[in.index(1, 6)]);
+  EXPECT_FLOAT_EQ(ex.x_pixel_size, 1.0e-4f);
+  EXPECT_FLOAT_EQ(ex.y_pixel_size, 2.0e-4f);
+  EXPECT_FALSE(ex.pixel_sizes_defined);
+  EXPECT_EQ(in.overload_value, 5.0f);  // the file has none
+  EXPECT_EQ(in.title, path("reals.cbf"));
+  EXPECT_EQ(in.x_axis_label, "Columns");
+  EXPECT_EQ(in.z_axis_label, "Intensity");
+  EXPECT_EQ(in.image_type, 1);
+  EXPECT_EQ(in.XAXIS[5], 5.5f);
+  // With variances the region becomes the image, each variance its value.
+  EXPECT_EQ(in.roi.x_end, 6);
+  EXPECT_EQ(in.roi.y_end, 5);
+  EXPECT_EQ(in.variances[in.index(6, 5)], in.data[in.index(6, 5)]);
+}
+
+TEST_F(CbfFiles, IntegersOfTheRegionReadByTheLibraryTool) {
+  if (!tool_present("cif2cbf")) GTEST_SKIP() << "cif2cbf (cbflib-bin) is not installed";
+  IMAGE_RECORD out = make_record(6, 5, false);
+  out.image_type = 1;
+  // The region (2, 2) to (5, 3): the rounding rule on its eight values.
+  // Values beyond 2**30 are clamped there, so that every difference of the
+  // byte-offset compression fits 32 bits.
+  // Negative whole numbers (detector flags) are written unchanged.
+  const float values[] = {2.5f, 2.6f, 2.5002f, -1.0f, -0.4f, -1.6f, 3.0e9f, -3.0e9f};
+  const int32_t expected[] = {2, 3, 3, -1, 0, -2, 1073741823, -1073741824};
+  out.roi = {2, 2, 5, 3};
+  for (int k = 0; k < 8; ++k) out.data[out.index(2 + k % 4, 2 + k / 4)] = values[k];
+  write(out, 1, "integers.cbf");
+
+  const std::string copy = path("copy.cbf");
+  const std::string command =
+      "cif2cbf -i " + path("integers.cbf") + " -o " + copy + " -c none -e none -m headers > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<unsigned char> bytes = read_file(copy);
+  EXPECT_EQ(binary_elements(bytes, 8), std::vector<int32_t>(expected, expected + 8));
+  const std::string text = text_of(bytes);
+  EXPECT_NE(text.find("_diffrn_radiation_wavelength.wavelength 1.0000"), std::string::npos);
+  EXPECT_NE(text.find(" image_1 1 4 1 increasing 'Real Space Distance'"), std::string::npos);
+  EXPECT_NE(text.find(" image_1 2 2 2 increasing 'Real Space Distance'"), std::string::npos);
+  EXPECT_NE(text.find(" image_1 1 0.0001"), std::string::npos);
+  EXPECT_NE(text.find("_array_intensities.linearity linear"), std::string::npos);
+
+  // Our reader agrees with the tool.
+  IMAGE_RECORD in = make_record(4, 4, false);
+  EXPERIMENT_RECORD ex;
+  ASSERT_EQ(read("integers.cbf", in, ex), 0);
+  EXPECT_EQ(in.size.x, 4);
+  EXPECT_EQ(in.size.y, 2);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(in.data[in.index(1 + k % 4, 1 + k / 4)], static_cast<float>(expected[k]));
+}
+
+TEST_F(CbfFiles, AxisTypesAndAngularSizesFollowTheDataKind) {
+  struct Case {
+    int32_t kind;
+    const char* row_1;
+    const char* row_2;
+    const char* size_1;
+    const char* size_2;
+  };
+  const Case cases[] = {
+      {1, "'Real Space Distance'", "'Real Space Distance'", " 0.01", " 0.01"},
+      {2, "'2 Theta Angle'", "Azimuth", " 0.572958", " 0.572958"},
+      {3, "'Real Space Distance'", "Azimuth", " 0.01", " 0.572958"},
+      {6, "D-Spacings", "Azimuth", " 0.01", " 0.572958"},
+  };
+  experiment.x_pixel_size = 0.01f;
+  experiment.y_pixel_size = 0.01f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    IMAGE_RECORD out = make_record(3, 2, false);
+    out.image_type = c.kind;
+    write(out, 0, "kind.cbf");
+    const std::string text = text_of(read_file(path("kind.cbf")));
+    EXPECT_NE(text.find(std::string(" image_1 1 3 1 increasing ") + c.row_1 + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(" image_1 2 2 2 increasing ") + c.row_2 + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(" image_1 1") + c.size_1 + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(" image_1 2") + c.size_2 + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
+  const int nx = 9;
+  const int ny = 7;
+  std::vector<int32_t> values(static_cast<std::size_t>(nx * ny));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i * i) - 40;
+  values[5] = 1000000;
+  write_library_file(path("library.cbf"), nx, ny, values, CBF_PACKED);
+
+  // A data array smaller than the image keeps its first columns and rows.
+  IMAGE_RECORD in = make_record(5, 4, false);
+  in.overload_value = 5.0f;
+  EXPERIMENT_RECORD ex;
+  ASSERT_EQ(read("library.cbf", in, ex), 0);
+  EXPECT_EQ(in.size.x, 5);
+  EXPECT_EQ(in.size.y, 4);
+  for (int32_t y = 1; y <= 4; ++y)
+    for (int32_t x = 1; x <= 5; ++x)
+      EXPECT_EQ(in.data[in.index(x, y)], static_cast<float>(values[static_cast<std::size_t>((y - 1) * nx + x - 1)]));
+  EXPECT_EQ(in.overload_value, 1048500.0f);
+  EXPECT_FLOAT_EQ(ex.x_pixel_size, 172e-6f);
+  EXPECT_FLOAT_EQ(ex.y_pixel_size, 100e-6f);
+
+  // The tool's own conversion of our file to another compression.
+  if (!tool_present("cif2cbf")) GTEST_SKIP() << "cif2cbf (cbflib-bin) is not installed";
+  IMAGE_RECORD out = make_record(6, 5, false);
+  for (std::size_t i = 0; i < out.data.size(); ++i) out.data[i] = static_cast<float>(i * 37 % 1000) - 100.0f;
+  write(out, 1, "ours.cbf");
+  const std::string command = "cif2cbf -i " + path("ours.cbf") + " -o " + path("canonical.cbf") +
+                              " -c canonical -e none -m headers > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  IMAGE_RECORD back = make_record(6, 5, false);
+  ASSERT_EQ(read("canonical.cbf", back, ex), 0);
+  for (std::size_t i = 0; i < out.data.size(); ++i) EXPECT_EQ(back.data[i], written_integer(out.data[i]));
+}
+
+TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
+  IMAGE_RECORD out = make_record(6, 5, false);
+  write(out, 1, "good.cbf");
+  const std::string good = text_of(read_file(path("good.cbf")));
+  auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    write_file(path(name), std::vector<unsigned char>(text.begin(), text.end()));
+  };
+  variant("index3.cbf", " image_1 2 5 2 ", " image_1 3 5 2 ");
+  variant("noindex2.cbf", " image_1 2 5 2 ", " other_1 2 5 2 ");
+  variant("huge.cbf", " image_1 2 5 2 ", " image_1 2 500000000 2 ");
+  variant("negative.cbf", " image_1 2 5 2 ", " image_1 2 -5 2 ");
+  variant("noframe.cbf", "_diffrn_data_frame.array_id image_1", "_diffrn_data_frame.array_id '?'");
+  const std::size_t marker = good.find("\x0c\x1a\x04\xd5");
+  ASSERT_NE(marker, std::string::npos);
+  write_file(path("truncated.cbf"), std::vector<unsigned char>(good.begin(), good.begin() + marker + 10));
+  write_file(path("empty.cbf"), {});
+  std::vector<unsigned char> noise(3000);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>((i * 7919 + 13) % 251);
+  write_file(path("noise.cbf"), noise);
+
+  struct Case {
+    const char* name;
+    int32_t retstat;
+  };
+  const Case cases[] = {
+      {"missing.cbf", 1}, {"index3.cbf", 2},    {"noindex2.cbf", 3}, {"huge.cbf", 3},  {"negative.cbf", 3},
+      {"noframe.cbf", 3}, {"truncated.cbf", 5}, {"empty.cbf", 3},    {"noise.cbf", 3},
+  };
+  IMAGE_RECORD in = make_record(8, 8, true);
+  in.title = "previous";
+  in.overload_value = 5.0f;
+  const IMAGE_RECORD before = in;
+  EXPERIMENT_RECORD ex;
+  ex.x_pixel_size = 9.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture out_text;
+    const int32_t retstat = read(c.name, in, ex);
+    const std::string said = out_text.text();
+    EXPECT_EQ(retstat, c.retstat);
+    if (std::string(c.name) == "huge.cbf") {
+      EXPECT_EQ(said, "ERROR: Problem inputting header information\n");
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(in.data, before.data);
+    EXPECT_EQ(in.variances, before.variances);
+    EXPECT_EQ(in.size.x, before.size.x);
+    EXPECT_EQ(in.title, "previous");
+    EXPECT_EQ(in.overload_value, 5.0f);
+    EXPECT_EQ(ex.x_pixel_size, 9.0f);
+  }
+}
+
+TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {
+  IMAGE_RECORD out = make_record(3, 3, false);
+  input(path("no_such_folder/out.cbf") + "\n");
+  int32_t retstat = -9;
+  ConsoleCapture text;
+  FIO_OUT_CBF(false, 0, out, experiment, retstat, status);
+  EXPECT_EQ(retstat, 1);
+  EXPECT_NE(text.text().find("ERROR: Problem openning output file:\n       " + path("no_such_folder/out.cbf") + "\n"),
+            std::string::npos);
+
+  out.roi.x_end = 4;
+  FIO_OUT_CBF(false, 0, out, experiment, retstat, status);
+  EXPECT_EQ(status, FIO_BASE + 5);
+  status = STATUS_GOOD;
+  IMAGE_RECORD in = make_record(3, 3, false);
+  in.dim.x = 0;
+  std::string name = path("x.cbf");
+  FIO_IN_CBF(true, name, in, experiment, retstat, status);
+  EXPECT_EQ(status, FIO_BASE + 1);
+}
+
+// A file selection that chooses the given name, or is cancelled.
+class ChosenFile : public MacroGraphics {
+ public:
+  explicit ChosenFile(std::string name) : name_(std::move(name)) { set_macro_graphics(this); }
+  ~ChosenFile() override { set_macro_graphics(nullptr); }
+  void GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help, int kind,
+                        bool& cancelled, std::string& file_name, int32_t& status) override {
+    prompts = prompt;
+    offered = file_name;
+    cancelled = name_.empty();
+    if (!cancelled) file_name = name_;
+  }
+  std::vector<std::string> prompts;
+  std::string offered;
+
+ private:
+  std::string name_;
+};
+
+TEST_F(CbfFiles, NamesFromTheFileSelectionAndTheConsole) {
+  IMAGE_RECORD out = make_record(3, 2, false);
+  int32_t retstat = -9;
+  {
+    ChosenFile chosen(path("chosen.cbf"));
+    FIO_OUT_CBF(true, 0, out, experiment, retstat, status);
+    EXPECT_EQ(retstat, 0);
+    EXPECT_EQ(chosen.prompts, std::vector<std::string>{"SELECT CBF OUTPUT FILE"});
+    EXPECT_EQ(chosen.offered, "talvo_data.cbf");
+  }
+  {
+    ChosenFile cancelled("");
+    FIO_OUT_CBF(true, 0, out, experiment, retstat, status);
+    EXPECT_EQ(retstat, 1);
+    EXPECT_EQ(cancelled.offered, path("chosen.cbf"));
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+  // The input name asked on the console.
+  IMAGE_RECORD in = make_record(3, 2, false);
+  input(path("chosen.cbf") + "\n");
+  std::string file_name = "default.cbf";
+  EXPERIMENT_RECORD ex;
+  FIO_IN_CBF(false, file_name, in, ex, retstat, status);
+  EXPECT_EQ(retstat, 0);
+  EXPECT_EQ(file_name, path("chosen.cbf"));
+  EXPECT_EQ(in.data, out.data);
+}
+
+class ExperimentCif : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    cbf_auxiliary_reset_for_tests();
+    folder = script_files("make_experiment_cif.py");
+    if (folder.empty()) GTEST_SKIP() << "python3 is not available";
+    start.y_pixel_size = 7.0f;
+    start.chi_end = 1.5;
+    experiment = start;
+  }
+  int32_t read(const std::string& file, std::string* console = nullptr) {
+    int32_t retstat = -9;
+    ConsoleCapture out;
+    FIO_IN_AUXILIARY(options, file, retstat, experiment, status);
+    const std::string text = out.text();
+    if (console != nullptr) *console = text;
+    return retstat;
+  }
+  static constexpr double kRadians = 3.1415926 / 180.0;
+  std::string folder;
+  INPUT_OPTIONS_BLOCK options;
+  EXPERIMENT_RECORD start;
+  EXPERIMENT_RECORD experiment;
+};
+
+TEST_F(ExperimentCif, EveryGroupTheFileGives) {
+  std::string console;
+  ASSERT_EQ(read(folder + "/experiment_full.cif", &console), 0);
+  EXPECT_EQ(console,
+            "Sample-Detector distance = 0.250000 (m)\n"
+            "X/Y beam (pixels) = 199.500000 -385.436491\n"
+            "X/Y beam (mm) = 39.900000 -38.543649\n");
+  const EXPERIMENT_RECORD& e = experiment;
+  EXPECT_TRUE(e.pixel_sizes_defined);
+  EXPECT_FLOAT_EQ(e.x_pixel_size, 100e-6f);
+  EXPECT_FLOAT_EQ(e.y_pixel_size, 200e-6f);
+  EXPECT_TRUE(e.wavelength_defined);
+  EXPECT_EQ(e.wavelength, 1.0332f * 1.0e-10f);
+  EXPECT_TRUE(e.distance_defined);
+  EXPECT_FLOAT_EQ(e.sample_distance, 0.25f);
+  // The beam centre along the columns (the array's first index) is X.
+  EXPECT_TRUE(e.beam_centre_defined);
+  EXPECT_FLOAT_EQ(e.x_beam, 199.5f);
+  EXPECT_TRUE(e.two_theta_defined);
+  EXPECT_FALSE(e.vertical_2theta);
+  EXPECT_DOUBLE_EQ(e.two_theta, 15.0 * kRadians);
+  EXPECT_TRUE(e.goniometer_defined);
+  EXPECT_DOUBLE_EQ(e.chi_start, 20.0 * kRadians);
+  EXPECT_DOUBLE_EQ(e.phi_start, 30.0 * kRadians);
+  EXPECT_DOUBLE_EQ(e.omega_start, 10.0 * kRadians);
+  EXPECT_EQ(e.chi_end, 1.5);
+  // The cell stays in Angstroms and degrees, as the record keeps it.
+  EXPECT_TRUE(e.cell_defined);
+  EXPECT_FLOAT_EQ(e.cell_a, 6.14f);
+  EXPECT_FLOAT_EQ(e.cell_c, 8.25f);
+  EXPECT_FLOAT_EQ(e.cell_beta, 95.5f);
+  EXPECT_FLOAT_EQ(e.cell_gamma, 120.0f);
+  // UB(i, j) from the file's row i, column j, into the record's columns.
+  EXPECT_TRUE(e.ub_defined);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_FLOAT_EQ(e.ub_matrix[static_cast<std::size_t>(ub_index(i, j))], 0.1f * i + 0.01f * j);
+  EXPECT_TRUE(e.monitor_defined);
+  EXPECT_EQ(e.monitor, 98.5f);
+  EXPECT_TRUE(e.attenuation_defined);
+  EXPECT_EQ(e.attenuation, 0.25f);
+  // No value of the file gives these groups.
+  EXPECT_FALSE(e.polarisation_defined);
+  EXPECT_FALSE(e.tilt_defined);
+  EXPECT_FALSE(e.orientation_defined);
+}
+
+TEST_F(ExperimentCif, OptionsAndMissingValuesLeaveGroups) {
+  for (int n = 2; n <= INPUT_OPTIONS_BLOCK::COUNT; ++n) options.flag(n) = false;
+  ASSERT_EQ(read(folder + "/experiment_full.cif"), 0);
+  EXPECT_TRUE(experiment == start);
+
+  // Both two-theta axes: the horizontal one; two goniometer axes: none.
+  options = INPUT_OPTIONS_BLOCK{};
+  ASSERT_EQ(read(folder + "/experiment_partial.cif"), 0);
+  EXPECT_TRUE(experiment.two_theta_defined);
+  EXPECT_FALSE(experiment.vertical_2theta);
+  EXPECT_DOUBLE_EQ(experiment.two_theta, 15.0 * kRadians);
+  EXPECT_FALSE(experiment.goniometer_defined);
+  EXPECT_EQ(experiment.chi_start, 0.0);
+
+  // A file without the second pixel size keeps the record's Y size.
+  std::vector<unsigned char> bytes = read_file(folder + "/experiment_full.cif");
+  std::string text(bytes.begin(), bytes.end());
+  text.replace(text.find("IMAGE1 2 200e-6"), 15, "");
+  write_file(path("one_size.cif"), std::vector<unsigned char>(text.begin(), text.end()));
+  experiment = start;
+  ASSERT_EQ(read(path("one_size.cif")), 0);
+  EXPECT_FLOAT_EQ(experiment.x_pixel_size, 100e-6f);
+  EXPECT_EQ(experiment.y_pixel_size, 7.0f);
+
+  experiment = start;
+  EXPECT_EQ(read(path("missing.cif")), 1);
+  EXPECT_TRUE(experiment == start);
+  // A file that is not CIF gives no value.
+  write_file(path("noise.cif"), {'#', 0x01, 0xFF, '\n', 'x'});
+  EXPECT_EQ(read(path("noise.cif")), 0);
+  EXPECT_TRUE(experiment == start);
+}
+
+}  // namespace
+}  // namespace talvo::test

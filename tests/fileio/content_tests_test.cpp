@@ -1,0 +1,129 @@
+#include "fileio/content_tests.h"
+
+#include <string>
+
+#include "detector_fixture.h"
+#include "fileio/cbf_image.h"
+
+namespace talvo::test {
+namespace {
+
+class ContentTests : public DetectorFiles {};
+
+TEST_F(ContentTests, EachTestRecognisesItsFormatAndRejectsOthers) {
+  NEED_DETECTOR_FILES();
+  std::string text = "{\nanything;\n}\n";
+  text.resize(2000, ' ');
+  write_file(path("brace.txt"), std::vector<unsigned char>(text.begin(), text.end()));
+  write_file(path("tiny"), std::vector<unsigned char>(50, 'F'));
+  std::string b101 = "FORMAT :101";
+  b101.resize(1024, ' ');
+  write_file(path("b101"), std::vector<unsigned char>(b101.begin(), b101.end()));
+  const std::string changed =
+      "WARNING: The file appears to be a Bruker format file, but the format\n"
+      "         version number appears to have changed !?!?\n";
+  struct Case {
+    const char* file;
+    int32_t bruker, adsc;
+    std::string bruker_out, adsc_out;
+  };
+  const Case cases[] = {
+      {"frame100.sfrm", 0, 1, "", ""},
+      {"frame86.sfrm", 0, 1, "", ""},
+      {"b101", 0, 1, changed, ""},
+      {"adsc_le.img", 1, 0, "", ""},
+      {"brace.txt", 1, 0, "", ""},
+      {"image_le.mar2300", 1, 1, "", ""},
+      {"tiny", 2, -3, "WARNING: Error in inputting header line\n", ""},
+      {"missing", 3, 3, "", "WARNING: Error in opening file\n"},
+  };
+  for (const Case& c : cases) {
+    int32_t rc = -99;
+    {
+      ConsoleCapture console;
+      FIO_IS_BRUKER(path(c.file), rc, status);
+      EXPECT_EQ(console.text(), c.bruker_out) << c.file;
+    }
+    EXPECT_EQ(rc, c.bruker) << c.file;
+    {
+      ConsoleCapture console;
+      FIO_IS_ADSC(path(c.file), rc, status);
+      EXPECT_EQ(console.text(), c.adsc_out) << c.file;
+    }
+    EXPECT_EQ(rc, c.adsc) << c.file;
+    {
+      ConsoleCapture console;
+      FIO_IS_VASKO(path(c.file), rc, status);
+      EXPECT_EQ(console.text(), c.adsc_out) << c.file;
+    }
+    EXPECT_EQ(rc, c.adsc) << c.file;
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+}
+
+// A CBF image written by the CBF writer is recognised; other files are not,
+// and short or missing files give -3 and the open's code.
+TEST_F(ContentTests, TheCbfTestReadsTheImage) {
+  IMAGE_RECORD image = make_record(40, 30, false);
+  EXPERIMENT_RECORD experiment;
+  int32_t rc = -99;
+  input(path("image.cbf") + "\n");
+  {
+    ConsoleCapture console;
+    FIO_OUT_CBF(false, 1, image, experiment, rc, status);
+  }
+  ASSERT_EQ(rc, 0);
+  std::string text = "{\nanything;\n}\n";
+  text.resize(2000, ' ');
+  write_file(path("brace.txt"), std::vector<unsigned char>(text.begin(), text.end()));
+  write_file(path("tiny"), std::vector<unsigned char>(50, 'F'));
+  struct Case {
+    const char* file;
+    bool cbf;
+    int32_t code;
+  };
+  for (Case c : {Case{"image.cbf", true, 0}, Case{"brace.txt", false, 0}, Case{"tiny", false, -3},
+                 Case{"missing", false, 3}}) {
+    ConsoleCapture console;
+    FIO_IS_CBF(path(c.file), rc, status);
+    const std::string out = console.text();
+    EXPECT_EQ(status, STATUS_GOOD) << c.file;
+    if (c.cbf) {
+      EXPECT_EQ(rc, 0) << c.file;
+    } else if (c.code != 0) {
+      EXPECT_EQ(rc, c.code) << c.file;
+    } else {
+      EXPECT_NE(rc, 0) << c.file;
+    }
+    if (std::string(c.file) == "missing") EXPECT_EQ(out, "WARNING: Error in opening file\n");
+  }
+}
+
+TEST_F(ContentTests, BrukerHeaderLinesSplitIntoKeywordAndValues) {
+  std::string line = "NROWS  :1024 1024";
+  line.resize(80, ' ');
+  std::vector<std::string> values;
+  std::string keyword;
+  int32_t count = 0;
+  int32_t rc = -9;
+  FIO_IN_KEYBRUKER(line, 10, rc, keyword, count, values, status);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(keyword, "NROWS  ");
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(values[0], "1024");
+  EXPECT_EQ(values[1], "1024");
+  FIO_IN_KEYBRUKER(line, 1, rc, keyword, count, values, status);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(count, 1);
+
+  std::string end(80, ' ');
+  end[0] = 26;
+  keyword = "kept";
+  FIO_IN_KEYBRUKER(end, 10, rc, keyword, count, values, status);
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(keyword, "kept");
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -1,0 +1,228 @@
+// Pixel-array detector files: header lines, and whole files written by the
+// committed script from the published layout, good and damaged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogue/records.h"
+#include "fileio/cbf_image.h"
+#include "fileio/pilatus_header.h"
+#include "fileio/pilatus_input.h"
+#include "fileio_fixture.h"
+#include "main/records/experiment_record.h"
+#include "script_files.h"
+
+namespace talvo::test {
+namespace {
+
+class PilatusLine : public FileioRun {
+ protected:
+  void line(const std::string& text) {
+    FIO_PILATUS_LINE(text, image, experiment, big_endian, continue_header, retstat, status);
+  }
+  IMAGE_RECORD image = make_record(2048, 4, false);
+  EXPERIMENT_RECORD experiment;
+  bool big_endian = true;
+  bool continue_header = false;
+  int32_t retstat = 0;
+  WarningBoxes boxes;
+};
+
+TEST_F(PilatusLine, TakesSizesAndDetectorValues) {
+  image.size = {-1, -1};
+  line("X-Binary-Size-Fastest-Dimension: 487");
+  EXPECT_TRUE(continue_header);
+  line("X-Binary-Size-Second-Dimension: 3");
+  EXPECT_EQ(image.size.x, 487);
+  EXPECT_EQ(image.size.y, 3);
+  line("# Pixel_size 172e-6 m x 172e-6 m");
+  EXPECT_FLOAT_EQ(experiment.x_pixel_size, 1.72e-4f);
+  EXPECT_FLOAT_EQ(experiment.y_pixel_size, 1.72e-4f);
+  line("# Wavelength 1.0332 A");
+  EXPECT_EQ(experiment.wavelength, 1.0332f * 1.0e-10f);
+  line("# Detector_Distance 0.25 m");
+  EXPECT_EQ(experiment.sample_distance, 0.25f);
+  line("X-Binary-Element-Byte-Order: LITTLE_ENDIAN");
+  EXPECT_FALSE(big_endian);
+  line("X-Binary-Element-Byte-Order: BIG_ENDIAN");
+  EXPECT_TRUE(big_endian);
+  line("X-Binary-Size-Padding: 4095");
+  EXPECT_FALSE(continue_header);
+  EXPECT_EQ(retstat, 0);
+  EXPECT_TRUE(boxes.boxes.empty());
+  // No defined flag is touched.
+  EXPECT_FALSE(experiment.pixel_sizes_defined);
+  EXPECT_FALSE(experiment.wavelength_defined);
+  EXPECT_FALSE(experiment.distance_defined);
+}
+
+TEST_F(PilatusLine, PassesOverLinesItDoesNotTake) {
+  experiment.x_pixel_size = 1.0f;
+  experiment.y_pixel_size = 2.0f;
+  experiment.sample_distance = 3.0f;
+  experiment.wavelength = 4.0f;
+  image.size = {7, 8};
+  const char* lines[] = {
+      "# pixel_size 172e-6 m x 172e-6 m",   // names are compared with their case
+      "# Detector_distance 0.25 m",         // as the detector writes it: not taken
+      "# Pixel_size abc m x def m",         // values that do not convert
+      "# Wavelength",                       // too few tokens
+      "X-Binary-Size-Fastest-Dimension:",   // one token
+      "x-binary-size-fastest-dimension: 9",
+      "# Pixel_size 0.9 m x 0.9 m a b c d e f g h i j k l m n o p q r s t u v w x",  // 31 tokens
+  };
+  for (const char* text : lines) line(text);
+  EXPECT_EQ(experiment.x_pixel_size, 1.0f);
+  EXPECT_EQ(experiment.y_pixel_size, 2.0f);
+  EXPECT_EQ(experiment.sample_distance, 3.0f);
+  EXPECT_EQ(experiment.wavelength, 4.0f);
+  EXPECT_EQ(image.size.x, 7);
+  EXPECT_EQ(image.size.y, 8);
+  // A pixel-size line without the second size sets only the first.
+  line("# Pixel_size 0.5 m");
+  EXPECT_EQ(experiment.x_pixel_size, 0.5f);
+  EXPECT_EQ(experiment.y_pixel_size, 2.0f);
+  // A size that is not a positive integer counts as absent.
+  line("X-Binary-Size-Second-Dimension: 0");
+  EXPECT_EQ(image.size.y, -1);
+  line("X-Binary-Size-Second-Dimension: x");
+  EXPECT_EQ(retstat, 0);
+}
+
+TEST_F(PilatusLine, SizeBeyondTheArrayGivesWarningBox) {
+  line("X-Binary-Size-Fastest-Dimension: 2463");
+  EXPECT_EQ(retstat, 6);
+  EXPECT_EQ(image.size.x, -1);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0], (std::vector<std::string>{"The image is too wide for the data arrays",
+                                                      "Internal width =     2048 pixels",
+                                                      "Image width =     2463 pixels"}));
+  retstat = 0;
+  line("X-Binary-Size-Second-Dimension: 5");
+  EXPECT_EQ(retstat, 6);
+  EXPECT_EQ(boxes.boxes[1], (std::vector<std::string>{"The image is too high for the data arrays",
+                                                      "Internal height =        4 pixels",
+                                                      "Image height =        5 pixels"}));
+}
+
+class PilatusFile : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    if (pilatus_files().empty()) GTEST_SKIP() << "python3 is not available";
+    data.title = "previous";
+    data.overload_value = 7.0f;
+    experiment.x_pixel_size = 1.0e-4f;
+    experiment.pixel_sizes_defined = true;
+  }
+  std::string file(const std::string& name) const { return pilatus_files() + "/" + name; }
+  void read(const std::string& name) {
+    file_name = file(name);
+    FIO_IN_PILATUS(true, file_name, data, experiment, retstat, status);
+  }
+  // Every pixel equals the script's value.
+  void expect_pixels(const std::string& raw_name, int32_t nx, int32_t ny) {
+    const std::vector<int32_t> values = raw_values(file(raw_name));
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+    int mismatches = 0;
+    for (int32_t y = 1; y <= ny; ++y)
+      for (int32_t x = 1; x <= nx; ++x)
+        if (data.data[data.index(x, y)] != static_cast<float>(values[static_cast<std::size_t>((y - 1) * nx + x - 1)]))
+          ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+  }
+  // A failed read leaves the records as they were.
+  void expect_unchanged(const IMAGE_RECORD& before, const EXPERIMENT_RECORD& experiment_before) {
+    EXPECT_EQ(data.data, before.data);
+    EXPECT_EQ(data.size.x, before.size.x);
+    EXPECT_EQ(data.size.y, before.size.y);
+    EXPECT_EQ(data.title, "previous");
+    EXPECT_EQ(data.overload_value, 7.0f);
+    EXPECT_TRUE(experiment == experiment_before);
+  }
+  IMAGE_RECORD data = make_record(700, 600, false);
+  EXPERIMENT_RECORD experiment;
+  std::string file_name;
+  int32_t retstat = -9;
+  WarningBoxes boxes;
+};
+
+TEST_F(PilatusFile, ReadsImageAndHeaderValues) {
+  read("pilatus_small.cbf");
+  ASSERT_EQ(retstat, 0);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(data.size.x, 487);
+  EXPECT_EQ(data.size.y, 195);
+  expect_pixels("pilatus_small.raw", 487, 195);
+  EXPECT_TRUE(data.defined);
+  EXPECT_EQ(data.title, file_name);
+  EXPECT_EQ(data.overload_value, 1048500.0f);
+  EXPECT_EQ(data.image_type, 1);
+  EXPECT_EQ(data.XAXIS[486], 486.5f);
+  EXPECT_EQ(data.YAXIS[0], 0.5f);
+  EXPECT_FLOAT_EQ(experiment.x_pixel_size, 1.72e-4f);
+  EXPECT_FLOAT_EQ(experiment.y_pixel_size, 1.72e-4f);
+  EXPECT_EQ(experiment.wavelength, 1.0332f * 1.0e-10f);
+  EXPECT_EQ(experiment.sample_distance, 0.25f);
+  EXPECT_TRUE(experiment.pixel_sizes_defined);
+  EXPECT_FALSE(experiment.wavelength_defined);
+}
+
+TEST_F(PilatusFile, DecodesAcrossBufferRefills) {
+  read("pilatus_large.cbf");
+  ASSERT_EQ(retstat, 0);
+  expect_pixels("pilatus_large.raw", 700, 600);
+}
+
+TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
+  struct Case {
+    const char* name;
+    int32_t retstat;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"pilatus_truncated.cbf", 5, "WARNING: Error in reading start of header: image not input\n"},
+      {"pilatus_cut_escape.cbf", 5, "WARNING: Error in reading start of header: image not input\n"},
+      {"pilatus_huge.cbf", 6, ""},
+      {"pilatus_nomarker.cbf", 7, ""},
+      {"pilatus_nosize.cbf", -1, "WARNING: The file header does not give the image size: image not input\n"},
+      {"no_such_file.cbf", 3, ""},
+  };
+  const IMAGE_RECORD before = data;
+  const EXPERIMENT_RECORD experiment_before = experiment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture out;
+    read(c.name);
+    EXPECT_EQ(out.text(), c.console);
+    EXPECT_EQ(retstat, c.retstat);
+    EXPECT_EQ(status, STATUS_GOOD);
+    expect_unchanged(before, experiment_before);
+  }
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0][2], "Image width =   100000 pixels");
+  // The streams were closed: a good file reads after the damaged ones.
+  read("pilatus_small.cbf");
+  EXPECT_EQ(retstat, 0);
+}
+
+TEST_F(PilatusFile, RecordWithoutDimensionsIsRefused) {
+  data.dim = {700, 0};
+  read("pilatus_small.cbf");
+  EXPECT_EQ(status, FIO_BASE + 2);
+}
+
+TEST_F(PilatusFile, CbfReaderFindsNoArraySizes) {
+  // To the CBF library the detector's file is a CBF file without the
+  // keywords that describe the array: the CBF reader reports 3 and leaves
+  // the file to this reader.
+  file_name = file("pilatus_small.cbf");
+  FIO_IN_CBF(true, file_name, data, experiment, retstat, status);
+  EXPECT_EQ(retstat, 3);
+  EXPECT_EQ(data.title, "previous");
+}
+
+}  // namespace
+}  // namespace talvo::test
