@@ -12,6 +12,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/input_readers.h"
 #include "fileio/native_format.h"
 #include "fileio/override_input.h"
 #include "macro/macro_files.h"
@@ -62,23 +63,13 @@ constexpr int kNumChoices = static_cast<int>(sizeof(kChoices) / sizeof(kChoices[
 // The readers of the formats that are not part of this version yet: one
 // interim per menu choice. False when the choice has no such reader.
 bool pending_reader(const std::string& which) {
-  if (which == "1-D ASCII FREE FORMAT") TVO_NOT_YET("1-D ASCII free format input (FIO_IN_FREEFORMAT)");
-  else if (which == "2-D ASCII FREE FORMAT") TVO_NOT_YET("2-D ASCII free format input (FIO_IN_2DASCII)");
-  else if (which == "ADSC DETECTOR FORMAT") TVO_NOT_YET("ADSC detector format input (FIO_IN_ADSC)");
-  else if (which == "BINARY (UNFORMATTED)") TVO_NOT_YET("Binary (unformatted) input (FIO_IN_BINARY)");
-  else if (which == "BRUKER FORMAT") TVO_NOT_YET("Bruker format input (FIO_IN_BRUKER)");
-  else if (which == "BSL FORMAT") TVO_NOT_YET("BSL format input (FIO_IN_BSL)");
-  else if (which == "CURVO FORMAT") TVO_NOT_YET("CURVO format input (FIO_IN_CURVO)");
+  if (which == "BSL FORMAT") TVO_NOT_YET("BSL format input (FIO_IN_BSL)");
   else if (which == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
   else if (which == "DIP-2000 (MAC SCIENCE)") TVO_NOT_YET("DIP-2000 input (FIO_IN_DIP2000)");
   else if (which == "FUJI BAS-2000") TVO_NOT_YET("Fuji BAS-2000 input (FIO_IN_BAS2000)");
   else if (which == "GAS 2-D DETECTOR (MIRN)") TVO_NOT_YET("Gas 2-D detector input (FIO_IN_GAS2D)");
   else if (which == "HAMAMATSU PHOTONICS") TVO_NOT_YET("Hamamatsu input (FIO_IN_HAMAMATSU)");
-  else if (which == "IMAGEQUANT") TVO_NOT_YET("ImageQuant input (FIO_IN_IQ)");
-  else if (which == "MAR-PCK FORMAT") TVO_NOT_YET("Packed MAR image-plate input (FIO_IN_MAR)");
-  else if (which == "NEW MAR CODE") TVO_NOT_YET("MAR image-plate input (FIO_IN_MAR)");
   else if (which == "PRINCETON CCD FORMAT") TVO_NOT_YET("Princeton CCD input (FIO_IN_PRINCETON)");
-  else if (which == "TIFF") TVO_NOT_YET("TIFF input (FIO_IN_IQ)");
   else if (which == "VASKO") TVO_NOT_YET("VASKO sub-set data format input (FIO_IN_VASKO)");
   else return false;
   return true;
@@ -250,8 +241,10 @@ void FIO_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fil
         say(" ");
         which = "VASKO";
       }
-      pending_reader(which);
-      result = 1;
+      if (!talvo::read_by_choice(which, input_options, file_name, data, experiment, result, status)) {
+        pending_reader(which);
+        result = 1;
+      }
     }
   }
 

@@ -6,6 +6,7 @@
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_writers.h"
 #include "fileio/native_format.h"
 
 namespace {
@@ -65,41 +66,18 @@ constexpr int kNumKeyboard = static_cast<int>(sizeof(kKeyboard) / sizeof(kKeyboa
 // The keyboard menu's writers that are not part of this version yet: one
 // interim per choice.
 void pending_keyboard_writer(const std::string& choice) {
-  if (choice == "3CAM") TVO_NOT_YET("3CAM output (FIO_OUT_3CAM)");
-  else if (choice == "4-BYTE INTEGERS") TVO_NOT_YET("4-byte integer output (FIO_OUT_BINARY)");
-  else if (choice == "BINARY (UNFORMATTED)") TVO_NOT_YET("Binary output (FIO_OUT_BINARY)");
-  else if (choice == "BSL FORMAT") TVO_NOT_YET("BSL output (FIO_OUT_BSL)");
-  else if (choice == "CURVO") TVO_NOT_YET("CURVO output (FIO_OUT_CURVO)");
+  if (choice == "BSL FORMAT") TVO_NOT_YET("BSL output (FIO_OUT_BSL)");
   else if (choice == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)");
   else if (choice == "DENZO MAR FORMAT") TVO_NOT_YET("DENZO MAR output (FIO_OUT_MAR)");
-  else if (choice == "DUMP") TVO_NOT_YET("Binary dump output (FIO_OUT_BINARY)");
-  else if (choice == "GSAS") TVO_NOT_YET("GSAS output (FIO_OUT_GSAS)");
   else if (choice == "HUFFMAN") TVO_NOT_YET("Huffman test output (FIO_OUT_HUFFMAN)");
   else if (choice == "\"VASKO\" FORMAT") TVO_NOT_YET("VASKO sub-set data format output (FIO_OUT_VASKO)");
-  else if (choice == "MCA FORMAT") TVO_NOT_YET("MCA output (FIO_OUT_MCA)");
-  else if (choice == "PowderCIF") TVO_NOT_YET("Powder CIF output (FIO_OUT_POWDERCIF)");
-  else if (choice == "SPREAD SHEET") TVO_NOT_YET("Spread sheet output (FIO_OUT_SPREAD)");
-  else if (choice == "TIFF INTEGERS") TVO_NOT_YET("TIFF output (FIO_OUT_TIFF)");
 }
 
 // The graphical menu's writers that are not part of this version yet.
 void pending_graphical_writer(std::string_view item) {
-  if (IO_SAMENAME(item, "2-D ASCII")) TVO_NOT_YET("Graphical 2-D ASCII output (FIO_OUT_2DASCII)");
-  else if (IO_SAMENAME(item, "BINARY")) TVO_NOT_YET("Graphical binary output (FIO_OUT_BINARY)");
-  else if (IO_SAMENAME(item, "BSL/OTOKO")) TVO_NOT_YET("Graphical BSL output (FIO_OUT_BSL)");
-  else if (IO_SAMENAME(item, "CBF INTEGERS")) TVO_NOT_YET("CBF integer output (FIO_OUT_CBF)");
-  else if (IO_SAMENAME(item, "CBF REALS")) TVO_NOT_YET("CBF real output (FIO_OUT_CBF)");
-  else if (IO_SAMENAME(item, "CURVO")) TVO_NOT_YET("Graphical CURVO output (FIO_OUT_CURVO)");
+  if (IO_SAMENAME(item, "BSL/OTOKO")) TVO_NOT_YET("Graphical BSL output (FIO_OUT_BSL)");
   else if (IO_SAMENAME(item, "DENZO MAR")) TVO_NOT_YET("Graphical DENZO MAR output (FIO_OUT_MAR)");
-  else if (IO_SAMENAME(item, "GSAS")) TVO_NOT_YET("Graphical GSAS output (FIO_OUT_GSAS)");
   else if (IO_SAMENAME(item, "VASKO")) TVO_NOT_YET("Graphical VASKO output (FIO_OUT_VASKO)");
-  else if (IO_SAMENAME(item, "PowderCIF")) TVO_NOT_YET("Graphical powder CIF output (FIO_OUT_POWDERCIF)");
-  else if (IO_SAMENAME(item, "SPREAD SHEET")) TVO_NOT_YET("Graphical spread sheet output (FIO_OUT_SPREAD)");
-  else if (IO_SAMENAME(item, "TIFF 8 BIT")) TVO_NOT_YET("TIFF 8-bit output (FIO_OUT_TIFF)");
-  else if (IO_SAMENAME(item, "TIFF 16 BIT")) TVO_NOT_YET("TIFF 16-bit output (FIO_OUT_TIFF)");
-  else if (IO_SAMENAME(item, "TIFF FLOATS")) TVO_NOT_YET("TIFF real output (FIO_OUT_TIFF)");
-  else if (IO_SAMENAME(item, "FULLPROF")) TVO_NOT_YET("FULLPROF output (FIO_OUT_FULLPROF)");
-  else if (IO_SAMENAME(item, "MULTI-CURVO")) TVO_NOT_YET("Multi-CURVO output (FIO_OUT_MULTICURVO)");
 }
 
 void say(std::string_view text) {
@@ -143,7 +121,8 @@ void FIO_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
     state.header_files = true;
   } else if (choice == "NO HEADER FILES") {
     state.header_files = false;
-  } else {
+  } else if (!talvo::write_by_keyboard_choice(choice, file_name, data, experiment, state.header_files, result,
+                                              status)) {
     pending_keyboard_writer(choice);
   }
 }
@@ -188,8 +167,9 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
     else if (IO_SAMENAME(c.name, "TIFF FLOATS")) {
       say("NOTE: Support for floating point image data is not part of \"baseline ");
       say("      TIFF\", many programs may input this data incorrectly !");
-      pending_graphical_writer(c.name);
-    } else {
+      talvo::write_by_graphical_item(c.name, file_name, name_given, data, experiment, output_name, result, status);
+    } else if (!talvo::write_by_graphical_item(c.name, file_name, name_given, data, experiment, output_name, result,
+                                               status)) {
       pending_graphical_writer(c.name);
     }
     break;

@@ -128,10 +128,9 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
     const char* message;
   };
   const Case cases[] = {
-      {"TIFF", "WARNING: TIFF input (FIO_IN_IQ) is not available in this version\n"},
+      {"PRINCETON", "WARNING: Princeton CCD input (FIO_IN_PRINCETON) is not available in this version\n"},
       {"HELP", "                       END OF FILE INPUT HELP TEXT\n"},
       {"WESS", "WARNING: Format not supported\n"},
-      {"MAR RESEARCH", "NOTE: USING NEW INPUT CODE\nWARNING: MAR image-plate input (FIO_IN_MAR) is not available in this version\n"},
   };
   for (const Case& c : cases) {
     IMAGE_RECORD r = make_record(7, 5, false);
@@ -144,6 +143,20 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
     EXPECT_EQ(r.title, "old");
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(key("#INPUT_FORMAT"), "<missing>");
+  }
+  // "MAR RESEARCH FORMAT" says which reader it uses, then asks for its file;
+  // at the end of input the escape leaves the data as they were.
+  {
+    IMAGE_RECORD r = make_record(7, 5, false);
+    r.title = "old";
+    EXPERIMENT_RECORD ex;
+    std::string file_name = "old.tvo";
+    std::string out = run_input("MAR RESEARCH\n", r, ex, file_name);
+    EXPECT_NE(out.find("NOTE: USING NEW INPUT CODE\n"), std::string::npos) << out;
+    EXPECT_FALSE(r.defined);
+    EXPECT_EQ(r.title, "old");
+    EXPECT_EQ(file_name, "old.tvo");
+    status = STATUS_GOOD;
   }
   // The long note of the MDF sub-set format is shown once in a run.
   IMAGE_RECORD r = make_record(7, 5, false);
@@ -205,10 +218,11 @@ TEST_F(Commands, OutputRemembersItsChoiceAndSwitches) {
   std::string out = run_output("", r, ex);
   EXPECT_NE(out.find("[TALVO STANDARD FORMAT]"), std::string::npos);
   status = STATUS_GOOD;
-  out = run_output("GSAS\n", r, ex);
-  EXPECT_NE(out.find("WARNING: GSAS output (FIO_OUT_GSAS) is not available in this version\n"), std::string::npos);
+  out = run_output("\"VASKO\" FORMAT\n", r, ex);
+  EXPECT_NE(out.find("WARNING: VASKO sub-set data format output (FIO_OUT_VASKO) is not available in this version\n"),
+            std::string::npos);
   out = run_output("", r, ex);
-  EXPECT_NE(out.find("[GSAS]"), std::string::npos);
+  EXPECT_NE(out.find("[\"VASKO\" FORMAT]"), std::string::npos);
   status = STATUS_GOOD;
   run_output("NO HEADER FILES\n", r, ex);
   EXPECT_FALSE(fileio_state().header_files);
@@ -252,14 +266,14 @@ TEST_F(Commands, GraphicalDispatchMatchesNamesInAnyCase) {
   std::string output_name;
   int32_t result = -9;
   ConsoleCapture out;
-  FIO_GUI_OUT("data.img", "tiff 16 bit", false, r, ex, output_name, result, status);
+  FIO_GUI_OUT("data.img", "bsl/otoko", false, r, ex, output_name, result, status);
   FIO_GUI_OUT("data.img", "NO SUCH FORMAT", false, r, ex, output_name, result, status);
   FIO_GUI_OUT("data.img", "Tiff Floats", false, r, ex, output_name, result, status);
   EXPECT_EQ(out.text(),
-            "WARNING: TIFF 16-bit output (FIO_OUT_TIFF) is not available in this version\n"
+            "WARNING: Graphical BSL output (FIO_OUT_BSL) is not available in this version\n"
             "NOTE: Support for floating point image data is not part of \"baseline\n"
             "      TIFF\", many programs may input this data incorrectly !\n"
-            "WARNING: TIFF real output (FIO_OUT_TIFF) is not available in this version\n");
+            "WARNING: Graphical choice of the output file is not available in this version\n");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(status, STATUS_GOOD);
 }

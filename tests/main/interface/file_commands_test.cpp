@@ -120,6 +120,49 @@ TEST_F(FileCommands, InputOutputAndInputAgainGiveTheSameData) {
   EXPECT_EQ(copy.image_type, original.image_type);
 }
 
+TEST_F(FileCommands, TiffWrittenByTheProgramReadsBackThroughTheMenus) {
+  const IMAGE_RECORD original = known_image(status);
+  EXPERIMENT_RECORD experiment{};
+  {
+    std::istringstream name(path("source.tvo") + "\n");
+    stdin_substitute(&name);
+    talvo::test::ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
+    quiet.text();
+    stdin_substitute(nullptr);
+    ASSERT_EQ(rc, 0);
+  }
+  // 16-bit TIFF with the offered limits (the data minimum to 65535), read
+  // back as TIFF and written again in the native format.
+  EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
+                "OUTPUT DATA\nTIFF INTEGERS\nout.tif\n\n\n\n"
+                "INPUT DATA\nTIFF\nout.tif\n"
+                "OUTPUT DATA\nTALVO STANDARD FORMAT\ncopy.tvo\nEXIT\nYES\n"),
+            0);
+  const std::string text = console();
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+  EXPECT_NE(text.find("INFO: Full image size =         6 *         4 pixels"), std::string::npos) << text;
+
+  IMAGE_RECORD copy;
+  IO_IMAGE_ALLOCATE(6, 4, false, copy, status);
+  EXPERIMENT_RECORD copy_experiment{};
+  std::string copy_name = path("copy.tvo");
+  int32_t rc = -1;
+  {
+    talvo::test::ConsoleCapture quiet;
+    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
+    quiet.text();
+  }
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(copy.size.x, 6);
+  ASSERT_EQ(copy.size.y, 4);
+  // Each value is stored as its distance from the data minimum (-3), in
+  // whole counts, and keeps its place in the image.
+  for (std::size_t i = 0; i < original.data.size(); ++i)
+    EXPECT_NEAR(copy.data[i], original.data[i] + 3.0f, 1.0f) << i;
+}
+
 TEST_F(FileCommands, DamagedFileLeavesTheDataUndefined) {
   // Random bytes under a native name: the input fails, nothing is presented
   // as the file's content, and OUTPUT still finds no data.
