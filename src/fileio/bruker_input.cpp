@@ -10,11 +10,10 @@
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
 #include "fileio/byte_stream.h"
+#include "fileio/data_file_prompts.h"
 #include "fileio/content_tests.h"
 #include "fileio/row_readers.h"
 #include "fileio/stream_size.h"
@@ -260,27 +259,15 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
       return;
     }
   } else {
-    for (;;) {
-      IO_INPSTRING(true, "\"BRUKER\" AREA DETECTOR DATA FILE NAME", 1,
-                   {"Name of file containing \"BRUKER\" area detector format data"}, 1, {"Unacceptable input"}, 11,
-                   file_name, status);
-      if (status != STATUS_GOOD) {
-        return_code = 1;
-        return;
-      }
-      std::string path;
-      int code = 0;
-      IO_TRANS_PATH(file_name, code, path, status);
-      if (code == 0) {
-        FIO_FILEOPEN(path, "READ", rc, unit, status);
-        if (status != STATUS_GOOD) return;
-        if (rc == 0) {
-          file_name = path;
-          break;
-        }
-      }
-      say("Error in opening file, Please retype name");
+    const talvo::asked_open asked =
+        talvo::ask_and_open_for_reading("\"BRUKER\" AREA DETECTOR DATA FILE NAME",
+                                        "Name of file containing \"BRUKER\" area detector format data", file_name, unit,
+                                        status);
+    if (asked == talvo::asked_open::escaped) {
+      return_code = 1;
+      return;
     }
+    if (asked == talvo::asked_open::failed) return;
   }
   auto fail = [&](int32_t code) {
     fio_fileclosec(unit, rc);

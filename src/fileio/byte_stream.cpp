@@ -56,6 +56,22 @@ byte_stream_slot* write_slot(int32_t unit) {
 
 void not_open_warning() { talvo::console_write("WARNING: Input file is not open", true); }
 
+// The slot when it holds an open stream; otherwise null, with return code 1
+// (no such unit) or 2 (the stream is not open; the warning first for the
+// reads that give it).
+byte_stream_slot* open_slot(byte_stream_slot* s, bool warn, int32_t& return_code) {
+  if (s == nullptr) {
+    return_code = 1;
+    return nullptr;
+  }
+  if (!s->open) {
+    if (warn) not_open_warning();
+    return_code = 2;
+    return nullptr;
+  }
+  return s;
+}
+
 void errno_line(const char* prefix, int error_number) {
   talvo::console_write(std::string(prefix) + std::to_string(error_number), true);
 }
@@ -100,18 +116,14 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
 void fio_fileclosec(int32_t unit, int32_t& return_code) {
   byte_stream_slot* s = read_slot(unit);
   if (s == nullptr) s = write_slot(unit);
-  if (s == nullptr) {
-    return_code = 1;
-    return;
-  }
-  if (!s->open) {
-    return_code = 2;
-    return;
-  }
-  std::fclose(s->handle);
+  s = open_slot(s, false, return_code);
+  if (s == nullptr) return;
+  // The stream is released whatever happens; a close that fails (buffered
+  // bytes that no longer fit on the disk) is a short write.
+  const bool closed = std::fclose(s->handle) == 0;
   s->handle = nullptr;
   s->open = false;
-  return_code = 0;
+  return_code = closed ? 0 : 3;
 }
 
 void fio_filereadc(int32_t unit, int32_t buffer_size, int32_t count, int32_t swap, int32_t& return_code,
@@ -120,16 +132,8 @@ void fio_filereadc(int32_t unit, int32_t buffer_size, int32_t count, int32_t swa
     return_code = 1;
     return;
   }
-  byte_stream_slot* s = read_slot(unit);
-  if (s == nullptr) {
-    return_code = 1;
-    return;
-  }
-  if (!s->open) {
-    not_open_warning();
-    return_code = 2;
-    return;
-  }
+  byte_stream_slot* s = open_slot(read_slot(unit), true, return_code);
+  if (s == nullptr) return;
   block_read(*s, count, swap, return_code, bytes_read, buffer);
 }
 
@@ -139,15 +143,8 @@ void fio_filereadoffc(int32_t unit, int64_t offset, int32_t buffer_size, int32_t
     return_code = 1;
     return;
   }
-  byte_stream_slot* s = read_slot(unit);
-  if (s == nullptr) {
-    return_code = 1;
-    return;
-  }
-  if (!s->open) {
-    return_code = 2;
-    return;
-  }
+  byte_stream_slot* s = open_slot(read_slot(unit), false, return_code);
+  if (s == nullptr) return;
   if (offset < 0 || fseeko(s->handle, static_cast<off_t>(offset), SEEK_SET) != 0) {
     return_code = 4;
     return;
@@ -161,16 +158,8 @@ void fio_filereadoffc(int32_t unit, int64_t offset, int32_t buffer_size, int32_t
 }
 
 void fio_filereadlinec(int32_t unit, int32_t length, int32_t& return_code, std::string& line) {
-  byte_stream_slot* s = read_slot(unit);
-  if (s == nullptr) {
-    return_code = 1;
-    return;
-  }
-  if (!s->open) {
-    not_open_warning();
-    return_code = 2;
-    return;
-  }
+  byte_stream_slot* s = open_slot(read_slot(unit), true, return_code);
+  if (s == nullptr) return;
   line.assign(length > 0 ? static_cast<std::size_t>(length) : 1u, ' ');
   std::string got;
   while (static_cast<int64_t>(got.size()) < static_cast<int64_t>(length) - 1) {
@@ -205,15 +194,8 @@ void fio_filewritec(int32_t unit, int32_t buffer_size, int32_t count, int32_t sw
     return;
   }
   if (swap == 1 || swap == 2) talvo::swap_bytes(buffer, count, swap);
-  byte_stream_slot* s = write_slot(unit);
-  if (s == nullptr) {
-    return_code = 1;
-    return;
-  }
-  if (!s->open) {
-    return_code = 2;
-    return;
-  }
+  byte_stream_slot* s = open_slot(write_slot(unit), false, return_code);
+  if (s == nullptr) return;
   errno = 0;
   std::size_t put = count > 0 ? std::fwrite(buffer, 1, static_cast<std::size_t>(count), s->handle) : 0;
   bytes_written = static_cast<int32_t>(put);
@@ -227,15 +209,12 @@ void fio_filewritec(int32_t unit, int32_t buffer_size, int32_t count, int32_t sw
 
 void fio_filewrealc(int32_t unit, int32_t buffer_size, int32_t count, const float* values, int32_t& return_code,
                     int32_t& values_written) {
-  byte_stream_slot* s = write_slot(unit);
-  if (count > buffer_size || count < 0 || s == nullptr) {
+  if (count > buffer_size || count < 0) {
     return_code = 1;
     return;
   }
-  if (!s->open) {
-    return_code = 2;
-    return;
-  }
+  byte_stream_slot* s = open_slot(write_slot(unit), false, return_code);
+  if (s == nullptr) return;
   errno = 0;
   std::size_t put = count > 0 ? std::fwrite(values, sizeof(float), static_cast<std::size_t>(count), s->handle) : 0;
   values_written = static_cast<int32_t>(put);

@@ -5,7 +5,8 @@
 // Return codes: 0 success; 1 request refused (mode outside 1-4, unit not
 // the stream's unit, count larger than the buffer); 2 open: the stream is
 // already open, other calls: the stream is not open; 3 open refused by the
-// system, no line could be read, or a short write; 4 positioning failed;
+// system, no line could be read, or a short write (a close that could not
+// write the last buffered bytes is one too); 4 positioning failed;
 // 5 a block read got fewer bytes than asked (bytes_read tells how many).
 //
 // Swap modes: 0 none, 1 pairs exchanged, 2 groups of four reversed, 3 groups

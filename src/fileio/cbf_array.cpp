@@ -212,6 +212,32 @@ double element_size(float size, bool degrees) {
   return degrees ? static_cast<double>(size) * 180.0 / 3.1415926 : static_cast<double>(size);
 }
 
+// A column of a two-row category: the first row's value after rewinding,
+// the second row's after moving on.
+void two_row_column(cbf_handle h, const char* column, const char* first, const char* second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_value(h, first);
+  cbf_next_row(h);
+  cbf_set_value(h, second);
+}
+
+void two_row_column(cbf_handle h, const char* column, int first, int second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_integervalue(h, first);
+  cbf_next_row(h);
+  cbf_set_integervalue(h, second);
+}
+
+void two_row_column(cbf_handle h, const char* column, double first, double second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_doublevalue(h, "%g", first);
+  cbf_next_row(h);
+  cbf_set_doublevalue(h, "%g", second);
+}
+
 // The header of the one frame written, category by category.
 void build_header(cbf_handle h, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
                   int32_t nx, int32_t ny) {
@@ -276,56 +302,25 @@ void build_header(cbf_handle h, float wavelength, float x_pixel_size, float y_pi
   const bool known_kind = kind >= 0 && kind <= 6;
   const AxisKind axes = known_kind ? kKinds[kind] : AxisKind{nullptr, nullptr, false, false};
 
-  // Two-row categories: the first row's value after rewinding, the second
-  // row's after moving on.
+  // Two-row categories: the rows are made with the first column.
   cbf_new_category(h, "array_structure_list");
   cbf_new_column(h, "array_id");
   cbf_set_value(h, "image_1");
   cbf_new_row(h);
   cbf_set_value(h, "image_1");
-  cbf_new_column(h, "index");
-  cbf_rewind_row(h);
-  cbf_set_integervalue(h, 1);
-  cbf_next_row(h);
-  cbf_set_integervalue(h, 2);
-  cbf_new_column(h, "dimension");
-  cbf_rewind_row(h);
-  cbf_set_integervalue(h, nx);
-  cbf_next_row(h);
-  cbf_set_integervalue(h, ny);
-  cbf_new_column(h, "precedence");
-  cbf_rewind_row(h);
-  cbf_set_integervalue(h, 1);
-  cbf_next_row(h);
-  cbf_set_integervalue(h, 2);
-  cbf_new_column(h, "direction");
-  cbf_rewind_row(h);
-  cbf_set_value(h, "increasing");
-  cbf_next_row(h);
-  cbf_set_value(h, "increasing");
-  if (known_kind) {
-    cbf_new_column(h, "physical_type");
-    cbf_rewind_row(h);
-    cbf_set_value(h, axes.type_1);
-    cbf_next_row(h);
-    cbf_set_value(h, axes.type_2);
-  }
+  two_row_column(h, "index", 1, 2);
+  two_row_column(h, "dimension", nx, ny);
+  two_row_column(h, "precedence", 1, 2);
+  two_row_column(h, "direction", "increasing", "increasing");
+  if (known_kind) two_row_column(h, "physical_type", axes.type_1, axes.type_2);
 
   cbf_new_category(h, "array_element_size");
   cbf_new_column(h, "array_id");
   cbf_set_value(h, "image_1");
   cbf_new_row(h);
   cbf_set_value(h, "image_1");
-  cbf_new_column(h, "index");
-  cbf_rewind_row(h);
-  cbf_set_integervalue(h, 1);
-  cbf_next_row(h);
-  cbf_set_integervalue(h, 2);
-  cbf_new_column(h, "size");
-  cbf_rewind_row(h);
-  cbf_set_doublevalue(h, "%g", element_size(x_pixel_size, axes.degrees_1));
-  cbf_next_row(h);
-  cbf_set_doublevalue(h, "%g", element_size(y_pixel_size, axes.degrees_2));
+  two_row_column(h, "index", 1, 2);
+  two_row_column(h, "size", element_size(x_pixel_size, axes.degrees_1), element_size(y_pixel_size, axes.degrees_2));
 
   cbf_new_category(h, "array_intensities");
   cbf_new_column(h, "array_id");

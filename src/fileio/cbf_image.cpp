@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/cbf_array.h"
+#include "fileio/data_file_prompts.h"
 #include "macro/macro_graphics.h"
 
 namespace talvo {
@@ -28,24 +28,6 @@ void say(std::string_view text) {
   IO_WRITE(text, s);
 }
 
-// Asks for the input name until one translates; false after a user escape.
-bool ask_input_name(std::string& file_name, int32_t& status) {
-  for (;;) {
-    std::string name = file_name;
-    IO_INPSTRING(true, "\"CBF\" DATA FILE NAME", 1, {"Name of file containing \"CBF\" format data"}, 1,
-                 {"Unacceptable input"}, 111, name, status);
-    if (status != talvo::STATUS_GOOD) return false;
-    int code = 0;
-    std::string path;
-    IO_TRANS_PATH(name, code, path, status);
-    if (code == 0) {
-      file_name = path;
-      return true;
-    }
-    say("Error in opening file, Please retype name");
-  }
-}
-
 bool arrays_hold(const talvo::IMAGE_RECORD& d) {
   const std::size_t n = static_cast<std::size_t>(d.dim.x) * static_cast<std::size_t>(d.dim.y);
   return d.data.size() >= n && d.XAXIS.size() >= static_cast<std::size_t>(d.dim.x) &&
@@ -62,7 +44,8 @@ void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& da
   IO_IMAGE_DIMCHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, where);
   if (!arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 5, where);
-  if (!name_given && !ask_input_name(file_name, status)) {
+  if (!name_given && !talvo::ask_translated_name("\"CBF\" DATA FILE NAME", "Name of file containing \"CBF\" format data",
+                                                 file_name, status)) {
     retstat = 1;
     return;
   }

@@ -1,7 +1,6 @@
 #include "fileio/gsas_output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "dialogue/messages.h"
@@ -11,7 +10,6 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/byte_stream.h"
-#include "fileio/fileio_state.h"
 #include "fileio/scan_selection.h"
 
 namespace {
@@ -21,8 +19,6 @@ constexpr std::size_t kLineCharacters = 80;
 constexpr int kValuesPerLine = 10;
 // Return code of a file that cannot be opened, which the callers report.
 constexpr int32_t kNotOpened = 1;
-// The byte-stream code of a short write.
-constexpr int32_t kShortWrite = 3;
 
 void say(std::string_view text) {
   int32_t s = talvo::STATUS_GOOD;
@@ -71,13 +67,6 @@ int32_t write_scan(int32_t unit, const talvo::IMAGE_RECORD& data, const talvo::s
     }
   }
   return code;
-}
-
-// The records still buffered must reach the file before it is closed, or
-// a full disk would pass unnoticed.
-bool flushed() {
-  talvo::byte_stream_slot& stream = talvo::fileio_state().write_stream;
-  return stream.open && stream.handle != nullptr && std::fflush(stream.handle) == 0;
 }
 
 }  // namespace
@@ -133,10 +122,10 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   code = write_scan(unit, data, scan);
-  if (code == 0 && !flushed()) code = kShortWrite;
   int32_t close_code = 0;
   fio_fileclosec(unit, close_code);
-  // A record that did not reach the file leaves an incomplete file: say so.
+  // A record that did not reach the file, at a write or at the close,
+  // leaves an incomplete file: say so.
   if (code == 0) code = close_code;
   if (code != 0) {
     say_output_error(code);

@@ -63,14 +63,7 @@ constexpr int kNumChoices = static_cast<int>(sizeof(kChoices) / sizeof(kChoices[
 // The readers of the formats that are not part of this version yet: one
 // interim per menu choice. False when the choice has no such reader.
 bool pending_reader(const std::string& which) {
-  if (which == "BSL FORMAT") TVO_NOT_YET("BSL format input (FIO_IN_BSL)");
-  else if (which == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
-  else if (which == "DIP-2000 (MAC SCIENCE)") TVO_NOT_YET("DIP-2000 input (FIO_IN_DIP2000)");
-  else if (which == "FUJI BAS-2000") TVO_NOT_YET("Fuji BAS-2000 input (FIO_IN_BAS2000)");
-  else if (which == "GAS 2-D DETECTOR (MIRN)") TVO_NOT_YET("Gas 2-D detector input (FIO_IN_GAS2D)");
-  else if (which == "HAMAMATSU PHOTONICS") TVO_NOT_YET("Hamamatsu input (FIO_IN_HAMAMATSU)");
-  else if (which == "PRINCETON CCD FORMAT") TVO_NOT_YET("Princeton CCD input (FIO_IN_PRINCETON)");
-  else if (which == "VASKO") TVO_NOT_YET("VASKO sub-set data format input (FIO_IN_VASKO)");
+  if (which == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
   else return false;
   return true;
 }

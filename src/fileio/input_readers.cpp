@@ -7,10 +7,17 @@
 #include "fileio/ascii_2d.h"
 #include "fileio/binary_input.h"
 #include "fileio/bruker_input.h"
+#include "fileio/bsl_format.h"
 #include "fileio/curvo.h"
+#include "fileio/dip2000_input.h"
+#include "fileio/fuji_input.h"
+#include "fileio/gas2d_input.h"
+#include "fileio/hamamatsu_input.h"
 #include "fileio/mar_input.h"
+#include "fileio/princeton_input.h"
 #include "fileio/text_1d_input.h"
 #include "fileio/tiff_input.h"
+#include "fileio/vasko_format.h"
 
 namespace talvo {
 
@@ -79,6 +86,21 @@ bool read_by_choice(const std::string& choice, const INPUT_OPTIONS_BLOCK& input_
     FIO_IN_MAR(input_options, false, true, file_name, result, data, experiment, status);
   } else if (choice == "NEW MAR CODE") {
     FIO_IN_MAR(input_options, false, false, file_name, result, data, experiment, status);
+  } else if (choice == "PRINCETON CCD FORMAT") {
+    FIO_IN_PRINCETON(false, file_name, result, data, status);
+  } else if (choice == "HAMAMATSU PHOTONICS") {
+    FIO_IN_HAMAMATSU(file_name, data, result, status);
+  } else if (choice == "DIP-2000 (MAC SCIENCE)") {
+    FIO_IN_DIP2000(data, status);
+    result = status == STATUS_GOOD ? 0 : 1;
+  } else if (choice == "FUJI BAS-2000") {
+    FIO_IN_BAS2000(file_name, data, experiment, result, status);
+  } else if (choice == "VASKO") {
+    FIO_IN_VASKO(false, file_name, data, experiment, result, status);
+  } else if (choice == "BSL FORMAT") {
+    FIO_IN_BSL(false, file_name, result, data, status);
+  } else if (choice == "GAS 2-D DETECTOR (MIRN)") {
+    FIO_IN_GAS2D(data, result, status);
   } else {
     return false;
   }

@@ -125,7 +125,12 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
       all_written = false;
     }
   }
+  // The last rows reach the file only at the close.
   fio_fileclosec(unit, rc);
+  if (rc != 0 && all_written) {
+    say("ERROR: Problems outputting line of mask values");
+    all_written = false;
+  }
   if (!all_written) {
     return_code = 2;
     return;

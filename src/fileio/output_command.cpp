@@ -66,19 +66,10 @@ constexpr int kNumKeyboard = static_cast<int>(sizeof(kKeyboard) / sizeof(kKeyboa
 // The keyboard menu's writers that are not part of this version yet: one
 // interim per choice.
 void pending_keyboard_writer(const std::string& choice) {
-  if (choice == "BSL FORMAT") TVO_NOT_YET("BSL output (FIO_OUT_BSL)");
-  else if (choice == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)");
-  else if (choice == "DENZO MAR FORMAT") TVO_NOT_YET("DENZO MAR output (FIO_OUT_MAR)");
+  if (choice == "COMPRESSED DIFFRACTION DATA") TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)");
   else if (choice == "HUFFMAN") TVO_NOT_YET("Huffman test output (FIO_OUT_HUFFMAN)");
-  else if (choice == "\"VASKO\" FORMAT") TVO_NOT_YET("VASKO sub-set data format output (FIO_OUT_VASKO)");
 }
 
-// The graphical menu's writers that are not part of this version yet.
-void pending_graphical_writer(std::string_view item) {
-  if (IO_SAMENAME(item, "BSL/OTOKO")) TVO_NOT_YET("Graphical BSL output (FIO_OUT_BSL)");
-  else if (IO_SAMENAME(item, "DENZO MAR")) TVO_NOT_YET("Graphical DENZO MAR output (FIO_OUT_MAR)");
-  else if (IO_SAMENAME(item, "VASKO")) TVO_NOT_YET("Graphical VASKO output (FIO_OUT_VASKO)");
-}
 
 void say(std::string_view text) {
   int32_t s = talvo::STATUS_GOOD;
@@ -168,9 +159,8 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
       say("NOTE: Support for floating point image data is not part of \"baseline ");
       say("      TIFF\", many programs may input this data incorrectly !");
       talvo::write_by_graphical_item(c.name, file_name, name_given, data, experiment, output_name, result, status);
-    } else if (!talvo::write_by_graphical_item(c.name, file_name, name_given, data, experiment, output_name, result,
-                                               status)) {
-      pending_graphical_writer(c.name);
+    } else {
+      talvo::write_by_graphical_item(c.name, file_name, name_given, data, experiment, output_name, result, status);
     }
     break;
   }

@@ -3,13 +3,16 @@
 #include "dialogue/strings.h"
 #include "fileio/ascii_2d.h"
 #include "fileio/binary_output.h"
+#include "fileio/bsl_format.h"
 #include "fileio/cbf_image.h"
 #include "fileio/curvo.h"
 #include "fileio/fullprof_output.h"
 #include "fileio/gsas_output.h"
+#include "fileio/mar_style_output.h"
 #include "fileio/powder_cif.h"
 #include "fileio/text_scan_output.h"
 #include "fileio/tiff_output.h"
+#include "fileio/vasko_format.h"
 
 namespace talvo {
 
@@ -34,6 +37,12 @@ bool write_by_keyboard_choice(const std::string& choice, std::string_view file_n
     FIO_OUT_POWDERCIF(false, file_name, false, data, name, result, status);
   } else if (choice == "SPREAD SHEET") {
     FIO_OUT_SPREAD(false, file_name, false, data, name, result, status);
+  } else if (choice == "\"VASKO\" FORMAT") {
+    FIO_OUT_VASKO(false, file_name, data, experiment, name, result, status);
+  } else if (choice == "BSL FORMAT") {
+    FIO_OUT_BSL(false, file_name, data, result, status);
+  } else if (choice == "DENZO MAR FORMAT") {
+    FIO_OUT_MAR(false, file_name, data, result, status);
   } else if (choice == "TIFF INTEGERS") {
     int32_t data_type = 16;
     FIO_OUT_TIFF(false, file_name, data, experiment, data_type, status);
@@ -66,6 +75,12 @@ bool write_by_graphical_item(std::string_view item, std::string_view file_name, 
     FIO_OUT_POWDERCIF(true, file_name, name_given, data, output_name, result, status);
   } else if (is("SPREAD SHEET")) {
     FIO_OUT_SPREAD(true, file_name, name_given, data, output_name, result, status);
+  } else if (is("VASKO")) {
+    FIO_OUT_VASKO(true, file_name, data, experiment, output_name, result, status);
+  } else if (is("BSL/OTOKO")) {
+    FIO_OUT_BSL(true, file_name, data, result, status);
+  } else if (is("DENZO MAR")) {
+    FIO_OUT_MAR(true, file_name, data, result, status);
   } else if (is("MULTI-CURVO")) {
     FIO_OUT_MULTICURVO(file_name, data, experiment, output_name, result, status);
   } else if (is("TIFF 8 BIT") || is("TIFF 16 BIT") || is("TIFF FLOATS")) {

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/byte_offset.h"
 #include "fileio/byte_stream.h"
+#include "fileio/data_file_prompts.h"
 #include "fileio/pilatus_header.h"
 
 namespace {
@@ -20,24 +19,6 @@ constexpr float kPilatusOverload = 1048500.0f;
 void say(std::string_view text) {
   int32_t s = talvo::STATUS_GOOD;
   IO_WRITE(text, s);
-}
-
-// Asks for the file name until one translates; false after a user escape.
-bool ask_name(std::string& file_name, int32_t& status) {
-  for (;;) {
-    std::string name = file_name;
-    IO_INPSTRING(true, "\"PILATUS\" DATA FILE NAME", 1, {"Name of file containing \"PILATUS\" format data"}, 1,
-                 {"Unacceptable input"}, 111, name, status);
-    if (status != talvo::STATUS_GOOD) return false;
-    int code = 0;
-    std::string path;
-    IO_TRANS_PATH(name, code, path, status);
-    if (code == 0) {
-      file_name = path;
-      return true;
-    }
-    say("Error in opening file, Please retype name");
-  }
 }
 
 void centre_axis(std::vector<float>& axis, int32_t count) {
@@ -55,7 +36,8 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_DIMCHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, where);
-  if (!name_given && !ask_name(file_name, status)) {
+  if (!name_given && !talvo::ask_translated_name("\"PILATUS\" DATA FILE NAME",
+                                                 "Name of file containing \"PILATUS\" format data", file_name, status)) {
     retstat = 1;
     return;
   }

@@ -8,7 +8,6 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
-#include "imageops/record_arrays.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/extremes.h"
@@ -41,7 +40,7 @@ void multiply_unmasked(const IMAGE_RECORD& image, const uint8_t* mask, float fac
 void TVO_CADD(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_CADD V0.3 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   float& constant = imageops_state().addition_constant;
   ask_any_real("ADDITION CONSTANT", "Enter real value to add to region of interest", "Enter real number", constant,
@@ -54,7 +53,7 @@ void TVO_CADD(IMAGE_RECORD& current, int32_t& status) {
 void TVO_CDIV(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_CDIV V0.1 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   float& constant = imageops_state().division_constant;
   ask_any_real("DIVISION CONSTANT", "Enter real value to divide the region of interest", "Enter real number",
@@ -75,7 +74,7 @@ void TVO_CDIV(IMAGE_RECORD& current, int32_t& status) {
 void TVO_CMULT(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_CMULT V0.4 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   float& constant = imageops_state().multiplication_constant;
   ask_any_real("MULTIPLICATION CONSTANT", "Enter real value to multiply the region of interest",
@@ -91,7 +90,7 @@ void TVO_CMULT(IMAGE_RECORD& current, int32_t& status) {
 void TVO_DIVIDE(const IMAGE_RECORD& memory, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_DIVIDE V0.3 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   IO_IMAGE_CROSSCHECK(current, memory, status);
   if (status == STATUS_GOOD && !holds_arrays(memory)) status = 1;
   if (status != STATUS_GOOD) {
@@ -142,7 +141,7 @@ void TVO_DIVIDE(const IMAGE_RECORD& memory, IMAGE_RECORD& current, int32_t& stat
 void TVO_LOGARITHM(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_LOGARITHM V0.4 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   if (graphical) {
     graphical_questions_not_yet("TVO_LOGARITHM", "GS_INPR");
     return;
@@ -192,7 +191,7 @@ void TVO_LOGARITHM(bool graphical, IMAGE_RECORD& current, int32_t& status) {
 void TVO_NORMALISE(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_NORMALISE V0.3 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   std::vector<uint8_t> scratch;
   const uint8_t* mask = applied_mask(current, scratch);
@@ -213,7 +212,7 @@ void TVO_NORMALISE(IMAGE_RECORD& current, int32_t& status) {
 void TVO_POWER(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_POWER V0.4 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   if (graphical) {
     graphical_questions_not_yet("TVO_POWER", "GS_INPR, GS_FWARNING");
     return;
@@ -238,7 +237,7 @@ void TVO_POWER(bool graphical, IMAGE_RECORD& current, int32_t& status) {
 void TVO_SELECTPIXEL(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_SELECTPIXEL V0.4 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   imageops_values& kept = imageops_state();
   const PromptLines yes_no_error{"Enter \"YES\" or \"NO\""};
@@ -281,7 +280,7 @@ void TVO_SELECTPIXEL(IMAGE_RECORD& current, int32_t& status) {
 void TVO_THRESHOLD(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_THRESHOLD V0.3 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   if (graphical) {
     graphical_questions_not_yet("TVO_THRESHOLD", "GS_INPR");
     return;

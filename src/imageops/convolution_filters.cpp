@@ -6,8 +6,8 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/convolve.h"
 #include "maths/arrays/image_copyaux.h"
 
@@ -35,7 +35,7 @@ void TVO_SPATIALFILTER(const IMAGE_RECORD& current, IMAGE_RECORD& memory, int32_
   constexpr std::string_view position = "Subroutine TVO_SPATIALFILTER V0.2 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, &memory, position, status)) return;
-  geometry_filter_settings& saved = geometry_filter_state();
+  imageops_values& saved = imageops_state();
   IO_INPL(true, false, true, true, "LOW-PASS FILTER", 1,
           {"\"YES\" for low-pass filtering, \"NO\" for high-pass filtering"}, 1, {"Enter \"YES\" or \"NO\""},
           saved.low_pass, status);

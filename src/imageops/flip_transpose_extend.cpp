@@ -6,8 +6,8 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"
@@ -18,7 +18,7 @@ void TVO_FLIP(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_FLIP V0.2 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
-  bool& left_to_right = geometry_filter_state().flip_left_right;
+  bool& left_to_right = imageops_state().flip_left_right;
   IO_INPL(true, false, true, true, "FLIP LEFT TO RIGHT (\"NO\" = TOP/BOTTOM)", 1,
           {"\"YES\" for reflection in vertical plane, \"NO\" for reflection in horizontal"}, 1, {"Enter real number"},
           left_to_right, status);

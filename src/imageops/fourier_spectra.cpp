@@ -8,8 +8,8 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/autocorrelation.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/fourier_2d.h"
@@ -70,7 +70,7 @@ void TVO_AUTOCORRELATION(bool, const IMAGE_RECORD& current, IMAGE_RECORD& memory
     return;
   }
   if (too_narrow(nx, ny, status)) return;
-  bool& centre = geometry_filter_state().centre_autocorrelation;
+  bool& centre = imageops_state().centre_autocorrelation;
   IO_INPL(true, false, true, true, "CENTRE OUTPUT", 1, {"\"YES\" to move zero point to centre of output"}, 1,
           {"Enter \"YES\" or \"NO\""}, centre, status);
   if (status != STATUS_GOOD) return;

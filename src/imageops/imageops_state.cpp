@@ -3,11 +3,16 @@
 namespace talvo {
 
 namespace {
-imageops_values the_values;
+
+imageops_values& instance() {
+  static imageops_values values;
+  return values;
 }
 
-imageops_values& imageops_state() { return the_values; }
+}  // namespace
 
-void imageops_state_reset_for_tests() { the_values = imageops_values{}; }
+imageops_values& imageops_state() { return instance(); }
+
+void imageops_state_reset_for_tests() { instance() = imageops_values{}; }
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 // initial values. Nothing here is saved between runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace talvo {
@@ -30,8 +31,51 @@ struct imageops_values {
   float ring_two_theta = 5.0f * 3.1415925f / 180.0f;
   float ring_intensity = 500.0f;
   float ring_width_pixels = 2.0f;
+
+  // Re-binning: input pixels per output pixel, and the reference position of
+  // the re-sampling (pixel coordinates of the current data).
+  float rebin_x_factor = 2.0f;
+  float rebin_y_factor = 2.0f;
+  float rebin_x_reference = 0.0f;
+  float rebin_y_reference = 0.0f;
+
+  // Rotation and translation: angle in radians, translation in data units,
+  // the points of the indirect definition in data coordinates.
+  bool move_direct = true;
+  float move_angle = 0.0f;
+  float move_x_shift = 0.0f;
+  float move_y_shift = 0.0f;
+  float move_in1_x = 100.0f;
+  float move_in1_y = 100.0f;
+  float move_in2_x = 200.0f;
+  float move_in2_y = 100.0f;
+  float move_out1_x = 200.0f;
+  float move_out1_y = 100.0f;
+  float move_out2_x = 200.0f;
+  float move_out2_y = 200.0f;
+  int32_t move_subpixels = 0;
+
+  // Flip: true mirrors left to right, false top to bottom.
+  bool flip_left_right = true;
+
+  // Box smoothing and median window sizes (also kept in the database).
+  int32_t blur_x_size = 2;
+  int32_t blur_y_size = 2;
+  int32_t median_x_size = 3;
+  int32_t median_y_size = 3;
+
+  // Convolution: the 3 x 3 kernel of the last use, element (i, j) at
+  // (i - 1) + 3 (j - 1), i along X; the kind and the type last chosen.
+  std::array<float, 9> kernel = {1.0f / 9.0f, 1.0f / 9.0f, 1.0f / 9.0f, 1.0f / 9.0f, 1.0f / 9.0f,
+                                 1.0f / 9.0f, 1.0f / 9.0f, 1.0f / 9.0f, 1.0f / 9.0f};
+  bool low_pass = true;
+  int32_t filter_type = 3;
+
+  // Autocorrelation: zero shift moved to the centre of the output.
+  bool centre_autocorrelation = true;
 };
 
+// The one instance for the run.
 imageops_values& imageops_state();
 
 // For tests: every kept value back to its initial value.

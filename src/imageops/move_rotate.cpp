@@ -8,8 +8,8 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/point_transform.h"
 #include "maths/arrays/rotate.h"
 #include "maths/fitting/coordinates.h"
@@ -73,7 +73,7 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
   if (status_bad_on_entry(status, kPosition)) return;
   if (!records_checked(current, nullptr, kPosition, status)) return;
   if (!holds_arrays(memory)) return status_fail(status, TVO_BASE + 1, kPosition);
-  geometry_filter_settings& saved = geometry_filter_state();
+  imageops_values& saved = imageops_state();
   const REGION_RECORD roi = current.roi;
 
   IO_INPL(true, false, true, true, "DIRECT DEFINITION TRANSLATION / ROTATION", 10, kDefinitionHelp, 1,

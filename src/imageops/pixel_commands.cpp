@@ -6,7 +6,6 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
-#include "imageops/record_arrays.h"
 #include "imageops/record_guards.h"
 
 using namespace talvo;

@@ -9,8 +9,8 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/arrays/rebin.h"
 
@@ -53,7 +53,7 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
     TVO_NOT_YET("the graphical dialogue of re-binning (GS_INPR, GS_INPI, graphics system)");
     return;
   }
-  geometry_filter_settings& saved = geometry_filter_state();
+  imageops_values& saved = imageops_state();
   const REGION_RECORD roi = current.roi;
   const int32_t w = roi.x_end - roi.x_start + 1;
   const int32_t h = roi.y_end - roi.y_start + 1;

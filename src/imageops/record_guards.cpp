@@ -6,33 +6,44 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "imageops/record_arrays.h"
 
 namespace talvo {
 
-bool image_check_failed(const IMAGE_RECORD& image, int32_t& status, std::string_view position) {
-  IO_IMAGE_CHECK(image, status);
+bool records_checked(const IMAGE_RECORD& current, const IMAGE_RECORD* memory, std::string_view position,
+                     int32_t& status) {
+  if (memory != nullptr)
+    IO_IMAGE_CROSSCHECK(current, *memory, status);
+  else
+    IO_IMAGE_CHECK(current, status);
   if (status != STATUS_GOOD) {
-    status_fail(status, TVO_BASE + status, position);
-    return true;
+    status_fail(status, TVO_BASE + IO_STATUS_ERRNUM(status), position);
+    return false;
   }
-  if (!holds_arrays(image)) {
+  if (!holds_arrays(current) || (memory != nullptr && !holds_arrays(*memory))) {
     status_fail(status, TVO_BASE + 1, position);
-    return true;
+    return false;
   }
-  // The record check does not look at the start of the region; an element
-  // loop starting before element 1 would read outside the arrays.
-  if (image.roi.x_start < 1 || image.roi.y_start < 1) {
+  // The record checks compare the start of the region with its end only;
+  // an element loop starting before element 1 would read outside the arrays.
+  if (current.roi.x_start < 1 || current.roi.y_start < 1) {
     int32_t ignore = STATUS_GOOD;
-    if (image.roi.x_start < 1) {
-      IO_WRITE("x_start = " + format_i(image.roi.x_start, 10), ignore);
+    if (current.roi.x_start < 1) {
+      IO_WRITE("x_start = " + format_i(current.roi.x_start, 10), ignore);
       status_fail(status, TVO_BASE + 5, position);
     } else {
-      IO_WRITE("y_start = " + format_i(image.roi.y_start, 10), ignore);
+      IO_WRITE("y_start = " + format_i(current.roi.y_start, 10), ignore);
       status_fail(status, TVO_BASE + 6, position);
     }
-    return true;
+    return false;
   }
+  return true;
+}
+
+bool dimensions_checked(const IMAGE_RECORD& image, std::string_view position, int32_t& status) {
+  IO_IMAGE_DIMCHECK(image, status);
+  if (status == STATUS_GOOD && !holds_arrays(image)) status = 1;
+  if (status == STATUS_GOOD) return true;
+  status_fail(status, TVO_BASE + status, position);
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/record_arrays.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/arrays/reflect.h"
 #include "maths/fitting/coordinates.h"

@@ -7,7 +7,6 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "imageops/record_arrays.h"
 #include "imageops/record_guards.h"
 #include "macro/variables.h"
 #include "maths/arrays/extremes.h"
@@ -41,7 +40,7 @@ void set_real_variable(std::string_view name, float value, int32_t& status) {
 void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_STATISTICS V0.10";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skewness = 0.0f;
   float unused1 = 0.0f, unused2 = 0.0f, unused3 = 0.0f, unused4 = 0.0f;
@@ -85,14 +84,9 @@ void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
 void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& memory, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_HISTOGRAM V0.2 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   // Without memory arrays no number of bins could be accepted.
-  IO_IMAGE_DIMCHECK(memory, status);
-  if (status == STATUS_GOOD && !holds_arrays(memory)) status = 1;
-  if (status != STATUS_GOOD) {
-    status_fail(status, TVO_BASE + status, position);
-    return;
-  }
+  if (!dimensions_checked(memory, position, status)) return;
   if (graphical) {
     graphical_questions_not_yet("TVO_HISTOGRAM", "GS_INPR, GS_INPI");
     return;

@@ -6,7 +6,6 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
-#include "imageops/record_arrays.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/profiles_1d.h"
@@ -41,12 +40,7 @@ void ask_ring_geometry(EXPERIMENT_RECORD&, int32_t&) {
 void TVO_CREATEDATA(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_CREATEDATA V0.1 ";
   if (status_bad_on_entry(status, position)) return;
-  IO_IMAGE_DIMCHECK(current, status);
-  if (status == STATUS_GOOD && !holds_arrays(current)) status = 1;
-  if (status != STATUS_GOOD) {
-    status_fail(status, TVO_BASE + status, position);
-    return;
-  }
+  if (!dimensions_checked(current, position, status)) return;
 
   current.size = current.dim;
   const PromptLines bounds_error{"Must be within specified bounds"};
@@ -74,7 +68,7 @@ void TVO_CREATEDATA(IMAGE_RECORD& current, int32_t& status) {
 void TVO_GAUSSIAN(IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_GAUSSIAN V0.1 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   imageops_values& kept = imageops_state();
   const REGION_RECORD& r = current.roi;
@@ -109,7 +103,7 @@ void TVO_GAUSSIAN(IMAGE_RECORD& current, int32_t& status) {
 void TVO_POWDERRING(EXPERIMENT_RECORD& experiment, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_POWDERRING V0.1 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
 
   ask_ring_geometry(experiment, status);
   if (status != STATUS_GOOD) return;
@@ -135,7 +129,7 @@ void TVO_ADDPOWDERRING(const EXPERIMENT_RECORD& experiment, float two_theta, flo
                        IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_ADDPOWDERRING V0.1 ";
   if (status_bad_on_entry(status, position)) return;
-  if (image_check_failed(current, status, position)) return;
+  if (!records_checked(current, nullptr, position, status)) return;
   const float px = experiment.x_pixel_size;
   const float py = experiment.y_pixel_size;
   if (!(sigma > 0.0f) || !(px > 0.0f) || !(py > 0.0f)) {

@@ -9,8 +9,8 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "imageops/geometry_filter_settings.h"
-#include "imageops/record_arrays.h"
+#include "imageops/imageops_state.h"
+#include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/box_smooth.h"
 #include "maths/arrays/image_copyaux.h"
@@ -45,7 +45,7 @@ void TVO_BLUR(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& cu
     TVO_NOT_YET("the graphical dialogue of smoothing (GS_INPI, graphics system)");
     return;
   }
-  geometry_filter_settings& saved = geometry_filter_state();
+  imageops_values& saved = imageops_state();
   read_sizes("SMOOTH_X_SIZE", "SMOOTH_Y_SIZE", saved.blur_x_size, saved.blur_y_size, status);
   // The box may not be larger than the region of interest.
   const REGION_RECORD roi = current.roi;
@@ -83,7 +83,7 @@ void TVO_MEDIANFILTER(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RE
     TVO_NOT_YET("the graphical dialogue of median filtering (GS_INPI, graphics system)");
     return;
   }
-  geometry_filter_settings& saved = geometry_filter_state();
+  imageops_values& saved = imageops_state();
   read_sizes("MED_FILTER_X_SIZE", "MED_FILTER_Y_SIZE", saved.median_x_size, saved.median_y_size, status);
   const REGION_RECORD roi = current.roi;
   const PromptLines error = {"Enter integer within given range"};

@@ -66,6 +66,27 @@ std::string integer_text(int32_t value) {
 
 std::string trimmed_text(std::string_view text) { return std::string(trim_blanks(text)); }
 
+// The variable of the given number in the store, with the number of
+// variables defined (number 0 asks for the count only).
+struct numbered_variable {
+  int count = 0;
+  int code = 0;
+  std::string name;
+  char type = ' ';
+  int32_t int_value = 0;
+  bool log_value = false;
+  float real_value = 0.0f;
+  int text_length = 0;
+  std::string text;
+};
+
+numbered_variable variable_by_number(int number, int32_t& status) {
+  numbered_variable v;
+  IO_INQ_VARNUM(number, v.count, v.code, v.name, v.type, v.int_value, v.log_value, v.real_value, v.text_length, v.text,
+                status);
+  return v;
+}
+
 void define_text(std::string_view name, std::string_view text, int& code, int32_t& status) {
   IO_SET_VARIABLE(name, 's', 0, false, 0.0f, static_cast<int>(text.size()), text, code, status);
 }
@@ -78,23 +99,14 @@ void IO_VARIABLE(int32_t& status) {
 
   // Propose the variable after the one defined last, so that repeated calls
   // step through all the variables.
-  int count = 0;
-  int code = 0;
-  std::string name;
-  char type = ' ';
-  int32_t int_value = 0;
-  bool log_value = false;
-  float real_value = 0.0f;
-  int text_length = 0;
-  std::string text;
-  IO_INQ_VARNUM(0, count, code, name, type, int_value, log_value, real_value, text_length, text, status);
+  const int count = variable_by_number(0, status).count;
   if (count == 0) {
     k.variable_name = "#IN";
   } else {
     int number = k.variable_number + 1;
     if (number > count) number = 1;
-    IO_INQ_VARNUM(number, count, code, name, type, int_value, log_value, real_value, text_length, text, status);
-    if (code == 0) k.variable_name = name;
+    const numbered_variable proposed = variable_by_number(number, status);
+    if (proposed.code == 0) k.variable_name = proposed.name;
   }
 
   IO_INPTOKEN(true, "ENTER NAME OF VARIABLE", 1, {"Enter name of internal variable to define"}, 1,
@@ -102,6 +114,8 @@ void IO_VARIABLE(int32_t& status) {
   if (status != STATUS_GOOD) return;
 
   // An existing variable gives its type and value as the defaults.
+  int code = 0;
+  int text_length = 0;
   char old_type = ' ';
   std::string old_text;
   IO_INQ_VARIABLE(k.variable_name, code, old_type, k.variable_integer, k.variable_logical, k.variable_real,
@@ -174,25 +188,15 @@ void IO_VARIABLE(int32_t& status) {
 void TVO_UNDEFINE(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_UNDEFINE V0.1 ")) return;
   MacroCommandState& k = macro_command_state();
-  int count = 0;
-  int code = 0;
-  std::string name;
-  char type = ' ';
-  int32_t int_value = 0;
-  bool log_value = false;
-  float real_value = 0.0f;
-  int text_length = 0;
-  std::string text;
-  IO_INQ_VARNUM(0, count, code, name, type, int_value, log_value, real_value, text_length, text, status);
+  const int count = variable_by_number(0, status).count;
   if (count == 0) {
     IO_WRITE("WARNING: No variables are presently defined so you cannot \"UN-DEFINE\" any", status);
     return;
   }
   if (k.undefine_number > count) k.undefine_number = 1;
   if (k.undefine_number >= 1) {
-    IO_INQ_VARNUM(k.undefine_number, count, code, name, type, int_value, log_value, real_value, text_length, text,
-                  status);
-    if (code == 0) k.undefine_name = name;
+    const numbered_variable proposed = variable_by_number(k.undefine_number, status);
+    if (proposed.code == 0) k.undefine_name = proposed.name;
   }
   IO_INPTOKEN(true, "ENTER VARIABLE NAME", 1, {"Enter name of variable to un-define"}, 1, {"Enter string"}, 101,
               k.undefine_name, status);
@@ -202,21 +206,13 @@ void TVO_UNDEFINE(int32_t& status) {
     IO_WRITE("WARNING: Requested variable is not defined", status);
     return;
   }
+  int code = 0;
   IO_UNSET_VARIABLE(k.undefine_name, code, status);
 }
 
 void TVO_LISTVARIABLES(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_LISTVARIABLES V0.1 ")) return;
-  int count = 0;
-  int code = 0;
-  std::string name;
-  char type = ' ';
-  int32_t int_value = 0;
-  bool log_value = false;
-  float real_value = 0.0f;
-  int text_length = 0;
-  std::string text;
-  IO_INQ_VARNUM(0, count, code, name, type, int_value, log_value, real_value, text_length, text, status);
+  const int count = variable_by_number(0, status).count;
   if (count == 0) {
     IO_WRITE("INFO: No program variables are presently defined", status);
     return;
@@ -224,24 +220,23 @@ void TVO_LISTVARIABLES(int32_t& status) {
   IO_WRITE(" ", status);
   IO_WRITE("INFO: Variable Names / Data Types / Variable Values", status);
   for (int i = 1; i <= count; ++i) {
-    text.clear();
-    text_length = 0;
-    IO_INQ_VARNUM(i, count, code, name, type, int_value, log_value, real_value, text_length, text, status);
-    if (code != 0) continue;
-    const std::string head = "      " + trimmed_text(name);
+    const numbered_variable v = variable_by_number(i, status);
+    if (v.code != 0) continue;
+    const std::string head = "      " + trimmed_text(v.name);
     std::string value;
-    std::string shown = text.substr(0, std::min<std::size_t>(kValueText, static_cast<std::size_t>(std::max(0, text_length))));
-    switch (type) {
-      case 'i': IO_ITOC(value, int_value); break;
-      case 'l': IO_LTOC(value, log_value); break;
-      case 'r': IO_RTOC(value, real_value); break;
+    std::string shown =
+        v.text.substr(0, std::min<std::size_t>(kValueText, static_cast<std::size_t>(std::max(0, v.text_length))));
+    switch (v.type) {
+      case 'i': IO_ITOC(value, v.int_value); break;
+      case 'l': IO_LTOC(value, v.log_value); break;
+      case 'r': IO_RTOC(value, v.real_value); break;
       case 'u': value = trimmed_text(shown); break;
       case 's':
-        IO_WRITE(head + " s(" + integer_text(text_length) + ") = " + shown, status);
+        IO_WRITE(head + " s(" + integer_text(v.text_length) + ") = " + shown, status);
         continue;
       default: break;
     }
-    IO_WRITE(head + " " + std::string(1, type) + " = " + value, status);
+    IO_WRITE(head + " " + std::string(1, v.type) + " = " + value, status);
   }
 }
 

@@ -19,13 +19,6 @@ class Ascii2d : public FileioRun {
     ascii_2d_state_reset_for_tests();
     FileioRun::TearDown();
   }
-  static std::string text_of(const std::string& name) {
-    auto b = read_file(name);
-    return std::string(b.begin(), b.end());
-  }
-  static void write_text(const std::string& name, const std::string& text) {
-    write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
-  }
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
     input(answers);
     ConsoleCapture out;

@@ -38,9 +38,6 @@ class InfoHeader : public FileioRun {
     if (!line.empty()) lines.push_back(line);
     return lines;
   }
-  static void write_text(const std::string& name, const std::string& text) {
-    write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
-  }
 };
 
 // What binary output writes for a region of a 1024 x 512 image.

@@ -148,7 +148,7 @@ TEST_F(ByteStream, BlockReadsSwapWholeUnitsAndReportShortReads) {
 TEST_F(ByteStream, LinesEndAtLineFeedsWithCarriageReturnsKeptOnlyInBinaryReads) {
   std::string name = path("lines.txt");
   std::string text = "abc\r\n\nx\nlonger line\nz";
-  write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
+  write_text(name, text);
   struct Case {
     int32_t mode;
     int32_t length;
@@ -231,6 +231,24 @@ TEST_F(ByteStream, ShortWriteReportsTheSystemErrorNumber) {
   std::string text = out.text();
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(text, "fio_filewritec: errno = 28\n");
+  close(unit);
+}
+
+TEST_F(ByteStream, CloseReportsBytesThatNeverReachedTheDisk) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+  // A few bytes stay in the stream's buffer: the write succeeds, the close
+  // cannot write them and says so, and the stream is released all the same.
+  int32_t unit = open("/dev/full", FIO_MODE_WRITE);
+  std::array<unsigned char, 4> bytes{1, 2, 3, 4};
+  int32_t rc = -9;
+  int32_t done = 0;
+  fio_filewritec(unit, 4, 4, 0, bytes.data(), rc, done);
+  EXPECT_EQ(rc, 0);
+  fio_fileclosec(unit, rc);
+  EXPECT_EQ(rc, 3);
+  fio_fileclosec(unit, rc);
+  EXPECT_EQ(rc, 2) << "the failed close released the stream";
+  unit = open(path("after.bin"), FIO_MODE_WRITE);
   close(unit);
 }
 

@@ -41,8 +41,6 @@ bool tool_present(const char* tool) {
   return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-std::string text_of(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // The 4-byte elements of the first binary section of an uncompressed file.
 std::vector<int32_t> binary_elements(const std::vector<unsigned char>& bytes, std::size_t count) {
   const unsigned char marker[4] = {0x0C, 0x1A, 0x04, 0xD5};
@@ -232,7 +230,7 @@ TEST_F(CbfFiles, IntegersOfTheRegionReadByTheLibraryTool) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::vector<unsigned char> bytes = read_file(copy);
   EXPECT_EQ(binary_elements(bytes, 8), std::vector<int32_t>(expected, expected + 8));
-  const std::string text = text_of(bytes);
+  const std::string text = text_of(copy);
   EXPECT_NE(text.find("_diffrn_radiation_wavelength.wavelength 1.0000"), std::string::npos);
   EXPECT_NE(text.find(" image_1 1 4 1 increasing 'Real Space Distance'"), std::string::npos);
   EXPECT_NE(text.find(" image_1 2 2 2 increasing 'Real Space Distance'"), std::string::npos);
@@ -269,7 +267,7 @@ TEST_F(CbfFiles, AxisTypesAndAngularSizesFollowTheDataKind) {
     IMAGE_RECORD out = make_record(3, 2, false);
     out.image_type = c.kind;
     write(out, 0, "kind.cbf");
-    const std::string text = text_of(read_file(path("kind.cbf")));
+    const std::string text = text_of(path("kind.cbf"));
     EXPECT_NE(text.find(std::string(" image_1 1 3 1 increasing ") + c.row_1 + "\r\n"), std::string::npos);
     EXPECT_NE(text.find(std::string(" image_1 2 2 2 increasing ") + c.row_2 + "\r\n"), std::string::npos);
     EXPECT_NE(text.find(std::string(" image_1 1") + c.size_1 + "\r\n"), std::string::npos);
@@ -315,7 +313,7 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
 TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   IMAGE_RECORD out = make_record(6, 5, false);
   write(out, 1, "good.cbf");
-  const std::string good = text_of(read_file(path("good.cbf")));
+  const std::string good = text_of(path("good.cbf"));
   auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
     std::string text = good;
     const std::size_t at = text.find(from);

@@ -128,7 +128,7 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
     const char* message;
   };
   const Case cases[] = {
-      {"PRINCETON", "WARNING: Princeton CCD input (FIO_IN_PRINCETON) is not available in this version\n"},
+      {"COMPRESSED", "WARNING: Compressed diffraction data input (FIO_IN_CDD) is not available in this version\n"},
       {"HELP", "                       END OF FILE INPUT HELP TEXT\n"},
       {"WESS", "WARNING: Format not supported\n"},
   };
@@ -166,6 +166,7 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
   std::string second = run_input("MIRN\n", r, ex, file_name);
   EXPECT_NE(first.find("INFO: imgCIF/CBF is a format developed with support of the IUCr,"), std::string::npos);
   EXPECT_EQ(second.find("INFO: imgCIF/CBF"), std::string::npos);
+  status = STATUS_GOOD;  // the reader's file question met the end of input
 
   IMAGE_RECORD none;
   run_input("TALVO\n", none, ex, file_name);
@@ -218,11 +219,11 @@ TEST_F(Commands, OutputRemembersItsChoiceAndSwitches) {
   std::string out = run_output("", r, ex);
   EXPECT_NE(out.find("[TALVO STANDARD FORMAT]"), std::string::npos);
   status = STATUS_GOOD;
-  out = run_output("\"VASKO\" FORMAT\n", r, ex);
-  EXPECT_NE(out.find("WARNING: VASKO sub-set data format output (FIO_OUT_VASKO) is not available in this version\n"),
+  out = run_output("HUFFMAN\n", r, ex);
+  EXPECT_NE(out.find("WARNING: Huffman test output (FIO_OUT_HUFFMAN) is not available in this version\n"),
             std::string::npos);
   out = run_output("", r, ex);
-  EXPECT_NE(out.find("[\"VASKO\" FORMAT]"), std::string::npos);
+  EXPECT_NE(out.find("[HUFFMAN]"), std::string::npos);
   status = STATUS_GOOD;
   run_output("NO HEADER FILES\n", r, ex);
   EXPECT_FALSE(fileio_state().header_files);
@@ -266,11 +267,9 @@ TEST_F(Commands, GraphicalDispatchMatchesNamesInAnyCase) {
   std::string output_name;
   int32_t result = -9;
   ConsoleCapture out;
-  FIO_GUI_OUT("data.img", "bsl/otoko", false, r, ex, output_name, result, status);
   FIO_GUI_OUT("data.img", "NO SUCH FORMAT", false, r, ex, output_name, result, status);
   FIO_GUI_OUT("data.img", "Tiff Floats", false, r, ex, output_name, result, status);
   EXPECT_EQ(out.text(),
-            "WARNING: Graphical BSL output (FIO_OUT_BSL) is not available in this version\n"
             "NOTE: Support for floating point image data is not part of \"baseline\n"
             "      TIFF\", many programs may input this data incorrectly !\n"
             "WARNING: Graphical choice of the output file is not available in this version\n");

@@ -95,7 +95,9 @@ TEST_F(ContentTests, TheCbfTestReadsTheImage) {
     } else {
       EXPECT_NE(rc, 0) << c.file;
     }
-    if (std::string(c.file) == "missing") EXPECT_EQ(out, "WARNING: Error in opening file\n");
+    if (std::string(c.file) == "missing") {
+      EXPECT_EQ(out, "WARNING: Error in opening file\n");
+    }
   }
 }
 

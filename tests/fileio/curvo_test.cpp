@@ -19,13 +19,6 @@ class Curvo : public FileioRun {
     curvo_state_reset_for_tests();
     FileioRun::TearDown();
   }
-  static std::string text_of(const std::string& name) {
-    auto b = read_file(name);
-    return std::string(b.begin(), b.end());
-  }
-  static void write_text(const std::string& name, const std::string& text) {
-    write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
-  }
   // Keyboard output with the answers; the name written to is returned.
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
     input(answers);

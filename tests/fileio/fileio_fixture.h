@@ -19,6 +19,7 @@
 #include "fileio/fileio_state.h"
 #include "macro/macro_state.h"
 #include "support/capture.h"
+#include "support/file_text.h"
 
 namespace talvo::test {
 
@@ -64,6 +65,9 @@ class FileioRun : public FreshRun {
     std::ifstream in(name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
   }
+  // The same as text.
+  static std::string text_of(const std::string& name) { return ::talvo::test::read_file(name); }
+  static void write_text(const std::string& name, const std::string& text) { ::talvo::test::write_file(name, text); }
 
   // A record of x by y elements, defined over all of it, with distinct data
   // values, axes at pixel centres and the whole region of interest.

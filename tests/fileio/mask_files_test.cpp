@@ -1,6 +1,7 @@
 #include "fileio/mask_files.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,17 @@ TEST_F(MaskFiles, BadFilesLeaveTheMaskAsItWas) {
     EXPECT_FALSE(back.mask_defined) << c.what;
     EXPECT_EQ(status, STATUS_GOOD);
   }
+}
+
+TEST_F(MaskFiles, RowsLostAtTheCloseAreReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+  // Every row fits in the stream's buffer, so only the close meets the
+  // full device: the mask is not said to be saved.
+  std::string out;
+  EXPECT_EQ(save("/dev/full", masked(8, 8), &out), 2);
+  EXPECT_NE(out.find("ERROR: Problems outputting line of mask values\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("INFO: Mask saved to"), std::string::npos) << out;
+  EXPECT_EQ(status, STATUS_GOOD);
 }
 
 TEST_F(MaskFiles, KeyboardNamesAreAskedAgainUntilTheFileOpens) {

@@ -2,7 +2,6 @@
 // reader does not take whole.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
@@ -15,9 +14,7 @@ namespace {
 
 class PowderCif : public ScanRun {
  protected:
-  void write_text(const std::string& name, const std::string& text) {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
+  void write_text(const std::string& name, const std::string& text) { FileioRun::write_text(path(name), text); }
   // A record of ten elements with recognisable old contents.
   static IMAGE_RECORD old_record() {
     IMAGE_RECORD r = make_record(10, 1, true);

@@ -41,10 +41,8 @@ class ScanRun : public FileioRun {
     return r;
   }
 
-  std::string text_of(const std::string& name) const {
-    std::vector<unsigned char> bytes = read_file(path(name));
-    return std::string(bytes.begin(), bytes.end());
-  }
+  // The text of a file in this test's folder.
+  std::string text_of(const std::string& name) const { return FileioRun::text_of(path(name)); }
 };
 
 }  // namespace talvo::test

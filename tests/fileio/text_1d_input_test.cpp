@@ -19,9 +19,6 @@ class Text1dInput : public FileioRun {
     free_format_state_reset_for_tests();
     FileioRun::TearDown();
   }
-  static void write_text(const std::string& name, const std::string& text) {
-    write_file(name, std::vector<unsigned char>(text.begin(), text.end()));
-  }
   // Reads a value list into an array preset to -1.
   std::vector<std::string> read_list(const std::string& text, int32_t max_values, std::vector<float>& values,
                                      int32_t& count, int32_t& rc) {

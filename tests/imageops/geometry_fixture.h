@@ -6,39 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "dialogue/database.h"
 #include "dialogue/records.h"
-#include "dialogue/stdin_reader.h"
-#include "imageops/geometry_filter_settings.h"
+#include "image_record_fixture.h"
+#include "imageops/imageops_state.h"
 #include "main/records/experiment_record.h"
-#include "support/capture.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test {
 
-class GeometryRun : public FreshRun {
+class GeometryRun : public ScriptedInput {
  protected:
   void SetUp() override {
-    FreshRun::SetUp();
+    ScriptedInput::SetUp();
     database_reset_for_tests();
-    geometry_filter_state_reset_for_tests();
-    stdin_substitute(&input_);
+    imageops_state_reset_for_tests();
     current_experiment.pixel_sizes_defined = true;
     current_experiment.x_pixel_size = 1.0e-4f;
     current_experiment.y_pixel_size = 2.0e-4f;
   }
-  void TearDown() override {
-    stdin_substitute(nullptr);
-    FreshRun::TearDown();
-  }
 
   // Runs body with these lines on standard input; returns what it wrote.
   std::string run(const std::string& answers, const std::function<void()>& body) {
-    input_.clear();
-    input_.str(answers);
-    stdin_substitute(&input_);
+    set_input(answers);
     ConsoleCapture console;
     body();
     return console.text();
@@ -48,17 +40,9 @@ class GeometryRun : public FreshRun {
   // pixel centres, element (x, y) = value(x, y).
   static IMAGE_RECORD image(int32_t nx, int32_t ny, bool variances,
                             const std::function<float(int32_t, int32_t)>& value) {
-    IMAGE_RECORD r;
-    int32_t s = STATUS_GOOD;
-    IO_IMAGE_ALLOCATE(nx, ny, variances, r, s);
-    EXPECT_EQ(s, STATUS_GOOD);
+    IMAGE_RECORD r = make_image(nx, ny, variances);
     for (int32_t y = 1; y <= ny; ++y)
       for (int32_t x = 1; x <= nx; ++x) r.data[r.index(x, y)] = value(x, y);
-    for (int32_t x = 1; x <= nx; ++x) r.XAXIS[static_cast<std::size_t>(x - 1)] = static_cast<float>(x) - 0.5f;
-    for (int32_t y = 1; y <= ny; ++y) r.YAXIS[static_cast<std::size_t>(y - 1)] = static_cast<float>(y) - 0.5f;
-    r.size = DIM_RECORD{nx, ny};
-    r.roi = REGION_RECORD{1, 1, nx, ny};
-    r.defined = true;
     return r;
   }
 
@@ -72,9 +56,6 @@ class GeometryRun : public FreshRun {
 
   EXPERIMENT_RECORD current_experiment;
   EXPERIMENT_RECORD memory_experiment;
-
- private:
-  std::istringstream input_;
 };
 
 }  // namespace talvo::test

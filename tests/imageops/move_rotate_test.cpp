@@ -67,9 +67,9 @@ TEST_F(MoveRotate, IndirectDefinitionFromTheDefaultPointsAndEndOfInput) {
   std::string out = move("NO\n\n\n\n\n\n\n\n\n");
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_TRUE(has(out, "INFO: Estimated distance error at transformation coordinates =   0.0000\n")) << out;
-  EXPECT_NEAR(geometry_filter_state().move_angle, std::numbers::pi_v<float> / 2.0f, 1.0e-5f);
-  EXPECT_FLOAT_EQ(geometry_filter_state().move_x_shift, 50.0f);
-  EXPECT_FLOAT_EQ(geometry_filter_state().move_y_shift, 50.0f);
+  EXPECT_NEAR(imageops_state().move_angle, std::numbers::pi_v<float> / 2.0f, 1.0e-5f);
+  EXPECT_FLOAT_EQ(imageops_state().move_x_shift, 50.0f);
+  EXPECT_FLOAT_EQ(imageops_state().move_y_shift, 50.0f);
   EXPECT_EQ(memory.data, before);
 
   // Output points twice as far apart.

@@ -98,7 +98,7 @@ TEST_F(Rebin, EndOfInputInTheDialogueStoresNothingButKeepsTheFactor) {
   EXPECT_NE(not_done, 0);
   EXPECT_EQ(memory.data, before);
   EXPECT_EQ(memory.roi.x_end, roi_before.x_end);
-  EXPECT_EQ(geometry_filter_state().rebin_x_factor, 3.0f);
+  EXPECT_EQ(imageops_state().rebin_x_factor, 3.0f);
   // In the middle of the re-sampling limits as well.
   rebin("1.5\n1.5\n0\n");
   EXPECT_EQ(status, STATUS_GOOD);

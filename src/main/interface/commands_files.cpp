@@ -3,8 +3,8 @@
 #include "fileio/input_command.h"
 #include "fileio/mask_files.h"
 #include "fileio/output_command.h"
+#include "graphics/system/page_regions.h"
 #include "main/interface/command_actions.h"
-#include "main/interface/graphics_interims.h"
 #include "main/interface/interface_state.h"
 #include "main/records/main_state.h"
 
@@ -15,8 +15,8 @@ void input_data(command_context& c, int32_t& status) {
   FIO_INPUT(c.input_options, c.current_file_name, *p.current_data, *p.current_experiment, status);
   // The image display region follows the new data's defined size.
   if (c.graphics_on)
-    interim::GS_SET_IDR(0.0f, 0.0f, static_cast<float>(p.current_data->size.x),
-                        static_cast<float>(p.current_data->size.y), status);
+    GS_SET_IDR(0.0f, 0.0f, static_cast<float>(p.current_data->size.x), static_cast<float>(p.current_data->size.y),
+               status);
 }
 
 void output_data(command_context& c, int32_t& status) {

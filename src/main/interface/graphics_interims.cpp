@@ -5,45 +5,6 @@
 
 namespace talvo::interim {
 
-void GS_OPEN_GRAPHICS(bool, int32_t, int32_t, int32_t, int32_t, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_OPEN_GRAPHICS ")) return;
-  TVO_NOT_YET("The graphics window (GS_OPEN_GRAPHICS, graphics system)");
-  status_fail(status, PG_BASE + 2001, "Subroutine GS_OPEN_GRAPHICS ");
-}
-
-void GS_CLOSE_GRAPHICS(int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_CLOSE_GRAPHICS ")) return;
-  TVO_NOT_YET("GS_CLOSE_GRAPHICS (graphics system)");
-}
-
-void GS_SET_GPP(float, float, float, float, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_SET_GPP ")) return;
-  TVO_NOT_YET("GS_SET_GPP (graphics system)");
-}
-
-void GS_SET_IDR(float, float, float, float, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_SET_IDR ")) return;
-  TVO_NOT_YET("GS_SET_IDR (graphics system)");
-}
-
-void GS_INQ_DDDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_INQ_DDDR ")) return;
-  TVO_NOT_YET("GS_INQ_DDDR (graphics system)");
-  x_min = 0.0f;
-  y_min = 0.0f;
-  x_max = 1.0f;
-  y_max = 1.0f;
-}
-
-void GS_INQ_GPP(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_INQ_GPP ")) return;
-  TVO_NOT_YET("GS_INQ_GPP (graphics system)");
-  x_min = 0.0f;
-  y_min = 0.0f;
-  x_max = 1.0f;
-  y_max = 1.0f;
-}
-
 void GS_FORM_SIZES(int32_t& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_FORM ")) return;
   TVO_NOT_YET("The \"DIMENSIONS OF PROGRAM ARRAYS\" form (GS_FORM, graphics system)");

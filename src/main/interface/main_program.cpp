@@ -10,9 +10,10 @@
 #include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/page_regions.h"
 #include "graphics/system/window_format.h"
 #include "macro/macro_files.h"
-#include "main/interface/graphics_interims.h"
 #include "main/interface/keyboard.h"
 #include "main/interface/startup_options.h"
 #include "main/interface/texts.h"
@@ -55,7 +56,7 @@ void shut_down(program_state& run, int32_t& status) {
       IO_SET_IKEYVALUE("Y_END_WINDOW", bottom, code, status);
     }
   }
-  if (s.graphics_on) interim::GS_CLOSE_GRAPHICS(status);
+  if (s.graphics_on) GS_CLOSE_GRAPHICS(status);
 
   RECORD_POINTERS& p = run.pointers;
   TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
@@ -129,9 +130,9 @@ int32_t TVO_MAIN() {
     float y_extent = 0.0f;
     GS_INQ_WINDOWFORMAT(format, x_extent, y_extent, status);
     if (format == GS_FORMAT_PORTRAIT) {
-      interim::GS_SET_GPP(0.08f, 0.3529f, 0.6271f, 0.92f, status);
+      GS_SET_GPP(0.08f, 0.3529f, 0.6271f, 0.92f, status);
     } else if (format == GS_FORMAT_LANDSCAPE) {
-      interim::GS_SET_GPP(0.08f, 0.15f, 0.92f, 0.6271f, status);
+      GS_SET_GPP(0.08f, 0.15f, 0.92f, 0.6271f, status);
     }
   }
 

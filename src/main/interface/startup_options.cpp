@@ -11,6 +11,8 @@
 #include "dialogue/tokens.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/page_regions.h"
 #include "macro/macro_files.h"
 #include "main/interface/graphics_interims.h"
 
@@ -177,7 +179,7 @@ void TVO_MSET_OPTIONS(std::string_view version, int32_t& x_dimension, int32_t& y
     IO_INQ_IKEYVALUE("X_END_WINDOW", x_end, code, status);
     IO_INQ_IKEYVALUE("Y_END_WINDOW", y_end, code, status);
     const bool position_given = code == 0;
-    interim::GS_OPEN_GRAPHICS(position_given, x_start, y_start, x_end - x_start + 1, y_end - y_start + 1, status);
+    GS_OPEN_GRAPHICS(position_given, x_start, y_start, x_end - x_start + 1, y_end - y_start + 1, status);
     if (status == PG_BASE + 2001) {
       IO_STATUS_RESET(status);
       graphics_on = false;
@@ -248,8 +250,8 @@ void TVO_BANNER(std::string_view version, bool graphical, int32_t& status) {
   float y_min = 0.0f;
   float x_max = 1.0f;
   float y_max = 1.0f;
-  interim::GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
+  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
   PG_DATAWINDOW(x_min, y_min, x_max, y_max, status);
-  interim::GS_INQ_GPP(x_min, y_min, x_max, y_max, status);
+  GS_INQ_GPP(x_min, y_min, x_max, y_max, status);
   PG_VIEWPORT(x_min, y_min, x_max, y_max, status);
 }

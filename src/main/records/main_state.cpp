@@ -13,7 +13,6 @@ void program_state::reset() {
   log_open = false;
   settings = startup_settings{};
   internal_memories = 0;
-  graphics = graphics_interim_store{};
 }
 
 program_state& main_state() {

@@ -10,7 +10,6 @@
 
 #include "dialogue/records.h"
 #include "main/records/experiment_record.h"
-#include "main/records/graphics_interim.h"
 #include "main/records/input_options.h"
 #include "main/records/results_vectors.h"
 
@@ -63,7 +62,6 @@ struct program_state {
   bool log_open = false;              // the main log-open flag
   startup_settings settings;
   int32_t internal_memories = 0;      // internal data memories in use
-  graphics_interim_store graphics;
 };
 
 // The one instance for the run.

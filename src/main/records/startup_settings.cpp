@@ -4,6 +4,12 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/colour_table.h"
+#include "graphics/system/axes_styles.h"
+#include "graphics/system/colour_attributes.h"
+#include "graphics/system/curve_attributes.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/page_regions.h"
 #include "main/records/graphics_interim.h"
 #include "main/records/main_state.h"
 
@@ -84,12 +90,12 @@ void apply_display_settings(bool graphics_on, int32_t& status) {
   int32_t found = 2;
   IO_INQ_KEYVALUE("COLOUR_TABLE", length, text, found, status);
   if (found == 0 && graphics_on) {
-    std::array<int32_t, 8> style{};
-    interim::GS_INQLUTSTYLE(style, status);
+    GS_LUT_STYLE style{};
+    GS_INQLUTSTYLE(style, status);
     const int32_t table = colour_table_number(text);
     if (table > 0) {
-      style[6] = table;
-      interim::GS_SET_LUTSTYLE(style, status);
+      style.table = table;
+      GS_SET_LUTSTYLE(style, status);
       interim::GS_COLOURS(status);
     }
   }
@@ -104,17 +110,17 @@ void apply_display_settings(bool graphics_on, int32_t& status) {
   if (found == 0) {
     bool flags[3];
     read_logical_fields(text, 3, 2, flags);
-    if (graphics_on) interim::GS_SET_CURVESTYLE(1, flags[0], flags[1], flags[2], status);
+    if (graphics_on) GS_SET_CURVESTYLE(1, flags[0], flags[1], flags[2], status);
   }
 
   if (!graphics_on || !mode_found) return;
-  interim::GS_SET_IMAGESCALE(mode, z_minimum, z_maximum, status);
+  GS_SET_IMAGESCALE(mode, z_minimum, z_maximum, status);
 
   // The y range of graphs follows the intensity scaling of images.
   std::array<bool, 4> automatic{};
   std::array<float, 4> region{};
-  interim::GS_INQ_AUTODDR(automatic[0], automatic[1], automatic[2], automatic[3], status);
-  interim::GS_INQ_DDR(region[0], region[1], region[2], region[3], status);
+  GS_INQ_AUTODDR(automatic[0], automatic[1], automatic[2], automatic[3], status);
+  GS_INQ_DDR(region[0], region[1], region[2], region[3], status);
   bool change = true;
   switch (mode) {
     case 0:
@@ -139,15 +145,15 @@ void apply_display_settings(bool graphics_on, int32_t& status) {
       change = false;
   }
   if (change) {
-    interim::GS_SET_AUTODDR(automatic[0], automatic[1], automatic[2], automatic[3], status);
-    interim::GS_SET_DDR(region[0], region[1], region[2], region[3], status);
+    GS_SET_AUTODDR(automatic[0], automatic[1], automatic[2], automatic[3], status);
+    GS_SET_DDR(region[0], region[1], region[2], region[3], status);
   }
 
-  interim::PG_SET_LOGZSCALING(z_log, status);
+  PG_SET_LOGZSCALING(z_log, status);
   bool x_linear = true;
   bool y_linear = true;
-  interim::GS_INQ_DATALOGLIN(x_linear, y_linear, status);
-  interim::GS_SET_DATALOGLIN(x_linear, !z_log, status);
+  GS_INQ_DATALOGLIN(x_linear, y_linear, status);
+  GS_SET_DATALOGLIN(x_linear, !z_log, status);
 }
 
 }  // namespace

@@ -54,19 +54,9 @@ void MA_AUTOCORRELATION(bool centre, const DIM_RECORD& dim, const DIM_RECORD& si
   constexpr std::string_view position = "Subroutine MA_AUTOCORRELATION V0.4 ";
   if (status_bad_on_entry(status, position)) return;
 
-  IO_SIZE_CHECK(dim, size, status);
-  const int32_t size_class = status == STATUS_GOOD ? 0 : status;
-  status = STATUS_GOOD;
-  const int64_t nx = size.x, ny = size.y;
-  int32_t error = 0;
-  if (!fft_size_ok(ny)) {
-    error = 26;
-  } else if (!fft_size_ok(nx) || nx == 1) {
-    error = 25;
-  } else {
-    error = size_class;
-  }
+  const int32_t error = fft_2d_size_error(dim, size, status);
   if (error != 0) return status_fail(status, MA_BASE + error, position);
+  const int64_t nx = size.x, ny = size.y;
 
   std::vector<float> x_table, y_table;
   try {

@@ -21,23 +21,12 @@ void MA_2DFRFFT(const DIM_RECORD& dim, const DIM_RECORD& size, int32_t rows, boo
   constexpr std::string_view position = "Subroutine MA_2DFRFFT V0.2 ";
   if (status_bad_on_entry(status, position)) return;
 
-  // The size check writes its lines; the tests below decide the status.
-  IO_SIZE_CHECK(dim, size, status);
-  const int32_t size_class = status == STATUS_GOOD ? 0 : status;
-  status = STATUS_GOOD;
-  const int64_t nx = size.x, ny = size.y;
-  int32_t error = 0;
-  if (rows < 0 || rows > ny) {
-    error = 18;
-  } else if (!fft_size_ok(ny)) {
-    error = 26;
-  } else if (!fft_size_ok(nx) || nx == 1) {
-    // A single column has no room for the pair that every row needs.
-    error = 25;
-  } else {
-    error = size_class;
-  }
+  // The size check writes its lines whatever the number of rows; the rows
+  // are tested first.
+  const int32_t size_error = fft_2d_size_error(dim, size, status);
+  const int32_t error = rows < 0 || rows > size.y ? 18 : size_error;
   if (error != 0) return status_fail(status, MA_BASE + error, position);
+  const int64_t nx = size.x, ny = size.y;
 
   if (!tables_ready) MA_EXPNT(2 * int64_t{dim.x}, 2 * nx, TABLE_STEP, x_table, status);
   MA_FRCLFFT(dim, DIM_RECORD{size.x, rows}, natural_order, x_table, array, status);

@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+
 namespace talvo {
 
 // Number of times n can be halved while it is at least 2.
@@ -23,6 +26,21 @@ inline bool fft_length_ok(int64_t n) { return n >= 1 && std::has_single_bit(stat
 // The size test of the two-dimensional drivers: a power of two, or 0, which
 // the size check then reports.
 inline bool fft_size_ok(int64_t n) { return n == 0 || fft_length_ok(n); }
+
+// The size checks of the two-dimensional drivers, after any check of their
+// own that comes first: IO_SIZE_CHECK writes its lines, then 26 when the
+// number of rows is not a transform size, 25 when the row length is not or
+// is 1 (a single column has no room for the pair that every row needs),
+// otherwise the size check's class; 0 when the sizes are good. The status
+// is left good.
+inline int32_t fft_2d_size_error(const DIM_RECORD& dim, const DIM_RECORD& size, int32_t& status) {
+  IO_SIZE_CHECK(dim, size, status);
+  const int32_t size_class = status == STATUS_GOOD ? 0 : status;
+  status = STATUS_GOOD;
+  if (!fft_size_ok(size.y)) return 26;
+  if (!fft_size_ok(size.x) || size.x == 1) return 25;
+  return size_class;
+}
 
 // The lowest bits of index reversed in order.
 inline int64_t reverse_bits(int64_t index, int32_t bits) {

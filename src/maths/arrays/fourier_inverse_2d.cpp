@@ -21,20 +21,9 @@ void MA_2DIHFFT(const DIM_RECORD& dim, const DIM_RECORD& size, bool natural_orde
   constexpr std::string_view position = "Subroutine MA_2DIHFFT V0.2 ";
   if (status_bad_on_entry(status, position)) return;
 
-  IO_SIZE_CHECK(dim, size, status);
-  const int32_t size_class = status == STATUS_GOOD ? 0 : status;
-  status = STATUS_GOOD;
-  const int64_t nx = size.x, ny = size.y;
-  int32_t error = 0;
-  if (!fft_size_ok(ny)) {
-    error = 26;
-  } else if (!fft_size_ok(nx) || nx == 1) {
-    // A single column has no room for the pair that every row needs.
-    error = 25;
-  } else {
-    error = size_class;
-  }
+  const int32_t error = fft_2d_size_error(dim, size, status);
   if (error != 0) return status_fail(status, MA_BASE + error, position);
+  const int64_t nx = size.x, ny = size.y;
 
   if (!tables_ready) MA_EXPNT(2 * int64_t{dim.y}, 2 * ny, TABLE_STEP, y_table, status);
   const int64_t stride = dim.x;

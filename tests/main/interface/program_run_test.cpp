@@ -1,123 +1,9 @@
-// End-to-end runs of the talvo program: standard input from a text, a
-// temporary home folder for the defaults file, no display, and the console
+// End-to-end runs of the talvo program without a display: the console
 // compared line by line.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+#include "program_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
+namespace talvo::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int exit_code = -1;
-  std::vector<std::string> lines;  // standard output
-  std::string errors;              // standard error
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-class ProgramRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::absolute(fs::path("program_run") / info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(home());
-  }
-
-  fs::path home() const { return folder_ / "home"; }
-  fs::path defaults_file() const { return home() / ".talvo.def"; }
-
-  Outcome run(const std::string& arguments, const std::string& input) {
-    {
-      std::ofstream out(folder_ / "input.txt", std::ios::binary);
-      out << input;
-    }
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY HOME='" + home().string() + "' '" +
-                                TALVO_PROGRAM + "' " + arguments +
-                                " < input.txt > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
-    const int result = std::system(command.c_str());
-    Outcome r;
-    r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    r.lines = split_lines(read_file(folder_ / ("output" + std::to_string(runs_) + ".txt")));
-    r.errors = read_file(folder_ / "errors.txt");
-    return r;
-  }
-
-  // Value stored under the name in the defaults file, or "(absent)".
-  std::string stored(const std::string& name) {
-    const std::vector<std::string> lines = split_lines(read_file(defaults_file()));
-    for (std::size_t i = 2; i + 1 < lines.size(); i += 2)
-      if (lines[i] == name) return lines[i + 1];
-    return "(absent)";
-  }
-
-  fs::path folder_;
-  int runs_ = 0;
-};
-
-const std::vector<std::string> kStartup = {
-    " ",
-    "                      --------------------------------",
-    "                      PROGRAM  TALVO  Version: V18.002",
-    " ",
-    "                           \"Big Data\" Crusher!!!",
-    "                      ________________________________",
-    " ",
-    "TALVO: 2-D Detector Calibration / Correction; File re-formatting; 2-D Fitting",
-    " ",
-    "                  YOU CAN ALWAYS ENTER:  ?  OR  HELP",
-    "              FOR FURTHER EXPLANATION OF REQUIRED INPUT",
-    " ",
-    "              No commercial software used !",
-    " ",
-    "   Version 18: !!! \"GEOMETRIC\" and \"MATHS\" operations now use MASKING !!!",
-    "   Version 17: New GSAS format output",
-    "   Version 16: New compiler versions",
-    "   Version 15: Updated peak search algorithm",
-    std::string(78, '-')};
-
-const std::vector<std::string> kTrailerEnd = {
-    " ",
-    std::string(78, '-'),
-    "INFO: BYE: TALVO V18.002 exited by user command",
-    " ",
-    "INFO: Spline surface fitting uses the FITPACK library of P. Dierckx",
-    "      CBF file input and output uses the CBF library (CBFlib)",
-    "      The \"PRESSURE CALIBRATION\" interface is based on an applet written",
-    "      by another author and is used with thanks",
-    std::string(78, '-'),
-    " "};
-
-std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
-  if (from >= lines.size()) return {};
-  return std::vector<std::string>(lines.begin() + static_cast<long>(from),
-                                  lines.begin() + static_cast<long>(std::min(lines.size(), from + count)));
-}
-
-std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t count) {
-  return slice(lines, lines.size() > count ? lines.size() - count : 0, count);
-}
 
 TEST_F(ProgramRun, KeyboardSessionFromStartUpToExit) {
   const Outcome r = run("-nogr", "2048\n\nno\nINFORMATION\nSTORE\n\\\\\n\nno\nEXIT\nyes\n");
@@ -159,10 +45,13 @@ TEST_F(ProgramRun, CommandsFromStandardInputWithTheKeyboardOption) {
   EXPECT_EQ(slice(r.lines, 0, kStartup.size()), kStartup);
   // No display: the window cannot be opened and the run goes on at the
   // keyboard; with input from standard input nothing is asked at start-up.
-  ASSERT_GT(r.lines.size(), kStartup.size() + 21);
-  EXPECT_EQ(r.lines[kStartup.size() + 1],
-            "WARNING: There was a problem opening the graphics output window. This may be a");
-  EXPECT_EQ(r.lines[kStartup.size() + 18],
+  ASSERT_GT(r.lines.size(), kStartup.size() + 22);
+  const std::vector<std::string> no_window = {
+      "ERROR: No X display could be opened (DISPLAY = \"\")",
+      "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)",
+      "WARNING: There was a problem opening the graphics output window. This may be a"};
+  EXPECT_EQ(slice(r.lines, kStartup.size(), no_window.size()), no_window);
+  EXPECT_EQ(r.lines[kStartup.size() + 19],
             "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
   const std::string frame = "WARNING---WARNING---WARNING---WARNING---WARNING---WARNING---WARNING--WARNING";
   const std::vector<std::string> session = {
@@ -180,7 +69,7 @@ TEST_F(ProgramRun, CommandsFromStandardInputWithTheKeyboardOption) {
       "         printing is now much faster.  You should not  use this command and",
       "         remove it from any macros.",
       "Main menu: ENTER COMMAND [FAST IMAGE]:CONFIRM EXIT [NO]: "};
-  EXPECT_EQ(slice(r.lines, kStartup.size() + 19, session.size()), session);
+  EXPECT_EQ(slice(r.lines, kStartup.size() + 20, session.size()), session);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
   // Sizes settled while an input macro runs are not stored.
   EXPECT_EQ(stored("DIM1_DATA"), "(absent)");
@@ -253,3 +142,4 @@ TEST_F(ProgramRun, AnUnreadableDefaultsEntryIsReportedAndTheRunGoesOn) {
 }
 
 }  // namespace
+}  // namespace talvo::test

@@ -1,9 +1,12 @@
 // The program's command-line options and the start-up questions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "dialogue/database.h"
 #include "dialogue/dialogue_options.h"
 #include "dialogue/io_state.h"
+#include "graphics/lowlevel/workstations.h"
 #include "interface_fixture.h"
 #include "main/interface/startup_options.h"
 
@@ -117,11 +120,20 @@ TEST_F(Options, KeyboardAndMenusWithoutWindowCombine) {
 }
 
 TEST_F(Options, WithoutAWindowTheRunGoesOnAtTheKeyboard) {
+  // No display, whatever the environment of the test run has.
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
   const std::vector<std::string> lines = run({}, "\n\n\n");
-  ASSERT_GE(lines.size(), 21u);
-  EXPECT_EQ(lines[1], "WARNING: There was a problem opening the graphics output window. This may be a");
-  EXPECT_EQ(lines[18], "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
-  EXPECT_EQ(lines[20].substr(0, 40), "X DIMENSION FOR ARRAYS (Range: 1 to 1000");
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  ASSERT_GE(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "ERROR: No X display could be opened (DISPLAY = \"\")");
+  EXPECT_EQ(lines[1], "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
+  EXPECT_EQ(lines[2], "WARNING: There was a problem opening the graphics output window. This may be a");
+  EXPECT_EQ(lines[19], "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
+  EXPECT_EQ(lines[21].substr(0, 40), "X DIMENSION FOR ARRAYS (Range: 1 to 1000");
+  // The graphics system is left closed.
+  EXPECT_FALSE(PG_INQ_OPEN(status));
   EXPECT_FALSE(graphics_on);
   EXPECT_FALSE(graphical);
   EXPECT_EQ(status, STATUS_GOOD);

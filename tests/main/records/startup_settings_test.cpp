@@ -4,7 +4,19 @@
 #include <vector>
 
 #include "dialogue/database.h"
+#include "dialogue/dialogue_options.h"
 #include "dialogue/messages.h"
+#include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/workstation_table.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attribute_store.h"
+#include "graphics/system/axes_styles.h"
+#include "graphics/system/colour_attributes.h"
+#include "graphics/system/curve_attributes.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/page_regions.h"
+#include "graphics/system/window_format.h"
 #include "main/records/main_state.h"
 #include "main/records/startup_settings.h"
 #include "support/capture.h"
@@ -14,17 +26,46 @@ using talvo::test::ConsoleCapture;
 
 namespace {
 
+const std::string kColoursWarning = "WARNING: GS_COLOURS (graphics colour table) is not available in this version\n";
+
+// Times the text occurs in the console text.
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 class StartupSettingsTest : public talvo::test::FreshRun {
  protected:
   void SetUp() override {
     FreshRun::SetUp();
     database_reset_for_tests();
     main_state_reset_for_tests();
+    fresh_graphics();
   }
   void TearDown() override {
+    close_graphics();
     database_reset_for_tests();
     main_state_reset_for_tests();
     FreshRun::TearDown();
+  }
+
+  // The graphics system as a run with graphics finds it: the store at its
+  // defaults and the low-level graphics open (no window is needed for what
+  // the settings hand over).
+  void fresh_graphics() {
+    close_graphics();
+    gs_store_reset_for_tests();
+    gs_window_format_reset_for_tests();
+    pg_table_reset_for_tests();
+    set_program_arguments(std::vector<std::string>{"talvo"});
+    int32_t open_status = STATUS_GOOD;
+    GS_OPEN_NOTERM(open_status);
+    ASSERT_EQ(open_status, STATUS_GOOD);
+  }
+  void close_graphics() {
+    int32_t close_status = STATUS_GOOD;
+    if (PG_INQ_OPEN(close_status)) PG_CLOSE(close_status);
   }
 
   void put(std::string_view key, std::string_view text) {
@@ -39,7 +80,53 @@ class StartupSettingsTest : public talvo::test::FreshRun {
     console = out.text();
   }
 
-  graphics_interim_store& graphics() { return main_state().graphics; }
+  // What the settings handed to the graphics, read through the inquiries.
+  GS_LUT_STYLE lut_style() {
+    GS_LUT_STYLE style;
+    int32_t s = STATUS_GOOD;
+    GS_INQLUTSTYLE(style, s);
+    return style;
+  }
+  std::array<bool, 3> curve_1_style() {
+    std::array<bool, 3> flags{};
+    int32_t s = STATUS_GOOD;
+    GS_INQ_CURVESTYLE(1, flags[0], flags[1], flags[2], s);
+    return flags;
+  }
+  std::array<bool, 4> auto_ddr() {
+    std::array<bool, 4> a{};
+    int32_t s = STATUS_GOOD;
+    GS_INQ_AUTODDR(a[0], a[1], a[2], a[3], s);
+    return a;
+  }
+  std::array<float, 4> ddr() {
+    std::array<float, 4> r{};
+    int32_t s = STATUS_GOOD;
+    GS_INQ_DDR(r[0], r[1], r[2], r[3], s);
+    return r;
+  }
+  struct scaling {
+    int32_t mode;
+    float minimum, maximum;
+  };
+  scaling image_scale() {
+    scaling v{};
+    int32_t s = STATUS_GOOD;
+    GS_INQ_IMAGESCALE(v.mode, v.minimum, v.maximum, s);
+    return v;
+  }
+  bool log_z() {
+    bool v = false;
+    int32_t s = STATUS_GOOD;
+    PG_INQ_LOGZSCALING(v, s);
+    return v;
+  }
+  std::array<bool, 2> data_linear() {
+    std::array<bool, 2> v{};
+    int32_t s = STATUS_GOOD;
+    GS_INQ_DATALOGLIN(v[0], v[1], s);
+    return v;
+  }
 
   EXPERIMENT_RECORD experiment;
   INPUT_OPTIONS_BLOCK options;
@@ -59,8 +146,9 @@ TEST_F(StartupSettingsTest, EmptyDatabaseGivesTheDefaults) {
   TVO_DEF_EXPERIMENT(defaults, status);
   EXPECT_EQ(experiment, defaults);
   // Nothing was handed to the graphics without display keys.
-  EXPECT_EQ(graphics().colours_loaded, 0);
-  EXPECT_FALSE(graphics().curve_1_set);
+  EXPECT_EQ(lut_style().table, GS_LUT_STYLE{}.table);
+  EXPECT_EQ(curve_1_style(), (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(image_scale().mode, 0);
   EXPECT_EQ(console, "");
 }
 
@@ -112,17 +200,26 @@ TEST_F(StartupSettingsTest, ColourTableByItsExactName) {
                        Case{"GREY-SCALE", false, 0}}) {
     SCOPED_TRACE(c.text);
     main_state_reset_for_tests();
-    graphics().lut_style = {1, 2, 3, 4, 5, 6, 7, 8};
+    fresh_graphics();
+    GS_LUT_STYLE before;
+    before.bar = false;
+    before.orientation = 1;
+    before.x_min = 0.25f;
+    before.table = 7;
+    before.levels = 12;
+    GS_SET_LUTSTYLE(before, status);
     put("COLOUR_TABLE", c.text);
     run(c.graphics_on);
     ASSERT_EQ(status, STATUS_GOOD);
-    if (c.table > 0) {
-      EXPECT_EQ(graphics().lut_style, (std::array<int32_t, 8>{1, 2, 3, 4, 5, 6, c.table, 8}));
-      EXPECT_EQ(graphics().colours_loaded, 1);
-    } else {
-      EXPECT_EQ(graphics().lut_style, (std::array<int32_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
-      EXPECT_EQ(graphics().colours_loaded, 0);
-    }
+    // Only the table number changes; the colours are loaded anew once.
+    const GS_LUT_STYLE after = lut_style();
+    EXPECT_EQ(after.table, c.table > 0 ? c.table : 7);
+    EXPECT_FALSE(after.bar);
+    EXPECT_EQ(after.orientation, 1);
+    EXPECT_EQ(after.x_min, 0.25f);
+    EXPECT_EQ(after.y_max, before.y_max);
+    EXPECT_EQ(after.levels, 12);
+    EXPECT_EQ(occurrences(console, kColoursWarning), c.table > 0 ? 1 : 0);
   }
   EXPECT_EQ(colour_table_number("PSYCHOLOGIAL"), 6);
   EXPECT_EQ(colour_table_number(""), 0);
@@ -148,47 +245,51 @@ TEST_F(StartupSettingsTest, IntensityScalingAndTheYRangeOfGraphs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     main_state_reset_for_tests();
-    graphics().auto_ddr = mixed;
-    graphics().ddr = before;
+    fresh_graphics();
+    GS_SET_AUTODDR(mixed[0], mixed[1], mixed[2], mixed[3], status);
+    GS_SET_DDR(before[0], before[1], before[2], before[3], status);
+    ASSERT_EQ(status, STATUS_GOOD);
     put("Z_SCALING_MODE", std::to_string(c.mode));
     put("Z_SCALING_MINIMUM", c.minimum);
     put("Z_SCALING_MAXIMUM", c.maximum);
     run(true);
     ASSERT_EQ(status, STATUS_GOOD);
-    EXPECT_EQ(graphics().image_scale_mode, c.mode);
-    EXPECT_EQ(graphics().auto_ddr, c.automatic);
-    EXPECT_EQ(graphics().ddr, c.region);
-    EXPECT_FALSE(graphics().log_z_scaling);
-    EXPECT_TRUE(graphics().y_linear);
+    EXPECT_EQ(image_scale().mode, c.mode);
+    EXPECT_EQ(auto_ddr(), c.automatic);
+    EXPECT_EQ(ddr(), c.region);
+    EXPECT_FALSE(log_z());
+    EXPECT_TRUE(data_linear()[1]);
+    EXPECT_EQ(console, "");
   }
-  EXPECT_EQ(graphics().image_scale_minimum, 10.0f);
-  EXPECT_EQ(graphics().image_scale_maximum, 20.0f);
+  EXPECT_EQ(image_scale().minimum, 10.0f);
+  EXPECT_EQ(image_scale().maximum, 20.0f);
 }
 
 TEST_F(StartupSettingsTest, LogarithmicScalingMakesTheYDataOfGraphsLogarithmic) {
-  graphics().x_linear = false;
+  GS_SET_DATALOGLIN(false, true, status);
   put("Z_SCALING_MODE", "0");
   put("Z_SCALING_LOG", "TRUE");
   run(true);
   ASSERT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(graphics().log_z_scaling);
-  EXPECT_FALSE(graphics().y_linear);
-  EXPECT_FALSE(graphics().x_linear);
+  EXPECT_TRUE(log_z());
+  EXPECT_EQ(data_linear(), (std::array<bool, 2>{false, false}));
 
   // Without a stored mode nothing of the scaling is applied.
   main_state_reset_for_tests();
   database_reset_for_tests();
+  fresh_graphics();
   put("Z_SCALING_LOG", "TRUE");
   run(true);
-  EXPECT_FALSE(graphics().log_z_scaling);
-  EXPECT_TRUE(graphics().y_linear);
+  EXPECT_FALSE(log_z());
+  EXPECT_EQ(data_linear(), (std::array<bool, 2>{true, true}));
 
   // Nor without graphics.
   main_state_reset_for_tests();
+  fresh_graphics();
   put("Z_SCALING_MODE", "1");
   run(false);
-  EXPECT_EQ(graphics().image_scale_mode, 0);
-  EXPECT_FALSE(graphics().log_z_scaling);
+  EXPECT_EQ(image_scale().mode, 0);
+  EXPECT_FALSE(log_z());
   EXPECT_EQ(console, "");
 }
 
@@ -204,6 +305,7 @@ TEST_F(StartupSettingsTest, ScalingTheGraphicsRefusesEndsTheSettings) {
     SCOPED_TRACE(c.mode);
     IO_STATUS_RESET(status);
     main_state_reset_for_tests();
+    fresh_graphics();
     put("Z_SCALING_MODE", c.mode);
     put("Z_SCALING_MINIMUM", c.minimum);
     put("Z_SCALING_MAXIMUM", c.maximum);
@@ -218,22 +320,25 @@ TEST_F(StartupSettingsTest, ScalingTheGraphicsRefusesEndsTheSettings) {
 }
 
 TEST_F(StartupSettingsTest, CurveStyleOfTheFirstCurve) {
+  // The curve starts with a style that no stored text gives, so that a
+  // change shows.
+  const std::array<bool, 3> untouched{false, true, false};
+  GS_SET_CURVESTYLE(1, untouched[0], untouched[1], untouched[2], status);
   put("CURVE_STYLE_1", " T F T");
   run(true);
   ASSERT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(graphics().curve_1_set);
-  EXPECT_EQ(graphics().curve_1_style, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(curve_1_style(), (std::array<bool, 3>{true, false, true}));
 
   main_state_reset_for_tests();
+  GS_SET_CURVESTYLE(1, untouched[0], untouched[1], untouched[2], status);
   run(false);
-  EXPECT_FALSE(graphics().curve_1_set);
+  EXPECT_EQ(curve_1_style(), untouched);
 
   // A text that is not three logical fields still sets the style.
   main_state_reset_for_tests();
   put("CURVE_STYLE_1", " TXX F");
   run(true);
-  EXPECT_TRUE(graphics().curve_1_set);
-  EXPECT_EQ(graphics().curve_1_style, (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(curve_1_style(), (std::array<bool, 3>{true, false, false}));
 }
 
 TEST_F(StartupSettingsTest, LogicalFieldsTable) {

@@ -266,10 +266,12 @@ bool x11_window_rect(int& left, int& top, int& right, int& bottom) {
   Window child = 0;
   int x = 0, y = 0;
   XTranslateCoordinates(s.display, s.window, RootWindow(s.display, s.screen), 0, 0, &x, &y, &child);
+  // The ends are the last pixel column and row of the drawing area, so that
+  // end - start + 1 gives back its width and height.
   left = x;
   top = y;
-  right = x + w;
-  bottom = y + h;
+  right = x + w - 1;
+  bottom = y + h - 1;
   return true;
 }
 

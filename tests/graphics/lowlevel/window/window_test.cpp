@@ -38,8 +38,8 @@ TEST_F(WindowLife, DrawingAreaIsExactlyTheSizeAsked) {
   int32_t l = 0, t = 0, r = 0, b = 0;
   PG_X11_INQ_WINDOWRECT(found, l, t, r, b);
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(r - l, 500);
-  EXPECT_EQ(b - t, 707);
+  EXPECT_EQ(r - l + 1, 500);
+  EXPECT_EQ(b - t + 1, 707);
   Picture p = read_picture(true);
   EXPECT_EQ(p.width, 500);
   EXPECT_EQ(p.height, 707);

@@ -1,0 +1,167 @@
+#include "fileio/bsl_format.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogue/status.h"
+#include "fileio_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class Bsl : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    bsl_state_reset_for_tests();
+  }
+  void TearDown() override {
+    bsl_state_reset_for_tests();
+    FileioRun::TearDown();
+  }
+  void make_files() {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    const std::string command = "python3 " + std::string(TALVO_TEST_DATA) + "/make_bsl_files.py " + dir_.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  // Reads through the keyboard dialogue; answers after the name take the
+  // proposed numbers when blank.
+  std::string read(IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    std::string name = "old.bsl";
+    ConsoleCapture out;
+    FIO_IN_BSL(false, name, rc, r, status);
+    return out.text();
+  }
+  static IMAGE_RECORD blank_record(int32_t x, int32_t y) {
+    IMAGE_RECORD r = make_record(x, y, true);
+    r.title = "Old title";
+    r.overload_value = 99.0f;
+    return r;
+  }
+};
+
+using Bytes = std::vector<unsigned char>;
+
+// A 100 x 50 region: the four header lines, a data file of 20,000 bytes
+// named after the header, read back from element (1, 1).
+TEST_F(Bsl, WritesHeaderAndDataAndReadsThemBack) {
+  IMAGE_RECORD r = make_record(120, 60, false);
+  r.roi = {11, 6, 110, 55};
+  r.title = "Written data   ";
+  const std::string header = path("A99000.BSL");
+  input(header + "\n");
+  int32_t rc = -9;
+  {
+    ConsoleCapture out;
+    FIO_OUT_BSL(false, "", r, rc, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 0);
+  const Bytes h = read_file(header);
+  std::string third = "     100      50       1       1       0       0       0       0       0       0";
+  EXPECT_EQ(std::string(h.begin(), h.end()),
+            "Written data\n \n" + third + "\n" + "A99001.BSL" + std::string(70, ' ') + "\n");
+  const Bytes d = read_file(path("A99001.BSL"));
+  ASSERT_EQ(d.size(), 20000u);
+  float first = 0.0f;
+  std::memcpy(&first, d.data(), 4);
+  EXPECT_EQ(first, r.data[r.index(11, 6)]);
+  EXPECT_EQ(bsl_state().header_name, header);
+
+  IMAGE_RECORD in = blank_record(128, 64);
+  const std::string text = read(in, header + "\n\n\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(text.find("INFO: Data-set (\"memory\") 1 contains  1 image(s) of    100 x     50 pixels"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(in.size.x, 100);
+  EXPECT_EQ(in.size.y, 50);
+  EXPECT_EQ(in.title, path("A99001.BSL"));
+  EXPECT_EQ(in.overload_value, 1.7e38f);
+  EXPECT_EQ(in.y_axis_label, "Rows");
+  EXPECT_EQ(in.XAXIS[99], 99.5f);
+  EXPECT_EQ(in.data[in.index(100, 50)], r.data[r.index(110, 55)]);
+  EXPECT_EQ(in.variances[in.index(3, 4)], in.data[in.index(3, 4)]);
+}
+
+// Comments skipped, data sets and frames chosen, proposals stepping 1, 2, 3,
+// 1, byte order and the three data types, larger data than the array.
+TEST_F(Bsl, DataSetsFramesAndTypes) {
+  make_files();
+  const std::string header = path("B01000.BSL");
+  int32_t rc = -9;
+  for (int32_t frame : {1, 2, 3, 1}) {
+    IMAGE_RECORD in = blank_record(4, 4);
+    read(in, header + "\n1\n\n", rc);
+    ASSERT_EQ(status, STATUS_GOOD);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(bsl_state().last_image, frame);
+    EXPECT_EQ(in.data[in.index(1, 1)], 100.0f * static_cast<float>(frame));
+    EXPECT_EQ(in.data[in.index(3, 2)], 100.0f * static_cast<float>(frame) + 5.0f);
+  }
+  IMAGE_RECORD in = blank_record(4, 4);
+  read(in, header + "\n2\n1\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(in.data[in.index(1, 1)], -1.0f);
+  EXPECT_EQ(in.data[in.index(2, 2)], 32767.0f);
+  read(in, header + "\n3\n1\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(in.data[in.index(2, 1)], -2.25f);
+
+  IMAGE_RECORD small = blank_record(2, 1);
+  const std::string text = read(small, header + "\n1\n1\n", rc);
+  EXPECT_NE(text.find("WARNING: Internal dimensions are too small to input all of the data"), std::string::npos);
+  EXPECT_EQ(small.size.x, 2);
+  EXPECT_EQ(small.data[1], 101.0f);
+
+  IMAGE_RECORD u = blank_record(2, 1);
+  read(u, path("B02000.BSL") + "\n1\n1\n", rc);
+  EXPECT_EQ(u.data[0], 65535.0f);
+}
+
+// Refused headers and a missing or short data file leave the record as it
+// was; an escape at the name gives -1 with a good status.
+TEST_F(Bsl, RefusalsLeaveTheRecord) {
+  make_files();
+  struct Case {
+    const char* file;
+    const char* message;
+    int32_t code;
+    bool status_good;
+  } cases[] = {
+      {"bad_x.BSL", "WARNING: Could not input number of X-pixels", -1, true},
+      {"bad_type_token.BSL", "WARNING: Could not input data type", -1, true},
+      {"type7.BSL", "WARNING: File data type not presently supported", -1, true},
+      {"missing_data.BSL", "WARNING: Error in opening binary image file:", 3, true},
+      {"short_data.BSL", "", -1, false},
+  };
+  for (const auto& c : cases) {
+    IMAGE_RECORD in = blank_record(4, 3);
+    const IMAGE_RECORD before = in;
+    int32_t rc = -9;
+    status = STATUS_GOOD;
+    const std::string text = read(in, path(c.file) + "\n1\n1\n", rc);
+    EXPECT_EQ(status == STATUS_GOOD, c.status_good) << c.file;
+    if (c.status_good) {
+      EXPECT_EQ(rc, c.code) << c.file;
+    }
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.file << "\n" << text;
+    EXPECT_EQ(in.data, before.data) << c.file;
+    EXPECT_EQ(in.title, "Old title") << c.file;
+    EXPECT_EQ(in.overload_value, 99.0f) << c.file;
+    unit_close_all();
+  }
+  status = STATUS_GOOD;
+  IMAGE_RECORD in = blank_record(4, 3);
+  int32_t rc = -9;
+  read(in, "\\\n", rc);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, -1);
+}
+
+}  // namespace
+}  // namespace talvo::test

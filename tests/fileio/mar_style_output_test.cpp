@@ -1,0 +1,97 @@
+#include "fileio/mar_style_output.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogue/status.h"
+#include "fileio_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class MarOutput : public FileioRun {
+ protected:
+  void SetUp() override {
+    FileioRun::SetUp();
+    mar_output_state_reset_for_tests();
+  }
+  void TearDown() override {
+    mar_output_state_reset_for_tests();
+    FileioRun::TearDown();
+  }
+  std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    ConsoleCapture out;
+    FIO_OUT_MAR(false, "", r, rc, status);
+    return out.text();
+  }
+  // A 64 x 3 region whose first column holds 3, a value above the range and
+  // one below it.
+  static IMAGE_RECORD region_64x3() {
+    IMAGE_RECORD r = make_record(70, 4, false);
+    r.roi = {3, 1, 66, 3};
+    r.data[r.index(3, 1)] = 3.0f;
+    r.data[r.index(3, 2)] = 200000.0f;
+    r.data[r.index(3, 3)] = -5.0f;
+    r.data[r.index(4, 1)] = 1000.0f;
+    return r;
+  }
+};
+
+using Bytes = std::vector<unsigned char>;
+
+int32_t int_at(const Bytes& b, std::size_t offset) {
+  int32_t v = 0;
+  std::memcpy(&v, b.data() + offset, 4);
+  return v;
+}
+
+// Header record in the machine's order, values column by column, scaled with
+// rounding of halves away from zero and limited to 0 ... 65535, in the byte
+// order chosen; records laid out in whole 4-byte units.
+TEST_F(MarOutput, HeaderAndScaledColumns) {
+  const IMAGE_RECORD r = region_64x3();
+  struct Case {
+    const char* record_length;
+    const char* big_endian;
+    std::size_t stride;
+  } cases[] = {{"", "NO", 128}, {"130", "YES", 132}};
+  for (const auto& c : cases) {
+    int32_t rc = -9;
+    const std::string file = path(std::string("out") + c.big_endian + ".cor");
+    const std::string text = write(r, file + "\n" + c.record_length + "\n" + c.big_endian + "\n0\n131070\n", rc);
+    ASSERT_EQ(status, STATUS_GOOD) << text;
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(text.find("INFO: Data region is     64 *      3 pixels"), std::string::npos);
+    const Bytes b = read_file(file);
+    ASSERT_EQ(b.size(), 4 * c.stride) << c.big_endian;
+    EXPECT_EQ(int_at(b, 0), 64);
+    EXPECT_EQ(int_at(b, 4), 3);
+    for (std::size_t i = 8; i < 100; ++i) EXPECT_EQ(b[i], 0u) << i;
+    EXPECT_EQ(std::string(b.begin() + 100, b.begin() + 124), "**-***-*** **:**:**.**  ");
+    const bool big = std::string(c.big_endian) == "YES";
+    auto value = [&](std::size_t k) {
+      const std::size_t per_record = std::string(c.record_length).empty() ? 64 : 65;
+      const std::size_t at = c.stride * (1 + k / per_record) + 2 * (k % per_record);
+      return big ? b[at] * 256u + b[at + 1] : b[at] + b[at + 1] * 256u;
+    };
+    EXPECT_EQ(value(0), 2u);
+    EXPECT_EQ(value(1), 65535u);
+    EXPECT_EQ(value(2), 0u);
+    EXPECT_EQ(value(3), 500u);
+  }
+}
+
+// A record length below the header's 124 bytes: return code 1, no records.
+TEST_F(MarOutput, RecordTooShortForHeader) {
+  IMAGE_RECORD r = make_record(50, 2, false);
+  int32_t rc = -9;
+  write(r, path("short.cor") + "\n\nNO\n", rc);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(read_file(path("short.cor")).empty());
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -1,0 +1,131 @@
+// End-to-end runs of the talvo program: standard input from a text, a
+// temporary home folder for the defaults file, and the console read back
+// line by line.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talvo::test {
+
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::vector<std::string> lines;  // standard output
+  std::string errors;              // standard error
+};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::absolute(fs::path("program_run") / info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(home());
+  }
+
+  fs::path home() const { return folder_ / "home"; }
+  fs::path defaults_file() const { return home() / ".talvo.def"; }
+
+  // Runs the program without a display, or with the display of the test's
+  // environment when with_display is true; environment is put before the
+  // program's name as further NAME=value settings.
+  Outcome run(const std::string& arguments, const std::string& input, bool with_display = false,
+              const std::string& environment = "") {
+    {
+      std::ofstream out(folder_ / "input.txt", std::ios::binary);
+      out << input;
+    }
+    const std::string display = with_display ? "" : "-u DISPLAY ";
+    const std::string command = "cd '" + folder_.string() + "' && env " + display + "HOME='" + home().string() +
+                                "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
+                                " < input.txt > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
+    const int result = std::system(command.c_str());
+    Outcome r;
+    r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    r.lines = split_lines(read_file(folder_ / ("output" + std::to_string(runs_) + ".txt")));
+    r.errors = read_file(folder_ / "errors.txt");
+    return r;
+  }
+
+  // Value stored under the name in the defaults file, or "(absent)".
+  std::string stored(const std::string& name) {
+    const std::vector<std::string> lines = split_lines(read_file(defaults_file()));
+    for (std::size_t i = 2; i + 1 < lines.size(); i += 2)
+      if (lines[i] == name) return lines[i + 1];
+    return "(absent)";
+  }
+
+  fs::path folder_;
+  int runs_ = 0;
+};
+
+inline const std::vector<std::string> kStartup = {
+    " ",
+    "                      --------------------------------",
+    "                      PROGRAM  TALVO  Version: V18.002",
+    " ",
+    "                           \"Big Data\" Crusher!!!",
+    "                      ________________________________",
+    " ",
+    "TALVO: 2-D Detector Calibration / Correction; File re-formatting; 2-D Fitting",
+    " ",
+    "                  YOU CAN ALWAYS ENTER:  ?  OR  HELP",
+    "              FOR FURTHER EXPLANATION OF REQUIRED INPUT",
+    " ",
+    "              No commercial software used !",
+    " ",
+    "   Version 18: !!! \"GEOMETRIC\" and \"MATHS\" operations now use MASKING !!!",
+    "   Version 17: New GSAS format output",
+    "   Version 16: New compiler versions",
+    "   Version 15: Updated peak search algorithm",
+    std::string(78, '-')};
+
+inline const std::vector<std::string> kTrailerEnd = {
+    " ",
+    std::string(78, '-'),
+    "INFO: BYE: TALVO V18.002 exited by user command",
+    " ",
+    "INFO: Spline surface fitting uses the FITPACK library of P. Dierckx",
+    "      CBF file input and output uses the CBF library (CBFlib)",
+    "      The \"PRESSURE CALIBRATION\" interface is based on an applet written",
+    "      by another author and is used with thanks",
+    std::string(78, '-'),
+    " "};
+
+inline std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
+  if (from >= lines.size()) return {};
+  return std::vector<std::string>(lines.begin() + static_cast<long>(from),
+                                  lines.begin() + static_cast<long>(std::min(lines.size(), from + count)));
+}
+
+inline std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t count) {
+  return slice(lines, lines.size() > count ? lines.size() - count : 0, count);
+}
+
+}  // namespace talvo::test
