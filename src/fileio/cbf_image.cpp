@@ -23,11 +23,6 @@ void cbf_state_reset_for_tests() { the_cbf_state = cbf_state_block{}; }
 
 namespace {
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
-
 bool arrays_hold(const talvo::IMAGE_RECORD& d) {
   const std::size_t n = static_cast<std::size_t>(d.dim.x) * static_cast<std::size_t>(d.dim.y);
   return d.data.size() >= n && d.XAXIS.size() >= static_cast<std::size_t>(d.dim.x) &&
