@@ -34,13 +34,14 @@ bool ask_translated_name(std::string_view prompt, std::string_view help, std::st
 }
 
 asked_open ask_and_open_for_reading(std::string_view prompt, std::string_view help, std::string& file_name,
-                                    int32_t& unit, int32_t& status) {
+                                    int32_t& unit, int32_t& status, std::string_view retype_message) {
   for (;;) {
     IO_INPSTRING(true, prompt, 1, {std::string(help)}, 1, {"Unacceptable input"}, 11, file_name, status);
     if (status != STATUS_GOOD) return asked_open::escaped;
     std::string path;
     int code = 0;
     IO_TRANS_PATH(file_name, code, path, status);
+    if (status != STATUS_GOOD) return asked_open::failed;
     if (code == 0) {
       int32_t rc = 0;
       FIO_FILEOPEN(path, "READ", rc, unit, status);
@@ -50,7 +51,8 @@ asked_open ask_and_open_for_reading(std::string_view prompt, std::string_view he
         return asked_open::opened;
       }
     }
-    retype_name();
+    int32_t s = STATUS_GOOD;
+    IO_WRITE(retype_message, s);
   }
 }
 

@@ -22,7 +22,9 @@ enum class asked_open { opened, escaped, failed };
 // opens for reading: opened (file_name the translated path, unit the
 // stream's unit), escaped (the answer was not good) or failed (the open
 // left a bad status).
+// retype_message is the line written before the name is asked again.
 asked_open ask_and_open_for_reading(std::string_view prompt, std::string_view help, std::string& file_name,
-                                    int32_t& unit, int32_t& status);
+                                    int32_t& unit, int32_t& status,
+                                    std::string_view retype_message = "Error in opening file, Please retype name");
 
 }  // namespace talvo

@@ -10,10 +10,10 @@
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/byte_stream.h"
+#include "dialogue/prompts.h"
+#include "fileio/data_file_prompts.h"
 #include "fileio/row_readers.h"
 #include "fileio/stream_size.h"
 #include "maths/arrays/copy_move.h"
@@ -101,24 +101,10 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
       return;
     }
   } else {
-    for (;;) {
-      IO_INPSTRING(true, "DATA FILE NAME", 1, {"Name of file containing data set"}, 1, {"Unacceptable input"}, 11,
-                   file_name, status);
-      if (status != STATUS_GOOD) return;
-      std::string path;
-      int code = 0;
-      IO_TRANS_PATH(file_name, code, path, status);
-      if (status != STATUS_GOOD) return;
-      if (code == 0) {
-        FIO_FILEOPEN(path, "READ", rc, unit, status);
-        if (status != STATUS_GOOD) return;
-        if (rc == 0) {
-          file_name = path;
-          break;
-        }
-      }
-      say("WARNING: Error in opening file, Please retype name");
-    }
+    if (talvo::ask_and_open_for_reading("DATA FILE NAME", "Name of file containing data set", file_name, unit, status,
+                                        "WARNING: Error in opening file, Please retype name") !=
+        talvo::asked_open::opened)
+      return;
   }
 
   std::vector<unsigned char> header(kHeaderBytes);
