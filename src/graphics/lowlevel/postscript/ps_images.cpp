@@ -7,6 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/colour_index.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/workstation_table.h"
@@ -269,9 +270,7 @@ void PG_PS_RMCA(float x1, float y1, float x2, float y2, const IMAGE_RECORD& imag
       const float value = static_cast<float>(sum / per_block);
       int32_t index = first;
       if (!log_z) {
-        index = real_to_nearest_int((value - minimum) * scale) + first;
-        if (index < first) index = first;
-        if (index > last) index = last;
+        index = pg_limited_colour_index(real_to_nearest_int((value - minimum) * scale), first, last);
       } else if (value >= maximum) {
         index = last;
       } else if (!(value > minimum) || thresholds.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/colour_index.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
 namespace talvo {
@@ -57,8 +58,7 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
 int32_t IndexScaling::index(float value) const {
   if (!log_) {
     float scaled = (value - minimum_) * static_cast<float>(n_) / range_ + 0.5f;
-    int64_t index = static_cast<int64_t>(real_to_int(scaled)) + first_;
-    return static_cast<int32_t>(std::clamp<int64_t>(index, first_, last_));
+    return pg_limited_colour_index(real_to_int(scaled), first_, last_);
   }
   if (value >= maximum_) return last_;
   if (value <= minimum_) return first_;

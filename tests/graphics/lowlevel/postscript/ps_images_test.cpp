@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,20 @@ TEST_F(PsImageTest, LinearScalingAndMasks) {
   PG_PS_RMCA(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 10.0f, 7, status);
   values = cells_after_placement(drawn(), placement, widths);
   EXPECT_EQ(values, (std::vector<int>{7, 69, 250, 226}));
+}
+
+TEST_F(PsImageTest, ValuesFarBeyondTheRangeTakeItsEnds) {
+  open_colour();
+  const float inf = std::numeric_limits<float>::infinity();
+  IMAGE_RECORD r = image(6, 1, 0.0f);
+  // The division marker, an infinity and a huge value lie far above the
+  // range 0 to 10; their negatives far below it.
+  r.data = {1.7e38f, inf, 1.0e9f, -1.7e38f, -inf, -1.0e9f};
+  PG_PS_RMCA(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 10.0f, 3, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  std::size_t placement = 0;
+  std::vector<std::size_t> widths;
+  EXPECT_EQ(cells_after_placement(drawn(), placement, widths), (std::vector<int>{250, 250, 250, 49, 49, 49}));
 }
 
 TEST_F(PsImageTest, GreyFileSendsGreyLevels) {

@@ -184,6 +184,21 @@ TEST_F(Images, RealImageScalingAndMask) {
   EXPECT_EQ(log_pixels[9], 5);
 }
 
+TEST_F(Images, RealImageValuesFarBeyondTheRangeTakeItsEnds) {
+  // The division marker, an infinity and a huge value lie far above the
+  // range 0 to 10; their negatives far below it.
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> v = {1.7e38f, inf, 1.0e9f, -1.7e38f, -inf, -1.0e9f};
+  int n = static_cast<int>(v.size());
+  PG_X11_SET_IMAGEMODE(false);
+  PG_X11_RMCA(false, 100, 100, 100 + n - 1, 102, n, 1, 1, 1, n, 1, v.data(), nullptr, 0.0f, 10.0f, 5, code);
+  ASSERT_EQ(code, 0);
+  Picture p = read_picture();
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(red(p.at(100 + i, H - 102)));
+  EXPECT_EQ(out, (std::vector<int>{255, 255, 255, 9, 9, 9}));
+}
+
 TEST_F(Images, RealImageRefusals) {
   std::vector<float> v(6, 1.0f);
   std::vector<uint8_t> mask(6, 0);
