@@ -1,5 +1,6 @@
 #include "imageops/region_summary.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialogue/messages.h"
@@ -116,9 +117,13 @@ void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& me
     return;
   }
 
+  // The default is the difference of the limits' nearest integers, formed
+  // in 64 bits: the division marker or an infinity at one end (each limited
+  // to the 32-bit range) must give a large default, lowered to the memory's
+  // width, not one that wraps round to a negative number.
   const int32_t memory_columns = memory.dim.x;
-  int32_t bins = real_to_nearest_int(high) - real_to_nearest_int(low);
-  if (bins > memory_columns) bins = memory_columns;
+  const int64_t span = int64_t{real_to_nearest_int(high)} - int64_t{real_to_nearest_int(low)};
+  int32_t bins = static_cast<int32_t>(std::min<int64_t>(span, memory_columns));
   IO_INPI(true, 1, memory_columns, true, "NUMBER OF HISTOGRAM BINS", 1,
           PromptLines{"Enter required number of histogram bins"}, 1, PromptLines{"Enter real number"}, bins, status);
   if (status != STATUS_GOOD) return;

@@ -1,6 +1,8 @@
 #include "imageops/region_summary.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
@@ -67,6 +69,31 @@ TEST_F(RegionSummary, StatisticsOfConstantsAndCoordinatesInExponentForm) {
   EXPECT_TRUE(has_line(text, "INFO:  Data Coordinate limits: Max (   2.50E+05 ,   0.50    )")) << text;
   EXPECT_FLOAT_EQ(real_variable("##SIGMA"), 0.0f);
   EXPECT_FLOAT_EQ(real_variable("##SKEWNESS"), 0.0f);
+}
+
+TEST_F(RegionSummary, StatisticsOfValuesNotAllFiniteReportNoSpread) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<float> values;
+    const char* mean;
+  } cases[] = {
+      {{1.0f, nan, 3.0f, 4.0f}, "         NaN"},
+      {{1.0f, inf, 3.0f, 4.0f}, "    Infinity"},
+      {{1.0f, inf, -inf, 4.0f}, "         NaN"},
+  };
+  for (const Case& c : cases) {
+    IMAGE_RECORD image = make_image(2, 2);
+    image.data = c.values;
+    const std::string text = run("", [&](int32_t& s) { TVO_STATISTICS(image, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(has_line(text, std::string("INFO:  Average (mean) data value = ") + c.mean)) << text;
+    EXPECT_TRUE(has_line(text, "INFO:  Root mean square (RMS) value =          NaN")) << text;
+    EXPECT_TRUE(has_line(text, "INFO:  Standard deviation value =          NaN")) << text;
+    EXPECT_TRUE(has_line(text, "INFO:  Skewness parameter =          NaN")) << text;
+    EXPECT_TRUE(std::isnan(real_variable("##RMS")));
+    EXPECT_TRUE(std::isnan(real_variable("##SIGMA")));
+  }
 }
 
 TEST_F(RegionSummary, StatisticsVariableOfOtherTypeIsKept) {
@@ -156,6 +183,22 @@ TEST_F(RegionSummary, HistogramBinsLimitedByMemory) {
   EXPECT_EQ(h.memory.size.x, 5);
   EXPECT_EQ(at(h.memory, 1, 1), 2.0f);
   EXPECT_EQ(at(h.memory, 5, 1), 2.0f);
+}
+
+TEST_F(RegionSummary, HistogramDefaultBinsOfHugeRangesAreTheMemoryWidth) {
+  // The division marker or an infinity at either end of the region's range:
+  // the difference of the limits' nearest integers is far beyond 32 bits,
+  // and the default is the memory's 12 columns.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float ends[][2] = {{-100.0f, 1.7e38f}, {-100.0f, inf}, {-1.7e38f, 5.0f}, {-inf, 5.0f}, {-inf, inf}};
+  for (const auto& end : ends) {
+    Histogram h;
+    h.current.data[0] = end[0];
+    h.current.data[10] = end[1];
+    const std::string text = run("\n\n\n", [&](int32_t& s) { TVO_HISTOGRAM(false, h.current, h.memory, s); });
+    EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS (Range: 1 to 12) [12]:"), std::string::npos) << end[0] << " " << end[1] << text;
+    EXPECT_EQ(h.memory.size.x, 12) << end[0] << " " << end[1];
+  }
 }
 
 TEST_F(RegionSummary, HistogramRefusals) {
