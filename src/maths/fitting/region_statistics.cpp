@@ -40,15 +40,28 @@ struct Sums {
     minimum = std::min(minimum, v);
     maximum = std::max(maximum, v);
   }
+  // Squares of single-precision values cannot overflow a double, so the sum
+  // of squares is finite exactly when every value is: an infinity or NaN
+  // leaves the spread of the values undefined.
+  bool finite() const { return std::isfinite(s2); }
 };
+
+constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
 // Mean, root mean square and skewness of n > 0 values with standard
 // deviation sigma; the skewness is sum (v - mean)^3 / (n sigma^3), written
-// in the raw sums.
+// in the raw sums. Among values that are not all finite the mean is what
+// the sum gives (an infinity or NaN); the root mean square and the skewness
+// are NaN, never a number that looks like a result.
 void moments(const Sums& s, double sigma, float& mean, float& rms, float& skewness) {
   const double n = static_cast<double>(s.n);
   const double m = s.s1 / n;
   mean = static_cast<float>(m);
+  if (!s.finite()) {
+    rms = static_cast<float>(kUndefined);
+    skewness = static_cast<float>(kUndefined);
+    return;
+  }
   rms = static_cast<float>(std::sqrt(std::max(0.0, s.s2) / n));
   if (std::fabs(sigma) < 1.0e-30) {
     skewness = 0.0f;
@@ -57,7 +70,9 @@ void moments(const Sums& s, double sigma, float& mean, float& rms, float& skewne
   }
 }
 
+// Standard deviation of n > 1 values; NaN when they are not all finite.
 double spread(const Sums& s) {
+  if (!s.finite()) return kUndefined;
   const double n = static_cast<double>(s.n);
   const double m = s.s1 / n;
   return std::sqrt(std::max(0.0, s.s2 - n * m * m) / (n - 1.0));
@@ -75,8 +90,8 @@ void MA_STATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
     for (int64_t x = region.x_start; x <= region.x_end; ++x) s.add(array[offset(dim, x, y)]);
   }
-  // One element has no spread: 0.0 rather than 0/0.
-  const double sd = s.n > 1 ? spread(s) : 0.0;
+  // One finite element has no spread: 0.0 rather than 0/0.
+  const double sd = s.n > 1 || !s.finite() ? spread(s) : 0.0;
   maximum = s.maximum;
   minimum = s.minimum;
   total = static_cast<float>(s.s1);
@@ -102,7 +117,7 @@ void MA_MSTATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const fl
   maximum = s.maximum;
   minimum = s.minimum;
   if (s.n == 0) return;
-  const double sd = s.n > 1 ? spread(s) : -1.0;
+  const double sd = s.n > 1 || !s.finite() ? spread(s) : -1.0;
   total = static_cast<float>(s.s1);
   sigma = static_cast<float>(sd);
   moments(s, sd, mean, rms, skewness);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "function_fixture.h"
@@ -102,6 +103,44 @@ TEST_F(RegionStatistics, MaskedRegions) {
   EXPECT_EQ(g.mean, 9.0f);
   EXPECT_EQ(g.sigma, 9.0f);
   EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(RegionStatistics, ValuesNotAllFiniteLeaveTheSpreadUndefined) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<float> values;
+    float mean;  // NaN where the sum is NaN
+  } cases[] = {
+      {{1, nan, 3}, nan}, {{1, inf, 3}, inf}, {{-inf, 2, 3}, -inf}, {{inf, -inf}, nan}, {{nan}, nan}, {{inf}, inf},
+  };
+  for (const Case& c : cases) {
+    const int32_t n = static_cast<int32_t>(c.values.size());
+    const Figures f = statistics({n, 1}, {1, 1, n, 1}, c.values, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    if (std::isnan(c.mean)) {
+      EXPECT_TRUE(std::isnan(f.mean)) << c.values[0];
+    } else {
+      EXPECT_EQ(f.mean, c.mean);
+    }
+    EXPECT_TRUE(std::isnan(f.rms)) << n << " values from " << c.values[0];
+    EXPECT_TRUE(std::isnan(f.sigma)) << n << " values from " << c.values[0];
+    EXPECT_TRUE(std::isnan(f.skew)) << n << " values from " << c.values[0];
+    // The masked statistics agree.
+    const std::vector<uint8_t> none(c.values.size(), 0);
+    int32_t count = 0;
+    Figures g;
+    MA_MSTATISTICS({n, 1}, {1, 1, n, 1}, c.values.data(), none.data(), count, g.maximum, g.minimum, g.mean, g.total,
+                   g.rms, g.sigma, g.skew, status);
+    EXPECT_EQ(count, n);
+    EXPECT_TRUE(std::isnan(g.rms));
+    EXPECT_TRUE(std::isnan(g.sigma));
+    EXPECT_TRUE(std::isnan(g.skew));
+  }
+  // Huge finite values still have a root mean square.
+  const Figures f = statistics({2, 1}, {1, 1, 2, 1}, {1.7e38f, -1.7e38f}, status);
+  EXPECT_EQ(f.mean, 0.0f);
+  EXPECT_FLOAT_EQ(f.rms, 1.7e38f);
 }
 
 TEST_F(RegionStatistics, SaturatedCountsTheLevelItself) {
