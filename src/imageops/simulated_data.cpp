@@ -7,6 +7,7 @@
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
+#include "main/records/experiment_prompts.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/profiles_1d.h"
 #include "maths/fitting/profiles_2d.h"
@@ -28,11 +29,23 @@ void ask_real(bool range, float lower, float upper, std::string_view prompt, con
           value, status);
 }
 
-// The geometry of the ring: pixel sizes, beam centre, distance and tilt,
-// each group asked from its present value and marked defined.
-void ask_ring_geometry(EXPERIMENT_RECORD&, int32_t&) {
-  TVO_NOT_YET("The geometry questions of \"RING (ADD POWDER RING)\" (TVO_INP_PIXELSIZES, TVO_INP_BEAMCENTRE, "
-              "TVO_INP_SAMPLEDISTANCE, TVO_INP_DETECTORTILT); the present geometry is used");
+// The geometry of the ring, asked on the console: pixel sizes, beam centre,
+// distance and tilt, each group from its present value and marked defined
+// once answered. After a user escape the later groups are not asked; the
+// groups already answered keep their new values.
+void ask_ring_geometry(EXPERIMENT_RECORD& experiment, int32_t& status) {
+  TVO_INP_PIXELSIZES(false, experiment.x_pixel_size, experiment.y_pixel_size, status);
+  if (status != STATUS_GOOD) return;
+  experiment.pixel_sizes_defined = true;
+  TVO_INP_BEAMCENTRE(false, experiment.x_beam, experiment.y_beam, status);
+  if (status != STATUS_GOOD) return;
+  experiment.beam_centre_defined = true;
+  TVO_INP_SAMPLEDISTANCE(false, experiment.sample_distance, status);
+  if (status != STATUS_GOOD) return;
+  experiment.distance_defined = true;
+  TVO_INP_DETECTORTILT(false, experiment.tilt_plane_rotation, experiment.tilt_angle, status);
+  if (status != STATUS_GOOD) return;
+  experiment.tilt_defined = true;
 }
 
 }  // namespace

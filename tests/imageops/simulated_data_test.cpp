@@ -1,6 +1,8 @@
 #include "imageops/simulated_data.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
@@ -119,6 +121,9 @@ TEST_F(SimulatedData, GaussianEndOfInputAndBadRegion) {
   EXPECT_EQ(status, TVO_BASE + 6);
 }
 
+// Enter at each of the ring's seven geometry questions keeps the geometry.
+constexpr const char* kGeometryDefaults = "\n\n\n\n\n\n\n";
+
 // Pixels of 100 microns at 0.3 m, 2-theta 5 degrees: radius 262.47 pixels.
 EXPERIMENT_RECORD ring_geometry() {
   EXPERIMENT_RECORD e;
@@ -179,12 +184,62 @@ TEST_F(SimulatedData, RingRefusals) {
   EXPECT_EQ(status, TVO_BASE + 5);
 }
 
+TEST_F(SimulatedData, PowderRingAsksItsGeometry) {
+  EXPERIMENT_RECORD e = ring_geometry();
+  IMAGE_RECORD image = make_image(400, 1);
+  // Pixels of 50 by 60 microns, beam centre (10.5, 0.5), distance 200 mm,
+  // no tilt; then the ring.
+  const std::string text = run("50\n60\n10.5\n0.5\n200\n0\n0\n5\n40\n3\n",
+                               [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  // Asked in this order.
+  std::size_t at_text = 0;
+  for (const char* prompt :
+       {"X-DIRECTION PIXEL SIZE (MICRONS)", "Y-DIRECTION PIXEL SIZE (MICRONS)", "X-PIXEL COORDINATE OF BEAM CENTRE",
+        "Y-PIXEL COORDINATE OF BEAM CENTRE", "SAMPLE TO DETECTOR DISTANCE (MILLIMETRES)",
+        "TILT PLANE ROTATION ANGLE (DEGREES)", "DETECTOR TILT ANGLE (DEGREES)",
+        "OPENING ANGLE OF DIFFRACTION RING (DEGREES)"}) {
+    const std::size_t found = text.find(prompt, at_text);
+    ASSERT_NE(found, std::string::npos) << prompt << "\n" << text;
+    at_text = found;
+  }
+  EXPECT_NEAR(e.x_pixel_size, 50.0e-6f, 1.0e-10f);
+  EXPECT_NEAR(e.y_pixel_size, 60.0e-6f, 1.0e-10f);
+  EXPECT_EQ(e.x_beam, 10.5f);
+  EXPECT_NEAR(e.sample_distance, 0.2f, 1.0e-7f);
+  EXPECT_TRUE(e.pixel_sizes_defined && e.beam_centre_defined && e.distance_defined && e.tilt_defined);
+  // The ring lies 0.2 tan 5 degrees = 349.95 pixels of 50 microns from the
+  // beam: element 361, whose centre is 360.5, is 0.05 pixels from it.
+  const double radius_pixels = 0.2 * std::tan(5.0 * kPi / 180.0) / 50.0e-6;
+  EXPECT_NEAR(at(image, 361, 1), 40.0 * std::exp(-0.5 * std::pow((350.0 - radius_pixels) / 3.0, 2)), 0.01);
+  EXPECT_EQ(at(image, 340, 1), 0.0f);
+}
+
+TEST_F(SimulatedData, PowderRingEscapeInTheGeometryKeepsWhatWasAnswered) {
+  EXPERIMENT_RECORD e = ring_geometry();
+  IMAGE_RECORD image = make_image(30, 30);
+  // Pixel sizes and beam centre answered; input ends at the distance.
+  run("50\n60\n3\n4\n", [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_NEAR(e.x_pixel_size, 50.0e-6f, 1.0e-10f);
+  EXPECT_EQ(e.x_beam, 3.0f);
+  EXPECT_EQ(e.y_beam, 4.0f);
+  EXPECT_TRUE(e.pixel_sizes_defined);
+  EXPECT_TRUE(e.beam_centre_defined);
+  EXPECT_FALSE(e.distance_defined);
+  EXPECT_FALSE(e.tilt_defined);
+  EXPECT_FLOAT_EQ(e.sample_distance, 0.3f);
+  EXPECT_EQ(image.data, std::vector<float>(900, 0.0f));
+}
+
 TEST_F(SimulatedData, PowderRingCommand) {
   EXPERIMENT_RECORD e = ring_geometry();
   e.x_beam = 0.0f;
   IMAGE_RECORD image = make_image(300, 1);
-  // Ring of 2-theta 5 degrees, intensity 40, width 3 pixels.
-  const std::string text = run("5\n40\n3\n", [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
+  // The geometry kept as it is (seven defaults), then a ring of 2-theta 5
+  // degrees, intensity 40, width 3 pixels.
+  const std::string text =
+      run(std::string(kGeometryDefaults) + "5\n40\n3\n", [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_NE(text.find("OPENING ANGLE OF DIFFRACTION RING (DEGREES)"), std::string::npos) << text;
   // The centre of element 263 lies 262.5 pixels from the beam.
@@ -195,7 +250,9 @@ TEST_F(SimulatedData, PowderRingCommand) {
 }
 
 TEST_F(SimulatedData, PowderRingEndOfInput) {
-  for (const char* answers : {"", "5\n", "5\n40\n", "91\n"}) {
+  // Input ending inside the geometry questions or inside the ring's own.
+  for (const std::string answers : {"", "\n\n\n", "\n\n\n\n\n\n", "\n\n\n\n\n\n\n5\n",
+                                    "\n\n\n\n\n\n\n5\n40\n", "\n\n\n\n\n\n\n91\n"}) {
     EXPERIMENT_RECORD e = ring_geometry();
     IMAGE_RECORD image = make_image(30, 30);
     run(answers, [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
