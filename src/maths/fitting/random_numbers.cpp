@@ -29,6 +29,33 @@ float box_muller(int32_t seed, int32_t& status) {
   return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831855f * u2);
 }
 
+// An exact Poisson deviate for a mean of 30 to 500, by rejection from a
+// Cauchy envelope centred on the mean: a candidate k = floor(mean +
+// sqrt(2 mean) tan(pi u)) is kept with the probability of k relative to the
+// envelope's height there, scaled by 0.9 so that the ratio never exceeds 1.
+// Square-root transforms of a normal deviate are cheaper but their counts
+// come out low by about 0.08 on average in this range, which a large image
+// shows plainly; this method has the Poisson mean and variance.
+int32_t cauchy_rejection(float mean, int32_t seed, int32_t& status) {
+  constexpr double kPiDouble = 3.14159265358979323846;
+  const double m = mean;
+  const double spread = std::sqrt(2.0 * m);
+  const double log_mean = std::log(m);
+  const double log_peak = m * log_mean - std::lgamma(m + 1.0);
+  while (status == STATUS_GOOD) {
+    double y = 0.0;
+    double k = -1.0;
+    while (k < 0.0 && status == STATUS_GOOD) {
+      y = std::tan(kPiDouble * static_cast<double>(MA_RAND1(seed, status)));
+      k = spread * y + m;
+    }
+    k = std::floor(k);
+    const double accept = 0.9 * (1.0 + y * y) * std::exp(k * log_mean - std::lgamma(k + 1.0) - log_peak);
+    if (static_cast<double>(MA_RAND1(seed, status)) <= accept) return real_to_int(k);
+  }
+  return -1;
+}
+
 }  // namespace
 
 float MA_RAND1(int32_t seed, int32_t& status) {
@@ -80,24 +107,7 @@ int32_t MA_POISSON(float mean, int32_t& status) {
     }
     return k;
   }
-  if (mean < 87.0f) {
-    const float z = box_muller(seed, status);
-    const float root = std::sqrt(mean) + 0.5f * z;
-    return real_to_int(root * root - 0.33f + 0.5f);
-  }
-  if (mean < 500.0f) {
-    // Normal deviate by the ratio of uniforms.
-    float u = 0.0f;
-    float v = 0.0f;
-    do {
-      u = MA_RAND1(seed, status);
-      const float w = MA_RAND1(seed, status);
-      v = (2.0f * w - 1.0f) * 0.8577639f;
-    } while (!(v * v / (4.0f * u * u) <= -std::log(u)));
-    const float z = v / u;
-    const float root = std::sqrt(mean) + 0.5f * z;
-    return real_to_int(root * root - 0.33f + 0.5f);
-  }
+  if (mean < 500.0f) return cauchy_rejection(mean, seed, status);
   const float z = box_muller(seed, status);
   const int32_t k = real_to_int(mean + 0.5f + std::sqrt(mean) * z);
   return k < 0 ? 0 : k;

@@ -14,9 +14,9 @@
 float MA_RAND1(int32_t seed, int32_t& status);
 
 // A Poisson deviate of the given mean: the multiplication method below 30,
-// normal approximations with a square-root transform below 500, a plain
-// normal approximation above. A negative mean (or one that is not a
-// number) sets 20021 and gives -1.
+// rejection from a Cauchy envelope below 500 (exact, so the counts have the
+// mean's average), a plain normal approximation above. A negative mean (or
+// one that is not a number) sets 20021 and gives -1.
 int32_t MA_POISSON(float mean, int32_t& status);
 
 // With a negative mode, replaces every element of the region by a Poisson

@@ -79,6 +79,29 @@ TEST_F(RandomNumbers, PoissonMomentsInEveryMethod) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
+TEST_F(RandomNumbers, PoissonNoiseOfALargeImageHasTheMeanAndVariance) {
+  // A 512 x 512 image of one mean per pass, for means in every method's
+  // range and at its ends. The counts' sample mean and variance lie within
+  // four standard errors of the mean: (m / N) ** 0.5 for the mean and
+  // ((2 m ** 2 + m) / N) ** 0.5 for the variance of Poisson counts.
+  const DIM_RECORD dim{512, 512};
+  const double n = 512.0 * 512.0;
+  for (const float m : {0.5f, 7.0f, 29.9f, 30.0f, 45.0f, 86.9f, 87.0f, 150.0f, 300.0f, 499.9f, 500.0f, 2000.0f}) {
+    std::vector<float> image(512 * 512, m);
+    MA_2DPOISSON(dim, {1, 1, 512, 512}, -1.0f, image.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    double sum = 0.0, sum2 = 0.0;
+    for (const float k : image) {
+      sum += k;
+      sum2 += double{k} * k;
+    }
+    const double mean = sum / n;
+    const double variance = (sum2 - n * mean * mean) / (n - 1.0);
+    EXPECT_NEAR(mean, m, 4.0 * std::sqrt(m / n)) << m;
+    EXPECT_NEAR(variance, m, 4.0 * std::sqrt((2.0 * m * m + m) / n)) << m;
+  }
+}
+
 TEST_F(RandomNumbers, PoissonFailures) {
   EXPECT_EQ(MA_POISSON(-1.0f, status), -1);
   EXPECT_EQ(status, 20021);
