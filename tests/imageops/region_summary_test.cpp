@@ -196,7 +196,8 @@ TEST_F(RegionSummary, HistogramDefaultBinsOfHugeRangesAreTheMemoryWidth) {
     h.current.data[0] = end[0];
     h.current.data[10] = end[1];
     const std::string text = run("\n\n\n", [&](int32_t& s) { TVO_HISTOGRAM(false, h.current, h.memory, s); });
-    EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS (Range: 1 to 12) [12]:"), std::string::npos) << end[0] << " " << end[1] << text;
+    EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS (Range: 1 to 12) [12]:"), std::string::npos)
+        << end[0] << " " << end[1] << text;
     EXPECT_EQ(h.memory.size.x, 12) << end[0] << " " << end[1];
   }
 }

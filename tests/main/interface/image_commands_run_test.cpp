@@ -1,0 +1,87 @@
+// End-to-end runs of image commands on simulated data: the console read back
+// and the values the commands report.
+#include <cmath>
+#include <string>
+
+#include "program_run.h"
+
+namespace talvo::test {
+namespace {
+
+std::string joined(const Outcome& r) {
+  std::string text;
+  for (const std::string& line : r.lines) text += line + "\n";
+  return text;
+}
+
+// The value after the text on its line, or NaN when the line is missing.
+double reported(const Outcome& r, const std::string& label) {
+  for (const std::string& line : r.lines) {
+    const std::size_t at = line.find(label);
+    if (at != std::string::npos) return std::stod(line.substr(at + label.size()));
+  }
+  return std::nan("");
+}
+
+TEST_F(ProgramRun, MarkersAndInfinitiesInStatisticsAndHistogram) {
+  // An 8 x 8 image of zeros with the division marker and -100; multiplied by
+  // 10 the marker becomes an infinity, multiplied by 0 a NaN.
+  const Outcome r = run("-nogr -dim16x16",
+                        "CREATE DATA\n8\n8\nSET PIXEL VALUE\n3\n3\n1.7e38\nSET PIXEL VALUE\n4\n4\n-100\n"
+                        "HISTOGRAM\n\n\n\nCMULTIPLY\n10\nSTATISTICS\nCMULTIPLY\n0\nSTATISTICS\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string text = joined(r);
+  // The default number of bins is the memory's width.
+  EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS (Range: 1 to 16) [16]:"), std::string::npos) << text;
+  // Mean Infinity, then NaN; the spread is never a number.
+  for (const char* line :
+       {"INFO:  Average (mean) data value =     Infinity", "INFO:  Average (mean) data value =          NaN"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  std::size_t undefined = 0;
+  for (const std::string& line : r.lines) {
+    if (line == "INFO:  Root mean square (RMS) value =          NaN" ||
+        line == "INFO:  Standard deviation value =          NaN" || line == "INFO:  Skewness parameter =          NaN")
+      ++undefined;
+  }
+  EXPECT_EQ(undefined, 6u) << text;
+}
+
+TEST_F(ProgramRun, PowderRingAsksItsGeometry) {
+  const fs::path geometry = folder_ / "ring.geo";
+  const Outcome r = run("-nogr -dim512x512",
+                        "CREATE DATA\n400\n1\nRING (ADD POWDER RING)\n50\n60\n10.5\n0.5\n200\n0\n0\n5\n40\n3\n"
+                        "STATISTICS\nSAVE GEOMETRY\n" +
+                            geometry.string() + "\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string text = joined(r);
+  EXPECT_EQ(text.find("is not available in this version"), std::string::npos) << text;
+  std::size_t from = 0;
+  for (const char* prompt : {"X-DIRECTION PIXEL SIZE (MICRONS)", "Y-DIRECTION PIXEL SIZE (MICRONS)",
+                             "X-PIXEL COORDINATE OF BEAM CENTRE", "Y-PIXEL COORDINATE OF BEAM CENTRE",
+                             "SAMPLE TO DETECTOR DISTANCE (MILLIMETRES)", "TILT PLANE ROTATION ANGLE (DEGREES)",
+                             "DETECTOR TILT ANGLE (DEGREES)", "OPENING ANGLE OF DIFFRACTION RING (DEGREES)",
+                             "PEAK MAXIMUM INTENSITY", "STANDARD DEVIATION WIDTH (X-PIXELS) OF RADIAL PROFILE"}) {
+    from = text.find(prompt, from);
+    ASSERT_NE(from, std::string::npos) << prompt << "\n" << text;
+  }
+  // The ring of 40 lies 349.95 pixels of 50 microns from the beam, within
+  // the 400 columns.
+  EXPECT_NEAR(reported(r, "INFO:  Maximum data value = "), 40.0, 0.01);
+  const std::string saved = read_file(geometry);
+  for (const char* line : {"SAMPLE_DISTANCE =  0.20000", "X_BEAM_CENTRE =   10.500", "X_PIXEL_SIZE =  0.50000E-04",
+                           "Y_PIXEL_SIZE =  0.60000E-04"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+}
+
+TEST_F(ProgramRun, PoissonNoiseKeepsTheMean) {
+  // 512 x 512 counts of mean 50: the sample mean within four standard errors
+  // (50 / 262144) ** 0.5 of 50, the standard deviation near 50 ** 0.5.
+  const Outcome r =
+      run("-nogr -dim512x512", "CREATE DATA\n512\n512\nCADD\n50\nPOISSONIAN NOISE\nSTATISTICS\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NEAR(reported(r, "INFO:  Average (mean) data value = "), 50.0, 4.0 * std::sqrt(50.0 / 262144.0));
+  EXPECT_NEAR(reported(r, "INFO:  Standard deviation value = "), std::sqrt(50.0), 0.03);
+}
+
+}  // namespace
+}  // namespace talvo::test
