@@ -42,6 +42,7 @@ TEST_F(ProgramRun, EndOfInputAtAnyPromptShutsDownInOrder) {
       {"variable questions", "DEFINE VARIABLE\nX\nREAL\n2.5\nEXIT\nyes\n"},
       {"sequence questions", "SEQUENCE\n1\n3\n1\nno_such.mac\nno_such_either.mac\nEXIT\nyes\n"},
       {"geometry questions", "CREATE DATA\n\n\nGEOMETRY (EXPERIMENT)\n\n\n1.5\n\n\n\n\n\n\nEXIT\nyes\n"},
+      {"log and macro file names", "OPEN LOG\nsession.log\nSTART MACRO\nrecorded.mac\nSTOP MACRO\nEXIT\nyes\n"},
       {"pager and its search prompts", "HELP\n>\nEXIT\nyes\n\nN\n5\nQ\nEXIT\nyes\n"},
       {"reset question after an escape", "SEQUENCE\n\\\\\nyes\nEXIT\nyes\n"},
   };
