@@ -9,8 +9,6 @@ namespace {
 const std::string kEscapeReport = "STATUS: The \"status\" value is set to the user escape value";
 const std::string kOptions = "-com -nogr -dim10x10";
 
-std::vector<std::string> script_lines(const std::string& text) { return split_lines(text); }
-
 // The console from the first main prompt on, count lines.
 std::vector<std::string> from_first_prompt(const std::vector<std::string>& lines, std::size_t count) {
   const auto first = std::find_if(lines.begin(), lines.end(),
@@ -47,7 +45,7 @@ TEST_F(ProgramRun, EndOfInputAtAnyPromptShutsDownInOrder) {
       {"reset question after an escape", "SEQUENCE\n\\\\\nyes\nEXIT\nyes\n"},
   };
   for (const Script& script : scripts) {
-    const std::vector<std::string> lines = script_lines(script.text);
+    const std::vector<std::string> lines = split_lines(script.text);
     std::string cut;
     for (std::size_t n = 0; n <= lines.size(); ++n) {
       if (n > 0) cut += lines[n - 1] + "\n";
