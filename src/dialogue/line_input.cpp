@@ -81,9 +81,11 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
       break;
     }
     if (ended) {
-      bool marker = macro_status == STATUS_GOOD;
+      // The end of the file ends the macro as its marker does: the reader's
+      // end-of-file status goes no further than here.
+      macro_status = STATUS_GOOD;
       status = STATUS_GOOD;
-      if (marker) IO_WRITE("  *** END OF MACRO FILE ***", status);
+      IO_WRITE("  *** END OF MACRO FILE ***", status);
       IO_STATUS_RESET(status);
       IO_CLOSE_INMACRO(status);
       if (first.compare(0, 22, "MENU CHOICE (GRAPHICAL") == 0 || s.SEQUENCE_MODE) {

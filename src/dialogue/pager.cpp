@@ -59,14 +59,20 @@ std::string read_key(int32_t& status) {
   if (count <= 0) return "";
   unsigned char first = static_cast<unsigned char>(read[0]);
   if (first >= '0' && first <= '9') {
-    // One read is one line: its leading digits are the number, and its line
-    // end ends it.
+    // The number goes on while each read begins with a digit (a read of a
+    // whole line gives all its leading digits); the first read that does not
+    // begin with one ends it and is otherwise ignored.
     std::string number;
-    for (char c : read) {
-      if (c < '0' || c > '9') break;
-      if (number.size() < 10) number.push_back(c);
+    while (count > 0 && read[0] >= '0' && read[0] <= '9') {
+      std::string digits;
+      for (char c : read) {
+        if (c < '0' || c > '9') break;
+        digits.push_back(c);
+      }
+      number += digits.substr(0, 10 - std::min<std::size_t>(10, number.size()));
+      IO_WRITENA(digits, status);
+      read = IO_INPUT_KEY(count, status);
     }
-    IO_WRITENA(number, status);
     return number;
   }
   if (first == '\n') return "";

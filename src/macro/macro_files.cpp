@@ -23,12 +23,14 @@ namespace {
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // Opens a dialogue file, asking for its name when asked to; false after
-// status 11000.
+// status 11000, or after an escape from the name question, which is passed
+// on as it came.
 bool open_file(bool prompt, std::string_view mode, int unit, std::string& file_name, int32_t& status,
                std::string_view position) {
   int code = 1;
   IO_OPEN_ASCIIFILE(prompt, mode, unit, file_name, code, status);
   if (code == 0 && status == STATUS_GOOD) return true;
+  if (status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE) return false;
   status = STATUS_GOOD;
   status_fail(status, IO_BASE + 1000, position);
   return false;

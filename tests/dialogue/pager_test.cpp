@@ -55,15 +55,35 @@ TEST_F(Pager, PagesWithTheirPromptUntilTheEndOfInput) {
 
 TEST_F(Pager, JumpsToALineNumber) {
   io_state().LINES_PER_PAGE = 20;
-  std::string out = page(numbered(100), "7\nQ\n");
-  EXPECT_EQ(out, lines_text(1, 20) + prompt(20) + "7 \n" + lines_text(7, 26) + prompt(26) + "Q \n");
+  // The read after the number does not begin with a digit: it ends the number
+  // and is ignored, so "Q" is not taken as a command there.
+  struct Case {
+    std::string keys;
+    std::string echo;
+    int start;
+  };
+  const Case cases[] = {
+      {"7\n\nQ\n", "7", 7},
+      {"7\nQ\nQ\n", "7", 7},
+      {"1\n2\nx\nQ\n", "12", 12},
+      {"3 and more\n4\n\nQ\n", "34", 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string out = page(numbered(100), c.keys);
+    EXPECT_EQ(out, lines_text(1, 20) + prompt(20) + c.echo + " \n" + lines_text(c.start, c.start + 19) +
+                       prompt(c.start + 19) + "Q \n");
+  }
+  // The end of the input also ends a number.
+  EXPECT_EQ(page(numbered(30), "7\n"), lines_text(1, 20) + prompt(66) + "7 \n" + lines_text(7, 26) + prompt(86) +
+                                           " \n" + lines_text(27, 30));
 }
 
 TEST_F(Pager, NumberBeyondTheEndAndEndCommandShowTheLastPage) {
   io_state().LINES_PER_PAGE = 20;
   EXPECT_EQ(page(numbered(100), "500\n"), lines_text(1, 20) + prompt(20) + "500 \n" + lines_text(80, 100));
   EXPECT_EQ(page(numbered(100), "e\n"), lines_text(1, 20) + prompt(20) + "e \n" + lines_text(80, 100));
-  EXPECT_EQ(page(numbered(100), "0\nQ\n"), lines_text(1, 20) + prompt(20) + "0 \n" + lines_text(1, 20) + prompt(20) + "Q \n");
+  EXPECT_EQ(page(numbered(100), "0\n\nQ\n"), lines_text(1, 20) + prompt(20) + "0 \n" + lines_text(1, 20) + prompt(20) + "Q \n");
 }
 
 TEST_F(Pager, BackOnTheFirstPageStaysAndQuitEnds) {

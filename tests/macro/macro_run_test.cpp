@@ -5,6 +5,8 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
 #include "macro/macro_files.h"
 #include "macro_fixture.h"
 #include "support/file_text.h"
@@ -82,6 +84,20 @@ TEST_F(MacroFile, EndOfFileEndsTheMacroLikeItsMarker) {
   Lines got = answers();
   EXPECT_EQ(got, (Lines{"only"}));
   EXPECT_FALSE(io_state().INPUT_MACRO);
+
+  // With or without the marker, the keyboard then answers every prompt:
+  // nothing typed is lost and no end-of-file status or position is left.
+  for (const std::string ending : {"%!*\\ END OF IO MACRO FILE\n", ""}) {
+    SCOPED_TRACE(ending.empty() ? "end of file" : "end marker");
+    set_input("typed\nnext\n");
+    run_macro("only\n" + ending);
+    int32_t last = 0;
+    std::string output;
+    EXPECT_EQ(answers(last, output), (Lines{"only", "typed", "next"}));
+    EXPECT_EQ(last, STATUS_USER_ESCAPE);
+    EXPECT_EQ(output, "ANSWER:only\nANSWER:  *** END OF MACRO FILE ***\nANSWER:ANSWER:ANSWER:\n");
+    EXPECT_EQ(trim_blanks(io_error_position()), "");
+  }
 }
 
 TEST_F(MacroFile, EndAtAGraphicalMenuOrInSequenceModeGivesNoResponse) {

@@ -145,7 +145,8 @@ TEST_F(Robustness, LongLoopOverflowStopsAtTheEnd) {
   int length = 0;
   std::string answer;
   IO_INPUT_LINE(true, 1, {"A:"}, length, answer, s);
-  EXPECT_EQ(out.text(), " \nRunning macro file: edge.mac\nA:2147483640\n2147483645\nA:\n");
+  EXPECT_EQ(out.text(),
+            " \nRunning macro file: edge.mac\nA:2147483640\n2147483645\n  *** END OF MACRO FILE ***\nA:\n");
 }
 
 }  // namespace

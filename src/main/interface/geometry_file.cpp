@@ -180,10 +180,10 @@ void TVO_LOADGEOMETRY(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t
     return;
   }
 
+  // Lines are read at the unit itself: the end of the file is where reading
+  // stops, not an error to be recorded.
   std::string line;
-  int32_t read_status = STATUS_GOOD;
-  IO_READ_FILE(GEOMETRY_UNIT, line, read_status);
-  if (read_status != STATUS_GOOD || trim_blanks(line) != GEOMETRY_HEADER) {
+  if (unit_read_line(GEOMETRY_UNIT, line) != UNIT_OK || trim_blanks(line) != GEOMETRY_HEADER) {
     unit_close(GEOMETRY_UNIT);
     IO_WRITE("WARNING: File is not a TALVO geometry file", status);
     return;
@@ -191,11 +191,7 @@ void TVO_LOADGEOMETRY(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t
   EXPERIMENT_RECORD read = experiment;
   REGION_RECORD region = data.roi;
   bool region_given = false;
-  while (true) {
-    IO_READ_FILE(GEOMETRY_UNIT, line, read_status);
-    if (read_status != STATUS_GOOD) break;
-    read_line(line, read, region, region_given);
-  }
+  while (unit_read_line(GEOMETRY_UNIT, line) == UNIT_OK) read_line(line, read, region, region_given);
   unit_close(GEOMETRY_UNIT);
   experiment = read;
   if (!region_given) return;

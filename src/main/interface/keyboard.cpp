@@ -72,6 +72,23 @@ std::string warn(int32_t code) {
   return cure;
 }
 
+bool is_escape(int32_t status) { return status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE; }
+
+// The reset question after a bad status: true on YES. A failed macro
+// statement read as the answer is no answer: it is explained and the question
+// is asked again; an escape, or the end of the input, counts as NO.
+bool reset_confirmed() {
+  while (true) {
+    int32_t reset_status = STATUS_GOOD;
+    bool reset = true;
+    IO_INPL(false, false, false, true, "RESET \"status\"", 1, {"YES: to reset \"status\" value, other exit program"},
+            1, {"Enter YES or NO"}, reset, reset_status);
+    if (reset_status == STATUS_GOOD) return reset;
+    if (is_escape(reset_status)) return false;
+    IO_STATUS_REPORT(reset_status);
+  }
+}
+
 }  // namespace
 
 void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, bool shared_memory, int32_t memory_id,
@@ -125,16 +142,21 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
       break;
     }
 
+    // A command abandoned at the end of the input: nothing is left to answer
+    // its questions, so the run ends as on a confirmed exit.
+    if (is_escape(status) && stdin_at_end()) {
+      IO_STATUS_RESET(status);
+      break;
+    }
+
     IO_STATUS_REPORT(status);
     if (status != STATUS_GOOD) {
-      int32_t reset_status = STATUS_GOOD;
-      bool reset = true;
-      IO_INPL(false, false, false, true, "RESET \"status\"", 1, {"YES: to reset \"status\" value, other exit program"},
-              1, {"Enter YES or NO"}, reset, reset_status);
-      if (reset && reset_status == STATUS_GOOD) {
+      if (reset_confirmed()) {
         IO_STATUS_RESET(status);
       } else {
         continue_flag = false;
+        // Unanswered at the end of the input, an escape is no error left.
+        if (is_escape(status) && stdin_at_end()) IO_STATUS_RESET(status);
       }
     }
 

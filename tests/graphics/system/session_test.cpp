@@ -232,9 +232,8 @@ TEST_F(GraphicsSession, NoDisplayChild) {
   GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
   const std::vector<std::string> lines = out.lines();
   EXPECT_EQ(status, PG_BASE + 2001);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "ERROR: No X display could be opened (DISPLAY = \"\")");
-  EXPECT_EQ(lines[1], "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
   EXPECT_EQ(trim_blanks(io_error_position()), "Subroutine PG_X11_OPEN V0.8");
   // The run goes on without graphics: they count as closed.
   int32_t s = STATUS_GOOD;

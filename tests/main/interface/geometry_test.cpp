@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "dialogue/io_state.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
 #include "interface_fixture.h"
 #include "main/interface/geometry_command.h"
 #include "main/interface/geometry_file.h"
@@ -156,6 +158,15 @@ TEST_F(Geometry, LinesAreUsedOnlyWhenTheyParse) {
   EXPECT_EQ(experiment_.tilt_angle, 0.1f);
   EXPECT_EQ(experiment_.detector_rotation, 0.3f);
   EXPECT_EQ(current().roi.x_end, 32);
+}
+
+TEST_F(Geometry, ReadingToTheEndOfTheFileIsNoError) {
+  for (const std::string& text : {kHeader + "WAVELENGTH = 2.0E-10\n", kHeader, std::string()}) {
+    SCOPED_TRACE(text);
+    load(text);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(trim_blanks(io_error_position()), "");
+  }
 }
 
 TEST_F(Geometry, ForeignAndMissingFilesChangeNothing) {

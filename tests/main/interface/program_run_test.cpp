@@ -45,13 +45,12 @@ TEST_F(ProgramRun, CommandsFromStandardInputWithTheKeyboardOption) {
   EXPECT_EQ(slice(r.lines, 0, kStartup.size()), kStartup);
   // No display: the window cannot be opened and the run goes on at the
   // keyboard; with input from standard input nothing is asked at start-up.
-  ASSERT_GT(r.lines.size(), kStartup.size() + 22);
+  ASSERT_GT(r.lines.size(), kStartup.size() + 21);
   const std::vector<std::string> no_window = {
-      "ERROR: No X display could be opened (DISPLAY = \"\")",
       "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)",
       "WARNING: There was a problem opening the graphics output window. This may be a"};
   EXPECT_EQ(slice(r.lines, kStartup.size(), no_window.size()), no_window);
-  EXPECT_EQ(r.lines[kStartup.size() + 19],
+  EXPECT_EQ(r.lines[kStartup.size() + 18],
             "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
   const std::string frame = "WARNING---WARNING---WARNING---WARNING---WARNING---WARNING---WARNING--WARNING";
   const std::vector<std::string> session = {
@@ -69,7 +68,7 @@ TEST_F(ProgramRun, CommandsFromStandardInputWithTheKeyboardOption) {
       "         printing is now much faster.  You should not  use this command and",
       "         remove it from any macros.",
       "Main menu: ENTER COMMAND [FAST IMAGE]:CONFIRM EXIT [NO]: "};
-  EXPECT_EQ(slice(r.lines, kStartup.size() + 20, session.size()), session);
+  EXPECT_EQ(slice(r.lines, kStartup.size() + 19, session.size()), session);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
   // Sizes settled while an input macro runs are not stored.
   EXPECT_EQ(stored("DIM1_DATA"), "(absent)");

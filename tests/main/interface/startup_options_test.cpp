@@ -126,12 +126,12 @@ TEST_F(Options, WithoutAWindowTheRunGoesOnAtTheKeyboard) {
   unsetenv("DISPLAY");
   const std::vector<std::string> lines = run({}, "\n\n\n");
   if (display) setenv("DISPLAY", saved.c_str(), 1);
-  ASSERT_GE(lines.size(), 22u);
-  EXPECT_EQ(lines[0], "ERROR: No X display could be opened (DISPLAY = \"\")");
-  EXPECT_EQ(lines[1], "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
-  EXPECT_EQ(lines[2], "WARNING: There was a problem opening the graphics output window. This may be a");
-  EXPECT_EQ(lines[19], "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
-  EXPECT_EQ(lines[21].substr(0, 40), "X DIMENSION FOR ARRAYS (Range: 1 to 1000");
+  ASSERT_GE(lines.size(), 21u);
+  // The warnings are the whole message: the display's detail is for the log.
+  EXPECT_EQ(lines[0], "WARNING: X-11 workstation not opened successfully (PG_OPEN_WK)");
+  EXPECT_EQ(lines[1], "WARNING: There was a problem opening the graphics output window. This may be a");
+  EXPECT_EQ(lines[18], "         GRAPHICS OUTPUT and the \"GRAPHICS USER INTERFACE\" are UNAVAILABLE.");
+  EXPECT_EQ(lines[20].substr(0, 40), "X DIMENSION FOR ARRAYS (Range: 1 to 1000");
   // The graphics system is left closed.
   EXPECT_FALSE(PG_INQ_OPEN(status));
   EXPECT_FALSE(graphics_on);

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "dialogue/io_state.h"
 #include "dialogue/messages.h"
+#include "dialogue/status.h"
 
 namespace talvo {
 
@@ -119,10 +121,15 @@ bool x11_connect() {
   const char* name = std::getenv("DISPLAY");
   Display* display = (name && *name) ? XOpenDisplay(nullptr) : nullptr;
   if (!display) {
-    std::string text = "ERROR: No X display could be opened (DISPLAY = \"";
-    text += name ? name : "";
-    text += "\")";
-    console_write(text, true);
+    // The caller's warnings tell the user; the display name is kept for the
+    // log.
+    if (io_state().LOG_OPEN) {
+      std::string text = "ERROR: No X display could be opened (DISPLAY = \"";
+      text += name ? name : "";
+      text += "\")";
+      int32_t log_status = STATUS_GOOD;
+      IO_WRITE_FILE(LOG_UNIT, text, log_status);
+    }
     return false;
   }
   XSetErrorHandler(on_x_error);

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "support/capture.h"
+#include "support/file_text.h"
+#include "dialogue/files.h"
+#include "dialogue/io_state.h"
+#include "dialogue/text_units.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/events.h"
 #include "graphics/lowlevel/window/images.h"
@@ -70,10 +74,27 @@ TEST_F(WindowLife, NoDisplayFailsToOpenAndDrawingGoesOnHarmlessly) {
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
   {
+    // The callers' warnings are the message: nothing here on the console.
     ConsoleCapture out;
     PG_X11_OPEN(X11_FORMAT_PORTRAIT, 0, 0, 0, 0, 500, 707, code);
-    EXPECT_EQ(out.text(), "ERROR: No X display could be opened (DISPLAY = \"\")\n");
+    EXPECT_EQ(out.text(), "");
   }
+  EXPECT_EQ(code, 1);
+  // With the log open, the display's detail is kept there.
+  std::string log_name = "no_display.log";
+  int open_code = 1;
+  status = STATUS_GOOD;
+  IO_OPEN_ASCIIFILE(false, "WRITE", LOG_UNIT, log_name, open_code, status);
+  ASSERT_EQ(open_code, 0);
+  io_state().LOG_OPEN = true;
+  {
+    ConsoleCapture out;
+    PG_X11_OPEN(X11_FORMAT_PORTRAIT, 0, 0, 0, 0, 500, 707, code);
+    EXPECT_EQ(out.text(), "");
+  }
+  unit_close(LOG_UNIT);
+  io_state().LOG_OPEN = false;
+  EXPECT_EQ(read_file(log_name), "ERROR: No X display could be opened (DISPLAY = \"\")\n");
   setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(code, 1);
   float x[2] = {0.1f, 0.2f}, y[2] = {0.1f, 0.2f};
