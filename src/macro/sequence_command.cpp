@@ -105,11 +105,12 @@ bool has_macro_header(std::string& name, bool& opened, int32_t& status) {
   IO_OPEN_ASCIIFILE(false, "READ", unit, name, code, status);
   if (status != STATUS_GOOD || code != 0) return false;
   opened = true;
+  // The line is read at the unit itself: an empty file is simply not a
+  // macro, not an error to be recorded.
   std::string line;
-  int32_t read_status = STATUS_GOOD;
-  IO_READ_FILE(unit, line, read_status);
+  const int read_code = unit_read_line(unit, line);
   unit_close(unit);
-  if (read_status != STATUS_GOOD) return false;
+  if (read_code != UNIT_OK) return false;
   if (line.size() > kValueLength) line.resize(kValueLength);
   const std::string_view first = trim_blanks(line);
   return first == "%!*\\ BEGINNING OF NUVA_IO MACRO FILE" || first == "%!*\\ BEGINNING OF IO MACRO FILE";

@@ -6,6 +6,8 @@
 #include "commands_fixture.h"
 #include "dialogue/line_input.h"
 #include "dialogue/menus.h"
+#include "dialogue/status.h"
+#include "dialogue/messages.h"
 #include "macro/variable_commands.h"
 
 namespace talvo::test {
@@ -79,7 +81,9 @@ TEST_F(Sequence, AnEndlessLoopIsRefusedAndAskedAgain) {
 TEST_F(Sequence, TheMacroFileMustExistAndBeginWithAMacroHeader) {
   write_file("plain.txt", "not a macro\n");
   write_file("old.mac", "%!*\\ BEGINNING OF NUVA_IO MACRO FILE   \nx\n");
-  const std::string out = run(loop_answers("1", "1", "1") + "missing.mac\nplain.txt\nold.mac\n0\n", sequence());
+  write_file("empty.mac", "");
+  const std::string out =
+      run(loop_answers("1", "1", "1") + "missing.mac\nplain.txt\nempty.mac\nold.mac\n0\n", sequence());
   EXPECT_TRUE(contains(out, "WARNING: The entered file could not be opened (probably it doesn't exist)\n"
                             "         (You can enter user escape (\\\\) to exit this command.)\n"));
   EXPECT_TRUE(contains(out, "WARNING: The entered file is not a valid macro file\n"
@@ -87,6 +91,8 @@ TEST_F(Sequence, TheMacroFileMustExistAndBeginWithAMacroHeader) {
   EXPECT_EQ(macro_name, "old.mac");
   EXPECT_TRUE(io_state().INPUT_MACRO);
   EXPECT_TRUE(contains(out, "Running macro file: old.mac"));
+  // An empty file is refused as not a macro; reading it to its end is no error.
+  EXPECT_EQ(trim_blanks(io_error_position()), "");
 }
 
 TEST_F(Sequence, TheMacroNameIsTranslated) {
