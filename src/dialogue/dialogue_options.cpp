@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dialogue/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/tokens.h"
-#include "macro/macro_files.h"
-#include "macro/variables.h"
 
 namespace talvo {
 
@@ -40,8 +39,9 @@ bool split_option(const std::string& argument, std::size_t prefix_length, std::s
 void define_variable(const std::string& name, char type, int32_t int_value, bool log_value, float real_value,
                      const std::string& text, int32_t& status) {
   int code = 0;
-  IO_SET_VARIABLE(name, type, int_value, log_value, real_value, static_cast<int>(text.size()), text, code,
-                  status);
+  if (io_input_source().set_variable)
+    io_input_source().set_variable(name, type, int_value, log_value, real_value, static_cast<int>(text.size()),
+                                   text, code, status);
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void IO_MSET_OPTIONS(int32_t& status) {
         IO_WRITE("INFO: No macro file name specified; trying 'talvo.mac'", out);
       }
       if (io_state().INPUT_MACRO || status != STATUS_GOOD) continue;
-      IO_OPEN_INMACRO(false, file_name, status);
+      if (io_input_source().open_inmacro) io_input_source().open_inmacro(false, file_name, status);
       if (status != STATUS_GOOD && IO_STATUS_ERRNUM(status) == 1000) {
         int32_t out = STATUS_GOOD;
         IO_WRITE("WARNING: Macro file as specified on command file could not be opened", out);

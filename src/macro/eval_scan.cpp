@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "dialogue/line_input.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
@@ -116,20 +117,6 @@ bool eval_text_logical(std::string_view text, bool& value) {
 }  // namespace talvo
 
 using namespace talvo;
-
-void IO_QUOTESCAN(int length, std::string_view text, int position, bool& doubled, bool& in_quote) {
-  if (!in_quote) {
-    in_quote = true;
-  } else if (doubled) {
-    doubled = false;
-  } else if (position >= length) {
-    in_quote = false;
-  } else if (static_cast<std::size_t>(position) < text.size() && text[static_cast<std::size_t>(position)] == '\'') {
-    doubled = true;
-  } else {
-    in_quote = false;
-  }
-}
 
 void IO_COMPACT_EXPRESSION(int in_length, std::string_view input, int& out_length, std::string& output,
                            int32_t& status) {

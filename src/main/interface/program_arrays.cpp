@@ -1,4 +1,4 @@
-#include "main/records/program_arrays.h"
+#include "main/interface/program_arrays.h"
 
 #include <new>
 #include <stdexcept>
