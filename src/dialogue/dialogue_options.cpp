@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dialogue/dialogue_state.h"
 #include "dialogue/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
@@ -14,9 +15,6 @@
 namespace talvo {
 
 namespace {
-
-// The arguments exactly as the program's entry received them.
-std::vector<std::string> g_arguments;
 
 // Arguments beyond this number are never looked at by the option reader.
 constexpr int kOptionArguments = 30;
@@ -47,24 +45,24 @@ void define_variable(const std::string& name, char type, int32_t int_value, bool
 }  // namespace
 
 void set_program_arguments(int argc, const char* const* argv) {
-  g_arguments.clear();
-  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) g_arguments.emplace_back(argv[i]);
+  dialogue_state().arguments.clear();
+  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) dialogue_state().arguments.emplace_back(argv[i]);
 }
 
-void set_program_arguments(const std::vector<std::string>& arguments) { g_arguments = arguments; }
+void set_program_arguments(const std::vector<std::string>& arguments) { dialogue_state().arguments = arguments; }
 
 }  // namespace talvo
 
 using namespace talvo;
 
-void IO_ARGCOUNT(int& count) { count = static_cast<int>(g_arguments.size()); }
+void IO_ARGCOUNT(int& count) { count = static_cast<int>(dialogue_state().arguments.size()); }
 
 void IO_ARGTEXT(int number, int& return_code, std::string& text) {
-  if (number < 1 || number > static_cast<int>(g_arguments.size())) {
+  if (number < 1 || number > static_cast<int>(dialogue_state().arguments.size())) {
     return_code = 1;
     return;
   }
-  text = g_arguments[static_cast<std::size_t>(number - 1)];
+  text = dialogue_state().arguments[static_cast<std::size_t>(number - 1)];
   return_code = 0;
 }
 
@@ -75,18 +73,18 @@ void IO_GETARGS(int maximum, int& count, std::vector<std::string>& texts, int32_
     status_fail(status, IO_BASE + 1, kPosition);
     return;
   }
-  count = static_cast<int>(g_arguments.size());
-  const std::size_t filled = std::min<std::size_t>(g_arguments.size(), static_cast<std::size_t>(maximum));
+  count = static_cast<int>(dialogue_state().arguments.size());
+  const std::size_t filled = std::min<std::size_t>(dialogue_state().arguments.size(), static_cast<std::size_t>(maximum));
   if (texts.size() < filled) texts.resize(filled);
-  for (std::size_t i = 0; i < filled; ++i) texts[i] = g_arguments[i];
+  for (std::size_t i = 0; i < filled; ++i) texts[i] = dialogue_state().arguments[i];
 }
 
 void IO_MSET_OPTIONS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_MSET_OPTIONS V0.1 ")) return;
   // Arguments 2 to 30, each read into 1,024 characters.
   std::vector<std::string> arguments;
-  for (std::size_t i = 1; i < g_arguments.size() && i < static_cast<std::size_t>(kOptionArguments); ++i)
-    arguments.push_back(g_arguments[i].substr(0, kArgumentLength));
+  for (std::size_t i = 1; i < dialogue_state().arguments.size() && i < static_cast<std::size_t>(kOptionArguments); ++i)
+    arguments.push_back(dialogue_state().arguments[i].substr(0, kArgumentLength));
 
   // First pass: internal variables, so that a macro started below can use
   // them whatever the order of the options.

@@ -10,12 +10,12 @@
 #include "dialogue/tokens.h"
 #include "macro/eval_workspace.h"
 #include "macro/evaluate.h"
+#include "macro/macro_state.h"
 #include "macro/typed_value.h"
 
 namespace talvo {
 
 namespace {
-IO_EVAL_WORKSPACE g_workspace;
 
 constexpr std::string_view kFunctions[] = {
     "ABS",  "ACOS", "AINT", "ANINT", "ASIN", "ATAN", "ATAN2", "CHAR",     "COS", "COSH", "DIM", "EXP",
@@ -51,7 +51,7 @@ bool exponent_sign(const std::string& e, std::size_t i) {
 
 }  // namespace
 
-IO_EVAL_WORKSPACE& eval_workspace() { return g_workspace; }
+IO_EVAL_WORKSPACE& eval_workspace() { return macro_state().workspace; }
 
 bool is_text_operand(char type) { return type == 's' || type == 'u'; }
 
