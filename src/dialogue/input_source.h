@@ -1,6 +1,7 @@
 // The macro language as the dialogue's input routines see it: one entry per
 // routine that the line reader and the command-line options call, in the
-// routine's argument order.
+// routine's argument order. Libraries below the macro language define its
+// internal variables through the same table.
 //
 // The macro language fills the table with its routines when the program
 // starts (install_macro_input_source); the dialogue itself does not link the
