@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "fileio/byte_stream.h"
 #include "fileio/native_format.h"
 #include "fileio/row_readers.h"
-#include "main/records/experiment_record.h"
 
 namespace {
 

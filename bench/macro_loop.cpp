@@ -10,10 +10,12 @@
 #include "dialogue/line_input.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "macro/input_source_binding.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"
 
 int main() {
+  talvo::install_macro_input_source();
   const char* path = "bench_macro_loop.mac";
   {
     std::ofstream macro(path);

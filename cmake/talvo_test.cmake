@@ -1,10 +1,15 @@
+# Every test program links the test environment that resets and wires the
+# subsystems before each test.
+add_library(talvo_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
+target_link_libraries(talvo_test_environment PUBLIC talvo_macro talvo_gs GTest::gtest)
+
 # talvo_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest executable per subsystem, registered as one CTest test that
 # runs in the test folder's own scratch directory.
 function(talvo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE talvo_test_environment ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     TALVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dialogue/dialogue_state.h"
 #include "dialogue/files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
@@ -20,19 +21,7 @@ namespace talvo {
 
 namespace {
 
-struct Entry {
-  std::string name;   // without trailing blanks, no blank inside
-  std::string value;  // in its stored length
-};
-
-// The database of the run: entries in storing order and the characters
-// they take in the store (name, one blank, value each).
-struct Database {
-  std::vector<Entry> entries;
-  int characters = 0;
-};
-
-Database g_database;
+using Entry = DATABASE_ENTRY;
 
 int entry_length(const Entry& entry) {
   return static_cast<int>(entry.name.size() + 1 + entry.value.size());
@@ -53,8 +42,8 @@ bool storable_name(std::string_view name) {
 // its first 40 characters; -1 when none.
 int find_entry(std::string_view name) {
   std::string_view asked = trim_blanks(name.substr(0, DATABASE_NAME_COMPARED));
-  for (std::size_t i = 0; i < g_database.entries.size(); ++i)
-    if (g_database.entries[i].name == asked) return static_cast<int>(i);
+  for (std::size_t i = 0; i < dialogue_state().database.size(); ++i)
+    if (dialogue_state().database[i].name == asked) return static_cast<int>(i);
   return -1;
 }
 
@@ -101,11 +90,14 @@ int defaults_unit() {
 
 }  // namespace
 
-int database_count() { return static_cast<int>(g_database.entries.size()); }
+int database_count() { return static_cast<int>(dialogue_state().database.size()); }
 
-int database_characters() { return g_database.characters; }
+int database_characters() { return dialogue_state().database_characters; }
 
-void database_reset_for_tests() { g_database = Database{}; }
+void database_reset_for_tests() {
+  dialogue_state().database.clear();
+  dialogue_state().database_characters = 0;
+}
 
 }  // namespace talvo
 
@@ -114,7 +106,7 @@ using namespace talvo;
 void IO_ACCESS_DATABASE(int mode, std::string& name, int& value_length, std::string& value,
                         int& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_ACCESS_DATABASE V0.1 ")) return;
-  std::vector<Entry>& entries = g_database.entries;
+  std::vector<Entry>& entries = dialogue_state().database;
 
   if (mode == 0) {
     std::string_view key = trim_blanks(name);
@@ -133,14 +125,14 @@ void IO_ACCESS_DATABASE(int mode, std::string& name, int& value_length, std::str
     for (std::size_t i = 0; i < entries.size(); ++i)
       if (entries[i].name == entry.name) old = static_cast<int>(i);
     int count = static_cast<int>(entries.size()) + (old < 0 ? 1 : 0);
-    int characters = g_database.characters + entry_length(entry) - (old < 0 ? 0 : entry_length(entries[old]));
+    int characters = dialogue_state().database_characters + entry_length(entry) - (old < 0 ? 0 : entry_length(entries[old]));
     if (count > DATABASE_MAX_ENTRIES || characters + 1 >= DATABASE_STORE_LENGTH) {
       return_code = 1;
       return;
     }
     if (old >= 0) entries.erase(entries.begin() + old);
     entries.push_back(std::move(entry));
-    g_database.characters = characters;
+    dialogue_state().database_characters = characters;
     return;
   }
 

@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dialogue/dialogue_state.h"
+#include "dialogue/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/tokens.h"
-#include "macro/macro_files.h"
-#include "macro/variables.h"
 
 namespace talvo {
 
 namespace {
-
-// The arguments exactly as the program's entry received them.
-std::vector<std::string> g_arguments;
 
 // Arguments beyond this number are never looked at by the option reader.
 constexpr int kOptionArguments = 30;
@@ -40,31 +37,32 @@ bool split_option(const std::string& argument, std::size_t prefix_length, std::s
 void define_variable(const std::string& name, char type, int32_t int_value, bool log_value, float real_value,
                      const std::string& text, int32_t& status) {
   int code = 0;
-  IO_SET_VARIABLE(name, type, int_value, log_value, real_value, static_cast<int>(text.size()), text, code,
-                  status);
+  if (io_input_source().set_variable)
+    io_input_source().set_variable(name, type, int_value, log_value, real_value, static_cast<int>(text.size()),
+                                   text, code, status);
 }
 
 }  // namespace
 
 void set_program_arguments(int argc, const char* const* argv) {
-  g_arguments.clear();
-  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) g_arguments.emplace_back(argv[i]);
+  dialogue_state().arguments.clear();
+  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) dialogue_state().arguments.emplace_back(argv[i]);
 }
 
-void set_program_arguments(const std::vector<std::string>& arguments) { g_arguments = arguments; }
+void set_program_arguments(const std::vector<std::string>& arguments) { dialogue_state().arguments = arguments; }
 
 }  // namespace talvo
 
 using namespace talvo;
 
-void IO_ARGCOUNT(int& count) { count = static_cast<int>(g_arguments.size()); }
+void IO_ARGCOUNT(int& count) { count = static_cast<int>(dialogue_state().arguments.size()); }
 
 void IO_ARGTEXT(int number, int& return_code, std::string& text) {
-  if (number < 1 || number > static_cast<int>(g_arguments.size())) {
+  if (number < 1 || number > static_cast<int>(dialogue_state().arguments.size())) {
     return_code = 1;
     return;
   }
-  text = g_arguments[static_cast<std::size_t>(number - 1)];
+  text = dialogue_state().arguments[static_cast<std::size_t>(number - 1)];
   return_code = 0;
 }
 
@@ -75,18 +73,18 @@ void IO_GETARGS(int maximum, int& count, std::vector<std::string>& texts, int32_
     status_fail(status, IO_BASE + 1, kPosition);
     return;
   }
-  count = static_cast<int>(g_arguments.size());
-  const std::size_t filled = std::min<std::size_t>(g_arguments.size(), static_cast<std::size_t>(maximum));
+  count = static_cast<int>(dialogue_state().arguments.size());
+  const std::size_t filled = std::min<std::size_t>(dialogue_state().arguments.size(), static_cast<std::size_t>(maximum));
   if (texts.size() < filled) texts.resize(filled);
-  for (std::size_t i = 0; i < filled; ++i) texts[i] = g_arguments[i];
+  for (std::size_t i = 0; i < filled; ++i) texts[i] = dialogue_state().arguments[i];
 }
 
 void IO_MSET_OPTIONS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_MSET_OPTIONS V0.1 ")) return;
   // Arguments 2 to 30, each read into 1,024 characters.
   std::vector<std::string> arguments;
-  for (std::size_t i = 1; i < g_arguments.size() && i < static_cast<std::size_t>(kOptionArguments); ++i)
-    arguments.push_back(g_arguments[i].substr(0, kArgumentLength));
+  for (std::size_t i = 1; i < dialogue_state().arguments.size() && i < static_cast<std::size_t>(kOptionArguments); ++i)
+    arguments.push_back(dialogue_state().arguments[i].substr(0, kArgumentLength));
 
   // First pass: internal variables, so that a macro started below can use
   // them whatever the order of the options.
@@ -154,7 +152,7 @@ void IO_MSET_OPTIONS(int32_t& status) {
         IO_WRITE("INFO: No macro file name specified; trying 'talvo.mac'", out);
       }
       if (io_state().INPUT_MACRO || status != STATUS_GOOD) continue;
-      IO_OPEN_INMACRO(false, file_name, status);
+      if (io_input_source().open_inmacro) io_input_source().open_inmacro(false, file_name, status);
       if (status != STATUS_GOOD && IO_STATUS_ERRNUM(status) == 1000) {
         int32_t out = STATUS_GOOD;
         IO_WRITE("WARNING: Macro file as specified on command file could not be opened", out);

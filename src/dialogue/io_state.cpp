@@ -1,14 +1,12 @@
 #include "dialogue/io_state.h"
 
+#include "dialogue/dialogue_state.h"
+
 namespace talvo {
 
-namespace {
-IO_STATE g_state;
-}
+IO_STATE& io_state() { return dialogue_state().io; }
 
-IO_STATE& io_state() { return g_state; }
-
-void io_state_reset_for_tests() { g_state = IO_STATE{}; }
+void io_state_reset_for_tests() { dialogue_state().io = IO_STATE{}; }
 
 }  // namespace talvo
 

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "dialogue/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "dialogue/text_units.h"
-#include "macro/evaluate.h"
-#include "macro/macro_files.h"
-#include "macro/macro_reader.h"
-#include "macro/translate.h"
 
 using namespace talvo;
 
@@ -31,6 +28,29 @@ bool keyboard_read(std::string_view last_prompt, std::string& reply, int32_t& st
     return false;
   }
   return true;
+}
+
+// The next line of the input macro; without the macro language the macro
+// has ended.
+void read_macro_line(std::string& reply, int32_t& status) {
+  if (io_input_source().read_macro)
+    io_input_source().read_macro(INPUT_MACRO_UNIT, reply, status);
+  else
+    reply = MACRO_END_MARKER;
+}
+
+// Ends the input macro; without the macro language only the flag drops.
+void close_input_macro(int32_t& status) {
+  if (io_input_source().close_inmacro)
+    io_input_source().close_inmacro(status);
+  else
+    io_state().INPUT_MACRO = false;
+}
+
+// Variables and expressions of the line replaced by their values.
+void translate_line(int& length, std::string& line, int32_t& status) {
+  int code = 0;
+  if (io_input_source().translate) io_input_source().translate(length, line, code, status);
 }
 
 }  // namespace
@@ -70,7 +90,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
     IO_WRITENA(last, status);
     bool ended = false;
     while (true) {
-      IO_READ_MACRO(INPUT_MACRO_UNIT, reply, macro_status);
+      read_macro_line(reply, macro_status);
       if (is_macro_end_marker(reply) ||
           (macro_status != STATUS_GOOD && IO_STATUS_ERRNUM(macro_status) == 1001)) {
         ended = true;
@@ -87,7 +107,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
       status = STATUS_GOOD;
       IO_WRITE("  *** END OF MACRO FILE ***", status);
       IO_STATUS_RESET(status);
-      IO_CLOSE_INMACRO(status);
+      close_input_macro(status);
       if (first.compare(0, 22, "MENU CHOICE (GRAPHICAL") == 0 || s.SEQUENCE_MODE) {
         status = STATUS_NO_RESPONSE;
         return;
@@ -156,8 +176,7 @@ void IO_INPUT_TOKEN(bool translate, int num_lines, const std::vector<std::string
   if (translate) {
     s.LINE_USED_UP = true;
     int length = static_cast<int>(work.size());
-    int code = 0;
-    IO_TRANSLATE(length, work, code, status);
+    translate_line(length, work, status);
     if (status != STATUS_GOOD) return;
     if (work.size() > kWorkLength) work.resize(kWorkLength);
   }
@@ -197,10 +216,7 @@ void IO_INPUT_LINE(bool translate, int num_lines, const std::vector<std::string>
   s.LINE_USED_UP = true;
   s.LINE_CURSOR = 1;
   s.LINE_END = 1;
-  if (translate) {
-    int code = 0;
-    IO_TRANSLATE(length, text, code, status);
-  }
+  if (translate) translate_line(length, text, status);
 }
 
 void IO_OUTPROMPT(std::string_view prompt, bool show_range, std::string_view range_text, bool show_default,
@@ -246,6 +262,20 @@ void IO_OUTPROMPT(std::string_view prompt, bool show_range, std::string_view ran
   for (std::string& line : lines)
     if (line.size() > kPromptWidth) line.resize(kPromptWidth);
   num_lines = static_cast<int>(lines.size());
+}
+
+void IO_QUOTESCAN(int length, std::string_view text, int position, bool& doubled, bool& in_quote) {
+  if (!in_quote) {
+    in_quote = true;
+  } else if (doubled) {
+    doubled = false;
+  } else if (position >= length) {
+    in_quote = false;
+  } else if (static_cast<std::size_t>(position) < text.size() && text[static_cast<std::size_t>(position)] == '\'') {
+    doubled = true;
+  } else {
+    in_quote = false;
+  }
 }
 
 void IO_QUOTEDSTRING(int& length, std::string& text, int32_t& status) {

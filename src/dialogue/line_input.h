@@ -39,5 +39,9 @@ void IO_OUTPROMPT(std::string_view prompt, bool show_range, std::string_view ran
                   std::string_view default_text, int& num_lines, std::vector<std::string>& lines,
                   int32_t& status);
 
+// The quote rule, applied at a quote at (1-based) position of the text: two
+// quotes in a row inside a quoted part stand for one quote.
+void IO_QUOTESCAN(int length, std::string_view text, int position, bool& doubled, bool& in_quote);
+
 // A text in single quotes is replaced by its inside ('' stands for ').
 void IO_QUOTEDSTRING(int& length, std::string& text, int32_t& status);

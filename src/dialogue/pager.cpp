@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/dialogue_state.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -13,14 +14,6 @@
 
 namespace talvo {
 namespace {
-
-// What the pager keeps for the run.
-struct PagerState {
-  bool case_sensitive = false;
-  std::string last_search;
-};
-
-PagerState g_pager;
 
 const std::vector<std::string> kHelp = {
     "Upper of lower cases letters may be input:",
@@ -93,12 +86,12 @@ bool search(const std::vector<std::string>& lines, int n, bool forward, int& pag
   IO_INPSTRING(false, "ENTER SEARCH TEXT", 1, {"Enter key word or pattern to search for"}, 1, {"Enter valid text"},
                1, text, status);
   if (status != STATUS_GOOD) return false;
-  g_pager.last_search = text.substr(0, 80);
+  dialogue_state().pager_last_search = text.substr(0, 80);
   const int L = io_state().LINES_PER_PAGE;
   while (true) {
     bool found = false;
     int line = 0, column = 0;
-    IO_SEARCH_TOKEN(n, n, lines, text, page_start, search_char, forward, true, g_pager.case_sensitive, found, line,
+    IO_SEARCH_TOKEN(n, n, lines, text, page_start, search_char, forward, true, dialogue_state().pager_case_sensitive, found, line,
                     column, status);
     if (status != STATUS_GOOD) return false;
     if (!found) {
@@ -119,7 +112,10 @@ bool search(const std::vector<std::string>& lines, int n, bool forward, int& pag
 
 }  // namespace
 
-void pager_reset_for_tests() { g_pager = PagerState{}; }
+void pager_reset_for_tests() {
+  dialogue_state().pager_case_sensitive = false;
+  dialogue_state().pager_last_search.clear();
+}
 
 }  // namespace talvo
 
@@ -195,7 +191,7 @@ void IO_TEXT(int num_lines, const std::vector<std::string>& lines, int32_t& stat
     } else if (key == "B" || key == "U") {
       start = std::max(1, start - L);
     } else if (key == "C") {
-      g_pager.case_sensitive = !g_pager.case_sensitive;
+      dialogue_state().pager_case_sensitive = !dialogue_state().pager_case_sensitive;
     } else if (key == "E") {
       start = std::max(1, n - L);
     } else if (key == "H" || key == "?") {

@@ -11,12 +11,11 @@
 #include <ctime>
 #include <thread>
 
+#include "dialogue/dialogue_state.h"
+
 namespace talvo {
 
 namespace {
-
-// The operating-system code of the build, changed only by tests.
-int g_os_code = OS_CODE_LINUX;
 
 // The password entry of a user (by name) or of the effective user (empty
 // name): its directory and login name.
@@ -48,9 +47,9 @@ bool password_entry(const std::string& user, std::string* home, std::string* log
 
 }  // namespace
 
-void set_system_code_for_tests(int os_code) { g_os_code = os_code; }
+void set_system_code_for_tests(int os_code) { dialogue_state().os_code = os_code; }
 
-void reset_system_code_for_tests() { g_os_code = OS_CODE_LINUX; }
+void reset_system_code_for_tests() { dialogue_state().os_code = OS_CODE_LINUX; }
 
 bool current_home_directory(std::string& home) {
   const char* env = std::getenv("HOME");
@@ -91,7 +90,7 @@ std::vector<std::string> logical_drives() { return {"/"}; }
 }  // namespace talvo
 
 void IO_SYSTEM_CODES(int& os_code, int& machine_code) {
-  os_code = talvo::g_os_code;
+  os_code = talvo::dialogue_state().os_code;
   machine_code = talvo::MACHINE_CODE_PC;
 }
 

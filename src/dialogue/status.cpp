@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogue/dialogue_state.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -9,8 +10,6 @@
 namespace talvo {
 
 namespace {
-
-bool g_first_call = true;
 
 // A text looked up by its key.
 struct KeyText {
@@ -122,7 +121,7 @@ std::string io_status_class_text(int32_t status, bool& known) {
 }
 
 void io_status_reset_for_tests() {
-  g_first_call = true;
+  dialogue_state().first_status_reset = true;
   io_state_reset_for_tests();
 }
 
@@ -141,9 +140,9 @@ void IO_STATUS_SAVE(std::string_view position) {
 void IO_STATUS_RESET(int32_t& status) {
   status = STATUS_GOOD;
   io_state().IO_ERROR_POSITION.assign(IO_ERROR_POSITION_LENGTH, ' ');
-  if (g_first_call) {
+  if (dialogue_state().first_status_reset) {
     IO_DEF_SYSTEM(status);
-    g_first_call = false;
+    dialogue_state().first_status_reset = false;
   }
 }
 

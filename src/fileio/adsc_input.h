@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // gui: the name is given; otherwise it is asked on the console with
 // file_name as default. result 0 on success; 6 no HEADER_BYTES, 7 no SIZE1 or

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // return_code 0 read; 1 not opened, escaped, or the file holds fewer
 // numbers than asked for (the data record then stays as it was).

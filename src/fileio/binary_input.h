@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Return code: 0 read; -1 the user escaped (status good); 1 the status was
 // bad after the dialogue; 5 the file holds fewer bytes than described

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // file_name: the current data file's name (the graphical default). Return
 // code 0 written; -1 cancelled; the path translation's code; 1 the file

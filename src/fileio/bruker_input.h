@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // name_given: open file_name as it is; otherwise ask for the name on the
 // console. return_code 0 read; the open's code; 5 the header not read or the

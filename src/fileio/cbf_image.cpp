@@ -8,7 +8,7 @@
 #include "dialogue/status.h"
 #include "fileio/cbf_array.h"
 #include "fileio/data_file_prompts.h"
-#include "macro/macro_graphics.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace talvo {
 

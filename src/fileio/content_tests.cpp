@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/messages.h"
 #include "dialogue/pager.h"
 #include "dialogue/records.h"
@@ -9,7 +10,6 @@
 #include "dialogue/tokens.h"
 #include "fileio/byte_stream.h"
 #include "fileio/cbf_image.h"
-#include "main/records/experiment_record.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 #include "main/records/results_vectors.h"
 
 // return_code 0 read; the open's code; 1 the count line is missing or

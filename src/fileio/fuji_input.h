@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Asks for the header file name on the console with file_name as default;
 // the data file is found beside it (".img" or ".IMG") or asked for.

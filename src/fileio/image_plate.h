@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 #include "main/records/input_options.h"
 
 // swap: the file's 4-byte words (and 2-byte pixels) are in the byte order

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Writes file_name + ".info": the file's name, the region's size and start,
 // bytes per value and signedness, byte order, pixel sizes in microns, title,

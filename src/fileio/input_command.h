@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 #include "main/records/input_options.h"
 
 // file_name is the current file name: the default of the reader's prompt,

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 #include "main/records/input_options.h"
 
 namespace talvo {

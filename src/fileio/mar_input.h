@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 #include "main/records/input_options.h"
 
 // gui: the name is given; otherwise it is asked on the console with

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Writes the region of interest. input_file_name proposes the output name in
 // the graphical case. return_code 0 written; 1 the file could not be opened

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // file_name is the current file name, the basis of the writers' default
 // output names.

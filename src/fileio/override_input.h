@@ -5,6 +5,6 @@
 
 #include <cstdint>
 
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 
 void FIO_OVERRIDE_INPUT(talvo::EXPERIMENT_RECORD& experiment, int32_t& status);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Interprets one header line. A size line sets the image record's defined
 // size (-1 for a value below 1); a size beyond the record's dimensions shows

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Without name_given the name is asked for on the console. retstat: 0
 // read; the byte-stream open's code when the file cannot be opened; 5 a

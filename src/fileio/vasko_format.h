@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Reads the section whose "Image" number is the one required. gui: the file
 // name is given and used unchanged, and the first section with an "Image"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Asks left to right or top to bottom and mirrors data, mask (while in use)
 // and variances of the region in place.

@@ -1,5 +1,7 @@
 #include "imageops/imageops_state.h"
 
+#include "dialogue/state_resets.h"
+
 namespace talvo {
 
 namespace {
@@ -14,5 +16,9 @@ imageops_values& instance() {
 imageops_values& imageops_state() { return instance(); }
 
 void imageops_state_reset_for_tests() { instance() = imageops_values{}; }
+
+namespace {
+[[maybe_unused]] const bool g_registered = register_state_reset(imageops_state_reset_for_tests);
+}  // namespace
 
 }  // namespace talvo

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Console dialogue only. The memory experiment record is not used.
 void TVO_MOVE(const talvo::IMAGE_RECORD& current, const talvo::EXPERIMENT_RECORD& current_experiment,

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // not_done is set other than 0 on entry and to 0 once the result is stored.
 // With gui false the factors and output limits are asked on the console.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogue/input_source.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "imageops/record_guards.h"
-#include "macro/variables.h"
 #include "maths/arrays/extremes.h"
 #include "maths/fitting/region_statistics.h"
 
@@ -31,9 +31,12 @@ float axis_value(const std::vector<float>& axis, int32_t element) {
   return axis[static_cast<std::size_t>(element - 1)];
 }
 
+// The internal variables are the macro language's, reached through the
+// dialogue's input source so that the image operations do not link it.
 void set_real_variable(std::string_view name, float value, int32_t& status) {
   int return_code = 0;
-  IO_SET_VARIABLE(name, 'r', 0, false, value, 0, "", return_code, status);
+  if (io_input_source().set_variable)
+    io_input_source().set_variable(name, 'r', 0, false, value, 0, "", return_code, status);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Asks the defined size, zeroes it (and its variances), sets pixel-centre
 // axes and the texts. The caller marks the data defined afterwards.

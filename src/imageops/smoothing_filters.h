@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Each element becomes the mean of the box about it, cut to the region; the
 // variances, when present, the box mean divided by the box's element count.

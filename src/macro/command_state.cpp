@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "macro/macro_state.h"
+
 namespace talvo {
 
 MacroCommandState::MacroCommandState() {
@@ -22,15 +24,8 @@ MacroCommandState::MacroCommandState() {
   sequence_variables[1].extension = ".cor";
 }
 
-namespace {
-MacroCommandState& instance() {
-  static MacroCommandState state;
-  return state;
-}
-}  // namespace
+MacroCommandState& macro_command_state() { return macro_state().commands; }
 
-MacroCommandState& macro_command_state() { return instance(); }
-
-void macro_command_state_reset_for_tests() { instance() = MacroCommandState(); }
+void macro_command_state_reset_for_tests() { macro_state().commands = MacroCommandState(); }
 
 }  // namespace talvo

@@ -3,18 +3,19 @@
 #include <bit>
 #include <cstring>
 
+#include "dialogue/line_input.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/tokens.h"
 #include "macro/eval_workspace.h"
 #include "macro/evaluate.h"
+#include "macro/macro_state.h"
 #include "macro/typed_value.h"
 
 namespace talvo {
 
 namespace {
-IO_EVAL_WORKSPACE g_workspace;
 
 constexpr std::string_view kFunctions[] = {
     "ABS",  "ACOS", "AINT", "ANINT", "ASIN", "ATAN", "ATAN2", "CHAR",     "COS", "COSH", "DIM", "EXP",
@@ -50,7 +51,7 @@ bool exponent_sign(const std::string& e, std::size_t i) {
 
 }  // namespace
 
-IO_EVAL_WORKSPACE& eval_workspace() { return g_workspace; }
+IO_EVAL_WORKSPACE& eval_workspace() { return macro_state().workspace; }
 
 bool is_text_operand(char type) { return type == 's' || type == 'u'; }
 
@@ -116,20 +117,6 @@ bool eval_text_logical(std::string_view text, bool& value) {
 }  // namespace talvo
 
 using namespace talvo;
-
-void IO_QUOTESCAN(int length, std::string_view text, int position, bool& doubled, bool& in_quote) {
-  if (!in_quote) {
-    in_quote = true;
-  } else if (doubled) {
-    doubled = false;
-  } else if (position >= length) {
-    in_quote = false;
-  } else if (static_cast<std::size_t>(position) < text.size() && text[static_cast<std::size_t>(position)] == '\'') {
-    doubled = true;
-  } else {
-    in_quote = false;
-  }
-}
 
 void IO_COMPACT_EXPRESSION(int in_length, std::string_view input, int& out_length, std::string& output,
                            int32_t& status) {

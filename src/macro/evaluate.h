@@ -24,6 +24,3 @@ void IO_EVALUATE(int length, std::string_view expression, int& error_code, char&
 void IO_COMPACT_EXPRESSION(int in_length, std::string_view input, int& out_length,
                            std::string& output, int32_t& status);
 
-// The quote rule, applied at a quote at (1-based) position of the text: two
-// quotes in a row inside a quoted part stand for one quote.
-void IO_QUOTESCAN(int length, std::string_view text, int position, bool& doubled, bool& in_quote);

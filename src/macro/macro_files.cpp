@@ -14,10 +14,6 @@
 
 namespace talvo {
 
-bool is_macro_end_marker(std::string_view line) {
-  return line.substr(0, 25) == MACRO_END_MARKER || line.substr(0, 30) == MACRO_OLD_END_MARKER;
-}
-
 namespace {
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/input_source.h"
+
 void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status);
 void IO_INQ_INMACRO(bool& active, int32_t& status);
 void IO_CLOSE_INMACRO(int32_t& status);
@@ -20,11 +22,3 @@ void IO_CLOSE_OUTMACRO(int32_t& status);
 
 void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status);
 void IO_CLOSE_LOGFILE(int32_t& status);
-
-namespace talvo {
-inline constexpr const char* MACRO_END_MARKER = "%!*\\ END OF IO MACRO FILE";
-inline constexpr const char* MACRO_OLD_END_MARKER = "%!*\\ END OF NUVA_IO MACRO FILE";
-inline constexpr const char* MACRO_COMMENT = "%!*\\";
-// True when the line ends a macro (either form of the end marker).
-bool is_macro_end_marker(std::string_view line);
-}  // namespace talvo

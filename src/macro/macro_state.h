@@ -1,11 +1,16 @@
-// State of the macro interpreter kept for the run: the DO table and the lines
-// of the input macro read so far, so that a loop can go back to its DO line.
+// The run-long values of the macro language, in one object with one reset:
+// the interpreter's DO table and the lines of the input macro read so far
+// (so that a loop can go back to its DO line), the answers that the macro
+// commands keep, and the expression evaluator's working record.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "macro/command_state.h"
+#include "macro/eval_workspace.h"
 
 namespace talvo {
 
@@ -22,6 +27,8 @@ struct MacroState {
   std::array<DoLevel, MAX_DO_DEPTH> DO_TABLE;
   // Lines of the running input macro read so far: line n is lines[n - 1].
   std::vector<std::string> lines;
+  MacroCommandState commands;
+  IO_EVAL_WORKSPACE workspace;
 };
 
 MacroState& macro_state();
@@ -29,7 +36,10 @@ MacroState& macro_state();
 // A new input macro: no lines read yet.
 void macro_forget_lines();
 
-// For tests: the state back to its start.
+// Everything back to program start.
+void macro_state_reset();
+
+// For tests: the DO table and the lines back to their start.
 void macro_state_reset_for_tests();
 
 }  // namespace talvo

@@ -13,9 +13,9 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "graphics/system/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
-#include "macro/macro_graphics.h"
 #include "macro/variables.h"
 
 using namespace talvo;

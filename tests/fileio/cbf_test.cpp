@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/cbf_auxiliary.h"
 #include "fileio/cbf_image.h"
 #include "fileio_fixture.h"
-#include "main/records/experiment_record.h"
-#include "macro/macro_graphics.h"
+#include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
 #include "script_files.h"
 

@@ -11,7 +11,7 @@
 #include "fileio/pilatus_header.h"
 #include "fileio/pilatus_input.h"
 #include "fileio_fixture.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "script_files.h"
 
 namespace talvo::test {

@@ -6,7 +6,7 @@
 #include "dialogue/database.h"
 #include "dialogue/status.h"
 #include "fileio/powder_cif.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

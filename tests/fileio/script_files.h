@@ -13,7 +13,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "macro/macro_graphics.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace talvo::test {
 

@@ -12,7 +12,7 @@
 #include "dialogue/records.h"
 #include "image_record_fixture.h"
 #include "imageops/imageops_state.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {

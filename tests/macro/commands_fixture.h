@@ -11,9 +11,9 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/stdin_reader.h"
+#include "graphics/system/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
-#include "macro/macro_graphics.h"
 #include "macro/variables.h"
 #include "macro_fixture.h"
 

@@ -17,6 +17,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.set_update = PG_X11_SET_UPDATE;
   d.title = PG_X11_TITLE;
   d.inq_clientsize = PG_X11_INQ_CLIENTSIZE;
+  d.inq_windowrect = PG_X11_INQ_WINDOWRECT;
   d.transform = PG_X11_TRANSFORM;
   d.clip = PG_X11_CLIP;
   d.pl = PG_X11_PL;

@@ -22,6 +22,8 @@ struct PG_X11_DRIVER {
   void (*set_update)(int32_t& code) = nullptr;
   void (*title)(int32_t& code, std::string_view title) = nullptr;
   void (*inq_clientsize)(int32_t& found, int32_t& width, int32_t& height) = nullptr;
+  // The window's frame on the screen; found 0 when there is none.
+  void (*inq_windowrect)(int32_t& found, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = nullptr;
   void (*event)(int32_t mode, int32_t text_box, std::string_view prompt, int32_t start_with_text,
                 int32_t start_length, float box_x1, float box_y1, float box_x2, float box_y2,
                 int32_t& event, int32_t& error, float& x, float& y, std::string& text,

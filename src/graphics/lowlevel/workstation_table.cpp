@@ -4,21 +4,14 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/pg_state.h"
 #include "graphics/lowlevel/window_driver.h"
 
 namespace talvo {
-namespace {
 
-PG_WORKSTATION_TABLE& table_of_run() {
-  static PG_WORKSTATION_TABLE table;
-  return table;
-}
+PG_WORKSTATION_TABLE& pg_table() { return pg_state().table; }
 
-}  // namespace
-
-PG_WORKSTATION_TABLE& pg_table() { return table_of_run(); }
-
-void pg_table_reset_for_tests() { table_of_run() = PG_WORKSTATION_TABLE{}; }
+void pg_table_reset_for_tests() { pg_state().table = PG_WORKSTATION_TABLE{}; }
 
 int pg_find_slot(int32_t id) {
   const PG_WORKSTATION_TABLE& t = pg_table();

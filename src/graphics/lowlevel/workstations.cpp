@@ -4,6 +4,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/default_colours.h"
 #include "graphics/lowlevel/postscript/ps_file.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstation_table.h"
 
@@ -45,6 +46,15 @@ void PG_SET_CLOSED(int32_t& status) {
 bool PG_INQ_OPEN(int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_INQ_OPEN V0.1 ")) return false;
   return pg_table().open == 1;
+}
+
+void talvo::pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status) {
+  if (PG_INQ_OPEN(status)) {
+    PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  } else {
+    x_extent = 0.7071f;
+    y_extent = 1.0f;
+  }
 }
 
 void PG_OPEN(int32_t argument, int32_t& status) {

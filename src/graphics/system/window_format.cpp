@@ -1,7 +1,6 @@
 #include "graphics/system/window_format.h"
 
 #include "dialogue/status.h"
-#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attribute_store.h"
 
@@ -25,12 +24,7 @@ void GS_SET_WINDOWFORMAT(int32_t format, float x_extent, float y_extent, int32_t
 void GS_INQ_WINDOWFORMAT(int32_t& format, float& x_extent, float& y_extent, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_WINDOWFORMAT ")) return;
   format = gs_store().window_format;
-  if (PG_INQ_OPEN(status)) {
-    PG_INQ_MAXPC(1, x_extent, y_extent, status);
-  } else {
-    x_extent = 0.7071f;
-    y_extent = 1.0f;
-  }
+  pg_window_page_extent(x_extent, y_extent, status);
 }
 
 void GS_DEF_WINDOWFORMAT(int32_t& status) {

@@ -10,12 +10,11 @@
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "dialogue/tokens.h"
+#include "main/interface/interface_state.h"
 
 using namespace talvo;
 
 namespace {
-
-calculator_state_block g_calculator;
 
 constexpr std::size_t kTokenLength = 30;
 constexpr int kMaxTokens = 10;
@@ -58,9 +57,9 @@ std::string part_text(float v) {
 
 namespace talvo {
 
-calculator_state_block& calculator_state() { return g_calculator; }
+calculator_state_block& calculator_state() { return interface_state().calculator; }
 
-void calculator_state_reset_for_tests() { g_calculator = calculator_state_block{}; }
+void calculator_state_reset_for_tests() { interface_state().calculator = calculator_state_block{}; }
 
 std::string calculator_value_text(calc_value value) { return part_text(value.real()) + part_text(value.imag()); }
 

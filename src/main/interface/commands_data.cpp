@@ -6,14 +6,14 @@
 #include "dialogue/prompts.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
+#include "imageops/flip_transpose_extend.h"
 #include "main/interface/command_actions.h"
+#include "main/interface/program_arrays.h"
 #include "main/records/main_state.h"
-#include "main/records/program_arrays.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/fitting/random_numbers.h"
-#include "imageops/flip_transpose_extend.h"
 
 namespace talvo::command {
 

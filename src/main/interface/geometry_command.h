@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Keyboard mode sets the wavelength, distance, pixel-size and tilt flags as
 // soon as each prompt returns, whatever the status; after a user escape the

@@ -13,12 +13,11 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "main/interface/interface_state.h"
 
 using namespace talvo;
 
 namespace {
-
-geometry_file_state g_files;
 
 constexpr std::string_view kSavePosition = "Subroutine TVO_SAVEGEOMETRY V0.2";
 constexpr std::string_view kLoadPosition = "Subroutine TVO_LOADGEOMETRY V0.3";
@@ -125,9 +124,9 @@ bool write_file(const std::string& file_name, const std::vector<std::string>& li
 
 namespace talvo {
 
-geometry_file_state& geometry_files() { return g_files; }
+geometry_file_state& geometry_files() { return interface_state().geometry_files; }
 
-void geometry_files_reset_for_tests() { g_files = geometry_file_state{}; }
+void geometry_files_reset_for_tests() { interface_state().geometry_files = geometry_file_state{}; }
 
 std::vector<std::string> geometry_file_lines(const EXPERIMENT_RECORD& e, const REGION_RECORD& roi) {
   return {GEOMETRY_HEADER,
@@ -156,7 +155,7 @@ void TVO_SAVEGEOMETRY(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experim
     status_fail(status, TVO_BASE + status, kSavePosition);
     return;
   }
-  std::string& file_name = g_files.save_file;
+  std::string& file_name = geometry_files().save_file;
   IO_INPSTRING(true, "GEOMETRY FILE NAME", 1, {"Enter Name of file to save geometrical values"}, 1,
                {"Unacceptable input"}, 11, file_name, status);
   if (status != STATUS_GOOD) return;
@@ -166,7 +165,7 @@ void TVO_SAVEGEOMETRY(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experim
 
 void TVO_LOADGEOMETRY(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status_bad_on_entry(status, kLoadPosition)) return;
-  std::string& file_name = g_files.load_file;
+  std::string& file_name = geometry_files().load_file;
   int length = 0;
   IO_INPS(true, "GEOMETRY FILE NAME", 1, {"Enter Name of file containing geometrical values"}, 1,
           {"Unacceptable input"}, 11, length, file_name, status);

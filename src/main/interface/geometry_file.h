@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
 
 // Asks for the file name and writes the geometry file. The file is written
 // under a temporary name in the same folder and renamed over the old one

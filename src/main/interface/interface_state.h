@@ -1,9 +1,13 @@
 // State that the keyboard interface and its dispatcher keep for the whole
-// run: the redraw command, what the graphics window shows, and the file
-// names the macro, log and mask commands offer as defaults.
+// run, in one object with one reset: the redraw command, what the graphics
+// window shows, the file names the macro, log, mask and geometry commands
+// offer as defaults, and the calculator's stack and memories.
 #pragma once
 
 #include <string>
+
+#include "main/interface/calculator.h"
+#include "main/interface/geometry_file.h"
 
 namespace talvo {
 
@@ -14,12 +18,14 @@ struct interface_state_block {
   std::string recorded_macro_file = "talvo.mac";
   std::string log_file = "talvo.log";
   std::string mask_file = "talvo.msk";
+  geometry_file_state geometry_files;
+  calculator_state_block calculator;
 };
 
 // The one instance for the run.
 interface_state_block& interface_state();
 
-// For tests: back to program start.
+// Everything back to program start.
 void interface_state_reset_for_tests();
 
 }  // namespace talvo

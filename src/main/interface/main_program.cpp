@@ -2,25 +2,25 @@
 
 #include "dialogue/database.h"
 #include "dialogue/dialogue_options.h"
+#include "dialogue/experiment_record.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
-#include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/window_format.h"
 #include "macro/macro_files.h"
 #include "main/interface/keyboard.h"
+#include "main/interface/program_arrays.h"
 #include "main/interface/startup_options.h"
+#include "main/interface/startup_settings.h"
 #include "main/interface/texts.h"
-#include "main/records/experiment_record.h"
 #include "main/records/main_state.h"
-#include "main/records/program_arrays.h"
-#include "main/records/startup_settings.h"
 
 using namespace talvo;
 
@@ -40,7 +40,7 @@ void shut_down(program_state& run, int32_t& status) {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
-    PG_X11_INQ_WINDOWRECT(found, left, top, right, bottom);
+    if (pg_x11().inq_windowrect) pg_x11().inq_windowrect(found, left, top, right, bottom);
     if (found != 0) {
       std::string system_name;
       std::string machine_name;

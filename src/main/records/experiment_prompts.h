@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 
 // Wavelength in metres; an answer of 0.0 asks for the energy in keV instead.
 void TVO_INP_WAVELENGTH(bool graphical, float& wavelength, int32_t& status);

@@ -1,5 +1,7 @@
 #include "main/records/main_state.h"
 
+#include "dialogue/state_resets.h"
+
 namespace talvo {
 
 void program_state::reset() {
@@ -23,5 +25,9 @@ program_state& main_state() {
 RECORD_POINTERS& record_pointers() { return main_state().pointers; }
 
 void main_state_reset_for_tests() { main_state().reset(); }
+
+namespace {
+[[maybe_unused]] const bool g_registered = register_state_reset(main_state_reset_for_tests);
+}  // namespace
 
 }  // namespace talvo

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "main/records/input_options.h"
 #include "main/records/results_vectors.h"
 

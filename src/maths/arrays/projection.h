@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dialogue/records.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 
 // Corners 1 to 5 of the quadrilateral (corner 5 repeats corner 1) in pixel
 // coordinates; edge 1, from corner 1 to corner 2, is the projection line.

@@ -27,6 +27,7 @@ TEST(WindowBinding, EveryRoutineOfTheBuildIsBound) {
       reinterpret_cast<const void*>(d.ca),            reinterpret_cast<const void*>(d.rmca),
       reinterpret_cast<const void*>(d.set_imagemode), reinterpret_cast<const void*>(d.colours),
       reinterpret_cast<const void*>(d.inq_colours),   reinterpret_cast<const void*>(d.inq_colourmapping),
+      reinterpret_cast<const void*>(d.inq_windowrect),
   };
   for (std::size_t i = 0; i < sizeof entries / sizeof entries[0]; ++i) {
 #ifdef TALVO_HAVE_WINDOW_DRIVER

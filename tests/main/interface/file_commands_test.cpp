@@ -12,7 +12,7 @@
 
 #include "dialogue/stdin_reader.h"
 #include "fileio/native_format.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "support/capture.h"
 
 namespace {

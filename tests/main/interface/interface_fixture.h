@@ -13,7 +13,7 @@
 #include "dialogue/stdin_reader.h"
 #include "main/interface/interface_state.h"
 #include "main/records/main_state.h"
-#include "main/records/program_arrays.h"
+#include "main/interface/program_arrays.h"
 #include "support/capture.h"
 
 namespace talvo::test {

@@ -9,7 +9,7 @@
 #include "graphics/lowlevel/postscript/ps_attributes.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/workstation_table.h"
-#include "graphics/system/window_format.h"
+#include "graphics/lowlevel/workstations.h"
 
 using namespace talvo;
 
@@ -179,10 +179,9 @@ float ps_scale_factor(float x_extent, float y_extent) {
 void PG_PS_OPEN(int32_t unit, int32_t page_area, int32_t orientation, bool colour, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_PS_OPEN V0.13";
   if (status_bad_on_entry(status, POSITION)) return;
-  int32_t format = 0;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  GS_INQ_WINDOWFORMAT(format, x_extent, y_extent, status);
+  pg_window_page_extent(x_extent, y_extent, status);
   if (status != STATUS_GOOD) {
     IO_STATUS_SAVE(POSITION);
     return;

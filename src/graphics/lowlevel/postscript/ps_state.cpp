@@ -4,15 +4,13 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "dialogue/value_text.h"
+#include "graphics/lowlevel/pg_state.h"
 
 namespace talvo {
 
-PG_PS_STATE& ps_state() {
-  static PG_PS_STATE state;
-  return state;
-}
+PG_PS_STATE& ps_state() { return pg_state().postscript; }
 
-void ps_state_reset_for_tests() { ps_state() = PG_PS_STATE{}; }
+void ps_state_reset_for_tests() { pg_state().postscript = PG_PS_STATE{}; }
 
 int32_t ps_device_x(float x) {
   const PG_PS_STATE& s = ps_state();

@@ -5,7 +5,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "support/capture.h"
 
 using namespace talvo;

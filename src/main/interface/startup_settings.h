@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "main/records/input_options.h"
 
 namespace talvo {

@@ -1,4 +1,4 @@
-#include "main/records/startup_settings.h"
+#include "main/interface/startup_settings.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/page_regions.h"
-#include "main/records/graphics_interim.h"
+#include "main/interface/graphics_interims.h"
 #include "main/records/main_state.h"
 
 using namespace talvo;

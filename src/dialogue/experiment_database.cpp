@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "dialogue/database.h"
+#include "dialogue/experiment_record.h"
 #include "dialogue/status.h"
-#include "main/records/experiment_record.h"
 
 using namespace talvo;
 

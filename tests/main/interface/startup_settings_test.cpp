@@ -18,7 +18,7 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/window_format.h"
 #include "main/records/main_state.h"
-#include "main/records/startup_settings.h"
+#include "main/interface/startup_settings.h"
 #include "support/capture.h"
 
 using namespace talvo;

@@ -10,7 +10,7 @@
 
 #include "dialogue/messages.h"
 #include "main/records/main_state.h"
-#include "main/records/program_arrays.h"
+#include "main/interface/program_arrays.h"
 #include "support/capture.h"
 
 using namespace talvo;

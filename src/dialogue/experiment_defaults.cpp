@@ -1,5 +1,5 @@
 #include "dialogue/status.h"
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 
 using namespace talvo;
 

@@ -1,4 +1,4 @@
-#include "macro/macro_graphics.h"
+#include "graphics/system/macro_graphics.h"
 
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
@@ -116,10 +116,17 @@ void MacroGraphics::PG_TEXTFONT(int32_t, int32_t& status) {
 namespace {
 MacroGraphics g_no_graphics;
 MacroGraphics* g_binding = nullptr;
+
+// The graphics system's binding. The menus, boxes, graphical prompts and
+// file selection are not built yet, so each service is still the interim.
+class GraphicsSystemServices final : public MacroGraphics {};
+GraphicsSystemServices g_graphics_system;
 }  // namespace
 
 MacroGraphics& macro_graphics() { return g_binding ? *g_binding : g_no_graphics; }
 
 void set_macro_graphics(MacroGraphics* binding) { g_binding = binding; }
+
+void install_graphics_services() { set_macro_graphics(&g_graphics_system); }
 
 }  // namespace talvo

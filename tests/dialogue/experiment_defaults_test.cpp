@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/records/experiment_record.h"
+#include "dialogue/experiment_record.h"
 #include "support/capture.h"
 
 using namespace talvo;

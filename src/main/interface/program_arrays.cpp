@@ -1,4 +1,4 @@
-#include "main/records/program_arrays.h"
+#include "main/interface/program_arrays.h"
 
 #include <new>
 #include <stdexcept>
@@ -10,7 +10,6 @@
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "main/records/main_state.h"
-#include "maths/arrays/arithmetic.h"
 
 using namespace talvo;
 
@@ -32,11 +31,10 @@ bool allocate(std::vector<T>& v, std::size_t n, const T& value) {
 // The results vectors back to their empty state: no arrays, counts 0.
 void empty_results(RESULTS_VECTORS_RECORD& results) { results = RESULTS_VECTORS_RECORD{}; }
 
-// Clears the mask over the whole array and fills both axes with pixel
-// centres 0.5, 1.5, ...
+// Fills both axes with pixel centres 0.5, 1.5, ... The mask of a freshly
+// allocated record is already clear: writing it again would only touch every
+// page of a large array at start-up.
 void prepare_record(IMAGE_RECORD& image, int32_t& status) {
-  const REGION_RECORD whole{1, 1, image.dim.x, image.dim.y};
-  MA_L1VALUE(image.dim, whole, 0, image.mask.data(), status);
   image.mask_defined = false;
   TVO_AXES(image.dim.x, image.dim.x, 0.5f, 1.0f, image.XAXIS, status);
   TVO_AXES(image.dim.y, image.dim.y, 0.5f, 1.0f, image.YAXIS, status);

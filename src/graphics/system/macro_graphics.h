@@ -1,9 +1,10 @@
-// The graphics-window services that the macro commands and the macros menu
-// call: menus, boxes, graphical prompts, file selection, coordinate input
-// and marks. The commands reach them through this one binding, so the
-// graphics system plugs in by installing its own binding; until it does, the
-// binding in use writes that each service is not available and leaves the
-// status good.
+// The graphics-window services that the macro commands, the macros menu and
+// the file readers call: menus, boxes, graphical prompts, file selection,
+// coordinate input and marks. Callers below the graphical interfaces reach
+// them through this one binding; the program installs the graphics system's
+// binding at start-up and tests put recording bindings in. A service that the
+// graphics system does not have yet writes that it is not available and
+// leaves the status good.
 #pragma once
 
 #include <cstdint>
@@ -81,5 +82,9 @@ MacroGraphics& macro_graphics();
 // Installs a binding (nullptr: back to the binding without a graphics
 // system). The binding must live as long as it is installed.
 void set_macro_graphics(MacroGraphics* binding);
+
+// Installs the graphics system's own binding; the program calls it at
+// start-up.
+void install_graphics_services();
 
 }  // namespace talvo

@@ -1,0 +1,87 @@
+// Start-up to the first prompt and EXIT of the program with 2048 x 2048
+// arrays, beside the floor of starting a program that does nothing
+// (/bin/true), both started the same way in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch home folder (for the defaults file) and the typed answers.
+struct Scratch {
+  Scratch() {
+    folder = fs::temp_directory_path() / ("talvo_startup_bench_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    input = folder / "input.txt";
+    std::ofstream(input) << "EXIT\nyes\n";
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  fs::path folder;
+  fs::path input;
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+// Runs the program with standard input from the answers file and its output
+// thrown away; false when it could not be started or did not end with 0.
+bool run(const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, scratch().input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void run_or_fail(benchmark::State& state, const std::vector<std::string>& argv) {
+  for (auto _ : state) {
+    if (!run(argv)) {
+      state.SkipWithError("the program did not end with exit code 0");
+      return;
+    }
+  }
+}
+
+void BM_Floor_True(benchmark::State& state) { run_or_fail(state, {"/bin/true"}); }
+
+void BM_Startup_Exit_2048(benchmark::State& state) {
+  setenv("HOME", scratch().folder.c_str(), 1);
+  unsetenv("DISPLAY");
+  run_or_fail(state, {TALVO_PROGRAM, "-nogr", "-dim2048x2048"});
+}
+
+}  // namespace
+
+// The time that counts is the wall time until the child has ended; the
+// benchmark's own CPU time is only the start and the wait.
+BENCHMARK(BM_Floor_True)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Startup_Exit_2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+// The run-long values of the user dialogue, in one object with one reset:
+// the dialogue block, the internal database, the pager's search, the
+// command-line arguments, the operating-system code and whether the status
+// has been reset once. The files open on the dialogue's units and the
+// standard-input reader are the dialogue's channels and stay outside; the
+// reset closes the units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogue/io_state.h"
+#include "dialogue/platform.h"
+
+namespace talvo {
+
+// A database entry: the name without trailing blanks and with no blank
+// inside, and the value in its stored length.
+struct DATABASE_ENTRY {
+  std::string name;
+  std::string value;
+};
+
+struct DIALOGUE_STATE {
+  IO_STATE io;
+  // The first status reset of the run also sets up the dialogue block.
+  bool first_status_reset = true;
+  // The database in storing order, and the characters it takes in the store
+  // (name, one blank, value each).
+  std::vector<DATABASE_ENTRY> database;
+  int database_characters = 0;
+  bool pager_case_sensitive = false;
+  std::string pager_last_search;
+  // The command-line arguments exactly as the program's entry received them.
+  std::vector<std::string> arguments;
+  // The operating-system code of the build, changed only by tests.
+  int os_code = OS_CODE_LINUX;
+};
+
+// The one instance for the run.
+DIALOGUE_STATE& dialogue_state();
+
+// Everything back to program start, with the dialogue's units closed.
+void dialogue_state_reset();
+
+}  // namespace talvo

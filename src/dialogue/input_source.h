@@ -1,0 +1,42 @@
+// The macro language as the dialogue's input routines see it: one entry per
+// routine that the line reader and the command-line options call, in the
+// routine's argument order. Libraries below the macro language define its
+// internal variables through the same table.
+//
+// The macro language fills the table with its routines when the program
+// starts (install_macro_input_source); the dialogue itself does not link the
+// macro language. An empty entry behaves as a dialogue without macros: the
+// translation leaves the line as it is, reading finds the input macro ended,
+// closing it only drops the dialogue's flag, and opening a macro or defining
+// a variable does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+struct IO_INPUT_SOURCE {
+  // The next line of the macro open on a unit.
+  void (*read_macro)(int unit, std::string& line, int32_t& status) = nullptr;
+  void (*open_inmacro)(bool prompt, std::string& file_name, int32_t& status) = nullptr;
+  void (*close_inmacro)(int32_t& status) = nullptr;
+  // Variables and expressions of a typed or macro line replaced by values.
+  void (*translate)(int& length, std::string& line, int& return_code, int32_t& status) = nullptr;
+  void (*set_variable)(std::string_view name, char type, int32_t int_value, bool log_value, float real_value,
+                       int text_length, std::string_view text_value, int& return_code, int32_t& status) = nullptr;
+};
+
+// The input source of the run.
+IO_INPUT_SOURCE& io_input_source();
+
+// The end marker of a macro file, the marker that older files end with, and
+// the start of a comment line.
+inline constexpr const char* MACRO_END_MARKER = "%!*\\ END OF IO MACRO FILE";
+inline constexpr const char* MACRO_OLD_END_MARKER = "%!*\\ END OF NUVA_IO MACRO FILE";
+inline constexpr const char* MACRO_COMMENT = "%!*\\";
+// True when the line ends a macro (either form of the end marker).
+bool is_macro_end_marker(std::string_view line);
+
+}  // namespace talvo

@@ -1,0 +1,23 @@
+// The run-long values of the low-level graphics, in one object with one
+// reset: the workstation table (workstations, transformation, colour table
+// and output attributes) and the PostScript driver's page and file. The
+// window driver's connection to the display stays with the driver.
+#pragma once
+
+#include "graphics/lowlevel/postscript/ps_state.h"
+#include "graphics/lowlevel/workstation_table.h"
+
+namespace talvo {
+
+struct PG_STATE {
+  PG_WORKSTATION_TABLE table;
+  PG_PS_STATE postscript;
+};
+
+// The one instance for the run.
+PG_STATE& pg_state();
+
+// Everything back to program start.
+void pg_state_reset();
+
+}  // namespace talvo
