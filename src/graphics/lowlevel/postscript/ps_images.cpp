@@ -7,7 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "graphics/lowlevel/colour_index.h"
+#include "graphics/lowlevel/window/colour_index.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/workstation_table.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "dialogue/real_to_int.h"
-#include "graphics/lowlevel/colour_index.h"
+#include "graphics/lowlevel/window/colour_index.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
 namespace talvo {
