@@ -27,6 +27,17 @@ inline const std::filesystem::path& short_scratch_root() {
   return root;
 }
 
+// A copy below short_scratch_root of a committed test file or folder, made
+// once per test program, for tests that give its name to the program.
+inline std::filesystem::path short_copy(const std::filesystem::path& from) {
+  const std::filesystem::path to = short_scratch_root() / "copies" / from.filename();
+  if (!std::filesystem::exists(to)) {
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+  }
+  return to;
+}
+
 // A folder below short_scratch_root, created empty and removed with
 // everything in it at the end.
 class ScratchFolder {
