@@ -2,13 +2,18 @@
 # make test : install what is missing, build with sanitizers and run every test
 JOBS ?= $(shell nproc)
 
+# Ninja where it is installed, else Makefiles. A build folder keeps the
+# generator it was made with. Expanded only when a recipe runs, that is
+# after deps has installed what is missing.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
+
 .PHONY: deps build run test bench clean
 
 deps:
 	@.ci/install-packages
 
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF
+	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
 run: build
@@ -16,13 +21,13 @@ run: build
 	else echo "The talvo program is not part of this build yet."; fi
 
 test: deps
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON -DTALVO_TESTS=ON
+	cmake -S . -B build/test $(call generator,build/test) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON -DTALVO_TESTS=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF -DTALVO_BENCHMARKS=ON
+	cmake -S . -B build/bench $(call generator,build/bench) -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF -DTALVO_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
 
 clean:

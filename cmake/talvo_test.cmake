@@ -1,3 +1,11 @@
+# talvo_precompile_test_framework(target)
+# Every test source includes the test framework's header, and parsing it
+# took a good part of each source's compile time: it is compiled once per
+# test executable instead.
+function(talvo_precompile_test_framework target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+endfunction()
+
 # Every test program links the test environment that resets and wires the
 # subsystems before each test.
 add_library(talvo_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
@@ -10,6 +18,7 @@ function(talvo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE talvo_test_environment ${T_LIBS} GTest::gtest GTest::gtest_main)
+  talvo_precompile_test_framework(${T_NAME})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     TALVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -7,6 +7,7 @@
 
 #include "dialogue/status.h"
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
@@ -22,9 +23,7 @@ class Bsl : public FileioRun {
     FileioRun::TearDown();
   }
   void make_files() {
-    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-    const std::string command = "python3 " + std::string(TALVO_TEST_DATA) + "/make_bsl_files.py " + dir_.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    if (!copy_script_files("make_bsl_files.py", dir_)) GTEST_SKIP() << "python3 is not installed";
   }
   // Reads through the keyboard dialogue; answers after the name take the
   // proposed numbers when blank.

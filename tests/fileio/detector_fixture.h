@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 
 class DetectorFiles : public FileioRun {
  protected:
   // Writes the files into this test's folder; false when python3 is absent.
-  bool make_files() {
-    if (std::system("python3 -c '' > /dev/null 2>&1") != 0) return false;
-    const std::string command = std::string("python3 ") + TALVO_TEST_DATA + "/make_detector_files.py " + dir_.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return true;
-  }
+  bool make_files() { return copy_script_files("make_detector_files.py", dir_); }
 
   // Pixel values of an x by y image in row order, row 0 first.
   static std::vector<float> pattern(int32_t x, int32_t y) {

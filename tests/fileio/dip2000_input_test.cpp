@@ -6,6 +6,7 @@
 
 #include "dialogue/codecs.h"
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
@@ -20,12 +21,7 @@ class Dip2000Input : public FileioRun {
     dip2000_state_reset_for_tests();
     FileioRun::TearDown();
   }
-  bool make_files() {
-    if (std::system("python3 -c '' > /dev/null 2>&1") != 0) return false;
-    const std::string command = std::string("python3 ") + TALVO_TEST_DATA + "/make_dip2000_files.py " + dir_.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return true;
-  }
+  bool make_files() { return copy_script_files("make_dip2000_files.py", dir_); }
   // Reads with the given answers; the console text comes back.
   std::string read(const std::string& answers, IMAGE_RECORD& data) {
     input(answers);

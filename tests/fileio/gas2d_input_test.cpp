@@ -7,6 +7,7 @@
 
 #include "dialogue/codecs.h"
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
@@ -21,12 +22,7 @@ class Gas2dInput : public FileioRun {
     gas2d_state_reset_for_tests();
     FileioRun::TearDown();
   }
-  bool make_files() {
-    if (std::system("python3 -c '' > /dev/null 2>&1") != 0) return false;
-    const std::string command = std::string("python3 ") + TALVO_TEST_DATA + "/make_gas2d_files.py " + dir_.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return true;
-  }
+  bool make_files() { return copy_script_files("make_gas2d_files.py", dir_); }
   // Reads with the given console answers; the console text comes back.
   std::string read(const std::string& answers, IMAGE_RECORD& data, int32_t& code) {
     input(answers);

@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
 
 class HamamatsuInput : public FileioRun {
  protected:
-  bool make_files() {
-    if (std::system("python3 -c '' > /dev/null 2>&1") != 0) return false;
-    const std::string command = std::string("python3 ") + TALVO_TEST_DATA + "/make_hamamatsu_files.py " + dir_.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return true;
-  }
+  bool make_files() { return copy_script_files("make_hamamatsu_files.py", dir_); }
   int32_t read(const std::string& name, IMAGE_RECORD& data) {
     input(name + "\n");
     std::string file = "default";

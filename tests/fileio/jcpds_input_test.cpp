@@ -7,6 +7,7 @@
 #include "dialogue/status.h"
 #include "fileio/jcpds_input.h"
 #include "scan_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
@@ -15,10 +16,7 @@ class JcpdsCards : public ScanRun {
  protected:
   void SetUp() override {
     ScanRun::SetUp();
-    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-    const std::string command =
-        "python3 " + std::string(TALVO_TEST_DATA) + "/make_jcpds_cards.py " + dir_.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    if (!copy_script_files("make_jcpds_cards.py", dir_)) GTEST_SKIP() << "python3 is not installed";
   }
 
   JCPDS_CARD read(const std::string& file, std::string& name) {

@@ -11,6 +11,7 @@
 #include "fileio/byte_stream.h"
 #include "fileio/tiff_directory.h"
 #include "fileio_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace talvo::test {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 constexpr int kWidth = 5;
 constexpr int kHeight = 4;
 
-std::string fixture(const std::string& name) { return std::string(TALVO_TEST_DATA) + "/tiff/" + name; }
+// A committed TIFF file, by a name that stays short wherever the checkout is.
+std::string fixture(const std::string& name) { return (short_copy(TALVO_TEST_DATA "/tiff") / name).string(); }
 
 // The pixel patterns of make_tiff_fixtures.py: column and row from 0, row 0
 // the top row of the image.

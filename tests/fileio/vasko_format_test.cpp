@@ -9,6 +9,7 @@
 #include "fileio/byte_stream.h"
 #include "fileio/mdf_header.h"
 #include "fileio_fixture.h"
+#include "script_files.h"
 
 namespace talvo::test {
 namespace {
@@ -26,9 +27,7 @@ class Vasko : public FileioRun {
     FileioRun::TearDown();
   }
   void make_files() {
-    if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-    const std::string command = "python3 " + std::string(TALVO_TEST_DATA) + "/make_vasko_files.py " + dir_.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    if (!copy_script_files("make_vasko_files.py", dir_)) GTEST_SKIP() << "python3 is not installed";
   }
   // Writes the record's region of interest through the keyboard dialogue.
   std::string write(const IMAGE_RECORD& r, const std::string& name, int32_t& rc) {

@@ -7,6 +7,7 @@
 #include "commands_fixture.h"
 #include "dialogue/line_input.h"
 #include "support/file_text.h"
+#include "support/shortest_run.h"
 
 namespace talvo::test {
 namespace {
@@ -276,7 +277,13 @@ TEST_F(Sleep, PausesForTheAnswerInItsRange) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   std::string out;
-  EXPECT_LT(timed("0\n", out), 0.5);
+  // No pause for a zero answer, each time from the starting default.
+  const float start = macro_command_state().sleep_seconds;
+  const auto zero = [&] {
+    macro_command_state().sleep_seconds = start;
+    out = run("0\n", TVO_SLEEP);
+  };
+  EXPECT_LT(shortest_run(zero, std::chrono::milliseconds(500)), std::chrono::milliseconds(500));
   EXPECT_TRUE(contains(out, "LENGTH OF PAUSE (seconds) (Range: 0.0 to 1000.000)\n [1.000000]:")) << out;
   EXPECT_GE(timed("1000.5\n0.05\n", out), 0.05);
   EXPECT_TRUE(contains(out, "Enter a value within the given range"));

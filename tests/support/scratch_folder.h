@@ -1,6 +1,8 @@
-// Places of a test's own: an empty folder below the work folder for the
-// test's files, and $HOME pointed elsewhere for as long as the test needs.
+// Places of a test's own: an empty folder for the test's files, and $HOME
+// pointed elsewhere for as long as the test needs.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +11,38 @@
 
 namespace talvo::test {
 
-// A folder created empty and removed with everything in it at the end.
+// The folder of this test program's files, in the system's temporary
+// folder and removed at the end. The program takes file names of at most 256
+// characters, so the names the tests give it must not grow with the path of
+// the checkout or of the build. A child that a death test forks leaves it.
+inline const std::filesystem::path& short_scratch_root() {
+  static const pid_t owner = ::getpid();
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("talvo_test_" + std::to_string(owner));
+  static const bool removed_at_exit = std::atexit([] {
+    std::error_code ignored;
+    if (::getpid() == owner) std::filesystem::remove_all(root, ignored);
+  }) == 0;
+  (void)removed_at_exit;
+  return root;
+}
+
+// A copy below short_scratch_root of a committed test file or folder, made
+// once per test program, for tests that give its name to the program.
+inline std::filesystem::path short_copy(const std::filesystem::path& from) {
+  const std::filesystem::path to = short_scratch_root() / "copies" / from.filename();
+  if (!std::filesystem::exists(to)) {
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+  }
+  return to;
+}
+
+// A folder below short_scratch_root, created empty and removed with
+// everything in it at the end.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& name) : root_(std::filesystem::absolute(name)) {
+  explicit ScratchFolder(const std::string& name) : root_(short_scratch_root() / name) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }

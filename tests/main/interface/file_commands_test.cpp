@@ -14,6 +14,7 @@
 #include "fileio/native_format.h"
 #include "dialogue/experiment_record.h"
 #include "support/capture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class FileCommands : public talvo::test::FreshRun {
  protected:
   void SetUp() override {
     FreshRun::SetUp();
-    folder_ = fs::absolute("file_commands");
+    folder_ = talvo::test::short_scratch_root() / "file_commands";
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "home");
   }

@@ -26,7 +26,10 @@ class Geometry : public InterfaceRun {
     InterfaceRun::SetUp();
     geometry_files_reset_for_tests();
     io_state().PAGER_ON = false;
-    folder_ = fs::current_path() / "geometry_test";
+    // Named from the work folder: the prompts show the names, and a prompt
+    // cuts a long default short, so the names must not grow with the
+    // checkout's path.
+    folder_ = "geometry_test";
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     arrays(32, 32, false);

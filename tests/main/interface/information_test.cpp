@@ -74,8 +74,13 @@ TEST_F(Information, StopWatchReadsTwoLinesAndEndsAtTheEndOfInput) {
   TVO_STOP_WATCH(status);
   const std::vector<std::string> lines = console.lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].substr(0, 96),
-            "PRESS RETURN TO START STOP WATCH:PRESS RETURN TO STOP STOP WATCH:Elapse time =    0 Minutes  0.0");
+  // The seconds are whatever the machine took between the two reads: only
+  // the layout of the line is fixed.
+  const std::string start =
+      "PRESS RETURN TO START STOP WATCH:PRESS RETURN TO STOP STOP WATCH:Elapse time =    0 Minutes ";
+  EXPECT_EQ(lines[0].substr(0, start.size()), start);
+  EXPECT_EQ(lines[0].size(), start.size() + 14) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" Seconds")) << lines[0];
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace talvo::test {
 
 
@@ -44,7 +46,7 @@ class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::absolute(fs::path("program_run") / info->name());
+    folder_ = short_scratch_root() / "program_run" / info->name();
     fs::remove_all(folder_);
     fs::create_directories(home());
   }
