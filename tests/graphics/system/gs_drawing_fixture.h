@@ -31,7 +31,7 @@ class GsDrawingTest : public GsTest {
   }
   void TearDown() override {
     GsTest::TearDown();
-    pg_x11() = PG_X11_DRIVER{};
+    pg_x11() = pg_x11_of_build();
   }
 };
 
