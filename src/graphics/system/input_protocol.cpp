@@ -23,7 +23,14 @@ bool gs_next_event(int32_t low_level_mode, int32_t& event, float& x, float& y, s
 }
 
 void gs_record_line(std::string_view text, int32_t& status) {
-  if (io_state().RECORDING) IO_WRITE_FILE(RECORD_MACRO_UNIT, trim_blanks(text), status);
+  if (!io_state().RECORDING) return;
+  const std::string_view line = trim_blanks(text);
+  // A blank answer is recorded as an empty line, which replays as blank.
+  if (line.empty()) {
+    unit_write(RECORD_MACRO_UNIT, "", true);
+  } else {
+    IO_WRITE_FILE(RECORD_MACRO_UNIT, line, status);
+  }
 }
 
 void gs_record_step_back() {
