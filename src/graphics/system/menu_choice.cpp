@@ -12,7 +12,9 @@
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/input_protocol.h"
+#include "graphics/system/menus.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/postscript_output.h"
 
 using namespace talvo;
 
@@ -67,6 +69,20 @@ void choice_as_text(int32_t max_items, int32_t num_items, const std::vector<std:
   type = GS_TYPE_CHOICE;
 }
 
+// Prints the menu drawn last, with the caller's items, to a PostScript file
+// asked for in the window; true when it was printed.
+bool print_menu(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t& status) {
+  bool open = false;
+  GS_ON_PRINT(true, open, status);
+  if (status != STATUS_GOOD || !open) return false;
+  const GS_MENU_BOXES table = gs_store().menu_boxes;
+  const std::vector<std::string> titles(table.titles.begin(), table.titles.end());
+  GS_MENU(GS_MAX_MENU_TITLES, table.num_titles, titles, max_items, num_items, items, table.region, status);
+  GS_OFF_PRINT(status);
+  GS_CLOSE_PS(status);
+  return true;
+}
+
 }  // namespace
 
 void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
@@ -102,6 +118,18 @@ void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<s
       if (gs_store().form_print) {
         type = GS_TYPE_NOTHING;
         return;
+      }
+      if (in_region && gs_store().menu_print) {
+        const bool printed = print_menu(max_items, num_items, items, status);
+        if (status != STATUS_GOOD) {
+          type = GS_TYPE_NOTHING;
+          return;
+        }
+        if (printed) {
+          type = GS_TYPE_REDRAW;
+          break;
+        }
+        continue;
       }
       if (mode == GS_WAIT_OFF_BOXES) {
         type = GS_TYPE_OFF_BOXES;

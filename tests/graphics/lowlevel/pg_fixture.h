@@ -12,6 +12,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "support/capture.h"
+#include "graphics/support/ghostscript.h"
 #include "graphics/support/recording_driver.h"
 
 namespace talvo::test {
@@ -47,23 +48,5 @@ std::vector<std::string> read_lines(const std::string& path);
 
 // Index of the first line equal to text at or after start, or -1.
 int find_line(const std::vector<std::string>& lines, const std::string& text, int start = 0);
-
-// A page rendered by Ghostscript at 72 dots per inch.
-struct Raster {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // rows from the top of the page
-  // Colour of the pixel at the given point (PostScript points from the lower
-  // left corner of the sheet).
-  void at_point(double x, double y, int& r, int& g, int& b) const;
-};
-
-// Runs Ghostscript over the file without rendering; false (with its
-// messages in errors) when it reports an error.
-bool ghostscript_runs(const std::string& ps_file, std::string& errors);
-
-// Runs Ghostscript over the file; false (with its messages in errors) when it
-// reports an error. Every page is read back.
-bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, std::string& errors);
 
 }  // namespace talvo::test
