@@ -13,7 +13,9 @@
 #include "graphics/system/menus.h"
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/shapes.h"
+#include "graphics/system/page_regions.h"
 #include "graphics/system/text_block.h"
+#include "graphics/system/value_questions.h"
 #include "graphics/system/window_format.h"
 #include "gs_drawing_fixture.h"
 #include "support/file_text.h"
@@ -208,6 +210,29 @@ TEST_F(PostScriptSwitching, AClickBetweenTheBoxesPrintsTheMenuWhenMenuPrintingIs
   EXPECT_NE(text.find("OUTPUT"), std::string::npos);
   EXPECT_EQ(lines_of(text).back(), "% End of PostScript file");
   EXPECT_EQ(gs_store().menu_boxes.count, 3);
+}
+
+TEST_F(PostScriptSwitching, AYesNoQuestionPrintsItselfWhenFormPrintingIsOn) {
+  gs_store().form_print = true;
+  GS_REGION gui{};
+  GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, status);
+  const float w = gui.x_max - gui.x_min;
+  const float h = gui.y_max - gui.y_min;
+  const std::string name = file("yes_no_print.ps");
+  // A click on the title row is off the boxes: the question prints itself,
+  // is drawn again, and then YES is chosen.
+  fake_x11().events = {press_at(gui.x_min + 0.5f * w, gui.y_max - h / 6.0f), enter_line(name),
+                       press_at(gui.x_min + 0.25f * w, gui.y_max - 2.5f * h / 3.0f)};
+  bool value = false;
+  ConsoleCapture console;
+  GS_INPL(false, false, false, true, "OVERWRITE THE FILE?", 1, {"h"}, 1, {"e"}, value, status);
+  console.text();
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(value);
+  EXPECT_TRUE(fake_x11().events.empty());
+  const std::string text = read_file(name);
+  EXPECT_NE(text.find("OVERWRITE THE FILE?"), std::string::npos);
+  EXPECT_EQ(lines_of(text).back(), "% End of PostScript file");
 }
 
 }  // namespace
