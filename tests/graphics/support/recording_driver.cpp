@@ -135,7 +135,11 @@ void install_fake_x11() {
                int32_t capacity, int32_t& length) {
     FakeX11& f = fake_x11();
     f.event_calls += 1;
-    if (box != 0) f.text_box_calls += 1;
+    if (box != 0) {
+      f.text_box_calls += 1;
+      f.last_start_with_text = start;
+      f.last_start_text = text.substr(0, static_cast<std::size_t>(start_length));
+    }
     f.last_prompt = std::string(prompt);
     error = 0;
     if (f.events.empty()) {

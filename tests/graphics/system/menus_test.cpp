@@ -211,6 +211,20 @@ TEST_F(Menus, ResizeInModeZeroResetsThePageRegions) {
   EXPECT_NEAR(menu.x_max, 1.0f, 1e-3f);
 }
 
+TEST_F(Menus, ClicksAreFoundWhateverGraphTransformationIsInForce) {
+  draw_menu(0, status);
+  PG_DATAWINDOW(-50.0f, 10.0f, 150.0f, 20.0f, status);
+  PG_VIEWPORT(0.1f, 0.4f, 0.6f, 0.9f, status);
+  fake_x11().events = {press_on_box(5)};
+  int32_t type = 0;
+  std::string command;
+  float x = 0.0f;
+  float y = 0.0f;
+  GS_INP_MENUCHOICE(7, 7, ITEMS, 1, type, command, x, y, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(command, "TILT      ");
+}
+
 TEST_F(Menus, FormPrintReturnsNothingAtOnceForAClickOffTheBoxes) {
   draw_menu(0, status);
   gs_store().form_print = true;

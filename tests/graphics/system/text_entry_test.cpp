@@ -81,6 +81,37 @@ TEST_F(TextEntry, EnterAcceptsTheLineAndTheBoxShowsPromptAndButtons) {
   EXPECT_EQ(fake_x11().text_box_calls, 1);
 }
 
+TEST_F(TextEntry, FieldStartsWithTheDefaultOnlyWhenAsked) {
+  for (bool with_default : {false, true}) {
+    fake_x11().events = {enter_line("typed")};
+    std::string text = "default text   ";
+    ask(with_default, text);
+    EXPECT_EQ(fake_x11().last_start_with_text, with_default ? 1 : 0);
+    EXPECT_EQ(fake_x11().last_start_text, "default text");
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(TextEntry, PromptHeightAndTwoLines) {
+  GS_SET_GUIREGION(0.0f, 0.0f, 0.7f, 0.2f, status);
+  std::string prompt(60, 'P');
+  prompt[44] = ' ';
+  fake_x11().events = {enter_line("x")};
+  std::string text;
+  GS_INPS(false, prompt, 1, {"h"}, 1, {"e"}, 1, num_chars, text, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  const auto texts = primitives_of("TEXT");
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[3].text, std::string(44, 'P'));
+  EXPECT_EQ(texts[4].text, std::string(15, 'P'));
+  // h = min(1.445 * 0.7 / 44, 0.25 * 0.2, 0.03)
+  EXPECT_NEAR(texts[3].attributes.text_height, 1.445f * 0.7f / 44.0f, 1e-6f);
+  EXPECT_NEAR(texts[3].x[0], 0.014f, 1e-6f);
+  EXPECT_NEAR(texts[3].y[0], 0.2f - 0.0125f, 1e-6f);
+  EXPECT_NEAR(texts[4].y[0], 0.2f - 0.0125f - 0.0625f, 1e-6f);
+  EXPECT_EQ(texts[3].attributes.text_colour, 101);
+}
+
 TEST_F(TextEntry, EventsAndButtons) {
   struct Case {
     const char* what;
