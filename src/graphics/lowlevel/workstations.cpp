@@ -207,6 +207,16 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
                       t.data_window.y_max, t.viewport.x_min, t.viewport.y_min, t.viewport.x_max,
                       t.viewport.y_max, ignored);
       }
+      // The library hands the driver only changed attributes, so a new
+      // window starts with the colours and styles the library holds.
+      if (x11.line_colour) x11.line_colour(t.line_colour, ignored);
+      if (x11.fill_colour) x11.fill_colour(t.fill_colour, ignored);
+      if (x11.marker_colour) x11.marker_colour(t.marker_colour, ignored);
+      if (x11.text_colour) x11.text_colour(t.text_colour, ignored);
+      if (x11.line_style) x11.line_style(t.line_type, ignored);
+      if (x11.line_width) x11.line_width(t.line_width, ignored);
+      if (x11.marker_type) x11.marker_type(t.marker_type, ignored);
+      if (x11.text_font) x11.text_font(t.text_font, ignored);
     }
   } else if (device_type >= PG_DEVICE_PS_COLOUR_PORTRAIT && device_type <= PG_DEVICE_PS_GREY_LANDSCAPE) {
     driver_class = PG_CLASS_POSTSCRIPT;

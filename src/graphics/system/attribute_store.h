@@ -192,6 +192,28 @@ struct GS_3D_STYLE {
   int32_t fill_colour = 1;
 };
 
+inline constexpr int32_t GS_MAX_MENU_BOXES = 100;
+inline constexpr int32_t GS_MAX_MENU_TITLES = 10;
+
+// The boxes of the menu or box layout drawn last: a click is looked up
+// here. Entries beyond the count keep old values and are never consulted.
+struct GS_MENU_BOXES {
+  GS_REGION region{};      // the region of the layout drawn last (page coordinates)
+  int32_t count = 0;       // number of boxes, 0 to 100
+  std::array<GS_REGION, GS_MAX_MENU_BOXES> boxes{};
+  float depth = 0.0f;        // button depth of the menu drawn last
+  float item_height = 0.0f;  // item text height of the menu drawn last
+  int32_t num_titles = 0;    // title lines of the menu drawn last, for printing
+  std::array<std::string, GS_MAX_MENU_TITLES> titles{};
+};
+
+// The six buttons of the scroll bar drawn last.
+struct GS_SCROLL_BAR_TABLE {
+  GS_REGION region{};
+  int32_t count = 0;
+  std::array<GS_REGION, 10> buttons{};
+};
+
 struct GS_ATTRIBUTE_STORE {
   // The graphics session.
   int32_t window_format = 0;
@@ -244,6 +266,14 @@ struct GS_ATTRIBUTE_STORE {
   float message_pitch = 1.8f;
   bool postscript_colour = true;
   bool postscript_file_open = false;
+
+  // The boxes of the interface drawn last, the scroll bar drawn last, the
+  // file a message box saved its text to last, and the last answer of the
+  // keyboard colour question.
+  GS_MENU_BOXES menu_boxes{};
+  GS_SCROLL_BAR_TABLE scroll_bar{};
+  std::string message_file = "help.txt";
+  std::string colour_answer = std::string(10, ' ');
 
   // Three-dimensional plots.
   GS_3D_VIEW view_3d{};

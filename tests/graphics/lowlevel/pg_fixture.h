@@ -1,52 +1,21 @@
-// Shared pieces of the Plain Graphics tests: a recording window driver, a
-// fixture that starts every test from a fresh library, PostScript files on
+// Shared pieces of the Plain Graphics tests: a fixture that starts every
+// test from a fresh library with the recording window driver, PostScript files on
 // their text unit, and Ghostscript renderings of them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "support/capture.h"
+#include "graphics/support/ghostscript.h"
+#include "graphics/support/recording_driver.h"
 
 namespace talvo::test {
-
-// One event the recording window driver hands out.
-struct FakeEvent {
-  int32_t event = -1;
-  float x = 0.0f;
-  float y = 0.0f;
-  std::string text;
-  int32_t client_width = 0;  // a new client size comes with the event when set
-  int32_t client_height = 0;
-};
-
-// What the recording window driver saw and what it answers.
-struct FakeX11 {
-  std::vector<std::string> calls;        // routine names with their main arguments
-  std::map<std::string, int32_t> codes;  // return code per routine name (default 0)
-  int32_t client_width = 500;
-  int32_t client_height = 707;
-  bool has_window = false;
-  std::deque<FakeEvent> events;
-  std::string last_prompt;
-  std::string last_title;
-  int32_t last_format = -1;
-  int32_t last_width = 0;
-  int32_t last_height = 0;
-  int32_t event_calls = 0;
-};
-
-FakeX11& fake_x11();
-
-// Installs the recording driver as the window driver.
-void install_fake_x11();
 
 // Fixture: fresh dialogue state, a fresh library table and PostScript state,
 // the recording window driver, and the build's own system code.
@@ -79,23 +48,5 @@ std::vector<std::string> read_lines(const std::string& path);
 
 // Index of the first line equal to text at or after start, or -1.
 int find_line(const std::vector<std::string>& lines, const std::string& text, int start = 0);
-
-// A page rendered by Ghostscript at 72 dots per inch.
-struct Raster {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // rows from the top of the page
-  // Colour of the pixel at the given point (PostScript points from the lower
-  // left corner of the sheet).
-  void at_point(double x, double y, int& r, int& g, int& b) const;
-};
-
-// Runs Ghostscript over the file without rendering; false (with its
-// messages in errors) when it reports an error.
-bool ghostscript_runs(const std::string& ps_file, std::string& errors);
-
-// Runs Ghostscript over the file; false (with its messages in errors) when it
-// reports an error. Every page is read back.
-bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, std::string& errors);
 
 }  // namespace talvo::test

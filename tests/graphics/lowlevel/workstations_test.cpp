@@ -244,6 +244,7 @@ TEST_F(WorkstationTest, WindowFailureInTheWalkSetsTheStatusOnceAndPostScriptOnly
   open_postscript(2, PG_DEVICE_PS_COLOUR_PORTRAIT, "walk.ps");
   PG_ACTIVATE_WK(1, status);
   PG_ACTIVATE_WK(2, status);
+  fake_x11().calls.clear();  // the open handed the window its attributes
   fake_x11().codes["LINEWIDTH"] = 1;
   PG_LINEWIDTH(2.0f, status);
   EXPECT_EQ(status, PG_BAD_VALUE);
@@ -255,9 +256,22 @@ TEST_F(WorkstationTest, WindowFailureInTheWalkSetsTheStatusOnceAndPostScriptOnly
   EXPECT_EQ(find_line(lines, "10 pw"), -1);
 }
 
+TEST_F(WorkstationTest, ANewWindowStartsWithTheAttributesTheLibraryHolds) {
+  open_library();
+  PG_TEXTCOLOUR(7, status);
+  PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  // The library would not send an unchanged colour again: the window must
+  // already have it.
+  EXPECT_EQ(calls_of("TEXTCOLOUR"), std::vector<std::string>{"TEXTCOLOUR 7"});
+  EXPECT_EQ(calls_of("FILLCOLOUR"), std::vector<std::string>{"FILLCOLOUR 2"});
+  EXPECT_EQ(calls_of("MARKERTYPE"), std::vector<std::string>{"MARKERTYPE 2"});
+}
+
 TEST_F(WorkstationTest, OnlyActiveWorkstationsGetAttributes) {
   open_library();
   PG_OPEN_WK(1, 0, PG_DEVICE_WINDOW_PORTRAIT, status);
+  fake_x11().calls.clear();  // the open handed the window its attributes
   PG_LINESTYLE(2, status);
   EXPECT_TRUE(calls_of("LINESTYLE").empty());
   PG_ACTIVATE_WK(1, status);
