@@ -48,11 +48,16 @@ class HeaderScanner {
  public:
   explicit HeaderScanner(int32_t unit) : unit_(unit) {}
 
-  // The first block must be read in full.
+  // The first block: a whole one, or a shorter one (the whole file) that
+  // holds the header's closing brace.
   bool start() {
-    if (!fill() || filled_ < kBlock) return false;
-    return true;
+    if (!fill()) return false;
+    if (filled_ == kBlock) return true;
+    short_file_ = true;
+    return std::find(block_.begin(), block_.begin() + filled_, '}') != block_.begin() + filled_;
   }
+  // The file is shorter than one block.
+  bool short_file() const { return short_file_; }
   // The next character; false at the end of the file.
   bool next(char& c) {
     if (pos_ >= filled_ && !fill()) return false;
@@ -75,6 +80,7 @@ class HeaderScanner {
   std::vector<char> block_ = std::vector<char>(kBlock);
   int32_t filled_ = 0;
   int32_t pos_ = 0;
+  bool short_file_ = false;
 };
 
 // Characters that count in keywords and values: codes 34 to 127.
@@ -98,6 +104,7 @@ struct AdscHeader {
   bool type_read = false;
   bool pixel_size_read = false;
   float pixel_size = 0.0f;
+  bool short_file = false;  // the whole file is shorter than one header block
 };
 
 // Scans the header; 0 when it was read to its end, else the read's result
@@ -108,6 +115,7 @@ int32_t scan_header(int32_t unit, AdscHeader& h) {
     say("WARNING: Error in reading start of header: image not input");
     return 5;
   }
+  h.short_file = scanner.short_file();
   char c = 0;
   do {
     if (!scanner.next(c)) {
@@ -222,11 +230,13 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
     say("ERROR: The size of the image was not found");
     result = 7;
   }
-  // The pixels the header announces must lie inside the file.
+  // The pixels the header announces must lie inside the file. A file
+  // shorter than one header block is taken only when they do.
   if (result == 0 && (h.header_bytes >= INT32_MAX ||
                       static_cast<int64_t>(h.header_bytes) + 2 * static_cast<int64_t>(h.size1) * h.size2 >
                           talvo::read_stream_size())) {
-    say("WARNING: The file is shorter than its header says: image not input");
+    say(h.short_file ? "WARNING: Error in reading start of header: image not input"
+                     : "WARNING: The file is shorter than its header says: image not input");
     result = 5;
   }
   std::vector<float> pixels;

@@ -56,6 +56,28 @@ bool plausible_count(int64_t elements, int64_t file_bytes, unsigned int compress
   return elements <= file_bytes * kMostElementsPerByte;
 }
 
+// The first row's text in a column of the current category, or "".
+std::string first_value(cbf_handle h, const char* column) {
+  const char* value = nullptr;
+  if (cbf_find_column(h, column) == 0 && cbf_rewind_row(h) == 0 && cbf_get_value(h, &value) == 0 &&
+      value != nullptr)
+    return value;
+  return std::string();
+}
+
+// The array identifier of the image: from the frame category, under its
+// current name or the older one that the library's own tools write, or,
+// in a file without a frame category, the one array of the array data.
+std::string image_array_id(cbf_handle h) {
+  if (cbf_rewind_datablock(h) != 0) return std::string();
+  for (const char* category : {"diffrn_data_frame", "diffrn_frame_data"})
+    if (cbf_find_category(h, category) == 0) return first_value(h, "array_id");
+  unsigned int rows = 0;
+  if (cbf_find_category(h, "array_data") == 0 && cbf_count_rows(h, &rows) == 0 && rows == 1)
+    return first_value(h, "array_id");
+  return std::string();
+}
+
 }  // namespace
 
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
@@ -79,11 +101,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   if (cbf_read_file(handle.h, stream, MSG_DIGEST) != 0) say("ERROR: Problem inputting header information");
 
   // The image's array identifier; without one there is nothing to look for.
-  std::string array_id;
-  const char* value = nullptr;
-  if (cbf_rewind_datablock(handle.h) == 0 && cbf_find_category(handle.h, "diffrn_data_frame") == 0 &&
-      cbf_find_column(handle.h, "array_id") == 0 && cbf_get_value(handle.h, &value) == 0 && value != nullptr)
-    array_id = value;
+  const std::string array_id = image_array_id(handle.h);
 
   int dimension_1 = 0;
   int dimension_2 = 0;

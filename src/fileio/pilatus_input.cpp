@@ -1,6 +1,7 @@
 #include "fileio/pilatus_input.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/messages.h"
@@ -24,6 +25,18 @@ void say(std::string_view text) {
 void centre_axis(std::vector<float>& axis, int32_t count) {
   for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= axis.size(); ++i)
     axis[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
+}
+
+// The compression that a header line names, or "" when it names none: the
+// line is `conversions="..."` with or without the quotes.
+std::string_view named_compression(std::string_view line) {
+  constexpr std::string_view key = "conversions=";
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line.substr(start, key.size()) != key) return {};
+  std::string_view value = line.substr(start + key.size());
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return value;
 }
 
 }  // namespace
@@ -74,6 +87,13 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
       break;
     }
     if (byte == '\r' || byte == '\n') {
+      // Only byte-offset compressed images are decoded here.
+      const std::string_view compression = named_compression(line);
+      if (!compression.empty() && compression != "x-CBF_BYTE_OFFSET") {
+        say("WARNING: The image is not \"BYTE_OFFSET\" compressed: image not input");
+        retstat = 8;
+        break;
+      }
       if (!line.empty()) {
         FIO_PILATUS_LINE(line, header, values, big_endian, continue_header, retstat, status);
         line.clear();
