@@ -12,9 +12,9 @@
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
-#include "fileio/byte_stream.h"
-#include "fileio/native_format.h"
-#include "fileio/row_readers.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/native/native_format.h"
+#include "fileio/stream/row_readers.h"
 #include "main/records/experiment_record.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fileio/adsc_input.h"
+#include "fileio/detector/adsc_input.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "fileio/ascii_2d.h"
+#include "fileio/text/ascii_2d.h"
 
 #include <string>
 #include <vector>

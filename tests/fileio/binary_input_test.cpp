@@ -1,4 +1,4 @@
-#include "fileio/binary_input.h"
+#include "fileio/detector/binary_input.h"
 
 #include <bit>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "fileio/info_header.h"
+#include "fileio/detector/info_header.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

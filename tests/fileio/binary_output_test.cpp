@@ -1,4 +1,4 @@
-#include "fileio/binary_output.h"
+#include "fileio/detector/binary_output.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/binary_input.h"
+#include "fileio/detector/binary_input.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

@@ -1,4 +1,4 @@
-#include "fileio/bsl_format.h"
+#include "fileio/detector/bsl_format.h"
 
 #include <cstdlib>
 #include <cstring>

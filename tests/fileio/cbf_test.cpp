@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dialogue/records.h"
-#include "fileio/cbf_auxiliary.h"
-#include "fileio/cbf_image.h"
+#include "fileio/detector/cbf_auxiliary.h"
+#include "fileio/detector/cbf_image.h"
 #include "fileio_fixture.h"
 #include "main/records/experiment_record.h"
 #include "macro/macro_graphics.h"

@@ -1,9 +1,9 @@
-#include "fileio/content_tests.h"
+#include "fileio/commands/content_tests.h"
 
 #include <string>
 
 #include "detector_fixture.h"
-#include "fileio/cbf_image.h"
+#include "fileio/detector/cbf_image.h"
 
 namespace talvo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "fileio/curvo.h"
+#include "fileio/text/curvo.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "fileio/dip2000_input.h"
+#include "fileio/detector/dip2000_input.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fileio/gas2d_input.h"
+#include "fileio/detector/gas2d_input.h"
 
 #include <cstdlib>
 #include <fstream>

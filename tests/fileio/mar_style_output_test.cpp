@@ -1,4 +1,4 @@
-#include "fileio/mar_style_output.h"
+#include "fileio/detector/mar_style_output.h"
 
 #include <cstring>
 #include <string>

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dialogue/records.h"
-#include "fileio/cbf_image.h"
-#include "fileio/pilatus_header.h"
-#include "fileio/pilatus_input.h"
+#include "fileio/detector/cbf_image.h"
+#include "fileio/detector/pilatus_header.h"
+#include "fileio/detector/pilatus_input.h"
 #include "fileio_fixture.h"
 #include "main/records/experiment_record.h"
 #include "script_files.h"

@@ -1,4 +1,4 @@
-#include "fileio/princeton_input.h"
+#include "fileio/detector/princeton_input.h"
 
 #include <cstdlib>
 #include <cstring>

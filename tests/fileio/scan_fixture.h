@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/scan_selection.h"
+#include "fileio/text/scan_selection.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

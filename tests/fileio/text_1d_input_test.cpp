@@ -1,4 +1,4 @@
-#include "fileio/text_1d_input.h"
+#include "fileio/text/text_1d_input.h"
 
 #include <string>
 #include <vector>

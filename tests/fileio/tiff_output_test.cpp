@@ -1,4 +1,4 @@
-#include "fileio/tiff_output.h"
+#include "fileio/detector/tiff_output.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/tiff_input.h"
+#include "fileio/detector/tiff_input.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

@@ -1,4 +1,4 @@
-#include "fileio/vasko_format.h"
+#include "fileio/detector/vasko_format.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/byte_stream.h"
-#include "fileio/mdf_header.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/detector/mdf_header.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dialogue/stdin_reader.h"
-#include "fileio/native_format.h"
+#include "fileio/native/native_format.h"
 #include "main/records/experiment_record.h"
 #include "support/capture.h"
 

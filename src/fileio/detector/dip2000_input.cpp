@@ -1,0 +1,128 @@
+#include "fileio/detector/dip2000_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "fileio/stream/record_file.h"
+#include "maths/arrays/copy_move.h"
+
+namespace {
+
+using talvo::STATUS_GOOD;
+
+constexpr int32_t kSide = 2500;
+constexpr int32_t kRecordBytes = 2 * kSide;
+
+// The answers of the last input, the next defaults.
+struct Dip2000State {
+  std::string file_name = "fetestn001.ipf";
+  bool swap = false;
+};
+
+Dip2000State& dip2000_state() {
+  static Dip2000State state;
+  return state;
+}
+
+void say(std::string_view text) {
+  int32_t s = STATUS_GOOD;
+  IO_WRITE(text, s);
+}
+
+float expand(int16_t v) { return v >= 0 ? static_cast<float>(v) : 32768.0f - 256.0f * static_cast<float>(v); }
+
+}  // namespace
+
+namespace talvo {
+void dip2000_state_reset_for_tests() { dip2000_state() = Dip2000State{}; }
+}  // namespace talvo
+
+void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_DIP2000 V0.5 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+
+  Dip2000State& state = dip2000_state();
+  talvo::RecordFile file(kRecordBytes);
+  std::string name = state.file_name;
+  for (;;) {
+    IO_INPSTRING(true, "DATA FILE NAME", 1, {"Name of file containing data set"}, 1, {"Unacceptable input"}, 11,
+                 name, status);
+    if (status != STATUS_GOOD) return;
+    std::string path;
+    int code = 0;
+    IO_TRANS_PATH(name, code, path, status);
+    if (status != STATUS_GOOD) return;
+    if (code == 0 && file.open(path, talvo::RecordFile::Mode::Existing)) {
+      name = path;
+      break;
+    }
+    say("Error in opening file, Please retype name");
+  }
+  state.file_name = name;
+
+  bool swap = state.swap;
+  IO_INPL(false, false, true, true, "PERFORM BYTE SWAPPING", 1, {"\"YES\" if the byte order needs to be changed"}, 1,
+          {"Enter \"YES\" or \"NO\""}, swap, status);
+  if (status != STATUS_GOOD) {
+    file.close();
+    return;
+  }
+  state.swap = swap;
+
+  const int32_t columns = std::min(data.dim.x, kSide);
+  const int32_t rows = std::min(data.dim.y, kSide);
+  if (file.records() < rows) {
+    file.close();
+    say("WARNING: The file holds fewer rows than are to be input: image not input");
+    return talvo::status_fail(status, 11005, position);
+  }
+  std::vector<float> pixels;
+  try {
+    pixels = data.data;
+  } catch (const std::bad_alloc&) {
+    file.close();
+    say("WARNING: Not enough memory to input the file");
+    return talvo::status_fail(status, 11005, position);
+  }
+  std::vector<unsigned char> record(kRecordBytes);
+  for (int32_t j = 1; j <= rows; ++j) {
+    if (!file.read(j, record.data())) {
+      file.close();
+      say("WARNING: A row of the file could not be read: image not input");
+      return talvo::status_fail(status, 11005, position);
+    }
+    float* row = pixels.data() + data.index(1, j);
+    for (int32_t i = 0; i < columns; ++i) {
+      unsigned char* b = record.data() + 2 * static_cast<std::size_t>(i);
+      if (swap) std::swap(b[0], b[1]);
+      int16_t v = 0;
+      std::memcpy(&v, b, 2);
+      row[i] = expand(v);
+    }
+  }
+  file.close();
+
+  data.data = std::move(pixels);
+  data.size = {columns, rows};
+  for (int32_t i = 1; i <= columns; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
+  for (int32_t j = 1; j <= rows; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
+  data.overload_value = 131071.5f;
+  data.title = name;
+  data.x_axis_label = "Columns";
+  data.y_axis_label = "Rows";
+  data.z_axis_label = "Intensity";
+  IO_IMAGE_ROIFULL(data, status);
+  if (data.variances_exist)
+    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
+}

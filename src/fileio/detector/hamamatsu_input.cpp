@@ -1,0 +1,166 @@
+#include "fileio/detector/hamamatsu_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/codecs.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/commands/data_file_prompts.h"
+#include "fileio/stream/row_readers.h"
+#include "fileio/stream/stream_size.h"
+#include "maths/arrays/copy_move.h"
+
+namespace {
+
+using talvo::STATUS_GOOD;
+
+constexpr int32_t kHeaderBytes = 128;
+
+void say(std::string_view text) {
+  int32_t s = STATUS_GOOD;
+  IO_WRITE(text, s);
+}
+
+// A header value, least significant byte first whatever the machine.
+int32_t header_i2(const std::vector<unsigned char>& h, std::size_t offset) {
+  return static_cast<int16_t>(static_cast<uint16_t>(h[offset] | (h[offset + 1] << 8)));
+}
+
+struct Layout {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t x_offset = 0;
+  int32_t y_offset = 0;
+  int32_t bits = 0;
+  int32_t pixel_bytes = 2;
+  int64_t first_byte = 0;
+};
+
+Layout resolve(const std::vector<unsigned char>& h) {
+  Layout l;
+  if (h[0] == 'I' && h[1] == 'M') {
+    l.width = header_i2(h, 4);
+    l.height = header_i2(h, 6);
+    l.x_offset = header_i2(h, 8);
+    l.y_offset = header_i2(h, 10);
+    const bool two_bytes = header_i2(h, 12) == 2;
+    l.pixel_bytes = two_bytes ? 2 : 1;
+    l.bits = two_bytes ? 16 : 8;
+    // A negative comment length cannot be: the pixels then follow the header.
+    l.first_byte = 64 + std::max(0, header_i2(h, 2));
+  } else {
+    l.x_offset = header_i2(h, 16);
+    l.y_offset = header_i2(h, 18);
+    l.width = header_i2(h, 20);
+    l.height = header_i2(h, 22);
+    l.bits = header_i2(h, 48);
+    l.pixel_bytes = 2;
+    l.first_byte = 256;
+  }
+  return l;
+}
+
+}  // namespace
+
+void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_HAMAMATSU V0.10 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+
+  int32_t unit = 0;
+  int32_t rc = 0;
+  if (talvo::ask_and_open_for_reading("DATA FILE NAME", "Name of file containing data set", file_name, unit, status,
+                                      "WARNING: Error in opening file, Please retype name") !=
+      talvo::asked_open::opened)
+    return;
+
+  std::vector<unsigned char> header(512);
+  int32_t got = 0;
+  fio_filereadc(unit, 512, kHeaderBytes, 0, rc, got, header.data());
+  if (rc != 0 || got < kHeaderBytes) {
+    fio_fileclosec(unit, got);
+    return_code = rc != 0 ? rc : 5;
+    return;
+  }
+  const Layout l = resolve(header);
+  const int64_t file_size = talvo::read_stream_size();
+
+  say("INFO: Image X-offset = " + talvo::format_i(l.x_offset, 5));
+  say("INFO: Image Y-offset = " + talvo::format_i(l.y_offset, 5));
+  say("INFO: Size of image = " + talvo::format_i(l.width, 5) + " * " + talvo::format_i(l.height, 5));
+  say("INFO: Number of bits per pixel = " + talvo::format_i(l.bits, 5));
+  if (l.width < 1 || l.height < 1) {
+    say("WARNING: The image size in the file header is not valid: image not input");
+    fio_fileclosec(unit, rc);
+    return_code = 5;
+    return;
+  }
+  if (l.width > data.dim.x) {
+    say("WARNING: The image width has more pixels than the current program array");
+    say("         X-dimension; only part of the image will be input");
+  }
+  if (l.height > data.dim.y) {
+    say("WARNING: The image height has more pixels than the current program array");
+    say("         Y-dimension; only part of the image will be input");
+  }
+  if (file_size < 0 || l.first_byte + static_cast<int64_t>(l.width) * l.height * l.pixel_bytes > file_size) {
+    say("WARNING: The file is shorter than its header says: image not input");
+    fio_fileclosec(unit, rc);
+    return_code = 5;
+    return;
+  }
+
+  std::vector<float> pixels;
+  try {
+    pixels = data.data;
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    fio_fileclosec(unit, rc);
+    return_code = 5;
+    return;
+  }
+  const int32_t x_end = std::min(l.width, data.dim.x);
+  const int32_t y_end = std::min(l.height, data.dim.y);
+  const int32_t start_byte = static_cast<int32_t>(l.first_byte + 1);
+  talvo::DIM_RECORD size;
+  int32_t read_status = STATUS_GOOD;
+  if (l.pixel_bytes == 2) {
+    int32_t s = STATUS_GOOD;
+    const bool swap = IO_BIG_ENDIAN(s);
+    std::vector<int16_t> buffer(256);
+    FIO_INP_2DI2(unit, swap, false, true, true, false, l.width, l.height, 1, 1, x_end, y_end, 1, 1, start_byte, 256,
+                 buffer.data(), data.dim, size, pixels.data(), read_status);
+  } else {
+    std::vector<int8_t> buffer(128);
+    FIO_INP_2DBYTE(unit, false, true, true, false, l.width, l.height, 1, 1, x_end, y_end, 1, 1, start_byte, 128,
+                   buffer.data(), data.dim.x, data.dim.y, size.x, size.y, pixels.data(), read_status);
+  }
+  fio_fileclosec(unit, rc);
+  if (read_status != STATUS_GOOD) {
+    say("WARNING: The file is shorter than its header says: image not input");
+    return_code = 5;
+    return;
+  }
+
+  data.data = std::move(pixels);
+  data.size = size;
+  data.overload_value = 65534.5f;
+  if (data.variances_exist) {
+    talvo::REGION_RECORD all{1, 1, data.size.x, data.size.y};
+    MA_RCOPY(data.dim, all, data.data.data(), data.dim, all, data.variances.data(), status);
+  }
+  for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
+  for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
+  data.title = file_name;
+  data.x_axis_label = "Columns";
+  data.y_axis_label = "Rows";
+  data.z_axis_label = "Intensity";
+  return_code = 0;
+}
