@@ -148,13 +148,13 @@ class CbfFiles : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    cbf_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     experiment.wavelength = 1.0e-10f;
     experiment.x_pixel_size = 1.0e-4f;
     experiment.y_pixel_size = 2.0e-4f;
   }
   void TearDown() override {
-    cbf_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   // Writes the record through the console dialogue.
@@ -180,7 +180,7 @@ TEST_F(CbfFiles, RealsReadBackExactly) {
   out.data[4] = -3.4e38f;
   out.image_type = 1;
   write(out, 0, "reals.cbf");
-  EXPECT_EQ(cbf_state().output_name, path("reals.cbf"));
+  EXPECT_EQ(talvo::fileio_state().cbf.output_name, path("reals.cbf"));
 
   IMAGE_RECORD in = make_record(8, 8, true);
   in.overload_value = 5.0f;
@@ -474,7 +474,7 @@ class ExperimentCif : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    cbf_auxiliary_reset_for_tests();
+    fileio_state_reset_for_tests();
     folder = script_files("make_experiment_cif.py");
     if (folder.empty()) GTEST_SKIP() << "python3 is not available";
     start.y_pixel_size = 7.0f;

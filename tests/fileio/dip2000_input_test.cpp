@@ -14,10 +14,10 @@ class Dip2000Input : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    dip2000_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    dip2000_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() {

@@ -15,10 +15,10 @@ class Gas2dInput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    gas2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    gas2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() {

@@ -14,10 +14,10 @@ class PrincetonInput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    princeton_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    princeton_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() {

@@ -17,12 +17,10 @@ class Vasko : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    vasko_state_reset_for_tests();
-    mdf_header_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    vasko_state_reset_for_tests();
-    mdf_header_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   void make_files() {
@@ -236,7 +234,7 @@ TEST_F(Vasko, RefusalsLeaveTheRecord) {
 TEST_F(Vasko, HeaderBuilder) {
   int32_t rc = 0;
   FIO_HEADER_START(0, rc);
-  auto& h = mdf_header_state();
+  auto& h = talvo::fileio_state().mdf_header;
   EXPECT_EQ(h.fill, 2);
   FIO_ADD_VASKOINTEGER(0, "Dim_1", 2048, status);
   FIO_ADD_VASKOSTRING(0, "DataType   ", "FLOATVALUE   ", status);

@@ -1,5 +1,6 @@
 // Raw binary input.
 #include "fileio/detector/binary_input.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <array>
@@ -17,17 +18,6 @@
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"
 #include "maths/arrays/copy_move.h"
-
-namespace talvo {
-
-binary_input_state_block& binary_input_state() {
-  static binary_input_state_block state;
-  return state;
-}
-
-void binary_input_state_reset_for_tests() { binary_input_state() = binary_input_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -146,7 +136,7 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
 
-  auto& st = talvo::binary_input_state();
+  auto& st = talvo::fileio_state().binary_input;
   if (st.first_call) {
     data.size = data.dim;
     st.first_call = false;

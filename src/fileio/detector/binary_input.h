@@ -18,18 +18,3 @@
 void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name, int32_t& return_code,
                    talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status);
 
-namespace talvo {
-
-// The description kept for the run (and in the database between runs).
-struct binary_input_state_block {
-  bool first_call = true;
-  std::string data_type = "INTEGER (2-BYTE)";
-  bool is_signed = false;
-  bool swap = false;
-  int32_t start_byte = 1;
-};
-
-binary_input_state_block& binary_input_state();
-void binary_input_state_reset_for_tests();
-
-}  // namespace talvo

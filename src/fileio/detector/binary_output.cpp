@@ -1,5 +1,6 @@
 // Raw binary output.
 #include "fileio/detector/binary_output.h"
+#include "fileio/fileio_state.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,17 +18,6 @@
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
-
-namespace talvo {
-
-binary_output_state_block& binary_output_state() {
-  static binary_output_state_block state;
-  return state;
-}
-
-void binary_output_state_reset_for_tests() { binary_output_state() = binary_output_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -88,7 +78,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
     return;
   }
 
-  auto& kept = talvo::binary_output_state();
+  auto& kept = talvo::fileio_state().binary_output;
   const std::vector<std::string> limits = {"Must be within defined limits"};
   std::string name = kept.file_name;
   IO_INPSTRING(true, "BINARY FILE NAME", 1, {"Name of file to contain dump of data"}, 1, {"Unacceptable input"}, 111,

@@ -17,15 +17,3 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
                     const talvo::EXPERIMENT_RECORD& experiment, bool header_file, int32_t element_bytes,
                     int32_t& return_code, int32_t& status);
 
-namespace talvo {
-
-// The choices kept for the run.
-struct binary_output_state_block {
-  std::string file_name = "talvo.bin";
-  bool big_endian = true;
-};
-
-binary_output_state_block& binary_output_state();
-void binary_output_state_reset_for_tests();
-
-}  // namespace talvo

@@ -1,5 +1,6 @@
 // BSL/OTOKO input and output.
 #include "fileio/detector/bsl_format.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <array>
@@ -20,17 +21,6 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/row_readers.h"
 #include "maths/arrays/copy_move.h"
-
-namespace talvo {
-
-bsl_state_block& bsl_state() {
-  static bsl_state_block state;
-  return state;
-}
-
-void bsl_state_reset_for_tests() { bsl_state() = bsl_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -143,7 +133,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
     talvo::status_fail(status, talvo::FIO_BASE + (data.dim.x < 1 ? 1 : 2), position);
     return;
   }
-  auto& state = talvo::bsl_state();
+  auto& state = talvo::fileio_state().bsl;
   int32_t unit = 0;
   std::string path;
   while (true) {
@@ -294,7 +284,7 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
     return_code = 1;
     return;
   }
-  auto& state = talvo::bsl_state();
+  auto& state = talvo::fileio_state().bsl;
   const int32_t nx = data.roi.x_end - data.roi.x_start + 1;
   const int32_t ny = data.roi.y_end - data.roi.y_start + 1;
   say("NOTE: The header file name should be of the form Ann000.XXX, where");

@@ -23,16 +23,3 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
 void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                  int32_t& return_code, int32_t& status);
 
-namespace talvo {
-
-// Kept for the run: the writer's header name and the reader's last choices.
-struct bsl_state_block {
-  std::string header_name = "A99000.BSL";
-  int32_t last_data_set = 0;
-  int32_t last_image = 0;
-};
-
-bsl_state_block& bsl_state();
-void bsl_state_reset_for_tests();
-
-}  // namespace talvo

@@ -9,17 +9,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-
-namespace talvo {
-
-namespace {
-cbf_auxiliary_values the_store;
-}  // namespace
-
-cbf_auxiliary_values& cbf_auxiliary_store() { return the_store; }
-void cbf_auxiliary_reset_for_tests() { the_store = cbf_auxiliary_values{}; }
-
-}  // namespace talvo
+#include "fileio/fileio_state.h"
 
 namespace {
 
@@ -157,7 +147,7 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
 void FIO_IN_AUXILIARY(const talvo::INPUT_OPTIONS_BLOCK& options, std::string_view file_name, int32_t& retstat,
                       talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_AUXILIARY V0.1 ")) return;
-  talvo::cbf_auxiliary_values& v = talvo::cbf_auxiliary_store();
+  talvo::cbf_auxiliary_values& v = talvo::fileio_state().cbf_auxiliary;
   v = talvo::cbf_auxiliary_values{};
   const std::string name(talvo::trim_blanks(file_name));
   FIO_CBF_AUXILIARY(name.c_str(), static_cast<int32_t>(name.size()), retstat, v);

@@ -51,10 +51,6 @@ struct cbf_auxiliary_values {
   float attenuation = 0.0f;
 };
 
-// The store of the last reading, kept for the run.
-cbf_auxiliary_values& cbf_auxiliary_store();
-void cbf_auxiliary_reset_for_tests();
-
 }  // namespace talvo
 
 // Asks the CBF library for every value group of the named file (a NUL ends

@@ -8,18 +8,8 @@
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/commands/data_file_prompts.h"
+#include "fileio/fileio_state.h"
 #include "macro/macro_graphics.h"
-
-namespace talvo {
-
-namespace {
-cbf_state_block the_cbf_state;
-}  // namespace
-
-cbf_state_block& cbf_state() { return the_cbf_state; }
-void cbf_state_reset_for_tests() { the_cbf_state = cbf_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -84,7 +74,7 @@ void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& da
   if (data.roi.x_start < 1 || data.roi.y_start < 1 || !arrays_hold(data))
     return talvo::status_fail(status, talvo::FIO_BASE + (data.roi.x_start < 1 ? 5 : 6), where);
 
-  std::string& kept = talvo::cbf_state().output_name;
+  std::string& kept = talvo::fileio_state().cbf.output_name;
   std::string name = kept;
   if (graphical) {
     bool cancelled = false;

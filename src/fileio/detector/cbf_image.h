@@ -8,18 +8,6 @@
 #include "dialogue/records.h"
 #include "main/records/experiment_record.h"
 
-namespace talvo {
-
-// What the CBF writer keeps for the run: its last output name.
-struct cbf_state_block {
-  std::string output_name = "talvo_data.cbf";
-};
-
-cbf_state_block& cbf_state();
-void cbf_state_reset_for_tests();
-
-}  // namespace talvo
-
 // Reads a CBF image; without name_given the name is asked for on the
 // console. retstat: the codes of FIO_CBF_READ (0 read). On success the data,
 // defined size, axis values (pixel centres), title (the file name), labels,

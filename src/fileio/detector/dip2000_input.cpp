@@ -12,6 +12,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "maths/arrays/copy_move.h"
 
@@ -22,17 +23,6 @@ using talvo::STATUS_GOOD;
 constexpr int32_t kSide = 2500;
 constexpr int32_t kRecordBytes = 2 * kSide;
 
-// The answers of the last input, the next defaults.
-struct Dip2000State {
-  std::string file_name = "fetestn001.ipf";
-  bool swap = false;
-};
-
-Dip2000State& dip2000_state() {
-  static Dip2000State state;
-  return state;
-}
-
 void say(std::string_view text) {
   int32_t s = STATUS_GOOD;
   IO_WRITE(text, s);
@@ -42,17 +32,13 @@ float expand(int16_t v) { return v >= 0 ? static_cast<float>(v) : 32768.0f - 256
 
 }  // namespace
 
-namespace talvo {
-void dip2000_state_reset_for_tests() { dip2000_state() = Dip2000State{}; }
-}  // namespace talvo
-
 void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_DIP2000 V0.5 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
 
-  Dip2000State& state = dip2000_state();
+  talvo::dip2000_state_block& state = talvo::fileio_state().dip2000;
   talvo::RecordFile file(kRecordBytes);
   std::string name = state.file_name;
   for (;;) {

@@ -15,7 +15,3 @@
 // the record defined.
 void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status);
 
-namespace talvo {
-// Back to the first defaults of the run: "fetestn001.ipf", no swapping.
-void dip2000_state_reset_for_tests();
-}  // namespace talvo

@@ -15,6 +15,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
@@ -25,18 +26,6 @@ namespace {
 using talvo::STATUS_GOOD;
 
 constexpr int64_t kHeaderRecord = 512;
-
-// The answers kept for the run.
-struct Gas2dState {
-  std::string header_name = "tubu129";
-  int32_t image_number = 0;
-  bool is_signed = false;
-};
-
-Gas2dState& gas2d_state() {
-  static Gas2dState state;
-  return state;
-}
 
 void say(std::string_view text) {
   int32_t s = STATUS_GOOD;
@@ -131,10 +120,6 @@ bool read_frame(int32_t unit, int32_t image_number, bool swap, bool is_signed, b
 
 }  // namespace
 
-namespace talvo {
-void gas2d_state_reset_for_tests() { gas2d_state() = Gas2dState{}; }
-}  // namespace talvo
-
 bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, bool header_present,
                  talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_GAS4 V0.4 ";
@@ -166,7 +151,7 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
   return_code = 1;
 
-  Gas2dState& state = gas2d_state();
+  talvo::gas2d_state_block& state = talvo::fileio_state().gas2d;
   int32_t unit = 0;
   int32_t rc = 0;
   std::string name = state.header_name;

@@ -23,7 +23,3 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
 bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, bool header_present,
                  talvo::IMAGE_RECORD& data, int32_t& status);
 
-namespace talvo {
-// Back to the first defaults of the run.
-void gas2d_state_reset_for_tests();
-}  // namespace talvo

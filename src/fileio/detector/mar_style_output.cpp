@@ -1,5 +1,6 @@
 // DENZO "corrected image" output.
 #include "fileio/detector/mar_style_output.h"
+#include "fileio/fileio_state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,17 +18,6 @@
 #include "dialogue/status.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
-
-namespace talvo {
-
-mar_output_state_block& mar_output_state() {
-  static mar_output_state_block state;
-  return state;
-}
-
-void mar_output_state_reset_for_tests() { mar_output_state() = mar_output_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -80,7 +70,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
     return_code = 1;
     return;
   }
-  auto& st = talvo::mar_output_state();
+  auto& st = talvo::fileio_state().mar_output;
   IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain data for later input to DENZO"}, 1,
                {"Unacceptable input"}, 111, st.file_name, status);
   int32_t record_length = 2 * nx;

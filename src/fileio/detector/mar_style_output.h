@@ -16,15 +16,3 @@
 void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_RECORD& data,
                  int32_t& return_code, int32_t& status);
 
-namespace talvo {
-
-// The choices kept for the run.
-struct mar_output_state_block {
-  std::string file_name = "talvo.corr";
-  bool big_endian = true;
-};
-
-mar_output_state_block& mar_output_state();
-void mar_output_state_reset_for_tests();
-
-}  // namespace talvo

@@ -1,5 +1,6 @@
 // The ".mdf" header block and the 4-byte real row writer.
 #include "fileio/detector/mdf_header.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <string>
@@ -7,17 +8,6 @@
 #include "dialogue/status.h"
 #include "dialogue/value_text.h"
 #include "fileio/stream/byte_stream.h"
-
-namespace talvo {
-
-mdf_header_state_block& mdf_header_state() {
-  static mdf_header_state_block state;
-  return state;
-}
-
-void mdf_header_state_reset_for_tests() { mdf_header_state() = mdf_header_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -50,7 +40,7 @@ void add_line(std::string_view position, std::string_view key, std::string_view 
 }  // namespace
 
 void FIO_HEADER_START(int32_t /*unit*/, int32_t& /*return_code*/) {
-  auto& h = talvo::mdf_header_state();
+  auto& h = talvo::fileio_state().mdf_header;
   h.block.fill(' ');
   h.block[0] = '{';
   h.block[1] = '\n';
@@ -59,7 +49,7 @@ void FIO_HEADER_START(int32_t /*unit*/, int32_t& /*return_code*/) {
 
 void FIO_HEADER_ADD(int32_t /*unit*/, int32_t key_length, std::string_view key, int32_t /*key_size*/,
                     int32_t value_length, std::string_view value, int32_t /*value_size*/, int32_t& return_code) {
-  auto& h = talvo::mdf_header_state();
+  auto& h = talvo::fileio_state().mdf_header;
   const auto k = first_characters(key, key_length);
   const auto v = first_characters(value, value_length);
   const std::string line = std::string(k) + " = " + std::string(v) + ";\n";
@@ -73,7 +63,7 @@ void FIO_HEADER_ADD(int32_t /*unit*/, int32_t key_length, std::string_view key, 
 }
 
 void FIO_HEADER_END(int32_t unit, int32_t& return_code) {
-  auto& h = talvo::mdf_header_state();
+  auto& h = talvo::fileio_state().mdf_header;
   const int32_t from = std::clamp(h.fill, 0, kLinesEnd);
   std::fill(h.block.begin() + from, h.block.begin() + kLinesEnd, ' ');
   h.block[kLinesEnd] = '}';

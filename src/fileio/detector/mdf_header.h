@@ -15,15 +15,6 @@ inline constexpr int32_t MDF_HEADER_BYTES = 1024;
 // Keys and values are cut to this many characters.
 inline constexpr std::size_t MDF_TEXT_LENGTH = 131;
 
-// The header being built: its bytes and how many of them are filled.
-struct mdf_header_state_block {
-  std::array<char, MDF_HEADER_BYTES> block{};
-  int32_t fill = 0;
-};
-
-mdf_header_state_block& mdf_header_state();
-void mdf_header_state_reset_for_tests();
-
 }  // namespace talvo
 
 // Empties the header block: "{" and a line feed. The arguments are not used.

@@ -11,6 +11,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "dialogue/prompts.h"
 #include "fileio/commands/data_file_prompts.h"
@@ -23,16 +24,6 @@ namespace {
 using talvo::STATUS_GOOD;
 
 constexpr int32_t kHeaderBytes = 4100;
-
-// The frame chosen last, kept for the run.
-struct PrincetonState {
-  int32_t last_frame = 0;
-};
-
-PrincetonState& princeton_state() {
-  static PrincetonState state;
-  return state;
-}
 
 void say(std::string_view text) {
   int32_t s = STATUS_GOOD;
@@ -79,10 +70,6 @@ Layout resolve(const std::vector<unsigned char>& h) {
 }
 
 }  // namespace
-
-namespace talvo {
-void princeton_state_reset_for_tests() { princeton_state() = PrincetonState{}; }
-}  // namespace talvo
 
 void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                       int32_t& status) {
@@ -144,7 +131,7 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
 
   int32_t frame = 1;
   if (l.frames > 1) {
-    PrincetonState& state = princeton_state();
+    talvo::princeton_state_block& state = talvo::fileio_state().princeton;
     frame = state.last_frame < l.frames ? state.last_frame + 1 : 1;
     if (gui) {
       TVO_NOT_YET("Graphical choice of the image number (GS_INPI)");

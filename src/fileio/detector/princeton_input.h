@@ -17,7 +17,3 @@
 void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                       int32_t& status);
 
-namespace talvo {
-// Forgets the frame chosen last (for tests).
-void princeton_state_reset_for_tests();
-}  // namespace talvo

@@ -13,6 +13,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/detector/tiff_directory.h"
@@ -21,11 +22,6 @@
 namespace talvo {
 
 namespace {
-
-tiff_output_state& state() {
-  static tiff_output_state s;
-  return s;
-}
 
 constexpr std::size_t kMaxDescription = 325;
 constexpr int32_t kDirectoryOffset = 8;
@@ -54,9 +50,6 @@ void entry_head(bool big_endian, int32_t position, int32_t tag, int32_t type, ui
 }
 
 }  // namespace
-
-tiff_output_state& tiff_output_defaults() { return state(); }
-void tiff_output_reset_for_tests() { state() = tiff_output_state{}; }
 
 std::string tiff_description(std::string_view title) {
   std::string text(trim_blanks(title));
@@ -208,7 +201,7 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   if (data_type != 8 && data_type != 16 && data_type != -32)
     return talvo::status_fail(status, talvo::TVO_BASE + 17, position);
 
-  std::string& kept = talvo::tiff_output_defaults().file_name;
+  std::string& kept = talvo::fileio_state().tiff_output.file_name;
   if (gui) {
     TVO_NOT_YET("Graphical choice of the output file");
     return;

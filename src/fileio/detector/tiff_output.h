@@ -17,13 +17,6 @@ namespace talvo {
 inline constexpr int32_t TIFF_BLOCK_BYTES = 512;
 using TiffHeaderBlock = std::array<uint8_t, TIFF_BLOCK_BYTES>;
 
-// What the TIFF writer keeps for the run: the last output name.
-struct tiff_output_state {
-  std::string file_name = "talvo.tif";
-};
-tiff_output_state& tiff_output_defaults();
-void tiff_output_reset_for_tests();
-
 // The description the writer stores: the title without trailing blanks,
 // "TALVO: " in front of a title of three characters or fewer, at most 325
 // characters.

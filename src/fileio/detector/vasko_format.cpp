@@ -1,5 +1,6 @@
 // "VASKO" (".mdf" sub-set) input and output.
 #include "fileio/detector/vasko_format.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,17 +19,6 @@
 #include "fileio/detector/mdf_header.h"
 #include "fileio/stream/row_readers.h"
 #include "maths/arrays/copy_move.h"
-
-namespace talvo {
-
-vasko_state_block& vasko_state() {
-  static vasko_state_block state;
-  return state;
-}
-
-void vasko_state_reset_for_tests() { vasko_state() = vasko_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -179,7 +169,7 @@ bool apply_key(std::string_view keyword, std::string_view value, bool gui, secti
     if (digits.empty() || !talvo::read_integer_field(digits, v)) conversion_warning(keyword, value);
   } else if (key == "IMAGE") {
     integer_key(keyword, value, s.image);
-    if (gui) talvo::vasko_state().required_image = s.image;
+    if (gui) talvo::fileio_state().vasko.required_image = s.image;
   } else if (key == "SIZE") {
     integer_key(keyword, value, s.size);
   } else if (key == "TITLE") {
@@ -306,7 +296,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     talvo::status_fail(status, talvo::FIO_BASE + status, position);
     return;
   }
-  auto& state = talvo::vasko_state();
+  auto& state = talvo::fileio_state().vasko;
   int32_t unit = 0;
   if (gui) {
     int32_t rc = 0;

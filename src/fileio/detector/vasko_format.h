@@ -25,14 +25,3 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
                    const talvo::EXPERIMENT_RECORD& experiment, std::string& output_file_name,
                    int32_t& return_code, int32_t& status);
 
-namespace talvo {
-
-// The image number the keyboard input proposes, kept for the run.
-struct vasko_state_block {
-  int32_t required_image = 1;
-};
-
-vasko_state_block& vasko_state();
-void vasko_state_reset_for_tests();
-
-}  // namespace talvo

@@ -1,5 +1,6 @@
 // Two-dimensional ASCII files.
 #include "fileio/text/ascii_2d.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,17 +16,6 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "maths/arrays/copy_move.h"
-
-namespace talvo {
-
-ascii_2d_state_block& ascii_2d_state() {
-  static ascii_2d_state_block state;
-  return state;
-}
-
-void ascii_2d_state_reset_for_tests() { ascii_2d_state() = ascii_2d_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -75,7 +65,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     say("WARNING: File could not be opened successfully");
     return;
   }
-  auto& st = talvo::ascii_2d_state();
+  auto& st = talvo::fileio_state().ascii_2d;
   auto give_up = [&]() { talvo::unit_close(kTextUnit); };
   int32_t nx = st.x_elements;
   int32_t ny = st.y_elements;
@@ -187,7 +177,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
     TVO_NOT_YET("Graphical choice of the 2-D ASCII output file (FIO_OUT_2DASCII)");
     return;
   }
-  auto& st = talvo::ascii_2d_state();
+  auto& st = talvo::fileio_state().ascii_2d;
   std::string name = st.output_name;
   IO_INPSTRING(true, "ASCII FILE NAME", 1, {"Name of file to contain data"}, 1, {"Unacceptable input"}, 111, name,
                status);

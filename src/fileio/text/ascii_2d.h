@@ -19,16 +19,3 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
 void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                      const talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status);
 
-namespace talvo {
-
-struct ascii_2d_state_block {
-  int32_t x_elements = 30;
-  int32_t y_elements = 30;
-  int32_t lines_to_ignore = 0;
-  std::string output_name = "talvo.asc";
-};
-
-ascii_2d_state_block& ascii_2d_state();
-void ascii_2d_state_reset_for_tests();
-
-}  // namespace talvo

@@ -1,5 +1,6 @@
 // CURVO curve files.
 #include "fileio/text/curvo.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,17 +21,6 @@
 #include "fileio/text/scan_output_forms.h"
 #include "fileio/stream/text_line_reader.h"
 #include "maths/arrays/copy_move.h"
-
-namespace talvo {
-
-curvo_state_block& curvo_state() {
-  static curvo_state_block state;
-  return state;
-}
-
-void curvo_state_reset_for_tests() { curvo_state() = curvo_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -167,7 +157,7 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
   IO_IMAGE_CHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
 
-  auto& st = talvo::curvo_state();
+  auto& st = talvo::fileio_state().curvo;
   const auto& r = data.roi;
   if (r.x_start == r.x_end) st.output_rows = false;
   else if (r.y_start == r.y_end) st.output_rows = true;
@@ -255,7 +245,7 @@ void FIO_OUT_MULTICURVO(std::string_view input_file_name, const talvo::IMAGE_REC
   IO_IMAGE_CHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
 
-  auto& st = talvo::curvo_state();
+  auto& st = talvo::fileio_state().curvo;
   if (talvo::trim_blanks(st.multi_directory).empty()) {
     int rc = 0;
     IO_GETCWD(rc, st.multi_directory, status);

@@ -34,20 +34,6 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
 
 namespace talvo {
 
-// The choices of single-curve output, kept for the run and shared by all
-// callers, and the names of the numbered output.
-struct curvo_state_block {
-  bool output_rows = true;
-  int32_t row = 1;
-  int32_t column = 1;
-  std::string multi_directory;
-  std::string multi_base_name = "file_";
-  std::string multi_extension = ".cvo";
-};
-
-curvo_state_block& curvo_state();
-void curvo_state_reset_for_tests();
-
 // Writes rows y_start to y_end of the region into the files directory /
 // base name, the row in five digits, extension; output_file_name names the
 // last file written.

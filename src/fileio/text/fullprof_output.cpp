@@ -9,6 +9,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
+#include "fileio/fileio_state.h"
 #include "fileio/text/scan_selection.h"
 
 namespace {
@@ -33,7 +34,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
   constexpr std::string_view position = "Subroutine FIO_OUT_FULLPROF V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
-  talvo::scan_choice& choice = talvo::scan_output_state().fullprof;
+  talvo::scan_choice& choice = talvo::fileio_state().scan_output.fullprof;
   talvo::fit_scan_choice(data.roi, true, choice);
   return_code = 0;
 

@@ -9,6 +9,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/scan_selection.h"
 
@@ -77,7 +78,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
   constexpr std::string_view position = "Subroutine FIO_OUT_GSAS V0.3";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
-  talvo::scan_choice& choice = talvo::scan_output_state().gsas;
+  talvo::scan_choice& choice = talvo::fileio_state().scan_output.gsas;
   talvo::fit_scan_choice(data.roi, true, choice);
   return_code = 0;
 

@@ -9,6 +9,7 @@
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/scan_selection.h"
 
@@ -251,7 +252,7 @@ void FIO_IN_JCPDS(std::string& card_name, talvo::JCPDS_CARD& card, int32_t& stat
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_JCPDS V0.2")) return;
   card.defined = false;
   card.num_reflections = 0;
-  std::string& remembered = talvo::scan_output_state().jcpds_name;
+  std::string& remembered = talvo::fileio_state().scan_output.jcpds_name;
   std::string file_name = remembered;
   if (!choose_card_file(file_name)) return;
   remembered = file_name;

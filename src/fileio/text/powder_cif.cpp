@@ -11,6 +11,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/text/scan_selection.h"
 
 namespace {
@@ -104,7 +105,7 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
   constexpr std::string_view position = "Subroutine FIO_OUT_POWDERCIF V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
-  talvo::scan_choice& choice = talvo::scan_output_state().powder_cif;
+  talvo::scan_choice& choice = talvo::fileio_state().scan_output.powder_cif;
   talvo::fit_scan_choice(data.roi, true, choice);
   return_code = 0;
 

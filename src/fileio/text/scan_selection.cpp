@@ -7,17 +7,6 @@
 
 namespace talvo {
 
-namespace {
-scan_output_state_block& state_instance() {
-  static scan_output_state_block state;
-  return state;
-}
-}  // namespace
-
-scan_output_state_block& scan_output_state() { return state_instance(); }
-
-void scan_output_state_reset_for_tests() { state_instance() = scan_output_state_block{}; }
-
 bool scan_record_fails(const IMAGE_RECORD& data, int32_t base, int32_t& status, std::string_view position) {
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);

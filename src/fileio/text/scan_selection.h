@@ -19,24 +19,6 @@ struct scan_choice {
   int32_t column = 1;
 };
 
-// What the scan writers and the card reader keep for the run.
-struct scan_output_state_block {
-  scan_choice gsas;
-  scan_choice fullprof;
-  scan_choice powder_cif;
-  scan_choice three_cam;
-  std::string three_cam_name = "cerius.3cam";
-  std::string mca_name = "mca.dat";
-  float mca_scale = 1.0f;
-  bool spread_confirm = true;
-  std::string jcpds_name = "example.jcpds4";
-};
-
-scan_output_state_block& scan_output_state();
-
-// For tests: back to the values of program start.
-void scan_output_state_reset_for_tests();
-
 // The positions and values of one scan, and its variances when the record
 // keeps them.
 struct scan_points {

@@ -1,5 +1,6 @@
 // One-dimensional text input.
 #include "fileio/text/text_1d_input.h"
+#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,17 +15,6 @@
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/text_line_reader.h"
-
-namespace talvo {
-
-free_format_state_block& free_format_state() {
-  static free_format_state_block state;
-  return state;
-}
-
-void free_format_state_reset_for_tests() { free_format_state() = free_format_state_block{}; }
-
-}  // namespace talvo
 
 namespace {
 
@@ -108,7 +98,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   if (max_points < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (!talvo::trim_blanks(prompt).empty()) say(prompt);
 
-  auto& st = talvo::free_format_state();
+  auto& st = talvo::fileio_state().free_format;
   std::string name = st.file_name;
   int rc = 0;
   IO_OPEN_ASCIIFILE(true, "READ", kTextUnit, name, rc, status);

@@ -18,15 +18,3 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
 void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num_points, float* x_values,
                        float* y_values, std::string& title, int32_t& status);
 
-namespace talvo {
-
-struct free_format_state_block {
-  std::string file_name = "source.scan";
-  int32_t lines_to_ignore = 0;
-  int32_t characters_to_ignore = 0;
-};
-
-free_format_state_block& free_format_state();
-void free_format_state_reset_for_tests();
-
-}  // namespace talvo

@@ -11,6 +11,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
+#include "fileio/fileio_state.h"
 #include "fileio/text/scan_selection.h"
 #include "maths/arrays/extremes.h"
 
@@ -56,7 +57,7 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_3CAM V0.3";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::scan_record_fails(data, talvo::TVO_BASE, status, position)) return;
-  talvo::scan_output_state_block& kept = talvo::scan_output_state();
+  talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.three_cam_name, code, status)) return;
 
@@ -82,7 +83,7 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_MCA V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
-  talvo::scan_output_state_block& kept = talvo::scan_output_state();
+  talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.mca_name, code, status)) return;
 
@@ -142,7 +143,7 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
            status);
   IO_WRITE("      (Much more size efficient output options are available.)", status);
 
-  bool& confirm = talvo::scan_output_state().spread_confirm;
+  bool& confirm = talvo::fileio_state().scan_output.spread_confirm;
   const PromptLines help{"\"YES\" to output data, \"NO\" to quit option"};
   const PromptLines error{"Enter \"YES\" or \"NO\""};
   if (!graphical) {
