@@ -13,10 +13,7 @@
 
 namespace {
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // Opens the file, reads its first 1024 bytes and closes it: return code 0
 // with the first byte, -3 for a shorter file, or the byte-stream layer's code.

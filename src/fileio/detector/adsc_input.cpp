@@ -20,10 +20,7 @@ namespace {
 
 using talvo::STATUS_GOOD;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 std::string upper(std::string text) {
   for (char& c : text)

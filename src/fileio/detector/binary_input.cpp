@@ -36,10 +36,7 @@ const std::array<data_type_entry, 4> kTypes = {{
     {"REAL (4-BYTE IEEE)", 1.7e38f, "REAL (4-BYTE IEEE): Floating point real numbers"},
 }};
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The data type that a header file's bytes per pixel stands for.
 void type_from_bytes(int32_t bytes, std::string& type) {

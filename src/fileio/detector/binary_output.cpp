@@ -17,43 +17,12 @@
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/record_file.h"
+#include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
 
 namespace {
 
-// Records occupy whole 4-byte units of the file.
-constexpr int64_t kRecordUnit = 4;
-
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
-
-// Lays records 1 to count of the scratch file into the output file from
-// record `first` on, each record_length bytes followed by zero bytes up to
-// the next 4-byte unit. Records before `first` of an existing file stay;
-// the file ends after the last record written. False when a write failed.
-bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count,
-                     const std::string& path, int32_t first) {
-  talvo::RecordFile scratch(record_length);
-  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Existing)) return false;
-  const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
-  bool good = true;
-  for (int64_t n = 1; n <= count && good; ++n) {
-    std::fill(buffer.begin(), buffer.end(), 0);
-    good = scratch.read(n, buffer.data());
-    const off_t offset = static_cast<off_t>((first - 1 + n - 1) * stride);
-    good = good && ::pwrite(fd, buffer.data(), buffer.size(), offset) == static_cast<ssize_t>(buffer.size());
-  }
-  good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
-  const int saved = errno;
-  good = (::close(fd) == 0) && good;
-  if (!good) errno = saved;
-  return good;
-}
+using talvo::say;
 
 }  // namespace
 
@@ -115,7 +84,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   }
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
-  const std::string scratch_path = path + ".part" + std::to_string(::getpid());
+  const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
     say("WARNING: Error in opening file");
@@ -130,7 +99,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
                     big_endian, pad, false, false, record, lowest, highest, retstat, status);
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0) {
-    if (!scratch_good || !lay_out_records(scratch_path, record_length, record - 1, path, first_record)) {
+    if (!scratch_good || !talvo::lay_out_records(scratch_path, record_length, record - 1, path, first_record, true)) {
       talvo::report_binary_write_failure(errno);
       retstat = 1;
     }

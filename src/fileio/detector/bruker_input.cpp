@@ -23,10 +23,7 @@ namespace {
 
 using talvo::STATUS_GOOD;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // Diagnostics go to the console only.
 void diagnostic(std::string_view text) { talvo::console_write(text, true); }
@@ -184,7 +181,7 @@ void FIO_IN_OVERBRUKER100(int32_t unit, int64_t table_byte, int32_t count, int32
   if (talvo::status_bad_on_entry(status, position)) return;
   if (dimensions_bad(x_dimension, y_dimension, position, status)) return;
   diagnostic("Entered FIO_IN_OVERBRUKER100");
-  diagnostic("num_overflow_pixels,  = " + std::to_string(count));
+  diagnostic("num_overflow_pixels,  = " + talvo::format_i0(count));
   diagnostic("starting_byte for overflow tables= " + talvo::format_i(table_byte, 10));
   table_pass<uint16_t>(unit, table_byte, count, columns, rows, x_dimension, y_dimension, x_size, y_size, data,
                        return_code, machine_big_endian() ? 1 : 0, [](float v) { return v == 255.0f; });
@@ -197,7 +194,7 @@ void FIO_IN_OVERBRUKER2(int32_t unit, int64_t table_byte, int32_t count, int32_t
   if (talvo::status_bad_on_entry(status, position)) return;
   if (dimensions_bad(x_dimension, y_dimension, position, status)) return;
   diagnostic("Entered FIO_IN_OVERBRUKER2");
-  diagnostic("num_overflow_pixels,  = " + std::to_string(count));
+  diagnostic("num_overflow_pixels,  = " + talvo::format_i0(count));
   diagnostic("starting_byte for overflow tables= " + talvo::format_i(table_byte, 10));
   table_pass<uint32_t>(unit, table_byte, count, columns, rows, x_dimension, y_dimension, x_size, y_size, data,
                        return_code, machine_big_endian() ? 2 : 0, [](float v) { return v > 65534.5f; });

@@ -27,10 +27,7 @@ namespace {
 constexpr int32_t kLineLength = 256;
 constexpr int32_t kBufferBytes = 4096;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // One data set as its indicator line describes it.
 struct data_set {

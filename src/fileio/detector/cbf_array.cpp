@@ -28,11 +28,6 @@ double integer_for_real(float v) {
 // Lines of the CBF routines go straight to standard output.
 void say(std::string_view text) { talvo::console_write(text, true); }
 
-std::string compact(int64_t value) {
-  std::string text = talvo::format_i(value, 20);
-  return text.substr(text.find_first_not_of(' '));
-}
-
 // The library handle of one file, freed (with the stream the library was
 // given) whichever way the routine ends.
 struct Handle {
@@ -131,8 +126,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   double size_2 = 0.0;
   const int code_1 = cbf_get_pixel_size(handle.h, 0, 1, &size_1);
   const int code_2 = cbf_get_pixel_size(handle.h, 0, 2, &size_2);
-  if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + compact(code_1));
-  if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + compact(code_2));
+  if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
+  if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
 
   // The binary section must hold exactly the elements that the dimensions
   // describe, and no more than the file can hold, before anything is

@@ -23,10 +23,7 @@ using talvo::STATUS_GOOD;
 constexpr int32_t kSide = 2500;
 constexpr int32_t kRecordBytes = 2 * kSide;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 float expand(int16_t v) { return v >= 0 ? static_cast<float>(v) : 32768.0f - 256.0f * static_cast<float>(v); }
 

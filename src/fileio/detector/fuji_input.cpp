@@ -25,10 +25,7 @@ namespace {
 
 using talvo::STATUS_GOOD;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -27,10 +27,7 @@ using talvo::STATUS_GOOD;
 
 constexpr int64_t kHeaderRecord = 512;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // A line of 20 characters that holds exactly this text from its first
 // character on.

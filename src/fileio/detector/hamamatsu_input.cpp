@@ -22,10 +22,7 @@ using talvo::STATUS_GOOD;
 
 constexpr int32_t kHeaderBytes = 128;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // A header value, least significant byte first whatever the machine.
 int32_t header_i2(const std::vector<unsigned char>& h, std::size_t offset) {

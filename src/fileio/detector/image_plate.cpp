@@ -21,10 +21,7 @@ namespace {
 
 using talvo::STATUS_GOOD;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 void close_stream(int32_t unit) {
   int32_t rc = 0;

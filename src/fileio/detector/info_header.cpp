@@ -18,10 +18,7 @@ namespace {
 constexpr int kHeaderUnit = 9;
 constexpr int32_t kLineLength = 256;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The text after the first "=" of a line; false when the line has none.
 bool value_after_equals(const std::string& line, std::string& value) {

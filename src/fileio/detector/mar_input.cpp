@@ -14,10 +14,7 @@
 
 namespace {
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // First words of files of the older format that are in the machine's order.
 bool old_format_word(int32_t w) { return w == 1200 || w == 2000 || w == 2300 || w == 3450; }

@@ -17,41 +17,13 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/record_file.h"
+#include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
 
 namespace {
 
 constexpr int32_t kHeaderBytes = 124;
-// Records occupy whole units of this many bytes.
-constexpr int64_t kRecordUnit = 4;
-
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
-
-// Copies records 1 to count of the scratch file into the output file, each
-// followed by zero bytes up to the next 4-byte unit. An existing output file
-// is not shortened: records beyond those written stay. False when a read or
-// write failed.
-bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count,
-                     const std::string& path) {
-  talvo::RecordFile scratch(record_length);
-  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Existing)) return false;
-  const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
-  bool good = true;
-  for (int64_t n = 1; n <= count && good; ++n) {
-    std::fill(buffer.begin(), buffer.end(), 0);
-    good = scratch.read(n, buffer.data());
-    const off_t offset = static_cast<off_t>((n - 1) * stride);
-    good = good && ::pwrite(fd, buffer.data(), buffer.size(), offset) == static_cast<ssize_t>(buffer.size());
-  }
-  good = (::close(fd) == 0) && good;
-  return good;
-}
+using talvo::say;
 
 }  // namespace
 
@@ -104,7 +76,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
   }
   // The records are gathered in a scratch file beside the output and then
   // laid out in 4-byte units.
-  const std::string scratch_path = path + ".part" + std::to_string(::getpid());
+  const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
     say("WARNING: Error in opening file");
@@ -126,7 +98,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
   }
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0 && scratch_good &&
-      lay_out_records(scratch_path, record_length, record - 1, path)) {
+      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, false)) {
     return_code = 0;
   }
   ::unlink(scratch_path.c_str());

@@ -17,10 +17,7 @@ constexpr int32_t kBufferSize = 1048576;
 constexpr std::size_t kMaxLine = 256;
 constexpr float kPilatusOverload = 1048500.0f;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 void centre_axis(std::vector<float>& axis, int32_t count) {
   for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= axis.size(); ++i)

@@ -25,10 +25,7 @@ using talvo::STATUS_GOOD;
 
 constexpr int32_t kHeaderBytes = 4100;
 
-void say(std::string_view text) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // Header values, least significant byte first whatever the machine.
 int32_t header_i2(const std::vector<unsigned char>& h, std::size_t offset) {

@@ -30,10 +30,7 @@ constexpr int32_t kMaxStrips = 10000;
 constexpr float kOverloadValue = 99999.5f;
 constexpr float kImageQuantScale = 21471.0f;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The graphical interface's warning box stands on the console until the
 // graphics system is built.

@@ -138,10 +138,7 @@ void FIO_OUT_TIFFCHAR(bool big_endian, int32_t position, int32_t tag, std::strin
 
 namespace {
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 const std::vector<std::string> kTypeChoices = {"1 BYTE UNSIGNED INTEGERS", "2 BYTE UNSIGNED INTEGERS",
                                                "4 BYTE FLOATING POINT REALS"};

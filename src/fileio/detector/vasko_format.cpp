@@ -27,10 +27,7 @@ constexpr int32_t kBufferBytes = 1048576;
 constexpr std::size_t kKeywordLength = 64;
 constexpr std::size_t kValueLength = 132;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // Reads the open read stream byte by byte through the buffer, counting the
 // bytes handed out from the start of the file.
@@ -415,7 +412,7 @@ void FIO_OUT_VASKO(bool gui, std::string_view /*input_file_name*/, const talvo::
   FIO_ADD_VASKOINTEGER(unit, "Dim_1", nx, status);
   FIO_ADD_VASKOINTEGER(unit, "Dim_2", ny, status);
   if (bytes > std::numeric_limits<int32_t>::max()) {
-    FIO_ADD_VASKOSTRING(unit, "Size", std::to_string(bytes), status);
+    FIO_ADD_VASKOSTRING(unit, "Size", talvo::format_i0(bytes), status);
   } else {
     FIO_ADD_VASKOINTEGER(unit, "Size", static_cast<int32_t>(bytes), status);
   }

@@ -19,10 +19,7 @@ namespace {
 constexpr int32_t kHeaderWords = 256;
 constexpr int32_t kHeaderBytes = 4 * kHeaderWords;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // Mask files are little-endian on every machine.
 int32_t file_swap(int32_t& status) { return IO_BIG_ENDIAN(status) ? 2 : 0; }

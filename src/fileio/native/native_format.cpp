@@ -21,10 +21,7 @@ constexpr float kDefaultPixelSize = 1.0e-4f;
 constexpr float kDefaultOverload = 65532.5f;
 constexpr std::size_t kTextCapacity = talvo::IMAGE_TEXT_LENGTH;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The record's arrays have the sizes its dimensions declare.
 bool arrays_match(const talvo::IMAGE_RECORD& d) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include "dialogue/messages.h"
+#include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
@@ -73,7 +74,7 @@ byte_stream_slot* open_slot(byte_stream_slot* s, bool warn, int32_t& return_code
 }
 
 void errno_line(const char* prefix, int error_number) {
-  talvo::console_write(std::string(prefix) + std::to_string(error_number), true);
+  talvo::console_write(std::string(prefix) + talvo::format_i0(error_number), true);
 }
 
 // Block read from the current position into the buffer; bytes_read is what

@@ -23,10 +23,7 @@ constexpr int kTextUnit = 17;
 constexpr std::size_t kLineLength = 8192;
 constexpr int kMaxTokens = 4096;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The next line of the unit, cut to the reader's line length; false at the
 // end of the file.

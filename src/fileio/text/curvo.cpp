@@ -28,10 +28,7 @@ constexpr int kTextUnit = 17;
 constexpr std::size_t kTextField = 512;
 constexpr std::size_t kLineField = 256;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 std::vector<std::string> tokens_of(std::string_view text) {
   std::vector<std::string> tokens;

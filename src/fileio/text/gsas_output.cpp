@@ -21,10 +21,7 @@ constexpr int kValuesPerLine = 10;
 // Return code of a file that cannot be opened, which the callers report.
 constexpr int32_t kNotOpened = 1;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 void say_output_error(int32_t code) { say("WARNING: Error during file output: status = " + talvo::format_i(code, 6)); }
 

@@ -8,9 +8,9 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
-#include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_selection.h"
 
 namespace {
@@ -20,63 +20,13 @@ constexpr int kMaxTokens = 20;
 constexpr std::size_t kTokenLength = 30;
 constexpr int32_t kNoMoreLines = 3;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 // The warning box of the graphics window: until the graphics system offers
 // it, its line goes to the console.
 void warning_box(std::string_view line) {
   TVO_NOT_YET("The warning box (GS_FWARNING, graphics system)");
   say(line);
-}
-
-// The tokens of one line, each cut to 30 characters; a token the line does
-// not have is empty, so that its conversion fails.
-class CardLine {
- public:
-  CardLine(const std::string& line, int32_t& status) {
-    bool all_fitted = false;
-    IO_TOKENS(line, kMaxTokens, all_fitted, count_, tokens_, status);
-    for (std::string& t : tokens_) t.resize(std::min(t.size(), kTokenLength));
-  }
-  int count() const { return count_; }
-  std::string_view operator[](int i) const {
-    return i < count_ && i < static_cast<int>(tokens_.size()) ? std::string_view(tokens_[static_cast<std::size_t>(i)])
-                                                               : std::string_view();
-  }
-
- private:
-  int count_ = 0;
-  std::vector<std::string> tokens_;
-};
-
-bool to_real(std::string_view token, float& value, int32_t& status) {
-  if (token.empty()) return false;
-  bool ok = false;
-  float v = 0.0f;
-  IO_TOKTR(token, ok, v, status);
-  if (ok) value = v;
-  return ok;
-}
-
-bool to_double(std::string_view token, double& value, int32_t& status) {
-  if (token.empty()) return false;
-  bool ok = false;
-  double v = 0.0;
-  IO_TOKTD(token, ok, v, status);
-  if (ok) value = v;
-  return ok;
-}
-
-bool to_integer(std::string_view token, int32_t& value, int32_t& status) {
-  if (token.empty()) return false;
-  bool ok = false;
-  int32_t v = 0;
-  IO_TOKTI(token, ok, v, status);
-  if (ok) value = v;
-  return ok;
 }
 
 int32_t symmetry_code(std::string_view name) {
@@ -94,7 +44,7 @@ struct LineResult {
   const char* problem = nullptr;
 };
 
-LineResult take_line(const CardLine& t, talvo::JCPDS_CARD& card, bool& k0_read, bool& k0p_read, int32_t& status) {
+LineResult take_line(const talvo::line_tokens& t, talvo::JCPDS_CARD& card, bool& k0_read, bool& k0p_read, int32_t& status) {
   const std::string_view key = t[0];
   struct RealItem {
     const char* key;
@@ -108,7 +58,7 @@ LineResult take_line(const CardLine& t, talvo::JCPDS_CARD& card, bool& k0_read, 
                             {"BETA:", &card.beta, "PROBLEM CONVERTING BETA"},
                             {"GAMMA:", &card.gamma, "PROBLEM CONVERTING GAMMA"}};
   for (const RealItem& item : reals)
-    if (key == item.key) return {to_real(t[1], *item.field, status) ? nullptr : item.problem};
+    if (key == item.key) return {talvo::token_real(t[1], *item.field, status) ? nullptr : item.problem};
 
   if (key == "SYMMETRY:") {
     card.symmetry = symmetry_code(t[1]);
@@ -117,23 +67,23 @@ LineResult take_line(const CardLine& t, talvo::JCPDS_CARD& card, bool& k0_read, 
   }
   if (key == "VOLUME:") {
     float volume = 0.0f;
-    if (!to_real(t[1], volume, status)) return {"PROBLEM CONVERTING VOLUME"};
+    if (!talvo::token_real(t[1], volume, status)) return {"PROBLEM CONVERTING VOLUME"};
     card.volume = volume;
     return {};
   }
   if (key == "K0:") {
-    k0_read = to_double(t[1], card.k0, status);
+    k0_read = talvo::token_double(t[1], card.k0, status);
     return {k0_read ? nullptr : "PROBLEM CONVERTING KO"};
   }
   if (key == "K0P:") {
-    k0p_read = to_double(t[1], card.k0p, status);
+    k0p_read = talvo::token_double(t[1], card.k0p, status);
     return {k0p_read ? nullptr : "PROBLEM CONVERTING KOP"};
   }
   if (key == "DIHKL:" && card.num_reflections < talvo::JCPDS_MAX_REFLECTIONS) {
     const std::size_t r = static_cast<std::size_t>(card.num_reflections++);
     // The d-spacing is computed from the cell at each pressure: not kept.
-    const bool ok = to_real(t[2], card.intensity[r], status) && to_integer(t[3], card.h[r], status) &&
-                    to_integer(t[4], card.k[r], status) && to_integer(t[5], card.l[r], status);
+    const bool ok = talvo::token_real(t[2], card.intensity[r], status) && talvo::token_integer(t[3], card.h[r], status) &&
+                    talvo::token_integer(t[4], card.k[r], status) && talvo::token_integer(t[5], card.l[r], status);
     return {ok ? nullptr : "PROBLEM CONVERTING DIHKL"};
   }
   return {};
@@ -228,7 +178,9 @@ void read_jcpds_card(std::string_view file_name, std::string& card_name, JCPDS_C
       problem = "PROBLEM READING FROM INPUT FILE";
       break;
     }
-    CardLine tokens(line, status);
+    // Tokens are cut to 30 characters.
+    talvo::line_tokens tokens(line, kMaxTokens, status);
+    tokens.cut_to(kTokenLength);
     if (tokens.count() > 0) problem = take_line(tokens, read, k0_read, k0p_read, status).problem;
   }
   int32_t close_code = 0;

@@ -1,5 +1,6 @@
 #include "fileio/text/powder_cif.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogue/database.h"
@@ -10,8 +11,8 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
-#include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_selection.h"
 
 namespace {
@@ -20,10 +21,7 @@ constexpr int kTextUnit = 17;
 constexpr std::size_t kLineLength = 1024;
 constexpr int kMaxTokens = 20;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo::scan_points& scan,
                                    int32_t& status) {
@@ -60,34 +58,15 @@ std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo
   return lines;
 }
 
-// The first token of a line, the second, and how many there are.
-struct LineTokens {
-  int count = 0;
-  std::vector<std::string> tokens;
-  std::string_view item(int i) const { return i < count ? std::string_view(tokens[static_cast<std::size_t>(i)]) : ""; }
-};
-
-LineTokens split(const std::string& line, int32_t& status) {
-  LineTokens t;
-  bool all_fitted = false;
-  IO_TOKENS(std::string_view(line).substr(0, std::min(line.size(), kLineLength)), kMaxTokens, all_fitted, t.count,
-            t.tokens, status);
-  return t;
-}
-
-bool to_real(std::string_view token, float& value, int32_t& status) {
-  if (token.empty()) return false;
-  bool ok = false;
-  float v = 0.0f;
-  IO_TOKTR(token, ok, v, status);
-  if (ok) value = v;
-  return ok;
+// The tokens of a line, read to at most its first kLineLength characters.
+talvo::line_tokens split(const std::string& line, int32_t& status) {
+  return talvo::line_tokens(std::string_view(line).substr(0, std::min(line.size(), kLineLength)), kMaxTokens, status);
 }
 
 // An intensity line holds exactly one number and nothing else.
 bool intensity(const std::string& line, float& value, int32_t& status) {
-  LineTokens t = split(line, status);
-  return t.count == 1 && to_real(t.item(0), value, status);
+  talvo::line_tokens t = split(line, status);
+  return t.count() == 1 && talvo::token_real(t[0], value, status);
 }
 
 // The warning box of the graphics window: until the graphics system offers
@@ -168,20 +147,20 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
   std::string line;
   bool more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
   while (more) {
-    LineTokens t = split(line, status);
-    std::string_view item = t.item(0);
+    talvo::line_tokens t = split(line, status);
+    std::string_view item = t[0];
     if (item == "_diffrn_radiation_wavelength") {
-      if (to_real(t.item(1), wavelength, status)) {
+      if (talvo::token_real(t[1], wavelength, status)) {
         wavelength_found = true;
         say("NOTE: Wavelength = " + talvo::format_f(wavelength, 12, 5));
       }
     } else if (item == "_pd_meas_2theta_range_min") {
-      first_found = to_real(t.item(1), first, status) || first_found;
+      first_found = talvo::token_real(t[1], first, status) || first_found;
     } else if (item == "_pd_meas_2theta_range_inc") {
-      step_found = to_real(t.item(1), step, status) || step_found;
+      step_found = talvo::token_real(t[1], step, status) || step_found;
     } else if (item == "loop_") {
       if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) break;
-      if (split(line, status).item(0) == "_pd_meas_intensity_total") {
+      if (split(line, status)[0] == "_pd_meas_intensity_total") {
         float value = 0.0f;
         while ((more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK) && intensity(line, value, status)) {
           if (values.size() >= capacity) {

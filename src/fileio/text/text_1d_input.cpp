@@ -20,10 +20,7 @@ namespace {
 
 constexpr int kTextUnit = 17;
 
-void say(std::string_view text) {
-  int32_t s = talvo::STATUS_GOOD;
-  IO_WRITE(text, s);
-}
+using talvo::say;
 
 std::vector<std::string> tokens_of(std::string_view text, int max_tokens) {
   std::vector<std::string> tokens;
