@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/mdf_header.h"
@@ -150,6 +151,10 @@ struct fileio_state_block {
   bool gui_header_files = true;
   int32_t gui_bytes_per_value = 2;
   std::string gui_output_name;
+
+  // The array into which the next image is read, exchanged with the data
+  // record's array when the read succeeds.
+  std::vector<float> image_scratch;
 
   // The formats' own readers and writers.
   ascii_2d_state_block ascii_2d;

@@ -11,10 +11,10 @@
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -197,6 +197,7 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   int32_t unit = 0;
   int32_t rc = 0;
@@ -236,10 +237,10 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
                      : "WARNING: The file is shorter than its header says: image not input");
     result = 5;
   }
-  std::vector<float> pixels;
+  std::vector<float>* pixels = nullptr;
   if (result == 0) {
     try {
-      pixels = data.data;
+      pixels = &talvo::image_scratch(data);
     } catch (const std::bad_alloc&) {
       say("WARNING: Not enough memory to input the file");
       result = 5;
@@ -249,11 +250,14 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
   if (result == 0) {
     int32_t s = STATUS_GOOD;
     const bool swap = h.big_endian != IO_BIG_ENDIAN(s);
-    std::vector<int16_t> buffer(2048);
+    // The pixels are read in blocks of up to a mebi-element.
+    const int32_t buffer_elements = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{1} << 20, std::max<int64_t>(2048, static_cast<int64_t>(h.size1) * std::min(h.size2, data.dim.y))));
+    std::vector<int16_t> buffer(static_cast<std::size_t>(buffer_elements));
     int32_t read_status = STATUS_GOOD;
     FIO_INP_2DI2(unit, swap, false, false, false, false, h.size1, h.size2, 1, 1, std::min(h.size1, data.dim.x),
-                 std::min(h.size2, data.dim.y), 1, 1, h.header_bytes + 1, 2048, buffer.data(), data.dim, size,
-                 pixels.data(), read_status);
+                 std::min(h.size2, data.dim.y), 1, 1, h.header_bytes + 1, buffer_elements, buffer.data(), data.dim,
+                 size, pixels->data(), read_status);
     if (read_status != STATUS_GOOD) {
       say("WARNING: The file is shorter than its header says: image not input");
       result = 5;
@@ -262,22 +266,14 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
   fio_fileclosec(unit, rc);
   if (result != 0) return;
 
-  data.data = std::move(pixels);
-  data.title = file_name;
-  data.size = size;
+  talvo::image_result found;
+  found.size = size;
+  found.title = file_name;
+  if (h.type_read) found.overload = 65535.0f;
+  found.region_to_image = true;
   if (h.pixel_size_read) {
-    experiment.x_pixel_size = h.pixel_size;
-    experiment.y_pixel_size = h.pixel_size;
+    found.x_pixel_size = h.pixel_size;
+    found.y_pixel_size = h.pixel_size;
   }
-  if (h.type_read) data.overload_value = 65535.0f;
-  for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.image_type = 1;
-  if (data.variances_exist) {
-    data.roi = {1, 1, data.size.x, data.size.y};
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
-  }
+  talvo::commit_image(found, data, experiment);
 }

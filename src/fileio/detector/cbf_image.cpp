@@ -8,18 +8,9 @@
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/commands/data_file_prompts.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/fileio_state.h"
 #include "macro/macro_graphics.h"
-
-namespace {
-
-bool arrays_hold(const talvo::IMAGE_RECORD& d) {
-  const std::size_t n = static_cast<std::size_t>(d.dim.x) * static_cast<std::size_t>(d.dim.y);
-  return d.data.size() >= n && d.XAXIS.size() >= static_cast<std::size_t>(d.dim.x) &&
-         d.YAXIS.size() >= static_cast<std::size_t>(d.dim.y) && (!d.variances_exist || d.variances.size() >= n);
-}
-
-}  // namespace
 
 void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& data,
                 talvo::EXPERIMENT_RECORD& experiment, int32_t& retstat, int32_t& status) {
@@ -28,40 +19,39 @@ void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& da
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_DIMCHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, where);
-  if (!arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 5, where);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 5, where);
   if (!name_given && !talvo::ask_translated_name("\"CBF\" DATA FILE NAME", "Name of file containing \"CBF\" format data",
                                                  file_name, status)) {
     retstat = 1;
     return;
   }
 
-  // The file's values go to copies first: a failed read changes nothing.
+  // The pixels go to the scratch array: a failed read changes nothing.
   const std::string name(talvo::trim_blanks(file_name));
+  std::vector<float>* pixels = nullptr;
+  try {
+    pixels = &talvo::image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    retstat = 4;
+    return;
+  }
   int32_t nx = 0;
   int32_t ny = 0;
   float x_pixel_size = experiment.x_pixel_size;
   float y_pixel_size = experiment.y_pixel_size;
   float overload = data.overload_value;
   FIO_CBF_READ(name.c_str(), static_cast<int32_t>(name.size()), data.dim.x, data.dim.y, retstat, nx, ny,
-               data.data.data(), x_pixel_size, y_pixel_size, overload);
+               pixels->data(), x_pixel_size, y_pixel_size, overload);
   if (retstat != 0) return;
 
-  experiment.x_pixel_size = x_pixel_size;
-  experiment.y_pixel_size = y_pixel_size;
-  data.overload_value = overload;
-  data.size = {nx, ny};
-  for (int32_t i = 1; i <= nx; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= ny; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.title = file_name.substr(0, talvo::IMAGE_TEXT_LENGTH);
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.image_type = 1;
-  if (data.variances_exist) {
-    data.roi = {1, 1, nx, ny};
-    for (int32_t y = 1; y <= ny; ++y)
-      for (int32_t x = 1; x <= nx; ++x) data.variances[data.index(x, y)] = data.data[data.index(x, y)];
-  }
+  talvo::image_result found;
+  found.size = {nx, ny};
+  found.title = file_name.substr(0, talvo::IMAGE_TEXT_LENGTH);
+  found.overload = overload;
+  found.region_to_image = true;
+  found.x_pixel_size = x_pixel_size;
+  found.y_pixel_size = y_pixel_size;
+  talvo::commit_image(found, data, experiment);
 }
 
 void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& data,
@@ -71,7 +61,7 @@ void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& da
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, where);
-  if (data.roi.x_start < 1 || data.roi.y_start < 1 || !arrays_hold(data))
+  if (data.roi.x_start < 1 || data.roi.y_start < 1 || !talvo::record_arrays_hold(data))
     return talvo::status_fail(status, talvo::FIO_BASE + (data.roi.x_start < 1 ? 5 : 6), where);
 
   std::string& kept = talvo::fileio_state().cbf.output_name;

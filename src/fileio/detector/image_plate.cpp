@@ -13,6 +13,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/detector/packed_image.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
@@ -114,9 +115,10 @@ void set_overflow(int32_t address, int32_t intensity, int32_t size_x, int64_t pi
 
 // Decodes the packed image into data; false, after its warning, when no
 // image was found or the stream ended before the image was complete.
-bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data) {
+bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data, talvo::DIM_RECORD& written) {
   talvo::packed_outcome outcome;
   const int32_t code = talvo::unpack_packed_image(dim.x, dim.y, data.data(), outcome);
+  written = {std::min(outcome.x, dim.x), std::min(outcome.y, dim.y)};
   if (code != 0 || !outcome.identifier_found) {
     say("WARNING: No packed image found in the file: image not input");
     return false;
@@ -130,15 +132,14 @@ bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data) {
 
 void file_too_short() { say("WARNING: The file is shorter than its header says: image not input"); }
 
-// A working copy of the data array, or false after a warning.
-bool working_copy(const std::vector<float>& data, std::vector<float>& copy) {
+// The scratch array the image is read into, or nullptr after a warning.
+std::vector<float>* working_array(const talvo::IMAGE_RECORD& image) {
   try {
-    copy = data;
+    return &talvo::image_scratch(image);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
-    return false;
+    return nullptr;
   }
-  return true;
 }
 
 void store_distance(float distance) {
@@ -206,12 +207,17 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
   }
   report_geometry(g);
 
-  std::vector<float> data;
-  if (!working_copy(image.data, data) || !decode_packed(image.dim, data)) {
+  std::vector<float>* scratch = working_array(image);
+  talvo::DIM_RECORD written;
+  if (scratch == nullptr || !decode_packed(image.dim, *scratch, written)) {
     close_stream(unit);
     return_code = 5;
     return;
   }
+  std::vector<float>& data = *scratch;
+  // Elements the image did not fill keep the record's values (before the
+  // overflow pixels are set).
+  talvo::copy_beyond_image(image.dim, written, image.data, data);
 
   if (pairs >= 1) {
     int32_t rc = 0;
@@ -240,7 +246,7 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
     }
   }
 
-  image.data = std::move(data);
+  image.data.swap(data);
   image.size.x = std::min(size_x, image.dim.x);
   image.size.y = std::min(size_y, image.dim.y);
   store_geometry(input_options, g, experiment);
@@ -306,24 +312,28 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   g.date.assign(date, sizeof date);
   report_geometry(g);
 
-  std::vector<float> data;
-  if (!working_copy(image.data, data)) {
+  std::vector<float>* scratch = working_array(image);
+  if (scratch == nullptr) {
     close_stream(unit);
     return_code = 5;
     return;
   }
+  std::vector<float>& data = *scratch;
+  talvo::DIM_RECORD written;
   if (packed) {
-    if (!decode_packed(image.dim, data)) {
+    if (!decode_packed(image.dim, data, written)) {
       close_stream(unit);
       return_code = 5;
       return;
     }
   } else {
-    std::vector<int16_t> buffer(static_cast<std::size_t>(size_x));
+    // Whole rows are read in blocks of up to a mebi-element.
+    const int32_t buffer_elements = size_x * std::max(1, std::min(size_y, (1 << 20) / size_x));
+    std::vector<int16_t> buffer(static_cast<std::size_t>(buffer_elements));
     talvo::DIM_RECORD stored;
     int32_t read_status = STATUS_GOOD;
     FIO_INP_2DI2(unit, swap, false, false, false, false, size_x, size_y, 1, 1, std::min(size_x, image.dim.x),
-                 std::min(size_y, image.dim.y), 1, 1, static_cast<int32_t>(row_bytes) + 1, size_x, buffer.data(),
+                 std::min(size_y, image.dim.y), 1, 1, static_cast<int32_t>(row_bytes) + 1, buffer_elements, buffer.data(),
                  image.dim, stored, data.data(), read_status);
     if (read_status != STATUS_GOOD) {
       file_too_short();
@@ -331,7 +341,11 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
       return_code = 5;
       return;
     }
+    written = stored;
   }
+  // Elements the image did not fill keep the record's values (before the
+  // overflow pixels are set).
+  talvo::copy_beyond_image(image.dim, written, image.data, data);
 
   const int64_t pixels = static_cast<int64_t>(size_x) * size_y;
   std::vector<int32_t> record(static_cast<std::size_t>(size_x) / 2);
@@ -349,7 +363,7 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
                    pixels, image.dim, data);
   }
 
-  image.data = std::move(data);
+  image.data.swap(data);
   image.title = std::string(talvo::trim_blanks(image.title)) + " " + g.date;
   image.size.x = std::min(size_x, image.dim.x);
   image.size.y = std::min(size_y, image.dim.y);

@@ -13,8 +13,8 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/detector/tiff_directory.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -350,8 +350,13 @@ void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool im
   const bool real_values = im.bits == 32 && im.sample_format == 3;
 
   std::vector<float> out;
-  std::vector<uint8_t> row(static_cast<std::size_t>(span));
+  // Rows are read in blocks of whole rows of one strip, up to about 4 MiB.
+  const int64_t block_rows = std::max<int64_t>(1, std::min<int64_t>(rows_per_strip, (int64_t{4} << 20) / row_bytes));
+  std::vector<uint8_t> block;
+  int64_t block_first = 0;  // the file row at the start of the block; 0 while none is read
+  int64_t block_count = 0;
   try {
+    block.resize(static_cast<std::size_t>((block_rows - 1) * row_bytes + span));
     out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
@@ -365,28 +370,36 @@ void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool im
       result = 2;
       return;
     }
-    int64_t place = 0;
-    int64_t row_offset = 0;
-    if (__builtin_mul_overflow((r - 1) - strip * rows_per_strip, row_bytes, &row_offset) ||
-        __builtin_add_overflow(im.offsets[static_cast<std::size_t>(strip)], row_offset, &place) ||
-        __builtin_add_overflow(place, span_first, &place)) {
-      place = -1;
+    if (block_count == 0 || r >= block_first + block_count) {
+      // The rows from r to the end of its strip, the region or the block.
+      const int64_t strip_end = (strip + 1) * rows_per_strip;
+      block_first = r;
+      block_count = std::min({block_rows, strip_end - r + 1, last_row - r + 1});
+      int64_t place = 0;
+      int64_t row_offset = 0;
+      if (__builtin_mul_overflow((r - 1) - strip * rows_per_strip, row_bytes, &row_offset) ||
+          __builtin_add_overflow(im.offsets[static_cast<std::size_t>(strip)], row_offset, &place) ||
+          __builtin_add_overflow(place, span_first, &place)) {
+        place = -1;
+      }
+      const int32_t wanted = static_cast<int32_t>((block_count - 1) * row_bytes + span);
+      int32_t return_code = 0;
+      int32_t bytes_read = 0;
+      if (place >= 0) fio_filereadoffc(unit, place, wanted, wanted, 0, return_code, bytes_read, block.data());
+      if (place < 0 || return_code != 0 || bytes_read != wanted) {
+        say("WARNING: The image data end before the end of the file's image");
+        result = 2;
+        return;
+      }
     }
-    int32_t return_code = 0;
-    int32_t bytes_read = 0;
-    if (place >= 0) fio_filereadoffc(unit, place, span, span, 0, return_code, bytes_read, row.data());
-    if (place < 0 || return_code != 0 || bytes_read != span) {
-      say("WARNING: The image data end before the end of the file's image");
-      result = 2;
-      return;
-    }
+    const uint8_t* row = block.data() + (r - block_first) * row_bytes;
     const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
     if (j < 1) continue;
     for (int64_t c = first_column; c <= last_column; ++c) {
       const int32_t step = static_cast<int32_t>((c - first_column) / x_bin);
       const int32_t i = reflect_x ? out_columns - step : step + 1;
       if (i < 1 || i > out_columns) continue;
-      float v = pixel_value(row.data(), c, first_column, im.bits, h.big_endian, real_values);
+      float v = pixel_value(row, c, first_column, im.bits, h.big_endian, real_values);
       if (imagequant && (im.bits == 16 || im.bits == 32)) v = v * v / kImageQuantScale;
       out[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(out_columns) + static_cast<std::size_t>(i - 1)] +=
           v;
@@ -452,11 +465,7 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  const std::size_t elements = static_cast<std::size_t>(data.dim.x) * static_cast<std::size_t>(data.dim.y);
-  if (data.data.size() < elements || data.XAXIS.size() < static_cast<std::size_t>(data.dim.x) ||
-      data.YAXIS.size() < static_cast<std::size_t>(data.dim.y) ||
-      (data.variances_exist && data.variances.size() < elements))
-    return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   failed = 1;
 
   std::string path;
@@ -486,11 +495,11 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   const int32_t rows_wanted = static_cast<int32_t>(std::min<int64_t>(data.dim.y, height));
   if (gui) TVO_NOT_YET("Graphical prompt box");
 
-  // The pixels go to a copy, which reaches the record only when the whole
-  // image was read.
-  std::vector<float> image;
+  // The pixels go to the scratch array, which reaches the record only when
+  // the whole image was read.
+  std::vector<float>* image = nullptr;
   try {
-    image.assign(static_cast<std::size_t>(columns_wanted) * static_cast<std::size_t>(rows_wanted), 0.0f);
+    image = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
     fio_fileclosec(unit, rc);
@@ -498,8 +507,8 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   }
   int32_t columns = 0;
   int32_t rows = 0;
-  FIO_IN_IQRIMAGE(unit, 1, reflect_x, imagequant, columns_wanted, rows_wanted, 1, 1, columns_wanted, rows_wanted, 1, 1,
-                  result, columns, rows, image.data(), status);
+  FIO_IN_IQRIMAGE(unit, 1, reflect_x, imagequant, data.dim.x, data.dim.y, 1, 1, columns_wanted, rows_wanted, 1, 1,
+                  result, columns, rows, image->data(), status);
   fio_fileclosec(unit, rc);
   if (status != talvo::STATUS_GOOD) return;
   switch (result) {
@@ -523,23 +532,11 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
       return;
   }
 
-  for (int32_t j = 1; j <= rows; ++j)
-    std::memcpy(&data.data[data.index(1, j)],
-                &image[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(columns)],
-                static_cast<std::size_t>(columns) * sizeof(float));
-  data.size = talvo::DIM_RECORD{columns, rows};
-  if (data.variances_exist) {
-    talvo::REGION_RECORD whole{1, 1, columns, rows};
-    talvo::REGION_RECORD copied;
-    MA_RCOPY(data.dim, whole, data.data.data(), data.dim, copied, data.variances.data(), status);
-  }
-  for (int32_t i = 1; i <= columns; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= rows; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.title = path.substr(0, talvo::IMAGE_TEXT_LENGTH);
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.overload_value = kOverloadValue;
-  data.image_type = 1;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{columns, rows};
+  found.title = path.substr(0, talvo::IMAGE_TEXT_LENGTH);
+  found.overload = kOverloadValue;
+  talvo::commit_image(found, data, no_experiment_values);
   failed = 0;
 }

@@ -13,6 +13,7 @@
 #include "fileio/fileio_state.h"
 #include "fileio/native/native_item_readers.h"
 #include "fileio/native/native_items.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/record_file.h"
 
 namespace {
@@ -26,8 +27,7 @@ using talvo::say;
 // The record's arrays have the sizes its dimensions declare.
 bool arrays_match(const talvo::IMAGE_RECORD& d) {
   std::size_t n = static_cast<std::size_t>(d.dim.x) * static_cast<std::size_t>(d.dim.y);
-  return d.data.size() >= n && d.mask.size() >= n && d.XAXIS.size() >= static_cast<std::size_t>(d.dim.x) &&
-         d.YAXIS.size() >= static_cast<std::size_t>(d.dim.y) && (!d.variances_exist || d.variances.size() >= n);
+  return talvo::record_arrays_hold(d) && d.mask.size() >= n;
 }
 
 // Axis values of the elements from first to last (from 1) at pixel centres.
@@ -283,23 +283,40 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
     return;
   }
+  // The file is read into a copy of the record whose data array is the
+  // scratch array: a failed read changes nothing, and the data array is
+  // not copied.
   talvo::IMAGE_RECORD copy;
+  std::vector<float>* scratch = nullptr;
   try {
-    copy = data;
+    scratch = &talvo::image_scratch(data);
+    std::vector<float> values = std::move(data.data);
+    try {
+      copy = data;
+    } catch (const std::bad_alloc&) {
+      data.data = std::move(values);
+      throw;
+    }
+    data.data = std::move(values);
   } catch (const std::bad_alloc&) {
     file.close();
     say("WARNING: Not enough memory to input the file");
     return_code = 1;
     return;
   }
+  copy.data.swap(*scratch);
   talvo::EXPERIMENT_RECORD experiment_copy = experiment;
   bool read = read_items(file, copy, experiment_copy, status);
   file.close();
   if (!read) {
+    copy.data.swap(*scratch);
     return_code = 1;
     return;
   }
+  // The elements beyond the data read keep the record's values.
+  talvo::copy_beyond_image(data.dim, copy.size, data.data, copy.data);
   copy.defined = true;
+  scratch->swap(data.data);
   data = std::move(copy);
   experiment = experiment_copy;
 }
