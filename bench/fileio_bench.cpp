@@ -1,10 +1,10 @@
 // File input speed (Google Benchmark): the input of a 2048 x 2048 image of
 // each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
 // CBF; the older MAR format has rows of 2000 pixels), each beside its floor
-// in the same run: reading the same file's bytes into memory. At the end a
-// table gives each input's time, its floor and their ratio. Also the native
-// write, and the row readers of each element size through a small and a
-// large work buffer.
+// in the same run: reading the same file's bytes into memory newly
+// allocated for them. At the end a table gives each input's time, its
+// floor and their ratio. Also the native write, and the row readers of each
+// element size through a small and a large work buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,13 +211,15 @@ const Format kFormats[] = {
     {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
 };
 
-// Reads the whole file into memory in one block.
-void read_bytes(const std::string& name, std::vector<unsigned char>& bytes) {
+// Reads the whole file in one block into memory newly allocated for it.
+std::size_t read_bytes(const std::string& name) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
-  bytes.resize(static_cast<std::size_t>(fs::file_size(name)));
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+  const std::size_t size = static_cast<std::size_t>(fs::file_size(name));
+  std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]);
+  const std::size_t got = std::fread(bytes.get(), 1, size, f);
   std::fclose(f);
-  benchmark::DoNotOptimize(got);
+  benchmark::DoNotOptimize(bytes.get());
+  return got;
 }
 
 void BM_Input(benchmark::State& state, const Format* format) {
@@ -236,10 +239,10 @@ void BM_Input(benchmark::State& state, const Format* format) {
 }
 
 void BM_Floor(benchmark::State& state, const Format* format) {
-  std::vector<unsigned char> bytes;
   const std::string name = file(format->file);
-  for (auto _ : state) read_bytes(name, bytes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = read_bytes(name);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 void BM_NativeWrite(benchmark::State& state) {

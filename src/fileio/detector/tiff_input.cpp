@@ -1,6 +1,7 @@
 #include "fileio/detector/tiff_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -276,11 +277,57 @@ float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int
   }
 }
 
-}  // namespace
+// Pixels of type T (after swapping the bytes when Swap) converted to reals,
+// in loops simple enough for the compiler to vectorise (kept out of line:
+// inlined into the region reader they are not).
+template <typename T, bool Swap>
+[[gnu::noinline]] void convert_units(const uint8_t* __restrict span, int64_t count, float* __restrict out) {
+  for (int64_t k = 0; k < count; ++k) {
+    T v;
+    std::memcpy(&v, span + static_cast<std::size_t>(k) * sizeof(T), sizeof(T));
+    if constexpr (Swap) {
+      if constexpr (sizeof(T) == 2)
+        v = static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(v)));
+      else
+        v = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(v)));
+    }
+    out[k] = static_cast<float>(v);
+  }
+}
 
-void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool imagequant, int32_t dim_x, int32_t dim_y,
-                     int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, int32_t x_bin, int32_t y_bin,
-                     int32_t& result, int32_t& columns, int32_t& rows, float* array, int32_t& status) {
+// 32-bit reals: the bytes in the machine's order are the value.
+[[gnu::noinline]] void convert_reals(const uint8_t* __restrict span, int64_t count, bool swap, float* __restrict out) {
+  std::memcpy(out, span, static_cast<std::size_t>(count) * sizeof(float));
+  if (!swap) return;
+  for (int64_t k = 0; k < count; ++k) {
+    uint32_t v;
+    std::memcpy(&v, out + k, 4);
+    v = __builtin_bswap32(v);
+    std::memcpy(out + k, &v, 4);
+  }
+}
+
+// The pixels of one row of 8, 16 or 32 bits, from its first wanted column
+// on, unbinned and unreflected.
+void convert_row(const uint8_t* span, int64_t count, int64_t bits, bool big_endian, bool real_values, float* out) {
+  const bool swap = big_endian != (std::endian::native == std::endian::big);
+  if (bits == 8)
+    convert_units<uint8_t, false>(span, count, out);
+  else if (bits == 16)
+    swap ? convert_units<uint16_t, true>(span, count, out) : convert_units<uint16_t, false>(span, count, out);
+  else if (real_values)
+    convert_reals(span, count, swap, out);
+  else
+    swap ? convert_units<int32_t, true>(span, count, out) : convert_units<int32_t, false>(span, count, out);
+}
+
+// The region reader. direct: the pixels go straight into the array (the
+// caller's scratch array, which a failed read may leave changed);
+// otherwise into a buffer that reaches the array only when the whole
+// region was read.
+void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imagequant, int32_t dim_x, int32_t dim_y,
+                 int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, int32_t x_bin, int32_t y_bin,
+                 int32_t& result, int32_t& columns, int32_t& rows, float* array, bool direct, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_IQRIMAGE V0.1 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (dim_x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
@@ -350,6 +397,10 @@ void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool im
   const bool real_values = im.bits == 32 && im.sample_format == 3;
 
   std::vector<float> out;
+  // Where each pixel value goes: element (i, j) at target[(j - 1) * stride + i - 1].
+  const std::size_t stride = direct ? static_cast<std::size_t>(dim_x) : static_cast<std::size_t>(out_columns);
+  const bool binned = x_bin > 1 || y_bin > 1;
+  const bool plain_rows = !binned && !reflect_x && !imagequant && im.bits != 12;
   // Rows are read in blocks of whole rows of one strip, up to about 4 MiB.
   const int64_t block_rows = std::max<int64_t>(1, std::min<int64_t>(rows_per_strip, (int64_t{4} << 20) / row_bytes));
   std::vector<uint8_t> block;
@@ -357,12 +408,17 @@ void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool im
   int64_t block_count = 0;
   try {
     block.resize(static_cast<std::size_t>((block_rows - 1) * row_bytes + span));
-    out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
+    if (!direct) out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
     result = 2;
     return;
   }
+  float* const target = direct ? array : out.data();
+  // Binned values are sums: the region starts at zero.
+  if (direct && binned)
+    for (int32_t j = 0; j < out_rows; ++j)
+      std::fill_n(target + static_cast<std::size_t>(j) * stride, out_columns, 0.0f);
   for (int64_t r = first_row; r <= last_row; ++r) {
     const int64_t strip = (r - 1) / rows_per_strip;
     if (strip >= static_cast<int64_t>(im.offsets.size())) {
@@ -395,24 +451,39 @@ void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool im
     const uint8_t* row = block.data() + (r - block_first) * row_bytes;
     const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
     if (j < 1) continue;
+    if (plain_rows) {
+      convert_row(row, out_columns, im.bits, h.big_endian, real_values,
+                  target + static_cast<std::size_t>(j - 1) * stride);
+      continue;
+    }
     for (int64_t c = first_column; c <= last_column; ++c) {
       const int32_t step = static_cast<int32_t>((c - first_column) / x_bin);
       const int32_t i = reflect_x ? out_columns - step : step + 1;
       if (i < 1 || i > out_columns) continue;
       float v = pixel_value(row, c, first_column, im.bits, h.big_endian, real_values);
       if (imagequant && (im.bits == 16 || im.bits == 32)) v = v * v / kImageQuantScale;
-      out[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(out_columns) + static_cast<std::size_t>(i - 1)] +=
-          v;
+      float& element = target[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(i - 1)];
+      element = binned ? element + v : v;
     }
   }
   // Only a whole region read reaches the caller's array.
-  for (int32_t j = 0; j < out_rows; ++j)
-    std::memcpy(array + static_cast<std::size_t>(j) * static_cast<std::size_t>(dim_x),
-                out.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(out_columns),
-                static_cast<std::size_t>(out_columns) * sizeof(float));
+  if (!direct)
+    for (int32_t j = 0; j < out_rows; ++j)
+      std::memcpy(array + static_cast<std::size_t>(j) * static_cast<std::size_t>(dim_x),
+                  out.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(out_columns),
+                  static_cast<std::size_t>(out_columns) * sizeof(float));
   columns = out_columns;
   rows = out_rows;
   result = 0;
+}
+
+}  // namespace
+
+void FIO_IN_IQRIMAGE(int32_t unit, int32_t image_number, bool reflect_x, bool imagequant, int32_t dim_x, int32_t dim_y,
+                     int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, int32_t x_bin, int32_t y_bin,
+                     int32_t& result, int32_t& columns, int32_t& rows, float* array, int32_t& status) {
+  read_region(unit, image_number, reflect_x, imagequant, dim_x, dim_y, x_start, y_start, x_end, y_end, x_bin, y_bin,
+              result, columns, rows, array, false, status);
 }
 
 namespace {
@@ -507,8 +578,8 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   }
   int32_t columns = 0;
   int32_t rows = 0;
-  FIO_IN_IQRIMAGE(unit, 1, reflect_x, imagequant, data.dim.x, data.dim.y, 1, 1, columns_wanted, rows_wanted, 1, 1,
-                  result, columns, rows, image->data(), status);
+  read_region(unit, 1, reflect_x, imagequant, data.dim.x, data.dim.y, 1, 1, columns_wanted, rows_wanted, 1, 1, result,
+              columns, rows, image->data(), true, status);
   fio_fileclosec(unit, rc);
   if (status != talvo::STATUS_GOOD) return;
   switch (result) {

@@ -208,6 +208,27 @@ void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name
   int32_t col = 0;
   int32_t row = 0;
   int64_t n = item.record;
+  // Flags of a whole image that fills the array's rows lie one after
+  // another: each word gives its flags at once.
+  if (item.nx_out == item.nx && x_dimension == item.nx) {
+    for (int64_t k = 0; k < total;) {
+      if (slot == NATIVE_VALUES_PER_RECORD) {
+        if (!file.read(++n, buffer.data())) {
+          return_code = talvo::ITEM_DAMAGED;
+          return;
+        }
+        if (swap) talvo::swap_bytes(buffer.data(), sizeof(buffer), 2);
+        slot = 0;
+      }
+      const uint32_t flags_word = buffer[static_cast<std::size_t>(slot++)];
+      const int32_t count = static_cast<int32_t>(std::min<int64_t>(per_word, total - k));
+      for (int32_t b = 0; b < count; ++b) flags[k + b] = static_cast<uint8_t>((flags_word >> b) & 1u);
+      k += count;
+    }
+    nx = item.nx_out;
+    ny = item.ny_out;
+    return;
+  }
   for (int64_t k = 0; k < total; ++k) {
     if (bit == per_word) {
       if (slot == NATIVE_VALUES_PER_RECORD) {

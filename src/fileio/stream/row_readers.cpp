@@ -55,6 +55,13 @@ int32_t argument_error(const Block& b) {
   return 0;
 }
 
+// Converts a run of buffer elements into reals: a loop kept out of line so
+// that the compiler vectorises it.
+template <typename T, typename Convert>
+[[gnu::noinline]] void convert_run(const T* __restrict src, int32_t count, float* __restrict dst, Convert convert) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = convert(src[i]);
+}
+
 // Reads the block's needed rows and stores the region; convert turns one
 // element of the buffer into a real.
 template <typename T, typename Convert>
@@ -118,8 +125,7 @@ void read_rows(const Block& b, const Member& m, bool swap, T* buffer, int32_t& x
           float* dst = row + (b.width - b.x_start + 1 - lo);
           for (int32_t i = 0; i <= hi - lo; ++i) dst[-i] = convert(src[i]);
         } else {
-          float* dst = row + (lo - b.x_start);
-          for (int32_t i = 0; i <= hi - lo; ++i) dst[i] = convert(src[i]);
+          if (hi >= lo) convert_run(src, hi - lo + 1, row + (lo - b.x_start), convert);
         }
       }
       pos += run;
@@ -146,10 +152,8 @@ void FIO_INP_2DBYTE(int32_t unit, bool is_signed, bool x_reflect, bool y_reflect
   if (is_signed)
     read_rows(b, m, false, buffer, x_size, y_size, data, status, [](int8_t v) { return static_cast<float>(v); });
   else
-    read_rows(b, m, false, buffer, x_size, y_size, data, status, [](int8_t v) {
-      float f = static_cast<float>(v);
-      return v < 0 ? f + 256.0f : f;
-    });
+    read_rows(b, m, false, buffer, x_size, y_size, data, status,
+              [](int8_t v) { return static_cast<float>(static_cast<uint8_t>(v)); });
 }
 
 void FIO_INP_2DI2(int32_t unit, bool swap, bool is_signed, bool x_reflect, bool y_reflect, bool transpose,
@@ -162,10 +166,8 @@ void FIO_INP_2DI2(int32_t unit, bool swap, bool is_signed, bool x_reflect, bool 
   if (is_signed)
     read_rows(b, m, swap, buffer, size.x, size.y, data, status, [](int16_t v) { return static_cast<float>(v); });
   else
-    read_rows(b, m, swap, buffer, size.x, size.y, data, status, [](int16_t v) {
-      float f = static_cast<float>(v);
-      return v < 0 ? f + 65536.0f : f;
-    });
+    read_rows(b, m, swap, buffer, size.x, size.y, data, status,
+              [](int16_t v) { return static_cast<float>(static_cast<uint16_t>(v)); });
 }
 
 void FIO_INP_2DI4(int32_t unit, bool swap, bool is_signed, bool x_reflect, bool y_reflect, bool transpose,
