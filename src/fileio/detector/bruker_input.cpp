@@ -15,9 +15,9 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/commands/content_tests.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -240,7 +240,7 @@ void FIO_IN_OVERBRUKER(int32_t unit, int64_t table_byte, int32_t count, int32_t 
 }
 
 void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& data,
-                   talvo::EXPERIMENT_RECORD& /*experiment*/, int32_t& return_code, int32_t& status) {
+                   talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BRUKER V0.8";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (dimensions_bad(data.dim.x, data.dim.y, position, status)) return;
@@ -352,20 +352,21 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
 
   const int32_t nx = std::min(columns, data.dim.x);
   const int32_t ny = std::min(rows, data.dim.y);
+  std::vector<float>* scratch = nullptr;
+  try {
+    scratch = &talvo::image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return_code = 5;
+    return;
+  }
   for (int32_t y = 1; y <= ny; ++y)
     std::copy_n(frame.data() + static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(columns), nx,
-                data.data.data() + static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(data.dim.x));
-  data.size = {nx, ny};
-  for (int32_t i = 1; i <= nx; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= ny; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.overload_value = 80000.0f;
-  data.image_type = 1;
-  if (data.variances_exist) {
-    data.roi = {1, 1, nx, ny};
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
-  }
+                scratch->data() + static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(data.dim.x));
+  talvo::image_result found;
+  found.size = {nx, ny};
+  found.overload = 80000.0f;
+  found.region_to_image = true;
+  talvo::commit_image(found, data, experiment);
   return_code = 0;
 }

@@ -19,7 +19,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "maths/arrays/copy_move.h"
+#include "fileio/stream/image_result.h"
 
 namespace {
 
@@ -195,15 +195,18 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
 
   const int64_t pixel_bytes = h.bits == 8 ? 1 : 2;
   const int64_t file_size = talvo::read_stream_size();
-  std::vector<float> pixels;
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float> no_pixels;
+  std::vector<float>* scratch = &no_pixels;
   bool fits = file_size >= 0 && static_cast<int64_t>(h.width) * h.height * pixel_bytes <= file_size;
   if (fits) {
     try {
-      pixels = data.data;
+      scratch = &talvo::image_scratch(data);
     } catch (const std::bad_alloc&) {
       fits = false;
     }
   }
+  std::vector<float>& pixels = *scratch;
   const int32_t x_end = std::min(h.width, data.dim.x);
   const int32_t y_end = std::min(h.height, data.dim.y);
   talvo::DIM_RECORD size;
@@ -244,21 +247,14 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
       p = table[static_cast<std::size_t>(k)];
     }
 
-  data.data = std::move(pixels);
-  data.size = size;
-  experiment.x_pixel_size = h.x_pixel_size;
-  experiment.y_pixel_size = h.y_pixel_size;
-  if (data.variances_exist) {
-    talvo::REGION_RECORD all{1, 1, size.x, size.y};
-    MA_RCOPY(data.dim, all, data.data.data(), data.dim, all, data.variances.data(), status);
-  }
-  for (int32_t i = 1; i <= size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
+  talvo::image_result found;
+  found.size = size;
   std::string title;
   IO_NODIRPATH(file_name, title, status);
-  data.title = title;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
+  found.title = title;
+  found.image_type = std::nullopt;
+  found.x_pixel_size = h.x_pixel_size;
+  found.y_pixel_size = h.y_pixel_size;
+  talvo::commit_image(found, data, experiment);
   return_code = 0;
 }

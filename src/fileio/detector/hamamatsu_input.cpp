@@ -14,7 +14,7 @@
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "maths/arrays/copy_move.h"
+#include "fileio/stream/image_result.h"
 
 namespace {
 
@@ -114,15 +114,18 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
     return;
   }
 
-  std::vector<float> pixels;
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float> no_pixels;
+  std::vector<float>* scratch = &no_pixels;
   try {
-    pixels = data.data;
+    scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
     fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
+  std::vector<float>& pixels = *scratch;
   const int32_t x_end = std::min(l.width, data.dim.x);
   const int32_t y_end = std::min(l.height, data.dim.y);
   const int32_t start_byte = static_cast<int32_t>(l.first_byte + 1);
@@ -146,18 +149,12 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
     return;
   }
 
-  data.data = std::move(pixels);
-  data.size = size;
-  data.overload_value = 65534.5f;
-  if (data.variances_exist) {
-    talvo::REGION_RECORD all{1, 1, data.size.x, data.size.y};
-    MA_RCOPY(data.dim, all, data.data.data(), data.dim, all, data.variances.data(), status);
-  }
-  for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.title = file_name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
+  talvo::image_result found;
+  found.size = size;
+  found.title = file_name;
+  found.overload = 65534.5f;
+  found.image_type = std::nullopt;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
   return_code = 0;
 }

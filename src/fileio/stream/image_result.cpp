@@ -63,11 +63,11 @@ void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_REC
   data.size = result.size;
   centre_axis(data.XAXIS, nx);
   centre_axis(data.YAXIS, ny);
-  data.title = result.title;
+  if (result.title) data.title = *result.title;
   data.x_axis_label = "Columns";
   data.y_axis_label = "Rows";
   data.z_axis_label = "Intensity";
-  data.image_type = 1;
+  if (result.image_type) data.image_type = *result.image_type;
   if (result.overload) data.overload_value = *result.overload;
   if (result.x_pixel_size) experiment.x_pixel_size = *result.x_pixel_size;
   if (result.y_pixel_size) experiment.y_pixel_size = *result.y_pixel_size;

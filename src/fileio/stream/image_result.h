@@ -33,8 +33,9 @@ void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std:
 // What a reader found besides the pixels.
 struct image_result {
   DIM_RECORD size;                      // the image, from element (1, 1) of the scratch array
-  std::string title;                    // the record's new title
+  std::optional<std::string> title;     // the record's new title, when the format names one
   std::optional<float> overload;        // the format's overload value, when it has one
+  std::optional<int32_t> image_type = 1;  // the data kind, when the format sets it
   bool region_to_image = false;         // with variances, the region of interest becomes the image
   std::optional<float> x_pixel_size;    // pixel sizes the file gave
   std::optional<float> y_pixel_size;
@@ -42,9 +43,9 @@ struct image_result {
 
 // Commits the image in the scratch array to the records: the arrays are
 // exchanged, the record's values beyond the image staying as they were; the
-// defined size, the axis values at pixel centres, the labels "Columns",
-// "Rows" and "Intensity", data kind 1, the title, and the overload value and
-// pixel sizes found are set; with variances each variance of the image
+// defined size, the axis values at pixel centres and the labels "Columns",
+// "Rows" and "Intensity" are set, and the title, data kind, overload value
+// and pixel sizes that the result gives; with variances each variance of the image
 // becomes its pixel's value.
 void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
 
