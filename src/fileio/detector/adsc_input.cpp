@@ -217,6 +217,7 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
     }
     if (asked == talvo::asked_open::failed) return;
   }
+  const talvo::stream_unit_closer closer(unit);
 
   AdscHeader h;
   result = scan_header(unit, h);
@@ -263,7 +264,6 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
       result = 5;
     }
   }
-  fio_fileclosec(unit, rc);
   if (result != 0) return;
 
   talvo::image_result found;

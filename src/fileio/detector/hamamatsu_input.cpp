@@ -77,12 +77,12 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
                                       "WARNING: Error in opening file, Please retype name") !=
       talvo::asked_open::opened)
     return;
+  const talvo::stream_unit_closer closer(unit);
 
   std::vector<unsigned char> header(512);
   int32_t got = 0;
   fio_filereadc(unit, 512, kHeaderBytes, 0, rc, got, header.data());
   if (rc != 0 || got < kHeaderBytes) {
-    fio_fileclosec(unit, got);
     return_code = rc != 0 ? rc : 5;
     return;
   }
@@ -95,7 +95,6 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
   say("INFO: Number of bits per pixel = " + talvo::format_i(l.bits, 5));
   if (l.width < 1 || l.height < 1) {
     say("WARNING: The image size in the file header is not valid: image not input");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -109,7 +108,6 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
   }
   if (file_size < 0 || l.first_byte + static_cast<int64_t>(l.width) * l.height * l.pixel_bytes > file_size) {
     say("WARNING: The file is shorter than its header says: image not input");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -121,7 +119,6 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
     scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -142,7 +139,6 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
     FIO_INP_2DBYTE(unit, false, true, true, false, l.width, l.height, 1, 1, x_end, y_end, 1, 1, start_byte, 128,
                    buffer.data(), data.dim.x, data.dim.y, size.x, size.y, pixels.data(), read_status);
   }
-  fio_fileclosec(unit, rc);
   if (read_status != STATUS_GOOD) {
     say("WARNING: The file is shorter than its header says: image not input");
     return_code = 5;

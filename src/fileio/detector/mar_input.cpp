@@ -56,13 +56,13 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
     result = -1;
     return;
   }
+  const talvo::stream_unit_closer closer(unit);
 
   unsigned char first[4] = {};
   int32_t got = 0;
   fio_filereadc(unit, 4, 4, 0, rc, got, first);
   if (rc != 0 || got < 4) {
     say("WARNING: Problem reading in file header");
-    fio_fileclosec(unit, rc);
     result = 5;
     return;
   }
@@ -89,7 +89,6 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
   if (status != talvo::STATUS_GOOD || read != 0) {
     data.title = previous_title;
     data.size = previous_size;
-    fio_fileclosec(unit, rc);
     result = read != 0 ? read : 1;
     return;
   }
@@ -99,7 +98,6 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
   }
   data.size.x = std::min(data.size.x, data.dim.x);
   data.size.y = std::min(data.size.y, data.dim.y);
-  fio_fileclosec(unit, rc);
   result = 0;
 
   IO_IMAGE_ROIFULL(data, status);

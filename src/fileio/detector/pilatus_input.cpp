@@ -55,6 +55,7 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   int32_t unit = 0;
   FIO_FILEOPEN(file_name, "READ", retstat, unit, status);
   if (retstat != 0 || status != talvo::STATUS_GOOD) return;
+  const talvo::stream_unit_closer closer(unit);
 
   std::vector<uint8_t> buffer(kBufferSize);
   int32_t rc = 0;
@@ -62,7 +63,6 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   fio_filereadc(unit, kBufferSize, kBufferSize, 0, rc, bytes_valid, buffer.data());
   if (rc != 0 && rc != 5) {
     say("WARNING: Error in reading start of header: image not input");
-    fio_fileclosec(unit, rc);
     retstat = 5;
     return;
   }
@@ -104,12 +104,10 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
     }
   }
   if (retstat != 0 || status != talvo::STATUS_GOOD) {
-    fio_fileclosec(unit, rc);
     return;
   }
   if (header.size.x < 1 || header.size.y < 1) {
     say("WARNING: The file header does not give the image size: image not input");
-    fio_fileclosec(unit, rc);
     retstat = -1;
     return;
   }
@@ -119,11 +117,8 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   FIO_PILATUS_IMAGE(unit, kBufferSize, buffer.data(), bytes_valid, position, data, retstat, status);
   if (retstat != 0 || status != talvo::STATUS_GOOD) {
     data.size = old_size;
-    // A read error has closed the file already.
-    if (retstat != 5) fio_fileclosec(unit, rc);
     return;
   }
-  fio_fileclosec(unit, rc);
 
   data.title = file_name.substr(0, talvo::IMAGE_TEXT_LENGTH);
   centre_axis(data.XAXIS, data.size.x);

@@ -90,13 +90,13 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
         talvo::asked_open::opened)
       return;
   }
+  const talvo::stream_unit_closer closer(unit);
 
   std::vector<unsigned char> header(kHeaderBytes);
   int32_t got = 0;
   fio_filereadc(unit, kHeaderBytes, kHeaderBytes, 0, rc, got, header.data());
   if (rc != 0 || got < kHeaderBytes) {
     say("WARNING: Problem reading in file header");
-    fio_fileclosec(unit, got);
     return_code = rc != 0 ? rc : 5;
     return;
   }
@@ -106,13 +106,11 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   say("INFO: Size of image = " + talvo::format_i(l.x, 5) + " * " + talvo::format_i(l.y, 5));
   if (l.x < 1 || l.y < 1) {
     say("WARNING: The image size in the file header is not valid: image not input");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
   if (l.type < 0 || l.type > 3) {
     say("WARNING: The file header gives an unsupported data type: image not input");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -137,7 +135,6 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
               {"Enter number of the required image to input from the image sequence"}, 1,
               {"Enter integer within given range"}, frame, status);
       if (status != STATUS_GOOD) {
-        fio_fileclosec(unit, rc);
         return;
       }
     }
@@ -152,7 +149,6 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   const int64_t start = kHeaderBytes + std::min<int64_t>(frame - 1, frames_in_file) * frame_bytes;
   if (frame > frames_in_file || start >= INT32_MAX) {
     say("WARNING: The file is shorter than its header says: image not input");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -164,7 +160,6 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
     scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
-    fio_fileclosec(unit, rc);
     return_code = 5;
     return;
   }
@@ -191,7 +186,6 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
     FIO_INP_2DI2(unit, swap, l.type == 2, false, true, false, l.x, l.y, 1, 1, x_end, y_end, 1, 1, start_byte,
                  static_cast<int32_t>(buffer.size()), buffer.data(), data.dim, size, pixels.data(), read_status);
   }
-  fio_fileclosec(unit, rc);
   if (read_status != STATUS_GOOD) {
     say("WARNING: The file is shorter than its header says: image not input");
     return_code = 5;

@@ -542,7 +542,7 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   std::string path;
   int32_t unit = 0;
   if (!open_input(gui, file_name, path, unit, failed, status)) return;
-  int32_t rc = 0;
+  const talvo::stream_unit_closer closer(unit);
 
   int32_t result = 0;
   int64_t width = 0;
@@ -555,7 +555,6 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
       else
         say("WARNING: Image size not returned from file");
     }
-    fio_fileclosec(unit, rc);
     return;
   }
   say("INFO: Full image size = " + talvo::format_i(width, 9) + " * " + talvo::format_i(height, 9) + " pixels");
@@ -573,14 +572,12 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
     image = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
-    fio_fileclosec(unit, rc);
     return;
   }
   int32_t columns = 0;
   int32_t rows = 0;
   read_region(unit, 1, reflect_x, imagequant, data.dim.x, data.dim.y, 1, 1, columns_wanted, rows_wanted, 1, 1, result,
               columns, rows, image->data(), true, status);
-  fio_fileclosec(unit, rc);
   if (status != talvo::STATUS_GOOD) return;
   switch (result) {
     case 0:

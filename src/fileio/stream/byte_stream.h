@@ -49,6 +49,26 @@ void fio_filewritec(int32_t unit, int32_t buffer_size, int32_t count, int32_t sw
 void fio_filewrealc(int32_t unit, int32_t buffer_size, int32_t count, const float* values, int32_t& return_code,
                     int32_t& values_written);
 
+namespace talvo {
+
+// Closes a unit of the byte-stream layer at the end of its scope, however
+// the scope is left; a unit closed before then is left as it is.
+class stream_unit_closer {
+ public:
+  explicit stream_unit_closer(int32_t unit) : unit_(unit) {}
+  ~stream_unit_closer() {
+    int32_t ignored = 0;
+    fio_fileclosec(unit_, ignored);
+  }
+  stream_unit_closer(const stream_unit_closer&) = delete;
+  stream_unit_closer& operator=(const stream_unit_closer&) = delete;
+
+ private:
+  int32_t unit_;
+};
+
+}  // namespace talvo
+
 // Opens by mode name: "READ", "WRITE", "READ_ASCII" or "WRITE_ASCII".
 void FIO_FILEOPEN(std::string_view file_name, std::string_view mode_name, int32_t& return_code, int32_t& unit,
                   int32_t& status);
