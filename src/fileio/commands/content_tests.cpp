@@ -25,12 +25,11 @@ void first_block(std::string_view file_name, int32_t& return_code, char& first, 
     say("WARNING: Error in opening file");
     return;
   }
+  const talvo::stream_unit_closer closer(unit);
   std::vector<char> block(1024);
   int32_t got = 0;
   fio_filereadc(unit, 1024, 1024, 0, return_code, got, block.data());
   if (got < 1024) return_code = -3;
-  int32_t rc = 0;
-  fio_fileclosec(unit, rc);
   first = block[0];
 }
 
@@ -75,12 +74,12 @@ void FIO_IS_BRUKER(std::string_view file_name, int32_t& return_code, int32_t& st
   int32_t unit = 0;
   FIO_FILEOPEN(file_name, "READ", return_code, unit, status);
   if (status != talvo::STATUS_GOOD || return_code != 0) return;
+  const talvo::stream_unit_closer closer(unit);
   char line[80];
   int32_t got = 0;
   int32_t rc = 0;
   fio_filereadc(unit, sizeof line, sizeof line, 0, rc, got, line);
   if (rc != 0 || got < static_cast<int32_t>(sizeof line)) {
-    fio_fileclosec(unit, rc);
     say("WARNING: Error in inputting header line");
     return_code = 2;
     return;
@@ -102,7 +101,6 @@ void FIO_IS_BRUKER(std::string_view file_name, int32_t& return_code, int32_t& st
     }
     return_code = 0;
   }
-  fio_fileclosec(unit, rc);
 }
 
 void FIO_IS_VASKO(std::string_view file_name, int32_t& return_code, int32_t& status) {

@@ -266,10 +266,8 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
     }
     if (asked == talvo::asked_open::failed) return;
   }
-  auto fail = [&](int32_t code) {
-    fio_fileclosec(unit, rc);
-    return_code = code;
-  };
+  const talvo::stream_unit_closer closer(unit);
+  auto fail = [&](int32_t code) { return_code = code; };
 
   int32_t format = 0, columns = 0, rows = 0, bytes = 0, underflow_bytes = 0;
   int32_t underflows = 0, overflows = 0, overflows2 = 0;
@@ -348,7 +346,6 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
                        status);
     if (status != STATUS_GOOD || return_code != 0) return fail(2);
   }
-  fio_fileclosec(unit, rc);
 
   const int32_t nx = std::min(columns, data.dim.x);
   const int32_t ny = std::min(rows, data.dim.y);

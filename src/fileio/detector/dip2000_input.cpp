@@ -13,8 +13,8 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/record_file.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -58,7 +58,6 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   IO_INPL(false, false, true, true, "PERFORM BYTE SWAPPING", 1, {"\"YES\" if the byte order needs to be changed"}, 1,
           {"Enter \"YES\" or \"NO\""}, swap, status);
   if (status != STATUS_GOOD) {
-    file.close();
     return;
   }
   state.swap = swap;
@@ -66,23 +65,22 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   const int32_t columns = std::min(data.dim.x, kSide);
   const int32_t rows = std::min(data.dim.y, kSide);
   if (file.records() < rows) {
-    file.close();
     say("WARNING: The file holds fewer rows than are to be input: image not input");
     return talvo::status_fail(status, 11005, position);
   }
-  std::vector<float> pixels;
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float>* scratch = nullptr;
   try {
-    pixels = data.data;
+    scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
-    file.close();
     say("WARNING: Not enough memory to input the file");
     return talvo::status_fail(status, 11005, position);
   }
+  std::vector<float>& pixels = *scratch;
   std::vector<unsigned char> record(kRecordBytes);
   for (int32_t j = 1; j <= rows; ++j) {
     if (!file.read(j, record.data())) {
-      file.close();
-      say("WARNING: A row of the file could not be read: image not input");
+        say("WARNING: A row of the file could not be read: image not input");
       return talvo::status_fail(status, 11005, position);
     }
     float* row = pixels.data() + data.index(1, j);
@@ -94,18 +92,12 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
       row[i] = expand(v);
     }
   }
-  file.close();
-
-  data.data = std::move(pixels);
-  data.size = {columns, rows};
-  for (int32_t i = 1; i <= columns; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= rows; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.overload_value = 131071.5f;
-  data.title = name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
+  talvo::image_result found;
+  found.size = {columns, rows};
+  found.overload = 131071.5f;
+  found.title = name;
+  found.image_type = std::nullopt;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
   IO_IMAGE_ROIFULL(data, status);
-  if (data.variances_exist)
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
 }

@@ -149,6 +149,7 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
 
   int32_t unit = 0;
   if (!choose_and_open(graphical, true, file_name, unit, return_code, status)) return;
+  const talvo::stream_unit_closer closer(unit);
   const int32_t swap = file_swap(status);
   int32_t rc = 0;
   int32_t got = 0;
@@ -157,7 +158,6 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
   if (rc != 0 || header[0] != 77 || header[1] != 65 || header[2] != 83 || header[3] != 75 || header[4] < 0 ||
       header[5] < 0) {
     say("ERROR: This is not a correct mask file !");
-    fio_fileclosec(unit, rc);
     return_code = -1;
     return;
   }
@@ -165,12 +165,10 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
   const int32_t Y = header[5];
   if (X != data.size.x || Y != data.size.y) {
     say("WARNING: The mask is not the same size as the current data");
-    fio_fileclosec(unit, rc);
     return_code = -2;
     return;
   }
   if (Y < 1) {
-    fio_fileclosec(unit, rc);
     data.mask_defined = true;
     return_code = 0;
     return;
@@ -186,7 +184,6 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
     fio_filereadc(unit, row_bytes, row_bytes, swap, rc, got, row.data());
     if (rc != 0 || got != row_bytes) {
       say("ERROR: Problems inputting line of mask values");
-      fio_fileclosec(unit, rc);
       return_code = -3;
       return;
     }
@@ -197,7 +194,6 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
       for (int32_t b = 0; b < n; ++b) f[32 * w + b] = static_cast<uint8_t>((word >> b) & 1u);
     }
   }
-  fio_fileclosec(unit, rc);
   for (int32_t y = 1; y <= Y; ++y)
     std::copy_n(flags.data() + static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(X), X,
                 data.mask.data() + data.index(1, y));
