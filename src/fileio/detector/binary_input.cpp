@@ -1,6 +1,5 @@
 // Raw binary input.
 #include "fileio/detector/binary_input.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"

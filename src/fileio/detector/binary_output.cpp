@@ -1,6 +1,5 @@
 // Raw binary output.
 #include "fileio/detector/binary_output.h"
-#include "fileio/fileio_state.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"

@@ -1,6 +1,5 @@
 // BSL/OTOKO input and output.
 #include "fileio/detector/bsl_format.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/row_readers.h"
 #include "maths/arrays/copy_move.h"

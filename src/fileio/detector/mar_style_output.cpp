@@ -1,6 +1,5 @@
 // DENZO "corrected image" output.
 #include "fileio/detector/mar_style_output.h"
-#include "fileio/fileio_state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"

@@ -1,12 +1,12 @@
 // The ".mdf" header block and the 4-byte real row writer.
 #include "fileio/detector/mdf_header.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <string>
 
 #include "dialogue/status.h"
 #include "dialogue/value_text.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // "VASKO" (".mdf" sub-set) input and output.
 #include "fileio/detector/vasko_format.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "dialogue/codecs.h"
@@ -15,10 +15,11 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/stream/row_readers.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       return;
     }
   }
+  const talvo::stream_unit_closer closer(unit);
   return_code = 5;
 
   std::vector<int64_t> storage(static_cast<std::size_t>(kBufferBytes / 8));
@@ -319,7 +321,6 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   section_values s;
   while (true) {
     if (read_header(scan, gui, s) != header_result::ok) {
-      close_read(unit);
       return;
     }
     if (s.image == state.required_image) break;
@@ -329,46 +330,40 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       say("       has not been found either");
       say("");
       say("        \"Image\" number " + talvo::format_i(s.image, 8) + " was the last found");
-      close_read(unit);
       return;
     }
     say("INFO: \"Image\" number " + talvo::format_i(s.image, 8) + " has been found, continuing search ...");
   }
   if (s.type == element_type::none) {
     say("WARNING: The image data in this file have no \"DataType\" key. They cannot be input.");
-    close_read(unit);
     return;
   }
   const int64_t start = scan.next_position();
   if (start > std::numeric_limits<int32_t>::max()) {
     say("WARNING: The image data start too far into the file. They cannot be input.");
-    close_read(unit);
     return;
   }
   int32_t big_status = talvo::STATUS_GOOD;
   const bool swap = s.big_endian != IO_BIG_ENDIAN(big_status);
-  std::vector<float> values = data.data;
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float>* values = nullptr;
+  try {
+    values = &talvo::image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return;
+  }
   talvo::DIM_RECORD size = data.size;
-  read_rows(unit, s, static_cast<int32_t>(start), swap, storage, data, values, size, status);
-  close_read(unit);
+  read_rows(unit, s, static_cast<int32_t>(start), swap, storage, data, *values, size, status);
   if (status != talvo::STATUS_GOOD) return;
 
-  data.data.swap(values);
-  data.size = size;
-  data.title = s.title_given ? s.title : file_name;
-  if (s.overload_given) data.overload_value = s.overload;
-  for (int32_t i = 1; i <= data.size.x && i <= data.dim.x; ++i)
-    data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= data.size.y && j <= data.dim.y; ++j)
-    data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.image_type = 1;
-  if (data.variances_exist && data.variances.size() >= data.data.size()) {
-    data.roi = {1, 1, data.size.x, data.size.y};
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
-  }
+  talvo::image_result found;
+  found.size = size;
+  found.title = s.title_given ? s.title : file_name;
+  if (s.overload_given) found.overload = s.overload;
+  found.region_to_image = true;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
   data.defined = true;
   return_code = 0;
 }

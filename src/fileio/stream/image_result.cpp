@@ -71,7 +71,7 @@ void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_REC
   if (result.overload) data.overload_value = *result.overload;
   if (result.x_pixel_size) experiment.x_pixel_size = *result.x_pixel_size;
   if (result.y_pixel_size) experiment.y_pixel_size = *result.y_pixel_size;
-  if (data.variances_exist) {
+  if (data.variances_exist && data.variances.size() >= data.data.size()) {
     if (result.region_to_image) data.roi = {1, 1, nx, ny};
     for (int32_t y = 1; y <= ny; ++y)
       std::memcpy(&data.variances[data.index(1, y)], &data.data[data.index(1, y)],

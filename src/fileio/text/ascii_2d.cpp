@@ -1,6 +1,5 @@
 // Two-dimensional ASCII files.
 #include "fileio/text/ascii_2d.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "maths/arrays/copy_move.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // CURVO curve files.
 #include "fileio/text/curvo.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/scan_output_forms.h"
 #include "fileio/stream/text_line_reader.h"

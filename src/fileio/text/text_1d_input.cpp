@@ -1,6 +1,5 @@
 // One-dimensional text input.
 #include "fileio/text/text_1d_input.h"
-#include "fileio/fileio_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/text_line_reader.h"
 
