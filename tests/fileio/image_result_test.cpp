@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fileio/detector/adsc_input.h"
+#include "fileio/detector/bruker_input.h"
+#include "fileio/detector/dip2000_input.h"
+#include "fileio/detector/fuji_input.h"
+#include "fileio/detector/hamamatsu_input.h"
+#include "fileio/detector/princeton_input.h"
+#include "fileio/detector/tiff_input.h"
+#include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/image_result.h"
 #include "fileio_fixture.h"
@@ -90,6 +98,73 @@ TEST_F(ImageCommit, RecordArraysAreChecked) {
   IMAGE_RECORD no_width = data;
   no_width.dim.x = 0;
   for (const IMAGE_RECORD* r : {&short_axis, &short_variances, &no_width}) EXPECT_FALSE(record_arrays_hold(*r));
+}
+
+// A record whose arrays do not hold its dimensions is refused before any
+// file is asked for or read, by every reader that commits through the one
+// commit.
+TEST_F(ImageCommit, ReadersRefuseRecordsWhoseArraysAreShort) {
+  using Reader = void (*)(IMAGE_RECORD&, int32_t&);
+  const std::pair<const char*, Reader> readers[] = {
+      {"ADSC",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.img";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_ADSC(true, name, d, e, rc, s);
+       }},
+      {"Bruker",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.gfrm";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_BRUKER(true, name, d, e, rc, s);
+       }},
+      {"DIP-2000", [](IMAGE_RECORD& d, int32_t& s) { FIO_IN_DIP2000(d, s); }},
+      {"Fuji",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.img";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_BAS2000(name, d, e, rc, s);
+       }},
+      {"Hamamatsu",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.img";
+         int32_t rc = 0;
+         FIO_IN_HAMAMATSU(name, d, rc, s);
+       }},
+      {"Princeton",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.spe";
+         int32_t rc = 0;
+         FIO_IN_PRINCETON(true, name, rc, d, s);
+       }},
+      {"TIFF",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.tif";
+         int32_t failed = 0;
+         FIO_IN_IQ(true, false, false, name, failed, d, s);
+       }},
+      {"VASKO",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.mdf";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_VASKO(true, name, d, e, rc, s);
+       }},
+  };
+  for (const auto& [name, read] : readers) {
+    SCOPED_TRACE(name);
+    IMAGE_RECORD data = make_record(6, 4, false);
+    data.YAXIS.resize(3);
+    const IMAGE_RECORD before = data;
+    int32_t s = STATUS_GOOD;
+    read(data, s);
+    EXPECT_EQ(s, FIO_BASE + 1);
+    EXPECT_EQ(data.data, before.data);
+    status = STATUS_GOOD;
+  }
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
   constexpr std::string_view position = "Subroutine FIO_IN_BRUKER V0.8";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (dimensions_bad(data.dim.x, data.dim.y, position, status)) return;
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   int32_t unit = 0;
   int32_t rc = 0;

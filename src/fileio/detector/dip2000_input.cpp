@@ -34,6 +34,7 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   talvo::dip2000_state_block& state = talvo::fileio_state().dip2000;
   talvo::RecordFile file(kRecordBytes);

@@ -70,6 +70,7 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   int32_t unit = 0;
   int32_t rc = 0;

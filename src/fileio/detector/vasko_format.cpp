@@ -294,6 +294,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     talvo::status_fail(status, talvo::FIO_BASE + status, position);
     return;
   }
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   auto& state = talvo::fileio_state().vasko;
   int32_t unit = 0;
   if (gui) {
