@@ -2,6 +2,7 @@
 #include "fileio/text/ascii_2d.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "dialogue/files.h"
@@ -15,7 +16,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
-#include "maths/arrays/copy_move.h"
+#include "fileio/stream/image_result.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   return_code = 1;
   if (graphical) {
     TVO_NOT_YET("Graphical questions of the 2-D ASCII input (FIO_IN_2DASCII)");
@@ -88,9 +90,16 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   int32_t line_number = 0;
   for (int32_t i = 0; i < skip && next_line(line); ++i) ++line_number;
 
-  // The values go into a copy of the data, taken over only when the file
+  // The values go into the scratch array, taken over only when the file
   // held all of them.
-  std::vector<float> values = data.data;
+  std::vector<float>* scratch = nullptr;
+  try {
+    scratch = &talvo::image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return give_up();
+  }
+  std::vector<float>& values = *scratch;
   const int32_t rows = std::min(ny, data.dim.y);
   const int64_t asked = static_cast<int64_t>(nx) * rows;
   std::vector<std::string> tokens;
@@ -137,21 +146,12 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     return;
   }
 
-  const int32_t sx = std::min(nx, data.dim.x);
-  data.data.swap(values);
-  data.size = talvo::DIM_RECORD{sx, rows};
-  for (int32_t i = 0; i < sx; ++i) data.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
-  for (int32_t j = 0; j < rows; ++j) data.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
-  data.title = file_name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.image_type = 1;
-  if (data.variances_exist) {
-    data.roi = talvo::REGION_RECORD{1, 1, sx, rows};
-    talvo::REGION_RECORD out_region;
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, out_region, data.variances.data(), status);
-  }
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{std::min(nx, data.dim.x), rows};
+  found.title = file_name;
+  found.region_to_image = true;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
   data.defined = true;
   return_code = 0;
 }
