@@ -17,9 +17,9 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -146,6 +146,7 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   if (talvo::status_bad_on_entry(status, position)) return;
   if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
   return_code = 1;
 
   talvo::gas2d_state_block& state = talvo::fileio_state().gas2d;
@@ -250,39 +251,36 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
     say("WARNING: File open status = " + talvo::format_i(rc, 6));
     return;
   }
-  // The frame is read into a copy of the record, which replaces it only
-  // when the whole frame was read.
-  talvo::IMAGE_RECORD input;
-  bool read = false;
+  const talvo::stream_unit_closer closer(unit);
+  // The frame is read into the scratch array, which replaces the record's
+  // only when the whole frame was read.
+  std::vector<float>* scratch = nullptr;
   try {
-    input.dim = data.dim;
-    input.size = {d.width, d.height};
-    input.data = data.data;
+    scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
-    fio_fileclosec(unit, rc);
     return;
   }
+  // The frame's description, holding the scratch array while it is read.
+  talvo::IMAGE_RECORD input;
+  input.dim = data.dim;
+  input.size = {d.width, d.height};
+  input.data.swap(*scratch);
+  bool read = false;
   if (d.bits == 32) {
     read = FIO_IN_GAS4(unit, image_number, swap, is_signed, header_present, input, status);
   } else {
     read = read_frame(unit, image_number, swap, is_signed, header_present, 2, input, input.data);
   }
-  fio_fileclosec(unit, rc);
+  input.data.swap(*scratch);
   if (!read || status != STATUS_GOOD) return;
 
-  data.data = std::move(input.data);
-  data.size = {d.width, d.height};
-  data.overload_value = 1.7e38f;
-  for (int32_t i = 1; i <= d.width; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= d.height; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.title = name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  if (data.variances_exist) {
-    talvo::REGION_RECORD all{1, 1, d.width, d.height};
-    MA_RCOPY(data.dim, all, data.data.data(), data.dim, all, data.variances.data(), status);
-  }
+  talvo::image_result image;
+  image.size = {d.width, d.height};
+  image.title = name;
+  image.overload = 1.7e38f;
+  image.image_type = std::nullopt;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(image, data, no_experiment_values);
   return_code = 0;
 }
