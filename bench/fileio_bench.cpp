@@ -1,10 +1,19 @@
-// File input and output speed: a 2048 x 2048 native file written and read
-// back, the same size of image read by the row readers of each element size
-// (through a small and a large work buffer), and a plain read of the same
-// bytes for comparison. Run by hand; prints one line per measurement.
-#include <chrono>
+// File input speed (Google Benchmark): the input of a 2048 x 2048 image of
+// each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
+// CBF; the older MAR format has rows of 2000 pixels), each beside its floor
+// in the same run: reading the same file's bytes into memory newly
+// allocated for them. At the end a table gives each input's time, its
+// floor and their ratio. Also the native write, and the row readers of each
+// element size through a small and a large work buffer.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,144 +22,352 @@
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
-#include "fileio/byte_stream.h"
-#include "fileio/native_format.h"
-#include "fileio/row_readers.h"
+#include "fileio/detector/adsc_input.h"
+#include "fileio/detector/cbf_array.h"
+#include "fileio/detector/cbf_image.h"
+#include "fileio/detector/mar_input.h"
+#include "fileio/detector/tiff_input.h"
+#include "fileio/native/native_format.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/stream/row_readers.h"
+#include "dialogue/experiment_record.h"
+#include "main/records/input_options.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int32_t N = 2048;
+constexpr int32_t kOldMarSide = 2000;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+fs::path folder() {
+  static const fs::path dir = fs::temp_directory_path() / "talvo_fileio_bench";
+  return dir;
 }
 
-void report(const char* what, double seconds, double bytes) {
-  std::printf("%-44s %8.1f ms %8.0f MB/s\n", what, seconds * 1e3, bytes / seconds / 1e6);
-}
+std::string file(const std::string& name) { return (folder() / name).string(); }
 
-// Reads the whole file with plain block reads of 1 MiB.
-double plain_read(const std::string& name) {
-  std::vector<unsigned char> buffer(1 << 20);
-  auto start = std::chrono::steady_clock::now();
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  while (std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size()) {
-  }
-  std::fclose(f);
-  return seconds_since(start);
-}
+// A pixel pattern that fits 16 bits.
+uint16_t pattern(std::size_t i) { return static_cast<uint16_t>((i * 2654435761u) >> 16); }
 
-void write_raw(const std::string& name, std::size_t bytes) {
-  std::vector<unsigned char> data(bytes);
-  for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
+void put16(std::vector<unsigned char>& b, std::size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+void put32(std::vector<unsigned char>& b, std::size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+void write_bytes(const std::string& name, const std::vector<unsigned char>& bytes) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
-  std::fwrite(data.data(), 1, bytes, f);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
 }
 
-template <typename T, typename Reader>
-double row_read(const std::string& name, int32_t buffer_elements, std::vector<float>& out, Reader reader) {
-  std::vector<T> buffer(static_cast<std::size_t>(buffer_elements));
-  auto start = std::chrono::steady_clock::now();
-  int32_t rc = 0;
-  int32_t unit = 0;
-  fio_fileopenc(name.c_str(), talvo::FIO_MODE_READ, rc, unit);
-  int32_t status = talvo::STATUS_GOOD;
-  reader(unit, buffer_elements, buffer.data(), out.data(), status);
-  fio_fileclosec(unit, rc);
-  if (status != talvo::STATUS_GOOD) std::printf("row reader failed: %d\n", status);
-  return seconds_since(start);
+// A little-endian baseline TIFF of one strip: 16-bit unsigned or 32-bit
+// real pixels.
+void write_tiff(const std::string& name, int bits) {
+  const std::size_t pixel_bytes = static_cast<std::size_t>(bits / 8);
+  const std::size_t image_bytes = static_cast<std::size_t>(N) * N * pixel_bytes;
+  struct Entry {
+    uint16_t tag;
+    uint16_t type;
+    uint32_t value;
+  };
+  const std::vector<Entry> entries = {
+      {256, 4, N},  {257, 4, N},   {258, 3, static_cast<uint32_t>(bits)}, {259, 3, 1},
+      {262, 3, 1},  {273, 4, 8},   {277, 3, 1},  {278, 4, N},  {279, 4, static_cast<uint32_t>(image_bytes)},
+      {339, 3, bits == 32 ? 3u : 1u},
+  };
+  const std::size_t directory = 8 + image_bytes;
+  std::vector<unsigned char> b(directory + 2 + 12 * entries.size() + 4, 0);
+  b[0] = 'I';
+  b[1] = 'I';
+  put16(b, 2, 42);
+  put32(b, 4, static_cast<uint32_t>(directory));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i) {
+    if (bits == 16) {
+      put16(b, 8 + 2 * i, pattern(i));
+    } else {
+      const float v = static_cast<float>(pattern(i)) * 0.25f;
+      std::memcpy(b.data() + 8 + 4 * i, &v, 4);
+    }
+  }
+  put16(b, directory, static_cast<uint16_t>(entries.size()));
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const std::size_t at = directory + 2 + 12 * k;
+    put16(b, at, entries[k].tag);
+    put16(b, at + 2, entries[k].type);
+    put32(b, at + 4, 1);
+    if (entries[k].type == 3)
+      put16(b, at + 8, static_cast<uint16_t>(entries[k].value));
+    else
+      put32(b, at + 8, entries[k].value);
+  }
+  write_bytes(name, b);
 }
 
-}  // namespace
+void write_adsc(const std::string& name) {
+  std::string header = "{\nHEADER_BYTES=512;\nDIM=2;\nBYTE_ORDER=little_endian;\nTYPE=unsigned_short;\nSIZE1=2048;\n"
+                       "SIZE2=2048;\nPIXEL_SIZE=0.1;\n}\n";
+  header.resize(512, ' ');
+  std::vector<unsigned char> b(header.begin(), header.end());
+  b.resize(512 + 2 * static_cast<std::size_t>(N) * N);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i) put16(b, 512 + 2 * i, pattern(i));
+  write_bytes(name, b);
+}
 
-int main() {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "talvo_fileio_bench";
-  fs::create_directories(dir);
-  int32_t status = talvo::STATUS_GOOD;
-  IO_STATUS_RESET(status);
+// The older MAR format: a header one row long (row length, rows, no
+// overflow pairs), the rows of unsigned 2-byte pixels.
+void write_old_mar(const std::string& name) {
+  const std::size_t row = 2 * static_cast<std::size_t>(kOldMarSide);
+  std::vector<unsigned char> b(row * (kOldMarSide + 1), 0);
+  put32(b, 0, kOldMarSide);
+  put32(b, 4, kOldMarSide);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kOldMarSide) * kOldMarSide; ++i)
+    put16(b, row + 2 * i, static_cast<uint16_t>(pattern(i) & 0x7FFF));
+  write_bytes(name, b);
+}
 
+talvo::IMAGE_RECORD pattern_record() {
   talvo::IMAGE_RECORD data;
+  int32_t status = talvo::STATUS_GOOD;
   IO_IMAGE_ALLOCATE(N, N, false, data, status);
-  for (std::size_t i = 0; i < data.data.size(); ++i) data.data[i] = static_cast<float>(i % 65521) * 0.5f;
+  for (std::size_t i = 0; i < data.data.size(); ++i) data.data[i] = static_cast<float>(pattern(i));
   data.defined = true;
   data.size = data.dim;
   data.roi = {1, 1, N, N};
+  data.image_type = 1;
+  return data;
+}
+
+void write_native(const std::string& name) {
+  talvo::IMAGE_RECORD data = pattern_record();
   talvo::EXPERIMENT_RECORD experiment;
-
-  std::string native = (dir / "bench.tvo").string();
-  std::istringstream answers(native + "\n");
+  std::istringstream answers(name + "\n");
   talvo::stdin_substitute(&answers);
-  auto start = std::chrono::steady_clock::now();
   int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
   FIO_OUT_TALVO(false, "", data, experiment, rc, status);
-  double t = seconds_since(start);
-  std::printf("\n");
-  double native_bytes = static_cast<double>(fs::file_size(native));
-  report("native write 2048 x 2048", t, native_bytes);
-
-  talvo::IMAGE_RECORD back;
-  IO_IMAGE_ALLOCATE(N, N, false, back, status);
-  std::string name = native;
-  start = std::chrono::steady_clock::now();
-  FIO_IN_TALVO(true, name, back, experiment, rc, status);
-  t = seconds_since(start);
-  report("native read 2048 x 2048", t, native_bytes);
-  if (rc != 0 || back.data != data.data) std::printf("native read differs\n");
-  report("plain read of the native file", plain_read(native), native_bytes);
-
-  std::vector<float> out(static_cast<std::size_t>(N) * N);
-  for (int32_t width : {1, 2, 4, 8}) {
-    std::string raw = (dir / ("raw" + std::to_string(width) + ".bin")).string();
-    double bytes = static_cast<double>(N) * N * width;
-    write_raw(raw, static_cast<std::size_t>(bytes));
-    for (int32_t buffer_bytes : {8000, 1 << 20}) {
-      int32_t elements = buffer_bytes / width;
-      double s = 0.0;
-      if (width == 1) {
-        s = row_read<int8_t>(raw, elements, out, [](int32_t unit, int32_t n, int8_t* buf, float* dst, int32_t& st) {
-          int32_t sx = 0, sy = 0;
-          FIO_INP_2DBYTE(unit, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
-        });
-      } else if (width == 2) {
-        s = row_read<int16_t>(raw, elements, out, [](int32_t unit, int32_t n, int16_t* buf, float* dst, int32_t& st) {
-          talvo::DIM_RECORD size;
-          FIO_INP_2DI2(unit, true, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf,
-                       talvo::DIM_RECORD{N, N}, size, dst, st);
-        });
-      } else if (width == 4) {
-        s = row_read<int32_t>(raw, elements, out, [](int32_t unit, int32_t n, int32_t* buf, float* dst, int32_t& st) {
-          int32_t sx = 0, sy = 0;
-          FIO_INP_2DI4(unit, true, true, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst,
-                       st);
-        });
-        char what[64];
-        std::snprintf(what, sizeof(what), "row reader 4-byte integers, %d-byte buffer", buffer_bytes);
-        report(what, s, bytes);
-        s = row_read<float>(raw, elements, out, [](int32_t unit, int32_t n, float* buf, float* dst, int32_t& st) {
-          int32_t sx = 0, sy = 0;
-          FIO_INP_2DR4(unit, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
-        });
-        std::snprintf(what, sizeof(what), "row reader 4-byte reals, %d-byte buffer", buffer_bytes);
-        report(what, s, bytes);
-        continue;
-      } else {
-        s = row_read<int64_t>(raw, elements, out, [](int32_t unit, int32_t n, int64_t* buf, float* dst, int32_t& st) {
-          int32_t sx = 0, sy = 0;
-          FIO_INP_2DI8(unit, false, true, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst,
-                       st);
-        });
-      }
-      char what[64];
-      std::snprintf(what, sizeof(what), "row reader %d-byte integers, %d-byte buffer", width, buffer_bytes);
-      report(what, s, bytes);
-    }
-    char what[64];
-    std::snprintf(what, sizeof(what), "plain read of the %d-byte file", width);
-    report(what, plain_read(raw), bytes);
-  }
   talvo::stdin_substitute(nullptr);
-  fs::remove_all(dir);
+}
+
+void write_cbf(const std::string& name) {
+  talvo::IMAGE_RECORD data = pattern_record();
+  int32_t retstat = 0;
+  FIO_CBF_WRITE(name.c_str(), static_cast<int32_t>(name.size()), true, N, N, 1, 1, N, N, data.data.data(), 1.0e-10f,
+                0.1f, 1.0e-4f, 1.0e-4f, 1, retstat);
+}
+
+struct Format {
+  const char* name;
+  const char* file;
+  void (*write)(const std::string&);
+  // Inputs the file into the record; the reader's result code.
+  int32_t (*input)(const std::string&, talvo::IMAGE_RECORD&, talvo::EXPERIMENT_RECORD&);
+};
+
+int32_t input_tiff(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD&) {
+  std::string file_name = name;
+  int32_t failed = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_IQ(true, false, false, file_name, failed, data, status);
+  return failed != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_native(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_TALVO(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_mar(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  const talvo::INPUT_OPTIONS_BLOCK options;
+  FIO_IN_MAR(options, true, false, file_name, rc, data, experiment, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_adsc(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_ADSC(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_cbf(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_CBF(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+const Format kFormats[] = {
+    {"TIFF 16-bit", "u16.tif", [](const std::string& n) { write_tiff(n, 16); }, input_tiff},
+    {"TIFF 32-bit", "f32.tif", [](const std::string& n) { write_tiff(n, 32); }, input_tiff},
+    {"native", "image.tvo", write_native, input_native},
+    {"MAR (older format)", "image.mar", write_old_mar, input_mar},
+    {"ADSC", "image.img", write_adsc, input_adsc},
+    {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
+};
+
+// Reads the whole file in one block into memory newly allocated for it.
+std::size_t read_bytes(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  const std::size_t size = static_cast<std::size_t>(fs::file_size(name));
+  std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]);
+  const std::size_t got = std::fread(bytes.get(), 1, size, f);
+  std::fclose(f);
+  benchmark::DoNotOptimize(bytes.get());
+  return got;
+}
+
+void BM_Input(benchmark::State& state, const Format* format) {
+  talvo::IMAGE_RECORD data;
+  int32_t status = talvo::STATUS_GOOD;
+  IO_IMAGE_ALLOCATE(N, N, false, data, status);
+  talvo::EXPERIMENT_RECORD experiment;
+  const std::string name = file(format->file);
+  for (auto _ : state) {
+    if (format->input(name, data, experiment) != 0) {
+      state.SkipWithError("the input failed");
+      break;
+    }
+    benchmark::DoNotOptimize(data.data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(name)));
+}
+
+void BM_Floor(benchmark::State& state, const Format* format) {
+  const std::string name = file(format->file);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = read_bytes(name);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+void BM_NativeWrite(benchmark::State& state) {
+  talvo::IMAGE_RECORD data = pattern_record();
+  talvo::EXPERIMENT_RECORD experiment;
+  const std::string name = file("written.tvo");
+  for (auto _ : state) {
+    std::istringstream answers(name + "\n");
+    talvo::stdin_substitute(&answers);
+    int32_t rc = 0;
+    int32_t status = talvo::STATUS_GOOD;
+    FIO_OUT_TALVO(false, "", data, experiment, rc, status);
+    talvo::stdin_substitute(nullptr);
+  }
+}
+
+// The row readers over a raw file of N x N elements of the given width.
+template <typename T>
+void BM_RowReader(benchmark::State& state, int32_t width, int32_t buffer_bytes,
+                  void (*reader)(int32_t unit, int32_t n, T* buffer, float* out, int32_t& status)) {
+  const std::string name = file("raw" + std::to_string(width) + ".bin");
+  if (!fs::exists(name)) {
+    std::vector<unsigned char> raw(static_cast<std::size_t>(N) * N * static_cast<std::size_t>(width));
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
+    write_bytes(name, raw);
+  }
+  const int32_t elements = buffer_bytes / width;
+  std::vector<T> buffer(static_cast<std::size_t>(elements));
+  std::vector<float> out(static_cast<std::size_t>(N) * N);
+  for (auto _ : state) {
+    int32_t rc = 0;
+    int32_t unit = 0;
+    fio_fileopenc(name.c_str(), talvo::FIO_MODE_READ, rc, unit);
+    int32_t status = talvo::STATUS_GOOD;
+    reader(unit, elements, buffer.data(), out.data(), status);
+    fio_fileclosec(unit, rc);
+    if (status != talvo::STATUS_GOOD) state.SkipWithError("row reader failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * N * N * width);
+}
+
+void read_i1(int32_t unit, int32_t n, int8_t* buf, float* dst, int32_t& st) {
+  int32_t sx = 0, sy = 0;
+  FIO_INP_2DBYTE(unit, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
+}
+void read_i2(int32_t unit, int32_t n, int16_t* buf, float* dst, int32_t& st) {
+  talvo::DIM_RECORD size;
+  FIO_INP_2DI2(unit, true, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, talvo::DIM_RECORD{N, N},
+               size, dst, st);
+}
+void read_i4(int32_t unit, int32_t n, int32_t* buf, float* dst, int32_t& st) {
+  int32_t sx = 0, sy = 0;
+  FIO_INP_2DI4(unit, true, true, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
+}
+void read_r4(int32_t unit, int32_t n, float* buf, float* dst, int32_t& st) {
+  int32_t sx = 0, sy = 0;
+  FIO_INP_2DR4(unit, false, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
+}
+void read_i8(int32_t unit, int32_t n, int64_t* buf, float* dst, int32_t& st) {
+  int32_t sx = 0, sy = 0;
+  FIO_INP_2DI8(unit, false, true, false, false, false, N, N, 1, 1, N, N, 1, 1, 1, n, buf, N, N, sx, sy, dst, st);
+}
+
+// Console output as usual, and at the end the table of inputs against
+// their floors.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-22s %12s %12s %8s\n", "input of", "time (ms)", "floor (ms)", "ratio");
+    for (const Format& f : kFormats) {
+      const auto input = times_.find(std::string("input/") + f.name);
+      const auto floor = times_.find(std::string("floor/") + f.name);
+      if (input == times_.end() || floor == times_.end()) continue;
+      // Times are in the benchmarks' unit, milliseconds.
+      std::printf("%-22s %12.2f %12.2f %8.2f\n", f.name, input->second, floor->second,
+                  input->second / floor->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::create_directories(folder());
+  int32_t status = talvo::STATUS_GOOD;
+  IO_STATUS_RESET(status);
+  for (const Format& f : kFormats) {
+    f.write(file(f.file));
+    benchmark::RegisterBenchmark((std::string("input/") + f.name).c_str(), BM_Input, &f)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("floor/") + f.name).c_str(), BM_Floor, &f)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("native write", BM_NativeWrite)->Unit(benchmark::kMillisecond);
+  for (int32_t buffer : {8000, 1 << 20}) {
+    const std::string b = std::to_string(buffer);
+    benchmark::RegisterBenchmark(("row reader 1-byte/" + b).c_str(), BM_RowReader<int8_t>, 1, buffer, read_i1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("row reader 2-byte/" + b).c_str(), BM_RowReader<int16_t>, 2, buffer, read_i2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("row reader 4-byte/" + b).c_str(), BM_RowReader<int32_t>, 4, buffer, read_i4)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("row reader 4-byte real/" + b).c_str(), BM_RowReader<float>, 4, buffer, read_r4)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("row reader 8-byte/" + b).c_str(), BM_RowReader<int64_t>, 8, buffer, read_i8)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  fs::remove_all(folder());
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "dialogue/database.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
+#include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
@@ -340,20 +339,9 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     open_failed();
     return;
   }
-  // The file is written under a temporary name in the same folder and
-  // renamed over the old one only when every byte reached the disk.
-  const int unit = defaults_unit();
-  std::string temporary = target_path + ".tmp" + std::to_string(getpid());
-  if (unit > 0) IO_OPEN_ASCIIFILE(false, "WRITE", unit, temporary, open_code, status);
-  if (open_code != 0 || status != STATUS_GOOD) {
-    open_failed();
-    return;
-  }
-  const std::string temporary_path = unit_path(unit);
-
-  bool good = unit_write(unit, "DATABASE DEFAULT VALUES FILE", true) == UNIT_OK;
-  good = unit_write(unit, "!!! DO NOT ALTER YOURSELF !!!", true) == UNIT_OK && good;
-  for (int n = 1; good; ++n) {
+  // The file replaces the old one only when every byte reached the disk.
+  std::vector<std::string> lines = {"DATABASE DEFAULT VALUES FILE", "!!! DO NOT ALTER YOURSELF !!!"};
+  for (int n = 1;; ++n) {
     std::string name;
     std::string value;
     int length = 0;
@@ -361,12 +349,17 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     IO_ACCESS_DATABASE(-n, name, length, value, code, status);
     if (code != 0) break;
     if (!name.empty() && name[0] == '#') continue;
-    good = unit_write(unit, name, true) == UNIT_OK && unit_write(unit, value, true) == UNIT_OK;
+    lines.push_back(name);
+    lines.push_back(value);
   }
-  good = unit_close(unit) == UNIT_OK && good;
-  if (good) good = std::rename(temporary_path.c_str(), target_path.c_str()) == 0;
-  if (!good) {
-    std::remove(temporary_path.c_str());
-    return_code = 1;
+  const int unit = defaults_unit();
+  if (unit <= 0) {
+    open_failed();
+    return;
+  }
+  switch (replace_text_file(unit, target_path, lines, open_code, status)) {
+    case replace_result::written: break;
+    case replace_result::not_opened: open_failed(); break;
+    case replace_result::not_written: return_code = 1; break;
   }
 }

@@ -65,3 +65,12 @@ void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
   if (line.empty()) return;
   unit_write(unit, line, false);
 }
+
+namespace talvo {
+
+void say(std::string_view text) {
+  int32_t s = STATUS_GOOD;
+  IO_WRITE(text, s);
+}
+
+}  // namespace talvo

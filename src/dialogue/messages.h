@@ -19,6 +19,10 @@ namespace talvo {
 // The console stream itself: every console write of the program goes here.
 void console_write(std::string_view text, bool end_line);
 
+// One message line through IO_WRITE, for callers whose own status the
+// write must not touch.
+void say(std::string_view text);
+
 // The text without trailing blanks (blank only; NUL and control characters stay).
 std::string_view trim_blanks(std::string_view text);
 

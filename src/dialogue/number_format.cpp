@@ -113,6 +113,11 @@ std::string format_i(int64_t value, int w, int m) {
   return right_align(digits, w);
 }
 
+std::string format_i0(int64_t value) {
+  const std::string text = format_i(value, 20);
+  return text.substr(text.find_first_not_of(' '));
+}
+
 std::string format_f(double value, int w, int d) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;

@@ -11,6 +11,9 @@ namespace talvo {
 // Iw, or Iw.m with m >= 0 (at least m digits, leading zeros).
 std::string format_i(int64_t value, int w, int m = -1);
 
+// I0: the integer in as many columns as its digits and sign need.
+std::string format_i0(int64_t value);
+
 // Fw.d: fixed notation rounded to d decimals; "0" before the point when the
 // magnitude is below 1 and the field has room.
 std::string format_f(double value, int w, int d);

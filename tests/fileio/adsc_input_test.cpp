@@ -1,4 +1,4 @@
-#include "fileio/adsc_input.h"
+#include "fileio/detector/adsc_input.h"
 
 #include <string>
 
@@ -119,6 +119,62 @@ TEST_F(AdscInput, DamagedHeadersAndFilesLeaveTheDataAsTheyWere) {
     EXPECT_EQ(data.title, "previous") << c.what;
     EXPECT_EQ(experiment.x_pixel_size, 0.0f) << c.what;
   }
+}
+
+// Files shorter than one 4096-byte block: the header ends in the short
+// block and the pixels follow at HEADER_BYTES.
+TEST_F(AdscInput, SmallFilesAreRead) {
+  struct Case {
+    int32_t x;
+    int32_t y;
+    const char* order;
+  };
+  const Case cases[] = {{1, 1, "little_endian"}, {3, 7, "little_endian"}, {3, 7, "big_endian"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y) + " " + c.order);
+    const bool big = std::string(c.order) == "big_endian";
+    std::vector<unsigned char> bytes =
+        adsc_file("HEADER_BYTES=512;\nDIM=2;\nBYTE_ORDER=" + std::string(c.order) + ";\nTYPE=unsigned_short;\nSIZE1=" +
+                      std::to_string(c.x) + ";\nSIZE2=" + std::to_string(c.y) + ";\n",
+                  0);
+    for (int32_t i = 0; i < c.x * c.y; ++i) {
+      const unsigned value = 1000u + 257u * static_cast<unsigned>(i);
+      const unsigned char low = static_cast<unsigned char>(value & 0xFF);
+      const unsigned char high = static_cast<unsigned char>(value >> 8);
+      bytes.push_back(big ? high : low);
+      bytes.push_back(big ? low : high);
+    }
+    ASSERT_EQ(bytes.size(), 512u + 2u * static_cast<std::size_t>(c.x * c.y));
+    write_file(path("small.img"), bytes);
+    IMAGE_RECORD data = make_record(10, 10, false);
+    EXPERIMENT_RECORD experiment;
+    ConsoleCapture console;
+    const int32_t result = read(path("small.img"), data, experiment);
+    const std::string out = console.text();
+    ASSERT_EQ(result, 0) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(data.size.x, c.x);
+    EXPECT_EQ(data.size.y, c.y);
+    for (int32_t r = 0; r < c.y; ++r)
+      for (int32_t col = 0; col < c.x; ++col)
+        EXPECT_EQ(at(data, col + 1, r + 1), static_cast<float>(1000 + 257 * (r * c.x + col)));
+  }
+  // A short file whose pixels do not all follow the header is still refused.
+  std::vector<unsigned char> cut = adsc_file("HEADER_BYTES=512;\nSIZE1=3;\nSIZE2=7;\n", 41);
+  write_file(path("cut.img"), cut);
+  IMAGE_RECORD data = make_record(10, 10, false);
+  const IMAGE_RECORD before = data;
+  EXPERIMENT_RECORD experiment;
+  ConsoleCapture console;
+  EXPECT_EQ(read(path("cut.img"), data, experiment), 5);
+  EXPECT_EQ(console.text(), "WARNING: Error in reading start of header: image not input\n");
+  EXPECT_EQ(data.data, before.data);
+  // So is a short file whose header has no closing brace.
+  std::string open_header = "{\nHEADER_BYTES=10;\nSIZE1=1;\nSIZE2=1;\n";
+  write_file(path("open.img"), std::vector<unsigned char>(open_header.begin(), open_header.end()));
+  ConsoleCapture console2;
+  EXPECT_EQ(read(path("open.img"), data, experiment), 5);
+  EXPECT_EQ(console2.text(), "WARNING: Error in reading start of header: image not input\n");
 }
 
 TEST_F(AdscInput, AValueThatDoesNotConvertIsReportedAndTheScanGoesOn) {

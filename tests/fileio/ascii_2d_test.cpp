@@ -1,4 +1,4 @@
-#include "fileio/ascii_2d.h"
+#include "fileio/text/ascii_2d.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +13,10 @@ class Ascii2d : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    ascii_2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    ascii_2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {

@@ -1,4 +1,4 @@
-#include "fileio/binary_input.h"
+#include "fileio/detector/binary_input.h"
 
 #include <bit>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "fileio/info_header.h"
+#include "fileio/detector/info_header.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -211,10 +211,10 @@ class BinaryInput : public InfoHeader {
  protected:
   void SetUp() override {
     InfoHeader::SetUp();
-    binary_input_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    binary_input_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     InfoHeader::TearDown();
   }
   // Reads through the keyboard dialogue with the given answers.
@@ -340,7 +340,7 @@ TEST_F(BinaryInput, HeaderFileGivesTheDefaults) {
   EXPECT_EQ(r.data[r.index(1, 2)], 70000.0f);
   EXPECT_FLOAT_EQ(ex.x_pixel_size, 75.0e-6f);
   EXPECT_FLOAT_EQ(ex.y_pixel_size, 80.0e-6f);
-  EXPECT_EQ(binary_input_state().data_type, "4-BYTE INTEGER");
+  EXPECT_EQ(talvo::fileio_state().binary_input.data_type, "4-BYTE INTEGER");
   // The header ends after line 6: line 8 is missing, which the reader reports.
   EXPECT_NE(text.find("ERROR: The '.info' file is the wrong file or has been corrupted"), std::string::npos) << text;
 }

@@ -1,4 +1,4 @@
-#include "fileio/binary_output.h"
+#include "fileio/detector/binary_output.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/binary_input.h"
+#include "fileio/detector/binary_input.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -20,12 +20,10 @@ class BinaryOutput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    binary_output_state_reset_for_tests();
-    binary_input_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    binary_output_state_reset_for_tests();
-    binary_input_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   // Writes through the keyboard dialogue with the given answers.
@@ -152,7 +150,7 @@ TEST_F(BinaryOutput, RoundTripThroughTheHeaderAndNumpy) {
   };
   for (const Case c : {Case{2, false, "<u2"}, Case{2, true, ">u2"}, Case{4, false, "<i4"}, Case{4, true, ">i4"}}) {
     SCOPED_TRACE(std::string(c.numpy_type));
-    binary_input_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     IMAGE_RECORD r = make_record(5, 4, false);
     for (std::size_t i = 0; i < r.data.size(); ++i)
       r.data[i] = static_cast<float>(i * 1000) * (c.bytes == 4 && i % 2 == 1 ? -1.0f : 1.0f);

@@ -1,4 +1,4 @@
-#include "fileio/bruker_input.h"
+#include "fileio/detector/bruker_input.h"
 
 #include <string>
 

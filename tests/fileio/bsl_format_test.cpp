@@ -1,4 +1,4 @@
-#include "fileio/bsl_format.h"
+#include "fileio/detector/bsl_format.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +16,10 @@ class Bsl : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    bsl_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    bsl_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   void make_files() {
@@ -68,7 +68,7 @@ TEST_F(Bsl, WritesHeaderAndDataAndReadsThemBack) {
   float first = 0.0f;
   std::memcpy(&first, d.data(), 4);
   EXPECT_EQ(first, r.data[r.index(11, 6)]);
-  EXPECT_EQ(bsl_state().header_name, header);
+  EXPECT_EQ(talvo::fileio_state().bsl.header_name, header);
 
   IMAGE_RECORD in = blank_record(128, 64);
   const std::string text = read(in, header + "\n\n\n", rc);
@@ -98,7 +98,7 @@ TEST_F(Bsl, DataSetsFramesAndTypes) {
     read(in, header + "\n1\n\n", rc);
     ASSERT_EQ(status, STATUS_GOOD);
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(bsl_state().last_image, frame);
+    EXPECT_EQ(talvo::fileio_state().bsl.last_image, frame);
     EXPECT_EQ(in.data[in.index(1, 1)], 100.0f * static_cast<float>(frame));
     EXPECT_EQ(in.data[in.index(3, 2)], 100.0f * static_cast<float>(frame) + 5.0f);
   }

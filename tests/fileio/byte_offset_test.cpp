@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dialogue/records.h"
-#include "fileio/byte_offset.h"
-#include "fileio/byte_stream.h"
+#include "fileio/detector/byte_offset.h"
+#include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 

@@ -1,4 +1,4 @@
-#include "fileio/byte_stream.h"
+#include "fileio/stream/byte_stream.h"
 
 #include <array>
 #include <cstring>

@@ -17,8 +17,8 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "fileio/cbf_auxiliary.h"
-#include "fileio/cbf_image.h"
+#include "fileio/detector/cbf_auxiliary.h"
+#include "fileio/detector/cbf_image.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
@@ -148,13 +148,13 @@ class CbfFiles : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    cbf_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     experiment.wavelength = 1.0e-10f;
     experiment.x_pixel_size = 1.0e-4f;
     experiment.y_pixel_size = 2.0e-4f;
   }
   void TearDown() override {
-    cbf_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   // Writes the record through the console dialogue.
@@ -180,7 +180,7 @@ TEST_F(CbfFiles, RealsReadBackExactly) {
   out.data[4] = -3.4e38f;
   out.image_type = 1;
   write(out, 0, "reals.cbf");
-  EXPECT_EQ(cbf_state().output_name, path("reals.cbf"));
+  EXPECT_EQ(talvo::fileio_state().cbf.output_name, path("reals.cbf"));
 
   IMAGE_RECORD in = make_record(8, 8, true);
   in.overload_value = 5.0f;
@@ -308,6 +308,41 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   IMAGE_RECORD back = make_record(6, 5, false);
   ASSERT_EQ(read("canonical.cbf", back, ex), 0);
   for (std::size_t i = 0; i < out.data.size(); ++i) EXPECT_EQ(back.data[i], written_integer(out.data[i]));
+}
+
+// Files written by the CBF library's tools (data/cbf_tool/make_cbf_tool_files.sh)
+// name their frame category "diffrn_frame_data"; a file with no frame
+// category at all names its one array in the array data.
+TEST_F(CbfFiles, FilesOfTheLibraryToolsAreRead) {
+  const std::string folder = std::string(TALVO_TEST_DATA) + "/cbf_tool/";
+  const std::string byte_offset = text_of(folder + "frame_byte_offset.cbf");
+  std::string no_frame = byte_offset;
+  for (std::size_t at = no_frame.find("_diffrn_frame_data."); at != std::string::npos;
+       at = no_frame.find("_diffrn_frame_data.", at))
+    no_frame.replace(at, 19, "_diffrn_frame_note.");
+  write_file(path("no_frame.cbf"), std::vector<unsigned char>(no_frame.begin(), no_frame.end()));
+  for (const std::string& name :
+       {folder + "frame_packed.cbf", folder + "frame_byte_offset.cbf", path("no_frame.cbf")}) {
+    SCOPED_TRACE(name);
+    IMAGE_RECORD in = make_record(6, 6, false);
+    EXPERIMENT_RECORD ex;
+    std::string file_name = name;
+    int32_t retstat = -9;
+    ConsoleCapture console;
+    FIO_IN_CBF(true, file_name, in, ex, retstat, status);
+    const std::string said = console.text();
+    ASSERT_EQ(retstat, 0) << said;
+    EXPECT_EQ(in.size.x, 4);
+    EXPECT_EQ(in.size.y, 5);
+    for (int32_t y = 1; y <= 5; ++y)
+      for (int32_t x = 1; x <= 4; ++x)
+        EXPECT_EQ(in.data[in.index(x, y)], static_cast<float>((37 * ((y - 1) * 4 + x - 1) + 5) % 65000));
+    // The library finds the pixel sizes through the frame category only.
+    if (name == path("no_frame.cbf")) continue;
+    EXPECT_EQ(said, "");
+    EXPECT_FLOAT_EQ(ex.x_pixel_size, 1.0e-4f);
+    EXPECT_FLOAT_EQ(ex.y_pixel_size, 1.0e-4f);
+  }
 }
 
 TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
@@ -439,7 +474,7 @@ class ExperimentCif : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    cbf_auxiliary_reset_for_tests();
+    fileio_state_reset_for_tests();
     folder = script_files("make_experiment_cif.py");
     if (folder.empty()) GTEST_SKIP() << "python3 is not available";
     start.y_pixel_size = 7.0f;

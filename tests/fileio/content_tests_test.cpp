@@ -1,9 +1,9 @@
-#include "fileio/content_tests.h"
+#include "fileio/commands/content_tests.h"
 
 #include <string>
 
 #include "detector_fixture.h"
-#include "fileio/cbf_image.h"
+#include "fileio/detector/cbf_image.h"
 
 namespace talvo::test {
 namespace {
@@ -82,14 +82,16 @@ TEST_F(ContentTests, TheCbfTestReadsTheImage) {
     bool cbf;
     int32_t code;
   };
-  for (Case c : {Case{"image.cbf", true, 0}, Case{"brace.txt", false, 0}, Case{"tiny", false, -3},
-                 Case{"missing", false, 3}}) {
+  const std::string tool_file = std::string(TALVO_TEST_DATA) + "/cbf_tool/frame_packed.cbf";
+  for (Case c : {Case{"image.cbf", true, 0}, Case{tool_file.c_str(), true, 0}, Case{"brace.txt", false, 0},
+                 Case{"tiny", false, -3}, Case{"missing", false, 3}}) {
     ConsoleCapture console;
-    FIO_IS_CBF(path(c.file), rc, status);
+    FIO_IS_CBF(c.file[0] == '/' ? std::string(c.file) : path(c.file), rc, status);
     const std::string out = console.text();
     EXPECT_EQ(status, STATUS_GOOD) << c.file;
     if (c.cbf) {
       EXPECT_EQ(rc, 0) << c.file;
+      EXPECT_EQ(out, "") << c.file;
     } else if (c.code != 0) {
       EXPECT_EQ(rc, c.code) << c.file;
     } else {

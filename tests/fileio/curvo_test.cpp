@@ -1,4 +1,4 @@
-#include "fileio/curvo.h"
+#include "fileio/text/curvo.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +13,10 @@ class Curvo : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    curvo_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    curvo_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   // Keyboard output with the answers; the name written to is returned.
@@ -78,7 +78,7 @@ TEST_F(Curvo, RememberedRowAdvancesAndRegionShapeDecides) {
   IMAGE_RECORD r = curve_record(false);
   int32_t rc = -9;
   write(r, path("a.cvo") + "\n\n\n", rc);
-  EXPECT_EQ(curvo_state().row, 2);
+  EXPECT_EQ(talvo::fileio_state().curvo.row, 2);
   write(r, path("b.cvo") + "\n\n\n", rc);
   EXPECT_NE(text_of(path("b.cvo")).find(" 1.0000000E+00  4.0000000E+00"), std::string::npos);
   write(r, path("c.cvo") + "\n\n\n", rc);  // row 3 lies outside: back to row 1
@@ -86,7 +86,7 @@ TEST_F(Curvo, RememberedRowAdvancesAndRegionShapeDecides) {
 
   r.roi = {2, 1, 2, 2};
   write(r, path("col.cvo") + "\n\n\n", rc);
-  EXPECT_FALSE(curvo_state().output_rows);
+  EXPECT_FALSE(talvo::fileio_state().curvo.output_rows);
   EXPECT_EQ(text_of(path("col.cvo")),
             "Scan 1\nAzimuth\nCounts\n          2\n"
             " 1.0000000E+01 -1.2500000E-03\n"
@@ -209,7 +209,7 @@ TEST_F(Curvo, SeriesFormCancelledWritesNothing) {
   FIO_OUT_MULTICURVO(path("run.tif"), r, EXPERIMENT_RECORD{}, last, rc, status);
   EXPECT_EQ(rc, -1);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(curvo_state().multi_base_name, "run_");
+  EXPECT_EQ(talvo::fileio_state().curvo.multi_base_name, "run_");
 }
 
 TEST_F(Curvo, VectorsFileLayout) {

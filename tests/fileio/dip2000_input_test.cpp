@@ -1,4 +1,4 @@
-#include "fileio/dip2000_input.h"
+#include "fileio/detector/dip2000_input.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,10 +15,10 @@ class Dip2000Input : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    dip2000_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    dip2000_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() { return copy_script_files("make_dip2000_files.py", dir_); }

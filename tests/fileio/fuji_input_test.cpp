@@ -1,4 +1,4 @@
-#include "fileio/fuji_input.h"
+#include "fileio/detector/fuji_input.h"
 
 #include <cmath>
 #include <cstdlib>

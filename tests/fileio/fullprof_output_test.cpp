@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/status.h"
-#include "fileio/fullprof_output.h"
+#include "fileio/text/fullprof_output.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

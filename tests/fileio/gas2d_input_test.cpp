@@ -1,4 +1,4 @@
-#include "fileio/gas2d_input.h"
+#include "fileio/detector/gas2d_input.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -16,10 +16,10 @@ class Gas2dInput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    gas2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    gas2d_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() { return copy_script_files("make_gas2d_files.py", dir_); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/status.h"
-#include "fileio/gsas_output.h"
+#include "fileio/text/gsas_output.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

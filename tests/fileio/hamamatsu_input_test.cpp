@@ -1,4 +1,4 @@
-#include "fileio/hamamatsu_input.h"
+#include "fileio/detector/hamamatsu_input.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "dialogue/status.h"
-#include "fileio/jcpds_input.h"
+#include "fileio/text/jcpds_input.h"
 #include "scan_fixture.h"
 #include "script_files.h"
 

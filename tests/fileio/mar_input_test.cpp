@@ -1,4 +1,4 @@
-#include "fileio/mar_input.h"
+#include "fileio/detector/mar_input.h"
 
 #include <cmath>
 #include <cstring>

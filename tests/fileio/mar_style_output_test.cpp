@@ -1,4 +1,4 @@
-#include "fileio/mar_style_output.h"
+#include "fileio/detector/mar_style_output.h"
 
 #include <cstring>
 #include <string>
@@ -14,10 +14,10 @@ class MarOutput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    mar_output_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    mar_output_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {

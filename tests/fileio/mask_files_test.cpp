@@ -1,4 +1,4 @@
-#include "fileio/mask_files.h"
+#include "fileio/native/mask_files.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "fileio/native_format.h"
+#include "fileio/native/native_format.h"
 
 #include <bit>
 #include <csignal>
@@ -11,9 +11,9 @@
 
 #include "dialogue/codecs.h"
 #include "dialogue/status.h"
-#include "fileio/byte_stream.h"
-#include "fileio/native_items.h"
-#include "fileio/record_file.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/native/native_items.h"
+#include "fileio/stream/record_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

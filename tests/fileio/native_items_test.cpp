@@ -1,11 +1,11 @@
-#include "fileio/native_items.h"
+#include "fileio/native/native_items.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/record_file.h"
+#include "fileio/stream/record_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

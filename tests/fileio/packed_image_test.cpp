@@ -1,9 +1,9 @@
-#include "fileio/packed_image.h"
+#include "fileio/detector/packed_image.h"
 
 #include <string>
 
 #include "detector_fixture.h"
-#include "fileio/byte_stream.h"
+#include "fileio/stream/byte_stream.h"
 
 namespace talvo::test {
 namespace {

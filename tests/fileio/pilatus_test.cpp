@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dialogue/records.h"
-#include "fileio/cbf_image.h"
-#include "fileio/pilatus_header.h"
-#include "fileio/pilatus_input.h"
+#include "fileio/detector/cbf_image.h"
+#include "fileio/detector/pilatus_header.h"
+#include "fileio/detector/pilatus_input.h"
 #include "fileio_fixture.h"
 #include "dialogue/experiment_record.h"
 #include "script_files.h"
@@ -206,6 +206,27 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
   // The streams were closed: a good file reads after the damaged ones.
   read("pilatus_small.cbf");
   EXPECT_EQ(retstat, 0);
+}
+
+// A CBF file whose image is compressed otherwise than by byte offset is
+// refused, not decoded as byte offset.
+TEST_F(PilatusFile, OtherCompressionsAreRefused) {
+  const IMAGE_RECORD before = data;
+  const EXPERIMENT_RECORD experiment_before = experiment;
+  ConsoleCapture out;
+  file_name = std::string(TALVO_TEST_DATA) + "/cbf_tool/frame_packed.cbf";
+  FIO_IN_PILATUS(true, file_name, data, experiment, retstat, status);
+  EXPECT_EQ(out.text(), "WARNING: The image is not \"BYTE_OFFSET\" compressed: image not input\n");
+  EXPECT_EQ(retstat, 8);
+  EXPECT_EQ(status, STATUS_GOOD);
+  expect_unchanged(before, experiment_before);
+  // The byte-offset file of the same tools is read.
+  file_name = std::string(TALVO_TEST_DATA) + "/cbf_tool/frame_byte_offset.cbf";
+  FIO_IN_PILATUS(true, file_name, data, experiment, retstat, status);
+  ASSERT_EQ(retstat, 0);
+  EXPECT_EQ(data.size.x, 4);
+  EXPECT_EQ(data.size.y, 5);
+  EXPECT_EQ(data.data[data.index(4, 5)], static_cast<float>(37 * 19 + 5));
 }
 
 TEST_F(PilatusFile, RecordWithoutDimensionsIsRefused) {

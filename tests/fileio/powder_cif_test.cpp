@@ -5,7 +5,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "fileio/powder_cif.h"
+#include "fileio/text/powder_cif.h"
 #include "dialogue/experiment_record.h"
 #include "scan_fixture.h"
 

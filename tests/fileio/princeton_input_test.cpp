@@ -1,4 +1,4 @@
-#include "fileio/princeton_input.h"
+#include "fileio/detector/princeton_input.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +15,10 @@ class PrincetonInput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    princeton_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    princeton_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   bool make_files() { return copy_script_files("make_princeton_files.py", dir_); }

@@ -1,4 +1,4 @@
-#include "fileio/row_readers.h"
+#include "fileio/stream/row_readers.h"
 
 #include <bit>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/byte_stream.h"
+#include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

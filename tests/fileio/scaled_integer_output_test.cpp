@@ -1,4 +1,4 @@
-#include "fileio/scaled_integer_output.h"
+#include "fileio/stream/scaled_integer_output.h"
 
 #include <sys/resource.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/record_file.h"
+#include "fileio/stream/record_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/scan_selection.h"
+#include "fileio/text/scan_selection.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -15,10 +15,10 @@ class ScanRun : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    scan_output_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    scan_output_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
 

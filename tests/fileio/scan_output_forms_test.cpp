@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/status.h"
-#include "fileio/scan_output_forms.h"
+#include "fileio/text/scan_output_forms.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

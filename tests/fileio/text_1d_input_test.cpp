@@ -1,4 +1,4 @@
-#include "fileio/text_1d_input.h"
+#include "fileio/text/text_1d_input.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +13,10 @@ class Text1dInput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    free_format_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    free_format_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   // Reads a value list into an array preset to -1.
@@ -107,7 +107,7 @@ TEST_F(Text1dInput, ColumnsWithHeaderLinesAndAbscissaColumn) {
   EXPECT_NE(out.find("Sample of start of the input file:\n# scan of a source\n"), std::string::npos);
   EXPECT_NE(out.find("Columns of numbers for data-set  1\n"), std::string::npos);
   // The file, lines and characters to ignore are offered again.
-  EXPECT_EQ(free_format_state().lines_to_ignore, 2);
+  EXPECT_EQ(talvo::fileio_state().free_format.lines_to_ignore, 2);
 }
 
 TEST_F(Text1dInput, ColumnCases) {
@@ -136,7 +136,7 @@ TEST_F(Text1dInput, ColumnCases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 30));
-    free_format_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     int32_t points = 10;
     std::vector<float> x, y;
     std::string out = read_columns(c.text, c.answers, 20, points, x, y);

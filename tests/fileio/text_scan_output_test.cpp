@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/status.h"
-#include "fileio/text_scan_output.h"
+#include "fileio/text/text_scan_output.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

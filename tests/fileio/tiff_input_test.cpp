@@ -1,4 +1,4 @@
-#include "fileio/tiff_input.h"
+#include "fileio/detector/tiff_input.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/byte_stream.h"
-#include "fileio/tiff_directory.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/detector/tiff_directory.h"
 #include "fileio_fixture.h"
 #include "support/scratch_folder.h"
 

@@ -1,4 +1,4 @@
-#include "fileio/tiff_output.h"
+#include "fileio/detector/tiff_output.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/tiff_input.h"
+#include "fileio/detector/tiff_input.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -24,7 +24,7 @@ class TiffOutput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    tiff_output_reset_for_tests();
+    fileio_state_reset_for_tests();
     ex.x_pixel_size = 1.0e-4f;
     ex.y_pixel_size = 2.0e-4f;
   }
@@ -138,7 +138,7 @@ TEST_F(TiffOutput, RealsSkipTheLimitsAndBecomeTheNextDefault) {
   EXPECT_EQ(std::memcmp(&b[524], &r.data[r.index(1, 1)], 12), 0);
   // The next call offers the kept name and the type chosen last: two empty
   // answers write the same file again.
-  EXPECT_EQ(tiff_output_defaults().file_name, path("f.tif"));
+  EXPECT_EQ(talvo::fileio_state().tiff_output.file_name, path("f.tif"));
   std::filesystem::remove(path("f.tif"));
   write("", r, "\n", type);
   EXPECT_NE(console.find("DATA TYPE FOR PIXEL VALUES [4 BYTE FLOATING POINT REALS]"), std::string::npos) << console;

@@ -1,4 +1,4 @@
-#include "fileio/vasko_format.h"
+#include "fileio/detector/vasko_format.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "fileio/byte_stream.h"
-#include "fileio/mdf_header.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/detector/mdf_header.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 
@@ -18,12 +18,10 @@ class Vasko : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    vasko_state_reset_for_tests();
-    mdf_header_state_reset_for_tests();
+    fileio_state_reset_for_tests();
   }
   void TearDown() override {
-    vasko_state_reset_for_tests();
-    mdf_header_state_reset_for_tests();
+    fileio_state_reset_for_tests();
     FileioRun::TearDown();
   }
   void make_files() {
@@ -235,7 +233,7 @@ TEST_F(Vasko, RefusalsLeaveTheRecord) {
 TEST_F(Vasko, HeaderBuilder) {
   int32_t rc = 0;
   FIO_HEADER_START(0, rc);
-  auto& h = mdf_header_state();
+  auto& h = talvo::fileio_state().mdf_header;
   EXPECT_EQ(h.fill, 2);
   FIO_ADD_VASKOINTEGER(0, "Dim_1", 2048, status);
   FIO_ADD_VASKOSTRING(0, "DataType   ", "FLOATVALUE   ", status);

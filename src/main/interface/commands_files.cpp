@@ -1,8 +1,8 @@
 // The keyboard commands that read and write files through the file formats:
 // INPUT DATA, OUTPUT DATA and LOAD MASK.
-#include "fileio/input_command.h"
-#include "fileio/mask_files.h"
-#include "fileio/output_command.h"
+#include "fileio/commands/input_command.h"
+#include "fileio/native/mask_files.h"
+#include "fileio/commands/output_command.h"
 #include "graphics/system/page_regions.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/interface_state.h"

@@ -1,7 +1,5 @@
 #include "main/interface/geometry_file.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
+#include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
@@ -107,17 +106,8 @@ bool write_file(const std::string& file_name, const std::vector<std::string>& li
   std::string target;
   IO_TRANS_PATH(file_name, translate_code, target, status);
   if (status != STATUS_GOOD || translate_code != 0 || target.empty()) return false;
-  std::string temporary = target + ".tmp" + std::to_string(getpid());
   int open_code = 1;
-  IO_OPEN_ASCIIFILE(false, "WRITE", GEOMETRY_UNIT, temporary, open_code, status);
-  if (status != STATUS_GOOD || open_code != 0) return false;
-  const std::string temporary_path = unit_path(GEOMETRY_UNIT);
-  bool good = true;
-  for (const std::string& line : lines) good = good && unit_write(GEOMETRY_UNIT, line, true) == UNIT_OK;
-  good = unit_close(GEOMETRY_UNIT) == UNIT_OK && good;
-  if (good) good = std::rename(temporary_path.c_str(), target.c_str()) == 0;
-  if (!good) std::remove(temporary_path.c_str());
-  return good;
+  return replace_text_file(GEOMETRY_UNIT, target, lines, open_code, status) == replace_result::written;
 }
 
 }  // namespace

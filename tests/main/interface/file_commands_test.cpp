@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dialogue/stdin_reader.h"
-#include "fileio/native_format.h"
+#include "fileio/native/native_format.h"
 #include "dialogue/experiment_record.h"
 #include "support/capture.h"
 #include "support/scratch_folder.h"

@@ -1,0 +1,142 @@
+#include "fileio/commands/input_command.h"
+
+#include <string_view>
+#include <vector>
+
+#include "dialogue/database.h"
+#include "dialogue/menus.h"
+#include "dialogue/messages.h"
+#include "dialogue/io_state.h"
+#include "dialogue/pager.h"
+#include "dialogue/paths.h"
+#include "dialogue/status.h"
+#include "fileio/fileio_state.h"
+#include "fileio/commands/format_table.h"
+#include "fileio/commands/override_input.h"
+#include "macro/macro_files.h"
+
+namespace {
+
+std::string default_choice(const talvo::IMAGE_RECORD& data) {
+  switch (data.dim.x) {
+    case 512: return "GAS 2-D DETECTOR (MIRN)";
+    case 1024: return "PHOTOMETRICS CCD FORMAT";
+    case 1152: return "IMAGEQUANT";
+    case 1200: return "NEW MAR CODE";
+    case 1242: return "PRINCETON CCD FORMAT";
+    case 2000: return "NEW MAR CODE";
+    case 2048: return "FUJI BAS-2000";
+    case 2304: return "IMAGEQUANT";
+    case 3000: return "RIGAKU R-AXIS";
+    default: return data.dim.y == 1 ? "1-D ASCII FREE FORMAT" : "TALVO STANDARD FORMAT";
+  }
+}
+
+using talvo::say;
+
+// Ends a running input macro and a running sequence after a failed input.
+void abandon_macro_and_sequence() {
+  constexpr std::string_view frame =
+      "WARNING---WARNING---WARNING---WARNING---WARNING---WARNING---WARNING--WARNING";
+  talvo::IO_STATE& io = talvo::io_state();
+  if (io.INPUT_MACRO) {
+    say(frame);
+    say(" ");
+    say("WARNING: File input failed during a macro. Macro automatically terminated.");
+    say(" ");
+    say(frame);
+    int32_t s = talvo::STATUS_GOOD;
+    IO_CLOSE_INMACRO(s);
+    io.INPUT_MACRO = false;
+  }
+  if (io.SEQUENCE_MODE) {
+    say(frame);
+    say(" ");
+    say("WARNING: File input failed during a sequence. Sequence terminated.");
+    say(" ");
+    say(frame);
+    io.SEQUENCE_MODE = false;
+  }
+}
+
+// The database entries that tell the rest of the program about the input.
+void record_input(const std::string& choice, const std::string& file_name,
+                  const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  int rc = 0;
+  std::string_view format = talvo::trim_blanks(choice);
+  IO_SET_KEYVALUE("#INPUT_FORMAT", static_cast<int>(format.size()), format, rc, status);
+  IO_SET_RKEYVALUE("X_PIXEL_SIZE", experiment.x_pixel_size, rc, status);
+  IO_SET_RKEYVALUE("Y_PIXEL_SIZE", experiment.y_pixel_size, rc, status);
+  std::string directory;
+  IO_DIRPATH(file_name, directory, status);
+  std::string_view d = talvo::trim_blanks(directory);
+  if (d.size() > talvo::FILE_NAME_LENGTH) d = d.substr(0, talvo::FILE_NAME_LENGTH);
+  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(d.size()), d, rc, status);
+}
+
+}  // namespace
+
+void FIO_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, talvo::IMAGE_RECORD& data,
+               talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_INPUT V0.1 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_DIMCHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, position);
+
+  talvo::fileio_state_block& state = talvo::fileio_state();
+  if (state.input_first_call) {
+    state.input_choice = default_choice(data);
+    state.input_first_call = false;
+  }
+  std::vector<std::string> choices;
+  std::vector<std::string> help;
+  for (const talvo::input_format& f : talvo::input_formats()) {
+    choices.emplace_back(f.name);
+    help.emplace_back(f.help);
+  }
+  const int count = static_cast<int>(choices.size());
+  for (;;) {
+    std::string before = state.input_choice;
+    IO_MENU(true, "FILE FORMAT", count, help, 1, {"Enter one of available choices"}, count, count, choices,
+            state.input_choice, status);
+    if (status != talvo::STATUS_GOOD) {
+      data.defined = false;
+      return;
+    }
+    if (state.input_choice != "?") break;
+    IO_TEXT(count, help, status);
+    state.input_choice = before;
+    if (status != talvo::STATUS_GOOD) {
+      data.defined = false;
+      return;
+    }
+  }
+
+  const std::string& choice = state.input_choice;
+  // A file that fails to read never gives its name to the data in memory.
+  const std::string previous_name = file_name;
+  // The reply went to the operating system: nothing was asked of the data,
+  // which stay as they were.
+  if (choice == "null") return;
+  int32_t result = 1;
+  const talvo::input_format* format = talvo::find_input_format(choice);
+  if (format != nullptr && format->read != nullptr) {
+    talvo::input_call call{input_options, file_name, data, experiment, result, status};
+    result = 0;
+    format->read(call);
+  }
+
+  if (status == talvo::STATUS_GOOD && result == 0 && data.size.x >= 1 && data.size.y >= 1) {
+    data.defined = true;
+    // The whole of the new data is the region of interest: a region left
+    // from earlier data may lie outside the new defined size.
+    IO_IMAGE_ROIFULL(data, status);
+    FIO_OVERRIDE_INPUT(experiment, status);
+    record_input(choice, file_name, experiment, status);
+    return;
+  }
+  data.defined = false;
+  file_name = previous_name;
+  abandon_macro_and_sequence();
+}

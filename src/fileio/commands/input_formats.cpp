@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/status.h"
+#include "fileio/commands/content_tests.h"
+#include "fileio/commands/format_table.h"
+#include "fileio/commands/input_command.h"
+#include "fileio/detector/adsc_input.h"
+#include "fileio/detector/binary_input.h"
+#include "fileio/detector/bruker_input.h"
+#include "fileio/detector/bsl_format.h"
+#include "fileio/detector/dip2000_input.h"
+#include "fileio/detector/fuji_input.h"
+#include "fileio/detector/gas2d_input.h"
+#include "fileio/detector/hamamatsu_input.h"
+#include "fileio/detector/mar_input.h"
+#include "fileio/detector/princeton_input.h"
+#include "fileio/detector/tiff_input.h"
+#include "fileio/detector/vasko_format.h"
+#include "fileio/fileio_state.h"
+#include "fileio/native/native_format.h"
+#include "fileio/text/ascii_2d.h"
+#include "fileio/text/curvo.h"
+#include "fileio/text/text_1d_input.h"
+
+namespace talvo {
+
+namespace {
+
+// Value that marks no overload for formats that carry none.
+constexpr float kNoOverload = 1.7e38f;
+
+// 1-D free-format text: the values go into the first row and the abscissas
+// into the X axis. They are read into copies, so a failed read leaves the
+// record as it was.
+void read_free_format(input_call& c) {
+  IMAGE_RECORD& data = c.data;
+  const std::size_t n = static_cast<std::size_t>(data.dim.x > 0 ? data.dim.x : 0);
+  if (data.XAXIS.size() < n || data.data.size() < n) {
+    c.result = 1;
+    return;
+  }
+  std::vector<float> x(data.XAXIS.begin(), data.XAXIS.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> y(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(n));
+  int32_t points = data.size.x;
+  std::string title = data.title;
+  FIO_IN_FREEFORMAT("Enter name of file containing 1-D data", data.dim.x, points, x.data(), y.data(), title,
+                    c.status);
+  if (c.status != STATUS_GOOD || points < 1) {
+    c.result = 1;
+    return;
+  }
+  std::copy(x.begin(), x.end(), data.XAXIS.begin());
+  std::copy(y.begin(), y.end(), data.data.begin());
+  data.size.x = points;
+  data.size.y = 1;
+  data.title = title;
+  data.x_axis_label = "X-axis";
+  data.y_axis_label = " ";
+  data.z_axis_label = "Intensity";
+  data.overload_value = kNoOverload;
+  c.result = 0;
+}
+
+void read_2d_ascii(input_call& c) {
+  FIO_IN_2DASCII(false, c.file_name, c.result, c.data, c.status);
+  if (c.result == 0) c.data.overload_value = kNoOverload;
+}
+
+void read_adsc(input_call& c) { FIO_IN_ADSC(false, c.file_name, c.data, c.experiment, c.result, c.status); }
+
+// The binary reader asks for its file and keeps the name in the title.
+void read_binary(input_call& c) {
+  FIO_IN_BINARY(false, true, c.file_name, c.result, c.data, c.experiment, c.status);
+  if (c.status == STATUS_GOOD && c.result == 0) c.file_name = c.data.title;
+}
+
+void read_bruker(input_call& c) { FIO_IN_BRUKER(false, c.file_name, c.data, c.experiment, c.result, c.status); }
+void read_bsl(input_call& c) { FIO_IN_BSL(false, c.file_name, c.result, c.data, c.status); }
+
+void read_curvo(input_call& c) {
+  FIO_IN_CURVO(false, c.file_name, c.data, c.experiment, c.result, c.status);
+  if (c.result == 0) c.data.overload_value = kNoOverload;
+}
+
+void read_dip2000(input_call& c) {
+  FIO_IN_DIP2000(c.data, c.status);
+  c.result = c.status == STATUS_GOOD ? 0 : 1;
+}
+
+void read_native(input_call& c) { FIO_IN_TALVO(false, c.file_name, c.data, c.experiment, c.result, c.status); }
+void read_fuji(input_call& c) { FIO_IN_BAS2000(c.file_name, c.data, c.experiment, c.result, c.status); }
+void read_gas2d(input_call& c) { FIO_IN_GAS2D(c.data, c.result, c.status); }
+void read_hamamatsu(input_call& c) { FIO_IN_HAMAMATSU(c.file_name, c.data, c.result, c.status); }
+void read_imagequant(input_call& c) { FIO_IN_IQ(false, true, true, c.file_name, c.result, c.data, c.status); }
+
+void read_tiff(input_call& c) {
+  FIO_IN_IQ(false, false, false, c.file_name, c.result, c.data, c.status);
+  if (c.result == 0) c.data.overload_value = kNoOverload;
+}
+
+void read_mar(input_call& c) {
+  FIO_IN_MAR(c.options, false, false, c.file_name, c.result, c.data, c.experiment, c.status);
+}
+
+void read_mar_research(input_call& c) {
+  say("NOTE: USING NEW INPUT CODE");
+  read_mar(c);
+}
+
+void read_mar_pck(input_call& c) {
+  FIO_IN_MAR(c.options, false, true, c.file_name, c.result, c.data, c.experiment, c.status);
+}
+
+void read_princeton(input_call& c) { FIO_IN_PRINCETON(false, c.file_name, c.result, c.data, c.status); }
+
+// The note shown the first time in a run that the MDF sub-set is chosen.
+void vasko_note() {
+  static const char* const lines[] = {
+      " ",
+      "INFO: Problems caused by  the  \"MIRN data format\"  are unfortunately far too",
+      "      common. The format is defined so loosely that two programs which both",
+      "      claim to write it seldom write the same thing: keywords, their order,",
+      "      the data types and the layout of the header all vary between the",
+      "      programs and the beam-lines that produce the files.",
+      "      Only a small subset of the format is read here: a header of keyword =",
+      "      value pairs between braces, followed directly by the image data of",
+      "      the types and sizes that the header declares.",
+      "      Files outside this subset cannot be read, and no attempt is made to",
+      "      guess what a missing or unknown keyword might mean, since the",
+      "      result would be one of the many incompatible interpretations",
+      "      which could be produced.  In particular all header information must be",
+      "      found before the image data, and data compression is not supported.",
+      " ",
+      "INFO: imgCIF/CBF is a format developed with support of the IUCr,",
+      "      to try to end this sort of problem.",
+  };
+  for (const char* line : lines) say(line);
+}
+
+void read_vasko(input_call& c) {
+  bool& shown = fileio_state().vasko_note_shown;
+  if (!shown) {
+    vasko_note();
+    shown = true;
+  }
+  say(" ");
+  FIO_IN_VASKO(false, c.file_name, c.data, c.experiment, c.result, c.status);
+}
+
+void show_help(input_call& c) {
+  FIO_HELP_LINES(false, c.status);
+  c.result = 1;
+}
+
+void support_removed(input_call& c) {
+  say("WARNING: Format support removed");
+  c.result = 1;
+}
+
+void not_supported(input_call& c) {
+  say("WARNING: Format not supported");
+  c.result = 1;
+}
+
+void compressed_data(input_call& c) {
+  TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
+  c.result = 1;
+}
+
+// The menu, in its order.
+constexpr input_format kInputFormats[] = {
+    {"?", "?: List of available formats and commands", nullptr, nullptr},
+    {"1-D ASCII FREE FORMAT", "1-D ASCII FREE FORMAT: Flexible input of 1-D text data", nullptr, read_free_format},
+    {"2-D ASCII FREE FORMAT", "2-D ASCII FREE FORMAT: Flexible input of 2-D text data", nullptr, read_2d_ascii},
+    {"ADSC DETECTOR FORMAT", "ADSC DETECTOR FORMAT: Keyword-value header and binary data", FIO_IS_ADSC, read_adsc},
+    {"BINARY (UNFORMATTED)", "BINARY (UNFORMATTED): Flexible interactive input of data", nullptr, read_binary},
+    {"BRUKER FORMAT", "BRUKER FORMAT: Bruker Area Detector Frame Data format", FIO_IS_BRUKER, read_bruker},
+    {"BSL FORMAT", "BSL FORMAT: Daresbury SAXS format, based on Hamburg format", nullptr, read_bsl},
+    {"CURVO FORMAT", "CURVO FORMAT: Simple ASCII X/Y column format data", nullptr, read_curvo},
+    {"COMPRESSED DIFFRACTION DATA", "COMPRESSED DIFFRACTION DATA: Compacted diffraction data", nullptr,
+     compressed_data},
+    {"DIP-2000 (MAC SCIENCE)", "DIP-2000 (MAC SCIENCE): 2500*2500 Integer*2 special format", nullptr, read_dip2000},
+    {"MIRN DATA FORMAT", "MIRN DATA FORMAT: MIRN binary, self describing format", FIO_IS_VASKO, read_vasko},
+    {"TALVO STANDARD FORMAT", "TALVO STANDARD FORMAT: Self describing readable binary", nullptr, read_native},
+    {"FUJI BAS-2000", "FUJI BAS-2000: Fuji image plate scanners (also BAS-1500)", nullptr, read_fuji},
+    {"GAS 2-D DETECTOR (MIRN)", "GAS 2-D DETECTOR (MIRN): Raw format used on the beam-lines", nullptr, read_gas2d},
+    {"HAMAMATSU PHOTONICS", "HAMAMATSU PHOTONICS: C4880 CCD detector format", nullptr, read_hamamatsu},
+    {"HELP", "HELP: Information on the usage of the various formats", nullptr, show_help},
+    {"HUFFMAN", "HUFFMAN: TEST ROUTINE FOR TESTING HUFFMAN CODING", nullptr, not_supported},
+    {"IMAGEQUANT", "IMAGEQUANT: IMAGEQUANT TIFF based format (Molecular Dynamics)", nullptr, read_imagequant},
+    {"VASKO", "VASKO: Simplified sub-set of \"MDF\"", FIO_IS_VASKO, read_vasko},
+    {"MAR RESEARCH FORMAT", "MAR RESEARCH FORMAT: \"image\" format for on-line IP systems", nullptr,
+     read_mar_research},
+    {"MAR-PCK FORMAT", "MAR-PCK FORMAT: Compressed old Mar format", nullptr, read_mar_pck},
+    {"NEW MAR CODE", "NEW MAR CODE: Same as \"MAR RESEARCH FORMAT\"", nullptr, read_mar},
+    {"PDS FORMAT", "PDS FORMAT: \"Powder Diffraction Standard\" format file", nullptr, not_supported},
+    {"PHOTOMETRICS CCD FORMAT", "PHOTOMETRICS CCD FORMAT: X-ray Image intensifier system", nullptr, not_supported},
+    {"PMC FORMAT", "PMC FORMAT: PhotoMetrics Compressed XRII/CCD data", nullptr, support_removed},
+    {"PRINCETON CCD FORMAT", "PRINCETON CCD FORMAT: X-ray Image intensifier system", nullptr, read_princeton},
+    {"RIGAKU R-AXIS", "RIGAKU R-AXIS: Riguka image plate scanner format", nullptr, not_supported},
+    {"TIFF", "TIFF: Limited TIFF input (compressed data not supported)", nullptr, read_tiff},
+    {"UNKNOWN", "UNKNOWN: Try to deduce format (not on compressed image data)", nullptr, not_supported},
+    {"USER INTENSITIES", "USER INTENSITIES: Keyboard input of data values", nullptr, not_supported},
+    {"WESS FORMAT", "WESS FORMAT: Simple byte format", nullptr, not_supported},
+};
+
+}  // namespace
+
+std::span<const input_format> input_formats() { return kInputFormats; }
+
+const input_format* find_input_format(std::string_view name) {
+  const auto* row = std::find_if(std::begin(kInputFormats), std::end(kInputFormats),
+                                 [name](const input_format& f) { return name == f.name; });
+  return row == std::end(kInputFormats) ? nullptr : row;
+}
+
+}  // namespace talvo

@@ -1,0 +1,88 @@
+#include "fileio/commands/output_command.h"
+
+#include "dialogue/menus.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "fileio/fileio_state.h"
+#include "fileio/commands/format_table.h"
+
+namespace {
+
+using talvo::say;
+
+bool image_fails_check(const talvo::IMAGE_RECORD& data, int32_t& status, std::string_view position) {
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check == talvo::STATUS_GOOD) return false;
+  talvo::status_fail(status, talvo::FIO_BASE + check, position);
+  return true;
+}
+
+}  // namespace
+
+void FIO_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
+                const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUTPUT V0.1 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (image_fails_check(data, status, position)) return;
+
+  talvo::fileio_state_block& state = talvo::fileio_state();
+  std::vector<std::string> choices;
+  std::vector<std::string> help;
+  for (const talvo::output_format& f : talvo::keyboard_output_formats()) {
+    choices.emplace_back(f.name);
+    help.emplace_back(f.help);
+  }
+  const int count = static_cast<int>(choices.size());
+  IO_MENU(true, "FILE FORMAT", count, help, 1, {"Enter one of available choices"}, count, count, choices,
+          state.output_choice, status);
+  if (status != talvo::STATUS_GOOD) return;
+  const talvo::output_format* format =
+      talvo::find_output_format(talvo::keyboard_output_formats(), state.output_choice);
+  if (format == nullptr) return;
+  int32_t result = 0;
+  std::string output_name;
+  talvo::output_call call{file_name, false, false, data, experiment, output_name, result, status};
+  format->write(call);
+}
+
+void FIO_GUI_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
+                    const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_GUI_OUTPUT V0.1 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (image_fails_check(data, status, position)) return;
+  std::string format;
+  FIO_INP_OUTPUT(format, status);
+  if (status == talvo::STATUS_USER_ESCAPE) {
+    status = talvo::STATUS_GOOD;
+    return;
+  }
+  if (status != talvo::STATUS_GOOD) return;
+  int32_t result = 0;
+  FIO_GUI_OUT(file_name, format, false, data, experiment, talvo::fileio_state().gui_output_name, result, status);
+}
+
+void FIO_INP_OUTPUT(std::string& format_name, int32_t& status) {
+  if (talvo::status_bad_on_entry(status, "Subroutine FIO_INP_OUTPUT V0.1 ")) return;
+  TVO_NOT_YET("Graphical output menu");
+  format_name = "null";
+}
+
+void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool name_given,
+                 const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,
+                 std::string& output_name, int32_t& result, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_GUI_OUT V0.1 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (image_fails_check(data, status, position)) return;
+  result = 0;
+  const talvo::output_format* format = talvo::find_output_format(talvo::graphical_output_formats(), format_name);
+  if (format != nullptr) {
+    talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status};
+    format->write(call);
+  }
+  // The warning boxes of the graphical interface stand on the console until
+  // the graphics system is built.
+  if (result == 1) say("OUTPUT FILE COULD NOT BE OPENED");
+  if (result == 2) say("ERROR OCCURRED DURING FILE OUTPUT");
+}

@@ -1,0 +1,279 @@
+#include "fileio/detector/adsc_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/codecs.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "dialogue/tokens.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
+#include "fileio/commands/data_file_prompts.h"
+#include "fileio/stream/row_readers.h"
+#include "fileio/stream/stream_size.h"
+
+namespace {
+
+using talvo::STATUS_GOOD;
+
+using talvo::say;
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string left_justified(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+// The header read block by block and handed out one character at a time.
+class HeaderScanner {
+ public:
+  explicit HeaderScanner(int32_t unit) : unit_(unit) {}
+
+  // The first block: a whole one, or a shorter one (the whole file) that
+  // holds the header's closing brace.
+  bool start() {
+    if (!fill()) return false;
+    if (filled_ == kBlock) return true;
+    short_file_ = true;
+    return std::find(block_.begin(), block_.begin() + filled_, '}') != block_.begin() + filled_;
+  }
+  // The file is shorter than one block.
+  bool short_file() const { return short_file_; }
+  // The next character; false at the end of the file.
+  bool next(char& c) {
+    if (pos_ >= filled_ && !fill()) return false;
+    c = block_[static_cast<std::size_t>(pos_++)];
+    return true;
+  }
+
+ private:
+  static constexpr int32_t kBlock = 4096;
+  bool fill() {
+    int32_t rc = 0;
+    int32_t got = 0;
+    fio_filereadc(unit_, kBlock, kBlock, 0, rc, got, block_.data());
+    if ((rc != 0 && rc != 5) || got <= 0) return false;
+    filled_ = got;
+    pos_ = 0;
+    return true;
+  }
+  int32_t unit_;
+  std::vector<char> block_ = std::vector<char>(kBlock);
+  int32_t filled_ = 0;
+  int32_t pos_ = 0;
+  bool short_file_ = false;
+};
+
+// Characters that count in keywords and values: codes 34 to 127.
+bool counts(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 34 && u <= 127;
+}
+
+void conversion_problem(std::string_view keyword, std::string_view value) {
+  say("WARNING: Problem of converting key value");
+  say("         Keyword = " + left_justified(keyword, 50));
+  say("         Value   = " + left_justified(value, 50));
+}
+
+// What the header gave.
+struct AdscHeader {
+  int32_t header_bytes = -1;
+  int32_t size1 = -1;
+  int32_t size2 = -1;
+  bool big_endian = false;
+  bool type_read = false;
+  bool pixel_size_read = false;
+  float pixel_size = 0.0f;
+  bool short_file = false;  // the whole file is shorter than one header block
+};
+
+// Scans the header; 0 when it was read to its end, else the read's result
+// code after its message.
+int32_t scan_header(int32_t unit, AdscHeader& h) {
+  HeaderScanner scanner(unit);
+  if (!scanner.start()) {
+    say("WARNING: Error in reading start of header: image not input");
+    return 5;
+  }
+  h.short_file = scanner.short_file();
+  char c = 0;
+  do {
+    if (!scanner.next(c)) {
+      say("WARNING: Error in reading keyword");
+      return 5;
+    }
+  } while (c != '{');
+
+  for (;;) {
+    std::string keyword;
+    bool end = false;
+    for (;;) {
+      if (!scanner.next(c)) {
+        say("WARNING: Error in reading keyword");
+        return 5;
+      }
+      if (c == '}') {
+        end = true;
+        break;
+      }
+      if (c == '=') break;
+      if (counts(c) && keyword.size() < 64) keyword.push_back(c);
+    }
+    if (end) return 0;
+    std::string value;
+    for (;;) {
+      if (!scanner.next(c)) {
+        say("WARNING: Error in reading key value");
+        return 5;
+      }
+      if (c == ';' || c == '!') break;
+      if (counts(c) && value.size() < 132) value.push_back(c);
+    }
+
+    const std::string key = upper(keyword);
+    bool ok = true;
+    int32_t s = STATUS_GOOD;
+    if (key == "HEADER_BYTES" || key == "SIZE1" || key == "SIZE2" || key == "DIM") {
+      int32_t v = 0;
+      IO_TOKTI(value, ok, v, s);
+      if (ok) {
+        if (key == "HEADER_BYTES") h.header_bytes = v;
+        if (key == "SIZE1") h.size1 = v;
+        if (key == "SIZE2") h.size2 = v;
+        if (key == "DIM" && v != 2) {
+          say("ERROR: Only 2-dimensional data supported at present");
+          return 8;
+        }
+      }
+    } else if (key == "PIXEL_SIZE") {
+      float v = 0.0f;
+      IO_TOKTR(value, ok, v, s);
+      if (ok) {
+        h.pixel_size = v * 0.001f;
+        h.pixel_size_read = true;
+      }
+    } else if (key == "BYTE_ORDER") {
+      const std::string order = lower(value);
+      if (order == "big_endian")
+        h.big_endian = true;
+      else if (order == "little_endian")
+        h.big_endian = false;
+      else
+        ok = false;
+    } else if (key == "TYPE") {
+      if (lower(value) != "unsigned_short") {
+        say("WARNING: The image data in this file has been written using an unsupported");
+        say("         data type. It cannot be input.");
+        return 9;
+      }
+      h.type_read = true;
+    }
+    if (!ok) conversion_problem(keyword, value);
+  }
+}
+
+}  // namespace
+
+void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                 int32_t& result, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_ADSC V0.3 ";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+
+  int32_t unit = 0;
+  int32_t rc = 0;
+  if (gui) {
+    FIO_FILEOPEN(file_name, "READ", rc, unit, status);
+    if (status != STATUS_GOOD) return;
+    if (rc != 0) {
+      result = rc;
+      return;
+    }
+  } else {
+    const talvo::asked_open asked = talvo::ask_and_open_for_reading(
+        "ADSC DETECTOR DATA FILE NAME", "Name of file containing ADSC detector format data", file_name, unit, status);
+    if (asked == talvo::asked_open::escaped) {
+      result = 1;
+      return;
+    }
+    if (asked == talvo::asked_open::failed) return;
+  }
+  const talvo::stream_unit_closer closer(unit);
+
+  AdscHeader h;
+  result = scan_header(unit, h);
+  if (result == 0 && h.header_bytes < 0) {
+    say("ERROR: The size of header was not found");
+    result = 6;
+  }
+  if (result == 0 && (h.size1 < 1 || h.size2 < 1)) {
+    say("ERROR: The size of the image was not found");
+    result = 7;
+  }
+  // The pixels the header announces must lie inside the file. A file
+  // shorter than one header block is taken only when they do.
+  if (result == 0 && (h.header_bytes >= INT32_MAX ||
+                      static_cast<int64_t>(h.header_bytes) + 2 * static_cast<int64_t>(h.size1) * h.size2 >
+                          talvo::read_stream_size())) {
+    say(h.short_file ? "WARNING: Error in reading start of header: image not input"
+                     : "WARNING: The file is shorter than its header says: image not input");
+    result = 5;
+  }
+  std::vector<float>* pixels = nullptr;
+  if (result == 0) {
+    try {
+      pixels = &talvo::image_scratch(data);
+    } catch (const std::bad_alloc&) {
+      say("WARNING: Not enough memory to input the file");
+      result = 5;
+    }
+  }
+  talvo::DIM_RECORD size;
+  if (result == 0) {
+    int32_t s = STATUS_GOOD;
+    const bool swap = h.big_endian != IO_BIG_ENDIAN(s);
+    // The pixels are read in blocks of up to a mebi-element.
+    const int32_t buffer_elements = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{1} << 20, std::max<int64_t>(2048, static_cast<int64_t>(h.size1) * std::min(h.size2, data.dim.y))));
+    std::vector<int16_t> buffer(static_cast<std::size_t>(buffer_elements));
+    int32_t read_status = STATUS_GOOD;
+    FIO_INP_2DI2(unit, swap, false, false, false, false, h.size1, h.size2, 1, 1, std::min(h.size1, data.dim.x),
+                 std::min(h.size2, data.dim.y), 1, 1, h.header_bytes + 1, buffer_elements, buffer.data(), data.dim,
+                 size, pixels->data(), read_status);
+    if (read_status != STATUS_GOOD) {
+      say("WARNING: The file is shorter than its header says: image not input");
+      result = 5;
+    }
+  }
+  if (result != 0) return;
+
+  talvo::image_result found;
+  found.size = size;
+  found.title = file_name;
+  if (h.type_read) found.overload = 65535.0f;
+  found.region_to_image = true;
+  if (h.pixel_size_read) {
+    found.x_pixel_size = h.pixel_size;
+    found.y_pixel_size = h.pixel_size;
+  }
+  talvo::commit_image(found, data, experiment);
+}

@@ -1,0 +1,113 @@
+// Raw binary output.
+#include "fileio/detector/binary_output.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "fileio/detector/info_header.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/record_file.h"
+#include "fileio/stream/record_layout.h"
+#include "fileio/stream/scaled_integer_output.h"
+
+namespace {
+
+using talvo::say;
+
+}  // namespace
+
+void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMAGE_RECORD& data,
+                    const talvo::EXPERIMENT_RECORD& experiment, bool header_file, int32_t element_bytes,
+                    int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_BINARY V0.11";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+  if (element_bytes != 2 && element_bytes != 4) return talvo::status_fail(status, talvo::FIO_BASE + 17, position);
+  (void)file_name;
+
+  const int32_t nx = IO_REGION_NX(data.roi);
+  const int32_t ny = IO_REGION_NY(data.roi);
+  say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  return_code = 0;
+  if (graphical) {
+    TVO_NOT_YET("Graphical form of the binary output (FIO_OUT_BINARY)");
+    return_code = 1;
+    return;
+  }
+
+  auto& kept = talvo::fileio_state().binary_output;
+  const std::vector<std::string> limits = {"Must be within defined limits"};
+  std::string name = kept.file_name;
+  IO_INPSTRING(true, "BINARY FILE NAME", 1, {"Name of file to contain dump of data"}, 1, {"Unacceptable input"}, 111,
+               name, status);
+  if (status != talvo::STATUS_GOOD) return;
+  kept.file_name = name;
+  // A record holds at least one value.
+  const int64_t row_bytes = static_cast<int64_t>(element_bytes) * nx;
+  int32_t record_length = static_cast<int32_t>(std::min<int64_t>(row_bytes, 12000));
+  IO_INPI(true, element_bytes, 12000, true, "RECORD LENGTH (BYTES)", 1,
+          {"Length of fixed length records in file in bytes"}, 1, limits, record_length, status);
+  bool pad = false;
+  if (status == talvo::STATUS_GOOD && row_bytes < record_length) {
+    pad = true;
+    IO_INPL(true, false, true, true, "PAD RECORDS", 1, {"YES to pad records "}, 1, limits, pad, status);
+  }
+  int32_t first_record = 1;
+  IO_INPI(true, 1, 100000, true, "FIRST RECORD FOR OUTPUT", 1, {"Number of first record to write data from array"},
+          1, limits, first_record, status);
+  bool big_endian = kept.big_endian;
+  IO_INPL(true, false, true, true, "BIG ENDIAN FORMAT INTEGERS", 1,
+          {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
+          big_endian, status);
+  if (status != talvo::STATUS_GOOD) return;
+  kept.big_endian = big_endian;
+
+  int rc = 0;
+  std::string path;
+  IO_TRANS_PATH(name, rc, path, status);
+  if (rc != 0) {
+    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    return_code = rc;
+    return;
+  }
+  // The records are first written to a scratch file beside the output, then
+  // laid into the output at whole 4-byte units.
+  const std::string scratch_path = talvo::scratch_path_beside(path);
+  talvo::RecordFile scratch(record_length);
+  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
+    say("WARNING: Error in opening file");
+    return_code = 1;
+    return;
+  }
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  int32_t record = 1;
+  int32_t retstat = 0;
+  FIO_UWRITE_RARRAY(true, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', element_bytes,
+                    big_endian, pad, false, false, record, lowest, highest, retstat, status);
+  const bool scratch_good = scratch.close();
+  if (status == talvo::STATUS_GOOD && retstat == 0) {
+    if (!scratch_good || !talvo::lay_out_records(scratch_path, record_length, record - 1, path, first_record, true)) {
+      talvo::report_binary_write_failure(errno);
+      retstat = 1;
+    }
+  }
+  ::unlink(scratch_path.c_str());
+  if (status != talvo::STATUS_GOOD) return;
+  return_code = retstat == 0 ? 0 : 1;
+  if (header_file)
+    FIO_OUT_HEADERFILE(path, data, experiment, lowest, highest, element_bytes, big_endian, element_bytes == 4,
+                       record_length, first_record, pad, status);
+}

@@ -1,0 +1,423 @@
+#include "fileio/detector/cbf_array.h"
+
+#include <cbflib/cbf.h>
+#include <cbflib/cbf_simple.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
+
+namespace {
+
+// The integer written for a real value: rounded by 0.4999 away from zero
+// and cut towards zero, so that whole numbers, negative detector flags
+// included, are written as they are.
+double integer_for_real(float v) {
+  return v < 0.0f ? static_cast<double>(v) - 0.4999 : static_cast<double>(v) + 0.4999;
+}
+
+
+// Lines of the CBF routines go straight to standard output.
+void say(std::string_view text) { talvo::console_write(text, true); }
+
+// The library handle of one file, freed (with the stream the library was
+// given) whichever way the routine ends.
+struct Handle {
+  cbf_handle h = nullptr;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (h != nullptr) cbf_free_handle(h);
+  }
+};
+
+// No CBF compression stores an element in fewer bits than this allows:
+// elements per byte of the file.
+constexpr int64_t kMostElementsPerByte = 256;
+
+// The number of elements that a file of this size can plausibly hold.
+bool plausible_count(int64_t elements, int64_t file_bytes, unsigned int compression, std::size_t element_size) {
+  if (compression == CBF_NONE) return elements <= file_bytes / static_cast<int64_t>(element_size);
+  if (compression == CBF_BYTE_OFFSET) return elements <= file_bytes;
+  return elements <= file_bytes * kMostElementsPerByte;
+}
+
+// The first row's text in a column of the current category, or "".
+std::string first_value(cbf_handle h, const char* column) {
+  const char* value = nullptr;
+  if (cbf_find_column(h, column) == 0 && cbf_rewind_row(h) == 0 && cbf_get_value(h, &value) == 0 &&
+      value != nullptr)
+    return value;
+  return std::string();
+}
+
+// The array identifier of the image: from the frame category, under its
+// current name or the older one that the library's own tools write, or,
+// in a file without a frame category, the one array of the array data.
+std::string image_array_id(cbf_handle h) {
+  if (cbf_rewind_datablock(h) != 0) return std::string();
+  for (const char* category : {"diffrn_data_frame", "diffrn_frame_data"})
+    if (cbf_find_category(h, category) == 0) return first_value(h, "array_id");
+  unsigned int rows = 0;
+  if (cbf_find_category(h, "array_data") == 0 && cbf_count_rows(h, &rows) == 0 && rows == 1)
+    return first_value(h, "array_id");
+  return std::string();
+}
+
+}  // namespace
+
+void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
+                  int32_t& xnumdat, int32_t& ynumdat, float* data, float& x_pixel_size, float& y_pixel_size,
+                  float& overload) {
+  std::FILE* stream = std::fopen(file_name, "rb");
+  if (stream == nullptr) {
+    retstat = 1;
+    return;
+  }
+  struct stat info {};
+  const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  Handle handle;
+  if (cbf_make_handle(&handle.h) != 0) {
+    handle.h = nullptr;
+    std::fclose(stream);
+    retstat = 3;
+    return;
+  }
+  // The library keeps the stream and closes it with the handle.
+  if (cbf_read_file(handle.h, stream, MSG_DIGEST) != 0) say("ERROR: Problem inputting header information");
+
+  // The image's array identifier; without one there is nothing to look for.
+  const std::string array_id = image_array_id(handle.h);
+
+  int dimension_1 = 0;
+  int dimension_2 = 0;
+  if (!array_id.empty() && cbf_find_category(handle.h, "array_structure_list") == 0 &&
+      cbf_find_column(handle.h, "array_id") == 0 && cbf_rewind_row(handle.h) == 0 &&
+      cbf_find_row(handle.h, array_id.c_str()) == 0) {
+    do {
+      int index = 0;
+      if (cbf_find_column(handle.h, "index") == 0) cbf_get_integervalue(handle.h, &index);
+      if (index == 1 || index == 2) {
+        int size = 0;
+        if (cbf_find_column(handle.h, "dimension") == 0 && cbf_get_integervalue(handle.h, &size) == 0)
+          (index == 1 ? dimension_1 : dimension_2) = size;
+      } else {
+        retstat = 2;
+        return;
+      }
+    } while (cbf_find_column(handle.h, "array_id") == 0 && cbf_find_nextrow(handle.h, array_id.c_str()) == 0);
+  }
+  if (dimension_1 < 1 || dimension_2 < 1) {
+    retstat = 3;
+    return;
+  }
+
+  // Pixel sizes come in millimetres; axis 1 is index 1, the columns.
+  double size_1 = 0.0;
+  double size_2 = 0.0;
+  const int code_1 = cbf_get_pixel_size(handle.h, 0, 1, &size_1);
+  const int code_2 = cbf_get_pixel_size(handle.h, 0, 2, &size_2);
+  if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
+  if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
+
+  // The binary section must hold exactly the elements that the dimensions
+  // describe, and no more than the file can hold, before anything is
+  // allocated for them.
+  unsigned int compression = 0;
+  int binary_id = 0;
+  std::size_t element_size = 0;
+  int element_signed = 0;
+  int element_unsigned = 0;
+  std::size_t elements = 0;
+  int minimum = 0;
+  int maximum = 0;
+  int real_array = 0;
+  if (cbf_find_category(handle.h, "array_data") != 0 || cbf_find_column(handle.h, "array_id") != 0 ||
+      cbf_rewind_row(handle.h) != 0 || cbf_find_row(handle.h, array_id.c_str()) != 0 ||
+      cbf_find_column(handle.h, "data") != 0 ||
+      cbf_get_arrayparameters(handle.h, &compression, &binary_id, &element_size, &element_signed,
+                              &element_unsigned, &elements, &minimum, &maximum, &real_array) != 0 ||
+      element_size < 1) {
+    say("ERROR: Problem inputting image data");
+    retstat = 5;
+    return;
+  }
+  const int64_t count = static_cast<int64_t>(dimension_1) * static_cast<int64_t>(dimension_2);
+  if (static_cast<int64_t>(elements) != count ||
+      !plausible_count(count, file_bytes, compression, element_size)) {
+    say("ERROR: Problem inputting header information");
+    retstat = 3;
+    return;
+  }
+  std::vector<float> pixels;
+  std::vector<int32_t> integers;
+  try {
+    pixels.resize(static_cast<std::size_t>(count));
+    if (real_array == 0) integers.resize(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    retstat = 4;
+    return;
+  }
+  // Integer images are fetched as 32-bit integers and converted: the
+  // library gives reals only for arrays stored as reals.
+  std::size_t got = 0;
+  int code = 0;
+  if (real_array != 0) {
+    code = cbf_get_realarray(handle.h, &binary_id, pixels.data(), sizeof(float), elements, &got);
+  } else {
+    code = cbf_get_integerarray(handle.h, &binary_id, integers.data(), sizeof(int32_t), 1, elements, &got);
+    for (std::size_t i = 0; i < got && i < integers.size(); ++i) pixels[i] = static_cast<float>(integers[i]);
+  }
+  if (code != 0 || got != elements) {
+    say("ERROR: Problem inputting image data");
+    retstat = 5;
+    return;
+  }
+
+  if (code_1 == 0) x_pixel_size = static_cast<float>(size_1 * 0.001);
+  if (code_2 == 0) y_pixel_size = static_cast<float>(size_2 * 0.001);
+  xnumdat = xdim < dimension_1 ? xdim : dimension_1;
+  ynumdat = ydim < dimension_2 ? ydim : dimension_2;
+  for (int32_t y = 0; y < ynumdat; ++y)
+    for (int32_t x = 0; x < xnumdat; ++x)
+      data[static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim) + static_cast<std::size_t>(x)] =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dimension_1) + static_cast<std::size_t>(x)];
+  double overload_value = 0.0;
+  if (cbf_get_overload(handle.h, 0, &overload_value) == 0) overload = static_cast<float>(overload_value);
+  retstat = 0;
+}
+
+namespace {
+
+// The axis texts and which element sizes are angles, by data kind.
+struct AxisKind {
+  const char* type_1;
+  const char* type_2;
+  bool degrees_1;
+  bool degrees_2;
+};
+
+constexpr AxisKind kKinds[] = {
+    {"Unknown", "Unknown", false, false},
+    {"Real Space Distance", "Real Space Distance", false, false},
+    {"2 Theta Angle", "Azimuth", true, true},
+    {"Real Space Distance", "Azimuth", false, true},
+    {"hkl indices", "hkl indices", false, false},
+    {"Q-Space", "Azimuth", false, true},
+    {"D-Spacings", "Azimuth", false, true},
+};
+
+// Integers written: within these limits every difference between two
+// neighbours fits the 32 bits of the library's byte-offset compression.
+constexpr int32_t kLowestInteger = -1073741824;
+constexpr int32_t kHighestInteger = 1073741823;
+
+double element_size(float size, bool degrees) {
+  return degrees ? static_cast<double>(size) * 180.0 / 3.1415926 : static_cast<double>(size);
+}
+
+// A column of a two-row category: the first row's value after rewinding,
+// the second row's after moving on.
+void two_row_column(cbf_handle h, const char* column, const char* first, const char* second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_value(h, first);
+  cbf_next_row(h);
+  cbf_set_value(h, second);
+}
+
+void two_row_column(cbf_handle h, const char* column, int first, int second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_integervalue(h, first);
+  cbf_next_row(h);
+  cbf_set_integervalue(h, second);
+}
+
+void two_row_column(cbf_handle h, const char* column, double first, double second) {
+  cbf_new_column(h, column);
+  cbf_rewind_row(h);
+  cbf_set_doublevalue(h, "%g", first);
+  cbf_next_row(h);
+  cbf_set_doublevalue(h, "%g", second);
+}
+
+// The header of the one frame written, category by category.
+void build_header(cbf_handle h, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
+                  int32_t nx, int32_t ny) {
+  cbf_new_category(h, "diffrn");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "DS1");
+
+  cbf_new_category(h, "diffrn_source");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "DS1");
+  cbf_new_column(h, "source");
+  cbf_set_value(h, "synchrotron");
+  cbf_new_column(h, "type");
+  cbf_set_value(h, "?");
+
+  cbf_new_category(h, "diffrn_radiation");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "DS1");
+  cbf_new_column(h, "wavelength_id");
+  cbf_set_value(h, "L1");
+
+  cbf_new_category(h, "diffrn_radiation_wavelength");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "L1");
+  cbf_new_column(h, "wavelength");
+  cbf_set_doublevalue(h, "%.4f", static_cast<double>(wavelength) * 1.0e10);
+  cbf_new_column(h, "wt");
+  cbf_set_value(h, "1.0");
+
+  cbf_new_category(h, "diffrn_measurement");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "DS1");
+  cbf_new_column(h, "method");
+  cbf_set_value(h, "oscillation");
+
+  cbf_new_category(h, "diffrn_detector");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "Generic");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "DS1");
+  cbf_new_column(h, "type");
+  cbf_set_value(h, "?");
+
+  cbf_new_category(h, "diffrn_detector_element");
+  cbf_new_column(h, "id");
+  cbf_set_integervalue(h, 1);
+  cbf_new_column(h, "detector_id");
+  cbf_set_value(h, "Generic");
+
+  cbf_new_category(h, "diffrn_data_frame");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "frame_1");
+  cbf_new_column(h, "detector_element_id");
+  cbf_set_integervalue(h, 1);
+  cbf_new_column(h, "detector_id");
+  cbf_set_value(h, "Generic");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "image_1");
+  cbf_new_column(h, "binary_id");
+  cbf_set_integervalue(h, 1);
+
+  const bool known_kind = kind >= 0 && kind <= 6;
+  const AxisKind axes = known_kind ? kKinds[kind] : AxisKind{nullptr, nullptr, false, false};
+
+  // Two-row categories: the rows are made with the first column.
+  cbf_new_category(h, "array_structure_list");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "image_1");
+  cbf_new_row(h);
+  cbf_set_value(h, "image_1");
+  two_row_column(h, "index", 1, 2);
+  two_row_column(h, "dimension", nx, ny);
+  two_row_column(h, "precedence", 1, 2);
+  two_row_column(h, "direction", "increasing", "increasing");
+  if (known_kind) two_row_column(h, "physical_type", axes.type_1, axes.type_2);
+
+  cbf_new_category(h, "array_element_size");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "image_1");
+  cbf_new_row(h);
+  cbf_set_value(h, "image_1");
+  two_row_column(h, "index", 1, 2);
+  two_row_column(h, "size", element_size(x_pixel_size, axes.degrees_1), element_size(y_pixel_size, axes.degrees_2));
+
+  cbf_new_category(h, "array_intensities");
+  cbf_new_column(h, "array_id");
+  cbf_set_value(h, "image_1");
+  cbf_new_column(h, "binary_id");
+  cbf_set_integervalue(h, 1);
+  cbf_new_column(h, "linearity");
+  cbf_set_value(h, "linear");
+}
+
+void say_with_name(std::string_view first, const char* file_name) {
+  say(first);
+  say(std::string("       ") + file_name);
+}
+
+}  // namespace
+
+void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, int32_t xdim, int32_t ydim,
+                   int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, const float* data,
+                   float wavelength, float distance, float x_pixel_size, float y_pixel_size, int32_t kind,
+                   int32_t& retstat) {
+  Handle handle;
+  if (cbf_make_handle(&handle.h) != 0) {
+    handle.h = nullptr;
+    say("ERROR: Problem making CBF handle");
+    retstat = 2;
+    return;
+  }
+  if (x_start < 1 || y_start < 1 || x_end < x_start || y_end < y_start || x_end > xdim || y_end > ydim) {
+    retstat = 2;
+    return;
+  }
+  const int32_t nx = x_end - x_start + 1;
+  const int32_t ny = y_end - y_start + 1;
+  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  std::vector<float> reals;
+  std::vector<int32_t> whole;
+  try {
+    (integers ? whole.resize(count) : reals.resize(count));
+  } catch (const std::bad_alloc&) {
+    retstat = 4;
+    return;
+  }
+  std::size_t k = 0;
+  for (int32_t y = y_start; y <= y_end; ++y) {
+    for (int32_t x = x_start; x <= x_end; ++x, ++k) {
+      const float v =
+          data[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(xdim) + static_cast<std::size_t>(x - 1)];
+      if (integers)
+        whole[k] = std::clamp(talvo::real_to_int(integer_for_real(v)), kLowestInteger, kHighestInteger);
+      else
+        reals[k] = v;
+    }
+  }
+
+  if (cbf_new_datablock(handle.h, "image_1") != 0) {
+    say("ERROR: Problem creating new data block");
+    retstat = 2;
+    return;
+  }
+  build_header(handle.h, wavelength, x_pixel_size, y_pixel_size, kind, nx, ny);
+  cbf_new_category(handle.h, "array_data");
+  cbf_new_column(handle.h, "array_id");
+  cbf_set_value(handle.h, "image_1");
+  cbf_new_column(handle.h, "binary_id");
+  cbf_set_integervalue(handle.h, 1);
+  cbf_new_column(handle.h, "data");
+  if (integers)
+    cbf_set_integerarray(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count);
+  else
+    cbf_set_realarray(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count);
+
+  std::FILE* stream = std::fopen(file_name, "w+b");
+  if (stream == nullptr) {
+    say_with_name("ERROR: Problem openning output file:", file_name);
+    retstat = 1;
+    return;
+  }
+  // Written readable: the library keeps the stream and closes it when the
+  // handle is freed.
+  if (cbf_write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0) {
+    say_with_name("ERROR: Problem outputting to file:", file_name);
+    retstat = 1;
+    return;
+  }
+  retstat = 0;
+}

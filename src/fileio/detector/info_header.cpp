@@ -1,0 +1,247 @@
+// The ".info" header file of raw binary images.
+#include "fileio/detector/info_header.h"
+
+#include <vector>
+
+#include "dialogue/codecs.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "dialogue/tokens.h"
+#include "fileio/stream/byte_stream.h"
+
+namespace {
+
+constexpr int kHeaderUnit = 9;
+constexpr int32_t kLineLength = 256;
+
+using talvo::say;
+
+// The text after the first "=" of a line; false when the line has none.
+bool value_after_equals(const std::string& line, std::string& value) {
+  const auto at = line.find('=');
+  if (at == std::string::npos) return false;
+  value = line.substr(at + 1);
+  return true;
+}
+
+std::vector<std::string> tokens_of(std::string_view text) {
+  std::vector<std::string> tokens;
+  bool all = false;
+  int n = 0;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKENS(text, 20, all, n, tokens, s);
+  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
+  for (auto& t : tokens)
+    if (t.size() > 20) t.resize(20);
+  return tokens;
+}
+
+bool token_int(const std::string& token, int32_t& value) {
+  bool ok = false;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKTI(token, ok, value, s);
+  return ok && s == talvo::STATUS_GOOD;
+}
+
+bool token_real(const std::string& token, float& value) {
+  bool ok = false;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKTR(token, ok, value, s);
+  return ok && s == talvo::STATUS_GOOD;
+}
+
+void corrupt(std::string_view first_line) {
+  say(first_line);
+  say("       the '.info' file is wrong or has been corrupted");
+}
+
+}  // namespace
+
+void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& image,
+                        const talvo::EXPERIMENT_RECORD& experiment, float lowest, float highest, int32_t bytes,
+                        bool big_endian, bool is_signed, int32_t record_length, int32_t first_record, bool padded,
+                        int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_HEADERFILE V0.4";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(image, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+
+  // The whole name is kept: a cut name would send the header to another file.
+  std::string header_name = std::string(talvo::trim_blanks(file_name)) + ".info";
+  int rc = 0;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_OPEN_ASCIIFILE(false, "WRITE", kHeaderUnit, header_name, rc, s);
+  if (rc != 0 || s != talvo::STATUS_GOOD) {
+    say("WARNING: The header file could not be opened: " + header_name);
+    return;
+  }
+  std::string name;
+  IO_NODIRPATH(talvo::trim_blanks(file_name), name, s);
+  const auto& r = image.roi;
+  std::vector<std::string> lines;
+  lines.push_back("Name of binary file containing image data = " + name);
+  lines.push_back("Number of pixels (horizontal/vertical) = " + talvo::format_i(IO_REGION_NX(r), 10) +
+                  talvo::format_i(IO_REGION_NY(r), 10));
+  lines.push_back("Integer data: Number of bytes per pixel = " + talvo::format_i(bytes, 2) + " " +
+                  (is_signed ? "(signed)  " : "(unsigned)"));
+  lines.push_back(big_endian ? "The data has been written in \"big endian\" format. (Normal for HP/SUN/SG)"
+                             : "The data has been written in \"little endian\" format. (Normal for VAX/PCs)");
+  lines.push_back("Nominal horizontal pixel size = " + talvo::format_f(experiment.x_pixel_size * 1.0e6f, 12, 3) +
+                  " (microns)");
+  lines.push_back("Nominal vertical pixel size   = " + talvo::format_f(experiment.y_pixel_size * 1.0e6f, 12, 3) +
+                  " (microns)");
+  lines.push_back("Pixel number of first output pixel (pixel offsets) = " + talvo::format_i(r.x_start, 10) +
+                  talvo::format_i(r.y_start, 10));
+  lines.push_back("Title = " + std::string(talvo::trim_blanks(image.title)));
+  lines.push_back("X-axis label = " + std::string(talvo::trim_blanks(image.x_axis_label)));
+  lines.push_back("Y-axis label = " + std::string(talvo::trim_blanks(image.y_axis_label)));
+  lines.push_back("Z-axis label = " + std::string(talvo::trim_blanks(image.z_axis_label)));
+  lines.push_back("Input data value scaled to lowest file value  = " + talvo::format_e(lowest, 14, 7, 1));
+  lines.push_back("Input data value scaled to highest file value = " + talvo::format_e(highest, 14, 7, 1));
+  lines.push_back("Record length = " + talvo::format_i(record_length, 8) + " (bytes); First output record = " +
+                  talvo::format_i(first_record, 8));
+  if (padded) lines.push_back("Records have been padded out. ");
+  bool failed = false;
+  for (const auto& line : lines) {
+    // Written as they stand: some lines end in meaningful blanks.
+    failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
+  }
+  if (talvo::unit_close(kHeaderUnit) != talvo::UNIT_OK) failed = true;
+  if (failed) say("WARNING: The header file could not be written completely: " + header_name);
+}
+
+void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                       float& lowest, float& highest, int32_t& bytes_per_pixel, bool& swap, bool& is_signed,
+                       int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_HEADERFILE V0.6";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (talvo::trim_blanks(file_name).empty()) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+
+  std::string header_name = std::string(talvo::trim_blanks(file_name)) + ".info";
+  int32_t rc = 0;
+  int32_t unit = 0;
+  int32_t s = talvo::STATUS_GOOD;
+  FIO_OPENFILE(false, "READ_ASCII", header_name, rc, unit, s);
+  if (rc != 0 || s != talvo::STATUS_GOOD) {
+    say("WARNING: No '.info' file, so unknown image size, and pixel sizes");
+    say("         (Pixel sizes defaulted to 100 x 100 microns.)");
+    return;
+  }
+  say("INFO: '.info' file has been found and will be used for defaults");
+
+  // Every line is read whatever the read before it gave; a line that could
+  // not be read is blank and fails on its content.
+  auto read_line = [&](std::string& line) {
+    int32_t code = 0;
+    fio_filereadlinec(unit, kLineLength, code, line);
+    if (code != 0) line.clear();
+    return code == 0;
+  };
+  auto finish = [&]() {
+    int32_t code = 0;
+    fio_fileclosec(unit, code);
+  };
+
+  std::string line;
+  std::string value;
+  if (!read_line(line)) {
+    say("WARNING: Problem reading from .info file");
+    return finish();
+  }
+  const char* const wrong = "ERROR: The '.info' file is the wrong file or has been corrupted";
+
+  // Line 2: image size.
+  read_line(line);
+  if (!value_after_equals(line, value)) return say(wrong), finish();
+  {
+    auto t = tokens_of(value);
+    int32_t x = 0;
+    int32_t y = 0;
+    // A size below one pixel describes no image: the line is as bad as one
+    // without numbers.
+    if (t.size() < 2 || !token_int(t[0], x) || !token_int(t[1], y) || x < 1 || y < 1) {
+      say("ERROR: The image size values are not correct, the '.info' file is");
+      say("       wrong or has been corrupted");
+      return finish();
+    }
+    data.size.x = x;
+    data.size.y = y;
+  }
+
+  // Line 3: bytes per pixel and signedness.
+  read_line(line);
+  if (!value_after_equals(line, value)) return say(wrong), finish();
+  {
+    auto t = tokens_of(value);
+    int32_t bytes = 0;
+    const bool sign_word = t.size() >= 2 && (t[1] == "(signed)" || t[1] == "(unsigned)");
+    if (t.size() < 2 || !token_int(t[0], bytes) || !sign_word) {
+      corrupt("ERROR: Number of bytes per pixel, or signed/unsigned values is not correct,");
+      return finish();
+    }
+    bytes_per_pixel = bytes;
+    is_signed = t[1] == "(signed)";
+  }
+
+  // Line 4: byte order, judged against this machine's.
+  read_line(line);
+  {
+    int32_t es = talvo::STATUS_GOOD;
+    const bool machine_big = IO_BIG_ENDIAN(es);
+    if (line.find("big endian") != std::string::npos) swap = !machine_big;
+    else if (line.find("little endian") != std::string::npos) swap = machine_big;
+    else {
+      corrupt("ERROR: The endianess of the data is not correctly defined,");
+      return finish();
+    }
+  }
+
+  // Lines 5 and 6: pixel sizes in microns.
+  const char* const size_errors[] = {"ERROR: The X pixel size is not correctly defined,",
+                                     "ERROR: The Y pixel size is not correctly defined,"};
+  float* const sizes[] = {&experiment.x_pixel_size, &experiment.y_pixel_size};
+  for (int i = 0; i < 2; ++i) {
+    read_line(line);
+    if (!value_after_equals(line, value)) return say(wrong), finish();
+    auto t = tokens_of(value);
+    float microns = 0.0f;
+    if (t.empty() || !token_real(t[0], microns)) {
+      corrupt(size_errors[i]);
+      return finish();
+    }
+    *sizes[i] = microns * 1.0e-6f;
+  }
+
+  // Line 7: offsets of the written region, for the user only.
+  read_line(line);
+
+  // Lines 8 to 11: title and labels, from the second character after "=".
+  std::string* const texts[] = {&data.title, &data.x_axis_label, &data.y_axis_label, &data.z_axis_label};
+  for (auto* text : texts) {
+    read_line(line);
+    if (!value_after_equals(line, value)) return say(wrong), finish();
+    *text = value.size() > 1 ? std::string(talvo::trim_blanks(std::string_view(value).substr(1))) : std::string();
+  }
+
+  // Lines 12 and 13: the scaling range.
+  const char* const range_errors[] = {"ERROR: The lowest value is not correctly defined,",
+                                      "ERROR: The highest value is not correctly defined,"};
+  float* const range[] = {&lowest, &highest};
+  for (int i = 0; i < 2; ++i) {
+    read_line(line);
+    if (!value_after_equals(line, value)) return say(wrong), finish();
+    auto t = tokens_of(value);
+    float v = 0.0f;
+    if (t.empty() || !token_real(t[0], v)) {
+      corrupt(range_errors[i]);
+      return finish();
+    }
+    *range[i] = v;
+  }
+  finish();
+}

@@ -1,0 +1,105 @@
+// DENZO "corrected image" output.
+#include "fileio/detector/mar_style_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/record_file.h"
+#include "fileio/stream/record_layout.h"
+#include "fileio/stream/scaled_integer_output.h"
+
+namespace {
+
+constexpr int32_t kHeaderBytes = 124;
+using talvo::say;
+
+}  // namespace
+
+void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IMAGE_RECORD& data,
+                 int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_MAR V0.8";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+  const int32_t nx = IO_REGION_NX(data.roi);
+  const int32_t ny = IO_REGION_NY(data.roi);
+  say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  if (graphical) {
+    TVO_NOT_YET("Graphical form of the DENZO MAR output (FIO_OUT_MAR)");
+    return_code = 1;
+    return;
+  }
+  auto& st = talvo::fileio_state().mar_output;
+  IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain data for later input to DENZO"}, 1,
+               {"Unacceptable input"}, 111, st.file_name, status);
+  int32_t record_length = 2 * nx;
+  IO_INPI(true, 1, 12000, true, "RECORD LENGTH (BYTES)", 1, {"Length of fixed length records in file in bytes"},
+          1, {"Must be within defined limits"}, record_length, status);
+  IO_INPL(false, false, false, true, "BIG ENDIAN FORMAT INTEGERS", 1,
+          {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
+          st.big_endian, status);
+  if (status != talvo::STATUS_GOOD) return;
+
+  int rc = 0;
+  std::string path;
+  IO_TRANS_PATH(st.file_name, rc, path, status);
+  if (rc != 0) {
+    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    return_code = rc;
+    return;
+  }
+  if (status != talvo::STATUS_GOOD) return;
+
+  return_code = 1;
+  if (record_length < kHeaderBytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      say("WARNING: Error in opening file");
+      return;
+    }
+    ::close(fd);
+    say("WARNING: The record length is too short for the 124-byte header: nothing written");
+    return;
+  }
+  // The records are gathered in a scratch file beside the output and then
+  // laid out in 4-byte units.
+  const std::string scratch_path = talvo::scratch_path_beside(path);
+  talvo::RecordFile scratch(record_length);
+  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
+    say("WARNING: Error in opening file");
+    return;
+  }
+  std::vector<unsigned char> header(static_cast<std::size_t>(record_length), 0);
+  std::memcpy(header.data(), &nx, 4);
+  std::memcpy(header.data() + 4, &ny, 4);
+  std::memcpy(header.data() + 100, "**-***-*** **:**:**.**  ", 24);
+  scratch.write(1, header.data());
+
+  float lowest = 0.0f;
+  float highest = 65535.0f;
+  int32_t record = 2;
+  int32_t retstat = 1;
+  if (!scratch.write_failed()) {
+    FIO_UWRITE_RARRAY(true, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', 2, st.big_endian,
+                      false, true, false, record, lowest, highest, retstat, status);
+  }
+  const bool scratch_good = scratch.close();
+  if (status == talvo::STATUS_GOOD && retstat == 0 && scratch_good &&
+      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, false)) {
+    return_code = 0;
+  }
+  ::unlink(scratch_path.c_str());
+}

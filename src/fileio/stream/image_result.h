@@ -1,0 +1,52 @@
+// The record layer of image input: a reader decodes the image into a
+// scratch array of the record's dimensions and describes what it found in
+// an image result; one commit then puts both into the records. A failed
+// read never reaches the commit, so the records stay as they were, and a
+// good one costs no copy of the image: the arrays are exchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogue/records.h"
+#include "dialogue/experiment_record.h"
+
+namespace talvo {
+
+// Whether the record's arrays hold its dimensions: the data (and the
+// variances, when the record keeps them) dim.x by dim.y elements, the axes
+// dim.x and dim.y values.
+bool record_arrays_hold(const IMAGE_RECORD& data);
+
+// The scratch array for the next image read into the record: dim.x by dim.y
+// elements, kept for the run (its values are those of an earlier image).
+// Throws std::bad_alloc when it cannot be had.
+std::vector<float>& image_scratch(const IMAGE_RECORD& data);
+
+// Copies the elements beyond an image of the given size, from element
+// (1, 1), from one array of the dimensions into another.
+void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
+                       std::vector<float>& to);
+
+// What a reader found besides the pixels.
+struct image_result {
+  DIM_RECORD size;                      // the image, from element (1, 1) of the scratch array
+  std::optional<std::string> title;     // the record's new title, when the format names one
+  std::optional<float> overload;        // the format's overload value, when it has one
+  std::optional<int32_t> image_type = 1;  // the data kind, when the format sets it
+  bool region_to_image = false;         // with variances, the region of interest becomes the image
+  std::optional<float> x_pixel_size;    // pixel sizes the file gave
+  std::optional<float> y_pixel_size;
+};
+
+// Commits the image in the scratch array to the records: the arrays are
+// exchanged, the record's values beyond the image staying as they were; the
+// defined size, the axis values at pixel centres and the labels "Columns",
+// "Rows" and "Intensity" are set, and the title, data kind, overload value
+// and pixel sizes that the result gives; with variances each variance of the image
+// becomes its pixel's value.
+void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
+
+}  // namespace talvo

@@ -1,0 +1,114 @@
+#include "fileio/stream/record_file.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvo {
+
+namespace {
+
+constexpr int64_t kGatherBytes = 1 << 20;
+constexpr int64_t kJumpBytes = 1 << 13;
+
+bool write_all(int fd, const unsigned char* p, int64_t n, int64_t offset) {
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd, p, static_cast<std::size_t>(n), static_cast<off_t>(offset));
+    if (w <= 0) return false;
+    p += w;
+    n -= w;
+    offset += w;
+  }
+  return true;
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) close();
+}
+
+bool RecordFile::open(const std::string& path, Mode mode) {
+  if (fd_ >= 0 || length_ < 1) return false;
+  int flags = mode == Mode::Replace ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY;
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  file_bytes_ = st.st_size;
+  write_failed_ = false;
+  pending_.clear();
+  cache_.clear();
+  cache_first_ = 0;
+  last_read_ = -1;
+  return true;
+}
+
+bool RecordFile::close() {
+  if (fd_ < 0) return false;
+  bool ok = flush();
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  cache_.clear();
+  return ok && !write_failed_;
+}
+
+int64_t RecordFile::records() const { return file_bytes_ / length_; }
+
+bool RecordFile::flush() {
+  if (pending_.empty()) return true;
+  bool ok = write_all(fd_, pending_.data(), static_cast<int64_t>(pending_.size()), (pending_first_ - 1) * length_);
+  if (!ok) write_failed_ = true;
+  pending_.clear();
+  return ok;
+}
+
+void RecordFile::write(int64_t n, const void* buffer) {
+  if (fd_ < 0 || n < 1) {
+    write_failed_ = true;
+    return;
+  }
+  int64_t next = pending_first_ + static_cast<int64_t>(pending_.size()) / length_;
+  if (pending_.empty() || n != next || static_cast<int64_t>(pending_.size()) >= kGatherBytes) {
+    flush();
+    pending_first_ = n;
+  }
+  const auto* p = static_cast<const unsigned char*>(buffer);
+  pending_.insert(pending_.end(), p, p + length_);
+  cache_.clear();
+  if (n * length_ > file_bytes_) file_bytes_ = n * length_;
+}
+
+bool RecordFile::read(int64_t n, void* buffer) {
+  if (fd_ < 0 || n < 1 || n > records()) return false;
+  if (!pending_.empty() && !flush()) return false;
+  int64_t cached = static_cast<int64_t>(cache_.size()) / length_;
+  if (n < cache_first_ || n >= cache_first_ + cached) {
+    // Read ahead whole records that lie inside the file: a large block when
+    // the records are read one after the other, a few after a jump.
+    int64_t want = (n == last_read_ + 1 ? kGatherBytes : kJumpBytes) / length_;
+    if (want < 1) want = 1;
+    if (want > records() - n + 1) want = records() - n + 1;
+    cache_.resize(static_cast<std::size_t>(want * length_));
+    int64_t got = 0;
+    while (got < static_cast<int64_t>(cache_.size())) {
+      ssize_t r = ::pread(fd_, cache_.data() + got, cache_.size() - static_cast<std::size_t>(got),
+                          static_cast<off_t>((n - 1) * length_ + got));
+      if (r <= 0) break;
+      got += r;
+    }
+    cache_.resize(static_cast<std::size_t>(got / length_ * length_));
+    cache_first_ = n;
+    if (cache_.empty()) return false;
+  }
+  std::memcpy(buffer, cache_.data() + (n - cache_first_) * length_, static_cast<std::size_t>(length_));
+  last_read_ = n;
+  return true;
+}
+
+}  // namespace talvo

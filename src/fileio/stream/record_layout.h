@@ -1,0 +1,22 @@
+// The record layout of the binary outputs: records gathered in a scratch
+// file beside the output are laid into the output, each occupying whole
+// 4-byte units of the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace talvo {
+
+// The scratch file beside an output file, unique to this process.
+std::string scratch_path_beside(const std::string& path);
+
+// Copies records 1 to count of the scratch file into the output file as its
+// records first, first + 1, ..., each followed by zero bytes up to the next
+// 4-byte unit. truncate: the output ends after the last record laid;
+// otherwise records beyond them stay. False when a read or write failed
+// (errno tells why).
+bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count, const std::string& path,
+                     int32_t first, bool truncate);
+
+}  // namespace talvo

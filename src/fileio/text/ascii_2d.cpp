@@ -1,0 +1,229 @@
+// Two-dimensional ASCII files.
+#include "fileio/text/ascii_2d.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/image_result.h"
+
+namespace {
+
+constexpr int kTextUnit = 17;
+constexpr std::size_t kLineLength = 8192;
+constexpr int kMaxTokens = 4096;
+
+using talvo::say;
+
+// The next line of the unit, cut to the reader's line length; false at the
+// end of the file.
+bool next_line(std::string& line) {
+  if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) return false;
+  if (line.size() > kLineLength) line.resize(kLineLength);
+  return true;
+}
+
+// Shows the first lines of the file and starts it again from its first line.
+bool show_sample_and_rewind() {
+  say("Sample of start of the input file:");
+  std::string line;
+  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
+  const std::string path = talvo::unit_path(kTextUnit);
+  talvo::unit_close(kTextUnit);
+  return talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) == talvo::UNIT_OK;
+}
+
+}  // namespace
+
+void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
+                    int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_2DASCII V0.8";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  return_code = 1;
+  if (graphical) {
+    TVO_NOT_YET("Graphical questions of the 2-D ASCII input (FIO_IN_2DASCII)");
+    return;
+  }
+  int rc = 0;
+  IO_OPEN_ASCIIFILE(true, "READ", kTextUnit, file_name, rc, status);
+  if (rc != 0 || status != talvo::STATUS_GOOD) {
+    say("WARNING: File could not be opened successfully");
+    return;
+  }
+  auto& st = talvo::fileio_state().ascii_2d;
+  auto give_up = [&]() { talvo::unit_close(kTextUnit); };
+  int32_t nx = st.x_elements;
+  int32_t ny = st.y_elements;
+  IO_INPI(true, 1, 10000000, true, "X NUMBER PIXELS", 1, {"Number of data elements horizontally in each line of data"},
+          1, {"Enter integer in range"}, nx, status);
+  IO_INPI(true, 1, 10000000, true, "Y NUMBER PIXELS", 1, {"Number of data elements vertically (number of lines)"}, 1,
+          {"Enter integer in range"}, ny, status);
+  if (status != talvo::STATUS_GOOD) return give_up();
+  st.x_elements = nx;
+  st.y_elements = ny;
+  if (nx > data.dim.x || ny > data.dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
+  if (!show_sample_and_rewind()) {
+    say("WARNING: File could not be opened successfully");
+    return;
+  }
+  int32_t skip = st.lines_to_ignore;
+  IO_INPI(true, 0, 1000, true, "NUMBER OF LINES TO IGNORE", 1, {"Number of lines at the start of the file to ignore"},
+          1, {"Enter integer in given range"}, skip, status);
+  if (status != talvo::STATUS_GOOD) return give_up();
+  st.lines_to_ignore = skip;
+
+  std::string line;
+  int32_t line_number = 0;
+  for (int32_t i = 0; i < skip && next_line(line); ++i) ++line_number;
+
+  // The values go into the scratch array, taken over only when the file
+  // held all of them.
+  std::vector<float>* scratch = nullptr;
+  try {
+    scratch = &talvo::image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return give_up();
+  }
+  std::vector<float>& values = *scratch;
+  const int32_t rows = std::min(ny, data.dim.y);
+  const int64_t asked = static_cast<int64_t>(nx) * rows;
+  std::vector<std::string> tokens;
+  std::size_t next_token = 0;
+  int num_tokens = 0;
+  int64_t count = 0;
+  bool ended = false;
+  for (int32_t y = 1; y <= rows && !ended; ++y) {
+    for (int32_t x = 1; x <= nx && !ended; ++x) {
+      float value = 0.0f;
+      for (;;) {
+        while (next_token >= static_cast<std::size_t>(num_tokens)) {
+          if (!next_line(line)) {
+            ended = true;
+            break;
+          }
+          ++line_number;
+          bool all = false;
+          int32_t s = talvo::STATUS_GOOD;
+          IO_TOKENS(line, kMaxTokens, all, num_tokens, tokens, s);
+          next_token = 0;
+        }
+        if (ended) break;
+        std::string token = tokens[next_token++];
+        if (token.size() > 30) token.resize(30);
+        bool ok = false;
+        int32_t s = talvo::STATUS_GOOD;
+        IO_TOKTR(token, ok, value, s);
+        if (ok) break;
+        token.resize(30, ' ');
+        say("WARNING: Failed to convert:         " + token);
+        say("         on line " + talvo::format_i(line_number, 5) + " of input file");
+      }
+      if (ended) break;
+      if (x <= data.dim.x) values[data.index(x, y)] = value;
+      if (++count % 2000 == 0)
+        say("INFO: Number of values input = " + talvo::format_i(count, 10) + " (" +
+            talvo::format_i(count * 100 / asked, 3) + "%)");
+    }
+  }
+  talvo::unit_close(kTextUnit);
+  if (ended) {
+    say("WARNING: The file holds fewer numbers than asked for; nothing was input");
+    return;
+  }
+
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{std::min(nx, data.dim.x), rows};
+  found.title = file_name;
+  found.region_to_image = true;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
+  data.defined = true;
+  return_code = 0;
+}
+
+void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
+                     const talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_2DASCII V0.6";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  (void)experiment;
+  (void)input_file_name;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+  const auto& r = data.roi;
+  const int32_t nx = IO_REGION_NX(r);
+  const int32_t ny = IO_REGION_NY(r);
+  say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  return_code = 1;
+  if (graphical) {
+    TVO_NOT_YET("Graphical choice of the 2-D ASCII output file (FIO_OUT_2DASCII)");
+    return;
+  }
+  auto& st = talvo::fileio_state().ascii_2d;
+  std::string name = st.output_name;
+  IO_INPSTRING(true, "ASCII FILE NAME", 1, {"Name of file to contain data"}, 1, {"Unacceptable input"}, 111, name,
+               status);
+  if (status != talvo::STATUS_GOOD) return;
+  st.output_name = name;
+  int rc = 0;
+  std::string path;
+  IO_TRANS_PATH(name, rc, path, status);
+  if (rc != 0) {
+    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    return;
+  }
+  bool integers = false;
+  IO_INPL(true, false, true, true, "OUTPUT INTEGERS (OTHERWISE REALS)", 2,
+          {"Either rounded integers or floating point", "reals can be output."}, 1, {"Enter \"YES\" or \"NO\""},
+          integers, status);
+  if (status != talvo::STATUS_GOOD) return;
+  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, path, rc, status);
+  if (rc != 0 || status != talvo::STATUS_GOOD) {
+    say("WARNING: Error in opening file");
+    return;
+  }
+  bool good = true;
+  auto put = [&](std::string_view text) { good = talvo::unit_write(kTextUnit, text, true) == talvo::UNIT_OK && good; };
+  put("(VOQ)^2 2-D text output of image region:");
+  put("Number of pixels in X direction = " + talvo::format_i(nx, 10));
+  put("Number of pixels in Y direction = " + talvo::format_i(ny, 10));
+  put("X starting pixel of ROI = " + talvo::format_i(r.x_start, 10));
+  put("Y starting pixel of ROI = " + talvo::format_i(r.y_start, 10));
+  put("ROI pixel values follow (X-direction changing fastest, bottom left first):");
+  const int per_line = integers ? 10 : 4;
+  std::string text;
+  int on_line = 0;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y)
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      const float v = data.data[data.index(x, y)];
+      text += integers ? talvo::format_i(talvo::real_to_nearest_int(v), 8) : " " + talvo::format_e(v, 14, 7);
+      if (++on_line == per_line) {
+        put(text);
+        text.clear();
+        on_line = 0;
+      }
+    }
+  if (on_line > 0) put(text);
+  good = talvo::unit_close(kTextUnit) == talvo::UNIT_OK && good;
+  if (!good) {
+    say("WARNING: Error in writing output file");
+    return_code = 2;
+    return;
+  }
+  return_code = 0;
+}

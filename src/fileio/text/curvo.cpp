@@ -1,0 +1,381 @@
+// CURVO curve files.
+#include "fileio/text/curvo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "dialogue/database.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/text/scan_output_forms.h"
+#include "fileio/stream/text_line_reader.h"
+#include "maths/arrays/copy_move.h"
+
+namespace {
+
+constexpr int kTextUnit = 17;
+constexpr std::size_t kTextField = 512;
+constexpr std::size_t kLineField = 256;
+
+using talvo::say;
+
+std::vector<std::string> tokens_of(std::string_view text) {
+  std::vector<std::string> tokens;
+  bool all = false;
+  int n = 0;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKENS(text, 20, all, n, tokens, s);
+  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
+  for (auto& t : tokens)
+    if (t.size() > 30) t.resize(30);
+  return tokens;
+}
+
+}  // namespace
+
+void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& data,
+                  talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_CURVO V0.9";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+
+  int32_t rc = 0;
+  int32_t unit = 0;
+  FIO_OPENFILE(!file_known, "READ_ASCII", file_name, rc, unit, status);
+  if (rc != 0 || status != talvo::STATUS_GOOD) {
+    say("WARNING: Problem opening input file");
+    return_code = rc != 0 ? rc : 1;
+    return;
+  }
+  auto close = [&]() {
+    int32_t code = 0;
+    fio_fileclosec(unit, code);
+  };
+  auto fail = [&](std::string_view message) {
+    say(message);
+    close();
+    return_code = 1;
+  };
+
+  bool cut = false;
+  std::string texts[3];
+  for (auto& text : texts) {
+    if (!talvo::read_text_line(unit, kTextField, text, cut)) text.clear();
+    text = std::string(talvo::trim_blanks(text));
+  }
+  std::string line;
+  if (!talvo::read_text_line(unit, kLineField, line, cut)) return fail("WARNING: Problem reading from input file");
+  auto count_tokens = tokens_of(line);
+  if (count_tokens.empty()) return fail("Error reading in the number of data points");
+  int32_t n = 0;
+  bool ok = false;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKTI(count_tokens[0], ok, n, s);
+  // A curve of no points is no curve: it would leave an empty region.
+  if (!ok || n < 1) return fail("WARNING: Error converting number of data points in file");
+  if (n > data.dim.x) {
+    say("WARNING: Too many coordinates, the end ones will not be input");
+    n = data.dim.x;
+  }
+
+  // The points go into copies, so that a failed read changes nothing.
+  std::vector<float> xs(data.XAXIS.begin(), data.XAXIS.begin() + n);
+  std::vector<float> ys(static_cast<std::size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) ys[static_cast<std::size_t>(i - 1)] = data.data[data.index(i, 1)];
+  int32_t taken = 0;
+  while (taken < n && talvo::read_text_line(unit, kLineField, line, cut)) {
+    ++taken;
+    auto t = tokens_of(line);
+    if (t.size() < 2) {
+      say("WARNING: Data items missing from file");
+      continue;
+    }
+    float value = 0.0f;
+    s = talvo::STATUS_GOOD;
+    IO_TOKTR(t[0], ok, value, s);
+    if (ok) xs[static_cast<std::size_t>(taken - 1)] = value;
+    else say("WARNING: Problem inputting X-coordinate value");
+    s = talvo::STATUS_GOOD;
+    IO_TOKTR(t[1], ok, value, s);
+    if (ok) ys[static_cast<std::size_t>(taken - 1)] = value;
+    else say("WARNING: Problem inputting Y-coordinate value");
+  }
+  close();
+  if (taken < n) {
+    say("WARNING: Only " + talvo::format_i(taken, 8) + " X/Y coordinates have been found");
+    n = taken;
+  }
+  if (n < 1) {
+    return_code = 1;
+    return;
+  }
+
+  // One point gives no spacing: the X pixel size then stays.
+  if (n >= 2) experiment.x_pixel_size = xs[1] - xs[0];
+  for (int32_t i = 1; i <= n; ++i) {
+    data.XAXIS[static_cast<std::size_t>(i - 1)] = xs[static_cast<std::size_t>(i - 1)];
+    data.data[data.index(i, 1)] = ys[static_cast<std::size_t>(i - 1)];
+  }
+  data.size = talvo::DIM_RECORD{n, 1};
+  data.roi = talvo::REGION_RECORD{1, 1, n, 1};
+  if (data.variances_exist) {
+    talvo::REGION_RECORD out_region;
+    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, out_region, data.variances.data(), status);
+  }
+  data.title = texts[0];
+  data.x_axis_label = texts[1];
+  data.z_axis_label = texts[2];
+  data.y_axis_label.clear();
+  if (!data.YAXIS.empty()) data.YAXIS[0] = 0.5f;
+  data.overload_value = 1.7e38f;
+  data.defined = true;
+  data.image_type = 2;
+  return_code = 0;
+}
+
+void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_given, const talvo::IMAGE_RECORD& data,
+                   const talvo::EXPERIMENT_RECORD& experiment, std::string& output_file_name, int32_t& return_code,
+                   int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_CURVO V0.11";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  (void)experiment;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+
+  auto& st = talvo::fileio_state().curvo;
+  const auto& r = data.roi;
+  if (r.x_start == r.x_end) st.output_rows = false;
+  else if (r.y_start == r.y_end) st.output_rows = true;
+  if (st.row < r.y_start || st.row > r.y_end) st.row = r.y_start;
+  if (st.column < r.x_start || st.column > r.x_end) st.column = r.x_start;
+  return_code = 0;
+
+  if (graphical && !name_given) {
+    IO_OUTFILE(1, input_file_name, ".cvo", "curvo.cvo", output_file_name, status);
+    bool rows = st.output_rows;
+    int32_t row = st.row;
+    int32_t column = st.column;
+    FIO_INP_1DOUT(r, output_file_name, rows, row, column, status);
+    if (status == talvo::STATUS_USER_ESCAPE) {
+      IO_STATUS_RESET(status);
+      return_code = 1;
+      return;
+    }
+    if (status != talvo::STATUS_GOOD) return;
+    st.output_rows = rows;
+    st.row = std::clamp(row, r.y_start, r.y_end);
+    st.column = std::clamp(column, r.x_start, r.x_end);
+  } else if (!graphical) {
+    IO_OUTFILE(1, input_file_name, ".cvo", "curvo.cvo", output_file_name, status);
+    say("Enter name of output file ");
+    // The open asks for the name (again after a failed open) and proves
+    // that the file can be written before the questions.
+    int rc = 0;
+    IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, output_file_name, rc, status);
+    if (rc != 0 || status != talvo::STATUS_GOOD) {
+      return_code = rc != 0 ? rc : 1;
+      return;
+    }
+    talvo::unit_close(kTextUnit);
+    bool rows = st.output_rows;
+    IO_INPL(true, false, true, true, "OUTPUT ROWS", 1, {"\"YES\" to output a row of data, \"NO\" for a column"}, 1,
+            {"Enter \"YES\" or \"NO\""}, rows, status);
+    if (status != talvo::STATUS_GOOD) return;
+    st.output_rows = rows;
+    if (rows)
+      IO_INPI(true, r.y_start, r.y_end, true, "NUMBER OF ROW TO OUTPUT", 1,
+              {"Enter number of row to be output to file"}, 1, {"Enter an integer within given range"}, st.row, status);
+    else
+      IO_INPI(true, r.x_start, r.x_end, true, "NUMBER OF COLUMN TO OUTPUT", 1,
+              {"Enter number of column to be output to file"}, 1, {"Enter an integer within given range"}, st.column,
+              status);
+    if (status != talvo::STATUS_GOOD) return;
+  }
+
+  // The row or column in arrays of its own, for the one curve writer.
+  std::vector<float> xs;
+  std::vector<float> values;
+  std::vector<float> variances;
+  if (st.output_rows) {
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      xs.push_back(data.XAXIS[static_cast<std::size_t>(x - 1)]);
+      values.push_back(data.data[data.index(x, st.row)]);
+      if (data.variances_exist) variances.push_back(data.variances[data.index(x, st.row)]);
+    }
+  } else {
+    for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+      xs.push_back(data.YAXIS[static_cast<std::size_t>(y - 1)]);
+      values.push_back(data.data[data.index(st.column, y)]);
+      if (data.variances_exist) variances.push_back(data.variances[data.index(st.column, y)]);
+    }
+  }
+  const int32_t count = static_cast<int32_t>(xs.size());
+  int32_t rc = 0;
+  FIO_OUT_CVO(count, 1, count, xs.data(), values.data(), data.variances_exist ? variances.data() : nullptr,
+              data.title, st.output_rows ? data.x_axis_label : data.y_axis_label, data.z_axis_label,
+              data.variances_exist, output_file_name, rc, status);
+  return_code = rc;
+  if (rc != 0 || status != talvo::STATUS_GOOD) return;
+  if (st.output_rows) ++st.row;
+  else ++st.column;
+}
+
+void FIO_OUT_MULTICURVO(std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
+                        const talvo::EXPERIMENT_RECORD& experiment, std::string& output_file_name,
+                        int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_MULTICURVO V0.3";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  (void)experiment;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+
+  auto& st = talvo::fileio_state().curvo;
+  if (talvo::trim_blanks(st.multi_directory).empty()) {
+    int rc = 0;
+    IO_GETCWD(rc, st.multi_directory, status);
+  }
+  std::string base;
+  IO_BASENAME(input_file_name, base, status);
+  if (!base.empty()) st.multi_base_name = base.back() == '_' ? base : base + "_";
+  std::string directory = st.multi_directory;
+  std::string base_name = st.multi_base_name;
+  std::string extension = st.multi_extension;
+  FIO_INP_MCURVO(directory, base_name, extension, status);
+  if (status == talvo::STATUS_USER_ESCAPE) {
+    IO_STATUS_RESET(status);
+    return_code = -1;
+    return;
+  }
+  if (status != talvo::STATUS_GOOD) return;
+  st.multi_directory = directory;
+  st.multi_base_name = base_name;
+  st.multi_extension = extension;
+  const std::string dir(talvo::trim_blanks(directory));
+  int rc = 0;
+  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(dir.size()), dir, rc, status);
+  talvo::write_curve_series(dir, base_name, extension, data, output_file_name, return_code, status);
+}
+
+namespace talvo {
+
+void write_curve_series(std::string_view directory, std::string_view base_name, std::string_view extension,
+                        const IMAGE_RECORD& data, std::string& output_file_name, int32_t& return_code,
+                        int32_t& status) {
+  // A directory typed without its delimiter still names the directory.
+  std::string prefix(trim_blanks(directory));
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  prefix += std::string(trim_blanks(base_name));
+  const std::string ext(trim_blanks(extension));
+
+  const auto& r = data.roi;
+  const int32_t count = IO_REGION_NX(r);
+  std::vector<float> xs(data.XAXIS.begin() + (r.x_start - 1), data.XAXIS.begin() + r.x_end);
+  std::vector<float> values(static_cast<std::size_t>(count));
+  std::vector<float> variances(data.variances_exist ? static_cast<std::size_t>(count) : 0u);
+  return_code = 0;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+    if (y > 99999) {
+      // Five digits number the files: a later row would reuse a name.
+      say("WARNING: Row numbers above 99999 cannot be numbered in the file names; output stopped");
+      return_code = 1;
+      return;
+    }
+    const std::string name = prefix + format_i(y, 5, 5) + ext;
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      values[static_cast<std::size_t>(x - r.x_start)] = data.data[data.index(x, y)];
+      if (data.variances_exist) variances[static_cast<std::size_t>(x - r.x_start)] = data.variances[data.index(x, y)];
+    }
+    FIO_OUT_CVO(count, 1, count, xs.data(), values.data(), data.variances_exist ? variances.data() : nullptr,
+                data.title, data.x_axis_label, data.z_axis_label, data.variances_exist, name, return_code, status);
+    if (return_code != 0 || status != STATUS_GOOD) return;
+    output_file_name = name;
+    if (y == r.y_start) {
+      say("INFO: Writing " + name);
+      if (r.y_end > r.y_start) say("INFO: To");
+    } else if (y == r.y_end) {
+      say("INFO: Writing " + name);
+    }
+  }
+}
+
+}  // namespace talvo
+
+namespace talvo {
+
+bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& vectors) {
+  std::string name = path;
+  int rc = 0;
+  int32_t s = STATUS_GOOD;
+  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, rc, s);
+  if (rc != 0 || s != STATUS_GOOD) return false;
+  const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);
+  // The rows run from the lowest first index to the highest last index of
+  // the vectors that hold values.
+  int32_t lowest = 0;
+  int32_t highest = -1;
+  bool any = false;
+  auto first_of = [&](int32_t v) { return vectors.first_index[static_cast<std::size_t>(v - 1)]; };
+  auto last_of = [&](int32_t v) { return vectors.last_index[static_cast<std::size_t>(v - 1)]; };
+  const bool indices_known = static_cast<int32_t>(std::min(vectors.first_index.size(), vectors.last_index.size())) >= used;
+  for (int32_t v = 1; indices_known && v <= used; ++v) {
+    if (first_of(v) > last_of(v) || last_of(v) < 1) continue;
+    lowest = any ? std::min(lowest, first_of(v)) : first_of(v);
+    highest = any ? std::max(highest, last_of(v)) : last_of(v);
+    any = true;
+  }
+  const int32_t rows = any ? highest - lowest + 1 : 0;
+
+  std::vector<std::string> lines;
+  std::string head = "        Sample";
+  for (int32_t v = 1; v <= used; ++v) {
+    std::string title = static_cast<std::size_t>(v) <= vectors.titles.size() ? vectors.titles[static_cast<std::size_t>(v - 1)] : "";
+    title.resize(13, ' ');
+    head += " " + title;
+  }
+  head += " ";
+  lines.push_back(head);
+  lines.emplace_back("Values");
+  lines.emplace_back("Samples");
+  lines.push_back(format_i(used + 1, 14) + format_i(rows, 14));
+  for (int32_t j = lowest; any && j <= highest; ++j) {
+    std::string row = format_i(j, 14);
+    for (int32_t v = 1; v <= used; ++v) {
+      const bool inside = j >= first_of(v) && j <= last_of(v) && j >= 1 && j <= vectors.max_values &&
+                          vectors.index(j, v) < vectors.values.size();
+      row += inside ? format_e(vectors.values[vectors.index(j, v)], 14, 6, 1) : std::string("????????????? ");
+    }
+    row += " ";
+    lines.push_back(row);
+  }
+  bool good = true;
+  for (const auto& line : lines) good = unit_write(kTextUnit, line, true) == UNIT_OK && good;
+  good = unit_close(kTextUnit) == UNIT_OK && good;
+  return good;
+}
+
+}  // namespace talvo
+
+void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECTORS_RECORD& vectors,
+                     int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_VECTORS V0.3";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (vectors.max_values < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (vectors.num_vectors < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  std::string name;
+  IO_OUTFILE(0, input_file_name, ".cvo", "vectors.cvo", name, status);
+  TVO_NOT_YET("Graphical choice of the vectors output file (\"USE:  " + name + "\")");
+  if (!talvo::write_vectors_file(name, vectors)) say("WARNING: The vectors file could not be written: " + name);
+}

@@ -1,0 +1,134 @@
+#include "fileio/text/gsas_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/text/scan_selection.h"
+
+namespace {
+
+constexpr int32_t kRecordBytes = 82;
+constexpr std::size_t kLineCharacters = 80;
+constexpr int kValuesPerLine = 10;
+// Return code of a file that cannot be opened, which the callers report.
+constexpr int32_t kNotOpened = 1;
+
+using talvo::say;
+
+void say_output_error(int32_t code) { say("WARNING: Error during file output: status = " + talvo::format_i(code, 6)); }
+
+// One record: the text cut or blank-filled to 80 characters, then CR LF.
+int32_t write_record(int32_t unit, std::string_view text) {
+  char record[kRecordBytes];
+  std::memset(record, ' ', kLineCharacters);
+  std::memcpy(record, text.data(), std::min(text.size(), kLineCharacters));
+  record[80] = '\r';
+  record[81] = '\n';
+  int32_t code = 0;
+  int32_t written = 0;
+  fio_filewritec(unit, kRecordBytes, kRecordBytes, 0, record, code, written);
+  return code;
+}
+
+std::string bank_line(const talvo::scan_points& scan) {
+  const int64_t points = static_cast<int64_t>(scan.values.size());
+  const int64_t lines = (points + kValuesPerLine - 1) / kValuesPerLine;
+  // Positions in hundredths of a degree, as constant-step binning expects.
+  const double first = static_cast<double>(scan.positions.front()) * 100.0;
+  const double step = static_cast<double>(talvo::scan_step(scan)) * 100.0;
+  return "BANK" + talvo::format_i(1, 5) + talvo::format_i(points, 5) + talvo::format_i(lines, 5) + " CONST" +
+         talvo::format_f(first, 10, 5) + talvo::format_f(step, 10, 5) + talvo::format_f(0.0, 10, 5) +
+         talvo::format_f(0.0, 10, 5) + " STD";
+}
+
+// Writes every record; 0 or the first failing write's code.
+int32_t write_scan(int32_t unit, const talvo::IMAGE_RECORD& data, const talvo::scan_points& scan) {
+  std::string_view title = talvo::trim_blanks(data.title);
+  int32_t code = write_record(unit, title.substr(0, std::min(title.size(), kLineCharacters)));
+  if (code != 0) return code;
+  code = write_record(unit, bank_line(scan));
+  std::string line;
+  for (std::size_t i = 0; i < scan.values.size() && code == 0; ++i) {
+    // The nearest whole number, written as a real without decimals.
+    line += talvo::format_f(static_cast<double>(talvo::real_to_nearest_int(scan.values[i])), 8, 0);
+    if ((i + 1) % kValuesPerLine == 0 || i + 1 == scan.values.size()) {
+      code = write_record(unit, line);
+      line.clear();
+    }
+  }
+  return code;
+}
+
+}  // namespace
+
+void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_given,
+                  const talvo::IMAGE_RECORD& data, std::string& output_file_name, int32_t& return_code,
+                  int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_GSAS V0.3";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
+  talvo::scan_choice& choice = talvo::fileio_state().scan_output.gsas;
+  talvo::fit_scan_choice(data.roi, true, choice);
+  return_code = 0;
+
+  int32_t unit = 0;
+  int32_t code = 0;
+  if (graphical) {
+    if (!name_given) {
+      IO_OUTFILE(2, input_file_name, ".gsas", "scan.gsas", output_file_name, status);
+      if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
+    }
+    FIO_FILEOPEN(output_file_name, "WRITE", code, unit, status);
+    if (code != 0) {
+      return_code = kNotOpened;
+      return;
+    }
+  } else {
+    std::string name;
+    IO_OUTFILE(2, input_file_name, ".gsas", "scan.gsas", name, status);
+    IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain scan for GSAS"}, 1, {"Unacceptable input"},
+                 11, name, status);
+    if (status != talvo::STATUS_GOOD) {
+      talvo::escape_ends_quietly(status);
+      return_code = 1;
+      return;
+    }
+    std::string path;
+    IO_TRANS_PATH(name, code, path, status);
+    if (code != 0) {
+      say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+      return_code = kNotOpened;
+      return;
+    }
+    FIO_FILEOPEN(path, "WRITE", code, unit, status);
+    if (code != 0) {
+      say("WARNING: Error in opening file");
+      return_code = kNotOpened;
+      return;
+    }
+    output_file_name = path;
+    talvo::ask_scan_choice(data.roi, choice, status);
+  }
+
+  const talvo::scan_points scan = talvo::take_scan(data, choice);
+  code = write_scan(unit, data, scan);
+  int32_t close_code = 0;
+  fio_fileclosec(unit, close_code);
+  // A record that did not reach the file, at a write or at the close,
+  // leaves an incomplete file: say so.
+  if (code == 0) code = close_code;
+  if (code != 0) {
+    say_output_error(code);
+    return_code = 2;
+    return;
+  }
+  talvo::advance_scan_choice(choice);
+}

@@ -1,0 +1,203 @@
+#include "fileio/text/powder_cif.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue/database.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "fileio/fileio_state.h"
+#include "fileio/text/line_tokens.h"
+#include "fileio/text/scan_selection.h"
+
+namespace {
+
+constexpr int kTextUnit = 17;
+constexpr std::size_t kLineLength = 1024;
+constexpr int kMaxTokens = 20;
+
+using talvo::say;
+
+std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo::scan_points& scan,
+                                   int32_t& status) {
+  std::string base;
+  IO_BASENAME(input_file_name, base, status);
+  float wavelength = 0.0f;
+  int found = 2;
+  IO_INQ_RKEYVALUE("WAVELENGTH", wavelength, found, status);
+  const float first = scan.positions.front();
+  const float last = scan.positions.back();
+  std::vector<std::string> lines{
+      "# Powder CIF file created by TALVO",
+      "",
+      "data_" + std::string(talvo::trim_blanks(base)),
+      "",
+      "_audit_creation_method \"From 2-D detector using TALVO\"",
+      "",
+      found == 0 ? "_diffrn_radiation_wavelength " + talvo::format_f(static_cast<double>(wavelength) * 1.0e10, 10, 6)
+                 : "_diffrn_radiation_wavelength  ?",
+      "",
+      "# Scan information",
+      "_pd_meas_scan_method  fixed ",
+      "_pd_meas_2theta_range_min " + talvo::format_f(first, 11, 6),
+      "_pd_meas_2theta_range_max " + talvo::format_f(last, 11, 6),
+      "_pd_meas_2theta_range_inc " + talvo::format_f(talvo::scan_step(scan), 11, 6),
+      "",
+      "# 2-Theta Scan Data",
+      "loop_",
+      "  _pd_meas_intensity_total"};
+  for (float value : scan.values) lines.push_back("   " + talvo::format_e(value, 14, 7, 1));
+  lines.push_back("_pd_meas_number_of_points" + talvo::format_i(static_cast<int64_t>(scan.values.size()), 7));
+  lines.push_back("");
+  lines.push_back("#--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--eof--#");
+  return lines;
+}
+
+// The tokens of a line, read to at most its first kLineLength characters.
+talvo::line_tokens split(const std::string& line, int32_t& status) {
+  return talvo::line_tokens(std::string_view(line).substr(0, std::min(line.size(), kLineLength)), kMaxTokens, status);
+}
+
+// An intensity line holds exactly one number and nothing else.
+bool intensity(const std::string& line, float& value, int32_t& status) {
+  talvo::line_tokens t = split(line, status);
+  return t.count() == 1 && talvo::token_real(t[0], value, status);
+}
+
+// The warning box of the graphics window: until the graphics system offers
+// it, its line goes to the console.
+void warning_box(std::string_view line) {
+  TVO_NOT_YET("The warning box (GS_FWARNING, graphics system)");
+  say(line);
+}
+
+}  // namespace
+
+void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool name_given,
+                       const talvo::IMAGE_RECORD& data, std::string& output_file_name, int32_t& return_code,
+                       int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_POWDERCIF V0.2";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
+  talvo::scan_choice& choice = talvo::fileio_state().scan_output.powder_cif;
+  talvo::fit_scan_choice(data.roi, true, choice);
+  return_code = 0;
+
+  int open_code = 0;
+  if (graphical) {
+    if (!name_given) {
+      IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
+      if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
+    }
+    IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, output_file_name, open_code, status);
+  } else {
+    IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
+    IO_WRITE("Enter name of output file ", status);
+    IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, output_file_name, open_code, status);
+  }
+  if (open_code != 0) {
+    talvo::escape_ends_quietly(status);
+    return_code = open_code;
+    return;
+  }
+  if (!graphical) talvo::ask_scan_choice(data.roi, choice, status);
+
+  const talvo::scan_points scan = talvo::take_scan(data, choice);
+  for (const std::string& line : cif_lines(input_file_name, scan, status)) {
+    if (!talvo::write_text_line(kTextUnit, line)) {
+      talvo::unit_close(kTextUnit);
+      return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+    }
+  }
+  if (talvo::unit_close(kTextUnit) != talvo::UNIT_OK)
+    return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+  talvo::advance_scan_choice(choice);
+}
+
+void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& data,
+                      talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_POWDERCIF V0.2";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  const std::size_t capacity = std::min(data.data.size(), static_cast<std::size_t>(data.dim.x));
+
+  int open_code = 0;
+  IO_OPEN_ASCIIFILE(!name_given, "READ", kTextUnit, file_name, open_code, status);
+  if (open_code != 0) {
+    if (status == talvo::STATUS_GOOD) say("WARNING: Problem opening input file");
+    talvo::escape_ends_quietly(status);
+    return_code = 1;
+    return;
+  }
+
+  // Everything found is kept aside and stored only when the file gave a scan.
+  std::vector<float> values;
+  float wavelength = 0.0f;
+  bool wavelength_found = false;
+  float first = 0.0f;
+  bool first_found = false;
+  float step = 0.0f;
+  bool step_found = false;
+  std::string line;
+  bool more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
+  while (more) {
+    talvo::line_tokens t = split(line, status);
+    std::string_view item = t[0];
+    if (item == "_diffrn_radiation_wavelength") {
+      if (talvo::token_real(t[1], wavelength, status)) {
+        wavelength_found = true;
+        say("NOTE: Wavelength = " + talvo::format_f(wavelength, 12, 5));
+      }
+    } else if (item == "_pd_meas_2theta_range_min") {
+      first_found = talvo::token_real(t[1], first, status) || first_found;
+    } else if (item == "_pd_meas_2theta_range_inc") {
+      step_found = talvo::token_real(t[1], step, status) || step_found;
+    } else if (item == "loop_") {
+      if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) break;
+      if (split(line, status)[0] == "_pd_meas_intensity_total") {
+        float value = 0.0f;
+        while ((more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK) && intensity(line, value, status)) {
+          if (values.size() >= capacity) {
+            warning_box("The scan is too big for the program array");
+            break;
+          }
+          values.push_back(value);
+        }
+        // The line that ended the intensities is not examined further.
+        if (!more) break;
+      }
+    }
+    more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
+  }
+  talvo::unit_close(kTextUnit);
+
+  if (values.empty()) {
+    say("WARNING: No intensities found in the file: nothing input");
+    return_code = 2;
+    return;
+  }
+  const int32_t n = static_cast<int32_t>(values.size());
+  for (int32_t i = 0; i < n; ++i) data.data[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
+  if (first_found && step_found && data.XAXIS.size() >= values.size())
+    for (int32_t i = 0; i < n; ++i) data.XAXIS[static_cast<std::size_t>(i)] = first + static_cast<float>(i) * step;
+  if (!data.YAXIS.empty()) data.YAXIS[0] = 0.5f;
+  data.size = talvo::DIM_RECORD{n, 1};
+  data.roi = talvo::REGION_RECORD{1, 1, n, 1};
+  if (data.variances_exist && data.variances.size() >= values.size())
+    for (int32_t i = 0; i < n; ++i) data.variances[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
+  data.title = file_name.substr(0, std::min(file_name.size(), talvo::IMAGE_TEXT_LENGTH));
+  data.x_axis_label = "2-theta (Degrees)";
+  data.y_axis_label = " ";
+  data.z_axis_label = "Intensity";
+  data.overload_value = 1.7e38f;
+  data.image_type = 2;
+  if (wavelength_found) experiment.wavelength = wavelength * 1.0e-10f;
+  if (step_found) experiment.x_pixel_size = step;
+  return_code = 0;
+}

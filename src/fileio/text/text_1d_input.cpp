@@ -1,0 +1,207 @@
+// One-dimensional text input.
+#include "fileio/text/text_1d_input.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue/files.h"
+#include "dialogue/menus.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "dialogue/text_units.h"
+#include "dialogue/tokens.h"
+#include "fileio/fileio_state.h"
+#include "fileio/stream/byte_stream.h"
+#include "fileio/stream/text_line_reader.h"
+
+namespace {
+
+constexpr int kTextUnit = 17;
+
+using talvo::say;
+
+std::vector<std::string> tokens_of(std::string_view text, int max_tokens) {
+  std::vector<std::string> tokens;
+  bool all = false;
+  int n = 0;
+  int32_t s = talvo::STATUS_GOOD;
+  IO_TOKENS(text, max_tokens, all, n, tokens, s);
+  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
+  for (auto& t : tokens)
+    if (t.size() > 30) t.resize(30);
+  return tokens;
+}
+
+bool token_real(const std::string& token, float& value) {
+  bool ok = false;
+  int32_t s = talvo::STATUS_GOOD;
+  float v = 0.0f;
+  IO_TOKTR(token, ok, v, s);
+  if (ok) value = v;
+  return ok;
+}
+
+// The next line of the text unit cut to 256 characters; false at the end.
+bool next_line(std::string& line) {
+  if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) return false;
+  if (line.size() > 256) line.resize(256);
+  return true;
+}
+
+}  // namespace
+
+void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_code, int32_t& num_values,
+                    float* values, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_1DASCII V0.4";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (max_values < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  int32_t rc = 0;
+  int32_t unit = 0;
+  FIO_OPENFILE(false, "READ_ASCII", file_name, rc, unit, status);
+  if (rc != 0 || status != talvo::STATUS_GOOD) {
+    say("WARNING: Problem opening input file");
+    return_code = rc != 0 ? rc : 1;
+    return;
+  }
+  num_values = 0;
+  std::string line;
+  bool cut = false;
+  // A line longer than the reader's 255 characters is cut, never split into
+  // several values.
+  while (num_values < max_values && talvo::read_text_line(unit, 255, line, cut)) {
+    ++num_values;
+    auto t = tokens_of(line, 20);
+    if (t.empty()) {
+      say("WARNING: Data items missing from file");
+      continue;
+    }
+    if (!token_real(t[0], values[num_values - 1])) {
+      std::string token = t[0];
+      token.resize(30, ' ');
+      say("WARNING: Problem inputting data value:" + token);
+    }
+  }
+  int32_t code = 0;
+  fio_fileclosec(unit, code);
+  return_code = 0;
+}
+
+void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num_points, float* x_values,
+                       float* y_values, std::string& title, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_FREEFORMAT V0.5";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  if (max_points < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (!talvo::trim_blanks(prompt).empty()) say(prompt);
+
+  auto& st = talvo::fileio_state().free_format;
+  std::string name = st.file_name;
+  int rc = 0;
+  IO_OPEN_ASCIIFILE(true, "READ", kTextUnit, name, rc, status);
+  if (rc != 0 || status != talvo::STATUS_GOOD) {
+    say("WARNING: File could not be opened successfully");
+    return;
+  }
+  title = name;
+  st.file_name = name;
+
+  auto escaped = [&]() {
+    talvo::unit_close(kTextUnit);
+    num_points = 0;
+  };
+  say("Sample of start of the input file:");
+  std::string line;
+  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
+  const std::string path = talvo::unit_path(kTextUnit);
+  talvo::unit_close(kTextUnit);
+  if (talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) != talvo::UNIT_OK) {
+    say("WARNING: File could not be opened successfully");
+    num_points = 0;
+    return;
+  }
+
+  std::string layout = "VERTICAL COLUMNS";
+  IO_MENU(true, "TYPE OF DATA FORMAT", 3,
+          {"Enter general type of data format or file layout from",
+           "one of the following catergories: (more choices will be added)",
+           "  VERTICAL COLUMNS : file with one or more data-sets   on each line"},
+          1, {"Enter one of the given choices"}, 1, 1, {"VERTICAL COLUMNS"}, layout, status);
+  const std::vector<std::string> range_error = {"Enter integer in given range"};
+  int32_t skip = st.lines_to_ignore;
+  IO_INPI(true, 0, 1000, true, "NUMBER OF LINES TO IGNORE", 1, {"Number of lines at the start of the file to ignore"},
+          1, range_error, skip, status);
+  if (status != talvo::STATUS_GOOD) return escaped();
+  st.lines_to_ignore = skip;
+  int32_t file_line = 0;
+  bool ended = false;
+  for (int32_t i = 0; i < skip && !ended; ++i) {
+    if (next_line(line)) ++file_line;
+    else ended = true;
+  }
+  int32_t wanted = std::clamp(num_points, 0, max_points);
+  int32_t x_column = 1;
+  int32_t y_column = 2;
+  if (!ended) {
+    int32_t chars = st.characters_to_ignore;
+    IO_INPI(true, 0, 255, true, "NUMBER OF CHARACTERS TO IGNORE", 1,
+            {"Number of characters/spaces to ignore at the start of each line"}, 1, range_error, chars, status);
+    if (status != talvo::STATUS_GOOD) return escaped();
+    st.characters_to_ignore = chars;
+    IO_INPI(true, 0, max_points, true, "NUMBER OF COORDINATES", 3,
+            {"Number of coordinates read from the file for the data-set.",
+             "Enter 0 or a number larger than the number of values ",
+             "in the file to read until the end of the file."},
+            1, range_error, wanted, status);
+    if (status != talvo::STATUS_GOOD) return escaped();
+    say("Columns of numbers for data-set  1");
+    IO_INPI(true, 0, 80, true, "COLUMN NUMBER FOR X-COORDINATES", 1,
+            {"Enter number of column of numbers containing X-values or 0 for no X-coordinates"}, 1, range_error,
+            x_column, status);
+    if (status != talvo::STATUS_GOOD) return escaped();
+    y_column = x_column == 0 ? 1 : std::min(x_column + 1, 80);
+    IO_INPI(true, 1, 80, true, "COLUMN NUMBER FOR Y-COORDINATES", 1,
+            {"Enter number of column of numbers containing Y-values"}, 1, range_error, y_column, status);
+    if (status != talvo::STATUS_GOOD) return escaped();
+  }
+  if (wanted == 0) wanted = max_points;
+
+  auto missing = [](int32_t l, int32_t column, std::string_view what) {
+    say("Line: " + talvo::format_i(l, 5) + " of file, column of numbers: " + talvo::format_i(column, 2) + std::string(what));
+  };
+  const std::size_t chars = static_cast<std::size_t>(st.characters_to_ignore);
+  int32_t p = 0;
+  for (int32_t l = skip + 1; !ended && l <= skip + wanted; ++l) {
+    if (!next_line(line)) break;
+    auto t = tokens_of(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80);
+    if (talvo::trim_blanks(line).empty()) continue;
+    ++p;
+    float& x = x_values[p - 1];
+    float& y = y_values[p - 1];
+    if (x_column == 0) {
+      x = static_cast<float>(p);
+    } else if (t.size() < static_cast<std::size_t>(x_column)) {
+      missing(l, x_column, " could not be found (set to zero)");
+      x = 0.0f;
+    } else if (!token_real(t[static_cast<std::size_t>(x_column - 1)], x)) {
+      missing(l, x_column, " could not be converted (set to zero)");
+      x = 0.0f;
+    }
+    if (t.size() < static_cast<std::size_t>(y_column)) {
+      missing(l, y_column, " could not be found (set to zero)");
+      y = 0.0f;
+    } else if (!token_real(t[static_cast<std::size_t>(y_column - 1)], y)) {
+      missing(l, y_column, " could not be converted (set to zero)");
+      say("Token =");
+      say(t[static_cast<std::size_t>(y_column - 1)]);
+      y = 0.0f;
+    }
+  }
+  if (p < wanted) {
+    num_points = p;
+    say("INFO: " + talvo::format_i(p, 4) + " X/Y coordinates per data-set have been found");
+  } else {
+    num_points = wanted;
+  }
+  talvo::unit_close(kTextUnit);
+}
