@@ -361,6 +361,23 @@ TEST_F(Arithmetic, ArraysShorterThanDeclaredAreRefused) {
 // From the graphical menu the power is asked in the graphics window (typed,
 // with no window open) and its warnings are warning boxes (console lines,
 // with no window open).
+// The logarithm's threshold and the two limits of the threshold asked in the
+// graphics window give what the console questions give.
+TEST_F(Arithmetic, GraphicalQuestionsOfLogarithmAndThreshold) {
+  IMAGE_RECORD image = make_image(3, 1);
+  image.data = {0.0f, -5.0f, 100.0f};
+  std::string text = run("\n", [&](int32_t& s) { TVO_LOGARITHM(true, image, s); });
+  EXPECT_NE(text.find("LOWER THRESHOLD"), std::string::npos) << text;
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(image.data, (std::vector<float>{-10.0f, -10.0f, 2.0f}));
+  image = make_image(4, 1);
+  image.data = {-1.0f, 5.0f, 12.0f, 30.0f};
+  text = run("0\n10\n", [&](int32_t& s) { TVO_THRESHOLD(true, image, s); });
+  EXPECT_NE(text.find("MAXIMUM THRESHOLD VALUE"), std::string::npos) << text;
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(image.data, (std::vector<float>{0.0f, 5.0f, 10.0f, 10.0f}));
+}
+
 TEST_F(Arithmetic, GraphicalPathAsksInTheWindowAndWarnsInABox) {
   IMAGE_RECORD image = three_by_two(false);
   std::string text = run("3\n", [&](int32_t& s) { TVO_POWER(true, image, s); });
