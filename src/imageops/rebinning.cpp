@@ -78,16 +78,18 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
   } else {
     float x_reference = saved.rebin_x_reference;
     float y_reference = saved.rebin_y_reference;
-    ask_position(gui, "X-REFERENCE POSITION FOR SCALING", "Enter X-data coordinate for reference origin of scaling", 0.0f,
-             static_cast<float>(roi.x_end), x_reference, status);
-    ask_position(gui, "Y-REFERENCE POSITION FOR SCALING", "Enter Y-data coordinate for reference origin of scaling", 0.0f,
-             static_cast<float>(roi.y_end), y_reference, status);
+    ask_position(gui, "X-REFERENCE POSITION FOR SCALING", "Enter X-data coordinate for reference origin of scaling",
+                 0.0f, static_cast<float>(roi.x_end), x_reference, status);
+    ask_position(gui, "Y-REFERENCE POSITION FOR SCALING", "Enter Y-data coordinate for reference origin of scaling",
+                 0.0f, static_cast<float>(roi.y_end), y_reference, status);
     // The memory's region is offered, held to the ranges of the prompts.
     REGION_RECORD limits = memory.roi;
     limits.x_start = std::clamp(limits.x_start, 1, current.dim.x);
     limits.y_start = std::clamp(limits.y_start, 1, current.dim.y);
-    ask_int(gui, "LOWER X-LIMIT FOR OUTPUT", "X lower pixel limit for output", 1, current.dim.x, limits.x_start, status);
-    ask_int(gui, "LOWER Y-LIMIT FOR OUTPUT", "Y lower pixel limit for output", 1, current.dim.y, limits.y_start, status);
+    ask_int(gui, "LOWER X-LIMIT FOR OUTPUT", "X lower pixel limit for output", 1, current.dim.x, limits.x_start,
+            status);
+    ask_int(gui, "LOWER Y-LIMIT FOR OUTPUT", "Y lower pixel limit for output", 1, current.dim.y, limits.y_start,
+            status);
     limits.x_end = std::clamp(limits.x_end, limits.x_start, current.dim.x);
     limits.y_end = std::clamp(limits.y_end, limits.y_start, current.dim.y);
     ask_int(gui, "UPPER X-LIMIT FOR OUTPUT", "X upper pixel limit for output", limits.x_start, current.dim.x,
