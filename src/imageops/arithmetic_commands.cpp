@@ -7,7 +7,9 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/system/warning_boxes.h"
 #include "imageops/imageops_state.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/extremes.h"
@@ -19,10 +21,11 @@ namespace {
 constexpr float kZeroDivisorMark = -1.7014117e38f;
 constexpr float kLimit = 1.7e38f;
 
-// One real asked on the console with any value accepted.
+// One real asked with any value accepted: on the console, or in the graphics
+// window when gui is true.
 void ask_any_real(std::string_view prompt, const std::string& help, const std::string& error, float& value,
-                  int32_t& status) {
-  IO_INPR(false, 0.0f, 0.0f, true, prompt, 1, PromptLines{help}, 1, PromptLines{error}, value, status);
+                  int32_t& status, bool gui = false) {
+  ask_real(gui, false, 0.0f, 0.0f, true, prompt, PromptLines{help}, PromptLines{error}, value, status);
 }
 
 // Multiplies the unmasked elements of the region by a factor.
@@ -142,10 +145,6 @@ void TVO_LOGARITHM(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_LOGARITHM V0.4 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
-  if (graphical) {
-    graphical_questions_not_yet("TVO_LOGARITHM", "GS_INPR");
-    return;
-  }
 
   const bool variances = holds_variances(current);
   if (variances) {
@@ -170,9 +169,8 @@ void TVO_LOGARITHM(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   if (IO_STATUS_ERRNUM(status) == 1004) {
     IO_STATUS_RESET(status);
     float threshold = -10.0f;
-    IO_INPR(false, 0.0f, 0.0f, true, "LOWER THRESHOLD", 1,
-            PromptLines{"Log(0) or Log(-) has been encountered. Enter value for lower threshold"}, 1,
-            PromptLines{"Enter real value"}, threshold, status);
+    ask_any_real("LOWER THRESHOLD", "Log(0) or Log(-) has been encountered. Enter value for lower threshold",
+                 "Enter real value", threshold, status, graphical);
     if (status != STATUS_GOOD) return;
     MA_THRESHOLD(current.dim, current.roi, true, false, threshold, 0.0f, current.data.data(), status);
     if (variances) {
@@ -213,19 +211,19 @@ void TVO_POWER(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_POWER V0.4 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
-  if (graphical) {
-    graphical_questions_not_yet("TVO_POWER", "GS_INPR, GS_FWARNING");
-    return;
-  }
 
   float& power = imageops_state().power;
   ask_any_real("ENTER POWER", "Enter power by which data elements are to be exponented", "Enter real number", power,
-               status);
+               status, graphical);
   if (status != STATUS_GOOD) return;
   int32_t problem = 0;
   MA_POWER(current.dim, current.roi, power, current.data.data(), problem, status);
   if (status != STATUS_GOOD) return;
-  if (problem == 1) {
+  if (graphical && problem == 1) {
+    GS_FWARNING(2, 2, {"ATTEMPT TO TAKE SQUARE ROOT ON ONE OR MORE", "NEGATIVE NUMBERS. VALUES SET TO 0.0"}, status);
+  } else if (graphical && problem == 2) {
+    GS_FWARNING(2, 2, {"ATTEMPT TO DIVIDE BY ZERO.", "VALUES SET TO 1.7*10**38"}, status);
+  } else if (problem == 1) {
     IO_WRITE("WARNING: Attempt to take square root on one or more", status);
     IO_WRITE("         negative numbers. values set to 0.0", status);
   } else if (problem == 2) {
@@ -281,20 +279,16 @@ void TVO_THRESHOLD(bool graphical, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_THRESHOLD V0.3 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
-  if (graphical) {
-    graphical_questions_not_yet("TVO_THRESHOLD", "GS_INPR");
-    return;
-  }
 
   imageops_values& kept = imageops_state();
-  IO_INPR(true, -kLimit, kLimit, true, "MINIMUM THRESHOLD VALUE", 1,
-          PromptLines{"Values below this value are set to this threshold value"}, 1, PromptLines{"Enter real value"},
-          kept.minimum_threshold, status);
+  ask_real(graphical, true, -kLimit, kLimit, true, "MINIMUM THRESHOLD VALUE",
+           PromptLines{"Values below this value are set to this threshold value"}, PromptLines{"Enter real value"},
+           kept.minimum_threshold, status);
   if (status != STATUS_GOOD) return;
   if (kept.maximum_threshold < kept.minimum_threshold) kept.maximum_threshold = kept.minimum_threshold + 1.0f;
-  IO_INPR(true, kept.minimum_threshold, kLimit, true, "MAXIMUM THRESHOLD VALUE", 1,
-          PromptLines{"Values above this value are set to this threshold value"}, 1,
-          PromptLines{"Must be greater of equal to the lower threshold"}, kept.maximum_threshold, status);
+  ask_real(graphical, true, kept.minimum_threshold, kLimit, true, "MAXIMUM THRESHOLD VALUE",
+           PromptLines{"Values above this value are set to this threshold value"},
+           PromptLines{"Must be greater of equal to the lower threshold"}, kept.maximum_threshold, status);
   if (status != STATUS_GOOD) return;
 
   std::vector<uint8_t> scratch;

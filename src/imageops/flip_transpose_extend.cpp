@@ -1,12 +1,15 @@
 #include "imageops/flip_transpose_extend.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/system/warning_boxes.h"
 #include "imageops/imageops_state.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
@@ -43,10 +46,10 @@ void TVO_TRANSPOSE(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECOR
   if (rows_too_many || roi.x_end > memory.dim.y) {
     const char* which = rows_too_many ? "second" : "first";
     if (gui) {
-      TVO_NOT_YET("the warning box (GS_FWARNING, graphics system)");
-      IO_WRITE("The operation is not possible because the", status);
-      IO_WRITE(std::string(which) + " dimension of the work arrays is not", status);
-      IO_WRITE("large enough to contain the transposed data", status);
+      const std::vector<std::string> lines = {"The operation is not possible because the",
+                                              std::string(which) + " dimension of the work arrays is not",
+                                              "large enough to contain the transposed data"};
+      GS_FWARNING(3, 3, lines, status);
     } else {
       IO_WRITE(std::string("WARNING: The operation is not possible because the ") + which + " dimension of", status);
       IO_WRITE("         the work arrays is not large enough to contain the transposed", status);
@@ -110,18 +113,14 @@ void TVO_EXTEND(bool gui, IMAGE_RECORD& current, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_EXTEND V0.3 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
-  if (gui) {
-    TVO_NOT_YET("the graphical dialogue of extension (GS_INPI, graphics system)");
-    return;
-  }
   const DIM_RECORD old_size = current.size;
   int32_t nx = current.dim.x;
   int32_t ny = current.dim.y;
   const PromptLines error = {"Enter a valid integer within given range"};
-  IO_INPI(true, old_size.x, current.dim.x, true, "X-NUMBER OF PIXELS", 1,
-          {"Enter size of extended data region horizontally"}, 1, error, nx, status);
-  IO_INPI(true, old_size.y, current.dim.y, true, "Y-NUMBER OF PIXELS", 1,
-          {"Enter size of extended data region vertically"}, 1, error, ny, status);
+  ask_integer(gui, true, old_size.x, current.dim.x, true, "X-NUMBER OF PIXELS",
+              {"Enter size of extended data region horizontally"}, error, nx, status);
+  ask_integer(gui, true, old_size.y, current.dim.y, true, "Y-NUMBER OF PIXELS",
+              {"Enter size of extended data region vertically"}, error, ny, status);
   if (status != STATUS_GOOD) return;
 
   if (nx > old_size.x && old_size.y >= 1) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/arrays/rebin.h"
@@ -29,13 +29,14 @@ PromptLines factor_help(const char* direction) {
 
 const PromptLines kPositive = {"Must be postive"};
 
-void ask_int(std::string_view prompt, const char* help, int32_t lower, int32_t upper, int32_t& value,
+void ask_int(bool gui, std::string_view prompt, const char* help, int32_t lower, int32_t upper, int32_t& value,
              int32_t& status) {
-  IO_INPI(true, lower, upper, true, prompt, 1, {help}, 1, kPositive, value, status);
+  ask_integer(gui, true, lower, upper, true, prompt, {help}, kPositive, value, status);
 }
 
-void ask_real(std::string_view prompt, const char* help, float lower, float upper, float& value, int32_t& status) {
-  IO_INPR(true, lower, upper, true, prompt, 1, {help}, 1, kPositive, value, status);
+void ask_position(bool gui, std::string_view prompt, const char* help, float lower, float upper, float& value,
+                  int32_t& status) {
+  ask_real(gui, true, lower, upper, true, prompt, {help}, kPositive, value, status);
 }
 
 // Array column (or row) under the centre of output pixel i: position is the
@@ -49,20 +50,16 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
   if (status_bad_on_entry(status, kPosition)) return;
   not_done = 1;
   if (!records_checked(current, &memory, kPosition, status)) return;
-  if (gui) {
-    TVO_NOT_YET("the graphical dialogue of re-binning (GS_INPR, GS_INPI, graphics system)");
-    return;
-  }
   imageops_values& saved = imageops_state();
   const REGION_RECORD roi = current.roi;
   const int32_t w = roi.x_end - roi.x_start + 1;
   const int32_t h = roi.y_end - roi.y_start + 1;
   const PromptLines range_error = {"Enter value within given range"};
 
-  IO_INPR(true, 0.1f, static_cast<float>(w), true, "X REBIN NUMBER (NUMBER INPUT TO 1 OUTPUT)", 5,
-          factor_help("X-direction"), 1, range_error, saved.rebin_x_factor, status);
-  IO_INPR(true, 0.1f, static_cast<float>(h), true, "Y REBIN NUMBER (NUMBER INPUT TO 1 OUTPUT)", 5,
-          factor_help("Y-direction"), 1, range_error, saved.rebin_y_factor, status);
+  ask_real(gui, true, 0.1f, static_cast<float>(w), true, "X REBIN NUMBER (NUMBER INPUT TO 1 OUTPUT)",
+           factor_help("X-direction"), range_error, saved.rebin_x_factor, status);
+  ask_real(gui, true, 0.1f, static_cast<float>(h), true, "Y REBIN NUMBER (NUMBER INPUT TO 1 OUTPUT)",
+           factor_help("Y-direction"), range_error, saved.rebin_y_factor, status);
   const float x_factor = saved.rebin_x_factor;
   const float y_factor = saved.rebin_y_factor;
   const int32_t bx = real_to_nearest_int(x_factor);
@@ -76,26 +73,28 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
   if (whole) {
     int32_t x_start = 1;
     int32_t y_start = 1;
-    ask_int("X START OUTPUT", "X Starting pixel for output", 1, current.dim.x, x_start, status);
-    ask_int("Y START OUTPUT", "Y Starting pixel for output", 1, current.dim.y, y_start, status);
+    ask_int(gui, "X START OUTPUT", "X Starting pixel for output", 1, current.dim.x, x_start, status);
+    ask_int(gui, "Y START OUTPUT", "Y Starting pixel for output", 1, current.dim.y, y_start, status);
   } else {
     float x_reference = saved.rebin_x_reference;
     float y_reference = saved.rebin_y_reference;
-    ask_real("X-REFERENCE POSITION FOR SCALING", "Enter X-data coordinate for reference origin of scaling", 0.0f,
-             static_cast<float>(roi.x_end), x_reference, status);
-    ask_real("Y-REFERENCE POSITION FOR SCALING", "Enter Y-data coordinate for reference origin of scaling", 0.0f,
-             static_cast<float>(roi.y_end), y_reference, status);
+    ask_position(gui, "X-REFERENCE POSITION FOR SCALING", "Enter X-data coordinate for reference origin of scaling",
+                 0.0f, static_cast<float>(roi.x_end), x_reference, status);
+    ask_position(gui, "Y-REFERENCE POSITION FOR SCALING", "Enter Y-data coordinate for reference origin of scaling",
+                 0.0f, static_cast<float>(roi.y_end), y_reference, status);
     // The memory's region is offered, held to the ranges of the prompts.
     REGION_RECORD limits = memory.roi;
     limits.x_start = std::clamp(limits.x_start, 1, current.dim.x);
     limits.y_start = std::clamp(limits.y_start, 1, current.dim.y);
-    ask_int("LOWER X-LIMIT FOR OUTPUT", "X lower pixel limit for output", 1, current.dim.x, limits.x_start, status);
-    ask_int("LOWER Y-LIMIT FOR OUTPUT", "Y lower pixel limit for output", 1, current.dim.y, limits.y_start, status);
+    ask_int(gui, "LOWER X-LIMIT FOR OUTPUT", "X lower pixel limit for output", 1, current.dim.x, limits.x_start,
+            status);
+    ask_int(gui, "LOWER Y-LIMIT FOR OUTPUT", "Y lower pixel limit for output", 1, current.dim.y, limits.y_start,
+            status);
     limits.x_end = std::clamp(limits.x_end, limits.x_start, current.dim.x);
     limits.y_end = std::clamp(limits.y_end, limits.y_start, current.dim.y);
-    ask_int("UPPER X-LIMIT FOR OUTPUT", "X upper pixel limit for output", limits.x_start, current.dim.x,
+    ask_int(gui, "UPPER X-LIMIT FOR OUTPUT", "X upper pixel limit for output", limits.x_start, current.dim.x,
             limits.x_end, status);
-    ask_int("UPPER Y-LIMIT FOR OUTPUT", "Y upper pixel limit for output", limits.y_start, current.dim.y,
+    ask_int(gui, "UPPER Y-LIMIT FOR OUTPUT", "Y upper pixel limit for output", limits.y_start, current.dim.y,
             limits.y_end, status);
     if (status == STATUS_GOOD) {
       saved.rebin_x_reference = x_reference;

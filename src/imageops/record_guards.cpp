@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 
@@ -51,11 +50,6 @@ const uint8_t* applied_mask(const IMAGE_RECORD& image, std::vector<uint8_t>& scr
   if (image.mask_defined && image.mask.size() == image.data.size()) return image.mask.data();
   scratch.assign(image.data.size(), 0);
   return scratch.data();
-}
-
-void graphical_questions_not_yet(std::string_view routine, std::string_view graphics_routines) {
-  TVO_NOT_YET("The graphics-window path of " + std::string(routine) + " (" + std::string(graphics_routines) +
-              ", graphics system)");
 }
 
 }  // namespace talvo

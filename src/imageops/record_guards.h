@@ -1,8 +1,7 @@
 // Checks and small services shared by the image operations: the entry check
 // of a record with the subsystem's status base, whether a record's arrays
 // really hold its declared dimensions (so that no operation indexes past a
-// vector whatever a record says), the mask that applies to a record, and the
-// stand-in for the graphics-window questions.
+// vector whatever a record says), and the mask that applies to a record.
 #pragma once
 
 #include <cstddef>
@@ -58,10 +57,5 @@ bool dimensions_checked(const IMAGE_RECORD& image, std::string_view position, in
 // while it is in use, otherwise an all-clear mask of the same size held in
 // the scratch vector.
 const uint8_t* applied_mask(const IMAGE_RECORD& image, std::vector<uint8_t>& scratch);
-
-// The questions and warning boxes of an operation in the graphics window
-// need routines of the graphics system that are not built yet: the
-// operation changes nothing.
-void graphical_questions_not_yet(std::string_view routine, std::string_view graphics_routines);
 
 }  // namespace talvo

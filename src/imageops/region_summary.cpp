@@ -9,6 +9,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/extremes.h"
 #include "maths/fitting/region_statistics.h"
@@ -91,10 +92,6 @@ void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& me
   if (!records_checked(current, nullptr, position, status)) return;
   // Without memory arrays no number of bins could be accepted.
   if (!dimensions_checked(memory, position, status)) return;
-  if (graphical) {
-    graphical_questions_not_yet("TVO_HISTOGRAM", "GS_INPR, GS_INPI");
-    return;
-  }
 
   float minimum = 0.0f, maximum = 0.0f;
   MA_RMINMAX(current.dim, current.roi, current.data.data(), minimum, maximum, status);
@@ -105,14 +102,14 @@ void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& me
   IO_WRITE(" ", status);
 
   float low = minimum;
-  IO_INPR(true, minimum, maximum, true, "HISTOGRAM MINIMUM VALUE", 1,
-          PromptLines{"Enter minimum pixel value for calculating histogram"}, 1, PromptLines{"Enter real number"}, low,
-          status);
+  ask_real(graphical, true, minimum, maximum, true, "HISTOGRAM MINIMUM VALUE",
+           PromptLines{"Enter minimum pixel value for calculating histogram"}, PromptLines{"Enter real number"}, low,
+           status);
   if (status != STATUS_GOOD) return;
   float high = maximum;
-  IO_INPR(true, low, maximum, true, "HISTOGRAM MAXIMUM VALUE", 1,
-          PromptLines{"Enter maximum pixel value for calculating histogram"}, 1, PromptLines{"Enter real number"},
-          high, status);
+  ask_real(graphical, true, low, maximum, true, "HISTOGRAM MAXIMUM VALUE",
+           PromptLines{"Enter maximum pixel value for calculating histogram"}, PromptLines{"Enter real number"}, high,
+           status);
   if (status != STATUS_GOOD) return;
   // Equal limits give bins of no width: nothing can be counted.
   if (!(high > low)) {
@@ -127,8 +124,8 @@ void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& me
   const int32_t memory_columns = memory.dim.x;
   const int64_t span = int64_t{real_to_nearest_int(high)} - int64_t{real_to_nearest_int(low)};
   int32_t bins = static_cast<int32_t>(std::min<int64_t>(span, memory_columns));
-  IO_INPI(true, 1, memory_columns, true, "NUMBER OF HISTOGRAM BINS", 1,
-          PromptLines{"Enter required number of histogram bins"}, 1, PromptLines{"Enter real number"}, bins, status);
+  ask_integer(graphical, true, 1, memory_columns, true, "NUMBER OF HISTOGRAM BINS",
+              PromptLines{"Enter required number of histogram bins"}, PromptLines{"Enter real number"}, bins, status);
   if (status != STATUS_GOOD) return;
 
   std::vector<float> counts(static_cast<std::size_t>(bins), 0.0f);

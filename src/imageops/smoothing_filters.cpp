@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "dialogue/database.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/box_smooth.h"
@@ -41,19 +41,15 @@ void TVO_BLUR(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& cu
   constexpr std::string_view position = "Subroutine TVO_BLUR V0.6 ";
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, &memory, position, status)) return;
-  if (gui) {
-    TVO_NOT_YET("the graphical dialogue of smoothing (GS_INPI, graphics system)");
-    return;
-  }
   imageops_values& saved = imageops_state();
   read_sizes("SMOOTH_X_SIZE", "SMOOTH_Y_SIZE", saved.blur_x_size, saved.blur_y_size, status);
   // The box may not be larger than the region of interest.
   const REGION_RECORD roi = current.roi;
   const PromptLines error = {"Number of pixels must be postive"};
-  IO_INPI(true, 1, IO_REGION_NX(roi), true, "X BLUR SIZE", 1, {"Number of pixels in \"top-hat\" in X-direction"}, 1,
-          error, saved.blur_x_size, status);
-  IO_INPI(true, 1, IO_REGION_NY(roi), true, "Y BLUR SIZE", 1, {"Number of pixels in \"top-hat\" in Y-direction"}, 1,
-          error, saved.blur_y_size, status);
+  ask_integer(gui, true, 1, IO_REGION_NX(roi), true, "X BLUR SIZE", {"Number of pixels in \"top-hat\" in X-direction"},
+              error, saved.blur_x_size, status);
+  ask_integer(gui, true, 1, IO_REGION_NY(roi), true, "Y BLUR SIZE", {"Number of pixels in \"top-hat\" in Y-direction"},
+              error, saved.blur_y_size, status);
   if (status != STATUS_GOOD) return;
 
   const int32_t wx = saved.blur_x_size;
@@ -79,18 +75,14 @@ void TVO_MEDIANFILTER(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RE
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
   if (!holds_arrays(memory)) return status_fail(status, TVO_BASE + 1, position);
-  if (gui) {
-    TVO_NOT_YET("the graphical dialogue of median filtering (GS_INPI, graphics system)");
-    return;
-  }
   imageops_values& saved = imageops_state();
   read_sizes("MED_FILTER_X_SIZE", "MED_FILTER_Y_SIZE", saved.median_x_size, saved.median_y_size, status);
   const REGION_RECORD roi = current.roi;
   const PromptLines error = {"Enter integer within given range"};
-  IO_INPI(true, 1, IO_REGION_NX(roi), true, "MEDIAN FILTER X-SIZE", 1, {"Size of filter window in X-direction"}, 1,
-          error, saved.median_x_size, status);
-  IO_INPI(true, 1, IO_REGION_NY(roi), true, "MEDIAN FILTER Y-SIZE", 1, {"Size of filter window in Y-direction"}, 1,
-          error, saved.median_y_size, status);
+  ask_integer(gui, true, 1, IO_REGION_NX(roi), true, "MEDIAN FILTER X-SIZE", {"Size of filter window in X-direction"},
+              error, saved.median_x_size, status);
+  ask_integer(gui, true, 1, IO_REGION_NY(roi), true, "MEDIAN FILTER Y-SIZE", {"Size of filter window in Y-direction"},
+              error, saved.median_y_size, status);
   if (status != STATUS_GOOD) return;
 
   const int32_t wx = saved.median_x_size;

@@ -358,15 +358,40 @@ TEST_F(Arithmetic, ArraysShorterThanDeclaredAreRefused) {
   EXPECT_EQ(current.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(Arithmetic, GraphicalPathChangesNothing) {
-  IMAGE_RECORD image = three_by_two(false);
-  const std::string text = run("3\n", [&](int32_t& s) { TVO_POWER(true, image, s); });
-  EXPECT_TRUE(has_line(text,
-                       "WARNING: The graphics-window path of TVO_POWER (GS_INPR, GS_FWARNING, graphics system) is "
-                       "not available in this version"))
-      << text;
+// From the graphical menu the power is asked in the graphics window (typed,
+// with no window open) and its warnings are warning boxes (console lines,
+// with no window open).
+// The logarithm's threshold and the two limits of the threshold asked in the
+// graphics window give what the console questions give.
+TEST_F(Arithmetic, GraphicalQuestionsOfLogarithmAndThreshold) {
+  IMAGE_RECORD image = make_image(3, 1);
+  image.data = {0.0f, -5.0f, 100.0f};
+  std::string text = run("\n", [&](int32_t& s) { TVO_LOGARITHM(true, image, s); });
+  EXPECT_NE(text.find("LOWER THRESHOLD"), std::string::npos) << text;
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(image.data, (std::vector<float>{-10.0f, -10.0f, 2.0f}));
+  image = make_image(4, 1);
+  image.data = {-1.0f, 5.0f, 12.0f, 30.0f};
+  text = run("0\n10\n", [&](int32_t& s) { TVO_THRESHOLD(true, image, s); });
+  EXPECT_NE(text.find("MAXIMUM THRESHOLD VALUE"), std::string::npos) << text;
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(image.data, (std::vector<float>{0.0f, 5.0f, 10.0f, 10.0f}));
+}
+
+TEST_F(Arithmetic, GraphicalPathAsksInTheWindowAndWarnsInABox) {
+  IMAGE_RECORD image = three_by_two(false);
+  std::string text = run("3\n", [&](int32_t& s) { TVO_POWER(true, image, s); });
+  EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+  EXPECT_EQ(status, STATUS_GOOD);
+  // The region is columns 2 and 3.
+  EXPECT_EQ(image.data, (std::vector<float>{1, 8, 27, 4, 125, 216}));
+  image.data[1] = -4.0f;
+  text = run("0.5\n", [&](int32_t& s) { TVO_POWER(true, image, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(has_line(text, "ATTEMPT TO TAKE SQUARE ROOT ON ONE OR MORE")) << text;
+  EXPECT_TRUE(has_line(text, "NEGATIVE NUMBERS. VALUES SET TO 0.0")) << text;
+  EXPECT_FALSE(has_line(text, "WARNING: Attempt to take square root on one or more")) << text;
+  EXPECT_EQ(image.data[1], 0.0f);
 }
 
 }  // namespace

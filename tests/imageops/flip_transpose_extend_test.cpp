@@ -85,13 +85,16 @@ TEST_F(FlipTransposeExtend, TransposeRefusesWhatTheMemoryCannotHold) {
             "         the work arrays is not large enough to contain the transposed\n"
             "         Y-limit of the ROI\n");
   EXPECT_EQ(at(narrow, 1, 1), -7.0f);
-  // The warning box waits for the graphics system; its lines go to the console.
+  // The warning box of the graphics window; with no window open its lines
+  // go to the console.
   out = run("", [&] {
     TVO_TRANSPOSE(true, current, current_experiment, narrow, memory_experiment, not_done, status);
   });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(has(out, "is not available in this version")) << out;
-  EXPECT_TRUE(has(out, "first dimension of the work arrays is not\n")) << out;
+  EXPECT_EQ(out,
+            "The operation is not possible because the\n"
+            "first dimension of the work arrays is not\n"
+            "large enough to contain the transposed data\n");
   EXPECT_NE(not_done, 0);
   // Rows beyond the memory's X dimension.
   IMAGE_RECORD tall = image(2, 5, false, [](int32_t, int32_t) { return 1.0f; });

@@ -172,6 +172,16 @@ TEST_F(RegionSummary, HistogramMinimumLeavesOutLowerValues) {
   EXPECT_FLOAT_EQ(h.memory.XAXIS[0], 3.75f);
 }
 
+TEST_F(RegionSummary, HistogramQuestionsInTheGraphicsWindow) {
+  Histogram h;
+  const std::string text = run("2.5\n\n3\n", [&](int32_t& s) { TVO_HISTOGRAM(true, h.current, h.memory, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS"), std::string::npos) << text;
+  EXPECT_EQ(at(h.memory, 1, 1), 2.0f);
+  EXPECT_EQ(at(h.memory, 2, 1), 3.0f);
+  EXPECT_EQ(at(h.memory, 3, 1), 2.0f);
+}
+
 TEST_F(RegionSummary, HistogramBinsLimitedByMemory) {
   Histogram h;
   h.memory = make_image(5, 1);

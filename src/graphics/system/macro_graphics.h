@@ -2,9 +2,10 @@
 // the file readers call: menus, boxes, graphical prompts, file selection,
 // coordinate input and marks. Callers below the graphical interfaces reach
 // them through this one binding; the program installs the graphics system's
-// binding at start-up and tests put recording bindings in. A service that the
-// graphics system does not have yet writes that it is not available and
-// leaves the status good.
+// binding at start-up, which hands each service to the graphics system's
+// routine, and tests put recording bindings in. Without that binding, and
+// for the services the graphics system does not have yet, a service writes
+// that it is not available and leaves the status good.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,15 @@
 #include <vector>
 
 #include "dialogue/records.h"
+#include "graphics/system/menu_choice.h"
 
 namespace talvo {
 
-// Input types of a graphical menu choice.
-inline constexpr int GS_INPUT_NOTHING = -1;
-inline constexpr int GS_INPUT_OFF_BOXES = 0;
-inline constexpr int GS_INPUT_CHOICE = 1;
-inline constexpr int GS_INPUT_REDRAW = 2;
+// Input types of a graphical menu choice: those of the menu choice itself.
+inline constexpr int GS_INPUT_NOTHING = GS_TYPE_NOTHING;
+inline constexpr int GS_INPUT_OFF_BOXES = GS_TYPE_OFF_BOXES;
+inline constexpr int GS_INPUT_CHOICE = GS_TYPE_CHOICE;
+inline constexpr int GS_INPUT_REDRAW = GS_TYPE_REDRAW;
 
 // File kinds of the file selection.
 inline constexpr int GS_FILE_INPUT = 1;
@@ -54,7 +56,9 @@ class MacroGraphics {
   virtual void GS_INPR(bool range, float lower, float upper, bool with_default, std::string_view prompt,
                        const std::vector<std::string>& help, const std::vector<std::string>& error, float& value,
                        int32_t& status);
-  // YES/NO buttons under the prompt lines; CANCEL gives the user escape.
+  // YES/NO buttons under the first prompt line; the further prompt lines
+  // are shown before the help lines when HELP is chosen. CANCEL gives the
+  // user escape.
   virtual void GS_INPL(const std::vector<std::string>& prompt, const std::vector<std::string>& help, bool& value,
                        int32_t& status);
   virtual void GS_INPS(bool with_default, std::string_view prompt, const std::vector<std::string>& help,

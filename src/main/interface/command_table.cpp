@@ -5,6 +5,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/records.h"
+#include "graphics/system/postscript_output.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
 
@@ -65,7 +66,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"DRAW CAKE", "DRAW CAKE: Draw cake on top of graphics", "", S,
      [](C&, int32_t&) { TVO_NOT_YET("\"DRAW CAKE\" (TVO_DRAW_CAKE_CMD, calibration and integration)"); }},
     {"END GRAPHICS FILE", "END GRAPHICS FILE: Close previously opened PostScript file", "", "PRINT GRAPHICS",
-     [](C&, int32_t&) { TVO_NOT_YET("\"END GRAPHICS FILE\" (GS_CLOSE_PS, graphics system)"); }},
+     [](C&, int32_t& status) { GS_CLOSE_PS(status); }},
     {"ENTROPY", "ENTROPY: Calculate image entropy and frequency statistics", "1", "INPUT DATA",
      [](C&, int32_t&) { TVO_NOT_YET("\"ENTROPY\" (TVO_ENTROPY, image processing)"); }},
     {"EXCHANGE", "EXCHANGE: Exchange current data with the memory contents", "1", D, a::exchange},

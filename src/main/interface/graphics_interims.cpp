@@ -16,11 +16,6 @@ void TVO_DRAW_BANNER(std::string_view, bool, int32_t& status) {
   TVO_NOT_YET("The banner page (TVO_DRAW_BANNER, image display)");
 }
 
-void GS_MESSAGE(const std::vector<std::string>&, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_MESSAGE ")) return;
-  TVO_NOT_YET("The message box (GS_MESSAGE, graphics system)");
-}
-
 void GS_COLOURS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_COLOURS ")) return;
   TVO_NOT_YET("GS_COLOURS (graphics colour table)");

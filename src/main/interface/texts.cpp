@@ -1,8 +1,10 @@
 #include "main/interface/texts.h"
 
+#include <algorithm>
+
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
-#include "main/interface/graphics_interims.h"
+#include "graphics/system/message_boxes.h"
 
 using namespace talvo;
 
@@ -10,7 +12,8 @@ namespace {
 
 void show(bool graphical, const std::vector<std::string>& lines, int32_t& status) {
   if (graphical) {
-    interim::GS_MESSAGE(lines, status);
+    const auto count = static_cast<int32_t>(lines.size());
+    GS_MESSAGE(std::max<int32_t>(1, count), count, lines, status);
   } else {
     IO_TEXT(static_cast<int>(lines.size()), lines, status);
   }

@@ -6,6 +6,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/system/value_questions.h"
 
 using namespace talvo;
 
@@ -18,12 +19,6 @@ constexpr float kWavelengthToEnergy = 12.39852f;   // Angstroms to keV
 float to_degrees(float radians) { return radians * 180.0f / kPi; }
 float to_radians(float degrees) { return degrees * kPi / 180.0f; }
 
-// The graphical prompt of the graphics system is not available yet: the
-// value stays as it is.
-void graphical_real_prompt(float&, int32_t&) {
-  TVO_NOT_YET("The graphical prompt (GS_INPR, graphics system)");
-}
-
 // The graphical parameter-entry form is not available yet: nothing is
 // edited, and the caller leaves the record as it was.
 bool graphical_form(experiment_form&, int32_t& return_code, int32_t&) {
@@ -35,12 +30,12 @@ bool graphical_form(experiment_form&, int32_t& return_code, int32_t&) {
 // One real asked in the window or on the console, the value as default.
 void ask_real(bool graphical, bool range, float lower, float upper, std::string_view prompt, const PromptLines& help,
               std::string_view error, float& value, int32_t& status) {
+  const int num_help = static_cast<int>(help.size());
   if (graphical) {
-    if (status == STATUS_GOOD) graphical_real_prompt(value, status);
-    return;
+    GS_INPR(range, lower, upper, true, prompt, num_help, help, 1, {std::string(error)}, value, status);
+  } else {
+    IO_INPR(range, lower, upper, true, prompt, num_help, help, 1, {std::string(error)}, value, status);
   }
-  IO_INPR(range, lower, upper, true, prompt, static_cast<int>(help.size()), help, 1, {std::string(error)}, value,
-          status);
 }
 
 const PromptLines kTiltHelp{

@@ -14,6 +14,7 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/support/recording_driver.h"
+#include "graphics/system/page_regions.h"
 #include "graphics/system/window_format.h"
 #include "gs_fixture.h"
 
@@ -50,6 +51,22 @@ class GsDrawingTest : public GsTest {
  private:
   std::istringstream input_;
 };
+
+// The O.K. button of a message box over the whole portrait page.
+inline FakeEvent ok() { return press_at(0.7071f - 0.007071f - 0.04f, 0.007071f + 0.025f); }
+
+// Button k of the yes/no menu (1 CANCEL, 2 HELP, 3 YES, 4 NO): two columns
+// under one title row in the graphical-interface region.
+inline FakeEvent yes_no_button(int k) {
+  GS_REGION gui{};
+  int32_t s = STATUS_GOOD;
+  GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, s);
+  const float w = gui.x_max - gui.x_min;
+  const float h = gui.y_max - gui.y_min;
+  const int row = (k - 1) / 2;
+  const int column = (k - 1) % 2;
+  return press_at(gui.x_min + (column + 0.5f) * w / 2.0f, gui.y_max - (row + 1.5f) * h / 3.0f);
+}
 
 // Page coordinates of the points of a primitive, as (x, y) pairs.
 inline std::vector<std::pair<float, float>> page_points(const FakePrimitive& p) {

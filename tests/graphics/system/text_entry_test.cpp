@@ -29,11 +29,6 @@ class TextEntry : public GsDrawingTest {
     const float h = gui.y_max - gui.y_min;
     return press_at(gui.x_min + 0.925f * w, gui.y_max - (static_cast<float>(k) - 0.5f) * h / 3.0f);
   }
-  // A press on the O.K. button of a message box over the whole portrait page.
-  static FakeEvent press_message_ok() {
-    const float m = 0.007071f;
-    return press_at(0.7071f - m - 0.04f, m + 0.025f);
-  }
   void ask(bool with_default, std::string& text) {
     GS_INPS(with_default, "ENTER TITLE", 1, {"The graph title"}, 1, {"unused"}, 1, num_chars, text, status);
   }
@@ -127,7 +122,7 @@ TEST_F(TextEntry, EventsAndButtons) {
       {"press off the buttons", {press_at(0.1f, 0.9f), enter_line("d")}, STATUS_GOOD, "d", 2},
       {"O.K. takes the line as it stands", {press_button(3)}, STATUS_GOOD, "start", 1},
       {"CANCEL", {press_button(1)}, STATUS_USER_ESCAPE, "start", 1},
-      {"help, then the answer", {press_button(2), press_message_ok(), enter_line("e")}, STATUS_GOOD, "e", 3},
+      {"help, then the answer", {press_button(2), ok(), enter_line("e")}, STATUS_GOOD, "e", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +166,7 @@ TEST_F(TextEntry, LogAndRecordedMacroHoldTheRawAnswerOrTheCancel) {
   IO_OPEN_LOGFILE(false, log, status);
   ASSERT_EQ(status, STATUS_GOOD);
   // The help box inside records nothing of its own.
-  fake_x11().events = {press_button(2), press_message_ok(), enter_line("N = 3"), press_button(1)};
+  fake_x11().events = {press_button(2), ok(), enter_line("N = 3"), press_button(1)};
   std::string text;
   ask(false, text);
   EXPECT_EQ(status, STATUS_NO_RESPONSE);  // an assignment is no answer

@@ -18,20 +18,6 @@ namespace {
 
 class ValueQuestions : public GsDrawingTest {
  protected:
-  // The O.K. button of a message box over the whole portrait page.
-  static FakeEvent ok() { return press_at(0.7071f - 0.007071f - 0.04f, 0.007071f + 0.025f); }
-  // Button k of the yes/no menu (1 CANCEL, 2 HELP, 3 YES, 4 NO): two
-  // columns under one title row.
-  static FakeEvent yes_no_button(int k) {
-    GS_REGION gui{};
-    int32_t s = STATUS_GOOD;
-    GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, s);
-    const float w = gui.x_max - gui.x_min;
-    const float h = gui.y_max - gui.y_min;
-    const int row = (k - 1) / 2;
-    const int column = (k - 1) % 2;
-    return press_at(gui.x_min + (column + 0.5f) * w / 2.0f, gui.y_max - (row + 1.5f) * h / 3.0f);
-  }
   void ask_int(bool with_default, int32_t& value) {
     GS_INPI(true, 1, 10, with_default, "NUMBER OF BINS", 1, {"Help: a count of bins"}, 1,
             {"Error: 1 to 10 only"}, value, status);

@@ -124,7 +124,9 @@ TEST_F(ExperimentPrompts, EndOfInputInTheMiddleKeepsTheRest) {
   EXPECT_EQ(io_error_position().substr(0, 38), "Subroutine TVO_INP_SAMPLEDISTANCE V0.2");
 }
 
-TEST_F(ExperimentPrompts, GraphicalPathsAreNotAvailableAndChangeNothing) {
+// The form is still missing; the graphical prompts ask in the graphics
+// window, which with no window open is a typed question.
+TEST_F(ExperimentPrompts, GraphicalFormIsNotAvailableAndGraphicalPromptsAsk) {
   EXPERIMENT_RECORD e;
   TVO_DEF_EXPERIMENT(e, status);
   e.pixel_sizes_defined = false;
@@ -135,9 +137,11 @@ TEST_F(ExperimentPrompts, GraphicalPathsAreNotAvailableAndChangeNothing) {
   EXPECT_EQ(status, STATUS_GOOD);
 
   float distance = 0.3f;
-  out = dialogue("", [&] { TVO_INP_SAMPLEDISTANCE(true, distance, status); });
-  EXPECT_EQ(out, "WARNING: The graphical prompt (GS_INPR, graphics system) is not available in this version\n");
-  EXPECT_FLOAT_EQ(distance, 0.3f);
+  out = dialogue("250\n", [&] { TVO_INP_SAMPLEDISTANCE(true, distance, status); });
+  EXPECT_TRUE(has(out, "SAMPLE TO DETECTOR DISTANCE (MILLIMETRES)")) << out;
+  EXPECT_TRUE(has(out, "[300.0000]") || has(out, "[300.000000]")) << out;
+  EXPECT_FALSE(has(out, "not available")) << out;
+  EXPECT_FLOAT_EQ(distance, 0.25f);
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

@@ -310,12 +310,18 @@ TEST_F(Geometry, EscapeAtTheWavelengthStillSetsTheFlags) {
   EXPECT_EQ(e.detector_rotation, 0.5f);
 }
 
-TEST_F(Geometry, GraphicalModeUsesTheForm) {
-  const EXPERIMENT_RECORD before = experiment_;
-  std::string out = dialogue("", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
+// The beam centre is asked in the graphics window (a typed question with no
+// window open), then the rest is left to the form.
+TEST_F(Geometry, GraphicalModeAsksTheBeamCentreAndUsesTheForm) {
+  EXPERIMENT_RECORD expected = experiment_;
+  expected.x_beam = 100.0f;
+  expected.y_beam = 200.0f;
+  expected.beam_centre_defined = true;
+  std::string out = dialogue("100\n200\n", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
+  EXPECT_TRUE(has(out, "X-PIXEL COORDINATE OF BEAM CENTRE")) << out;
   EXPECT_TRUE(has(out, "WARNING: The experiment form (GS_FORM, graphics system) is not available in this version"))
       << out;
-  EXPECT_EQ(experiment_, before);
+  EXPECT_EQ(experiment_, expected);
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

@@ -1,0 +1,100 @@
+// The operations called from the graphical menus ask their questions through
+// the graphics window's value questions; with no window open these are typed
+// prompts, so the answers come from standard input and the operation runs.
+// Reflection still waits for the coordinate input and the form.
+#include "geometry_fixture.h"
+#include "imageops/flip_transpose_extend.h"
+#include "imageops/rebinning.h"
+#include "imageops/reflection.h"
+#include "imageops/smoothing_filters.h"
+
+namespace talvo::test {
+namespace {
+
+class GraphicalDialogues : public GeometryRun {};
+
+TEST_F(GraphicalDialogues, EachOperationTakesItsAnswersAndWorks) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string first_prompt;
+    std::function<void(IMAGE_RECORD&, IMAGE_RECORD&, int32_t&, int32_t&)> call;
+    // What the operation changed, checked on current and memory.
+    std::function<void(const IMAGE_RECORD&, const IMAGE_RECORD&)> check;
+  };
+  const Case cases[] = {
+      {"re-binning 2 x 2 into the memory", "2\n2\n1\n1\n", "X REBIN NUMBER (NUMBER INPUT TO 1 OUTPUT) (Range:",
+       [&](IMAGE_RECORD& c, IMAGE_RECORD& m, int32_t& not_done, int32_t& s) {
+         TVO_REBIN(true, c, current_experiment, m, memory_experiment, not_done, s);
+       },
+       [](const IMAGE_RECORD&, const IMAGE_RECORD& m) {
+         // Blocks of four elements of 1.0 summed.
+         EXPECT_EQ(at(m, 1, 1), 4.0f);
+         EXPECT_EQ(m.roi.x_end, 2);
+       }},
+      {"extension up to the array", "6\n5\n", "X-NUMBER OF PIXELS (Range: 4 to 6)",
+       [](IMAGE_RECORD& c, IMAGE_RECORD&, int32_t&, int32_t& s) { TVO_EXTEND(true, c, s); },
+       [](const IMAGE_RECORD& c, const IMAGE_RECORD&) {
+         EXPECT_EQ(c.size.x, 6);
+         EXPECT_EQ(c.size.y, 5);
+         EXPECT_EQ(at(c, 6, 5), 0.0f);
+       }},
+      {"smoothing into the memory", "3\n1\n", "X BLUR SIZE (Range: 1 to 4)",
+       [&](IMAGE_RECORD& c, IMAGE_RECORD& m, int32_t&, int32_t& s) {
+         TVO_BLUR(true, c, current_experiment, m, memory_experiment, s);
+       },
+       [](const IMAGE_RECORD&, const IMAGE_RECORD& m) { EXPECT_EQ(at(m, 2, 2), 1.0f); }},
+      {"median filtering into the memory", "3\n3\n", "MEDIAN FILTER X-SIZE (Range: 1 to 4)",
+       [&](IMAGE_RECORD& c, IMAGE_RECORD& m, int32_t&, int32_t& s) {
+         TVO_MEDIANFILTER(true, c, current_experiment, m, memory_experiment, s);
+       },
+       [](const IMAGE_RECORD&, const IMAGE_RECORD& m) { EXPECT_EQ(at(m, 2, 2), 1.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A 6 x 5 array defined over its first 4 x 4 elements.
+    IMAGE_RECORD current = filled(6, 5, 1.0f);
+    current.size = DIM_RECORD{4, 4};
+    current.roi = REGION_RECORD{1, 1, 4, 4};
+    IMAGE_RECORD memory = filled(6, 5, -7.0f);
+    int32_t not_done = 9;
+    status = STATUS_GOOD;
+    const std::string out = run(c.answers, [&] { c.call(current, memory, not_done, status); });
+    EXPECT_EQ(status, STATUS_GOOD) << out;
+    EXPECT_TRUE(has(out, c.first_prompt)) << out;
+    EXPECT_FALSE(has(out, "is not available in this version")) << out;
+    c.check(current, memory);
+  }
+}
+
+TEST_F(GraphicalDialogues, AUserEscapeChangesNothing) {
+  IMAGE_RECORD current = filled(4, 4, 1.0f);
+  IMAGE_RECORD memory = filled(4, 4, -7.0f);
+  const IMAGE_RECORD memory_before = memory;
+  int32_t not_done = 0;
+  run("\\\\\n", [&] { TVO_REBIN(true, current, current_experiment, memory, memory_experiment, not_done, status); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(not_done, 0);
+  EXPECT_EQ(memory.data, memory_before.data);
+  run("\\\\\n", [&] { TVO_BLUR(true, current, current_experiment, memory, memory_experiment, status); });
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_EQ(memory.data, memory_before.data);
+}
+
+TEST_F(GraphicalDialogues, ReflectionWarnsAndChangesNothing) {
+  IMAGE_RECORD current = filled(4, 4, 1.0f);
+  IMAGE_RECORD memory = filled(4, 4, -7.0f);
+  const IMAGE_RECORD memory_before = memory;
+  int32_t not_done = 0;
+  const std::string out = run("2\n2\n", [&] {
+    TVO_REFLECT(true, current, current_experiment, memory, memory_experiment, not_done, status);
+  });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(has(out, "is not available in this version")) << out;
+  EXPECT_EQ(memory.data, memory_before.data);
+  EXPECT_NE(not_done, 0);
+  EXPECT_EQ(memory_experiment, EXPERIMENT_RECORD{});
+}
+
+}  // namespace
+}  // namespace talvo::test

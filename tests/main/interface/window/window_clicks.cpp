@@ -1,0 +1,94 @@
+#include "window_clicks.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace talvo::test {
+namespace {
+
+// The window with the title among the children of parent, at any depth.
+Window find_window(Display* d, Window parent, const std::string& title) {
+  Window root = 0;
+  Window up = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, parent, &root, &up, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+    if (found == 0) found = find_window(d, children[i], title);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool yellow_at(Display* d, Window w, int x, int y) {
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) == 0 || a.map_state != IsViewable) return false;
+  if (x >= a.width || y >= a.height) return false;
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  const unsigned long red = (p >> 16) & 0xFFu;
+  const unsigned long green = (p >> 8) & 0xFFu;
+  const unsigned long blue = p & 0xFFu;
+  return red > 200 && green > 200 && blue < 80;
+}
+
+void send_button(Display* d, Window w, bool press, int x, int y) {
+  XEvent e{};
+  e.type = press ? ButtonPress : ButtonRelease;
+  e.xbutton.window = w;
+  e.xbutton.display = d;
+  e.xbutton.button = Button1;
+  e.xbutton.x = x;
+  e.xbutton.y = y;
+  e.xbutton.same_screen = True;
+  XSendEvent(d, w, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
+  XSync(d, False);
+}
+
+void ask_to_close(Display* d, Window w) {
+  XEvent e{};
+  e.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+}  // namespace
+
+bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool clicked = false;
+  Window w = 0;
+  while (!clicked && std::chrono::steady_clock::now() < end) {
+    if (w == 0) w = find_window(d, DefaultRootWindow(d), title);
+    if (w != 0 && yellow_at(d, w, x, y)) {
+      send_button(d, w, true, x, y);
+      send_button(d, w, false, x, y);
+      clicked = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  if (!clicked && w != 0) ask_to_close(d, w);
+  XCloseDisplay(d);
+  return clicked;
+}
+
+}  // namespace talvo::test

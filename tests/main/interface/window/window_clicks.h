@@ -1,0 +1,16 @@
+// A second client of the virtual X server that acts as the person at the
+// program's graphics window: it waits until a point of the window shows a
+// colour, then presses and releases the left button there.
+#pragma once
+
+#include <string>
+
+namespace talvo::test {
+
+// Waits (at most timeout_ms) for the window of that title to show a yellow
+// button face at pixel (x, y), then clicks there; true when it clicked.
+// When the time runs out the window is asked to close, so that a program
+// waiting on it ends.
+bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms);
+
+}  // namespace talvo::test
