@@ -30,6 +30,13 @@ std::vector<float>& image_scratch(const IMAGE_RECORD& data);
 void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
                        std::vector<float>& to);
 
+// The texts that label the record's columns, rows and values.
+struct axis_labels {
+  std::string x = "Columns";
+  std::string y = "Rows";
+  std::string z = "Intensity";
+};
+
 // What a reader found besides the pixels.
 struct image_result {
   DIM_RECORD size;                      // the image, from element (1, 1) of the scratch array
@@ -37,16 +44,25 @@ struct image_result {
   std::optional<float> overload;        // the format's overload value, when it has one
   std::optional<int32_t> image_type = 1;  // the data kind, when the format sets it
   bool region_to_image = false;         // with variances, the region of interest becomes the image
+  bool region_to_image_always = false;  // the region of interest becomes the image, variances or not
   std::optional<float> x_pixel_size;    // pixel sizes the file gave
   std::optional<float> y_pixel_size;
+  std::optional<float> wavelength;      // the wavelength and sample distance the file gave
+  std::optional<float> sample_distance;
+  axis_labels labels;                   // the labels the record takes
+  std::vector<float> x_axis;            // a curve's abscissas, size.x of them; empty: pixel centres
+  bool keep_y_axis = false;             // the Y axis values stay as they were
+  bool zero_beyond_image = false;       // the record's values beyond the image become zero, not kept
+  bool image_variances = true;          // with variances, each variance of the image becomes its pixel's value
 };
 
 // Commits the image in the scratch array to the records: the arrays are
-// exchanged, the record's values beyond the image staying as they were; the
-// defined size, the axis values at pixel centres and the labels "Columns",
-// "Rows" and "Intensity" are set, and the title, data kind, overload value
-// and pixel sizes that the result gives; with variances each variance of the image
-// becomes its pixel's value.
+// exchanged, the record's values beyond the image staying as they were (or
+// becoming zero when the result asks); the defined size, the axis values
+// (at pixel centres, or the curve's abscissas) and the labels are set, and
+// the title, data kind, overload value and experiment values that the
+// result gives; with variances each variance of the image becomes its
+// pixel's value unless the result keeps them.
 void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
 
 }  // namespace talvo
