@@ -2,6 +2,7 @@
 #include "fileio/text/text_1d_input.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "dialogue/files.h"
@@ -14,6 +15,7 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/text_line_reader.h"
 
 namespace {
@@ -65,6 +67,7 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
     return_code = rc != 0 ? rc : 1;
     return;
   }
+  const talvo::stream_unit_closer closer(unit);
   num_values = 0;
   std::string line;
   bool cut = false;
@@ -83,8 +86,6 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
       say("WARNING: Problem inputting data value:" + token);
     }
   }
-  int32_t code = 0;
-  fio_fileclosec(unit, code);
   return_code = 0;
 }
 
@@ -106,20 +107,23 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   title = name;
   st.file_name = name;
 
-  auto escaped = [&]() {
-    talvo::unit_close(kTextUnit);
-    num_points = 0;
-  };
+  // The start of the file is shown, then the file is read again from its
+  // start.
   say("Sample of start of the input file:");
   std::string line;
-  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
-  const std::string path = talvo::unit_path(kTextUnit);
-  talvo::unit_close(kTextUnit);
+  std::string path;
+  {
+    const talvo::text_unit_closer sample(kTextUnit);
+    for (int i = 0; i < 6 && next_line(line); ++i) say(line);
+    path = talvo::unit_path(kTextUnit);
+  }
   if (talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) != talvo::UNIT_OK) {
     say("WARNING: File could not be opened successfully");
     num_points = 0;
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
+  auto escaped = [&]() { num_points = 0; };
 
   std::string layout = "VERTICAL COLUMNS";
   IO_MENU(true, "TYPE OF DATA FORMAT", 3,
@@ -203,5 +207,44 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   } else {
     num_points = wanted;
   }
-  talvo::unit_close(kTextUnit);
 }
+
+namespace talvo {
+
+int32_t read_free_format_curve(IMAGE_RECORD& data, int32_t& status) {
+  if (!record_arrays_hold(data)) return 1;
+  // The points are read into copies: a failed read leaves the record as it
+  // was, and the elements the file does not give keep the record's values.
+  const std::size_t n = static_cast<std::size_t>(data.dim.x);
+  std::vector<float> x(data.XAXIS.begin(), data.XAXIS.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> y(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(n));
+  int32_t points = data.size.x;
+  std::string title = data.title;
+  FIO_IN_FREEFORMAT("Enter name of file containing 1-D data", data.dim.x, points, x.data(), y.data(), title,
+                    status);
+  if (status != STATUS_GOOD || points < 1) return 1;
+  std::vector<float>* scratch = nullptr;
+  try {
+    scratch = &image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return 1;
+  }
+  std::copy_n(y.begin(), points, scratch->begin());
+
+  image_result found;
+  found.size = {points, 1};
+  x.resize(static_cast<std::size_t>(points));
+  found.x_axis = std::move(x);
+  found.keep_y_axis = true;
+  found.title = title;
+  found.labels = {"X-axis", " ", "Intensity"};
+  found.overload = 1.7e38f;
+  found.image_type = std::nullopt;
+  found.image_variances = false;
+  EXPERIMENT_RECORD no_experiment_values;
+  commit_image(found, data, no_experiment_values);
+  return 0;
+}
+
+}  // namespace talvo
