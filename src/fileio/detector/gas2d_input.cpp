@@ -175,8 +175,11 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   say("      correct, which may be a further problem.)");
 
   Description d;
-  const bool found = read_description(unit, d);
-  fio_fileclosec(unit, rc);
+  bool found = false;
+  {
+    const talvo::stream_unit_closer header_closer(unit);
+    found = read_description(unit, d);
+  }
   if (!found) return;
   if (d.frames == 1) {
     say("INFO: The file contains one image (frame) of " + talvo::format_i(d.width, 6) + " * " +

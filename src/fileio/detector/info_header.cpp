@@ -80,6 +80,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     say("WARNING: The header file could not be opened: " + header_name);
     return;
   }
+  talvo::text_unit_closer closer(kHeaderUnit);
   std::string name;
   IO_NODIRPATH(talvo::trim_blanks(file_name), name, s);
   const auto& r = image.roi;
@@ -111,7 +112,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     // Written as they stand: some lines end in meaningful blanks.
     failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
   }
-  if (talvo::unit_close(kHeaderUnit) != talvo::UNIT_OK) failed = true;
+  if (closer.close() != talvo::UNIT_OK) failed = true;
   if (failed) say("WARNING: The header file could not be written completely: " + header_name);
 }
 
@@ -133,6 +134,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     return;
   }
   say("INFO: '.info' file has been found and will be used for defaults");
+  const talvo::stream_unit_closer closer(unit);
 
   // Every line is read whatever the read before it gave; a line that could
   // not be read is blank and fails on its content.
@@ -142,22 +144,18 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     if (code != 0) line.clear();
     return code == 0;
   };
-  auto finish = [&]() {
-    int32_t code = 0;
-    fio_fileclosec(unit, code);
-  };
 
   std::string line;
   std::string value;
   if (!read_line(line)) {
     say("WARNING: Problem reading from .info file");
-    return finish();
+    return;
   }
   const char* const wrong = "ERROR: The '.info' file is the wrong file or has been corrupted";
 
   // Line 2: image size.
   read_line(line);
-  if (!value_after_equals(line, value)) return say(wrong), finish();
+  if (!value_after_equals(line, value)) return say(wrong);
   {
     auto t = tokens_of(value);
     int32_t x = 0;
@@ -167,7 +165,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     if (t.size() < 2 || !token_int(t[0], x) || !token_int(t[1], y) || x < 1 || y < 1) {
       say("ERROR: The image size values are not correct, the '.info' file is");
       say("       wrong or has been corrupted");
-      return finish();
+      return;
     }
     data.size.x = x;
     data.size.y = y;
@@ -175,14 +173,14 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
 
   // Line 3: bytes per pixel and signedness.
   read_line(line);
-  if (!value_after_equals(line, value)) return say(wrong), finish();
+  if (!value_after_equals(line, value)) return say(wrong);
   {
     auto t = tokens_of(value);
     int32_t bytes = 0;
     const bool sign_word = t.size() >= 2 && (t[1] == "(signed)" || t[1] == "(unsigned)");
     if (t.size() < 2 || !token_int(t[0], bytes) || !sign_word) {
       corrupt("ERROR: Number of bytes per pixel, or signed/unsigned values is not correct,");
-      return finish();
+      return;
     }
     bytes_per_pixel = bytes;
     is_signed = t[1] == "(signed)";
@@ -197,7 +195,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     else if (line.find("little endian") != std::string::npos) swap = machine_big;
     else {
       corrupt("ERROR: The endianess of the data is not correctly defined,");
-      return finish();
+      return;
     }
   }
 
@@ -207,12 +205,12 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   float* const sizes[] = {&experiment.x_pixel_size, &experiment.y_pixel_size};
   for (int i = 0; i < 2; ++i) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
+    if (!value_after_equals(line, value)) return say(wrong);
     auto t = tokens_of(value);
     float microns = 0.0f;
     if (t.empty() || !token_real(t[0], microns)) {
       corrupt(size_errors[i]);
-      return finish();
+      return;
     }
     *sizes[i] = microns * 1.0e-6f;
   }
@@ -224,7 +222,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   std::string* const texts[] = {&data.title, &data.x_axis_label, &data.y_axis_label, &data.z_axis_label};
   for (auto* text : texts) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
+    if (!value_after_equals(line, value)) return say(wrong);
     *text = value.size() > 1 ? std::string(talvo::trim_blanks(std::string_view(value).substr(1))) : std::string();
   }
 
@@ -234,14 +232,13 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   float* const range[] = {&lowest, &highest};
   for (int i = 0; i < 2; ++i) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
+    if (!value_after_equals(line, value)) return say(wrong);
     auto t = tokens_of(value);
     float v = 0.0f;
     if (t.empty() || !token_real(t[0], v)) {
       corrupt(range_errors[i]);
-      return finish();
+      return;
     }
     *range[i] = v;
   }
-  finish();
 }
