@@ -16,6 +16,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
 
 namespace {
@@ -32,16 +33,6 @@ bool next_line(std::string& line) {
   if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) return false;
   if (line.size() > kLineLength) line.resize(kLineLength);
   return true;
-}
-
-// Shows the first lines of the file and starts it again from its first line.
-bool show_sample_and_rewind() {
-  say("Sample of start of the input file:");
-  std::string line;
-  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
-  const std::string path = talvo::unit_path(kTextUnit);
-  talvo::unit_close(kTextUnit);
-  return talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) == talvo::UNIT_OK;
 }
 
 }  // namespace
@@ -64,26 +55,26 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     say("WARNING: File could not be opened successfully");
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
   auto& st = talvo::fileio_state().ascii_2d;
-  auto give_up = [&]() { talvo::unit_close(kTextUnit); };
   int32_t nx = st.x_elements;
   int32_t ny = st.y_elements;
   IO_INPI(true, 1, 10000000, true, "X NUMBER PIXELS", 1, {"Number of data elements horizontally in each line of data"},
           1, {"Enter integer in range"}, nx, status);
   IO_INPI(true, 1, 10000000, true, "Y NUMBER PIXELS", 1, {"Number of data elements vertically (number of lines)"}, 1,
           {"Enter integer in range"}, ny, status);
-  if (status != talvo::STATUS_GOOD) return give_up();
+  if (status != talvo::STATUS_GOOD) return;
   st.x_elements = nx;
   st.y_elements = ny;
   if (nx > data.dim.x || ny > data.dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
-  if (!show_sample_and_rewind()) {
+  if (!talvo::show_sample_and_rewind(kTextUnit, kLineLength)) {
     say("WARNING: File could not be opened successfully");
     return;
   }
   int32_t skip = st.lines_to_ignore;
   IO_INPI(true, 0, 1000, true, "NUMBER OF LINES TO IGNORE", 1, {"Number of lines at the start of the file to ignore"},
           1, {"Enter integer in given range"}, skip, status);
-  if (status != talvo::STATUS_GOOD) return give_up();
+  if (status != talvo::STATUS_GOOD) return;
   st.lines_to_ignore = skip;
 
   std::string line;
@@ -97,7 +88,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     scratch = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the file");
-    return give_up();
+    return;
   }
   std::vector<float>& values = *scratch;
   const int32_t rows = std::min(ny, data.dim.y);
@@ -140,7 +131,6 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
             talvo::format_i(count * 100 / asked, 3) + "%)");
     }
   }
-  talvo::unit_close(kTextUnit);
   if (ended) {
     say("WARNING: The file holds fewer numbers than asked for; nothing was input");
     return;
@@ -197,6 +187,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
     say("WARNING: Error in opening file");
     return;
   }
+  talvo::text_unit_closer closer(kTextUnit);
   bool good = true;
   auto put = [&](std::string_view text) { good = talvo::unit_write(kTextUnit, text, true) == talvo::UNIT_OK && good; };
   put("(VOQ)^2 2-D text output of image region:");
@@ -219,7 +210,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
       }
     }
   if (on_line > 0) put(text);
-  good = talvo::unit_close(kTextUnit) == talvo::UNIT_OK && good;
+  good = closer.close() == talvo::UNIT_OK && good;
   if (!good) {
     say("WARNING: Error in writing output file");
     return_code = 2;

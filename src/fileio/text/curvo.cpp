@@ -320,6 +320,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   int32_t s = STATUS_GOOD;
   IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, rc, s);
   if (rc != 0 || s != STATUS_GOOD) return false;
+  text_unit_closer closer(kTextUnit);
   const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);
   // The rows run from the lowest first index to the highest last index of
   // the vectors that hold values.
@@ -361,7 +362,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   }
   bool good = true;
   for (const auto& line : lines) good = unit_write(kTextUnit, line, true) == UNIT_OK && good;
-  good = unit_close(kTextUnit) == UNIT_OK && good;
+  good = closer.close() == UNIT_OK && good;
   return good;
 }
 

@@ -17,6 +17,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/text_line_reader.h"
+#include "fileio/text/file_sample.h"
 
 namespace {
 
@@ -104,25 +105,16 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
     say("WARNING: File could not be opened successfully");
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
   title = name;
   st.file_name = name;
 
-  // The start of the file is shown, then the file is read again from its
-  // start.
-  say("Sample of start of the input file:");
-  std::string line;
-  std::string path;
-  {
-    const talvo::text_unit_closer sample(kTextUnit);
-    for (int i = 0; i < 6 && next_line(line); ++i) say(line);
-    path = talvo::unit_path(kTextUnit);
-  }
-  if (talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) != talvo::UNIT_OK) {
+  if (!talvo::show_sample_and_rewind(kTextUnit, 256)) {
     say("WARNING: File could not be opened successfully");
     num_points = 0;
     return;
   }
-  const talvo::text_unit_closer closer(kTextUnit);
+  std::string line;
   auto escaped = [&]() { num_points = 0; };
 
   std::string layout = "VERTICAL COLUMNS";
