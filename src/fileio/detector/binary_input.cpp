@@ -184,11 +184,8 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = nullptr;
-  try {
-    values = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
+  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  if (values == nullptr) {
     return_code = 5;
     return;
   }

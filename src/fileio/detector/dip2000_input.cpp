@@ -70,13 +70,8 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
     return talvo::status_fail(status, 11005, position);
   }
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return talvo::status_fail(status, 11005, position);
-  }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) return talvo::status_fail(status, 11005, position);
   std::vector<float>& pixels = *scratch;
   std::vector<unsigned char> record(kRecordBytes);
   for (int32_t j = 1; j <= rows; ++j) {

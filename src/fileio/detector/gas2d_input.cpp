@@ -257,13 +257,8 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   const talvo::stream_unit_closer closer(unit);
   // The frame is read into the scratch array, which replaces the record's
   // only when the whole frame was read.
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return;
-  }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) return;
   // The frame's description, holding the scratch array while it is read.
   talvo::IMAGE_RECORD input;
   input.dim = data.dim;

@@ -114,12 +114,8 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float> no_pixels;
-  std::vector<float>* scratch = &no_pixels;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
     return_code = 5;
     return;
   }

@@ -155,12 +155,8 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float> no_pixels;
-  std::vector<float>* scratch = &no_pixels;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
     return_code = 5;
     return;
   }

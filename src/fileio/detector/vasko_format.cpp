@@ -341,13 +341,8 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   int32_t big_status = talvo::STATUS_GOOD;
   const bool swap = s.big_endian != IO_BIG_ENDIAN(big_status);
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = nullptr;
-  try {
-    values = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return;
-  }
+  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  if (values == nullptr) return;
   talvo::DIM_RECORD size = data.size;
   read_rows(unit, s, static_cast<int32_t>(start), swap, storage, data, *values, size, status);
   if (status != talvo::STATUS_GOOD) return;

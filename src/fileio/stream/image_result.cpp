@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "dialogue/messages.h"
 #include "fileio/fileio_state.h"
 
 namespace talvo {
@@ -49,6 +51,15 @@ std::vector<float>& image_scratch(const IMAGE_RECORD& data) {
     scratch.resize(data.data.size());
   }
   return scratch;
+}
+
+std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data) {
+  try {
+    return &image_scratch(data);
+  } catch (const std::bad_alloc&) {
+    say("WARNING: Not enough memory to input the file");
+    return nullptr;
+  }
 }
 
 void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,

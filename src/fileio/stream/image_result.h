@@ -25,6 +25,10 @@ bool record_arrays_hold(const IMAGE_RECORD& data);
 // Throws std::bad_alloc when it cannot be had.
 std::vector<float>& image_scratch(const IMAGE_RECORD& data);
 
+// The scratch array as image_scratch gives it, or nullptr after the warning
+// "WARNING: Not enough memory to input the file" when it cannot be had.
+std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data);
+
 // Copies the elements beyond an image of the given size, from element
 // (1, 1), from one array of the dimensions into another.
 void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,

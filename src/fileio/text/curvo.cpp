@@ -119,11 +119,10 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
     return;
   }
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    return fail("WARNING: Not enough memory to input the file");
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
+    return_code = 1;
+    return;
   }
   std::copy_n(ys.begin(), n, scratch->begin());
 

@@ -184,11 +184,8 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
     return_code = 2;
     return;
   }
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
     return_code = 2;
     return;
   }
