@@ -12,6 +12,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/text/line_tokens.h"
 
 namespace {
 
@@ -28,30 +29,14 @@ bool value_after_equals(const std::string& line, std::string& value) {
   return true;
 }
 
-std::vector<std::string> tokens_of(std::string_view text) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, 20, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 20) t.resize(20);
-  return tokens;
-}
-
 bool token_int(const std::string& token, int32_t& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  IO_TOKTI(token, ok, value, s);
-  return ok && s == talvo::STATUS_GOOD;
+  return talvo::token_integer(token, value, s);
 }
 
 bool token_real(const std::string& token, float& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  IO_TOKTR(token, ok, value, s);
-  return ok && s == talvo::STATUS_GOOD;
+  return talvo::token_real(token, value, s);
 }
 
 void corrupt(std::string_view first_line) {
@@ -157,7 +142,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   read_line(line);
   if (!value_after_equals(line, value)) return say(wrong);
   {
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     int32_t x = 0;
     int32_t y = 0;
     // A size below one pixel describes no image: the line is as bad as one
@@ -175,7 +160,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   read_line(line);
   if (!value_after_equals(line, value)) return say(wrong);
   {
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     int32_t bytes = 0;
     const bool sign_word = t.size() >= 2 && (t[1] == "(signed)" || t[1] == "(unsigned)");
     if (t.size() < 2 || !token_int(t[0], bytes) || !sign_word) {
@@ -206,7 +191,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   for (int i = 0; i < 2; ++i) {
     read_line(line);
     if (!value_after_equals(line, value)) return say(wrong);
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     float microns = 0.0f;
     if (t.empty() || !token_real(t[0], microns)) {
       corrupt(size_errors[i]);
@@ -233,7 +218,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   for (int i = 0; i < 2; ++i) {
     read_line(line);
     if (!value_after_equals(line, value)) return say(wrong);
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     float v = 0.0f;
     if (t.empty() || !token_real(t[0], v)) {
       corrupt(range_errors[i]);

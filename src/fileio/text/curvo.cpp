@@ -20,6 +20,7 @@
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_output_forms.h"
 #include "fileio/stream/text_line_reader.h"
 
@@ -30,18 +31,6 @@ constexpr std::size_t kTextField = 512;
 constexpr std::size_t kLineField = 256;
 
 using talvo::say;
-
-std::vector<std::string> tokens_of(std::string_view text) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, 20, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 30) t.resize(30);
-  return tokens;
-}
 
 }  // namespace
 
@@ -74,7 +63,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   }
   std::string line;
   if (!talvo::read_text_line(unit, kLineField, line, cut)) return fail("WARNING: Problem reading from input file");
-  auto count_tokens = tokens_of(line);
+  auto count_tokens = talvo::split_tokens(line, 20, 30);
   if (count_tokens.empty()) return fail("Error reading in the number of data points");
   int32_t n = 0;
   bool ok = false;
@@ -95,7 +84,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   int32_t taken = 0;
   while (taken < n && talvo::read_text_line(unit, kLineField, line, cut)) {
     ++taken;
-    auto t = tokens_of(line);
+    auto t = talvo::split_tokens(line, 20, 30);
     if (t.size() < 2) {
       say("WARNING: Data items missing from file");
       continue;

@@ -18,6 +18,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/text_line_reader.h"
 #include "fileio/text/file_sample.h"
+#include "fileio/text/line_tokens.h"
 
 namespace {
 
@@ -25,25 +26,9 @@ constexpr int kTextUnit = 17;
 
 using talvo::say;
 
-std::vector<std::string> tokens_of(std::string_view text, int max_tokens) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, max_tokens, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 30) t.resize(30);
-  return tokens;
-}
-
 bool token_real(const std::string& token, float& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  float v = 0.0f;
-  IO_TOKTR(token, ok, v, s);
-  if (ok) value = v;
-  return ok;
+  return talvo::token_real(token, value, s);
 }
 
 // The next line of the text unit cut to 256 characters; false at the end.
@@ -76,7 +61,7 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
   // several values.
   while (num_values < max_values && talvo::read_text_line(unit, 255, line, cut)) {
     ++num_values;
-    auto t = tokens_of(line, 20);
+    auto t = talvo::split_tokens(line, 20, 30);
     if (t.empty()) {
       say("WARNING: Data items missing from file");
       continue;
@@ -169,7 +154,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   int32_t p = 0;
   for (int32_t l = skip + 1; !ended && l <= skip + wanted; ++l) {
     if (!next_line(line)) break;
-    auto t = tokens_of(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80);
+    auto t = talvo::split_tokens(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80, 30);
     if (talvo::trim_blanks(line).empty()) continue;
     ++p;
     float& x = x_values[p - 1];
