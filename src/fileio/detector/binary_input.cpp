@@ -131,9 +131,7 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
                    talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BINARY V0.11";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   auto& st = talvo::fileio_state().binary_input;
   if (st.first_call) {

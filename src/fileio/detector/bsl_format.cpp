@@ -156,11 +156,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
                 int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BSL V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1 || data.dim.y < 1) {
-    talvo::status_fail(status, talvo::FIO_BASE + (data.dim.x < 1 ? 1 : 2), position);
-    return;
-  }
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   auto& state = talvo::fileio_state().bsl;
   int32_t unit = 0;
   std::string path;

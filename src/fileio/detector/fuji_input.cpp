@@ -122,9 +122,7 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
                     int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BAS2000 V0.11 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   int32_t unit = 0;
   int32_t rc = 0;

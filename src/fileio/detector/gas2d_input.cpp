@@ -144,9 +144,7 @@ bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, 
 void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_GAS2D V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   return_code = 1;
 
   talvo::gas2d_state_block& state = talvo::fileio_state().gas2d;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dialogue/messages.h"
+#include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 
 namespace talvo {
@@ -51,6 +52,14 @@ std::vector<float>& image_scratch(const IMAGE_RECORD& data) {
     scratch.resize(data.data.size());
   }
   return scratch;
+}
+
+bool image_record_refused(const IMAGE_RECORD& data, int32_t& status, std::string_view position) {
+  if (data.dim.x < 1) status_fail(status, FIO_BASE + 1, position);
+  else if (data.dim.y < 1) status_fail(status, FIO_BASE + 2, position);
+  else if (!record_arrays_hold(data)) status_fail(status, FIO_BASE + 1, position);
+  else return false;
+  return true;
 }
 
 std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/records.h"
@@ -19,6 +20,12 @@ namespace talvo {
 // variances, when the record keeps them) dim.x by dim.y elements, the axes
 // dim.x and dim.y values.
 bool record_arrays_hold(const IMAGE_RECORD& data);
+
+// The readers' check of the record on entry: a width below one fails the
+// status with FIO_BASE + 1, a height below one with FIO_BASE + 2, arrays
+// that do not hold the dimensions with FIO_BASE + 1, each at the position.
+// True when the record was refused.
+bool image_record_refused(const IMAGE_RECORD& data, int32_t& status, std::string_view position);
 
 // The scratch array for the next image read into the record: dim.x by dim.y
 // elements, kept for the run (its values are those of an earlier image).

@@ -41,9 +41,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
                     int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_2DASCII V0.8";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   return_code = 1;
   if (graphical) {
     TVO_NOT_YET("Graphical questions of the 2-D ASCII input (FIO_IN_2DASCII)");

@@ -124,9 +124,7 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
                       talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_POWDERCIF V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   const std::size_t capacity = static_cast<std::size_t>(data.dim.x);
 
   int open_code = 0;
