@@ -300,8 +300,8 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       return;
     }
     state.required_image = 1;
-  } else {
-    if (!keyboard_open(file_name, unit, status)) return;
+  } else if (!keyboard_open(file_name, unit, status)) {
+    return;
   }
   const talvo::stream_unit_closer closer(unit);
   if (!gui) {
