@@ -58,4 +58,25 @@ int unit_free_number();
 // For tests and shut-down: closes every unit.
 void unit_close_all();
 
+// Closes a text unit at the end of its scope, however the scope is left. A
+// caller that reports how the close went closes it earlier through close(),
+// which gives unit_close's result; the end of the scope then leaves the
+// unit alone (the number may name another file by then).
+class text_unit_closer {
+ public:
+  explicit text_unit_closer(int unit) : unit_(unit) {}
+  ~text_unit_closer() { close(); }
+  int close() {
+    const int result = open_ ? unit_close(unit_) : UNIT_NOT_OPEN;
+    open_ = false;
+    return result;
+  }
+  text_unit_closer(const text_unit_closer&) = delete;
+  text_unit_closer& operator=(const text_unit_closer&) = delete;
+
+ private:
+  int unit_;
+  bool open_ = true;
+};
+
 }  // namespace talvo

@@ -397,6 +397,29 @@ TEST_F(BinaryInput, LargerImageIsClippedToTheArray) {
   EXPECT_EQ(r.data[r.index(4, 3)], 2 * 8 + 3);
 }
 
+// The record holds nothing beyond the image read: those values become zero,
+// while the variances beyond it stay; a second read reuses the array the
+// first one left behind and still gives zeros there.
+TEST_F(BinaryInput, ValuesBeyondTheImageBecomeZero) {
+  const std::string file = path("small.raw");
+  write_file(file, std::vector<unsigned char>{1, 2, 3, 4, 5, 6});
+  IMAGE_RECORD r = make_record(5, 4, true);
+  const IMAGE_RECORD before = r;
+  EXPERIMENT_RECORD ex;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    int32_t rc = -9;
+    std::string text = read(r, ex, file + "\n3\n2\nBYTE VALUES\n", rc);
+    ASSERT_EQ(rc, 0) << text;
+    for (int32_t y = 1; y <= 4; ++y)
+      for (int32_t x = 1; x <= 5; ++x) {
+        const bool inside = x <= 3 && y <= 2;
+        EXPECT_EQ(r.data[r.index(x, y)], inside ? static_cast<float>((y - 1) * 3 + x) : 0.0f) << x << ", " << y;
+        EXPECT_EQ(r.variances[r.index(x, y)], inside ? r.data[r.index(x, y)] : before.variances[r.index(x, y)]);
+      }
+  }
+}
+
 TEST_F(BinaryInput, EscapeAndMissingFile) {
   IMAGE_RECORD r = make_record(4, 3, false);
   EXPERIMENT_RECORD ex;

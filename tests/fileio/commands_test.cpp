@@ -261,6 +261,42 @@ TEST_F(Commands, FixedSettingsOverrideTheFilesValuesButNotTheirFlags) {
   EXPECT_EQ(ex.y_pixel_size, 2.0e-4f);
 }
 
+// A 1-D free-format file becomes the first row with its abscissas; the Y
+// axis, the variances and the values beyond the points stay as they were.
+TEST_F(Commands, FreeFormatColumnsBecomeTheFirstRow) {
+  const std::string file = path("scan.txt");
+  write_text(file, "1.5 5\n2.5 6\n3.5 7\n");
+  IMAGE_RECORD r = make_record(6, 2, true);
+  r.YAXIS = {10.0f, 20.0f};
+  r.image_type = 3;
+  const IMAGE_RECORD before = r;
+  EXPERIMENT_RECORD ex;
+  std::string file_name;
+  // Format, no lines or characters to ignore, all points, columns 1 and 2.
+  const std::string out = run_input("1-D ASCII FREE FORMAT\n" + file + "\n\n0\n0\n0\n1\n2\n", r, ex, file_name);
+  ASSERT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_TRUE(r.defined);
+  EXPECT_EQ(r.size.x, 3);
+  EXPECT_EQ(r.size.y, 1);
+  for (int32_t x = 1; x <= 6; ++x) {
+    EXPECT_EQ(r.data[r.index(x, 1)], x <= 3 ? static_cast<float>(x + 4) : before.data[r.index(x, 1)]) << x;
+    EXPECT_EQ(r.data[r.index(x, 2)], before.data[r.index(x, 2)]) << x;
+  }
+  EXPECT_EQ(r.XAXIS[0], 1.5f);
+  EXPECT_EQ(r.XAXIS[2], 3.5f);
+  EXPECT_EQ(r.XAXIS[3], before.XAXIS[3]);
+  EXPECT_EQ(r.YAXIS, before.YAXIS);
+  EXPECT_EQ(r.variances, before.variances);
+  EXPECT_EQ(r.title, file);
+  EXPECT_EQ(r.x_axis_label, "X-axis");
+  EXPECT_EQ(r.y_axis_label, " ");
+  EXPECT_EQ(r.z_axis_label, "Intensity");
+  EXPECT_EQ(r.overload_value, 1.7e38f);
+  EXPECT_EQ(r.image_type, 3);
+  EXPECT_EQ(r.roi.x_end, 3);
+  EXPECT_EQ(r.roi.y_end, 1);
+}
+
 TEST_F(Commands, GraphicalDispatchMatchesNamesInAnyCase) {
   IMAGE_RECORD r = make_record(7, 5, false);
   EXPERIMENT_RECORD ex;

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "fileio/detector/adsc_input.h"
+#include "fileio/detector/binary_input.h"
 #include "fileio/detector/bruker_input.h"
+#include "fileio/detector/bsl_format.h"
 #include "fileio/detector/dip2000_input.h"
 #include "fileio/detector/fuji_input.h"
 #include "fileio/detector/hamamatsu_input.h"
+#include "fileio/detector/pilatus_input.h"
 #include "fileio/detector/princeton_input.h"
 #include "fileio/detector/tiff_input.h"
 #include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/text/curvo.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -88,6 +92,50 @@ TEST_F(ImageCommit, ValuesBeyondTheImageStayAndTheRecordFollowsTheImage) {
   }
 }
 
+// What a reader can ask of the commit: values beyond the image zeroed, a
+// curve's abscissas and labels, the Y axis, the variances and the region
+// left alone or set, and the experiment values the file gave.
+TEST_F(ImageCommit, ResultOptionsReachTheRecord) {
+  IMAGE_RECORD data = make_record(5, 3, true);
+  data.roi = {2, 2, 3, 3};
+  data.YAXIS = {10.0f, 20.0f, 30.0f};
+  data.image_type = 7;
+  const IMAGE_RECORD before = data;
+  std::vector<float>& scratch = image_scratch(data);
+  std::fill(scratch.begin(), scratch.end(), -77.0f);
+  for (int32_t x = 1; x <= 3; ++x) scratch[data.index(x, 1)] = static_cast<float>(x);
+  image_result found;
+  found.size = {3, 1};
+  found.x_axis = {0.25f, 0.5f, 1.0f};
+  found.labels = {"2-theta", "", "Counts"};
+  found.image_type = std::nullopt;
+  found.keep_y_axis = true;
+  found.zero_beyond_image = true;
+  found.image_variances = false;
+  found.region_to_image_always = true;
+  found.wavelength = 1.0e-10f;
+  found.sample_distance = 0.3f;
+  EXPERIMENT_RECORD experiment;
+  commit_image(found, data, experiment);
+
+  for (int32_t y = 1; y <= 3; ++y)
+    for (int32_t x = 1; x <= 5; ++x)
+      EXPECT_EQ(data.data[data.index(x, y)], y == 1 && x <= 3 ? static_cast<float>(x) : 0.0f) << x << ", " << y;
+  EXPECT_EQ(data.variances, before.variances);
+  EXPECT_EQ(std::vector<float>(data.XAXIS.begin(), data.XAXIS.begin() + 3), found.x_axis);
+  EXPECT_EQ(data.XAXIS[3], before.XAXIS[3]);
+  EXPECT_EQ(data.YAXIS, before.YAXIS);
+  EXPECT_EQ(data.x_axis_label, "2-theta");
+  EXPECT_EQ(data.y_axis_label, "");
+  EXPECT_EQ(data.z_axis_label, "Counts");
+  EXPECT_EQ(data.image_type, 7);
+  EXPECT_EQ(data.roi.x_start, 1);
+  EXPECT_EQ(data.roi.x_end, 3);
+  EXPECT_EQ(data.roi.y_end, 1);
+  EXPECT_EQ(experiment.wavelength, 1.0e-10f);
+  EXPECT_EQ(experiment.sample_distance, 0.3f);
+}
+
 TEST_F(ImageCommit, RecordArraysAreChecked) {
   IMAGE_RECORD data = make_record(4, 3, true);
   EXPECT_TRUE(record_arrays_hold(data));
@@ -120,6 +168,25 @@ TEST_F(ImageCommit, ReadersRefuseRecordsWhoseArraysAreShort) {
          int32_t rc = 0;
          FIO_IN_BRUKER(true, name, d, e, rc, s);
        }},
+      {"Binary",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_BINARY(false, false, "none.raw", rc, d, e, s);
+       }},
+      {"BSL",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.bsl";
+         int32_t rc = 0;
+         FIO_IN_BSL(true, name, rc, d, s);
+       }},
+      {"CURVO",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.cvo";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_CURVO(true, name, d, e, rc, s);
+       }},
       {"DIP-2000", [](IMAGE_RECORD& d, int32_t& s) { FIO_IN_DIP2000(d, s); }},
       {"Fuji",
        [](IMAGE_RECORD& d, int32_t& s) {
@@ -133,6 +200,13 @@ TEST_F(ImageCommit, ReadersRefuseRecordsWhoseArraysAreShort) {
          std::string name = "none.img";
          int32_t rc = 0;
          FIO_IN_HAMAMATSU(name, d, rc, s);
+       }},
+      {"Pilatus",
+       [](IMAGE_RECORD& d, int32_t& s) {
+         std::string name = "none.cbf";
+         EXPERIMENT_RECORD e;
+         int32_t rc = 0;
+         FIO_IN_PILATUS(true, name, d, e, rc, s);
        }},
       {"Princeton",
        [](IMAGE_RECORD& d, int32_t& s) {

@@ -33,37 +33,7 @@ namespace {
 // Value that marks no overload for formats that carry none.
 constexpr float kNoOverload = 1.7e38f;
 
-// 1-D free-format text: the values go into the first row and the abscissas
-// into the X axis. They are read into copies, so a failed read leaves the
-// record as it was.
-void read_free_format(input_call& c) {
-  IMAGE_RECORD& data = c.data;
-  const std::size_t n = static_cast<std::size_t>(data.dim.x > 0 ? data.dim.x : 0);
-  if (data.XAXIS.size() < n || data.data.size() < n) {
-    c.result = 1;
-    return;
-  }
-  std::vector<float> x(data.XAXIS.begin(), data.XAXIS.begin() + static_cast<std::ptrdiff_t>(n));
-  std::vector<float> y(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(n));
-  int32_t points = data.size.x;
-  std::string title = data.title;
-  FIO_IN_FREEFORMAT("Enter name of file containing 1-D data", data.dim.x, points, x.data(), y.data(), title,
-                    c.status);
-  if (c.status != STATUS_GOOD || points < 1) {
-    c.result = 1;
-    return;
-  }
-  std::copy(x.begin(), x.end(), data.XAXIS.begin());
-  std::copy(y.begin(), y.end(), data.data.begin());
-  data.size.x = points;
-  data.size.y = 1;
-  data.title = title;
-  data.x_axis_label = "X-axis";
-  data.y_axis_label = " ";
-  data.z_axis_label = "Intensity";
-  data.overload_value = kNoOverload;
-  c.result = 0;
-}
+void read_free_format(input_call& c) { c.result = read_free_format_curve(c.data, c.status); }
 
 void read_2d_ascii(input_call& c) {
   FIO_IN_2DASCII(false, c.file_name, c.result, c.data, c.status);

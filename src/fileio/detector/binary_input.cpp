@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <vector>
 
 #include "dialogue/database.h"
@@ -15,9 +16,9 @@
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
                    talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BINARY V0.11";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   auto& st = talvo::fileio_state().binary_input;
   if (st.first_call) {
@@ -181,6 +181,13 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
     return;
   }
 
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  if (values == nullptr) {
+    return_code = 5;
+    return;
+  }
+
   int32_t rc = 0;
   int32_t unit = 0;
   FIO_FILEOPEN(path, "READ", rc, unit, status);
@@ -189,39 +196,38 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
     return_code = rc;
     return;
   }
+  talvo::stream_unit_closer closer(unit);
 
   const int32_t width = described.size.x;
   const int32_t height = described.size.y;
   const int32_t x_end = std::min(width, data.dim.x);
   const int32_t y_end = std::min(height, data.dim.y);
-  std::vector<float> values(data.data.size(), 0.0f);
   talvo::DIM_RECORD got{};
   std::array<int32_t, kBufferBytes / 4> buffer{};
   const std::string_view type_name = type->name;
   if (type_name == "4-BYTE INTEGER") {
     FIO_INP_2DI4(unit, st.swap, st.is_signed, false, false, false, width, height, 1, 1, x_end, y_end, 1, 1,
                  st.start_byte, kBufferBytes / 4, buffer.data(), data.dim.x, data.dim.y, got.x, got.y,
-                 values.data(), status);
+                 values->data(), status);
   } else if (type_name == "BYTE VALUES") {
     FIO_INP_2DBYTE(unit, st.is_signed, false, false, false, width, height, 1, 1, x_end, y_end, 1, 1, st.start_byte,
                    kBufferBytes, reinterpret_cast<int8_t*>(buffer.data()), data.dim.x, data.dim.y, got.x, got.y,
-                   values.data(), status);
+                   values->data(), status);
   } else if (type_name == "INTEGER (2-BYTE)") {
     FIO_INP_2DI2(unit, st.swap, st.is_signed, false, false, false, width, height, 1, 1, x_end, y_end, 1, 1,
                  st.start_byte, kBufferBytes / 2, reinterpret_cast<int16_t*>(buffer.data()), data.dim, got,
-                 values.data(), status);
+                 values->data(), status);
   } else {
     FIO_INP_2DR4(unit, st.swap, false, false, false, width, height, 1, 1, x_end, y_end, 1, 1, st.start_byte,
                  kBufferBytes / 4, reinterpret_cast<float*>(buffer.data()), data.dim.x, data.dim.y, got.x, got.y,
-                 values.data(), status);
+                 values->data(), status);
   }
   if (status == 11005) {
     IO_STATUS_RESET(status);
     say("WARNING: The file holds less data than described; nothing was input");
     return_code = 5;
   }
-  int32_t close_code = 0;
-  fio_fileclosec(unit, close_code);
+  const int32_t close_code = closer.close();
   if (close_code != 0) {
     say("WARNING: Problem closing file: Return status = " + talvo::format_i(close_code, 6));
     if (return_code == 0) return_code = close_code;
@@ -230,21 +236,14 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
   // Nothing of a failed read is presented as the file's content.
   if (return_code != 0 || status != talvo::STATUS_GOOD) return;
 
-  data.data.swap(values);
-  data.size = talvo::DIM_RECORD{x_end, y_end};
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{x_end, y_end};
   // The title names the file actually read (the one typed at the keyboard).
-  data.title = name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.overload_value = type->overload;
-  for (int32_t i = 0; i < x_end; ++i) data.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
-  for (int32_t j = 0; j < y_end; ++j) data.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
-  data.image_type = 1;
-  if (data.variances_exist) {
-    data.roi = talvo::REGION_RECORD{1, 1, x_end, y_end};
-    talvo::REGION_RECORD out_region;
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, out_region, data.variances.data(), status);
-  }
+  found.title = name;
+  found.overload = type->overload;
+  found.region_to_image = true;
+  // The record holds nothing beyond the image read.
+  found.zero_beyond_image = true;
+  talvo::commit_image(found, data, experiment);
   data.defined = true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "dialogue/codecs.h"
@@ -19,8 +20,8 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -101,11 +102,6 @@ pass_result header_pass(int32_t unit, bool listing, int32_t chosen, int32_t& cou
   }
 }
 
-void close_stream(int32_t unit) {
-  int32_t rc = 0;
-  fio_fileclosec(unit, rc);
-}
-
 // Asks for a number from 1 to the highest, proposing the one after the last.
 bool ask_number(bool gui, std::string_view prompt, std::string_view help, int32_t highest, int32_t& last,
                 int32_t& status) {
@@ -120,16 +116,47 @@ bool ask_number(bool gui, std::string_view prompt, std::string_view help, int32_
   return true;
 }
 
+// Lists the header file's data sets and asks for the data set and the image
+// within it; the chosen data set is returned. The header file is closed
+// however this ends. False (after its message) when the file is refused or
+// the user escapes.
+bool choose_image(bool gui, int32_t unit, const talvo::DIM_RECORD& dim, talvo::bsl_state_block& state, data_set& set,
+                  int32_t& status) {
+  const talvo::stream_unit_closer closer(unit);
+  int32_t count = 0;
+  if (header_pass(unit, true, 0, count, set) != pass_result::ok) return false;
+  if (count < 1) {
+    refuse("WARNING: The header file lists no data-set (\"memory\")");
+    return false;
+  }
+  if (!ask_number(gui, "DATA-SET (\"MEMORY\") NUMBER", "Enter number of data-set (\"memory\") to input", count,
+                  state.last_data_set, status))
+    return false;
+  int32_t rc = 0;
+  int32_t got = 0;
+  char none = 0;
+  fio_filereadoffc(unit, 0, 1, 0, 0, rc, got, &none);
+  if (header_pass(unit, false, state.last_data_set, count, set) != pass_result::ok) return false;
+  if (set.x > dim.x || set.y > dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
+  if (set.type != 0 && set.type != 3 && set.type != 4) {
+    say("WARNING: File data type not presently supported");
+    return false;
+  }
+  if (set.frames < 1) {
+    refuse("WARNING: The data-set (\"memory\") holds no image");
+    return false;
+  }
+  return ask_number(gui, "IMAGE NUMBER", "Enter number of image within the data-set (\"memory\") to input",
+                    set.frames, state.last_image, status);
+}
+
 }  // namespace
 
 void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                 int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BSL V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1 || data.dim.y < 1) {
-    talvo::status_fail(status, talvo::FIO_BASE + (data.dim.x < 1 ? 1 : 2), position);
-    return;
-  }
+  if (talvo::image_record_refused(data, status, position)) return;
   auto& state = talvo::fileio_state().bsl;
   int32_t unit = 0;
   std::string path;
@@ -164,53 +191,21 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
     }
   }
   return_code = -1;
-  int32_t count = 0;
   data_set set;
-  if (header_pass(unit, true, 0, count, set) != pass_result::ok) {
-    close_stream(unit);
-    return;
-  }
-  if (count < 1) {
-    refuse("WARNING: The header file lists no data-set (\"memory\")");
-    close_stream(unit);
-    return;
-  }
-  if (!ask_number(gui, "DATA-SET (\"MEMORY\") NUMBER", "Enter number of data-set (\"memory\") to input", count,
-                  state.last_data_set, status)) {
-    close_stream(unit);
-    return;
-  }
-  int32_t rc = 0;
-  int32_t got = 0;
-  char none = 0;
-  fio_filereadoffc(unit, 0, 1, 0, 0, rc, got, &none);
-  if (header_pass(unit, false, state.last_data_set, count, set) != pass_result::ok) {
-    close_stream(unit);
-    return;
-  }
-  if (set.x > data.dim.x || set.y > data.dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
-  if (set.type != 0 && set.type != 3 && set.type != 4) {
-    say("WARNING: File data type not presently supported");
-    close_stream(unit);
-    return;
-  }
-  if (set.frames < 1) {
-    refuse("WARNING: The data-set (\"memory\") holds no image");
-    close_stream(unit);
-    return;
-  }
-  if (!ask_number(gui, "IMAGE NUMBER", "Enter number of image within the data-set (\"memory\") to input",
-                  set.frames, state.last_image, status)) {
-    close_stream(unit);
-    return;
-  }
-  close_stream(unit);
+  if (!choose_image(gui, unit, data.dim, state, set, status)) return;
 
+  int32_t rc = 0;
   std::string directory;
   IO_DIRPATH(path, directory, status);
   std::string data_name = directory + set.file;
   if (data_name.size() > static_cast<std::size_t>(kLineLength)) data_name.resize(kLineLength);
   data_name = std::string(talvo::trim_blanks(data_name));
+  const int64_t bytes = set.type == 0 ? 4 : 2;
+  const int64_t start = static_cast<int64_t>(state.last_image - 1) * std::max<int64_t>(set.x, 0) *
+                            std::max<int64_t>(set.y, 0) * bytes + 1;
+  // The image is read into the scratch array: a failed read changes nothing.
+  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  if (values == nullptr) return;
   FIO_FILEOPEN(data_name, "READ", rc, unit, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     say("WARNING: Error in opening binary image file:");
@@ -218,52 +213,40 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
     return_code = rc;
     return;
   }
-  const int64_t bytes = set.type == 0 ? 4 : 2;
-  const int64_t start = static_cast<int64_t>(state.last_image - 1) * std::max<int64_t>(set.x, 0) *
-                            std::max<int64_t>(set.y, 0) * bytes + 1;
+  talvo::stream_unit_closer closer(unit);
   if (start > std::numeric_limits<int32_t>::max()) {
     say("WARNING: The image starts too far into the data file. It cannot be input.");
-    close_stream(unit);
     return;
   }
   int32_t big_status = talvo::STATUS_GOOD;
   const bool swap = (set.byte_order == 0) != IO_BIG_ENDIAN(big_status);
   const int32_t x_end = std::min(data.dim.x, set.x);
   const int32_t y_end = std::min(data.dim.y, set.y);
-  std::vector<float> values = data.data;
   talvo::DIM_RECORD size = data.size;
   std::vector<int32_t> buffer(kBufferBytes / 4);
   if (set.type == 0) {
     FIO_INP_2DR4(unit, swap, false, false, false, set.x, set.y, 1, 1, x_end, y_end, 1, 1,
                  static_cast<int32_t>(start), kBufferBytes / 4, reinterpret_cast<float*>(buffer.data()),
-                 data.dim.x, data.dim.y, size.x, size.y, values.data(), status);
+                 data.dim.x, data.dim.y, size.x, size.y, values->data(), status);
   } else {
     FIO_INP_2DI2(unit, swap, set.type == 3, false, false, false, set.x, set.y, 1, 1, x_end, y_end, 1, 1,
                  static_cast<int32_t>(start), kBufferBytes / 2, reinterpret_cast<int16_t*>(buffer.data()),
-                 data.dim, size, values.data(), status);
+                 data.dim, size, values->data(), status);
   }
-  fio_fileclosec(unit, rc);
+  rc = closer.close();
   if (status != talvo::STATUS_GOOD) return;
-  data.data.swap(values);
-  data.size = size;
-  if (rc != 0) {
-    say("WARNING: Problem closing file: Return status = " + talvo::format_i(rc, 6));
-    return_code = 0;
-    return;
-  }
-  for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.title = data_name;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.image_type = 1;
-  if (data.variances_exist && data.variances.size() >= data.data.size()) {
-    data.roi = {1, 1, data.size.x, data.size.y};
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, data.roi, data.variances.data(), status);
-  }
+  // The image was read whole before the close: a close that fails is
+  // reported, and the image is still input.
+  if (rc != 0) say("WARNING: Problem closing file: Return status = " + talvo::format_i(rc, 6));
+
+  talvo::image_result found;
+  found.size = size;
+  found.title = data_name;
+  found.overload = 1.7e38f;
+  found.region_to_image = true;
+  talvo::EXPERIMENT_RECORD no_experiment_values;
+  talvo::commit_image(found, data, no_experiment_values);
   data.defined = true;
-  data.overload_value = 1.7e38f;
   return_code = 0;
 }
 
@@ -295,12 +278,12 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
     return_code = rc;
     return;
   }
+  talvo::text_unit_closer header_closer(text_unit);
   std::string data_name;
   IO_NEWFILENAME(state.header_name, 1, 0, rc, data_name, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     say("WARNING: Error creating name of output \"memory\" file, the file name");
     say("         for header file is not valid.");
-    talvo::unit_close(text_unit);
     return_code = rc;
     return;
   }
@@ -314,7 +297,7 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
   talvo::unit_write(text_unit, " ", true);
   talvo::unit_write(text_unit, line, true);
   talvo::unit_write(text_unit, short_name, true);
-  talvo::unit_close(text_unit);
+  header_closer.close();
 
   int32_t unit = 0;
   int32_t open_rc = 0;
@@ -325,6 +308,7 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
     return_code = 1;
     return;
   }
+  talvo::stream_unit_closer closer(unit);
   bool failed = false;
   for (int32_t y = data.roi.y_start; y <= data.roi.y_end; ++y) {
     int32_t wrc = 0;
@@ -332,8 +316,7 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
     fio_filewrealc(unit, nx, nx, data.data.data() + data.index(data.roi.x_start, y), wrc, written);
     failed = failed || wrc != 0;
   }
-  int32_t close_rc = 0;
-  fio_fileclosec(unit, close_rc);
+  const int32_t close_rc = closer.close();
   // Lost rows are reported rather than passed over.
   if (failed || close_rc != 0) {
     say("WARNING: Error in writing image file");

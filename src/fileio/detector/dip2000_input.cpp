@@ -32,9 +32,7 @@ float expand(int16_t v) { return v >= 0 ? static_cast<float>(v) : 32768.0f - 256
 void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_DIP2000 V0.5 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   talvo::dip2000_state_block& state = talvo::fileio_state().dip2000;
   talvo::RecordFile file(kRecordBytes);
@@ -70,13 +68,8 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
     return talvo::status_fail(status, 11005, position);
   }
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return talvo::status_fail(status, 11005, position);
-  }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) return talvo::status_fail(status, 11005, position);
   std::vector<float>& pixels = *scratch;
   std::vector<unsigned char> record(kRecordBytes);
   for (int32_t j = 1; j <= rows; ++j) {

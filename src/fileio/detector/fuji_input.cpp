@@ -122,9 +122,7 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
                     int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BAS2000 V0.11 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   int32_t unit = 0;
   int32_t rc = 0;
@@ -148,8 +146,10 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
   }
 
   FujiHeader h;
-  return_code = read_header(unit, h);
-  fio_fileclosec(unit, rc);
+  {
+    const talvo::stream_unit_closer header_closer(unit);
+    return_code = read_header(unit, h);
+  }
   if (return_code != 0) return;
 
   say("INFO: Full image size = " + talvo::format_i(h.width, 9) + " * " + talvo::format_i(h.height, 9) + " pixels");
@@ -192,6 +192,7 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
     return_code = 3;
     return;
   }
+  const talvo::stream_unit_closer closer(unit);
   say("INFO: Inputting data from file");
 
   const int64_t pixel_bytes = h.bits == 8 ? 1 : 2;
@@ -224,7 +225,6 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
                    1, 1024, buffer.data(), data.dim, size, pixels.data(), read_status);
     }
   }
-  fio_fileclosec(unit, rc);
   if (!fits || read_status != STATUS_GOOD) {
     say("WARNING: The file is shorter than its header says: image not input");
     return_code = 5;

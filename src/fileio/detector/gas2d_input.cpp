@@ -144,9 +144,7 @@ bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, 
 void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_GAS2D V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   return_code = 1;
 
   talvo::gas2d_state_block& state = talvo::fileio_state().gas2d;
@@ -175,8 +173,11 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   say("      correct, which may be a further problem.)");
 
   Description d;
-  const bool found = read_description(unit, d);
-  fio_fileclosec(unit, rc);
+  bool found = false;
+  {
+    const talvo::stream_unit_closer header_closer(unit);
+    found = read_description(unit, d);
+  }
   if (!found) return;
   if (d.frames == 1) {
     say("INFO: The file contains one image (frame) of " + talvo::format_i(d.width, 6) + " * " +
@@ -254,13 +255,8 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   const talvo::stream_unit_closer closer(unit);
   // The frame is read into the scratch array, which replaces the record's
   // only when the whole frame was read.
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return;
-  }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) return;
   // The frame's description, holding the scratch array while it is read.
   talvo::IMAGE_RECORD input;
   input.dim = data.dim;

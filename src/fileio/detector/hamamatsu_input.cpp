@@ -68,9 +68,7 @@ Layout resolve(const std::vector<unsigned char>& h) {
 void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_HAMAMATSU V0.10 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   int32_t unit = 0;
   int32_t rc = 0;
@@ -114,12 +112,8 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float> no_pixels;
-  std::vector<float>* scratch = &no_pixels;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
     return_code = 5;
     return;
   }

@@ -12,6 +12,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/text/line_tokens.h"
 
 namespace {
 
@@ -28,30 +29,14 @@ bool value_after_equals(const std::string& line, std::string& value) {
   return true;
 }
 
-std::vector<std::string> tokens_of(std::string_view text) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, 20, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 20) t.resize(20);
-  return tokens;
-}
-
 bool token_int(const std::string& token, int32_t& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  IO_TOKTI(token, ok, value, s);
-  return ok && s == talvo::STATUS_GOOD;
+  return talvo::token_integer(token, value, s);
 }
 
 bool token_real(const std::string& token, float& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  IO_TOKTR(token, ok, value, s);
-  return ok && s == talvo::STATUS_GOOD;
+  return talvo::token_real(token, value, s);
 }
 
 void corrupt(std::string_view first_line) {
@@ -80,6 +65,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     say("WARNING: The header file could not be opened: " + header_name);
     return;
   }
+  talvo::text_unit_closer closer(kHeaderUnit);
   std::string name;
   IO_NODIRPATH(talvo::trim_blanks(file_name), name, s);
   const auto& r = image.roi;
@@ -111,7 +97,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     // Written as they stand: some lines end in meaningful blanks.
     failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
   }
-  if (talvo::unit_close(kHeaderUnit) != talvo::UNIT_OK) failed = true;
+  if (closer.close() != talvo::UNIT_OK) failed = true;
   if (failed) say("WARNING: The header file could not be written completely: " + header_name);
 }
 
@@ -133,6 +119,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     return;
   }
   say("INFO: '.info' file has been found and will be used for defaults");
+  const talvo::stream_unit_closer closer(unit);
 
   // Every line is read whatever the read before it gave; a line that could
   // not be read is blank and fails on its content.
@@ -142,24 +129,20 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     if (code != 0) line.clear();
     return code == 0;
   };
-  auto finish = [&]() {
-    int32_t code = 0;
-    fio_fileclosec(unit, code);
-  };
 
   std::string line;
   std::string value;
   if (!read_line(line)) {
     say("WARNING: Problem reading from .info file");
-    return finish();
+    return;
   }
   const char* const wrong = "ERROR: The '.info' file is the wrong file or has been corrupted";
 
   // Line 2: image size.
   read_line(line);
-  if (!value_after_equals(line, value)) return say(wrong), finish();
+  if (!value_after_equals(line, value)) return say(wrong);
   {
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     int32_t x = 0;
     int32_t y = 0;
     // A size below one pixel describes no image: the line is as bad as one
@@ -167,7 +150,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     if (t.size() < 2 || !token_int(t[0], x) || !token_int(t[1], y) || x < 1 || y < 1) {
       say("ERROR: The image size values are not correct, the '.info' file is");
       say("       wrong or has been corrupted");
-      return finish();
+      return;
     }
     data.size.x = x;
     data.size.y = y;
@@ -175,14 +158,14 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
 
   // Line 3: bytes per pixel and signedness.
   read_line(line);
-  if (!value_after_equals(line, value)) return say(wrong), finish();
+  if (!value_after_equals(line, value)) return say(wrong);
   {
-    auto t = tokens_of(value);
+    auto t = talvo::split_tokens(value, 20, 20);
     int32_t bytes = 0;
     const bool sign_word = t.size() >= 2 && (t[1] == "(signed)" || t[1] == "(unsigned)");
     if (t.size() < 2 || !token_int(t[0], bytes) || !sign_word) {
       corrupt("ERROR: Number of bytes per pixel, or signed/unsigned values is not correct,");
-      return finish();
+      return;
     }
     bytes_per_pixel = bytes;
     is_signed = t[1] == "(signed)";
@@ -197,7 +180,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
     else if (line.find("little endian") != std::string::npos) swap = machine_big;
     else {
       corrupt("ERROR: The endianess of the data is not correctly defined,");
-      return finish();
+      return;
     }
   }
 
@@ -207,12 +190,12 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   float* const sizes[] = {&experiment.x_pixel_size, &experiment.y_pixel_size};
   for (int i = 0; i < 2; ++i) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
-    auto t = tokens_of(value);
+    if (!value_after_equals(line, value)) return say(wrong);
+    auto t = talvo::split_tokens(value, 20, 20);
     float microns = 0.0f;
     if (t.empty() || !token_real(t[0], microns)) {
       corrupt(size_errors[i]);
-      return finish();
+      return;
     }
     *sizes[i] = microns * 1.0e-6f;
   }
@@ -224,7 +207,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   std::string* const texts[] = {&data.title, &data.x_axis_label, &data.y_axis_label, &data.z_axis_label};
   for (auto* text : texts) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
+    if (!value_after_equals(line, value)) return say(wrong);
     *text = value.size() > 1 ? std::string(talvo::trim_blanks(std::string_view(value).substr(1))) : std::string();
   }
 
@@ -234,14 +217,13 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   float* const range[] = {&lowest, &highest};
   for (int i = 0; i < 2; ++i) {
     read_line(line);
-    if (!value_after_equals(line, value)) return say(wrong), finish();
-    auto t = tokens_of(value);
+    if (!value_after_equals(line, value)) return say(wrong);
+    auto t = talvo::split_tokens(value, 20, 20);
     float v = 0.0f;
     if (t.empty() || !token_real(t[0], v)) {
       corrupt(range_errors[i]);
-      return finish();
+      return;
     }
     *range[i] = v;
   }
-  finish();
 }

@@ -1,6 +1,7 @@
 #include "fileio/detector/pilatus_input.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "dialogue/status.h"
 #include "fileio/detector/byte_offset.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/detector/pilatus_header.h"
 
@@ -18,11 +20,6 @@ constexpr std::size_t kMaxLine = 256;
 constexpr float kPilatusOverload = 1048500.0f;
 
 using talvo::say;
-
-void centre_axis(std::vector<float>& axis, int32_t count) {
-  for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= axis.size(); ++i)
-    axis[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-}
 
 // The compression that a header line names, or "" when it names none: the
 // line is `conversions="..."` with or without the quotes.
@@ -46,6 +43,7 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_DIMCHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, where);
+  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, where);
   if (!name_given && !talvo::ask_translated_name("\"PILATUS\" DATA FILE NAME",
                                                  "Name of file containing \"PILATUS\" format data", file_name, status)) {
     retstat = 1;
@@ -112,22 +110,28 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
     return;
   }
 
-  const talvo::DIM_RECORD old_size = data.size;
-  data.size = header.size;
-  FIO_PILATUS_IMAGE(unit, kBufferSize, buffer.data(), bytes_valid, position, data, retstat, status);
-  if (retstat != 0 || status != talvo::STATUS_GOOD) {
-    data.size = old_size;
+  // The image is decoded into the scratch array, lent to the header record
+  // for the decoding: a failed read changes nothing.
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
+    retstat = 5;
     return;
   }
+  header.data.swap(*scratch);
+  FIO_PILATUS_IMAGE(unit, kBufferSize, buffer.data(), bytes_valid, position, header, retstat, status);
+  header.data.swap(*scratch);
+  if (retstat != 0 || status != talvo::STATUS_GOOD) return;
 
-  data.title = file_name.substr(0, talvo::IMAGE_TEXT_LENGTH);
-  centre_axis(data.XAXIS, data.size.x);
-  centre_axis(data.YAXIS, data.size.y);
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.overload_value = kPilatusOverload;
+  talvo::image_result found;
+  found.size = header.size;
+  found.title = file_name.substr(0, talvo::IMAGE_TEXT_LENGTH);
+  found.overload = kPilatusOverload;
+  found.x_pixel_size = values.x_pixel_size;
+  found.y_pixel_size = values.y_pixel_size;
+  found.wavelength = values.wavelength;
+  found.sample_distance = values.sample_distance;
+  // The detector's format carries no variances: the record's stay.
+  found.image_variances = false;
+  talvo::commit_image(found, data, experiment);
   data.defined = true;
-  data.image_type = 1;
-  experiment = values;
 }

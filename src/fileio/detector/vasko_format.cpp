@@ -260,11 +260,6 @@ void read_rows(int32_t unit, const section_values& s, int32_t start_byte, bool s
   }
 }
 
-void close_read(int32_t unit) {
-  int32_t rc = 0;
-  fio_fileclosec(unit, rc);
-}
-
 // Asks for the file until one opens; false after a user escape.
 bool keyboard_open(std::string& file_name, int32_t& unit, int32_t& status) {
   while (true) {
@@ -305,16 +300,15 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       return;
     }
     state.required_image = 1;
-  } else {
-    if (!keyboard_open(file_name, unit, status)) return;
-    IO_INPI(true, 1, 99999, true, "IMAGE NUMBER", 1, {"Index number of required image"}, 1,
-            {"Enter valid integer within given range"}, state.required_image, status);
-    if (status != talvo::STATUS_GOOD) {
-      close_read(unit);
-      return;
-    }
+  } else if (!keyboard_open(file_name, unit, status)) {
+    return;
   }
   const talvo::stream_unit_closer closer(unit);
+  if (!gui) {
+    IO_INPI(true, 1, 99999, true, "IMAGE NUMBER", 1, {"Index number of required image"}, 1,
+            {"Enter valid integer within given range"}, state.required_image, status);
+    if (status != talvo::STATUS_GOOD) return;
+  }
   return_code = 5;
 
   std::vector<int64_t> storage(static_cast<std::size_t>(kBufferBytes / 8));
@@ -347,13 +341,8 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   int32_t big_status = talvo::STATUS_GOOD;
   const bool swap = s.big_endian != IO_BIG_ENDIAN(big_status);
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = nullptr;
-  try {
-    values = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return;
-  }
+  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  if (values == nullptr) return;
   talvo::DIM_RECORD size = data.size;
   read_rows(unit, s, static_cast<int32_t>(start), swap, storage, data, *values, size, status);
   if (status != talvo::STATUS_GOOD) return;
@@ -396,6 +385,9 @@ void FIO_OUT_VASKO(bool gui, std::string_view /*input_file_name*/, const talvo::
     return_code = 1;
     return;
   }
+  // The file is closed however this ends; the close that ends the write is
+  // made here and its result given back.
+  talvo::stream_unit_closer closer(unit);
   const int32_t nx = data.roi.x_end - data.roi.x_start + 1;
   const int32_t ny = data.roi.y_end - data.roi.y_start + 1;
   const int64_t bytes = static_cast<int64_t>(nx) * static_cast<int64_t>(ny) * 4;
@@ -416,7 +408,7 @@ void FIO_OUT_VASKO(bool gui, std::string_view /*input_file_name*/, const talvo::
     FIO_HEADER_END(unit, rc);
     FIO_OUT_2DR4(unit, data.dim, data.roi, data.data.data(), status);
   }
-  fio_fileclosec(unit, return_code);
+  return_code = closer.close();
   // A header that could not be written leaves no usable file.
   if (rc != 0 && return_code == 0) return_code = rc;
 }

@@ -81,6 +81,9 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
 
   int32_t unit = 0;
   if (!choose_and_open(graphical, false, file_name, unit, return_code, status)) return;
+  // The file is closed however this ends; the close that ends the write is
+  // made here, since the last rows reach the file only then.
+  talvo::stream_unit_closer closer(unit);
   const int32_t swap = file_swap(status);
   int32_t rc = 0;
   int32_t done = 0;
@@ -97,7 +100,6 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
   if (rc != 0 || done != kHeaderBytes) {
     say("ERROR: Problem writing header to mask output file:");
     say(file_name);
-    fio_fileclosec(unit, rc);
     return_code = -1;
     return;
   }
@@ -122,8 +124,7 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
       all_written = false;
     }
   }
-  // The last rows reach the file only at the close.
-  fio_fileclosec(unit, rc);
+  rc = closer.close();
   if (rc != 0 && all_written) {
     say("ERROR: Problems outputting line of mask values");
     all_written = false;

@@ -52,19 +52,26 @@ void fio_filewrealc(int32_t unit, int32_t buffer_size, int32_t count, const floa
 namespace talvo {
 
 // Closes a unit of the byte-stream layer at the end of its scope, however
-// the scope is left; a unit closed before then is left as it is.
+// the scope is left. A caller that reports how the close went closes it
+// earlier through close(), which gives the close's return code; the end of
+// the scope then leaves the unit alone (the stream may hold another file
+// by then).
 class stream_unit_closer {
  public:
   explicit stream_unit_closer(int32_t unit) : unit_(unit) {}
-  ~stream_unit_closer() {
-    int32_t ignored = 0;
-    fio_fileclosec(unit_, ignored);
+  ~stream_unit_closer() { close(); }
+  int32_t close() {
+    int32_t return_code = 0;
+    if (open_) fio_fileclosec(unit_, return_code);
+    open_ = false;
+    return return_code;
   }
   stream_unit_closer(const stream_unit_closer&) = delete;
   stream_unit_closer& operator=(const stream_unit_closer&) = delete;
 
  private:
   int32_t unit_;
+  bool open_ = true;
 };
 
 }  // namespace talvo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/records.h"
@@ -20,15 +21,32 @@ namespace talvo {
 // dim.x and dim.y values.
 bool record_arrays_hold(const IMAGE_RECORD& data);
 
+// The readers' check of the record on entry: a width below one fails the
+// status with FIO_BASE + 1, a height below one with FIO_BASE + 2, arrays
+// that do not hold the dimensions with FIO_BASE + 1, each at the position.
+// True when the record was refused.
+bool image_record_refused(const IMAGE_RECORD& data, int32_t& status, std::string_view position);
+
 // The scratch array for the next image read into the record: dim.x by dim.y
 // elements, kept for the run (its values are those of an earlier image).
 // Throws std::bad_alloc when it cannot be had.
 std::vector<float>& image_scratch(const IMAGE_RECORD& data);
 
+// The scratch array as image_scratch gives it, or nullptr after the warning
+// "WARNING: Not enough memory to input the file" when it cannot be had.
+std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data);
+
 // Copies the elements beyond an image of the given size, from element
 // (1, 1), from one array of the dimensions into another.
 void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
                        std::vector<float>& to);
+
+// The texts that label the record's columns, rows and values.
+struct axis_labels {
+  std::string x = "Columns";
+  std::string y = "Rows";
+  std::string z = "Intensity";
+};
 
 // What a reader found besides the pixels.
 struct image_result {
@@ -37,16 +55,25 @@ struct image_result {
   std::optional<float> overload;        // the format's overload value, when it has one
   std::optional<int32_t> image_type = 1;  // the data kind, when the format sets it
   bool region_to_image = false;         // with variances, the region of interest becomes the image
+  bool region_to_image_always = false;  // the region of interest becomes the image, variances or not
   std::optional<float> x_pixel_size;    // pixel sizes the file gave
   std::optional<float> y_pixel_size;
+  std::optional<float> wavelength;      // the wavelength and sample distance the file gave
+  std::optional<float> sample_distance;
+  axis_labels labels;                   // the labels the record takes
+  std::vector<float> x_axis;            // a curve's abscissas, size.x of them; empty: pixel centres
+  bool keep_y_axis = false;             // the Y axis values stay as they were
+  bool zero_beyond_image = false;       // the record's values beyond the image become zero, not kept
+  bool image_variances = true;          // with variances, each variance of the image becomes its pixel's value
 };
 
 // Commits the image in the scratch array to the records: the arrays are
-// exchanged, the record's values beyond the image staying as they were; the
-// defined size, the axis values at pixel centres and the labels "Columns",
-// "Rows" and "Intensity" are set, and the title, data kind, overload value
-// and pixel sizes that the result gives; with variances each variance of the image
-// becomes its pixel's value.
+// exchanged, the record's values beyond the image staying as they were (or
+// becoming zero when the result asks); the defined size, the axis values
+// (at pixel centres, or the curve's abscissas) and the labels are set, and
+// the title, data kind, overload value and experiment values that the
+// result gives; with variances each variance of the image becomes its
+// pixel's value unless the result keeps them.
 void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
 
 }  // namespace talvo

@@ -16,6 +16,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
 
 namespace {
@@ -34,25 +35,13 @@ bool next_line(std::string& line) {
   return true;
 }
 
-// Shows the first lines of the file and starts it again from its first line.
-bool show_sample_and_rewind() {
-  say("Sample of start of the input file:");
-  std::string line;
-  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
-  const std::string path = talvo::unit_path(kTextUnit);
-  talvo::unit_close(kTextUnit);
-  return talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) == talvo::UNIT_OK;
-}
-
 }  // namespace
 
 void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                     int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_2DASCII V0.8";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  if (!talvo::record_arrays_hold(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (talvo::image_record_refused(data, status, position)) return;
   return_code = 1;
   if (graphical) {
     TVO_NOT_YET("Graphical questions of the 2-D ASCII input (FIO_IN_2DASCII)");
@@ -64,26 +53,26 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     say("WARNING: File could not be opened successfully");
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
   auto& st = talvo::fileio_state().ascii_2d;
-  auto give_up = [&]() { talvo::unit_close(kTextUnit); };
   int32_t nx = st.x_elements;
   int32_t ny = st.y_elements;
   IO_INPI(true, 1, 10000000, true, "X NUMBER PIXELS", 1, {"Number of data elements horizontally in each line of data"},
           1, {"Enter integer in range"}, nx, status);
   IO_INPI(true, 1, 10000000, true, "Y NUMBER PIXELS", 1, {"Number of data elements vertically (number of lines)"}, 1,
           {"Enter integer in range"}, ny, status);
-  if (status != talvo::STATUS_GOOD) return give_up();
+  if (status != talvo::STATUS_GOOD) return;
   st.x_elements = nx;
   st.y_elements = ny;
   if (nx > data.dim.x || ny > data.dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
-  if (!show_sample_and_rewind()) {
+  if (!talvo::show_sample_and_rewind(kTextUnit, kLineLength)) {
     say("WARNING: File could not be opened successfully");
     return;
   }
   int32_t skip = st.lines_to_ignore;
   IO_INPI(true, 0, 1000, true, "NUMBER OF LINES TO IGNORE", 1, {"Number of lines at the start of the file to ignore"},
           1, {"Enter integer in given range"}, skip, status);
-  if (status != talvo::STATUS_GOOD) return give_up();
+  if (status != talvo::STATUS_GOOD) return;
   st.lines_to_ignore = skip;
 
   std::string line;
@@ -92,13 +81,8 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
 
   // The values go into the scratch array, taken over only when the file
   // held all of them.
-  std::vector<float>* scratch = nullptr;
-  try {
-    scratch = &talvo::image_scratch(data);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return give_up();
-  }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) return;
   std::vector<float>& values = *scratch;
   const int32_t rows = std::min(ny, data.dim.y);
   const int64_t asked = static_cast<int64_t>(nx) * rows;
@@ -140,7 +124,6 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
             talvo::format_i(count * 100 / asked, 3) + "%)");
     }
   }
-  talvo::unit_close(kTextUnit);
   if (ended) {
     say("WARNING: The file holds fewer numbers than asked for; nothing was input");
     return;
@@ -197,6 +180,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
     say("WARNING: Error in opening file");
     return;
   }
+  talvo::text_unit_closer closer(kTextUnit);
   bool good = true;
   auto put = [&](std::string_view text) { good = talvo::unit_write(kTextUnit, text, true) == talvo::UNIT_OK && good; };
   put("(VOQ)^2 2-D text output of image region:");
@@ -219,7 +203,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
       }
     }
   if (on_line > 0) put(text);
-  good = talvo::unit_close(kTextUnit) == talvo::UNIT_OK && good;
+  good = closer.close() == talvo::UNIT_OK && good;
   if (!good) {
     say("WARNING: Error in writing output file");
     return_code = 2;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <new>
 #include <vector>
 
 #include "dialogue/database.h"
@@ -18,9 +19,10 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
+#include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_output_forms.h"
 #include "fileio/stream/text_line_reader.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -30,25 +32,14 @@ constexpr std::size_t kLineField = 256;
 
 using talvo::say;
 
-std::vector<std::string> tokens_of(std::string_view text) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, 20, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 30) t.resize(30);
-  return tokens;
-}
-
 }  // namespace
 
 void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& data,
                   talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_CURVO V0.9";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
+  if (data.dim.x < 1 || !talvo::record_arrays_hold(data))
+    return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   int32_t rc = 0;
   int32_t unit = 0;
@@ -58,13 +49,9 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = rc != 0 ? rc : 1;
     return;
   }
-  auto close = [&]() {
-    int32_t code = 0;
-    fio_fileclosec(unit, code);
-  };
+  talvo::stream_unit_closer closer(unit);
   auto fail = [&](std::string_view message) {
     say(message);
-    close();
     return_code = 1;
   };
 
@@ -76,7 +63,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   }
   std::string line;
   if (!talvo::read_text_line(unit, kLineField, line, cut)) return fail("WARNING: Problem reading from input file");
-  auto count_tokens = tokens_of(line);
+  auto count_tokens = talvo::split_tokens(line, 20, 30);
   if (count_tokens.empty()) return fail("Error reading in the number of data points");
   int32_t n = 0;
   bool ok = false;
@@ -89,14 +76,15 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     n = data.dim.x;
   }
 
-  // The points go into copies, so that a failed read changes nothing.
+  // The points go into copies of the record's first row, so that a failed
+  // read changes nothing and a value that cannot be read stays as it was.
   std::vector<float> xs(data.XAXIS.begin(), data.XAXIS.begin() + n);
   std::vector<float> ys(static_cast<std::size_t>(n));
   for (int32_t i = 1; i <= n; ++i) ys[static_cast<std::size_t>(i - 1)] = data.data[data.index(i, 1)];
   int32_t taken = 0;
   while (taken < n && talvo::read_text_line(unit, kLineField, line, cut)) {
     ++taken;
-    auto t = tokens_of(line);
+    auto t = talvo::split_tokens(line, 20, 30);
     if (t.size() < 2) {
       say("WARNING: Data items missing from file");
       continue;
@@ -111,7 +99,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     if (ok) ys[static_cast<std::size_t>(taken - 1)] = value;
     else say("WARNING: Problem inputting Y-coordinate value");
   }
-  close();
+  closer.close();
   if (taken < n) {
     say("WARNING: Only " + talvo::format_i(taken, 8) + " X/Y coordinates have been found");
     n = taken;
@@ -120,27 +108,26 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
     return;
   }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
+    return_code = 1;
+    return;
+  }
+  std::copy_n(ys.begin(), n, scratch->begin());
 
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{n, 1};
+  xs.resize(static_cast<std::size_t>(n));
+  found.x_axis = std::move(xs);
+  found.title = texts[0];
+  found.labels = {texts[1], "", texts[2]};
+  found.overload = 1.7e38f;
+  found.image_type = 2;
+  found.region_to_image_always = true;
   // One point gives no spacing: the X pixel size then stays.
-  if (n >= 2) experiment.x_pixel_size = xs[1] - xs[0];
-  for (int32_t i = 1; i <= n; ++i) {
-    data.XAXIS[static_cast<std::size_t>(i - 1)] = xs[static_cast<std::size_t>(i - 1)];
-    data.data[data.index(i, 1)] = ys[static_cast<std::size_t>(i - 1)];
-  }
-  data.size = talvo::DIM_RECORD{n, 1};
-  data.roi = talvo::REGION_RECORD{1, 1, n, 1};
-  if (data.variances_exist) {
-    talvo::REGION_RECORD out_region;
-    MA_RCOPY(data.dim, data.roi, data.data.data(), data.dim, out_region, data.variances.data(), status);
-  }
-  data.title = texts[0];
-  data.x_axis_label = texts[1];
-  data.z_axis_label = texts[2];
-  data.y_axis_label.clear();
-  if (!data.YAXIS.empty()) data.YAXIS[0] = 0.5f;
-  data.overload_value = 1.7e38f;
+  if (n >= 2) found.x_pixel_size = found.x_axis[1] - found.x_axis[0];
+  talvo::commit_image(found, data, experiment);
   data.defined = true;
-  data.image_type = 2;
   return_code = 0;
 }
 
@@ -321,6 +308,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   int32_t s = STATUS_GOOD;
   IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, rc, s);
   if (rc != 0 || s != STATUS_GOOD) return false;
+  text_unit_closer closer(kTextUnit);
   const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);
   // The rows run from the lowest first index to the highest last index of
   // the vectors that hold values.
@@ -362,7 +350,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   }
   bool good = true;
   for (const auto& line : lines) good = unit_write(kTextUnit, line, true) == UNIT_OK && good;
-  good = unit_close(kTextUnit) == UNIT_OK && good;
+  good = closer.close() == UNIT_OK && good;
   return good;
 }
 

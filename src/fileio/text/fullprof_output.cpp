@@ -64,13 +64,16 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
     talvo::ask_scan_choice(data.roi, choice, status);
   }
 
+  // The file is closed however this ends; the close that ends the write is
+  // made here and its result reported.
+  talvo::text_unit_closer closer(kTextUnit);
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   bool written = talvo::write_text_line(kTextUnit, talvo::format_i(static_cast<int64_t>(scan.values.size()), 11));
   for (std::size_t i = 0; i < scan.values.size() && written; ++i)
     written = talvo::write_text_line(kTextUnit, point_line(scan, i));
   // A line lost, or a close that loses buffered lines, leaves an incomplete
   // file: the output ends as failed.
-  const bool closed = talvo::unit_close(kTextUnit) == talvo::UNIT_OK;
+  const bool closed = closer.close() == talvo::UNIT_OK;
   if (!written || !closed) {
     talvo::status_fail(status, talvo::TVO_BASE + 1010, position);
     return_code = 2;

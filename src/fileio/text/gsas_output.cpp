@@ -117,11 +117,13 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
     output_file_name = path;
     talvo::ask_scan_choice(data.roi, choice, status);
   }
+  // The file is closed however this ends; the close that ends a complete
+  // write is made here and its result reported.
+  talvo::stream_unit_closer closer(unit);
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   code = write_scan(unit, data, scan);
-  int32_t close_code = 0;
-  fio_fileclosec(unit, close_code);
+  const int32_t close_code = closer.close();
   // A record that did not reach the file, at a write or at the close,
   // leaves an incomplete file: say so.
   if (code == 0) code = close_code;

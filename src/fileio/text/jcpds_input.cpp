@@ -166,6 +166,7 @@ void read_jcpds_card(std::string_view file_name, std::string& card_name, JCPDS_C
 
   // The card is read into a copy, which replaces it only when the whole
   // file was understood.
+  const stream_unit_closer closer(unit);
   JCPDS_CARD read = card;
   bool k0_read = false;
   bool k0p_read = false;
@@ -183,8 +184,6 @@ void read_jcpds_card(std::string_view file_name, std::string& card_name, JCPDS_C
     tokens.cut_to(kTokenLength);
     if (tokens.count() > 0) problem = take_line(tokens, read, k0_read, k0p_read, status).problem;
   }
-  int32_t close_code = 0;
-  fio_fileclosec(unit, close_code);
   if (problem != nullptr) {
     warning_box(problem);
     return;

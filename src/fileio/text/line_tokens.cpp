@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/status.h"
 #include "dialogue/tokens.h"
 
 namespace talvo {
@@ -18,6 +19,15 @@ std::string_view line_tokens::operator[](int i) const {
 
 void line_tokens::cut_to(std::size_t length) {
   for (std::string& t : tokens_) t.resize(std::min(t.size(), length));
+}
+
+std::vector<std::string> split_tokens(std::string_view line, int max_tokens, std::size_t length) {
+  int32_t status = STATUS_GOOD;
+  line_tokens tokens(line, max_tokens, status);
+  tokens.cut_to(length);
+  std::vector<std::string> out;
+  for (int i = 0; i < tokens.count(); ++i) out.emplace_back(tokens[i]);
+  return out;
 }
 
 bool token_real(std::string_view token, float& value, int32_t& status) {

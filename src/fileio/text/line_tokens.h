@@ -26,6 +26,11 @@ class line_tokens {
   std::vector<std::string> tokens_;
 };
 
+// The tokens of a line as strings, at most max_tokens of them, each cut to
+// at most length characters (for readers that keep the tokens apart from
+// the line). A split that fails gives no tokens.
+std::vector<std::string> split_tokens(std::string_view line, int max_tokens, std::size_t length);
+
 // A token's value; false for an empty token or one that does not convert,
 // when the value is left as it was.
 bool token_real(std::string_view token, float& value, int32_t& status);

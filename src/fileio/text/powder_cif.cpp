@@ -1,6 +1,7 @@
 #include "fileio/text/powder_cif.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "dialogue/database.h"
@@ -12,6 +13,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/fileio_state.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_selection.h"
 
@@ -105,16 +107,15 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
     return_code = open_code;
     return;
   }
+  // The file is closed however this ends; the close that ends the write is
+  // made here and its result reported.
+  talvo::text_unit_closer closer(kTextUnit);
   if (!graphical) talvo::ask_scan_choice(data.roi, choice, status);
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
-  for (const std::string& line : cif_lines(input_file_name, scan, status)) {
-    if (!talvo::write_text_line(kTextUnit, line)) {
-      talvo::unit_close(kTextUnit);
-      return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
-    }
-  }
-  if (talvo::unit_close(kTextUnit) != talvo::UNIT_OK)
+  for (const std::string& line : cif_lines(input_file_name, scan, status))
+    if (!talvo::write_text_line(kTextUnit, line)) return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+  if (closer.close() != talvo::UNIT_OK)
     return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
   talvo::advance_scan_choice(choice);
 }
@@ -123,9 +124,8 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
                       talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_POWDERCIF V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
-  const std::size_t capacity = std::min(data.data.size(), static_cast<std::size_t>(data.dim.x));
+  if (talvo::image_record_refused(data, status, position)) return;
+  const std::size_t capacity = static_cast<std::size_t>(data.dim.x);
 
   int open_code = 0;
   IO_OPEN_ASCIIFILE(!name_given, "READ", kTextUnit, file_name, open_code, status);
@@ -135,6 +135,7 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
     return_code = 1;
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
 
   // Everything found is kept aside and stored only when the file gave a scan.
   std::vector<float> values;
@@ -175,29 +176,34 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
     }
     more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
   }
-  talvo::unit_close(kTextUnit);
 
   if (values.empty()) {
     say("WARNING: No intensities found in the file: nothing input");
     return_code = 2;
     return;
   }
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
+    return_code = 2;
+    return;
+  }
+  std::copy(values.begin(), values.end(), scratch->begin());
+
   const int32_t n = static_cast<int32_t>(values.size());
-  for (int32_t i = 0; i < n; ++i) data.data[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
-  if (first_found && step_found && data.XAXIS.size() >= values.size())
-    for (int32_t i = 0; i < n; ++i) data.XAXIS[static_cast<std::size_t>(i)] = first + static_cast<float>(i) * step;
-  if (!data.YAXIS.empty()) data.YAXIS[0] = 0.5f;
-  data.size = talvo::DIM_RECORD{n, 1};
-  data.roi = talvo::REGION_RECORD{1, 1, n, 1};
-  if (data.variances_exist && data.variances.size() >= values.size())
-    for (int32_t i = 0; i < n; ++i) data.variances[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
-  data.title = file_name.substr(0, std::min(file_name.size(), talvo::IMAGE_TEXT_LENGTH));
-  data.x_axis_label = "2-theta (Degrees)";
-  data.y_axis_label = " ";
-  data.z_axis_label = "Intensity";
-  data.overload_value = 1.7e38f;
-  data.image_type = 2;
-  if (wavelength_found) experiment.wavelength = wavelength * 1.0e-10f;
-  if (step_found) experiment.x_pixel_size = step;
+  talvo::image_result found;
+  found.size = talvo::DIM_RECORD{n, 1};
+  // The angles, when the file gives the first and the step; else the X
+  // axis stays as it was.
+  found.x_axis.assign(data.XAXIS.begin(), data.XAXIS.begin() + n);
+  if (first_found && step_found)
+    for (int32_t i = 0; i < n; ++i) found.x_axis[static_cast<std::size_t>(i)] = first + static_cast<float>(i) * step;
+  found.region_to_image_always = true;
+  found.title = file_name.substr(0, std::min(file_name.size(), talvo::IMAGE_TEXT_LENGTH));
+  found.labels = {"2-theta (Degrees)", " ", "Intensity"};
+  found.overload = 1.7e38f;
+  found.image_type = 2;
+  if (wavelength_found) found.wavelength = wavelength * 1.0e-10f;
+  if (step_found) found.x_pixel_size = step;
+  talvo::commit_image(found, data, experiment);
   return_code = 0;
 }

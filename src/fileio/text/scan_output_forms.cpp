@@ -123,11 +123,9 @@ void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const
   std::string name(file_name);
   IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, return_code, status);
   if (return_code != 0) return;
+  talvo::text_unit_closer closer(kTextUnit);
 
-  auto fail = [&]() {
-    talvo::unit_close(kTextUnit);
-    talvo::status_fail(status, talvo::TVO_BASE + 1010, position);
-  };
+  auto fail = [&]() { talvo::status_fail(status, talvo::TVO_BASE + 1010, position); };
   std::string count = talvo::format_i(last - first + 1, 11);
   if (variances_exist) count += " Errors";
   for (std::string_view line : {talvo::trim_blanks(title), talvo::trim_blanks(x_label),
@@ -143,5 +141,5 @@ void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const
               talvo::format_e(std::sqrt(std::max(0.0, static_cast<double>(variances[k]))), 14, 7, 1);
     if (!talvo::write_text_line(kTextUnit, line)) return fail();
   }
-  if (talvo::unit_close(kTextUnit) != talvo::UNIT_OK) talvo::status_fail(status, talvo::TVO_BASE + 1010, position);
+  if (closer.close() != talvo::UNIT_OK) fail();
 }

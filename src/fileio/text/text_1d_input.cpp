@@ -2,6 +2,7 @@
 #include "fileio/text/text_1d_input.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "dialogue/files.h"
@@ -14,7 +15,10 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/stream/text_line_reader.h"
+#include "fileio/text/file_sample.h"
+#include "fileio/text/line_tokens.h"
 
 namespace {
 
@@ -22,25 +26,9 @@ constexpr int kTextUnit = 17;
 
 using talvo::say;
 
-std::vector<std::string> tokens_of(std::string_view text, int max_tokens) {
-  std::vector<std::string> tokens;
-  bool all = false;
-  int n = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  IO_TOKENS(text, max_tokens, all, n, tokens, s);
-  tokens.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& t : tokens)
-    if (t.size() > 30) t.resize(30);
-  return tokens;
-}
-
 bool token_real(const std::string& token, float& value) {
-  bool ok = false;
   int32_t s = talvo::STATUS_GOOD;
-  float v = 0.0f;
-  IO_TOKTR(token, ok, v, s);
-  if (ok) value = v;
-  return ok;
+  return talvo::token_real(token, value, s);
 }
 
 // The next line of the text unit cut to 256 characters; false at the end.
@@ -65,6 +53,7 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
     return_code = rc != 0 ? rc : 1;
     return;
   }
+  const talvo::stream_unit_closer closer(unit);
   num_values = 0;
   std::string line;
   bool cut = false;
@@ -72,7 +61,7 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
   // several values.
   while (num_values < max_values && talvo::read_text_line(unit, 255, line, cut)) {
     ++num_values;
-    auto t = tokens_of(line, 20);
+    auto t = talvo::split_tokens(line, 20, 30);
     if (t.empty()) {
       say("WARNING: Data items missing from file");
       continue;
@@ -83,8 +72,6 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
       say("WARNING: Problem inputting data value:" + token);
     }
   }
-  int32_t code = 0;
-  fio_fileclosec(unit, code);
   return_code = 0;
 }
 
@@ -103,23 +90,17 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
     say("WARNING: File could not be opened successfully");
     return;
   }
+  const talvo::text_unit_closer closer(kTextUnit);
   title = name;
   st.file_name = name;
 
-  auto escaped = [&]() {
-    talvo::unit_close(kTextUnit);
-    num_points = 0;
-  };
-  say("Sample of start of the input file:");
-  std::string line;
-  for (int i = 0; i < 6 && next_line(line); ++i) say(line);
-  const std::string path = talvo::unit_path(kTextUnit);
-  talvo::unit_close(kTextUnit);
-  if (talvo::unit_open(kTextUnit, path, talvo::UnitMode::Read) != talvo::UNIT_OK) {
+  if (!talvo::show_sample_and_rewind(kTextUnit, 256)) {
     say("WARNING: File could not be opened successfully");
     num_points = 0;
     return;
   }
+  std::string line;
+  auto escaped = [&]() { num_points = 0; };
 
   std::string layout = "VERTICAL COLUMNS";
   IO_MENU(true, "TYPE OF DATA FORMAT", 3,
@@ -173,7 +154,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   int32_t p = 0;
   for (int32_t l = skip + 1; !ended && l <= skip + wanted; ++l) {
     if (!next_line(line)) break;
-    auto t = tokens_of(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80);
+    auto t = talvo::split_tokens(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80, 30);
     if (talvo::trim_blanks(line).empty()) continue;
     ++p;
     float& x = x_values[p - 1];
@@ -203,5 +184,39 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   } else {
     num_points = wanted;
   }
-  talvo::unit_close(kTextUnit);
 }
+
+namespace talvo {
+
+int32_t read_free_format_curve(IMAGE_RECORD& data, int32_t& status) {
+  if (!record_arrays_hold(data)) return 1;
+  // The points are read into copies: a failed read leaves the record as it
+  // was, and the elements the file does not give keep the record's values.
+  const std::size_t n = static_cast<std::size_t>(data.dim.x);
+  std::vector<float> x(data.XAXIS.begin(), data.XAXIS.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> y(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(n));
+  int32_t points = data.size.x;
+  std::string title = data.title;
+  FIO_IN_FREEFORMAT("Enter name of file containing 1-D data", data.dim.x, points, x.data(), y.data(), title,
+                    status);
+  if (status != STATUS_GOOD || points < 1) return 1;
+  std::vector<float>* scratch = image_scratch_or_warn(data);
+  if (scratch == nullptr) return 1;
+  std::copy_n(y.begin(), points, scratch->begin());
+
+  image_result found;
+  found.size = {points, 1};
+  x.resize(static_cast<std::size_t>(points));
+  found.x_axis = std::move(x);
+  found.keep_y_axis = true;
+  found.title = title;
+  found.labels = {"X-axis", " ", "Intensity"};
+  found.overload = 1.7e38f;
+  found.image_type = std::nullopt;
+  found.image_variances = false;
+  EXPERIMENT_RECORD no_experiment_values;
+  commit_image(found, data, no_experiment_values);
+  return 0;
+}
+
+}  // namespace talvo

@@ -20,15 +20,15 @@ namespace {
 constexpr int kTextUnit = 17;
 constexpr int kMcaValuesPerLine = 8;
 
-// Ends an output whose line did not reach the file: the file is closed and
-// the status tells the caller.
+// Ends an output whose line did not reach the file: the status tells the
+// caller (the file is closed by its closer).
 void write_failed(int32_t& status, std::string_view position) {
-  talvo::unit_close(kTextUnit);
   talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
 }
 
-bool close_text_unit(int32_t& status, std::string_view position) {
-  if (talvo::unit_close(kTextUnit) == talvo::UNIT_OK) return true;
+// Closes the finished file; a close that loses lines fails the status.
+bool close_text_unit(talvo::text_unit_closer& closer, int32_t& status, std::string_view position) {
+  if (closer.close() == talvo::UNIT_OK) return true;
   talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
   return false;
 }
@@ -60,6 +60,7 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.three_cam_name, code, status)) return;
+  talvo::text_unit_closer closer(kTextUnit);
 
   // The direction is always asked: the shape of the region does not choose.
   talvo::scan_choice& choice = kept.three_cam;
@@ -76,7 +77,7 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   for (std::size_t i = 0; i < scan.values.size() && written; ++i)
     written = talvo::write_text_line(kTextUnit, talvo::format_i(talvo::real_to_nearest_int(scan.values[i]), 12));
   if (!written) return write_failed(status, position);
-  if (close_text_unit(status, position)) talvo::advance_scan_choice(choice);
+  if (close_text_unit(closer, status, position)) talvo::advance_scan_choice(choice);
 }
 
 void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
@@ -86,6 +87,7 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.mca_name, code, status)) return;
+  talvo::text_unit_closer closer(kTextUnit);
 
   float minimum = 0.0f;
   float maximum = 0.0f;
@@ -126,7 +128,7 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
   }
   if (written && on_line > 0) written = talvo::write_text_line(kTextUnit, line);
   if (!written) return write_failed(status, position);
-  close_text_unit(status, position);
+  close_text_unit(closer, status, position);
 }
 
 void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_given,
@@ -184,6 +186,7 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
       return;
     }
   }
+  talvo::text_unit_closer closer(kTextUnit);
 
   bool written = talvo::write_text_line(
       kTextUnit, talvo::format_i(columns, 8) + talvo::format_i(rows, 8) + " Start pixel = (" +
@@ -197,5 +200,5 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
     written = talvo::write_text_line(kTextUnit, line);
   }
   if (!written) return write_failed(status, position);
-  close_text_unit(status, position);
+  close_text_unit(closer, status, position);
 }

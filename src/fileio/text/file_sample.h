@@ -1,0 +1,14 @@
+// The start of a text file shown before the questions about its layout.
+#pragma once
+
+#include <cstddef>
+
+namespace talvo {
+
+// Writes "Sample of start of the input file:" and the first six lines of
+// the file open on the text unit, each cut to line_length characters, then
+// opens the file on the unit again at its first line. False when it cannot
+// be opened again (the unit is then closed).
+bool show_sample_and_rewind(int unit, std::size_t line_length);
+
+}  // namespace talvo
