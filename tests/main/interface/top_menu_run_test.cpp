@@ -9,33 +9,10 @@
 #include <vector>
 
 #include "program_run.h"
+#include "top_menu_script.h"
 
 namespace talvo::test {
 namespace {
-
-constexpr const char* kMenuPrompt = "MENU CHOICE (GRAPHICAL INPUT)";
-
-int count_containing(const std::vector<std::string>& lines, const std::string& part) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-}
-
-// Recording a macro and keeping a log from the "MACROS / LOG FILE" menu,
-// with its choices abbreviated, then leaving the session: the exit refused
-// once, then confirmed.
-const std::string kScript =
-    "mac\n"
-    "create\nYES\n"
-    "open log\nYES\n"
-    "?\nO.K.\n"
-    "close\n"
-    "ex\n"
-    "EXIT TALVO\nNO\n"
-    "exit talvo\nYES\n";
-
-// The recorded macro holds each choice in full, whatever was typed.
-const std::vector<std::string> kRecorded = {"OPEN LOG FILE", "YES", "?", "O.K.", "CLOSE LOG FILE", "EXIT",
-                                            "EXIT TALVO",    "NO",  "EXIT TALVO", "YES"};
 
 TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
   struct Case {
@@ -45,8 +22,8 @@ TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
     std::string input;
   };
   const Case cases[] = {
-      {"standard input as commands", "-gmm -dim10x10 -com", "", kScript},
-      {"input macro", "-gmm -dim10x10 -mactop_menu.mac", kScript, ""},
+      {"standard input as commands", "-gmm -dim10x10 -com", "", kTopMenuScript},
+      {"input macro", "-gmm -dim10x10 -mactop_menu.mac", kTopMenuScript, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +35,7 @@ TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
     EXPECT_EQ(r.exit_code, 0) << out;
     EXPECT_EQ(r.errors, "");
     // Every choice and answer of the script is read at the menu prompt.
-    EXPECT_EQ(count_containing(r.lines, kMenuPrompt), 12) << out;
+    EXPECT_EQ(count_containing(r.lines, kMenuPrompt), kTopMenuAnswers) << out;
     // The yes/no questions show their defaults: YES for the file offered,
     // NO for the exit.
     EXPECT_EQ(count_containing(r.lines, std::string(kMenuPrompt) + " [YES]:"), 2) << out;
@@ -68,7 +45,7 @@ TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
     EXPECT_EQ(count_containing(r.lines, "not available"), 0) << out;
 
     const std::vector<std::string> recorded = split_lines(read_file(folder_ / "talvo.mac"));
-    EXPECT_NE(std::search(recorded.begin(), recorded.end(), kRecorded.begin(), kRecorded.end()), recorded.end())
+    EXPECT_NE(std::search(recorded.begin(), recorded.end(), kTopMenuRecorded.begin(), kTopMenuRecorded.end()), recorded.end())
         << read_file(folder_ / "talvo.mac");
     // The log holds what happened between opening and closing it: the help
     // of the menu, between the lines that mark a message box.
