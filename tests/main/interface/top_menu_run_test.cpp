@@ -45,7 +45,8 @@ TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
     EXPECT_EQ(count_containing(r.lines, "not available"), 0) << out;
 
     const std::vector<std::string> recorded = split_lines(read_file(folder_ / "talvo.mac"));
-    EXPECT_NE(std::search(recorded.begin(), recorded.end(), kTopMenuRecorded.begin(), kTopMenuRecorded.end()), recorded.end())
+    EXPECT_NE(std::search(recorded.begin(), recorded.end(), kTopMenuRecorded.begin(), kTopMenuRecorded.end()),
+              recorded.end())
         << read_file(folder_ / "talvo.mac");
     // The log holds what happened between opening and closing it: the help
     // of the menu, between the lines that mark a message box.

@@ -31,8 +31,8 @@ inline const std::vector<std::string> kTopMenuRecorded = {
 
 // The number of lines that hold the text.
 inline int count_containing(const std::vector<std::string>& lines, const std::string& part) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 }  // namespace talvo::test
