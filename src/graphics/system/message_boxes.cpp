@@ -254,15 +254,23 @@ void GS_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std::str
   if (status_bad_on_entry(status, POSITION)) return;
   if (!gs_counts_ok(max_lines, num_lines, texts, POSITION, status)) return;
 
+  // Without a window the text can only be read on the console: it is
+  // written there (and to the log file while one is open).
+  const bool window = PG_INQ_OPEN(status);
   gs_log_line("(NOTE: Graphical user interface controlled text output of the following text)", status);
-  for (int32_t i = 0; i < num_lines; ++i) gs_log_line(texts[static_cast<std::size_t>(i)], status);
+  for (int32_t i = 0; i < num_lines; ++i) {
+    const std::string& line = texts[static_cast<std::size_t>(i)];
+    if (window)
+      gs_log_line(line, status);
+    else
+      IO_WRITE(trim_blanks(line), status);
+  }
   gs_log_line("(NOTE: End of GUI controlled text output)", status);
 
   GS_REGION dddr{};
   GS_REGION dgpp{};
   GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
   GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
-  const bool window = PG_INQ_OPEN(status);
   std::string answer = "O.K.";
   int32_t top = 1;
   bool redraw = true;

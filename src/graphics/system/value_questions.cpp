@@ -172,7 +172,9 @@ void GS_INPL(bool, bool, bool, bool, std::string_view prompt, int32_t num_info, 
   bool update = false;
   while (status == STATUS_GOOD) {
     int32_t type = GS_TYPE_NOTHING;
-    std::string command = "null";
+    // A typed answer (input macro, or no window) offers the value held as
+    // its default, as the console's yes/no question does.
+    std::string command = value ? "YES" : "NO";
     float x = 0.0f;
     float y = 0.0f;
     GS_INP_MENUCHOICE(4, 4, yes_no_items(), GS_WAIT, type, command, x, y, status);

@@ -85,6 +85,8 @@ void exit_program(command_context& c, int32_t& status);
 void help(command_context& c, int32_t& status);
 void changes(command_context& c, int32_t& status);
 void banner(command_context& c, int32_t& status);
+// The graphical top menu, entered from the keyboard.
+void gui(command_context& c, int32_t& status);
 void close_log(command_context& c, int32_t& status);
 void open_log(command_context& c, int32_t& status);
 void run_macro(command_context& c, int32_t& status);

@@ -86,7 +86,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"GRID", "GRID: Define graphics grid requirements", "", D,
      [](C&, int32_t&) { TVO_NOT_YET("\"GRID\" (GS_INP_GRID, graphics system)"); }},
     {"GUI", "GUI: \"Graphical user interface\" scientific interfaces menu", "", "EXIT",
-     [](C&, int32_t&) { TVO_NOT_YET("\"GUI\" (TVO_GUI, graphical top menu)"); }},
+     a::gui},
     {"HELP", "HELP: User help and information", "", S, a::help},
     {"HISTOGRAM", "HISTOGRAM: Calculate pixel value frequency histogram", "1", "EXCHANGE", a::histogram},
     {"I2C", "I2C: Convert integer to character representation (for macros)", "", "CONCATENATION", a::i2c},

@@ -16,6 +16,7 @@
 #include "main/interface/interface_state.h"
 #include "main/interface/startup_options.h"
 #include "main/interface/texts.h"
+#include "main/interface/top_menu.h"
 #include "main/records/main_state.h"
 
 namespace talvo::command {
@@ -53,6 +54,11 @@ void help(command_context&, int32_t& status) { TVO_HELP_TEXT(false, status); }
 void changes(command_context&, int32_t& status) { TVO_CHANGES_TEXT(false, status); }
 
 void banner(command_context& c, int32_t& status) { TVO_BANNER(c.version, c.from_gui, status); }
+
+void gui(command_context& c, int32_t& status) {
+  TVO_GUI(c.version, c.from_gui, c.graphics_on, c.shared_memory, c.memory_id, c.current_file_name, c.log_open,
+          c.input_options, c.results, status);
+}
 
 void close_log(command_context& c, int32_t& status) {
   if (c.log_open) {

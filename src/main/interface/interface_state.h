@@ -1,7 +1,8 @@
 // State that the keyboard interface and its dispatcher keep for the whole
 // run, in one object with one reset: the redraw command, what the graphics
 // window shows, the file names the macro, log, mask and geometry commands
-// offer as defaults, and the calculator's stack and memories.
+// offer as defaults, the calculator's stack and memories, and whether the
+// graphical top menu has entered an interface yet.
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ struct interface_state_block {
   std::string mask_file = "talvo.msk";
   geometry_file_state geometry_files;
   calculator_state_block calculator;
+  // True until an interface has been entered from the graphical top menu.
+  bool first_interface = true;
 };
 
 // The one instance for the run.

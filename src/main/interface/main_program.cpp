@@ -5,7 +5,6 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
@@ -20,6 +19,7 @@
 #include "main/interface/startup_options.h"
 #include "main/interface/startup_settings.h"
 #include "main/interface/texts.h"
+#include "main/interface/top_menu.h"
 #include "main/records/main_state.h"
 
 using namespace talvo;
@@ -147,7 +147,8 @@ int32_t TVO_MAIN() {
              *p.current_data, *p.memory_data, run.results, status);
 
   if (s.graphical_interface || s.menus_without_window) {
-    if (status == STATUS_GOOD) TVO_NOT_YET("The graphical top menu (TVO_GUI, graphical top menu)");
+    TVO_GUI(VERSION_TEXT, true, s.graphics_on, s.shared_memory, s.memory_id, run.current_file_name, run.log_open,
+            run.input_options, run.results, status);
   } else {
     TVO_KEYBOARD(VERSION_TEXT, false, s.graphics_on, s.shared_memory, s.memory_id, run.current_file_name,
                  run.log_open, run.input_options, run.results, status);

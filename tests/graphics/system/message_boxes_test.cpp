@@ -146,12 +146,34 @@ TEST_F(MessageBoxes, TypedCommandsSaveUnderTheDefaultNameAndEndWithOK) {
   const std::string out = console.text();
   EXPECT_EQ(status, STATUS_GOOD) << out;
   EXPECT_EQ(read_file("help.txt"), "Help one\nHelp two\n");
-  EXPECT_EQ(out, "ENTER COMMAND: [O.K.]:TEXT FILE NAME [help.txt]:ENTER COMMAND: [SAVE]:");
+  EXPECT_EQ(out, "Help one\nHelp two\nENTER COMMAND: [O.K.]:TEXT FILE NAME [help.txt]:ENTER COMMAND: [SAVE]:");
 
   // A first answer left empty takes "O.K.".
   set_input("\n");
   GS_MESSAGE(1, 1, {"Help one"}, status);
   EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(MessageBoxes, WithoutAWindowTheTextIsWrittenOnTheConsoleAndLoggedOnce) {
+  GS_CLOSE_GRAPHICS(status);
+  std::string log = "message_console.log";
+  {
+    ConsoleCapture quiet;
+    IO_OPEN_LOGFILE(false, log, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  set_input("O.K.\n");
+  ConsoleCapture console;
+  GS_MESSAGE(2, 2, {"Help one   ", "Help two"}, status);
+  const std::string out = console.text();
+  unit_close(LOG_UNIT);
+  io_state().LOG_OPEN = false;
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_EQ(out, "Help one\nHelp two\nENTER COMMAND: [O.K.]:");
+  const std::string logged = read_file(log);
+  const std::string block = "(NOTE: Graphical user interface controlled text output of the following text)\n"
+                            "Help one\nHelp two\n(NOTE: End of GUI controlled text output)\n";
+  EXPECT_NE(logged.find(block), std::string::npos) << logged;
 }
 
 TEST_F(MessageBoxes, MacroCommandsSaveAndEndWithOK) {

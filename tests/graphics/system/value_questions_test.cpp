@@ -190,5 +190,33 @@ TEST_F(ValueQuestions, YesNoFromAMacro) {
   EXPECT_NE(console.text().find("MENU CHOICE (GRAPHICAL INPUT)"), std::string::npos);
 }
 
+TEST_F(ValueQuestions, TypedYesNoOffersTheValueHeldAsItsDefault) {
+  // Without a window the answer is typed; an empty answer takes the default,
+  // shown as the console's yes/no question shows it.
+  GS_CLOSE_GRAPHICS(status);
+  struct Case {
+    bool entry;
+    const char* input;
+    const char* prompt;
+    bool value;
+  };
+  const Case cases[] = {
+      {true, "\n", "MENU CHOICE (GRAPHICAL INPUT) [YES]:", true},
+      {false, "\n", "MENU CHOICE (GRAPHICAL INPUT) [NO]:", false},
+      {false, "y\n", "MENU CHOICE (GRAPHICAL INPUT) [NO]:", true},
+  };
+  for (const Case& c : cases) {
+    set_input(c.input);
+    ConsoleCapture console;
+    bool value = c.entry;
+    int32_t s = STATUS_GOOD;
+    GS_INPL(false, false, false, true, "SAVE THE FILE?", 1, {"Yes saves it"}, 1, {"e"}, value, s);
+    const std::string out = console.text();
+    EXPECT_EQ(s, STATUS_GOOD) << out;
+    EXPECT_EQ(value, c.value) << out;
+    EXPECT_EQ(out, c.prompt);
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "program_run.h"
+#include "top_menu_script.h"
 
 namespace talvo::test {
 namespace {
@@ -56,6 +57,24 @@ TEST_F(ProgramRun, TheWindowOpensAndTheKeyboardRunEndsCleanly) {
   // The kept window does not grow from run to run.
   EXPECT_EQ(stored_number(stored("X_END_WINDOW")) - stored_number(stored("X_START_WINDOW")) + 1, 500);
   EXPECT_EQ(stored_number(stored("Y_END_WINDOW")) - stored_number(stored("Y_START_WINDOW")) + 1, 707);
+}
+
+TEST_F(ProgramRun, TheTopMenuInTheWindowTakesItsChoicesAsTextLinesFromStandardInput) {
+  // With "-com" the menus are drawn in the window, but every choice and
+  // answer is a line of standard input, as under an input macro.
+  const Outcome r = run("-com", kTopMenuScript, true, kEnvironment);
+  const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
+  EXPECT_EQ(r.exit_code, 0) << out;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(count_containing(r.lines, kMenuPrompt), kTopMenuAnswers) << out;
+  EXPECT_EQ(count_containing(r.lines, "not available"), 0) << out;
+  EXPECT_EQ(count_containing(r.lines, "WARNING"), 0) << out;
+  const std::vector<std::string> recorded = split_lines(read_file(folder_ / "talvo.mac"));
+  EXPECT_NE(std::search(recorded.begin(), recorded.end(), kTopMenuRecorded.begin(), kTopMenuRecorded.end()),
+            recorded.end())
+      << read_file(folder_ / "talvo.mac");
+  EXPECT_NE(read_file(folder_ / "talvo.log").find("EXIT: Exit TALVO\n"), std::string::npos);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << out;
 }
 
 }  // namespace

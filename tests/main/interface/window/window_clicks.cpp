@@ -91,4 +91,24 @@ bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
   return clicked;
 }
 
+bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
+                     int timeout_ms) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool came = false;
+  Window w = 0;
+  while (!came && std::chrono::steady_clock::now() < end) {
+    if (w == 0) w = find_window(d, DefaultRootWindow(d), title);
+    if (w != 0) {
+      came = true;
+      for (const auto& [x, y] : pixels) came = came && yellow_at(d, w, x, y) == yellow;
+    }
+    if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!came && w != 0) ask_to_close(d, w);
+  XCloseDisplay(d);
+  return came;
+}
+
 }  // namespace talvo::test

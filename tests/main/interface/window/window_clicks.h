@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace talvo::test {
 
@@ -12,5 +14,11 @@ namespace talvo::test {
 // When the time runs out the window is asked to close, so that a program
 // waiting on it ends.
 bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms);
+
+// Waits (at most timeout_ms) until every pixel (x, y) of the window shows a
+// yellow button face (yellow true), or until none does (yellow false); true
+// when that came. When the time runs out the window is asked to close.
+bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
+                     int timeout_ms);
 
 }  // namespace talvo::test

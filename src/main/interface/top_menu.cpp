@@ -1,0 +1,296 @@
+#include "main/interface/top_menu.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attribute_store.h"
+#include "graphics/system/drawing_styles.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/interface_styles.h"
+#include "graphics/system/menu_choice.h"
+#include "graphics/system/menus.h"
+#include "graphics/system/message_boxes.h"
+#include "graphics/system/page_regions.h"
+#include "graphics/system/value_questions.h"
+#include "macro/macros_menu.h"
+#include "main/interface/interface_state.h"
+#include "main/interface/keyboard.h"
+#include "main/interface/texts.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine TVO_GUI V0.48";
+
+// The weak-peak scaling of images, chosen for the on-line crystallography
+// interface when it is the first interface of the run.
+constexpr int32_t kWeakPeakScaling = 4;
+
+struct menu_choice {
+  std::string_view text;
+  std::string_view help;
+};
+
+const std::array<menu_choice, 17> kChoices = {{
+    {"?", "?: This help text, describing the menu choices"},
+    {"HELP", "HELP: Help text on this graphical menu"},
+    {"2-D FITTING", "2-D FITTING: Versatile fitting of 2-D functions to data"},
+    {"FILE SERIES", "FILE SERIES: Operations on a whole series of files"},
+    {"KR19 LVP DATA REDUCTION", "KR19 LVP DATA REDUCTION: Large volume press powder diffraction"},
+    {"IMAGE PROCESSING (GENERAL)", "IMAGE PROCESSING (GENERAL): Image I/O, display and manipulation"},
+    {"KEYBOARD INTERFACE", "KEYBOARD INTERFACE: Classic TALVO command line interface"},
+    {"MACROS / LOG FILE", "MACROS / LOG FILE: Create and run macros, and create log files"},
+    {"KANU (MULTIPLE 1-D FITTING)", "KANU (MULTIPLE 1-D FITTING): The functionality of KANU program"},
+    {"ON-LINE CRYSTALLOGRAPHY", "ON-LINE CRYSTALLOGRAPHY: Live input, display, and statistics"},
+    {"POWDER DIFFRACTION (2-D)", "POWDER DIFFRACTION (2-D): Tilt determination and integration"},
+    {"PRESSURE CALIBRATION", "PRESSURE CALIBRATION: Compare spectra to predicted peaked positions"},
+    {"RECIPROCAL SPACE MAPPING", "RECIPROCAL SPACE MAPPING: Transform series of diff. images"},
+    {"SAXS / GISAXS", "SAXS / GISAXS: Small Angle X-ray Scattering / Grazing Incidence"},
+    {"SET-UP", "SET-UP: Control of general TALVO set-up options"},
+    {"SINGLE CRYSTAL", "SINGLE CRYSTAL: Indexing of single/multiple xtals and more ..."},
+    {"TEST", "TEST: Testing and simulation interface"},
+}};
+
+// The interfaces that this version does not have yet: the choice, and what
+// stands in for its routine. "clears" tells whether entering it counts as
+// the first interface of the run.
+struct pending_interface {
+  std::string_view choice;
+  std::string_view what;
+  bool clears_first_interface;
+};
+
+const std::array<pending_interface, 12> kPending = {{
+    {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
+    {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
+    {"KR19 LVP DATA REDUCTION",
+     "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
+    {"IMAGE PROCESSING (GENERAL)",
+     "The \"IMAGE PROCESSING (GENERAL)\" interface (TVO_GUI_IP, image processing and display)", true},
+    {"KANU (MULTIPLE 1-D FITTING)",
+     "The \"KANU (MULTIPLE 1-D FITTING)\" interface (TVO_GUI_KANU, fitting interfaces)", true},
+    {"POWDER DIFFRACTION (2-D)",
+     "The \"POWDER DIFFRACTION (2-D)\" interface (TVO_GUI_PD, calibration and integration)", true},
+    {"PRESSURE CALIBRATION",
+     "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
+    {"RECIPROCAL SPACE MAPPING",
+     "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
+    {"SAXS / GISAXS", "The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS, calibration and integration)", true},
+    {"SET-UP", "The \"SET-UP\" interface (TVO_GUI_SETUP, set-up interface)", true},
+    {"SINGLE CRYSTAL", "The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL, crystallography)", true},
+    {"TEST", "The \"TEST\" interface (TVO_GUI_TEST, test and simulation interface)", true},
+}};
+
+const std::vector<std::string> kWelcome = {" ", "WELCOME TO TALVO GUI", " ",
+                                           "SELECT SCIENTIFIC INTERFACE", " ", "FROM GIVEN CHOICES", " ",
+                                           "(OR CLICK ON \"HELP\" FOR INFORMATION)", " "};
+
+const std::vector<std::string> kKeyboardNote = {" ",
+                                                "NOTE: WITHIN THE KEYBOARD MENU MANY",
+                                                "OPERATIONS PRODUCE OUTPUT IN THE MEMORY",
+                                                "AND \"EXCHANGE\" MUST BE USED TO RECOVER",
+                                                "THE RESULT. (THIS IS DONE AUTOMATICALLY",
+                                                "WITHIN THE \"GRAPHICAL USER INTERFACE\").",
+                                                "\"EXCHANGE\" IS USUALLY THE DEFAULT",
+                                                "COMMAND AFTER SUCH OPERATIONS. HOWEVER",
+                                                "\"SIMPLE\" COMMANDS PRODUCE OUTPUT IN THE",
+                                                "CURRENT DATA ARRAY. \"PLOT\" OR \"IMAGE\"",
+                                                "IS OFTEN THE DEFAULT COMMAND.  THE",
+                                                "TABLES AT THE END OF THE REFERENCE MANUAL",
+                                                "DESCRIBE THE OUTPUT OF ALL COMMANDS AND",
+                                                "SHOULD BE USED WHEN THIS NOT CLEAR.",
+                                                " "};
+
+std::vector<std::string> exit_request() {
+  const std::string bangs(43, '!');
+  return {bangs,
+          "!!! REQUEST TO EXIT TALVO !!!",
+          "!!!  ARE YOU REALLY SURE  !!!",
+          bangs,
+          " ",
+          " ",
+          " ",
+          "    ACKNOWLEDGEMENTS",
+          "Spline surface fitting uses the FITPACK library",
+          "CBF file input and output uses the CBF library",
+          "The \"PRESSURE CALIBRATION\" interface is based",
+          "on an applet written by another author",
+          " ",
+          " ",
+          " ",
+          " "};
+}
+
+const std::vector<std::string> kControlReturned = {" ", " ", "CONTROL RETURNED TO", " ", "KEYBOARD MENU", " ", " "};
+
+int32_t count(const std::vector<std::string>& lines) { return static_cast<int32_t>(lines.size()); }
+
+// A region of the page between two heights, whichever is the higher.
+GS_REGION band(const GS_REGION& across, float y1, float y2) {
+  return {across.x_min, std::min(y1, y2), across.x_max, std::max(y1, y2)};
+}
+
+struct page_regions {
+  GS_REGION gui{};
+  GS_REGION message{};
+};
+
+void draw_menu(const page_regions& page, const std::vector<std::string>& choices, int32_t& status) {
+  const float middle = (page.message.y_min + page.message.y_max) / 2.0f;
+  GS_PROMPT(false, 20, count(kWelcome), kWelcome, band(page.message, middle, page.message.y_max), status);
+  GS_SET_MENULAYOUT(1, 1, 20, 30, status);
+  GS_MENU(1, 1, {"TALVO: SCIENTIFIC INTERFACES"}, count(choices), count(choices), choices,
+          band(page.message, page.message.y_min, middle), status);
+  GS_UPDATE(status);
+}
+
+// True when the user confirms the end of the session.
+bool exit_confirmed(const page_regions& page, int32_t& status) {
+  if (PG_INQ_OPEN(status)) {
+    GS_BACKGROUND(status);
+    const std::vector<std::string> request = exit_request();
+    GS_PROMPT(false, count(request), count(request), request, page.message, status);
+  }
+  bool yes = false;
+  GS_INPL(false, false, false, true, "CONFIRM EXIT", 1, {"Enter \"YES\" to finish TALVO session"}, 1,
+          {"Click on \"YES\" or \"NO\""}, yes, status);
+  return status == STATUS_GOOD && yes;
+}
+
+// The question after a bad status: true on YES. It has a status of its own;
+// a question that cannot be answered counts as NO.
+bool reset_confirmed() {
+  int32_t question_status = STATUS_GOOD;
+  bool reset = true;
+  GS_INPL(false, false, false, true, "Bad \"status\": RESET \"status\" ?", 1,
+          {"YES: to reset \"status\" value, other exit program"}, 1, {"Enter YES or NO"}, reset, question_status);
+  return question_status == STATUS_GOOD && reset;
+}
+
+}  // namespace
+
+namespace talvo {
+
+top_menu_items top_menu(bool top_level) {
+  top_menu_items menu;
+  for (const menu_choice& c : kChoices) {
+    menu.choices.emplace_back(c.text);
+    menu.help.emplace_back(c.help);
+  }
+  menu.choices.emplace_back(top_level ? "EXIT TALVO" : "EXIT MENU");
+  menu.help.emplace_back(top_level ? "EXIT TALVO: Finish TALVO session (au revoir)"
+                                   : "EXIT MENU: Return to keyboard menu");
+  return menu;
+}
+
+}  // namespace talvo
+
+void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool shared_memory, int32_t memory_id,
+             std::string& current_file_name, bool& log_open, INPUT_OPTIONS_BLOCK& input_options,
+             RESULTS_VECTORS_RECORD& results, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  // Each call keeps its own menu, so that a menu entered from a nested
+  // keyboard interface leaves the caller's exit choice as it was.
+  const top_menu_items menu = top_menu(top_level);
+  const int32_t num_choices = count(menu.choices);
+  bool& first_interface = interface_state().first_interface;
+  bool redraw = true;
+  bool continue_flag = true;
+
+  while (continue_flag) {
+    page_regions page;
+    const bool window = PG_INQ_OPEN(status);
+    if (window) {
+      GS_REGION& g = page.gui;
+      GS_REGION& m = page.message;
+      GS_INQ_GUIREGION(g.x_min, g.y_min, g.x_max, g.y_max, status);
+      GS_INQ_MESSAGE(m.x_min, m.y_min, m.x_max, m.y_max, status);
+      if (redraw) draw_menu(page, menu.choices, status);
+    }
+
+    int32_t input_type = GS_TYPE_NOTHING;
+    std::string command = "null";
+    float x = 0.0f;
+    float y = 0.0f;
+    GS_INP_MENUCHOICE(num_choices, num_choices, menu.choices, GS_WAIT_OFF_BOXES, input_type, command, x, y,
+                      status);
+    const std::string chosen(trim_blanks(command));
+    redraw = true;
+
+    if (status != STATUS_GOOD) {
+      // Nothing was chosen.
+    } else if (input_type == GS_TYPE_REDRAW) {
+      // The window was resized or exposed.
+    } else if (input_type != GS_TYPE_CHOICE || chosen == "null" || chosen.empty()) {
+      redraw = false;
+    } else if (chosen == "EXIT TALVO" || chosen == "EXIT MENU") {
+      if (!top_level) {
+        if (window) {
+          GS_PROMPT(false, count(kControlReturned), count(kControlReturned), kControlReturned, page.message,
+                    status);
+          GS_UPDATE(status);
+        }
+        continue_flag = false;
+      } else if (exit_confirmed(page, status)) {
+        continue_flag = false;
+      }
+    } else if (chosen == "?") {
+      GS_MESSAGE(num_choices, num_choices, menu.help, status);
+    } else if (chosen == "HELP") {
+      TVO_HELP_GUI_TEXT(true, status);
+    } else if (chosen == "KEYBOARD INTERFACE") {
+      if (window) {
+        const GS_REGION above = band(page.message, page.gui.y_max, page.message.y_max);
+        GS_PROMPT(false, 15, count(kKeyboardNote), kKeyboardNote, above, status);
+        GS_FPROMPT(1, 1, {"CONTROL TRANSFERRED TO TERMINAL WINDOW"}, status);
+        GS_UPDATE(status);
+      }
+      TVO_KEYBOARD(version, true, graphics_on, shared_memory, memory_id, current_file_name, log_open,
+                   input_options, results, status);
+      first_interface = false;
+    } else if (chosen == "MACROS / LOG FILE") {
+      TVO_GUI_MACROS(status);
+    } else if (chosen == "ON-LINE CRYSTALLOGRAPHY") {
+      if (first_interface) {
+        int32_t mode = 0;
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+        GS_SET_IMAGESCALE(kWeakPeakScaling, minimum, maximum, status);
+        first_interface = false;
+      }
+      TVO_NOT_YET("The \"ON-LINE CRYSTALLOGRAPHY\" interface (TVO_GUI_XTALLOGRAPHY, crystallography)");
+    } else {
+      const auto pending = std::find_if(kPending.begin(), kPending.end(),
+                                        [&](const pending_interface& p) { return p.choice == chosen; });
+      if (pending != kPending.end()) {
+        TVO_NOT_YET(pending->what);
+        if (pending->clears_first_interface) first_interface = false;
+      }
+    }
+
+    // An escape ends the interface it came from and nothing more; at the end
+    // of the input, which cannot be answered any more, it is taken as a
+    // confirmed exit so that the run shuts down in full.
+    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+      const bool input_ended = stdin_at_end();
+      IO_STATUS_RESET(status);
+      if (input_ended) continue_flag = false;
+    }
+    IO_STATUS_REPORT(status);
+    if (status != STATUS_GOOD) {
+      if (reset_confirmed()) {
+        IO_STATUS_RESET(status);
+      } else {
+        continue_flag = false;
+      }
+    }
+  }
+}
