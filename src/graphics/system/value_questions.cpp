@@ -132,8 +132,13 @@ const std::vector<std::string>& yes_no_items() {
   return items;
 }
 
+// Draws the question and its buttons; without a window the question is
+// written to the console, so a typed answer knows what it answers.
 void draw_yes_no(std::string_view prompt, int32_t& status) {
-  if (!PG_INQ_OPEN(status)) return;
+  if (!PG_INQ_OPEN(status)) {
+    IO_WRITE(trim_blanks(prompt), status);
+    return;
+  }
   GS_REGION gui{};
   GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, status);
   GS_SET_MENULAYOUT(0, 2, 40, 6, status);

@@ -192,7 +192,7 @@ TEST_F(ValueQuestions, YesNoFromAMacro) {
 
 TEST_F(ValueQuestions, TypedYesNoOffersTheValueHeldAsItsDefault) {
   // Without a window the answer is typed; an empty answer takes the default,
-  // shown as the console's yes/no question shows it.
+  // shown as the console's yes/no question shows it, after the question.
   GS_CLOSE_GRAPHICS(status);
   struct Case {
     bool entry;
@@ -201,9 +201,9 @@ TEST_F(ValueQuestions, TypedYesNoOffersTheValueHeldAsItsDefault) {
     bool value;
   };
   const Case cases[] = {
-      {true, "\n", "MENU CHOICE (GRAPHICAL INPUT) [YES]:", true},
-      {false, "\n", "MENU CHOICE (GRAPHICAL INPUT) [NO]:", false},
-      {false, "y\n", "MENU CHOICE (GRAPHICAL INPUT) [NO]:", true},
+      {true, "\n", "SAVE THE FILE?\nMENU CHOICE (GRAPHICAL INPUT) [YES]:", true},
+      {false, "\n", "SAVE THE FILE?\nMENU CHOICE (GRAPHICAL INPUT) [NO]:", false},
+      {false, "y\n", "SAVE THE FILE?\nMENU CHOICE (GRAPHICAL INPUT) [NO]:", true},
   };
   for (const Case& c : cases) {
     set_input(c.input);
