@@ -203,12 +203,11 @@ TEST_F(MacrosMenu, HelpText) {
   EXPECT_TRUE(contains(out, "Welcome to the TALVO\n"));
 }
 
-TEST_F(MacrosMenu, WithoutAGraphicsSystemTheMenuSaysSoAndReturns) {
+TEST_F(MacrosMenu, WithoutAWindowTheChoicesAreTyped) {
   set_macro_graphics(nullptr);
-  const std::string out = run("", TVO_GUI_MACROS);
+  const std::string out = run("EXIT\n", TVO_GUI_MACROS);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(contains(out, "WARNING: GS_INP_MENUCHOICE (graphical menu choice, graphics system) is not available in "
-                            "this version\n"));
+  EXPECT_TRUE(contains(out, "MENU CHOICE (GRAPHICAL INPUT)")) << out;
 }
 
 }  // namespace

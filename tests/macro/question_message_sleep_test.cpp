@@ -219,11 +219,11 @@ TEST_F(Question, AnEscapedCoordinateDefinesNothingAndLeavesTheMacroRunning) {
   EXPECT_FALSE(contains(out, "NOTE: Macro terminated"));
 }
 
-TEST_F(Question, WithoutAGraphicsSystemTheWindowServicesAreInterims) {
-  const std::string out = run("INTEGER\nHow many\nYES\nYES\n4\nNO\nh\n\\\\\n#N\n", question());
-  EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(contains(out, "WARNING: GS_INPI (graphical integer input, graphics system) is not available in this version\n"));
-  EXPECT_EQ(value("#N").i, 4);
+TEST_F(Question, WithoutAWindowTheGraphicalQuestionIsTyped) {
+  const std::string out = run("INTEGER\nHow many\nYES\nYES\n4\nNO\nh\n\\\\\n#N\n7\n", question());
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_TRUE(contains(out, "How many")) << out;
+  EXPECT_EQ(value("#N").i, 7);
 }
 
 class Message : public CommandRun {};

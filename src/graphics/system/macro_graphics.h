@@ -1,11 +1,10 @@
 // The graphics-window services that the macro commands, the macros menu and
 // the file readers call: menus, boxes, graphical prompts, file selection,
 // coordinate input and marks. Callers below the graphical interfaces reach
-// them through this one binding; the program installs the graphics system's
-// binding at start-up, which hands each service to the graphics system's
-// routine, and tests put recording bindings in. Without that binding, and
-// for the services the graphics system does not have yet, a service writes
-// that it is not available and leaves the status good.
+// them through this one binding, which hands each service to the graphics
+// system's routine; tests put recording bindings in. The services the
+// graphics system does not have yet write that they are not available and
+// leave the status good.
 #pragma once
 
 #include <cstdint>
@@ -83,12 +82,12 @@ class MacroGraphics {
 // The binding in use.
 MacroGraphics& macro_graphics();
 
-// Installs a binding (nullptr: back to the binding without a graphics
-// system). The binding must live as long as it is installed.
+// Installs a binding (nullptr: back to the graphics system's own). The
+// binding must live as long as it is installed.
 void set_macro_graphics(MacroGraphics* binding);
 
-// Installs the graphics system's own binding; the program calls it at
-// start-up.
+// Puts the graphics system's own binding back in place; the program calls it
+// at start-up and the test environment before each test.
 void install_graphics_services();
 
 }  // namespace talvo

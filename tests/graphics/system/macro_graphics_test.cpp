@@ -116,7 +116,7 @@ TEST_F(MacroGraphicsBinding, WithoutAWindowAnswersAreTypedAndFontsLeftAlone) {
   EXPECT_TRUE(fake_x11().calls.empty());
 }
 
-TEST_F(MacroGraphicsBinding, ServicesNotBuiltAndTheBindingWithoutGraphicsSaySo) {
+TEST_F(MacroGraphicsBinding, ServicesNotBuiltSaySo) {
   MacroGraphics& g = macro_graphics();
   std::string out;
   {
@@ -133,14 +133,6 @@ TEST_F(MacroGraphicsBinding, ServicesNotBuiltAndTheBindingWithoutGraphicsSaySo) 
       << out;
   EXPECT_NE(out.find("GS_MARK (position mark, graphics system) is not available"), std::string::npos) << out;
 
-  set_macro_graphics(nullptr);
-  {
-    ConsoleCapture console;
-    macro_graphics().GS_FMENU({"MENU"}, ITEMS, status);
-    out = console.text();
-  }
-  EXPECT_NE(out.find("GS_FMENU (graphical menu, graphics system) is not available"), std::string::npos) << out;
-  EXPECT_EQ(gs_store().menu_boxes.count, 0);
   install_graphics_services();
 }
 
