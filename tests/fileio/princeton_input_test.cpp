@@ -25,6 +25,9 @@ class PrincetonInput : public FileioRun {
   int32_t read(const std::string& name, IMAGE_RECORD& data) {
     std::string file = name;
     int32_t code = -99;
+    // A file of several frames asks for the frame; an empty answer takes the
+    // one proposed.
+    input("\n");
     FIO_IN_PRINCETON(true, file, code, data, status);
     return code;
   }

@@ -73,6 +73,7 @@ TEST_F(TextScanOutput, SpreadSheetLayout) {
   EXPECT_EQ(text_of("b.spr"), "       1       2 Start pixel = (       2       2)\n 1.00000E-03\n 9.00000E+00\n");
   // The graphical file selection is not available yet: nothing written.
   ConsoleCapture console;
+  input("YES\n");
   out.clear();
   FIO_OUT_SPREAD(true, "/data/run_1.tif", false, data, out, rc, status);
   EXPECT_EQ(rc, 1);

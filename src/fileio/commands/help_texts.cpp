@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/not_yet.h"
+#include "graphics/system/message_boxes.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/input_command.h"
@@ -116,7 +116,8 @@ constexpr int kOutputHelpLines = 87;
 
 void show(const std::vector<std::string>& lines, bool graphical, int32_t& status) {
   if (graphical) {
-    TVO_NOT_YET("Graphical message box");
+    const int32_t count = static_cast<int32_t>(lines.size());
+    GS_MESSAGE(count, count, lines, status);
     return;
   }
   IO_TEXT(static_cast<int>(lines.size()), lines, status);

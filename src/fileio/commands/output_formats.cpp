@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "graphics/system/message_boxes.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/strings.h"
@@ -85,7 +86,13 @@ void with_header_files(output_call&) { fileio_state().header_files = true; }
 void without_header_files(output_call&) { fileio_state().header_files = false; }
 void compressed_data(output_call&) { TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)"); }
 void huffman(output_call&) { TVO_NOT_YET("Huffman test output (FIO_OUT_HUFFMAN)"); }
-void message_box(output_call&) { TVO_NOT_YET("Graphical message box"); }
+// The help lines of the graphical output menu, in a message box.
+void message_box(output_call& c) {
+  std::vector<std::string> lines;
+  for (const output_format& f : graphical_output_formats()) lines.emplace_back(f.help);
+  const int32_t count = static_cast<int32_t>(lines.size());
+  GS_MESSAGE(count, count, lines, c.status);
+}
 void show_help(output_call& c) { FIO_HELP_LINES_OUTPUT(true, c.status); }
 void cancel(output_call&) {}
 

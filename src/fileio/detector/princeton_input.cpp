@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/system/value_questions.h"
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
@@ -127,16 +127,14 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   if (l.frames > 1) {
     talvo::princeton_state_block& state = talvo::fileio_state().princeton;
     frame = state.last_frame < l.frames ? state.last_frame + 1 : 1;
+    const std::vector<std::string> help{"Enter number of the required image to input from the image sequence"};
+    const std::vector<std::string> error{"Enter integer within given range"};
     if (gui) {
-      TVO_NOT_YET("Graphical choice of the image number (GS_INPI)");
+      GS_INPI(true, 1, l.frames, true, "IMAGE NUMBER", 1, help, 1, error, frame, status);
     } else {
-      IO_INPI(true, 1, l.frames, true, "IMAGE NUMBER", 1,
-              {"Enter number of the required image to input from the image sequence"}, 1,
-              {"Enter integer within given range"}, frame, status);
-      if (status != STATUS_GOOD) {
-        return;
-      }
+      IO_INPI(true, 1, l.frames, true, "IMAGE NUMBER", 1, help, 1, error, frame, status);
     }
+    if (status != STATUS_GOOD) return;
     state.last_frame = frame;
   }
 

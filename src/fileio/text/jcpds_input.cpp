@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/system/warning_boxes.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/paths.h"
@@ -22,11 +23,11 @@ constexpr int32_t kNoMoreLines = 3;
 
 using talvo::say;
 
-// The warning box of the graphics window: until the graphics system offers
-// it, its line goes to the console.
+// The warning box of the graphics window (on the console when no window is
+// open).
 void warning_box(std::string_view line) {
-  TVO_NOT_YET("The warning box (GS_FWARNING, graphics system)");
-  say(line);
+  int32_t status = talvo::STATUS_GOOD;
+  GS_FWARNING(1, 1, {std::string(line)}, status);
 }
 
 int32_t symmetry_code(std::string_view name) {

@@ -4,10 +4,10 @@
 #include <new>
 #include <vector>
 
+#include "graphics/system/warning_boxes.h"
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
@@ -71,11 +71,11 @@ bool intensity(const std::string& line, float& value, int32_t& status) {
   return t.count() == 1 && talvo::token_real(t[0], value, status);
 }
 
-// The warning box of the graphics window: until the graphics system offers
-// it, its line goes to the console.
+// The warning box of the graphics window (on the console when no window is
+// open).
 void warning_box(std::string_view line) {
-  TVO_NOT_YET("The warning box (GS_FWARNING, graphics system)");
-  say(line);
+  int32_t status = talvo::STATUS_GOOD;
+  GS_FWARNING(1, 1, {std::string(line)}, status);
 }
 
 }  // namespace

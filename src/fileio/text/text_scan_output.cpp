@@ -12,6 +12,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/fileio_state.h"
+#include "graphics/system/value_questions.h"
 #include "fileio/text/scan_selection.h"
 #include "maths/arrays/extremes.h"
 
@@ -151,9 +152,7 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
   if (!graphical) {
     IO_INPL(false, false, false, true, "OUTPUT FILE", 1, help, 1, error, confirm, status);
   } else if (!name_given) {
-    // The yes/no buttons of the graphics window: until the graphics system
-    // offers them, the kept answer stands.
-    TVO_NOT_YET("The graphical question \"OUTPUT FILE\" (GS_INPL, graphics system)");
+    GS_INPL(false, false, false, true, "OUTPUT FILE", 1, help, 1, error, confirm, status);
   }
   if (status != talvo::STATUS_GOOD) {
     talvo::escape_ends_quietly(status);
