@@ -10,6 +10,30 @@
 namespace talvo::test {
 namespace {
 
+// A window found earlier may be gone by the time it is read or sent to (a
+// program that ended, or one that re-created its window). Xlib's default
+// handler ends the process on such an error; this one notes it, so that the
+// window is looked up again.
+bool g_x_error = false;
+int note_x_error(Display*, XErrorEvent*) {
+  g_x_error = true;
+  return 0;
+}
+
+// Opens the display with the noting error handler in place.
+Display* open_display() {
+  XSetErrorHandler(note_x_error);
+  g_x_error = false;
+  return XOpenDisplay(nullptr);
+}
+
+// True when an X error came since the last call: the window is stale.
+bool window_went_stale() {
+  const bool stale = g_x_error;
+  g_x_error = false;
+  return stale;
+}
+
 // The window with the title among the children of parent, at any depth.
 Window find_window(Display* d, Window parent, const std::string& title) {
   Window root = 0;
@@ -71,7 +95,7 @@ void ask_to_close(Display* d, Window w) {
 }  // namespace
 
 bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = open_display();
   if (d == nullptr) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   bool clicked = false;
@@ -81,8 +105,10 @@ bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
     if (w != 0 && yellow_at(d, w, x, y)) {
       send_button(d, w, true, x, y);
       send_button(d, w, false, x, y);
-      clicked = true;
+      clicked = !window_went_stale();
+      if (!clicked) w = 0;
     } else {
+      if (window_went_stale()) w = 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
@@ -93,7 +119,7 @@ bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
 
 bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
                      int timeout_ms) {
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = open_display();
   if (d == nullptr) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   bool came = false;
@@ -103,6 +129,10 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
     if (w != 0) {
       came = true;
       for (const auto& [x, y] : pixels) came = came && yellow_at(d, w, x, y) == yellow;
+      if (window_went_stale()) {
+        came = false;
+        w = 0;
+      }
     }
     if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
