@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calibration/cone_geometry.h"
+#include "calibration/ring_fit_engine.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "maths/fitting/model_fit.h"
@@ -40,12 +41,6 @@ void run_fit(MODEL_ROUTINE routine, FitCoordinates& coords, int32_t n, int32_t n
   MA_MODELFIT(&coords, 0, routine, false, false, false, dim, region, nullptr, nullptr, nullptr, 1, 100, 1.0e-5f,
               100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, n_par, fixed, scales, n, 1, false, parameters,
               model.data(), end_code, calls, sum_squares, status);
-}
-
-bool all_finite(const float* values, int32_t n) {
-  for (int32_t i = 0; i < n; ++i)
-    if (!std::isfinite(values[i])) return false;
-  return true;
 }
 
 }  // namespace
