@@ -71,6 +71,18 @@ TEST_F(BeamGaussianTest, FlatImageFailsWithTheErrorLineAndLeavesTheCentre) {
   EXPECT_NE(out.find("ERROR: Problem with finding initial parameters for the Gaussian fit"), std::string::npos);
 }
 
+TEST_F(BeamGaussianTest, NotANumberInTheDataIsNeverAFiniteSuccess) {
+  IMAGE_RECORD image =
+      test::synthetic_image(64, 64, [](double x, double y) { return spot(x, y, 30.3, 25.7, 2.5, 1.8, 0.3); });
+  image.data[image.index(33, 27)] = std::nanf("");
+  int32_t failed = 0;
+  float xc = 1.0f, yc = 2.0f;
+  test::ConsoleCapture capture;
+  TVO_BEAMGAUSSIAN(image, 29, 24, failed, xc, yc, status);
+  capture.text();
+  EXPECT_EQ(status, 21014) << failed << " " << xc << " " << yc;
+}
+
 TEST_F(BeamGaussianTest, ZeroWidthsStillGiveFiniteModelValues) {
   const float p[7] = {2.0f, 2.0f, 100.0f, 0.0f, 0.0f, 0.0f, 1.0f};
   const DIM_RECORD dim{4, 4};
