@@ -67,6 +67,33 @@ TEST_F(RingSearchTest, CoordinatesAtSectionCentresNearTheRing) {
   EXPECT_NE(out.find("INFO: Ring  1, Number of coordinates =  36"), std::string::npos);
 }
 
+TEST_F(RingSearchTest, SeveralRingsFillTheirOwnColumns) {
+  // Rings of 40 and 60 pixels radius; the arrays have 50 rows per ring.
+  const IMAGE_RECORD image = test::synthetic_image(200, 200, [](double x, double y) {
+    const double r = std::hypot(x - kCx, y - kCy);
+    return 5.0 + 80.0 * std::exp(-0.5 * (r - 40.0) * (r - 40.0) / 2.25) +
+           100.0 * std::exp(-0.5 * (r - 60.0) * (r - 60.0) / 2.25);
+  });
+  const float radii[2] = {40.0f * kPixel, kRadius};
+  std::vector<int32_t> count(3, -1);
+  std::vector<float> x(150), y(150), in(150), a(150);
+  test::ConsoleCapture capture;
+  TVO_FINDRINGS(true, image, geometry(), 3, 2, radii, 8.0f * kPixel, 12, true, 50, count.data(), x.data(), y.data(),
+                in.data(), a.data(), status);
+  const std::string out = capture.text();
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(count[0], 12);
+  EXPECT_EQ(count[1], 12);
+  EXPECT_EQ(count[2], -1);  // a ring that was not searched keeps its count
+  for (int32_t r = 0; r < 2; ++r)
+    for (int32_t i = 0; i < 12; ++i) {
+      const std::size_t e = static_cast<std::size_t>(r * 50 + i);
+      EXPECT_NEAR(std::hypot(x[e] - kCx * kPixel, y[e] - kCy * kPixel), radii[r], 0.3 * kPixel) << r << " " << i;
+    }
+  EXPECT_NE(out.find("INFO: Calculating integrated intensities on powder rings"), std::string::npos);
+  EXPECT_NE(out.find("INFO: Ring  2, Number of coordinates =  12"), std::string::npos);
+}
+
 TEST_F(RingSearchTest, IntensityModeChangesOnlyTheIntensities) {
   const IMAGE_RECORD image = ring_image();
   search(image, 1.0e-3f, 24, false);
