@@ -2,9 +2,15 @@
 // object with one reset.
 #pragma once
 
+#include "calibration/ring_store.h"
+
 namespace talvo {
 
-struct calibration_state_block {};
+struct calibration_state_block {
+  // ---- Ring coordinates and geometry fits ----
+  CALIBRATION_RING_COMMON rings;
+  // ---- end of ring coordinates and geometry fits ----
+};
 
 calibration_state_block& calibration_state();
 
