@@ -191,6 +191,32 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
   ny = item.ny_out;
 }
 
+namespace {
+
+// The eight flags of each byte value, least significant bit first, as
+// bytes of 0 or 1.
+using flag_octet = std::array<uint8_t, 8>;
+const std::array<flag_octet, 256>& flag_octets() {
+  static const std::array<flag_octet, 256> table = [] {
+    std::array<flag_octet, 256> t{};
+    for (int v = 0; v < 256; ++v)
+      for (int b = 0; b < 8; ++b) t[static_cast<std::size_t>(v)][static_cast<std::size_t>(b)] = (v >> b) & 1;
+    return t;
+  }();
+  return table;
+}
+
+// Puts the first count flags of a word (bit 0 first) at flags.
+void unpack_flags(uint32_t word, int32_t count, uint8_t* flags) {
+  const std::array<flag_octet, 256>& table = flag_octets();
+  int32_t b = 0;
+  for (; b + 8 <= count; b += 8) std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), 8);
+  if (b < count)
+    std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), static_cast<std::size_t>(count - b));
+}
+
+}  // namespace
+
 void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name, int32_t x_dimension,
                        int32_t y_dimension, int32_t& return_code, int32_t& nx, int32_t& ny, uint8_t* flags,
                        int32_t& status) {
@@ -222,7 +248,7 @@ void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name
       }
       const uint32_t flags_word = buffer[static_cast<std::size_t>(slot++)];
       const int32_t count = static_cast<int32_t>(std::min<int64_t>(per_word, total - k));
-      for (int32_t b = 0; b < count; ++b) flags[k + b] = static_cast<uint8_t>((flags_word >> b) & 1u);
+      unpack_flags(flags_word, count, flags + k);
       k += count;
     }
     nx = item.nx_out;
