@@ -70,6 +70,7 @@ TEST(PixelConversion, EveryTypeOrderAndDirectionMatchesTheElementByElementValue)
               talvo::convert_pixels_reversed(type, swap, source.data() + 1, count, dst);
             else
               talvo::convert_pixels(type, swap, source.data() + 1, count, dst);
+            talvo::finish_pixel_stores();
             SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type) << " swap " << swap << " reversed "
                                             << reversed << " count " << count << " shift " << shift);
             for (std::size_t i = 0; i <= shift; ++i) ASSERT_EQ(out[i], kUntouched);

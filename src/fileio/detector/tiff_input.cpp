@@ -385,6 +385,7 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
     return;
   }
   float* const target = direct ? array : out.data();
+  const talvo::pixel_store_fence fence;
   // Binned values are sums: the region starts at zero.
   if (direct && binned)
     for (int32_t j = 0; j < out_rows; ++j)

@@ -35,13 +35,6 @@ void store_values(const float* __restrict values, std::size_t n, float* __restri
 #endif
 }
 
-// Makes the stores that bypassed the caches visible in program order.
-void finish_stores() {
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
-}
-
 template <typename U>
 U reverse_bytes(U v) {
   if constexpr (sizeof(U) == 1)
@@ -80,7 +73,6 @@ void convert_run(const uint8_t* src, std::size_t count, float* dst, bool reverse
     }
     done += n;
   }
-  finish_stores();
 }
 
 template <typename T, typename U>
@@ -131,6 +123,12 @@ void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t 
 
 void convert_pixels_reversed(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst) {
   convert(type, swap, src, count, dst, true);
+}
+
+void finish_pixel_stores() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 std::vector<uint8_t>& file_read_block(std::size_t bytes) {

@@ -26,6 +26,7 @@ bool read_pixel_rows(int32_t unit, const pixel_rows& layout, float* dst, std::si
   } catch (const std::bad_alloc&) {
     return false;
   }
+  const pixel_store_fence fence;
   int64_t place = layout.offset;
   for (int32_t first = 0; first < layout.rows;) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(block_rows, layout.rows - first));
