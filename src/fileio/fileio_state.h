@@ -157,6 +157,9 @@ struct fileio_state_block {
   std::vector<float> image_scratch;
   // The readers' work buffer for blocks of a file's bytes.
   std::vector<uint8_t> read_block;
+  // The mask array the native reader reads into, exchanged like the image
+  // scratch array.
+  std::vector<uint8_t> mask_scratch;
 
   // The formats' own readers and writers.
   ascii_2d_state_block ascii_2d;

@@ -10,6 +10,7 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"
+#include "fileio/stream/pixel_conversion.h"
 
 using talvo::NATIVE_RECORD_LENGTH;
 using talvo::NATIVE_VALUES_PER_RECORD;
@@ -158,26 +159,28 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
     return;
   // Whole rows of the file are walked (nx elements each); the first nx_out
   // of each of the first ny_out rows are stored.
-  std::array<float, NATIVE_VALUES_PER_RECORD> buffer{};
+  // Each value goes from the file's record straight to its place.
+  const talvo::pixel_store_fence fence;
   int64_t total = static_cast<int64_t>(item.ny_out) * item.nx;
   int64_t done = 0;
   int32_t col = 0;
   int32_t row = 0;
   int64_t n = item.record;
   while (done < total) {
-    if (!file.read(++n, buffer.data())) {
+    const unsigned char* record = file.record(++n);
+    if (record == nullptr) {
       return_code = talvo::ITEM_DAMAGED;
       return;
     }
-    if (swap) talvo::swap_bytes(buffer.data(), sizeof(buffer), 2);
     int32_t m = static_cast<int32_t>(std::min<int64_t>(NATIVE_VALUES_PER_RECORD, total - done));
     int32_t j = 0;
     while (j < m) {
       int32_t run = std::min(m - j, item.nx - col);
       int32_t keep = std::clamp(item.nx_out - col, 0, run);
       if (keep > 0)
-        std::memcpy(values + static_cast<std::size_t>(row) * static_cast<std::size_t>(x_dimension) + col,
-                    buffer.data() + j, static_cast<std::size_t>(keep) * sizeof(float));
+        talvo::convert_pixels(talvo::pixel_type::f32, swap, record + static_cast<std::size_t>(j) * sizeof(float),
+                              static_cast<std::size_t>(keep),
+                              values + static_cast<std::size_t>(row) * static_cast<std::size_t>(x_dimension) + col);
       j += run;
       col += run;
       if (col == item.nx) {
