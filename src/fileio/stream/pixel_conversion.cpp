@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,19 +18,21 @@ namespace {
 // cache.
 constexpr std::size_t kBlock = 4096;
 
-// Stores n values in address order. On processors with SSE2 the aligned
-// part goes with 16-byte stores that bypass the caches: an image is far
-// larger than they are, and a store that first reads its line back would
-// double the memory traffic.
-void store_values(const float* __restrict values, std::size_t n, float* __restrict dst) {
+// Stores n values, given as their bytes, in address order. On processors
+// with SSE2 the aligned part goes with 16-byte stores that bypass the
+// caches: an image is far larger than they are, and a store that first
+// reads its line back would double the memory traffic.
+void store_values(const uint8_t* __restrict values, std::size_t n, float* __restrict dst) {
 #if defined(__SSE2__)
   std::size_t i = 0;
   while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u) != 0) {
-    dst[i] = values[i];
+    std::memcpy(dst + i, values + i * sizeof(float), sizeof(float));
     ++i;
   }
-  for (; i + 4 <= n; i += 4) _mm_stream_ps(dst + i, _mm_loadu_ps(values + i));
-  for (; i < n; ++i) dst[i] = values[i];
+  // The unaligned load reads any bytes: its type allows every alias.
+  for (; i + 4 <= n; i += 4)
+    _mm_stream_ps(dst + i, _mm_loadu_ps(reinterpret_cast<const float*>(values + i * sizeof(float))));
+  if (i < n) std::memcpy(dst + i, values + i * sizeof(float), (n - i) * sizeof(float));
 #else
   std::memcpy(dst, values, n * sizeof(float));
 #endif
@@ -45,31 +48,45 @@ U reverse_bytes(U v) {
     return static_cast<U>(__builtin_bswap32(static_cast<uint32_t>(v)));
 }
 
-// One block into values, in a loop the compiler vectorises; T is the
-// pixel's type, U the unsigned type of its bytes.
+// One pixel's value from its bytes; T is the pixel's type, U the unsigned
+// type of its bytes.
+template <typename T, typename U, bool Swap>
+inline float pixel_value(const uint8_t* src) {
+  U bits;
+  std::memcpy(&bits, src, sizeof(U));
+  if constexpr (Swap) bits = reverse_bytes(bits);
+  T v;
+  std::memcpy(&v, &bits, sizeof(T));
+  return static_cast<float>(v);
+}
+
+// A block into values: runs of a fixed length, loops that the compiler
+// vectorises even under its cheapest cost model, then the rest.
 template <typename T, typename U, bool Swap>
 void convert_block(const uint8_t* __restrict src, std::size_t n, float* __restrict values) {
-  for (std::size_t k = 0; k < n; ++k) {
-    U bits;
-    std::memcpy(&bits, src + k * sizeof(U), sizeof(U));
-    if constexpr (Swap) bits = reverse_bytes(bits);
-    T v;
-    std::memcpy(&v, &bits, sizeof(T));
-    values[k] = static_cast<float>(v);
-  }
+  constexpr std::size_t kRun = 64;
+  std::size_t k = 0;
+  for (; k + kRun <= n; k += kRun)
+    for (std::size_t j = 0; j < kRun; ++j) values[k + j] = pixel_value<T, U, Swap>(src + (k + j) * sizeof(U));
+  for (; k < n; ++k) values[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
 }
 
 template <typename T, typename U, bool Swap>
 void convert_run(const uint8_t* src, std::size_t count, float* dst, bool reversed) {
+  // Reals in the machine's order are their own values.
+  if constexpr (std::is_same_v<T, float> && !Swap) {
+    if (!reversed) return store_values(src, count, dst);
+  }
   alignas(64) float values[kBlock];
   for (std::size_t done = 0; done < count;) {
     const std::size_t n = std::min(kBlock, count - done);
     convert_block<T, U, Swap>(src + done * sizeof(U), n, values);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(values);
     if (reversed) {
       std::reverse(values, values + n);
-      store_values(values, n, dst + (count - done - n));
+      store_values(bytes, n, dst + (count - done - n));
     } else {
-      store_values(values, n, dst + done);
+      store_values(bytes, n, dst + done);
     }
     done += n;
   }
