@@ -1,7 +1,7 @@
 // The shared pixel conversion against a plain element-by-element reference:
-// every pixel type in both byte orders, forwards and reversed, for runs that
-// end inside and beyond one conversion block, into destinations that start
-// on and off a 16-byte boundary; nothing outside the run is written.
+// every pixel type in both byte orders, for runs that end inside and beyond
+// one conversion block, from sources and into destinations that start on and
+// off their natural boundaries; nothing outside the run is written.
 #include "fileio/stream/pixel_conversion.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ float reference(pixel_type type, bool swap, const uint8_t* bytes) {
   return 0.0f;
 }
 
-TEST(PixelConversion, EveryTypeOrderAndDirectionMatchesTheElementByElementValue) {
+TEST(PixelConversion, EveryTypeAndOrderMatchesTheElementByElementValue) {
   if constexpr (std::endian::native != std::endian::little) GTEST_SKIP() << "reference written for little-endian";
   const pixel_type types[] = {pixel_type::u8,  pixel_type::s8,  pixel_type::u16, pixel_type::s16,
                               pixel_type::u32, pixel_type::s32, pixel_type::f32};
@@ -48,38 +48,34 @@ TEST(PixelConversion, EveryTypeOrderAndDirectionMatchesTheElementByElementValue)
   constexpr float kUntouched = -12345.0f;
   for (pixel_type type : types)
     for (bool swap : {false, true})
-      for (bool reversed : {false, true})
-        for (std::size_t count : counts)
-          for (std::size_t shift : {0u, 1u, 3u}) {
-            const std::size_t size = talvo::pixel_bytes(type);
-            std::vector<uint8_t> bytes(count * size + 1);
-            // Finite reals for f32, any pattern otherwise.
-            for (std::size_t k = 0; k < count; ++k) {
-              const uint32_t v = type == pixel_type::f32 ? std::bit_cast<uint32_t>(static_cast<float>(k) * 0.75f - 9.5f)
-                                                         : static_cast<uint32_t>(k * 2654435761u);
-              uint8_t le[4];
-              std::memcpy(le, &v, 4);
-              for (std::size_t i = 0; i < size; ++i) bytes[k * size + i] = le[swap ? size - 1 - i : i];
-            }
-            // The source starts off its natural alignment too.
-            std::vector<uint8_t> source(bytes.size() + 1);
-            std::memcpy(source.data() + 1, bytes.data(), bytes.size());
-            std::vector<float> out(count + shift + 2, kUntouched);
-            float* dst = out.data() + shift + 1;
-            if (reversed)
-              talvo::convert_pixels_reversed(type, swap, source.data() + 1, count, dst);
-            else
-              talvo::convert_pixels(type, swap, source.data() + 1, count, dst);
-            talvo::finish_pixel_stores();
-            SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type) << " swap " << swap << " reversed "
-                                            << reversed << " count " << count << " shift " << shift);
-            for (std::size_t i = 0; i <= shift; ++i) ASSERT_EQ(out[i], kUntouched);
-            ASSERT_EQ(out[shift + 1 + count], kUntouched);
-            for (std::size_t k = 0; k < count; ++k) {
-              const float expected = reference(type, swap, bytes.data() + k * size);
-              ASSERT_EQ(dst[reversed ? count - 1 - k : k], expected) << "pixel " << k;
-            }
+      for (std::size_t count : counts)
+        for (std::size_t shift : {0u, 1u, 3u}) {
+          const std::size_t size = talvo::pixel_bytes(type);
+          std::vector<uint8_t> bytes(count * size + 1);
+          // Finite reals for f32, any pattern otherwise.
+          for (std::size_t k = 0; k < count; ++k) {
+            const uint32_t v = type == pixel_type::f32 ? std::bit_cast<uint32_t>(static_cast<float>(k) * 0.75f - 9.5f)
+                                                       : static_cast<uint32_t>(k * 2654435761u);
+            uint8_t le[4];
+            std::memcpy(le, &v, 4);
+            for (std::size_t i = 0; i < size; ++i) bytes[k * size + i] = le[swap ? size - 1 - i : i];
           }
+          // The source starts off its natural alignment too.
+          std::vector<uint8_t> source(bytes.size() + 1);
+          std::memcpy(source.data() + 1, bytes.data(), bytes.size());
+          std::vector<float> out(count + shift + 2, kUntouched);
+          float* dst = out.data() + shift + 1;
+          talvo::convert_pixels(type, swap, source.data() + 1, count, dst);
+          talvo::finish_pixel_stores();
+          SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type) << " swap " << swap << " count "
+                                          << count << " shift " << shift);
+          for (std::size_t i = 0; i <= shift; ++i) ASSERT_EQ(out[i], kUntouched);
+          ASSERT_EQ(out[shift + 1 + count], kUntouched);
+          for (std::size_t k = 0; k < count; ++k) {
+            const float expected = reference(type, swap, bytes.data() + k * size);
+            ASSERT_EQ(dst[k], expected) << "pixel " << k;
+          }
+        }
 }
 
 }  // namespace

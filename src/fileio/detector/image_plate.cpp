@@ -134,8 +134,8 @@ bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data, talvo
   return true;
 }
 
-// Puts the image's rows in the array's order, the file's first row last, as
-// the older reading order left them in the array: over the defined size.
+// Reverses the order of the image's rows over the defined size: the file's
+// first row, the top of the image, becomes the array's last.
 void flip_rows(const talvo::DIM_RECORD& dim, int32_t size_x, int32_t size_y, std::vector<float>& data) {
   const talvo::REGION_RECORD region{1, 1, std::min(size_x, dim.x), std::min(size_y, dim.y)};
   int32_t s = STATUS_GOOD;

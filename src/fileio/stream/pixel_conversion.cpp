@@ -72,51 +72,27 @@ void convert_block(const uint8_t* __restrict src, std::size_t n, float* __restri
 }
 
 template <typename T, typename U, bool Swap>
-void convert_run(const uint8_t* src, std::size_t count, float* dst, bool reversed) {
+void convert_run(const uint8_t* src, std::size_t count, float* dst) {
   // Reals in the machine's order are their own values.
   if constexpr (std::is_same_v<T, float> && !Swap) {
-    if (!reversed) return store_values(src, count, dst);
-  }
-  alignas(64) float values[kBlock];
-  for (std::size_t done = 0; done < count;) {
-    const std::size_t n = std::min(kBlock, count - done);
-    convert_block<T, U, Swap>(src + done * sizeof(U), n, values);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(values);
-    if (reversed) {
-      std::reverse(values, values + n);
-      store_values(bytes, n, dst + (count - done - n));
-    } else {
-      store_values(bytes, n, dst + done);
+    store_values(src, count, dst);
+  } else {
+    alignas(64) float values[kBlock];
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t n = std::min(kBlock, count - done);
+      convert_block<T, U, Swap>(src + done * sizeof(U), n, values);
+      store_values(reinterpret_cast<const uint8_t*>(values), n, dst + done);
+      done += n;
     }
-    done += n;
   }
 }
 
 template <typename T, typename U>
-void convert_typed(bool swap, const uint8_t* src, std::size_t count, float* dst, bool reversed) {
+void convert_typed(bool swap, const uint8_t* src, std::size_t count, float* dst) {
   if (swap)
-    convert_run<T, U, true>(src, count, dst, reversed);
+    convert_run<T, U, true>(src, count, dst);
   else
-    convert_run<T, U, false>(src, count, dst, reversed);
-}
-
-void convert(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst, bool reversed) {
-  switch (type) {
-    case pixel_type::u8:
-      return convert_typed<uint8_t, uint8_t>(false, src, count, dst, reversed);
-    case pixel_type::s8:
-      return convert_typed<int8_t, uint8_t>(false, src, count, dst, reversed);
-    case pixel_type::u16:
-      return convert_typed<uint16_t, uint16_t>(swap, src, count, dst, reversed);
-    case pixel_type::s16:
-      return convert_typed<int16_t, uint16_t>(swap, src, count, dst, reversed);
-    case pixel_type::u32:
-      return convert_typed<uint32_t, uint32_t>(swap, src, count, dst, reversed);
-    case pixel_type::s32:
-      return convert_typed<int32_t, uint32_t>(swap, src, count, dst, reversed);
-    case pixel_type::f32:
-      return convert_typed<float, uint32_t>(swap, src, count, dst, reversed);
-  }
+    convert_run<T, U, false>(src, count, dst);
 }
 
 }  // namespace
@@ -135,11 +111,22 @@ std::size_t pixel_bytes(pixel_type type) {
 }
 
 void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst) {
-  convert(type, swap, src, count, dst, false);
-}
-
-void convert_pixels_reversed(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst) {
-  convert(type, swap, src, count, dst, true);
+  switch (type) {
+    case pixel_type::u8:
+      return convert_typed<uint8_t, uint8_t>(false, src, count, dst);
+    case pixel_type::s8:
+      return convert_typed<int8_t, uint8_t>(false, src, count, dst);
+    case pixel_type::u16:
+      return convert_typed<uint16_t, uint16_t>(swap, src, count, dst);
+    case pixel_type::s16:
+      return convert_typed<int16_t, uint16_t>(swap, src, count, dst);
+    case pixel_type::u32:
+      return convert_typed<uint32_t, uint32_t>(swap, src, count, dst);
+    case pixel_type::s32:
+      return convert_typed<int32_t, uint32_t>(swap, src, count, dst);
+    case pixel_type::f32:
+      return convert_typed<float, uint32_t>(swap, src, count, dst);
+  }
 }
 
 void finish_pixel_stores() {

@@ -21,10 +21,6 @@ std::size_t pixel_bytes(pixel_type type);
 // are ordered with the program's others only by finish_pixel_stores.
 void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst);
 
-// As convert_pixels, storing the values in reverse order: the first pixel
-// goes to dst[count - 1].
-void convert_pixels_reversed(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst);
-
 // Orders the conversions' stores before any later store of the program (a
 // fence for stores that bypass the caches): called once when an image has
 // been converted, before it is handed on.
