@@ -209,9 +209,17 @@ const std::array<flag_octet, 256>& flag_octets() {
   return table;
 }
 
-// Puts the first count flags of a word (bit 0 first) at flags.
-void unpack_flags(uint32_t word, int32_t count, uint8_t* flags) {
+// Puts the first count flags of a word (bit 0 first) at flags, where room
+// bytes may be written.
+void unpack_flags(uint32_t word, int32_t count, uint8_t* flags, int64_t room) {
   const std::array<flag_octet, 256>& table = flag_octets();
+  if (count == talvo::NATIVE_FLAGS_PER_WORD && room > talvo::NATIVE_FLAGS_PER_WORD) {
+    // Four whole octets: the one byte beyond the word's flags is the next
+    // word's first flag, which that word then sets.
+    static_assert(talvo::NATIVE_FLAGS_PER_WORD == 31);
+    for (int32_t b = 0; b < 32; b += 8) std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), 8);
+    return;
+  }
   int32_t b = 0;
   for (; b + 8 <= count; b += 8) std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), 8);
   if (b < count)
@@ -251,7 +259,7 @@ void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name
       }
       const uint32_t flags_word = buffer[static_cast<std::size_t>(slot++)];
       const int32_t count = static_cast<int32_t>(std::min<int64_t>(per_word, total - k));
-      unpack_flags(flags_word, count, flags + k);
+      unpack_flags(flags_word, count, flags + k, total - k);
       k += count;
     }
     nx = item.nx_out;
