@@ -1,11 +1,20 @@
 // File input speed (Google Benchmark): the input of a 2048 x 2048 image of
 // each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
 // CBF; the older MAR format has rows of 2000 pixels), each beside its floor
-// in the same run: reading the same file's bytes into memory newly
-// allocated for them. At the end a table gives each input's time, its
-// floor and their ratio. Also the native write, and the row readers of each
+// in the same run: reading the same file's bytes into memory. At the end a
+// table gives each input's time, its floor and their ratio.
+//
+// The floor is a plain program's read: open the file, read all its bytes
+// with one read call into a buffer of the file's size, close. The buffer is
+// allocated once, touched, and reused by every iteration, because the
+// reader too decodes into arrays kept for the run (the scratch array and
+// the record's array, exchanged at each commit): both sides write into
+// memory whose pages are already there. The program's large-block
+// allocator is linked in, so both get the memory the program gets. Also the native write, and the row readers of each
 // element size through a small and a large work buffer.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,15 +220,15 @@ const Format kFormats[] = {
     {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
 };
 
-// Reads the whole file in one block into memory newly allocated for it.
-std::size_t read_bytes(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  const std::size_t size = static_cast<std::size_t>(fs::file_size(name));
-  std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]);
-  const std::size_t got = std::fread(bytes.get(), 1, size, f);
-  std::fclose(f);
-  benchmark::DoNotOptimize(bytes.get());
-  return got;
+// Reads the whole file with one read call into the buffer, which holds the
+// file's size; the bytes read.
+std::size_t read_bytes(const std::string& name, std::vector<unsigned char>& bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  benchmark::DoNotOptimize(bytes.data());
+  return got < 0 ? 0 : static_cast<std::size_t>(got);
 }
 
 void BM_Input(benchmark::State& state, const Format* format) {
@@ -241,8 +249,16 @@ void BM_Input(benchmark::State& state, const Format* format) {
 
 void BM_Floor(benchmark::State& state, const Format* format) {
   const std::string name = file(format->file);
+  // Allocated and touched once, like the reader's arrays.
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(fs::file_size(name)), 1);
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = read_bytes(name);
+  for (auto _ : state) {
+    bytes = read_bytes(name, buffer);
+    if (bytes != buffer.size()) {
+      state.SkipWithError("the file could not be read whole");
+      break;
+    }
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 

@@ -155,6 +155,11 @@ struct fileio_state_block {
   // The array into which the next image is read, exchanged with the data
   // record's array when the read succeeds.
   std::vector<float> image_scratch;
+  // The readers' work buffer for blocks of a file's bytes.
+  std::vector<uint8_t> read_block;
+  // The mask array the native reader reads into, exchanged like the image
+  // scratch array.
+  std::vector<uint8_t> mask_scratch;
 
   // The formats' own readers and writers.
   ascii_2d_state_block ascii_2d;

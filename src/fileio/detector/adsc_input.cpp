@@ -13,7 +13,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/commands/data_file_prompts.h"
-#include "fileio/stream/row_readers.h"
+#include "fileio/stream/pixel_rows.h"
 #include "fileio/stream/stream_size.h"
 
 namespace {
@@ -250,19 +250,18 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
   talvo::DIM_RECORD size;
   if (result == 0) {
     int32_t s = STATUS_GOOD;
-    const bool swap = h.big_endian != IO_BIG_ENDIAN(s);
-    // The pixels are read in blocks of up to a mebi-element.
-    const int32_t buffer_elements = static_cast<int32_t>(std::min<int64_t>(
-        int64_t{1} << 20, std::max<int64_t>(2048, static_cast<int64_t>(h.size1) * std::min(h.size2, data.dim.y))));
-    std::vector<int16_t> buffer(static_cast<std::size_t>(buffer_elements));
-    int32_t read_status = STATUS_GOOD;
-    FIO_INP_2DI2(unit, swap, false, false, false, false, h.size1, h.size2, 1, 1, std::min(h.size1, data.dim.x),
-                 std::min(h.size2, data.dim.y), 1, 1, h.header_bytes + 1, buffer_elements, buffer.data(), data.dim,
-                 size, pixels->data(), read_status);
-    if (read_status != STATUS_GOOD) {
+    talvo::pixel_rows layout;
+    layout.offset = h.header_bytes;
+    layout.type = talvo::pixel_type::u16;
+    layout.swap = h.big_endian != IO_BIG_ENDIAN(s);
+    layout.width = h.size1;
+    layout.rows = std::min(h.size2, data.dim.y);
+    layout.columns = std::min(h.size1, data.dim.x);
+    if (!talvo::read_pixel_rows(unit, layout, pixels->data(), static_cast<std::size_t>(data.dim.x))) {
       say("WARNING: The file is shorter than its header says: image not input");
       result = 5;
     }
+    size = {layout.columns, layout.rows};
   }
   if (result != 0) return;
 

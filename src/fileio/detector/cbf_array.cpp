@@ -14,6 +14,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
+#include "fileio/stream/pixel_conversion.h"
 
 namespace {
 
@@ -158,25 +159,23 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 3;
     return;
   }
-  std::vector<float> pixels;
-  std::vector<int32_t> integers;
+  // The library decodes into the readers' work buffer, kept for the run;
+  // each row the array holds is then converted once into its place.
+  uint8_t* elements_read = nullptr;
   try {
-    pixels.resize(static_cast<std::size_t>(count));
-    if (real_array == 0) integers.resize(static_cast<std::size_t>(count));
+    elements_read = talvo::file_read_block(static_cast<std::size_t>(count) * 4).data();
   } catch (const std::bad_alloc&) {
     retstat = 4;
     return;
   }
-  // Integer images are fetched as 32-bit integers and converted: the
-  // library gives reals only for arrays stored as reals.
+  // Integer images are fetched as 32-bit integers: the library gives reals
+  // only for arrays stored as reals.
   std::size_t got = 0;
   int code = 0;
-  if (real_array != 0) {
-    code = cbf_get_realarray(handle.h, &binary_id, pixels.data(), sizeof(float), elements, &got);
-  } else {
-    code = cbf_get_integerarray(handle.h, &binary_id, integers.data(), sizeof(int32_t), 1, elements, &got);
-    for (std::size_t i = 0; i < got && i < integers.size(); ++i) pixels[i] = static_cast<float>(integers[i]);
-  }
+  if (real_array != 0)
+    code = cbf_get_realarray(handle.h, &binary_id, elements_read, sizeof(float), elements, &got);
+  else
+    code = cbf_get_integerarray(handle.h, &binary_id, elements_read, sizeof(int32_t), 1, elements, &got);
   if (code != 0 || got != elements) {
     say("ERROR: Problem inputting image data");
     retstat = 5;
@@ -187,10 +186,15 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   if (code_2 == 0) y_pixel_size = static_cast<float>(size_2 * 0.001);
   xnumdat = xdim < dimension_1 ? xdim : dimension_1;
   ynumdat = ydim < dimension_2 ? ydim : dimension_2;
-  for (int32_t y = 0; y < ynumdat; ++y)
-    for (int32_t x = 0; x < xnumdat; ++x)
-      data[static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim) + static_cast<std::size_t>(x)] =
-          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dimension_1) + static_cast<std::size_t>(x)];
+  {
+    const talvo::pixel_type type = real_array != 0 ? talvo::pixel_type::f32 : talvo::pixel_type::s32;
+    const talvo::pixel_store_fence fence;
+    const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * 4;
+    for (int32_t y = 0; y < ynumdat; ++y)
+      talvo::convert_pixels(type, false, elements_read + static_cast<std::size_t>(y) * row_bytes,
+                            static_cast<std::size_t>(xnumdat),
+                            data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
+  }
   double overload_value = 0.0;
   if (cbf_get_overload(handle.h, 0, &overload_value) == 0) overload = static_cast<float>(overload_value);
   retstat = 0;

@@ -15,7 +15,8 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/packed_image.h"
-#include "fileio/stream/row_readers.h"
+#include "fileio/stream/pixel_rows.h"
+#include "maths/arrays/copy_move.h"
 #include "fileio/stream/stream_size.h"
 
 namespace {
@@ -101,14 +102,17 @@ void store_geometry(const talvo::INPUT_OPTIONS_BLOCK& options, const Geometry& g
 }
 
 // Sets the pixel of an overflow pair when it names a pixel of the image that
-// lies inside the array.
+// lies inside the array. flipped_rows: when not 0, the image's rows are
+// stored last row first over that many rows of the array.
 void set_overflow(int32_t address, int32_t intensity, int32_t size_x, int64_t pixels, const talvo::DIM_RECORD& dim,
-                  std::vector<float>& data) {
+                  std::vector<float>& data, int32_t flipped_rows = 0) {
   if (address < 1 || address > pixels) return;
   const int32_t row0 = (address - 1) / size_x;
   const int32_t x = address - row0 * size_x;
-  const int32_t y = row0 + 1;
+  int32_t y = row0 + 1;
   if (x < 1 || y < 1 || x > dim.x || y > dim.y) return;
+  if (flipped_rows != 0) y = flipped_rows + 1 - y;
+  if (y < 1) return;
   data[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(dim.x) + static_cast<std::size_t>(x - 1)] =
       static_cast<float>(intensity);
 }
@@ -128,6 +132,14 @@ bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data, talvo
     return false;
   }
   return true;
+}
+
+// Reverses the order of the image's rows over the defined size: the file's
+// first row, the top of the image, becomes the array's last.
+void flip_rows(const talvo::DIM_RECORD& dim, int32_t size_x, int32_t size_y, std::vector<float>& data) {
+  const talvo::REGION_RECORD region{1, 1, std::min(size_x, dim.x), std::min(size_y, dim.y)};
+  int32_t s = STATUS_GOOD;
+  MA_RFLIP(false, dim, region, data.data(), s);
 }
 
 void file_too_short() { say("WARNING: The file is shorter than its header says: image not input"); }
@@ -246,6 +258,7 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
     }
   }
 
+  flip_rows(image.dim, size_x, size_y, data);
   image.data.swap(data);
   image.size.x = std::min(size_x, image.dim.x);
   image.size.y = std::min(size_y, image.dim.y);
@@ -327,21 +340,22 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
       return;
     }
   } else {
-    // Whole rows are read in blocks of up to a mebi-element.
-    const int32_t buffer_elements = size_x * std::max(1, std::min(size_y, (1 << 20) / size_x));
-    std::vector<int16_t> buffer(static_cast<std::size_t>(buffer_elements));
-    talvo::DIM_RECORD stored;
-    int32_t read_status = STATUS_GOOD;
-    FIO_INP_2DI2(unit, swap, false, false, false, false, size_x, size_y, 1, 1, std::min(size_x, image.dim.x),
-                 std::min(size_y, image.dim.y), 1, 1, static_cast<int32_t>(row_bytes) + 1, buffer_elements, buffer.data(),
-                 image.dim, stored, data.data(), read_status);
-    if (read_status != STATUS_GOOD) {
+    // The rows go straight to their places, the file's first row last.
+    talvo::pixel_rows layout;
+    layout.offset = row_bytes;
+    layout.type = talvo::pixel_type::u16;
+    layout.swap = swap;
+    layout.width = size_x;
+    layout.rows = std::min(size_y, image.dim.y);
+    layout.columns = std::min(size_x, image.dim.x);
+    layout.flip_rows = true;
+    if (!talvo::read_pixel_rows(unit, layout, data.data(), static_cast<std::size_t>(image.dim.x))) {
       file_too_short();
       close_stream(unit);
       return_code = 5;
       return;
     }
-    written = stored;
+    written = {layout.columns, layout.rows};
   }
   // Elements the image did not fill keep the record's values (before the
   // overflow pixels are set).
@@ -360,9 +374,10 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
     }
     for (int32_t k = 0; k < per_record && done < pairs; ++k, ++done)
       set_overflow(record[static_cast<std::size_t>(2 * k)], record[static_cast<std::size_t>(2 * k + 1)], size_x,
-                   pixels, image.dim, data);
+                   pixels, image.dim, data, packed ? 0 : written.y);
   }
 
+  if (packed) flip_rows(image.dim, size_x, size_y, data);
   image.data.swap(data);
   image.title = std::string(talvo::trim_blanks(image.title)) + " " + g.date;
   image.size.x = std::min(size_x, image.dim.x);

@@ -2,9 +2,10 @@
 // mar345 type (a header of 16 words, 63 text records, overflow records and a
 // packed image) and the older format (a header one image row long, the image
 // as unsigned 2-byte integers or packed, and overflow records). Each fills
-// the image's defined size and data array from element (1, 1) in file row
-// order, takes the geometry the input options allow into the experiment
-// record, and sets the pixels whose intensity did not fit into 16 bits.
+// the image's defined size and data array from element (1, 1), the file's
+// first row in the last row of the defined size, takes the geometry the
+// input options allow into the experiment record, and sets the pixels whose
+// intensity did not fit into 16 bits.
 //
 // A reader that fails writes its warning, closes the read stream, returns a
 // non-zero return code with the status good, and leaves the image and the

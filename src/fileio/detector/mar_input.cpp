@@ -10,7 +10,6 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/image_plate.h"
-#include "maths/arrays/copy_move.h"
 
 namespace {
 
@@ -100,8 +99,9 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
   data.size.y = std::min(data.size.y, data.dim.y);
   result = 0;
 
+  // The readers leave the rows in the array's order, the file's first row
+  // last.
   IO_IMAGE_ROIFULL(data, status);
-  MA_RFLIP(false, data.dim, data.roi, data.data.data(), status);
   for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
   for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
   data.x_axis_label = "Columns";

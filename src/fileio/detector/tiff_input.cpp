@@ -15,6 +15,7 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/pixel_conversion.h"
 #include "fileio/detector/tiff_directory.h"
 
 namespace {
@@ -277,48 +278,15 @@ float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int
   }
 }
 
-// Pixels of type T (after swapping the bytes when Swap) converted to reals,
-// in loops simple enough for the compiler to vectorise (kept out of line:
-// inlined into the region reader they are not).
-template <typename T, bool Swap>
-[[gnu::noinline]] void convert_units(const uint8_t* __restrict span, int64_t count, float* __restrict out) {
-  for (int64_t k = 0; k < count; ++k) {
-    T v;
-    std::memcpy(&v, span + static_cast<std::size_t>(k) * sizeof(T), sizeof(T));
-    if constexpr (Swap) {
-      if constexpr (sizeof(T) == 2)
-        v = static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(v)));
-      else
-        v = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(v)));
-    }
-    out[k] = static_cast<float>(v);
-  }
-}
-
-// 32-bit reals: the bytes in the machine's order are the value.
-[[gnu::noinline]] void convert_reals(const uint8_t* __restrict span, int64_t count, bool swap, float* __restrict out) {
-  std::memcpy(out, span, static_cast<std::size_t>(count) * sizeof(float));
-  if (!swap) return;
-  for (int64_t k = 0; k < count; ++k) {
-    uint32_t v;
-    std::memcpy(&v, out + k, 4);
-    v = __builtin_bswap32(v);
-    std::memcpy(out + k, &v, 4);
-  }
-}
-
 // The pixels of one row of 8, 16 or 32 bits, from its first wanted column
 // on, unbinned and unreflected.
 void convert_row(const uint8_t* span, int64_t count, int64_t bits, bool big_endian, bool real_values, float* out) {
   const bool swap = big_endian != (std::endian::native == std::endian::big);
-  if (bits == 8)
-    convert_units<uint8_t, false>(span, count, out);
-  else if (bits == 16)
-    swap ? convert_units<uint16_t, true>(span, count, out) : convert_units<uint16_t, false>(span, count, out);
-  else if (real_values)
-    convert_reals(span, count, swap, out);
-  else
-    swap ? convert_units<int32_t, true>(span, count, out) : convert_units<int32_t, false>(span, count, out);
+  const talvo::pixel_type type = bits == 8    ? talvo::pixel_type::u8
+                                 : bits == 16 ? talvo::pixel_type::u16
+                                 : real_values ? talvo::pixel_type::f32
+                                               : talvo::pixel_type::s32;
+  talvo::convert_pixels(type, swap, span, static_cast<std::size_t>(count), out);
 }
 
 // The region reader. direct: the pixels go straight into the array (the
@@ -401,13 +369,15 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
   const std::size_t stride = direct ? static_cast<std::size_t>(dim_x) : static_cast<std::size_t>(out_columns);
   const bool binned = x_bin > 1 || y_bin > 1;
   const bool plain_rows = !binned && !reflect_x && !imagequant && im.bits != 12;
-  // Rows are read in blocks of whole rows of one strip, up to about 4 MiB.
-  const int64_t block_rows = std::max<int64_t>(1, std::min<int64_t>(rows_per_strip, (int64_t{4} << 20) / row_bytes));
-  std::vector<uint8_t> block;
+  // Rows are read in blocks of whole rows of one strip, into the work
+  // buffer kept for the run.
+  const int64_t block_rows = std::max<int64_t>(
+      1, std::min<int64_t>(rows_per_strip, static_cast<int64_t>(talvo::FILE_READ_BLOCK_BYTES) / row_bytes));
+  uint8_t* block = nullptr;
   int64_t block_first = 0;  // the file row at the start of the block; 0 while none is read
   int64_t block_count = 0;
   try {
-    block.resize(static_cast<std::size_t>((block_rows - 1) * row_bytes + span));
+    block = talvo::file_read_block(static_cast<std::size_t>((block_rows - 1) * row_bytes + span)).data();
     if (!direct) out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
@@ -415,6 +385,7 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
     return;
   }
   float* const target = direct ? array : out.data();
+  const talvo::pixel_store_fence fence;
   // Binned values are sums: the region starts at zero.
   if (direct && binned)
     for (int32_t j = 0; j < out_rows; ++j)
@@ -441,14 +412,14 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
       const int32_t wanted = static_cast<int32_t>((block_count - 1) * row_bytes + span);
       int32_t return_code = 0;
       int32_t bytes_read = 0;
-      if (place >= 0) fio_filereadoffc(unit, place, wanted, wanted, 0, return_code, bytes_read, block.data());
+      if (place >= 0) fio_filereadoffc(unit, place, wanted, wanted, 0, return_code, bytes_read, block);
       if (place < 0 || return_code != 0 || bytes_read != wanted) {
         say("WARNING: The image data end before the end of the file's image");
         result = 2;
         return;
       }
     }
-    const uint8_t* row = block.data() + (r - block_first) * row_bytes;
+    const uint8_t* row = block + (r - block_first) * row_bytes;
     const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
     if (j < 1) continue;
     if (plain_rows) {

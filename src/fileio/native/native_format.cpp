@@ -286,18 +286,25 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
   // The file is read into a copy of the record whose data array is the
   // scratch array: a failed read changes nothing, and the data array is
   // not copied.
+  // The mask goes the same way: the copy's mask is a scratch array kept for
+  // the run that starts as the record's, so that no new array is made.
   talvo::IMAGE_RECORD copy;
   std::vector<float>* scratch = nullptr;
+  std::vector<uint8_t>& mask_scratch = talvo::fileio_state().mask_scratch;
   try {
     scratch = &talvo::image_scratch(data);
+    mask_scratch.assign(data.mask.begin(), data.mask.end());
     std::vector<float> values = std::move(data.data);
+    std::vector<uint8_t> mask = std::move(data.mask);
     try {
       copy = data;
     } catch (const std::bad_alloc&) {
       data.data = std::move(values);
+      data.mask = std::move(mask);
       throw;
     }
     data.data = std::move(values);
+    data.mask = std::move(mask);
   } catch (const std::bad_alloc&) {
     file.close();
     say("WARNING: Not enough memory to input the file");
@@ -305,11 +312,13 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
     return;
   }
   copy.data.swap(*scratch);
+  copy.mask.swap(mask_scratch);
   talvo::EXPERIMENT_RECORD experiment_copy = experiment;
   bool read = read_items(file, copy, experiment_copy, status);
   file.close();
   if (!read) {
     copy.data.swap(*scratch);
+    copy.mask.swap(mask_scratch);
     return_code = 1;
     return;
   }
@@ -317,6 +326,7 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
   talvo::copy_beyond_image(data.dim, copy.size, data.data, copy.data);
   copy.defined = true;
   scratch->swap(data.data);
+  mask_scratch.swap(data.mask);
   data = std::move(copy);
   experiment = experiment_copy;
 }

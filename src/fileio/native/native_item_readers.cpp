@@ -10,6 +10,7 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"
+#include "fileio/stream/pixel_conversion.h"
 
 using talvo::NATIVE_RECORD_LENGTH;
 using talvo::NATIVE_VALUES_PER_RECORD;
@@ -158,26 +159,28 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
     return;
   // Whole rows of the file are walked (nx elements each); the first nx_out
   // of each of the first ny_out rows are stored.
-  std::array<float, NATIVE_VALUES_PER_RECORD> buffer{};
+  // Each value goes from the file's record straight to its place.
+  const talvo::pixel_store_fence fence;
   int64_t total = static_cast<int64_t>(item.ny_out) * item.nx;
   int64_t done = 0;
   int32_t col = 0;
   int32_t row = 0;
   int64_t n = item.record;
   while (done < total) {
-    if (!file.read(++n, buffer.data())) {
+    const unsigned char* record = file.record(++n);
+    if (record == nullptr) {
       return_code = talvo::ITEM_DAMAGED;
       return;
     }
-    if (swap) talvo::swap_bytes(buffer.data(), sizeof(buffer), 2);
     int32_t m = static_cast<int32_t>(std::min<int64_t>(NATIVE_VALUES_PER_RECORD, total - done));
     int32_t j = 0;
     while (j < m) {
       int32_t run = std::min(m - j, item.nx - col);
       int32_t keep = std::clamp(item.nx_out - col, 0, run);
       if (keep > 0)
-        std::memcpy(values + static_cast<std::size_t>(row) * static_cast<std::size_t>(x_dimension) + col,
-                    buffer.data() + j, static_cast<std::size_t>(keep) * sizeof(float));
+        talvo::convert_pixels(talvo::pixel_type::f32, swap, record + static_cast<std::size_t>(j) * sizeof(float),
+                              static_cast<std::size_t>(keep),
+                              values + static_cast<std::size_t>(row) * static_cast<std::size_t>(x_dimension) + col);
       j += run;
       col += run;
       if (col == item.nx) {
@@ -190,6 +193,40 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
   nx = item.nx_out;
   ny = item.ny_out;
 }
+
+namespace {
+
+// The eight flags of each byte value, least significant bit first, as
+// bytes of 0 or 1.
+using flag_octet = std::array<uint8_t, 8>;
+const std::array<flag_octet, 256>& flag_octets() {
+  static const std::array<flag_octet, 256> table = [] {
+    std::array<flag_octet, 256> t{};
+    for (int v = 0; v < 256; ++v)
+      for (int b = 0; b < 8; ++b) t[static_cast<std::size_t>(v)][static_cast<std::size_t>(b)] = (v >> b) & 1;
+    return t;
+  }();
+  return table;
+}
+
+// Puts the first count flags of a word (bit 0 first) at flags, where room
+// bytes may be written.
+void unpack_flags(uint32_t word, int32_t count, uint8_t* flags, int64_t room) {
+  const std::array<flag_octet, 256>& table = flag_octets();
+  if (count == talvo::NATIVE_FLAGS_PER_WORD && room > talvo::NATIVE_FLAGS_PER_WORD) {
+    // Four whole octets: the one byte beyond the word's flags is the next
+    // word's first flag, which that word then sets.
+    static_assert(talvo::NATIVE_FLAGS_PER_WORD == 31);
+    for (int32_t b = 0; b < 32; b += 8) std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), 8);
+    return;
+  }
+  int32_t b = 0;
+  for (; b + 8 <= count; b += 8) std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), 8);
+  if (b < count)
+    std::memcpy(flags + b, table[(word >> b) & 0xFFu].data(), static_cast<std::size_t>(count - b));
+}
+
+}  // namespace
 
 void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name, int32_t x_dimension,
                        int32_t y_dimension, int32_t& return_code, int32_t& nx, int32_t& ny, uint8_t* flags,
@@ -222,7 +259,7 @@ void FIO_FREAD_L1ARRAY(talvo::RecordFile& file, bool swap, std::string_view name
       }
       const uint32_t flags_word = buffer[static_cast<std::size_t>(slot++)];
       const int32_t count = static_cast<int32_t>(std::min<int64_t>(per_word, total - k));
-      for (int32_t b = 0; b < count; ++b) flags[k + b] = static_cast<uint8_t>((flags_word >> b) & 1u);
+      unpack_flags(flags_word, count, flags + k, total - k);
       k += count;
     }
     nx = item.nx_out;

@@ -10,6 +10,9 @@ namespace talvo {
 namespace {
 
 constexpr int64_t kGatherBytes = 1 << 20;
+// Reads ahead stay below the size the program maps from the system for each
+// block, so the block comes from memory already in use.
+constexpr int64_t kReadAheadBytes = 1 << 19;
 constexpr int64_t kJumpBytes = 1 << 13;
 
 bool write_all(int fd, const unsigned char* p, int64_t n, int64_t offset) {
@@ -43,7 +46,7 @@ bool RecordFile::open(const std::string& path, Mode mode) {
   file_bytes_ = st.st_size;
   write_failed_ = false;
   pending_.clear();
-  cache_.clear();
+  cache_bytes_ = 0;
   cache_first_ = 0;
   last_read_ = -1;
   return true;
@@ -54,7 +57,7 @@ bool RecordFile::close() {
   bool ok = flush();
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
-  cache_.clear();
+  cache_bytes_ = 0;
   return ok && !write_failed_;
 }
 
@@ -80,35 +83,42 @@ void RecordFile::write(int64_t n, const void* buffer) {
   }
   const auto* p = static_cast<const unsigned char*>(buffer);
   pending_.insert(pending_.end(), p, p + length_);
-  cache_.clear();
+  cache_bytes_ = 0;
   if (n * length_ > file_bytes_) file_bytes_ = n * length_;
 }
 
 bool RecordFile::read(int64_t n, void* buffer) {
-  if (fd_ < 0 || n < 1 || n > records()) return false;
-  if (!pending_.empty() && !flush()) return false;
-  int64_t cached = static_cast<int64_t>(cache_.size()) / length_;
+  const unsigned char* r = record(n);
+  if (r == nullptr) return false;
+  std::memcpy(buffer, r, static_cast<std::size_t>(length_));
+  return true;
+}
+
+const unsigned char* RecordFile::record(int64_t n) {
+  if (fd_ < 0 || n < 1 || n > records()) return nullptr;
+  if (!pending_.empty() && !flush()) return nullptr;
+  int64_t cached = cache_bytes_ / length_;
   if (n < cache_first_ || n >= cache_first_ + cached) {
     // Read ahead whole records that lie inside the file: a large block when
     // the records are read one after the other, a few after a jump.
-    int64_t want = (n == last_read_ + 1 ? kGatherBytes : kJumpBytes) / length_;
+    int64_t want = (n == last_read_ + 1 ? kReadAheadBytes : kJumpBytes) / length_;
     if (want < 1) want = 1;
     if (want > records() - n + 1) want = records() - n + 1;
-    cache_.resize(static_cast<std::size_t>(want * length_));
+    const int64_t bytes = want * length_;
+    if (static_cast<int64_t>(cache_.size()) < bytes) cache_.resize(static_cast<std::size_t>(bytes));
     int64_t got = 0;
-    while (got < static_cast<int64_t>(cache_.size())) {
-      ssize_t r = ::pread(fd_, cache_.data() + got, cache_.size() - static_cast<std::size_t>(got),
+    while (got < bytes) {
+      ssize_t r = ::pread(fd_, cache_.data() + got, static_cast<std::size_t>(bytes - got),
                           static_cast<off_t>((n - 1) * length_ + got));
       if (r <= 0) break;
       got += r;
     }
-    cache_.resize(static_cast<std::size_t>(got / length_ * length_));
+    cache_bytes_ = got / length_ * length_;
     cache_first_ = n;
-    if (cache_.empty()) return false;
+    if (cache_bytes_ == 0) return nullptr;
   }
-  std::memcpy(buffer, cache_.data() + (n - cache_first_) * length_, static_cast<std::size_t>(length_));
   last_read_ = n;
-  return true;
+  return cache_.data() + (n - cache_first_) * length_;
 }
 
 }  // namespace talvo

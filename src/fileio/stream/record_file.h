@@ -33,6 +33,9 @@ class RecordFile {
   // Reads record n into the buffer (length bytes); false when it cannot be
   // read whole.
   bool read(int64_t n, void* buffer);
+  // Record n's length bytes in the read-ahead block, valid until the next
+  // call on the file; nullptr when it cannot be read whole.
+  const unsigned char* record(int64_t n);
   // Writes record n; a failure is remembered and reported by close().
   void write(int64_t n, const void* buffer);
   bool write_failed() const { return write_failed_; }
@@ -47,8 +50,11 @@ class RecordFile {
   // Records waiting to be written, from record pending_first_ on.
   std::vector<unsigned char> pending_;
   int64_t pending_first_ = 0;
-  // Records read ahead, from record cache_first_ on.
+  // Records read ahead, from record cache_first_ on: the first cache_bytes_
+  // bytes of cache_, which keeps its size once grown (no refill is cleared
+  // first).
   std::vector<unsigned char> cache_;
+  int64_t cache_bytes_ = 0;
   int64_t cache_first_ = 0;
   int64_t last_read_ = -1;
 };

@@ -1,0 +1,144 @@
+#include "fileio/stream/pixel_conversion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "fileio/fileio_state.h"
+
+namespace talvo {
+
+namespace {
+
+// Pixels converted at a time: 16 KiB of reals, well inside the first-level
+// cache.
+constexpr std::size_t kBlock = 4096;
+
+// Stores n values, given as their bytes, in address order. On processors
+// with SSE2 the aligned part goes with 16-byte stores that bypass the
+// caches: an image is far larger than they are, and a store that first
+// reads its line back would double the memory traffic.
+void store_values(const uint8_t* __restrict values, std::size_t n, float* __restrict dst) {
+#if defined(__SSE2__)
+  std::size_t i = 0;
+  while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u) != 0) {
+    std::memcpy(dst + i, values + i * sizeof(float), sizeof(float));
+    ++i;
+  }
+  // The unaligned load reads any bytes: its type allows every alias.
+  for (; i + 4 <= n; i += 4)
+    _mm_stream_ps(dst + i, _mm_loadu_ps(reinterpret_cast<const float*>(values + i * sizeof(float))));
+  if (i < n) std::memcpy(dst + i, values + i * sizeof(float), (n - i) * sizeof(float));
+#else
+  std::memcpy(dst, values, n * sizeof(float));
+#endif
+}
+
+template <typename U>
+U reverse_bytes(U v) {
+  if constexpr (sizeof(U) == 1)
+    return v;
+  else if constexpr (sizeof(U) == 2)
+    return static_cast<U>(__builtin_bswap16(static_cast<uint16_t>(v)));
+  else
+    return static_cast<U>(__builtin_bswap32(static_cast<uint32_t>(v)));
+}
+
+// One pixel's value from its bytes; T is the pixel's type, U the unsigned
+// type of its bytes.
+template <typename T, typename U, bool Swap>
+inline float pixel_value(const uint8_t* src) {
+  U bits;
+  std::memcpy(&bits, src, sizeof(U));
+  if constexpr (Swap) bits = reverse_bytes(bits);
+  T v;
+  std::memcpy(&v, &bits, sizeof(T));
+  return static_cast<float>(v);
+}
+
+// A block into values: runs of a fixed length, loops that the compiler
+// vectorises even under its cheapest cost model, then the rest.
+template <typename T, typename U, bool Swap>
+void convert_block(const uint8_t* __restrict src, std::size_t n, float* __restrict values) {
+  constexpr std::size_t kRun = 64;
+  std::size_t k = 0;
+  for (; k + kRun <= n; k += kRun)
+    for (std::size_t j = 0; j < kRun; ++j) values[k + j] = pixel_value<T, U, Swap>(src + (k + j) * sizeof(U));
+  for (; k < n; ++k) values[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
+}
+
+template <typename T, typename U, bool Swap>
+void convert_run(const uint8_t* src, std::size_t count, float* dst) {
+  // Reals in the machine's order are their own values.
+  if constexpr (std::is_same_v<T, float> && !Swap) {
+    store_values(src, count, dst);
+  } else {
+    alignas(64) float values[kBlock];
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t n = std::min(kBlock, count - done);
+      convert_block<T, U, Swap>(src + done * sizeof(U), n, values);
+      store_values(reinterpret_cast<const uint8_t*>(values), n, dst + done);
+      done += n;
+    }
+  }
+}
+
+template <typename T, typename U>
+void convert_typed(bool swap, const uint8_t* src, std::size_t count, float* dst) {
+  if (swap)
+    convert_run<T, U, true>(src, count, dst);
+  else
+    convert_run<T, U, false>(src, count, dst);
+}
+
+}  // namespace
+
+std::size_t pixel_bytes(pixel_type type) {
+  switch (type) {
+    case pixel_type::u8:
+    case pixel_type::s8:
+      return 1;
+    case pixel_type::u16:
+    case pixel_type::s16:
+      return 2;
+    default:
+      return 4;
+  }
+}
+
+void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst) {
+  switch (type) {
+    case pixel_type::u8:
+      return convert_typed<uint8_t, uint8_t>(false, src, count, dst);
+    case pixel_type::s8:
+      return convert_typed<int8_t, uint8_t>(false, src, count, dst);
+    case pixel_type::u16:
+      return convert_typed<uint16_t, uint16_t>(swap, src, count, dst);
+    case pixel_type::s16:
+      return convert_typed<int16_t, uint16_t>(swap, src, count, dst);
+    case pixel_type::u32:
+      return convert_typed<uint32_t, uint32_t>(swap, src, count, dst);
+    case pixel_type::s32:
+      return convert_typed<int32_t, uint32_t>(swap, src, count, dst);
+    case pixel_type::f32:
+      return convert_typed<float, uint32_t>(swap, src, count, dst);
+  }
+}
+
+void finish_pixel_stores() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+std::vector<uint8_t>& file_read_block(std::size_t bytes) {
+  std::vector<uint8_t>& block = fileio_state().read_block;
+  if (block.size() < bytes) block.resize(bytes);
+  return block;
+}
+
+}  // namespace talvo
