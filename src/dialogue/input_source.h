@@ -31,6 +31,10 @@ struct IO_INPUT_SOURCE {
 // The input source of the run.
 IO_INPUT_SOURCE& io_input_source();
 
+// Ends the input macro; without the macro language only the dialogue's flag
+// drops.
+void io_close_input_macro(int32_t& status);
+
 // The end marker of a macro file, the marker that older files end with, and
 // the start of a comment line.
 inline constexpr const char* MACRO_END_MARKER = "%!*\\ END OF IO MACRO FILE";

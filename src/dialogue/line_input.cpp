@@ -39,14 +39,6 @@ void read_macro_line(std::string& reply, int32_t& status) {
     reply = MACRO_END_MARKER;
 }
 
-// Ends the input macro; without the macro language only the flag drops.
-void close_input_macro(int32_t& status) {
-  if (io_input_source().close_inmacro)
-    io_input_source().close_inmacro(status);
-  else
-    io_state().INPUT_MACRO = false;
-}
-
 // Variables and expressions of the line replaced by their values.
 void translate_line(int& length, std::string& line, int32_t& status) {
   int code = 0;
@@ -107,7 +99,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
       status = STATUS_GOOD;
       IO_WRITE("  *** END OF MACRO FILE ***", status);
       IO_STATUS_RESET(status);
-      close_input_macro(status);
+      io_close_input_macro(status);
       if (first.compare(0, 22, "MENU CHOICE (GRAPHICAL") == 0 || s.SEQUENCE_MODE) {
         status = STATUS_NO_RESPONSE;
         return;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/input_source.h"
 #include "dialogue/database.h"
 #include "dialogue/menus.h"
 #include "dialogue/messages.h"
@@ -13,7 +14,6 @@
 #include "fileio/fileio_state.h"
 #include "fileio/commands/format_table.h"
 #include "fileio/commands/override_input.h"
-#include "macro/macro_files.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void abandon_macro_and_sequence() {
     say(" ");
     say(frame);
     int32_t s = talvo::STATUS_GOOD;
-    IO_CLOSE_INMACRO(s);
+    talvo::io_close_input_macro(s);
     io.INPUT_MACRO = false;
   }
   if (io.SEQUENCE_MODE) {
