@@ -2,9 +2,48 @@
 // object with one reset.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "calibration/integration_binning.h"
+#include "dialogue/experiment_record.h"
+#include "dialogue/records.h"
+
 namespace talvo {
 
-struct calibration_state_block {};
+// ---- Integration ----------------------------------------------------------
+
+// The look-up table of the table re-binning: for every pixel corner of the
+// region it was built for, the corner's radial and azimuth positions in bin
+// units and its polarisation factor; and the inputs it was built from, so a
+// call with the same inputs reuses it.
+struct INTEGRATION_LUT {
+  std::vector<float> azimuth;       // -1.0: the corner is outside the limits
+  std::vector<float> radial;
+  std::vector<float> polarisation;  // 1 / polarisation factor
+  int64_t stride = 0;               // x_end + 1 of the region built for
+  bool built = false;
+  bool allocated = false;
+
+  EXPERIMENT_RECORD experiment;
+  int32_t scan_type = 0;
+  float maximum_d = 0.0f;
+  float start_azimuth = 0.0f;
+  float end_azimuth = 0.0f;
+  float inner_limit = 0.0f;
+  float outer_limit = 0.0f;
+  int32_t radial_bins = 0;
+  int32_t azimuth_bins = 0;
+  bool parallax = false;
+  REGION_RECORD roi;
+
+  PARALLAX_TABLE parallax_table{};
+};
+
+struct calibration_state_block {
+  // ---- Integration ----
+  INTEGRATION_LUT integration_lut;
+};
 
 calibration_state_block& calibration_state();
 
