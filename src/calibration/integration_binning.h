@@ -97,6 +97,29 @@ struct tilt_frame {
   }
 };
 
+// The bin (from 1) that holds a position in bin units, truncated towards
+// zero as the sharing rules ask. The position is clamped to -1 ... N + 1
+// first so that the conversion is defined; bins beyond that range are never
+// touched, so the clamp changes nothing.
+inline int32_t rebin_first_bin(float position, int32_t n) {
+  const float top = static_cast<float>(n) + 1.0f;
+  const float p = position < -1.0f ? -1.0f : (position > top ? top : position);
+  return static_cast<int32_t>(p) + 1;
+}
+
+// At most 1; a value that is not a number counts as 1.
+inline float rebin_at_most_one(float f) { return f < 1.0f ? f : 1.0f; }
+
+// The share of bin k of a span low ... high (bins first ... last): the part
+// of the span in the bin over the span's width (given as its reciprocal),
+// at most 1. A span inside one bin gives 1.
+inline float rebin_bin_share(int32_t k, int32_t first, int32_t last, float low, float high, float inverse_width) {
+  if (first == last) return 1.0f;
+  if (k == first) return rebin_at_most_one((static_cast<float>(k) - low) * inverse_width);
+  if (k == last) return rebin_at_most_one((high - static_cast<float>(k - 1)) * inverse_width);
+  return rebin_at_most_one(inverse_width);
+}
+
 // Shares intensity v of a pixel that spans L ... U radial-bin units and
 // La ... Ua azimuth-bin units: bin i gets the part of the span that lies in
 // it (a part below bin 1 within one bin counts for bin 1, parts beyond the
@@ -105,49 +128,45 @@ struct tilt_frame {
 inline void share_among_bins(float v, float L, float U, float La, float Ua, int32_t nr, int32_t na, float* data,
                              int64_t data_stride, float* weight, int64_t weight_stride) {
   if (!(std::isfinite(L) && std::isfinite(U) && std::isfinite(La) && std::isfinite(Ua))) return;
-  // Positions are clamped before truncation so that the index is defined;
-  // bins beyond -1 ... N + 1 are never touched, so the clamp changes nothing.
-  auto first_bin = [](float position, int32_t n) {
-    const float p = std::fmin(std::fmax(position, -1.0f), static_cast<float>(n) + 1.0f);
-    return static_cast<int32_t>(p) + 1;
-  };
-  const int32_t lo = first_bin(L, nr);
-  const int32_t hi = first_bin(U, nr);
-  const int32_t lo_a = first_bin(La, na);
-  const int32_t hi_a = first_bin(Ua, na);
+  const int32_t lo = rebin_first_bin(L, nr);
+  const int32_t hi = rebin_first_bin(U, nr);
+  const int32_t lo_a = rebin_first_bin(La, na);
+  const int32_t hi_a = rebin_first_bin(Ua, na);
   const int32_t i_first = lo > 1 ? lo : 1;
   const int32_t i_last = hi < nr ? hi : nr;
   const int32_t j_first = lo_a > 1 ? lo_a : 1;
   const int32_t j_last = hi_a < na ? hi_a : na;
   if (i_first > i_last || j_first > j_last) return;
-  const float W = U - L;
-  const float Wa = Ua - La;
-  // The share of bin k of a span lo ... hi; a span inside one bin gives 1.
-  auto share = [](int32_t k, int32_t first, int32_t last, float low, float high, float width) {
-    if (first == last) return 1.0f;
-    float f;
-    if (k == first)
-      f = (static_cast<float>(k) - low) / width;
-    else if (k == last)
-      f = (high - static_cast<float>(k - 1)) / width;
-    else
-      f = 1.0f / width;
-    return f < 1.0f ? f : 1.0f;
-  };
-  if (j_first == j_last && i_first == i_last) {
-    const float fr = share(i_first, lo, hi, L, U, W);
-    const float fa = share(j_first, lo_a, hi_a, La, Ua, Wa);
-    const float f = fr * fa;
-    weight[(j_first - 1) * weight_stride + (i_first - 1)] += f;
-    data[(j_first - 1) * data_stride + (i_first - 1)] += fr * v * fa;
+  const float inverse_width = 1.0f / (U - L);
+  const int32_t span = hi - lo;
+  if (lo_a == hi_a && lo >= 1 && span <= 2 && lo + 2 <= nr && inverse_width <= 3.0e38f && std::isfinite(v)) {
+    // The common case: one azimuth bin (fraction 1), a span of finite width
+    // and at most three radial bins inside the grid, with the shares of the
+    // general loop below worked out without branches. A bin beyond the span
+    // gets +0 added, which leaves it as it was.
+    const float first = static_cast<float>(lo);
+    const float next = first + 1.0f;
+    const float f0 = rebin_at_most_one((first - L) * inverse_width);
+    const float f1 =
+        rebin_at_most_one(((U < next ? U : next) - first) * inverse_width) * static_cast<float>(span >= 1);
+    const float f2 = rebin_at_most_one((U - next) * inverse_width) * static_cast<float>(span == 2);
+    float* weight_row = weight + (j_first - 1) * weight_stride + (lo - 1);
+    float* data_row = data + (j_first - 1) * data_stride + (lo - 1);
+    weight_row[0] += f0;
+    data_row[0] += f0 * v;
+    weight_row[1] += f1;
+    data_row[1] += f1 * v;
+    weight_row[2] += f2;
+    data_row[2] += f2 * v;
     return;
   }
+  const float inverse_width_a = 1.0f / (Ua - La);
   for (int32_t j = j_first; j <= j_last; ++j) {
-    const float fa = share(j, lo_a, hi_a, La, Ua, Wa);
+    const float fa = rebin_bin_share(j, lo_a, hi_a, La, Ua, inverse_width_a);
     float* data_row = data + (j - 1) * data_stride;
     float* weight_row = weight + (j - 1) * weight_stride;
     for (int32_t i = i_first; i <= i_last; ++i) {
-      const float fr = share(i, lo, hi, L, U, W);
+      const float fr = rebin_bin_share(i, lo, hi, L, U, inverse_width);
       weight_row[i - 1] += fr * fa;
       data_row[i - 1] += fr * v * fa;
     }
