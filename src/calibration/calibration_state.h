@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calibration/integration_binning.h"
@@ -40,9 +41,23 @@ struct INTEGRATION_LUT {
   PARALLAX_TABLE parallax_table{};
 };
 
+// The settings of the integration command, kept for the run; four of them
+// also live in the database (SCAN_TYPE, MAXIMUM_D,
+// SAVE_INTEGRATION_PARAMETERS, CORRECT_PARALLAX).
+struct INTEGRATION_PARAMETERS {
+  int32_t scan_type = SCAN_2THETA;
+  float maximum_d = 20.0f;  // Angstroms
+  bool conserve_intensity = false;
+  bool use_lut = true;
+  bool save_parameters = false;
+  bool parallax = false;
+  std::string parameters_file;
+};
+
 struct calibration_state_block {
   // ---- Integration ----
   INTEGRATION_LUT integration_lut;
+  INTEGRATION_PARAMETERS integration_parameters;
 };
 
 calibration_state_block& calibration_state();
