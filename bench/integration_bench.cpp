@@ -1,5 +1,6 @@
 // Integration speed (Google Benchmark): a 2048 x 2048 image into 2000 2-theta
-// bins over the full circle, one thread, beside the floor of one plain pass
+// bins over the full circle, one thread (and the table built on every
+// processor), beside the floor of one plain pass
 // over the image (every pixel read once) measured in the same run:
 //   - building the look-up table and integrating, from a new geometry at
 //     every iteration;
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <vector>
 
+#include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
 #include "calibration/integration_direct.h"
 #include "calibration/integration_lut.h"
@@ -91,7 +93,9 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 
+// Argument: threads that build the table (0: one per processor).
 void BM_TableBuildAndIntegrate(benchmark::State& state) {
+  talvo::calibration_state().integration_threads = static_cast<int32_t>(state.range(0));
   Scan s;
   float x_beam = 1024.3f;
   for (auto _ : state) {
@@ -100,9 +104,10 @@ void BM_TableBuildAndIntegrate(benchmark::State& state) {
     benchmark::DoNotOptimize(s.memory.data.data());
   }
 }
-BENCHMARK(BM_TableBuildAndIntegrate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableBuildAndIntegrate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_TableReused(benchmark::State& state) {
+  talvo::calibration_state().integration_threads = 1;
   Scan s;
   const EXPERIMENT_RECORD e = experiment(1024.3f);
   run(true, e, s);

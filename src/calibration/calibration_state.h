@@ -58,6 +58,9 @@ struct calibration_state_block {
   // ---- Integration ----
   INTEGRATION_LUT integration_lut;
   INTEGRATION_PARAMETERS integration_parameters;
+  // Threads that build the look-up table (any number gives the same
+  // table); 0 takes one per processor.
+  int32_t integration_threads = 0;
 };
 
 calibration_state_block& calibration_state();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calibration/integration_angles.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 
@@ -57,7 +58,7 @@ bool rebin_arguments_checked(const IMAGE_RECORD& current, const rebin_request& r
                              int32_t& status);
 
 // 2-theta of an equivalent radius at distance D.
-inline float rebin_two_theta(float radius, float distance) { return std::atan2(radius, distance); }
+inline float rebin_two_theta(float radius, float distance) { return rebin_atan2(radius, distance); }
 
 // q in inverse nanometres of a 2-theta angle, wavelength in metres.
 inline float rebin_q(float two_theta, float wavelength) {

@@ -99,7 +99,7 @@ void TVO_CAL2_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int32_t
 
       float relative = 0.0f;
       if (!(std::fabs(dx) < 1.0e-8f && std::fabs(dy) < 1.0e-8f)) {
-        azimuth = std::atan2(dy, dx);
+        azimuth = rebin_atan2(dy, dx);
         relative = azimuth - start_azimuth;
         if (relative < 0.0f) relative += REBIN_TWO_PI;
       }

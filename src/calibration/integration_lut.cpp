@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
@@ -95,26 +97,60 @@ void write_times(std::string_view what, float start_time, float start_cpu, int32
   IO_WRITE("      CPU Time = " + talvo::format_f(cpu - start_cpu, 6, 2) + " seconds", status);
 }
 
-// Fills the table for the corners of the region; the radial position formula
-// is chosen once per build.
+// The corner geometry of the table's build, prepared once per build.
+struct corner_geometry {
+  const EXPERIMENT_RECORD& e;
+  const rebin_request& r;
+  const scan_range& s;
+  talvo::tilt_frame frame;
+
+  float dx(int32_t i) const { return (static_cast<float>(i - 1) - e.x_beam) * e.x_pixel_size; }
+  float dy(int32_t j) const { return (static_cast<float>(j - 1) - e.y_beam) * e.y_pixel_size; }
+  static bool at_centre(float dx, float dy) { return std::fabs(dx) < 1.0e-8f && std::fabs(dy) < 1.0e-8f; }
+  bool inside(float radius) const { return radius >= r.inner_limit && radius <= r.outer_limit; }
+};
+
+// The absolute azimuth of the last corner before row j_first (in the order
+// of the build) that lies inside the radial limits and off the beam centre;
+// 0 when there is none. A corner on the beam centre takes it for its
+// polarisation factor.
+float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t j_first) {
+  for (int32_t j = j_first - 1; j >= roi.y_start; --j) {
+    const float dy = g.dy(j);
+    for (int32_t i = roi.x_end + 1; i >= roi.x_start; --i) {
+      const float dx = g.dx(i);
+      if (g.inside(g.frame.equivalent_radius(dx, dy)) && !corner_geometry::at_centre(dx, dy))
+        return talvo::rebin_atan2(dy, dx);
+    }
+  }
+  return 0.0f;
+}
+
+// Fills the table for the corners of rows j_first ... j_last; the radial
+// position formula is chosen once per build. Rows are independent but for
+// the azimuth a corner on the beam centre borrows, so any split of the rows
+// gives the same table.
 template <int ScanType>
-void fill_corners(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& e, const rebin_request& r, const scan_range& s,
-                  const talvo::REGION_RECORD& roi) {
+void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t j_first,
+                  int32_t j_last) {
   using namespace talvo;
-  const tilt_frame frame(e);
+  const EXPERIMENT_RECORD& e = g.e;
+  const rebin_request& r = g.r;
+  const scan_range& s = g.s;
   const float distance = e.sample_distance;
   const float wavelength = e.wavelength;
   const bool polarise = e.correct_polarisation;
   const float factor = e.polarisation;
+  bool azimuth_known = false;
   float azimuth = 0.0f;
-  for (int32_t j = roi.y_start; j <= roi.y_end + 1; ++j) {
-    const float dy = (static_cast<float>(j - 1) - e.y_beam) * e.y_pixel_size;
+  for (int32_t j = j_first; j <= j_last; ++j) {
+    const float dy = g.dy(j);
     const int64_t row = static_cast<int64_t>(j - 1) * lut.stride;
     for (int32_t i = roi.x_start; i <= roi.x_end + 1; ++i) {
       const int64_t k = row + (i - 1);
-      const float dx = (static_cast<float>(i - 1) - e.x_beam) * e.x_pixel_size;
-      const float radius = frame.equivalent_radius(dx, dy);
-      if (!(radius >= r.inner_limit && radius <= r.outer_limit)) {
+      const float dx = g.dx(i);
+      const float radius = g.frame.equivalent_radius(dx, dy);
+      if (!g.inside(radius)) {
         lut.azimuth[k] = -1.0f;
         continue;
       }
@@ -133,10 +169,14 @@ void fill_corners(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& e, const rebin_
       }
       lut.radial[k] = position;
       float relative = 0.0f;
-      if (!(std::fabs(dx) < 1.0e-8f && std::fabs(dy) < 1.0e-8f)) {
-        azimuth = std::atan2(dy, dx);
+      if (!corner_geometry::at_centre(dx, dy)) {
+        azimuth = rebin_atan2(dy, dx);
+        azimuth_known = true;
         relative = azimuth - r.start_azimuth;
         if (relative < 0.0f) relative += REBIN_TWO_PI;
+      } else if (!azimuth_known) {
+        azimuth = azimuth_before(g, roi, j_first);
+        azimuth_known = true;
       }
       lut.azimuth[k] = relative > s.azimuth_range ? -1.0f : relative / s.azimuth_step;
       if (polarise) {
@@ -145,6 +185,24 @@ void fill_corners(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& e, const rebin_
       }
     }
   }
+}
+
+template <int ScanType>
+void fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
+  const int32_t rows = roi.y_end + 1 - roi.y_start + 1;
+  const int32_t blocks = std::max(1, std::min(threads, rows / 64));
+  if (blocks == 1) {
+    fill_corners<ScanType>(lut, g, roi, roi.y_start, roi.y_end + 1);
+    return;
+  }
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(blocks));
+  for (int32_t b = 0; b < blocks; ++b) {
+    const int32_t first = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
+    const int32_t last = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * (b + 1) / blocks) - 1;
+    workers.emplace_back([&lut, &g, &roi, first, last] { fill_corners<ScanType>(lut, g, roi, first, last); });
+  }
+  for (std::thread& w : workers) w.join();
 }
 
 // Frees and allocates the three arrays for the region when its size
@@ -207,18 +265,21 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     }
     IO_WRITE("INFO: Starting to calculate look-up table (this may take some time)", status);
     IO_TIMES(start_time, start_cpu, status);
+    const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
+    int32_t threads = calibration_state().integration_threads;
+    if (threads < 1) threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     switch (scan_type) {
       case SCAN_RADIAL:
-        fill_corners<SCAN_RADIAL>(lut, experiment, request, range, roi);
+        fill_table<SCAN_RADIAL>(lut, g, roi, threads);
         break;
       case SCAN_2THETA:
-        fill_corners<SCAN_2THETA>(lut, experiment, request, range, roi);
+        fill_table<SCAN_2THETA>(lut, g, roi, threads);
         break;
       case SCAN_Q:
-        fill_corners<SCAN_Q>(lut, experiment, request, range, roi);
+        fill_table<SCAN_Q>(lut, g, roi, threads);
         break;
       default:
-        fill_corners<SCAN_D>(lut, experiment, request, range, roi);
+        fill_table<SCAN_D>(lut, g, roi, threads);
         break;
     }
     lut.experiment = experiment;
