@@ -2,14 +2,70 @@
 // object with one reset.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calibration/integration_binning.h"
 #include "calibration/ring_store.h"
+#include "dialogue/experiment_record.h"
+#include "dialogue/records.h"
 
 namespace talvo {
+
+// ---- Integration ----------------------------------------------------------
+
+// The look-up table of the table re-binning: for every pixel corner of the
+// region it was built for, the corner's radial and azimuth positions in bin
+// units and its polarisation factor; and the inputs it was built from, so a
+// call with the same inputs reuses it.
+struct INTEGRATION_LUT {
+  std::vector<float> azimuth;       // -1.0: the corner is outside the limits
+  std::vector<float> radial;
+  std::vector<float> polarisation;  // 1 / polarisation factor
+  int64_t stride = 0;               // x_end + 1 of the region built for
+  bool built = false;
+  bool allocated = false;
+
+  EXPERIMENT_RECORD experiment;
+  int32_t scan_type = 0;
+  float maximum_d = 0.0f;
+  float start_azimuth = 0.0f;
+  float end_azimuth = 0.0f;
+  float inner_limit = 0.0f;
+  float outer_limit = 0.0f;
+  int32_t radial_bins = 0;
+  int32_t azimuth_bins = 0;
+  bool parallax = false;
+  REGION_RECORD roi;
+
+  PARALLAX_TABLE parallax_table{};
+};
+
+// The settings of the integration command, kept for the run; four of them
+// also live in the database (SCAN_TYPE, MAXIMUM_D,
+// SAVE_INTEGRATION_PARAMETERS, CORRECT_PARALLAX).
+struct INTEGRATION_PARAMETERS {
+  int32_t scan_type = SCAN_2THETA;
+  float maximum_d = 20.0f;  // Angstroms
+  bool conserve_intensity = false;
+  bool use_lut = true;
+  bool save_parameters = false;
+  bool parallax = false;
+  std::string parameters_file;
+};
 
 struct calibration_state_block {
   // ---- Ring coordinates and geometry fits ----
   CALIBRATION_RING_COMMON rings;
   // ---- end of ring coordinates and geometry fits ----
+
+  // ---- Integration ----
+  INTEGRATION_LUT integration_lut;
+  INTEGRATION_PARAMETERS integration_parameters;
+  // Threads that build the look-up table (any number gives the same
+  // table); 0 takes one per processor.
+  int32_t integration_threads = 0;
 };
 
 calibration_state_block& calibration_state();

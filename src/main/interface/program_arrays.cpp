@@ -55,13 +55,6 @@ void allocate_results(RESULTS_VECTORS_RECORD& results, int32_t& status) {
 
 }  // namespace
 
-void TVO_SWAP_POINTERS(int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine TVO_SWAP_POINTERSV0.1")) return;
-  RECORD_POINTERS& p = record_pointers();
-  std::swap(p.current_data, p.memory_data);
-  std::swap(p.current_experiment, p.memory_experiment);
-}
-
 void TVO_ARRAYS(int32_t x_dimension, int32_t y_dimension, bool create_memory, bool variances, bool shared_memory,
                 int32_t memory_id, IMAGE_RECORD& current, IMAGE_RECORD& memory, RESULTS_VECTORS_RECORD& results,
                 int32_t& status) {

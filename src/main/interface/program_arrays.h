@@ -6,11 +6,8 @@
 #include <span>
 
 #include "dialogue/records.h"
+#include "main/records/record_exchange.h"
 #include "main/records/results_vectors.h"
-
-// "EXCHANGE": swaps the current and memory data pointers and, in the same
-// call, the current and memory experiment pointers. Nothing is copied.
-void TVO_SWAP_POINTERS(int32_t& status);
 
 // Builds the program arrays. The three records are emptied first, whatever
 // the status, so dimensions and flags must be held outside them.

@@ -1,0 +1,142 @@
+// Integration speed (Google Benchmark): a 2048 x 2048 image into 2000 2-theta
+// bins over the full circle, one thread (and the table built on every
+// processor), beside the floor of one plain pass
+// over the image (every pixel read once) measured in the same run:
+//   - building the look-up table and integrating, from a new geometry at
+//     every iteration;
+//   - integrating again with the table reused;
+//   - the direct re-binning, which keeps nothing between calls.
+// The program's own messages go to /dev/null; the results go to standard
+// error.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "calibration/calibration_state.h"
+#include "calibration/integration_binning.h"
+#include "calibration/integration_direct.h"
+#include "calibration/integration_lut.h"
+#include "dialogue/experiment_record.h"
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+
+namespace {
+
+using talvo::EXPERIMENT_RECORD;
+using talvo::IMAGE_RECORD;
+
+constexpr int32_t N = 2048;
+constexpr int32_t BINS = 2000;
+
+const IMAGE_RECORD& image() {
+  static const IMAGE_RECORD record = [] {
+    IMAGE_RECORD r;
+    int32_t status = talvo::STATUS_GOOD;
+    IO_IMAGE_ALLOCATE(N, N, false, r, status);
+    for (int32_t y = 1; y <= N; ++y)
+      for (int32_t x = 1; x <= N; ++x) r.data[r.index(x, y)] = static_cast<float>((x * 7 + y * 13) % 1000);
+    r.defined = true;
+    r.size = talvo::DIM_RECORD{N, N};
+    r.roi = talvo::REGION_RECORD{1, 1, N, N};
+    return r;
+  }();
+  return record;
+}
+
+EXPERIMENT_RECORD experiment(float x_beam) {
+  EXPERIMENT_RECORD e;
+  e.x_pixel_size = 100.0e-6f;
+  e.y_pixel_size = 100.0e-6f;
+  e.wavelength = 0.7e-10f;
+  e.sample_distance = 0.2f;
+  e.x_beam = x_beam;
+  e.y_beam = 1030.7f;
+  e.tilt_plane_rotation = 0.5f;
+  e.tilt_angle = 0.02f;
+  e.polarisation = 0.99f;
+  return e;
+}
+
+struct Scan {
+  IMAGE_RECORD memory;
+  std::vector<float> weights;
+  EXPERIMENT_RECORD memory_experiment;
+  float start = 0.0f;
+  Scan() : weights(BINS) {
+    int32_t status = talvo::STATUS_GOOD;
+    IO_IMAGE_ALLOCATE(BINS, 1, false, memory, status);
+  }
+};
+
+constexpr float OUTER = 0.145f;  // beyond the corners of the image
+
+void run(bool table, const EXPERIMENT_RECORD& e, Scan& s) {
+  int32_t status = talvo::STATUS_GOOD;
+  auto call = table ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
+  s.memory_experiment.x_pixel_size = (std::atan2(OUTER, 0.2f)) / BINS;
+  call(image(), false, talvo::SCAN_2THETA, 20.0f, e, 0.0f, 360.0f, 0.0f, OUTER, BINS, 1, 1, false, BINS, 1,
+       s.start, s.weights, s.memory, s.memory_experiment, status);
+  if (status != talvo::STATUS_GOOD) std::abort();
+}
+
+void BM_PlainPass(benchmark::State& state) {
+  const IMAGE_RECORD& im = image();
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (float v : im.data) sum += v;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
+
+// Argument: threads that build the table (0: one per processor).
+void BM_TableBuildAndIntegrate(benchmark::State& state) {
+  talvo::calibration_state().integration_threads = static_cast<int32_t>(state.range(0));
+  Scan s;
+  float x_beam = 1024.3f;
+  for (auto _ : state) {
+    x_beam += 0.001f;  // a new geometry every time: the table is rebuilt
+    run(true, experiment(x_beam), s);
+    benchmark::DoNotOptimize(s.memory.data.data());
+  }
+}
+BENCHMARK(BM_TableBuildAndIntegrate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_TableReused(benchmark::State& state) {
+  talvo::calibration_state().integration_threads = 1;
+  Scan s;
+  const EXPERIMENT_RECORD e = experiment(1024.3f);
+  run(true, e, s);
+  for (auto _ : state) {
+    run(true, e, s);
+    benchmark::DoNotOptimize(s.memory.data.data());
+  }
+}
+BENCHMARK(BM_TableReused)->Unit(benchmark::kMillisecond);
+
+void BM_Direct(benchmark::State& state) {
+  Scan s;
+  const EXPERIMENT_RECORD e = experiment(1024.3f);
+  for (auto _ : state) {
+    run(false, e, s);
+    benchmark::DoNotOptimize(s.memory.data.data());
+  }
+}
+BENCHMARK(BM_Direct)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  benchmark::ConsoleReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
