@@ -291,7 +291,8 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
   // which sets the axes and labels itself and knows no mask. The entry check
   // and the scratch arrays are those of every reader: the copy's data array
   // is the image scratch array, its mask a mask scratch array kept for the
-  // run that starts as the record's, so that no array is copied or made.
+  // run that starts as the record's, so that neither the data nor the mask
+  // is copied into a new array.
   std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     file.close();
