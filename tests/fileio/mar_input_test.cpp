@@ -92,6 +92,42 @@ TEST_F(MarInput, AnImageLargerThanTheArraysIsCutToThem) {
     }
 }
 
+// The file gives no variances: a good read leaves them as they were, and the
+// elements beyond the image and the axis values beyond it keep theirs too.
+TEST_F(MarInput, AGoodReadKeepsTheVariancesAndWhatLiesBeyondTheImage) {
+  NEED_DETECTOR_FILES();
+  IMAGE_RECORD data = make_record(20, 18, true);
+  for (std::size_t i = 0; i < data.variances.size(); ++i) data.variances[i] = 5.0f + static_cast<float>(i);
+  const IMAGE_RECORD before = data;
+  EXPERIMENT_RECORD experiment;
+  ConsoleCapture console;
+  ASSERT_EQ(read(path("image_le.mar2300"), data, experiment, false), 0);
+  EXPECT_EQ(data.variances, before.variances);
+  for (int32_t y = 1; y <= 18; ++y)
+    for (int32_t x = 1; x <= 20; ++x)
+      if (x > 16 || y > 16) ASSERT_EQ(at(data, x, y), at(before, x, y)) << x << "," << y;
+  EXPECT_EQ(data.YAXIS[15], 15.5f);
+  EXPECT_EQ(data.YAXIS[17], before.YAXIS[17]);
+  EXPECT_EQ(data.XAXIS[19], before.XAXIS[19]);
+}
+
+// A record whose arrays do not hold its dimensions is refused before any
+// name is asked for or file opened.
+TEST_F(MarInput, ARecordWhoseArraysAreTooSmallIsRefused) {
+  IMAGE_RECORD data = make_record(8, 8, false);
+  data.data.resize(10);
+  const IMAGE_RECORD before = data;
+  EXPERIMENT_RECORD experiment;
+  std::string name = path("missing.mar");
+  int32_t result = -99;
+  ConsoleCapture console;
+  FIO_IN_MAR({}, true, false, name, result, data, experiment, status);
+  EXPECT_EQ(status, FIO_BASE + 1);
+  EXPECT_EQ(result, -99);
+  EXPECT_EQ(data.data, before.data);
+  EXPECT_EQ(console.text().find("WARNING"), std::string::npos) << console.text();
+}
+
 // The older format: little-endian (first word 1200), big-endian (swapped),
 // and packed; 301 overflow pairs fill one record of 300 and one more.
 TEST_F(MarInput, OlderFormatFilesAreReadUnpackedAndPacked) {

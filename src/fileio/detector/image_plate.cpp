@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -144,16 +143,6 @@ void flip_rows(const talvo::DIM_RECORD& dim, int32_t size_x, int32_t size_y, std
 
 void file_too_short() { say("WARNING: The file is shorter than its header says: image not input"); }
 
-// The scratch array the image is read into, or nullptr after a warning.
-std::vector<float>* working_array(const talvo::IMAGE_RECORD& image) {
-  try {
-    return &talvo::image_scratch(image);
-  } catch (const std::bad_alloc&) {
-    say("WARNING: Not enough memory to input the file");
-    return nullptr;
-  }
-}
-
 void store_distance(float distance) {
   int rc = 0;
   int32_t s = STATUS_GOOD;
@@ -163,11 +152,9 @@ void store_distance(float distance) {
 }  // namespace
 
 void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit, bool swap, int32_t& return_code,
-                   talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
-  constexpr std::string_view position = "Subroutine FIO_IN_MAR345 V0.16";
-  if (talvo::status_bad_on_entry(status, position)) return;
-  if (image.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (image.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+                   const talvo::IMAGE_RECORD& image, talvo::image_result& found,
+                   talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_MAR345 V0.16")) return;
   const int32_t swap_mode = swap ? 2 : 0;
 
   unsigned char header[64] = {};
@@ -219,7 +206,7 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
   }
   report_geometry(g);
 
-  std::vector<float>* scratch = working_array(image);
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(image);
   talvo::DIM_RECORD written;
   if (scratch == nullptr || !decode_packed(image.dim, *scratch, written)) {
     close_stream(unit);
@@ -259,27 +246,21 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
   }
 
   flip_rows(image.dim, size_x, size_y, data);
-  image.data.swap(data);
-  image.size.x = std::min(size_x, image.dim.x);
-  image.size.y = std::min(size_y, image.dim.y);
+  found.size = {std::min(size_x, image.dim.x), std::min(size_y, image.dim.y)};
   store_geometry(input_options, g, experiment);
   store_distance(g.distance);
   return_code = 0;
 }
 
 void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed, int32_t unit, bool swap,
-                   int32_t& return_code, talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment,
-                   int32_t& status) {
-  constexpr std::string_view position = "Subroutine FIO_IN_OLDMAR V0.9";
-  if (talvo::status_bad_on_entry(status, position)) return;
-  if (image.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (image.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+                   int32_t size_x, int32_t& return_code, const talvo::IMAGE_RECORD& image,
+                   talvo::image_result& found, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_OLDMAR V0.9")) return;
   const int32_t swap_mode = swap ? 2 : 0;
 
   // The header record is one image row of 2-byte values; the buffer holds
   // rows of at most 3450 pixels.
   constexpr int32_t kHeaderBytes = 6900;
-  const int32_t size_x = image.size.x;
   std::vector<unsigned char> header(kHeaderBytes, 0);
   int32_t got = 0;
   return_code = 0;
@@ -325,7 +306,7 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   g.date.assign(date, sizeof date);
   report_geometry(g);
 
-  std::vector<float>* scratch = working_array(image);
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(image);
   if (scratch == nullptr) {
     close_stream(unit);
     return_code = 5;
@@ -378,10 +359,8 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   }
 
   if (packed) flip_rows(image.dim, size_x, size_y, data);
-  image.data.swap(data);
-  image.title = std::string(talvo::trim_blanks(image.title)) + " " + g.date;
-  image.size.x = std::min(size_x, image.dim.x);
-  image.size.y = std::min(size_y, image.dim.y);
+  found.title = std::string(talvo::trim_blanks(found.title.value_or(""))) + " " + g.date;
+  found.size = {std::min(size_x, image.dim.x), std::min(size_y, image.dim.y)};
   store_geometry(input_options, g, experiment);
   store_distance(g.distance);
   return_code = 0;

@@ -1,6 +1,5 @@
 #include "fileio/detector/mar_input.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/image_result.h"
 #include "fileio/detector/image_plate.h"
 
 namespace {
@@ -24,8 +24,7 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
                 int32_t& result, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_MAR V0.6 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (talvo::image_record_refused(data, status, position)) return;
 
   if (!gui) {
     IO_INPSTRING(true, "DATA FILE NAME", 1, {"Name of file containing data set"}, 1, {"Unacceptable input"}, 11,
@@ -74,39 +73,27 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
     swap = true;
   }
 
-  // The title is the new file's only once its image has been read.
-  const std::string previous_title = data.title;
-  const talvo::DIM_RECORD previous_size = data.size;
-  data.title = file_name;
+  // The readers decode into the scratch array and describe the image; the
+  // records change only in the commit, after a good read.
+  talvo::image_result found;
+  found.title = file_name;
+  found.overload = 131071.5f;
+  found.region_to_image_always = true;
+  found.image_variances = false;
   int32_t read = 0;
   if (w == 1234) {
-    FIO_IN_MAR345(input_options, unit, swap, read, data, experiment, status);
+    FIO_IN_MAR345(input_options, unit, swap, read, data, found, experiment, status);
   } else {
-    data.size.x = w;
-    FIO_IN_OLDMAR(input_options, packed, unit, swap, read, data, experiment, status);
+    FIO_IN_OLDMAR(input_options, packed, unit, swap, w, read, data, found, experiment, status);
+    found.x_pixel_size = 1.5e-4f;
+    found.y_pixel_size = 1.5e-4f;
   }
   if (status != talvo::STATUS_GOOD || read != 0) {
-    data.title = previous_title;
-    data.size = previous_size;
     result = read != 0 ? read : 1;
     return;
   }
-  if (w != 1234) {
-    experiment.x_pixel_size = 1.5e-4f;
-    experiment.y_pixel_size = 1.5e-4f;
-  }
-  data.size.x = std::min(data.size.x, data.dim.x);
-  data.size.y = std::min(data.size.y, data.dim.y);
+  // The rows are already in the array's order, the file's first row last.
+  // The variances stay as they were: the file gives none.
+  talvo::commit_image(found, data, experiment);
   result = 0;
-
-  // The readers leave the rows in the array's order, the file's first row
-  // last.
-  IO_IMAGE_ROIFULL(data, status);
-  for (int32_t i = 1; i <= data.size.x; ++i) data.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-  for (int32_t j = 1; j <= data.size.y; ++j) data.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
-  data.x_axis_label = "Columns";
-  data.y_axis_label = "Rows";
-  data.z_axis_label = "Intensity";
-  data.overload_value = 131071.5f;
-  data.image_type = 1;
 }

@@ -255,8 +255,8 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
                   talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_TALVO V0.14 ";
   if (talvo::status_bad_on_entry(status, position)) return;
-  if (data.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
-  if (data.dim.y < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
+  if (talvo::image_record_refused(data, status, position)) return;
+  // The mask is read too, so it must hold the dimensions as well.
   if (!arrays_match(data)) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
   std::string path = file_name;
@@ -283,16 +283,25 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
     return;
   }
-  // The file is read into a copy of the record whose data array is the
-  // scratch array: a failed read changes nothing, and the data array is
-  // not copied.
-  // The mask goes the same way: the copy's mask is a scratch array kept for
-  // the run that starts as the record's, so that no new array is made.
+  // The file gives the whole record: its axes, mask, variances, labels,
+  // title and experiment values, each only when present and each with its
+  // own rule for what it was. It is read into a copy of the record and the
+  // copy replaces the record only after a good read, so this reader keeps
+  // its own exchange of the whole record rather than the image commit,
+  // which sets the axes and labels itself and knows no mask. The entry check
+  // and the scratch arrays are those of every reader: the copy's data array
+  // is the image scratch array, its mask a mask scratch array kept for the
+  // run that starts as the record's, so that neither the data nor the mask
+  // is copied into a new array.
+  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  if (scratch == nullptr) {
+    file.close();
+    return_code = 1;
+    return;
+  }
   talvo::IMAGE_RECORD copy;
-  std::vector<float>* scratch = nullptr;
   std::vector<uint8_t>& mask_scratch = talvo::fileio_state().mask_scratch;
   try {
-    scratch = &talvo::image_scratch(data);
     mask_scratch.assign(data.mask.begin(), data.mask.end());
     std::vector<float> values = std::move(data.data);
     std::vector<uint8_t> mask = std::move(data.mask);
