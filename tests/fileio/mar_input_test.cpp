@@ -103,9 +103,13 @@ TEST_F(MarInput, AGoodReadKeepsTheVariancesAndWhatLiesBeyondTheImage) {
   ConsoleCapture console;
   ASSERT_EQ(read(path("image_le.mar2300"), data, experiment, false), 0);
   EXPECT_EQ(data.variances, before.variances);
-  for (int32_t y = 1; y <= 18; ++y)
-    for (int32_t x = 1; x <= 20; ++x)
-      if (x > 16 || y > 16) ASSERT_EQ(at(data, x, y), at(before, x, y)) << x << "," << y;
+  for (int32_t y = 1; y <= 18; ++y) {
+    for (int32_t x = 1; x <= 20; ++x) {
+      if (x > 16 || y > 16) {
+        ASSERT_EQ(at(data, x, y), at(before, x, y)) << x << "," << y;
+      }
+    }
+  }
   EXPECT_EQ(data.YAXIS[15], 15.5f);
   EXPECT_EQ(data.YAXIS[17], before.YAXIS[17]);
   EXPECT_EQ(data.XAXIS[19], before.XAXIS[19]);
