@@ -97,14 +97,7 @@ void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t
     return_code = 5;
     return;
   }
-  if (l.width > data.dim.x) {
-    say("WARNING: The image width has more pixels than the current program array");
-    say("         X-dimension; only part of the image will be input");
-  }
-  if (l.height > data.dim.y) {
-    say("WARNING: The image height has more pixels than the current program array");
-    say("         Y-dimension; only part of the image will be input");
-  }
+  talvo::warn_image_cut(l.width, l.height, data);
   if (file_size < 0 || l.first_byte + static_cast<int64_t>(l.width) * l.height * l.pixel_bytes > file_size) {
     say("WARNING: The file is shorter than its header says: image not input");
     return_code = 5;

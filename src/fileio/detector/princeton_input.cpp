@@ -113,14 +113,7 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
     return_code = 5;
     return;
   }
-  if (l.x > data.dim.x) {
-    say("WARNING: The image width has more pixels than the current program array");
-    say("         X-dimension; only part of the image will be input");
-  }
-  if (l.y > data.dim.y) {
-    say("WARNING: The image height has more pixels than the current program array");
-    say("         Y-dimension; only part of the image will be input");
-  }
+  talvo::warn_image_cut(l.x, l.y, data);
   say("INFO: Number of stored images = " + talvo::format_i(l.frames, 5));
 
   int32_t frame = 1;

@@ -36,6 +36,17 @@ void zero_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, std::vecto
 
 }  // namespace
 
+void warn_image_cut(int32_t width, int32_t height, const IMAGE_RECORD& data) {
+  if (width > data.dim.x) {
+    say("WARNING: The image width has more pixels than the current program array");
+    say("         X-dimension; only part of the image will be input");
+  }
+  if (height > data.dim.y) {
+    say("WARNING: The image height has more pixels than the current program array");
+    say("         Y-dimension; only part of the image will be input");
+  }
+}
+
 bool record_arrays_hold(const IMAGE_RECORD& data) {
   if (data.dim.x < 1 || data.dim.y < 1) return false;
   const std::size_t n = elements(data.dim);

@@ -36,6 +36,10 @@ std::vector<float>& image_scratch(const IMAGE_RECORD& data);
 // "WARNING: Not enough memory to input the file" when it cannot be had.
 std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data);
 
+// Warns, for an image wider or taller than the record's arrays, that only
+// the part that fits will be input.
+void warn_image_cut(int32_t width, int32_t height, const IMAGE_RECORD& data);
+
 // Copies the elements beyond an image of the given size, from element
 // (1, 1), from one array of the dimensions into another.
 void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
