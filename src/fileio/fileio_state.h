@@ -137,6 +137,9 @@ struct fileio_state_block {
   // Native format writer: the last output name.
   std::string native_output_name = "talvo.tvo";
 
+  // Compressed diffraction data: the last file name written or read.
+  std::string cdd_file_name = "talvo.cdd";
+
   // Keyboard INPUT: the menu default, set on the first call.
   std::string input_choice;
   bool input_first_call = true;

@@ -124,11 +124,12 @@ TEST_F(Commands, FirstInputOffersTheDefaultOfTheArrayWidthThenTheLastChoice) {
 
 TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
   struct Case {
-    const char* answer;
+    std::string answer;
     const char* message;
   };
+  write_text(path("text.cdd"), "not compressed data\n");
   const Case cases[] = {
-      {"COMPRESSED", "WARNING: Compressed diffraction data input (FIO_IN_CDD) is not available in this version\n"},
+      {"COMPRESSED\n" + path("text.cdd"), "WARNING: The file is not a \"Compressed Diffraction Data\" file\n"},
       {"HELP", "                       END OF FILE INPUT HELP TEXT\n"},
       {"WESS", "WARNING: Format not supported\n"},
   };
@@ -137,7 +138,7 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
     r.title = "old";
     EXPERIMENT_RECORD ex;
     std::string file_name = "old.tvo";
-    std::string out = run_input(std::string(c.answer) + "\n", r, ex, file_name);
+    std::string out = run_input(c.answer + "\n", r, ex, file_name);
     EXPECT_NE(out.find(c.message), std::string::npos) << c.answer << ": " << out;
     EXPECT_FALSE(r.defined) << c.answer;
     EXPECT_EQ(r.title, "old");

@@ -21,6 +21,7 @@
 #include "fileio/detector/tiff_input.h"
 #include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
+#include "fileio/native/compressed_data.h"
 #include "fileio/native/native_format.h"
 #include "fileio/text/ascii_2d.h"
 #include "fileio/text/curvo.h"
@@ -136,10 +137,7 @@ void not_supported(input_call& c) {
   c.result = 1;
 }
 
-void compressed_data(input_call& c) {
-  TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
-  c.result = 1;
-}
+void compressed_data(input_call& c) { c.result = read_compressed_data(c.data, c.status) ? 0 : 1; }
 
 // The menu, in its order.
 constexpr input_format kInputFormats[] = {

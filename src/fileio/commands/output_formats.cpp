@@ -14,6 +14,7 @@
 #include "fileio/detector/tiff_output.h"
 #include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
+#include "fileio/native/compressed_data.h"
 #include "fileio/native/native_format.h"
 #include "fileio/text/ascii_2d.h"
 #include "fileio/text/curvo.h"
@@ -84,7 +85,7 @@ void write_tiff_floats(output_call& c) {
 void cbf_not_available(output_call&) { say("WARNING: NOT PRESENTLY AVAILABLE"); }
 void with_header_files(output_call&) { fileio_state().header_files = true; }
 void without_header_files(output_call&) { fileio_state().header_files = false; }
-void compressed_data(output_call&) { TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)"); }
+void compressed_data(output_call& c) { FIO_OUT_CDD(c.data, c.status); }
 void huffman(output_call&) { TVO_NOT_YET("Huffman test output (FIO_OUT_HUFFMAN)"); }
 // The help lines of the graphical output menu, in a message box.
 void message_box(output_call& c) {
