@@ -221,8 +221,10 @@ TEST_F(Commands, OutputRemembersItsChoiceAndSwitches) {
   EXPECT_NE(out.find("[TALVO STANDARD FORMAT]"), std::string::npos);
   status = STATUS_GOOD;
   out = run_output("HUFFMAN\n", r, ex);
-  EXPECT_NE(out.find("WARNING: Huffman test output (FIO_OUT_HUFFMAN) is not available in this version\n"),
-            std::string::npos);
+  EXPECT_NE(out.find("WARNING: THIS IS ONLY FOR TEST PURPOSES\n"), std::string::npos) << out;
+  // The writer's own question met the end of the input.
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  status = STATUS_GOOD;
   out = run_output("", r, ex);
   EXPECT_NE(out.find("[HUFFMAN]"), std::string::npos);
   status = STATUS_GOOD;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "fileio/commands/content_tests.h"
 #include "fileio/commands/format_table.h"
