@@ -147,8 +147,9 @@ struct fileio_state_block {
   // Native format writer: the last output name.
   std::string native_output_name = "talvo.tvo";
 
-  // Compressed diffraction data: the last file name written or read.
-  std::string cdd_file_name = "talvo.cdd";
+  // Compressed diffraction data: the last file names written and read.
+  std::string cdd_output_name = "talvo.cdd";
+  std::string cdd_input_name = "talvo.cdd";
 
   // Keyboard INPUT: the menu default, set on the first call.
   std::string input_choice;

@@ -339,6 +339,8 @@ TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
        "WARNING: The file ends before all of its data: image not input\n"},
       {"size.cdd", header_with("CDD V01.00A X NUMBER =     abc"),
        "WARNING: The header of the file is damaged: image not input\n"},
+      {"sign.cdd", header_with("CDD V01.00A X NUMBER =     -40"),
+       "WARNING: The header of the file is damaged: image not input\n"},
       {"zero.cdd", header_with("CDD V01.00A X NUMBER =       0"),
        "WARNING: The header of the file is damaged: image not input\n"},
       {"lying.cdd", header_with("CDD V01.00A X NUMBER =    4000"),
@@ -359,6 +361,13 @@ TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
     EXPECT_EQ(r.size.x, before.size.x) << c.name;
     EXPECT_EQ(r.title, "old") << c.name;
   }
+  // A size written to the left of its field reads as well.
+  write_file(path("left.cdd"), header_with("CDD V01.00A X NUMBER =40      "));
+  IMAGE_RECORD r = make_record(40, 30, false);
+  bool ok = false;
+  read(r, path("left.cdd") + "\n", &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.data, good.data);
 }
 
 // The code of the further escape, which no writer makes, is reported and
@@ -385,11 +394,20 @@ TEST_F(CompressedData, PromptsAndKeptName) {
   EXPECT_TRUE(has(text, "talvo.cdd")) << text;
   IMAGE_RECORD in = make_record(2, 2, false);
   text = read(in, path("missing.cdd") + "\n" + path("kept.cdd") + "\n");
-  EXPECT_TRUE(has(text, "Error in opening file, Please retype name\n")) << text;
-  EXPECT_TRUE(has(text, path("kept.cdd"))) << text;
+  EXPECT_TRUE(has(text, "DATA FILE NAME [talvo.cdd]:Error in opening file, Please retype name\n")) << text;
   EXPECT_EQ(in.data, r.data) << text;
-  // The name read is the default of the next output.
+  // Each direction offers its own last name again.
+  input("\n");
+  {
+    ConsoleCapture console;
+    FIO_OUT_CDD(r, status);
+    text = console.text();
+  }
+  EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
+  text = read(in, "\n");
+  EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
   text = write(r, "other.cdd");
+  text = read(in, "\n");
   EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
 
   IMAGE_RECORD untouched = make_record(2, 2, false);
@@ -400,7 +418,7 @@ TEST_F(CompressedData, PromptsAndKeptName) {
   EXPECT_EQ(untouched.data, before);
   status = STATUS_GOOD;
 
-  // A record with no data: the dimension's status before any prompt.
+  // A region outside the record: its status, before any prompt.
   IMAGE_RECORD bad = make_record(2, 2, false);
   bad.roi.x_end = 3;
   write(bad, "bad.cdd");

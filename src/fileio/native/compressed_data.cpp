@@ -68,9 +68,13 @@ int32_t number_after(const std::string_view record, std::string_view key) {
   const std::string field(record.substr(at + key.size(), 8));
   int32_t value = 0;
   bool digits = false;
+  bool ended = false;  // blanks after the digits
   for (char ch : field) {
-    if (ch == ' ' && !digits) continue;
-    if (ch < '0' || ch > '9' || value > 99999999) return -1;
+    if (ch == ' ') {
+      ended = digits;
+      continue;
+    }
+    if (ch < '0' || ch > '9' || ended) return -1;
     value = value * 10 + (ch - '0');
     digits = true;
   }
@@ -86,7 +90,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
 
-  std::string& kept = talvo::fileio_state().cdd_file_name;
+  std::string& kept = talvo::fileio_state().cdd_output_name;
   std::string name = kept;
   IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1, {"Unacceptable input"},
                111, name, status);
@@ -156,7 +160,7 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
   if (status_bad_on_entry(status, position)) return false;
   if (image_record_refused(data, status, position)) return false;
 
-  std::string& kept = fileio_state().cdd_file_name;
+  std::string& kept = fileio_state().cdd_input_name;
   RecordFile file(kRecordBytes);
   std::string name = kept;
   for (;;) {
