@@ -130,12 +130,26 @@ struct gas2d_state_block {
   bool is_signed = false;
 };
 
+// The compression test output's answers, and the code built by its last
+// mode-0 run (empty until then), which mode 1 uses again.
+struct huffman_state_block {
+  std::string file_name = "test.huf";
+  int32_t predictor = 1;
+  int32_t mode = 0;
+  std::vector<int32_t> lengths;
+  std::vector<int32_t> codes;
+};
+
 struct fileio_state_block {
   byte_stream_slot read_stream;
   byte_stream_slot write_stream;
 
   // Native format writer: the last output name.
   std::string native_output_name = "talvo.tvo";
+
+  // Compressed diffraction data: the last file names written and read.
+  std::string cdd_output_name = "talvo.cdd";
+  std::string cdd_input_name = "talvo.cdd";
 
   // Keyboard INPUT: the menu default, set on the first call.
   std::string input_choice;
@@ -172,6 +186,7 @@ struct fileio_state_block {
   dip2000_state_block dip2000;
   free_format_state_block free_format;
   gas2d_state_block gas2d;
+  huffman_state_block huffman;
   mar_output_state_block mar_output;
   mdf_header_state_block mdf_header;
   princeton_state_block princeton;

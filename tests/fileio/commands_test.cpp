@@ -124,11 +124,12 @@ TEST_F(Commands, FirstInputOffersTheDefaultOfTheArrayWidthThenTheLastChoice) {
 
 TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
   struct Case {
-    const char* answer;
+    std::string answer;
     const char* message;
   };
+  write_text(path("text.cdd"), "not compressed data\n");
   const Case cases[] = {
-      {"COMPRESSED", "WARNING: Compressed diffraction data input (FIO_IN_CDD) is not available in this version\n"},
+      {"COMPRESSED\n" + path("text.cdd"), "WARNING: The file is not a \"Compressed Diffraction Data\" file\n"},
       {"HELP", "                       END OF FILE INPUT HELP TEXT\n"},
       {"WESS", "WARNING: Format not supported\n"},
   };
@@ -137,7 +138,7 @@ TEST_F(Commands, InputsThatReadNothingLeaveTheDataUndefined) {
     r.title = "old";
     EXPERIMENT_RECORD ex;
     std::string file_name = "old.tvo";
-    std::string out = run_input(std::string(c.answer) + "\n", r, ex, file_name);
+    std::string out = run_input(c.answer + "\n", r, ex, file_name);
     EXPECT_NE(out.find(c.message), std::string::npos) << c.answer << ": " << out;
     EXPECT_FALSE(r.defined) << c.answer;
     EXPECT_EQ(r.title, "old");
@@ -220,8 +221,10 @@ TEST_F(Commands, OutputRemembersItsChoiceAndSwitches) {
   EXPECT_NE(out.find("[TALVO STANDARD FORMAT]"), std::string::npos);
   status = STATUS_GOOD;
   out = run_output("HUFFMAN\n", r, ex);
-  EXPECT_NE(out.find("WARNING: Huffman test output (FIO_OUT_HUFFMAN) is not available in this version\n"),
-            std::string::npos);
+  EXPECT_NE(out.find("WARNING: THIS IS ONLY FOR TEST PURPOSES\n"), std::string::npos) << out;
+  // The writer's own question met the end of the input.
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  status = STATUS_GOOD;
   out = run_output("", r, ex);
   EXPECT_NE(out.find("[HUFFMAN]"), std::string::npos);
   status = STATUS_GOOD;

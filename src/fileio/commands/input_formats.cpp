@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "fileio/commands/content_tests.h"
 #include "fileio/commands/format_table.h"
@@ -21,6 +20,7 @@
 #include "fileio/detector/tiff_input.h"
 #include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
+#include "fileio/native/compressed_data.h"
 #include "fileio/native/native_format.h"
 #include "fileio/text/ascii_2d.h"
 #include "fileio/text/curvo.h"
@@ -136,10 +136,7 @@ void not_supported(input_call& c) {
   c.result = 1;
 }
 
-void compressed_data(input_call& c) {
-  TVO_NOT_YET("Compressed diffraction data input (FIO_IN_CDD)");
-  c.result = 1;
-}
+void compressed_data(input_call& c) { c.result = read_compressed_data(c.data, c.status) ? 0 : 1; }
 
 // The menu, in its order.
 constexpr input_format kInputFormats[] = {

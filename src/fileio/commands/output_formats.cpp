@@ -3,7 +3,6 @@
 
 #include "graphics/system/message_boxes.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/strings.h"
 #include "fileio/commands/format_table.h"
 #include "fileio/commands/output_command.h"
@@ -14,6 +13,8 @@
 #include "fileio/detector/tiff_output.h"
 #include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
+#include "fileio/native/compressed_data.h"
+#include "fileio/native/huffman_output.h"
 #include "fileio/native/native_format.h"
 #include "fileio/text/ascii_2d.h"
 #include "fileio/text/curvo.h"
@@ -84,8 +85,8 @@ void write_tiff_floats(output_call& c) {
 void cbf_not_available(output_call&) { say("WARNING: NOT PRESENTLY AVAILABLE"); }
 void with_header_files(output_call&) { fileio_state().header_files = true; }
 void without_header_files(output_call&) { fileio_state().header_files = false; }
-void compressed_data(output_call&) { TVO_NOT_YET("Compressed diffraction data output (FIO_OUT_CDD)"); }
-void huffman(output_call&) { TVO_NOT_YET("Huffman test output (FIO_OUT_HUFFMAN)"); }
+void compressed_data(output_call& c) { FIO_OUT_CDD(c.data, c.status); }
+void huffman(output_call& c) { FIO_OUT_HUFFMAN(c.graphical, c.file_name, c.data, c.result, c.status); }
 // The help lines of the graphical output menu, in a message box.
 void message_box(output_call& c) {
   std::vector<std::string> lines;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,10 +36,10 @@ class FileCommands : public talvo::test::FreshRun {
 
   // Runs the program in the test folder with the text on standard input;
   // the console goes to a file.
-  int run(const std::string& input) {
+  int run(const std::string& input, const std::string& options = "") {
     std::ofstream(folder_ / "input.txt", std::ios::binary) << input;
     const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY HOME='" + path("home") + "' '" +
-                                TALVO_PROGRAM + "' -nogr -dim64x32 < input.txt > output.txt 2>&1";
+                                TALVO_PROGRAM + "' -nogr -dim64x32 " + options + " < input.txt > output.txt 2>&1";
     const int result = std::system(command.c_str());
     return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   }
@@ -162,6 +164,60 @@ TEST_F(FileCommands, TiffWrittenByTheProgramReadsBackThroughTheMenus) {
   // whole counts, and keeps its place in the image.
   for (std::size_t i = 0; i < original.data.size(); ++i)
     EXPECT_NEAR(copy.data[i], original.data[i] + 3.0f, 1.0f) << i;
+}
+
+TEST_F(FileCommands, CompressedFileWrittenAndReadThroughTheMenus) {
+  // Counts with small and large steps and negative values.
+  IMAGE_RECORD original;
+  IO_IMAGE_ALLOCATE(7, 3, false, original, status);
+  const float values[] = {100, 101, 99, -5,  30000, -2000, 7,    0, 0, 1, 2,
+                          3,   150, 149, 10, -300,  -301,  5000, 8, 9, 30009};
+  std::copy(std::begin(values), std::end(values), original.data.begin());
+  original.size = {7, 3};
+  original.roi = {1, 1, 7, 3};
+  original.defined = true;
+  EXPERIMENT_RECORD experiment{};
+  {
+    std::istringstream name(path("source.tvo") + "\n");
+    stdin_substitute(&name);
+    talvo::test::ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
+    quiet.text();
+    stdin_substitute(nullptr);
+    ASSERT_EQ(rc, 0);
+  }
+  EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
+                "OUTPUT DATA\nCOMPRESSED DIFFRACTION DATA\nout.cdd\n"
+                "INPUT DATA\nCOMPRESSED DIFFRACTION DATA\nout.cdd\n"
+                "OUTPUT DATA\nTALVO STANDARD FORMAT\ncopy.tvo\nEXIT\nYES\n",
+                "-com"),
+            0);
+  const std::string text = console();
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+  EXPECT_NE(text.find("INFO: Size of image =        7 times        3 pixels"), std::string::npos) << text;
+  std::ifstream cdd(folder_ / "out.cdd", std::ios::binary);
+  std::string header(63, ' ');
+  cdd.read(header.data(), 63);
+  EXPECT_EQ(header, "CDD V01.00A X NUMBER =       7; Y NUMBER =       3; DATA (C1) =");
+  EXPECT_EQ(fs::file_size(folder_ / "out.cdd"), 512u);
+
+  IMAGE_RECORD copy;
+  IO_IMAGE_ALLOCATE(7, 3, false, copy, status);
+  EXPERIMENT_RECORD copy_experiment{};
+  std::string copy_name = path("copy.tvo");
+  int32_t rc = -1;
+  {
+    talvo::test::ConsoleCapture quiet;
+    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
+    quiet.text();
+  }
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(copy.size.x, 7);
+  ASSERT_EQ(copy.size.y, 3);
+  EXPECT_EQ(copy.data, original.data);
+  EXPECT_EQ(copy.title, "out.cdd");
+  EXPECT_EQ(copy.overload_value, 65534.5f);
 }
 
 TEST_F(FileCommands, DamagedFileLeavesTheDataUndefined) {

@@ -1,0 +1,242 @@
+#include "fileio/native/compressed_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/prompts.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "fileio/fileio_state.h"
+#include "fileio/native/compressed_codes.h"
+#include "fileio/stream/image_result.h"
+#include "fileio/stream/record_file.h"
+
+namespace {
+
+using talvo::say;
+using talvo::STATUS_GOOD;
+
+constexpr int32_t kRecordBytes = 512;
+constexpr std::size_t kRecord = kRecordBytes;
+constexpr std::string_view kMagic = "CDD V";
+constexpr std::string_view kXKey = "X NUMBER =";
+constexpr std::string_view kYKey = "Y NUMBER =";
+constexpr std::string_view kDataKey = "DATA (C1) =";
+
+// The 63 characters of the header text.
+std::string header_text(int32_t x, int32_t y) {
+  return "CDD V01.00A X NUMBER =" + talvo::format_i(x, 8) + "; Y NUMBER =" + talvo::format_i(y, 8) +
+         "; DATA (C1) =";
+}
+
+// A difference that has no code: the messages, and the largest codable
+// difference of its sign in its place.
+int32_t codable(int64_t difference) {
+  const int64_t magnitude = difference < 0 ? -difference : difference;
+  if (magnitude <= talvo::CDD_LARGEST_DIFFERENCE) return static_cast<int32_t>(difference);
+  if (magnitude <= 65685) {
+    talvo::console_write("ERROR: NOT IMPLEMENTED", true);
+  } else {
+    say("ERROR: This value is too large to be stored");
+  }
+  return difference < 0 ? -talvo::CDD_LARGEST_DIFFERENCE : talvo::CDD_LARGEST_DIFFERENCE;
+}
+
+// Writes every whole record that the codes have filled.
+void write_full_records(talvo::cdd_code_writer& codes, talvo::RecordFile& file, int64_t& record) {
+  std::vector<unsigned char>& bytes = codes.bytes();
+  std::size_t done = 0;
+  while (codes.complete_bytes() - done >= kRecord) {
+    file.write(record++, bytes.data() + done);
+    done += kRecord;
+  }
+  if (done > 0) bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+// The integer in the 8 characters after the key in the record, or -1.
+int32_t number_after(const std::string_view record, std::string_view key) {
+  const std::size_t at = record.find(key);
+  if (at == std::string_view::npos || at + key.size() + 8 > record.size()) return -1;
+  const std::string field(record.substr(at + key.size(), 8));
+  int32_t value = 0;
+  bool digits = false;
+  bool ended = false;  // blanks after the digits
+  for (char ch : field) {
+    if (ch == ' ') {
+      ended = digits;
+      continue;
+    }
+    if (ch < '0' || ch > '9' || ended) return -1;
+    value = value * 10 + (ch - '0');
+    digits = true;
+  }
+  return digits ? value : -1;
+}
+
+}  // namespace
+
+void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_OUT_CDD V0.5";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
+
+  std::string& kept = talvo::fileio_state().cdd_output_name;
+  std::string name = kept;
+  IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1, {"Unacceptable input"},
+               111, name, status);
+  if (status != STATUS_GOOD) return;
+  kept = name;
+  int code = 0;
+  std::string path;
+  IO_TRANS_PATH(name, code, path, status);
+  if (status != STATUS_GOOD) return;
+  if (code != 0) {
+    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    return;
+  }
+  talvo::RecordFile file(kRecordBytes);
+  if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
+    say("WARNING: Error in opening file");
+    return;
+  }
+
+  const int32_t nx = IO_REGION_NX(data.roi);
+  const int32_t ny = IO_REGION_NY(data.roi);
+  const int32_t x0 = data.roi.x_start;
+  const int32_t y0 = data.roi.y_start;
+  talvo::cdd_code_writer codes;
+  std::vector<unsigned char>& bytes = codes.bytes();
+  const std::string header = header_text(nx, ny);
+  bytes.assign(header.begin(), header.end());
+  // Each element is predicted from the rebuilt integer of its predecessor,
+  // as the reader will have it, so rounding never accumulates along a row.
+  const int32_t first = talvo::real_to_nearest_int(data.data[data.index(x0, y0)]);
+  const auto u = static_cast<uint32_t>(first);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(u >> shift));
+  int64_t record = 1;
+  int64_t row_first = first;  // rebuilt first element of the row before
+  bool lost = false;
+  for (int32_t j = 0; j < ny; ++j) {
+    const float* row = data.data.data() + data.index(x0, y0 + j);
+    int64_t previous = row_first;
+    for (int32_t i = 0; i < nx; ++i) {
+      const double wanted = static_cast<double>(row[i]) - static_cast<double>(previous);
+      const int64_t exact = (i == 0 && j == 0) ? 0 : talvo::real_to_int64(std::round(wanted));
+      const int32_t difference = codable(exact);
+      lost = lost || difference != exact;
+      codes.put_difference(difference);
+      previous += difference;
+      if (i == 0) row_first = previous;
+    }
+    write_full_records(codes, file, record);
+  }
+  if (!bytes.empty()) {
+    bytes.resize(kRecord, 0);
+    file.write(record, bytes.data());
+  }
+  if (!file.close()) {
+    say("WARNING: Error writing the file");
+    return;
+  }
+  if (lost) say("WARNING: Differences too large to code were stored as the largest that can be coded");
+}
+
+void FIO_IN_CDD(talvo::IMAGE_RECORD& data, int32_t& status) { talvo::read_compressed_data(data, status); }
+
+namespace talvo {
+
+bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
+  constexpr std::string_view position = "Subroutine FIO_IN_CDD V0.7";
+  if (status_bad_on_entry(status, position)) return false;
+  if (image_record_refused(data, status, position)) return false;
+
+  std::string& kept = fileio_state().cdd_input_name;
+  RecordFile file(kRecordBytes);
+  std::string name = kept;
+  for (;;) {
+    IO_INPSTRING(true, "DATA FILE NAME", 1, {"Name of file containing compressed diffraction data"}, 1,
+                 {"Unacceptable input"}, 11, name, status);
+    if (status != STATUS_GOOD) return false;
+    std::string path;
+    int code = 0;
+    IO_TRANS_PATH(name, code, path, status);
+    if (status != STATUS_GOOD) return false;
+    if (code == 0 && file.open(path, RecordFile::Mode::Existing)) {
+      kept = name;
+      name = path;
+      break;
+    }
+    say("Error in opening file, Please retype name");
+  }
+
+  std::vector<unsigned char> first(kRecord);
+  const bool whole = file.read(1, first.data());
+  const std::string_view head(reinterpret_cast<const char*>(first.data()), whole ? kRecord : 0);
+  if (!head.starts_with(kMagic)) {
+    say("WARNING: The file is not a \"Compressed Diffraction Data\" file");
+    return false;
+  }
+  const int32_t x = number_after(head, kXKey);
+  const int32_t y = number_after(head, kYKey);
+  const std::size_t data_at = head.find(kDataKey);
+  if (x < 1 || y < 1 || data_at == std::string_view::npos || data_at + kDataKey.size() + 4 > kRecord) {
+    say("WARNING: The header of the file is damaged: image not input");
+    return false;
+  }
+  say("INFO: Size of image = " + format_i(x, 8) + " times " + format_i(y, 8) + " pixels");
+
+  const std::size_t value_at = data_at + kDataKey.size();
+  uint32_t stored = 0;
+  for (int k = 3; k >= 0; --k) stored = (stored << 8) | first[value_at + static_cast<std::size_t>(k)];
+  const int64_t first_value = static_cast<int32_t>(stored);
+  first.erase(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(value_at + 4));
+  int64_t record = 1;
+  cdd_code_reader codes(std::move(first), [&](std::vector<unsigned char>& bytes) {
+    bytes.resize(kRecord);
+    return file.read(++record, bytes.data());
+  });
+
+  std::vector<float>* scratch = image_scratch_or_warn(data);
+  if (scratch == nullptr) return false;
+  std::vector<float>& pixels = *scratch;
+  const int32_t columns = std::min(x, data.dim.x);
+  const int32_t rows = std::min(y, data.dim.y);
+  int64_t row_first = first_value;
+  for (int32_t j = 1; j <= rows; ++j) {
+    float* row = pixels.data() + data.index(1, j);
+    int64_t value = row_first;
+    for (int32_t i = 1; i <= x; ++i) {
+      int32_t difference = 0;
+      bool unimplemented = false;
+      if (!codes.difference(difference, unimplemented)) {
+        say("WARNING: The file ends before all of its data: image not input");
+        return false;
+      }
+      if (unimplemented) say("ERROR: NOT IMPLEMENTED");
+      value += difference;
+      if (i == 1) row_first = value;
+      if (i <= columns) row[i - 1] = static_cast<float>(value);
+    }
+  }
+
+  image_result found;
+  found.size = {columns, rows};
+  found.overload = 65534.5f;
+  found.title = name;
+  EXPERIMENT_RECORD no_experiment_values;
+  commit_image(found, data, no_experiment_values);
+  IO_IMAGE_ROIFULL(data, status);
+  return status == STATUS_GOOD;
+}
+
+}  // namespace talvo
