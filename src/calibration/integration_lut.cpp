@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -234,6 +235,242 @@ bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi) {
   return true;
 }
 
+// The kind of a pixel's sharing in the column of its first bin.
+constexpr int32_t SHARE_SKIP = -1;     // not shared: masked, or a corner outside
+constexpr int32_t SHARE_GENERAL = -2;  // shared one bin at a time
+
+// rebin_first_bin for a finite position, written with min and max so that a
+// loop over it needs no branches.
+inline int32_t first_share_bin(float position, int32_t n) {
+  return static_cast<int32_t>(std::min(std::max(position, -1.0f), static_cast<float>(n) + 1.0f)) + 1;
+}
+
+// For the n pixels of a row (pixel k at index k of every array): whether
+// and how each is shared, its azimuth row and first radial bin, its three
+// radial shares and its value. Branch-free, so that the compiler vectorises
+// it.
+template <bool Polarise, bool Masked>
+void prepare_row(const float* __restrict az0, const float* __restrict az1, const float* __restrict rad0,
+                 const float* __restrict rad1, const float* __restrict pol, const float* __restrict pixels,
+                 const uint8_t* __restrict masks, int32_t* __restrict column, int32_t* __restrict row,
+                 float* __restrict f0, float* __restrict f1, float* __restrict f2, float* __restrict value, int32_t n,
+                 int32_t nr, int32_t na) {
+  for (int32_t k = 0; k < n; ++k) {
+    const float a0 = az0[k];
+    const float a1 = az1[k];
+    bool wanted = (a0 >= 0.0f) & (a1 >= 0.0f);
+    if constexpr (Masked) wanted = wanted & ((masks[k] & 1u) == 0);
+    float v = pixels[k];
+    if constexpr (Polarise) v *= pol[k];
+    const float r0 = rad0[k];
+    const float r1 = rad1[k];
+    const float L = std::min(r0, r1);
+    const float U = std::max(r0, r1);
+    const float La = std::min(a0, a1);
+    const float Ua = std::max(a0, a1);
+    // Moderate finite ends and value and a width well above zero; any
+    // other pixel goes to the general sharing, which handles them all.
+    const bool plain =
+        (std::fabs(L) + std::fabs(U) + std::fabs(La) + std::fabs(Ua) + std::fabs(v) <= 1.0e30f) &
+        (U - L >= 1.0e-30f);
+    const float Ls = plain ? L : 0.0f;
+    const float Us = plain ? U : 1.0f;
+    const float Las = plain ? La : 0.0f;
+    const float Uas = plain ? Ua : 0.0f;
+    const int32_t lo = first_share_bin(Ls, nr);
+    const int32_t hi = first_share_bin(Us, nr);
+    const int32_t lo_a = first_share_bin(Las, na);
+    const int32_t hi_a = first_share_bin(Uas, na);
+    const float inverse_width = 1.0f / (Us - Ls);
+    const int32_t span = hi - lo;
+    const bool fast = plain & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) & (span <= 2) &
+                      (lo + 2 <= nr);
+    // The shares of bins lo, lo + 1 and lo + 2 as the general sharing
+    // forms them; a bin beyond the span gets +0.
+    const float first = static_cast<float>(lo);
+    const float next = first + 1.0f;
+    f0[k] = talvo::rebin_at_most_one((first - Ls) * inverse_width);
+    f1[k] = talvo::rebin_at_most_one(((Us < next ? Us : next) - first) * inverse_width) *
+            static_cast<float>(span >= 1);
+    f2[k] = talvo::rebin_at_most_one((Us - next) * inverse_width) * static_cast<float>(span == 2);
+    value[k] = v;
+    row[k] = lo_a - 1;
+    column[k] = !wanted ? SHARE_SKIP : (fast ? lo - 1 : SHARE_GENERAL);
+  }
+}
+
+// Shares the pixels of the table's rows among the bins in two passes per
+// row. The first pass reads the table and works out, for every pixel, its
+// first bin and its up to three radial shares when it lies in one azimuth
+// bin and at most three radial bins inside the grid (nearly every pixel);
+// it has no stores to the bins, so its pixels overlap. The second pass adds
+// the shares to the bins, in pixel order, keeping the three bins last
+// touched in registers: a run of pixels in the same or the neighbouring
+// bins then adds without waiting on its own stores. Each bin receives the
+// same additions in the same order as one pixel at a time would give, so
+// the sums are the same to the last bit.
+class row_sharer {
+ public:
+  row_sharer(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, int32_t nr, int32_t na,
+             float* data, int64_t data_stride, float* weight, int64_t weight_stride)
+      : lut_(lut), current_(current), polarise_(polarise), nr_(nr), na_(na), data_(data), data_stride_(data_stride),
+        weight_(weight), weight_stride_(weight_stride) {
+    const std::size_t n = static_cast<std::size_t>(current.roi.x_end - current.roi.x_start + 1);
+    column_.resize(n);
+    row_.resize(n);
+    f0_.resize(n);
+    f1_.resize(n);
+    f2_.resize(n);
+    value_.resize(n);
+  }
+
+  void share_row(int32_t y) {
+    prepare(y);
+    add(y);
+  }
+
+ private:
+
+
+  void prepare(int32_t y) {
+    const int64_t lower = static_cast<int64_t>(y - 1) * lut_.stride;
+    const int32_t x0 = current_.roi.x_start;
+    const int32_t n = current_.roi.x_end - x0 + 1;
+    // Pixel x reads corner x - 1 of its row and corner x + 1 of the next.
+    const float* az0 = lut_.azimuth.data() + lower + x0 - 1;
+    const float* az1 = lut_.azimuth.data() + lower + lut_.stride + x0;
+    const float* rad0 = lut_.radial.data() + lower + x0 - 1;
+    const float* rad1 = lut_.radial.data() + lower + lut_.stride + x0;
+    const float* pol = lut_.polarisation.data() + lower + x0 - 1;
+    const float* pixels = current_.data.data() + current_.index(x0, y);
+    const uint8_t* masks = current_.mask_defined ? current_.mask.data() + current_.index(x0, y) : nullptr;
+    auto run = [&](auto polarise, auto masked) {
+      prepare_row<decltype(polarise)::value, decltype(masked)::value>(
+          az0, az1, rad0, rad1, pol, pixels, masks, column_.data(), row_.data(), f0_.data(), f1_.data(), f2_.data(),
+          value_.data(), n, nr_, na_);
+    };
+    using yes = std::true_type;
+    using no = std::false_type;
+    if (polarise_) {
+      if (masks != nullptr)
+        run(yes{}, yes{});
+      else
+        run(yes{}, no{});
+    } else {
+      if (masks != nullptr)
+        run(no{}, yes{});
+      else
+        run(no{}, no{});
+    }
+  }
+
+  void add(int32_t y) {
+    const talvo::REGION_RECORD& roi = current_.roi;
+    const int32_t n = roi.x_end - roi.x_start + 1;
+    // The window: bins column ... column + 2 of azimuth row `row`.
+    int32_t column = SHARE_SKIP;
+    int32_t row = 0;
+    float* wp = nullptr;
+    float* dp = nullptr;
+    float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
+    auto flush = [&] {
+      if (column == SHARE_SKIP) return;
+      wp[0] = w0;
+      wp[1] = w1;
+      wp[2] = w2;
+      dp[0] = d0;
+      dp[1] = d1;
+      dp[2] = d2;
+      column = SHARE_SKIP;
+    };
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t c = column_[k];
+      if (c == SHARE_SKIP) continue;
+      if (c == SHARE_GENERAL) {
+        flush();
+        share_general(roi.x_start + k, y);
+        continue;
+      }
+      const int32_t r = row_[k];
+      if (c != column || r != row) {
+        if (column != SHARE_SKIP && r == row && c == column + 1) {
+          wp[0] = w0;
+          dp[0] = d0;
+          ++wp;
+          ++dp;
+          w0 = w1;
+          w1 = w2;
+          w2 = wp[2];
+          d0 = d1;
+          d1 = d2;
+          d2 = dp[2];
+        } else if (column != SHARE_SKIP && r == row && c == column - 1) {
+          wp[2] = w2;
+          dp[2] = d2;
+          --wp;
+          --dp;
+          w2 = w1;
+          w1 = w0;
+          w0 = wp[0];
+          d2 = d1;
+          d1 = d0;
+          d0 = dp[0];
+        } else {
+          flush();
+          wp = weight_ + r * weight_stride_ + c;
+          dp = data_ + r * data_stride_ + c;
+          w0 = wp[0];
+          w1 = wp[1];
+          w2 = wp[2];
+          d0 = dp[0];
+          d1 = dp[1];
+          d2 = dp[2];
+        }
+        column = c;
+        row = r;
+      }
+      const float v = value_[k];
+      const float f0 = f0_[k];
+      const float f1 = f1_[k];
+      const float f2 = f2_[k];
+      w0 += f0;
+      d0 += f0 * v;
+      w1 += f1;
+      d1 += f1 * v;
+      w2 += f2;
+      d2 += f2 * v;
+    }
+    flush();
+  }
+
+  // A pixel outside the common case, shared one bin at a time.
+  void share_general(int32_t x, int32_t y) {
+    const int64_t lower = static_cast<int64_t>(y - 1) * lut_.stride;
+    const int64_t upper = lower + lut_.stride;
+    const float a0 = lut_.azimuth[lower + x - 1];
+    const float a1 = lut_.azimuth[upper + x];
+    const float r0 = lut_.radial[lower + x - 1];
+    const float r1 = lut_.radial[upper + x];
+    float v = current_.data[current_.index(x, y)];
+    if (polarise_) v *= lut_.polarisation[lower + x - 1];
+    talvo::share_among_bins(v, std::min(r0, r1), std::max(r0, r1), std::min(a0, a1), std::max(a0, a1), nr_, na_,
+                            data_, data_stride_, weight_, weight_stride_);
+  }
+
+  const INTEGRATION_LUT& lut_;
+  const IMAGE_RECORD& current_;
+  bool polarise_;
+  int32_t nr_;
+  int32_t na_;
+  float* data_;
+  int64_t data_stride_;
+  float* weight_;
+  int64_t weight_stride_;
+  std::vector<int32_t> column_;
+  std::vector<int32_t> row_;
+  std::vector<float> f0_, f1_, f2_, value_;
+};
+
 }  // namespace
 
 void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int32_t scan_type, float maximum_d,
@@ -301,33 +538,11 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
   IO_TIMES(start_time, start_cpu, status);
   clear_bins(request, memory, weights.data());
   const bool polarise = experiment.correct_polarisation;
-  const bool use_mask = current.mask_defined;
-  const float* az = lut.azimuth.data();
-  const float* rad = lut.radial.data();
-  const float* pol = lut.polarisation.data();
-  float* data = memory.data.data();
-  float* weight = weights.data();
-  const int64_t data_stride = memory.dim.x;
-  const int64_t stride = lut.stride;
   // A bin width that is not positive places no pixel.
-  const bool places = range.width > 0.0f;
-  for (int32_t y = roi.y_start; places && y <= roi.y_end; ++y) {
-    const int64_t lower = static_cast<int64_t>(y - 1) * stride;
-    const int64_t upper = lower + stride;
-    const float* pixels = current.data.data() + current.index(1, y);
-    const uint8_t* masks = use_mask ? current.mask.data() + current.index(1, y) : nullptr;
-    for (int32_t x = roi.x_start; x <= roi.x_end; ++x) {
-      const float a0 = az[lower + x - 1];
-      const float a1 = az[upper + x];
-      if (a0 < 0.0f || a1 < 0.0f) continue;
-      if (masks != nullptr && (masks[x - 1] & 1u)) continue;
-      float v = pixels[x - 1];
-      if (polarise) v *= pol[lower + x - 1];
-      const float r0 = rad[lower + x - 1];
-      const float r1 = rad[upper + x];
-      share_among_bins(v, std::min(r0, r1), std::max(r0, r1), std::min(a0, a1), std::max(a0, a1), radial_bins,
-                       azimuth_bins, data, data_stride, weight, dim1);
-    }
+  if (range.width > 0.0f) {
+    row_sharer sharer{lut, current, polarise, radial_bins, azimuth_bins, memory.data.data(), memory.dim.x,
+                      weights.data(), dim1};
+    for (int32_t y = roi.y_start; y <= roi.y_end; ++y) sharer.share_row(y);
   }
   normalise_bins(request, range.two_theta_min, range.two_theta_step, memory, weights.data());
 
