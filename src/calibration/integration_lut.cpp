@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -248,9 +249,10 @@ inline int32_t first_share_bin(float position, int32_t n) {
 // For the n pixels of a row (pixel k at index k of every array): whether
 // and how each is shared, its azimuth row and first radial bin, its three
 // radial shares and its value. Branch-free, so that the compiler vectorises
-// it.
+// it; a second copy for processors with wider vectors is chosen at run time.
+// Both give the same results: every operation is rounded the same way.
 template <bool Polarise, bool Masked>
-void prepare_row(const float* __restrict az0, const float* __restrict az1, const float* __restrict rad0,
+[[gnu::target_clones("avx2", "default")]] void prepare_row(const float* __restrict az0, const float* __restrict az1, const float* __restrict rad0,
                  const float* __restrict rad1, const float* __restrict pol, const float* __restrict pixels,
                  const uint8_t* __restrict masks, int32_t* __restrict column, int32_t* __restrict row,
                  float* __restrict f0, float* __restrict f1, float* __restrict f2, float* __restrict value, int32_t n,
@@ -322,6 +324,7 @@ class row_sharer {
     f1_.resize(n);
     f2_.resize(n);
     value_.resize(n);
+    sums_.assign(2 * static_cast<std::size_t>(nr) * static_cast<std::size_t>(na), 0.0f);
   }
 
   void share_row(int32_t y) {
@@ -364,83 +367,56 @@ class row_sharer {
     }
   }
 
+  // Adds the shares of the common pixels of row y to the sums, which hold
+  // the weight and the intensity of a bin side by side so that one vector
+  // addition updates both. The other pixels go straight to the bins.
   void add(int32_t y) {
     const talvo::REGION_RECORD& roi = current_.roi;
     const int32_t n = roi.x_end - roi.x_start + 1;
-    // The window: bins column ... column + 2 of azimuth row `row`.
-    int32_t column = SHARE_SKIP;
-    int32_t row = 0;
-    float* wp = nullptr;
-    float* dp = nullptr;
-    float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
-    auto flush = [&] {
-      if (column == SHARE_SKIP) return;
-      wp[0] = w0;
-      wp[1] = w1;
-      wp[2] = w2;
-      dp[0] = d0;
-      dp[1] = d1;
-      dp[2] = d2;
-      column = SHARE_SKIP;
-    };
     for (int32_t k = 0; k < n; ++k) {
       const int32_t c = column_[k];
-      if (c == SHARE_SKIP) continue;
-      if (c == SHARE_GENERAL) {
-        flush();
-        share_general(roi.x_start + k, y);
+      if (c < 0) {
+        if (c == SHARE_GENERAL) share_general(roi.x_start + k, y);
         continue;
-      }
-      const int32_t r = row_[k];
-      if (c != column || r != row) {
-        if (column != SHARE_SKIP && r == row && c == column + 1) {
-          wp[0] = w0;
-          dp[0] = d0;
-          ++wp;
-          ++dp;
-          w0 = w1;
-          w1 = w2;
-          w2 = wp[2];
-          d0 = d1;
-          d1 = d2;
-          d2 = dp[2];
-        } else if (column != SHARE_SKIP && r == row && c == column - 1) {
-          wp[2] = w2;
-          dp[2] = d2;
-          --wp;
-          --dp;
-          w2 = w1;
-          w1 = w0;
-          w0 = wp[0];
-          d2 = d1;
-          d1 = d0;
-          d0 = dp[0];
-        } else {
-          flush();
-          wp = weight_ + r * weight_stride_ + c;
-          dp = data_ + r * data_stride_ + c;
-          w0 = wp[0];
-          w1 = wp[1];
-          w2 = wp[2];
-          d0 = dp[0];
-          d1 = dp[1];
-          d2 = dp[2];
-        }
-        column = c;
-        row = r;
       }
       const float v = value_[k];
       const float f0 = f0_[k];
       const float f1 = f1_[k];
       const float f2 = f2_[k];
-      w0 += f0;
-      d0 += f0 * v;
-      w1 += f1;
-      d1 += f1 * v;
-      w2 += f2;
-      d2 += f2 * v;
+      float* pair = sums_.data() + 2 * (static_cast<std::size_t>(row_[k]) * static_cast<std::size_t>(nr_) +
+                                        static_cast<std::size_t>(c));
+      add_pair(pair, f0, f0 * v);
+      add_pair(pair + 2, f1, f1 * v);
+      add_pair(pair + 4, f2, f2 * v);
     }
-    flush();
+  }
+
+ public:
+  // Adds the sums of the common pixels to the bins. A bin that no other
+  // pixel reached gets exactly the sum of one pixel at a time.
+  void finish() {
+    const float* pair = sums_.data();
+    for (int32_t j = 0; j < na_; ++j) {
+      float* weight_row = weight_ + j * weight_stride_;
+      float* data_row = data_ + j * data_stride_;
+      for (int32_t i = 0; i < nr_; ++i, pair += 2) {
+        weight_row[i] += pair[0];
+        data_row[i] += pair[1];
+      }
+    }
+  }
+
+ private:
+  using float2 = float __attribute__((vector_size(8)));
+
+  // One load, addition and store for the weight and intensity of a bin:
+  // the accesses of a bin match exactly, so the processor forwards a
+  // pending store straight to the next load of the same bin.
+  static void add_pair(float* pair, float weight, float intensity) {
+    float2 p;
+    std::memcpy(&p, pair, sizeof p);
+    p += float2{weight, intensity};
+    std::memcpy(pair, &p, sizeof p);
   }
 
   // A pixel outside the common case, shared one bin at a time.
@@ -469,6 +445,7 @@ class row_sharer {
   std::vector<int32_t> column_;
   std::vector<int32_t> row_;
   std::vector<float> f0_, f1_, f2_, value_;
+  std::vector<float> sums_;  // per bin of the common pixels: weight, intensity
 };
 
 }  // namespace
@@ -543,6 +520,7 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     row_sharer sharer{lut, current, polarise, radial_bins, azimuth_bins, memory.data.data(), memory.dim.x,
                       weights.data(), dim1};
     for (int32_t y = roi.y_start; y <= roi.y_end; ++y) sharer.share_row(y);
+    sharer.finish();
   }
   normalise_bins(request, range.two_theta_min, range.two_theta_step, memory, weights.data());
 
