@@ -131,7 +131,9 @@ float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, 
 // Fills the table for the corners of rows j_first ... j_last; the radial
 // position formula is chosen once per build. Rows are independent but for
 // the azimuth a corner on the beam centre borrows, so any split of the rows
-// gives the same table.
+// gives the same table. Each row is one branch-free pass over its corners,
+// which the compiler vectorises, and, with the polarisation correction, a
+// second pass in corner order that gives each corner its factor.
 template <int ScanType>
 void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t j_first,
                   int32_t j_last) {
@@ -143,48 +145,80 @@ void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::R
   const float wavelength = e.wavelength;
   const bool polarise = e.correct_polarisation;
   const float factor = e.polarisation;
+  const bool parallax = r.parallax;
+  const PARALLAX_TABLE& parallax_table = lut.parallax_table;
+  const tilt_frame frame = g.frame;
+  const float x_beam = e.x_beam;
+  const float x_pixel = e.x_pixel_size;
+  const float inner = r.inner_limit;
+  const float outer = r.outer_limit;
+  const float start = r.start_azimuth;
+  const float lower_end = s.lower_end;
+  const float width = s.width;
+  const float azimuth_range = s.azimuth_range;
+  const float azimuth_step = s.azimuth_step;
+  const int32_t i_first = roi.x_start;
+  const int32_t n = roi.x_end + 1 - i_first + 1;
   bool azimuth_known = false;
   float azimuth = 0.0f;
   for (int32_t j = j_first; j <= j_last; ++j) {
     const float dy = g.dy(j);
-    const int64_t row = static_cast<int64_t>(j - 1) * lut.stride;
-    for (int32_t i = roi.x_start; i <= roi.x_end + 1; ++i) {
-      const int64_t k = row + (i - 1);
-      const float dx = g.dx(i);
-      const float radius = g.frame.equivalent_radius(dx, dy);
-      if (!g.inside(radius)) {
-        lut.azimuth[k] = -1.0f;
-        continue;
-      }
+    const bool dy_centre = std::fabs(dy) < 1.0e-8f;
+    const int64_t row = static_cast<int64_t>(j - 1) * lut.stride + (i_first - 1);
+    float* __restrict az_out = lut.azimuth.data() + row;
+    float* __restrict rad_out = lut.radial.data() + row;
+    for (int32_t k = 0; k < n; ++k) {
+      const float dx = (static_cast<float>(i_first + k - 1) - x_beam) * x_pixel;
+      const float radius = frame.equivalent_radius(dx, dy);
+      const bool inside = (radius >= inner) & (radius <= outer);
       float position;
       if constexpr (ScanType == SCAN_RADIAL) {
-        position = (radius - s.lower_end) / s.width;
+        position = (radius - lower_end) / width;
       } else {
         const float a = rebin_two_theta(radius, distance);
         if constexpr (ScanType == SCAN_2THETA) {
-          position = (a - s.lower_end + (r.parallax ? parallax_shift(lut.parallax_table, a) : 0.0f)) / s.width;
+          // The parallax shift, when asked for, is added in a pass of its own.
+          position = (a - lower_end + 0.0f) / width;
         } else if constexpr (ScanType == SCAN_Q) {
-          position = (rebin_q(a, wavelength) - s.lower_end) / s.width;
+          position = (rebin_q(a, wavelength) - lower_end) / width;
         } else {
-          position = (rebin_d(a, wavelength) - s.lower_end) / s.width;
+          position = (rebin_d(a, wavelength) - lower_end) / width;
         }
       }
-      lut.radial[k] = position;
-      float relative = 0.0f;
+      // Written only for corners inside the radial limits.
+      rad_out[k] = inside ? position : rad_out[k];
+      const bool centre = dy_centre & (std::fabs(dx) < 1.0e-8f);
+      const float absolute_azimuth = rebin_atan2(dy, dx);
+      float relative = absolute_azimuth - start;
+      relative = relative < 0.0f ? relative + REBIN_TWO_PI : relative;
+      relative = centre ? 0.0f : relative;
+      az_out[k] = inside & !(relative > azimuth_range) ? relative / azimuth_step : -1.0f;
+    }
+    if (ScanType == SCAN_2THETA && parallax) {
+      for (int32_t k = 0; k < n; ++k) {
+        const float radius = frame.equivalent_radius(g.dx(i_first + k), dy);
+        if (!g.inside(radius)) continue;
+        const float a = rebin_two_theta(radius, distance);
+        rad_out[k] = (a - lower_end + parallax_shift(parallax_table, a)) / width;
+      }
+    }
+    if (!polarise) continue;
+    // A corner on the beam centre takes the azimuth of the last corner
+    // inside the limits that had one.
+    float* pol_out = lut.polarisation.data() + row;
+    for (int32_t k = 0; k < n; ++k) {
+      const float dx = g.dx(i_first + k);
+      const float radius = frame.equivalent_radius(dx, dy);
+      if (!g.inside(radius)) continue;
       if (!corner_geometry::at_centre(dx, dy)) {
         azimuth = rebin_atan2(dy, dx);
         azimuth_known = true;
-        relative = azimuth - r.start_azimuth;
-        if (relative < 0.0f) relative += REBIN_TWO_PI;
       } else if (!azimuth_known) {
         azimuth = azimuth_before(g, roi, j_first);
         azimuth_known = true;
       }
-      lut.azimuth[k] = relative > s.azimuth_range ? -1.0f : relative / s.azimuth_step;
-      if (polarise) {
-        const float p = distance * distance / (radius * radius + distance * distance);
-        lut.polarisation[k] = 1.0f / (((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f);
-      }
+      const float p = distance * distance / (radius * radius + distance * distance);
+      pol_out[k] = 1.0f / (((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f);
     }
   }
 }
@@ -324,7 +358,7 @@ class row_sharer {
     f1_.resize(n);
     f2_.resize(n);
     value_.resize(n);
-    sums_.assign(2 * static_cast<std::size_t>(nr) * static_cast<std::size_t>(na), 0.0f);
+    sums_.assign(2 * LANES * bins(), 0.0f);
   }
 
   void share_row(int32_t y) {
@@ -383,7 +417,8 @@ class row_sharer {
       const float f0 = f0_[k];
       const float f1 = f1_[k];
       const float f2 = f2_[k];
-      float* pair = sums_.data() + 2 * (static_cast<std::size_t>(row_[k]) * static_cast<std::size_t>(nr_) +
+      float* pair = sums_.data() + 2 * (static_cast<std::size_t>(k & (LANES - 1)) * bins() +
+                                        static_cast<std::size_t>(row_[k]) * static_cast<std::size_t>(nr_) +
                                         static_cast<std::size_t>(c));
       add_pair(pair, f0, f0 * v);
       add_pair(pair + 2, f1, f1 * v);
@@ -396,18 +431,27 @@ class row_sharer {
   // pixel reached gets exactly the sum of one pixel at a time.
   void finish() {
     const float* pair = sums_.data();
+    const std::size_t lane = 2 * bins();
     for (int32_t j = 0; j < na_; ++j) {
       float* weight_row = weight_ + j * weight_stride_;
       float* data_row = data_ + j * data_stride_;
       for (int32_t i = 0; i < nr_; ++i, pair += 2) {
-        weight_row[i] += pair[0];
-        data_row[i] += pair[1];
+        float w = pair[0];
+        float d = pair[1];
+        for (std::size_t l = 1; l < LANES; ++l) {
+          w += pair[l * lane];
+          d += pair[l * lane + 1];
+        }
+        weight_row[i] += w;
+        data_row[i] += d;
       }
     }
   }
 
  private:
   using float2 = float __attribute__((vector_size(8)));
+  static constexpr std::size_t LANES = 4;
+  std::size_t bins() const { return static_cast<std::size_t>(nr_) * static_cast<std::size_t>(na_); }
 
   // One load, addition and store for the weight and intensity of a bin:
   // the accesses of a bin match exactly, so the processor forwards a
