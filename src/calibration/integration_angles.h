@@ -43,4 +43,4 @@ inline float rebin_atan2(float y, float x) {
   return static_cast<float>(std::signbit(y) ? -r : r);
 }
 
-} // namespace talvo
+}  // namespace talvo
