@@ -22,6 +22,14 @@ using talvo::IMAGE_RECORD;
 using talvo::INTEGRATION_LUT;
 using talvo::rebin_request;
 
+// A function so marked gets a second copy for processors with wider vectors,
+// chosen at run time, where the compiler can make one.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TALVO_WIDE_VECTOR_COPY [[gnu::target_clones("avx2", "default")]]
+#else
+#define TALVO_WIDE_VECTOR_COPY
+#endif
+
 namespace {
 
 constexpr std::string_view POSITION = "Subroutine TVO_CAL_LUT_CAKE ";
@@ -137,9 +145,8 @@ float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, 
 // processors with wider vectors is chosen at run time; it rounds every
 // operation the same way.
 template <int ScanType>
-[[gnu::target_clones("avx2", "default")]] void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g,
-                                                            const talvo::REGION_RECORD& roi, int32_t j_first,
-                                                            int32_t j_last) {
+TALVO_WIDE_VECTOR_COPY void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g,
+                                         const talvo::REGION_RECORD& roi, int32_t j_first, int32_t j_last) {
   using namespace talvo;
   const EXPERIMENT_RECORD& e = g.e;
   const rebin_request& r = g.r;
@@ -290,12 +297,12 @@ inline int32_t first_share_bin(float position, int32_t n) {
 // it; a second copy for processors with wider vectors is chosen at run time.
 // Both give the same results: every operation is rounded the same way.
 template <bool Polarise, bool Masked>
-[[gnu::target_clones("avx2", "default")]] void prepare_row(const float* __restrict az0, const float* __restrict az1,
-                                                           const float* __restrict rad0, const float* __restrict rad1,
-                                                           const float* __restrict pol, const float* __restrict pixels,
-                                                           const uint8_t* __restrict masks, int32_t* __restrict column,
-                                                           float* __restrict s0, float* __restrict s1,
-                                                           float* __restrict s2, int32_t n, int32_t nr, int32_t na) {
+TALVO_WIDE_VECTOR_COPY void prepare_row(const float* __restrict az0, const float* __restrict az1,
+                                        const float* __restrict rad0, const float* __restrict rad1,
+                                        const float* __restrict pol, const float* __restrict pixels,
+                                        const uint8_t* __restrict masks, int32_t* __restrict column,
+                                        float* __restrict s0, float* __restrict s1, float* __restrict s2, int32_t n,
+                                        int32_t nr, int32_t na) {
   for (int32_t k = 0; k < n; ++k) {
     const float a0 = az0[k];
     const float a1 = az1[k];
