@@ -8,23 +8,22 @@
 
 namespace talvo {
 
-// atan2(y, x) in radians, -pi ... pi; 0 for (0, 0).
+// atan2(y, x) in radians, -pi ... pi; 0 for (0, 0). Written without
+// branches, so that loops over it vectorise.
 inline float rebin_atan2(float y, float x) {
   const double ax = std::fabs(static_cast<double>(x));
   const double ay = std::fabs(static_cast<double>(y));
   const bool steep = ay > ax;
   const double num = steep ? ax : ay;
   const double den = steep ? ay : ax;
-  if (den == 0.0) return std::signbit(x) ? std::copysign(3.14159265358979323846f, y) : std::copysign(0.0f, y);
   // atan(t), 0 <= t <= 1, about tan(pi/8): atan(t) = pi/4 + atan((t-1)/(t+1))
   // keeps the series argument within 0.4143, where twelve terms are exact
-  // far beyond single precision.
-  double t = num / den;
-  double base = 0.0;
-  if (t > 0.41421356237309503) {
-    t = (t - 1.0) / (t + 1.0);
-    base = 0.78539816339744831;
-  }
+  // far beyond single precision. At (0, 0) t is 0, which gives 0 or pi
+  // with the sign of y.
+  const double t0 = num / (den == 0.0 ? 1.0 : den);
+  const bool reduced = t0 > 0.41421356237309503;
+  const double t = reduced ? (t0 - 1.0) / (t0 + 1.0) : t0;
+  const double base = reduced ? 0.78539816339744831 : 0.0;
   const double t2 = t * t;
   double p = -1.0 / 23.0;
   p = p * t2 + 1.0 / 21.0;
@@ -39,8 +38,8 @@ inline float rebin_atan2(float y, float x) {
   p = p * t2 - 1.0 / 3.0;
   p = p * t2 + 1.0;
   double r = base + t * p;
-  if (steep) r = 1.5707963267948966 - r;
-  if (std::signbit(x)) r = 3.14159265358979323846 - r;
+  r = steep ? 1.5707963267948966 - r : r;
+  r = std::signbit(x) ? 3.14159265358979323846 - r : r;
   return static_cast<float>(std::signbit(y) ? -r : r);
 }
 
