@@ -207,6 +207,20 @@ struct GS_MENU_BOXES {
   std::array<std::string, GS_MAX_MENU_TITLES> titles{};
 };
 
+// The areas of the parameter-entry form drawn last (page coordinates): a
+// row of a variable is redrawn and a chooser drawn from them.
+struct GS_FORM_LAYOUT {
+  GS_REGION title{};
+  GS_REGION buttons{};
+  GS_REGION descriptions{};
+  GS_REGION values{};
+  GS_REGION change{};
+  std::array<GS_REGION, 3> headings{};  // over descriptions, values and change
+  GS_REGION prompt{};                   // the strip at the bottom
+  float dy = 0.0f;                      // a hundred-and-fiftieth of the form height
+  int32_t rows = 1;                     // the number of variables
+};
+
 // The six buttons of the scroll bar drawn last.
 struct GS_SCROLL_BAR_TABLE {
   GS_REGION region{};
@@ -272,6 +286,7 @@ struct GS_ATTRIBUTE_STORE {
   // keyboard colour question.
   GS_MENU_BOXES menu_boxes{};
   GS_SCROLL_BAR_TABLE scroll_bar{};
+  GS_FORM_LAYOUT form_layout{};
   std::string message_file = "help.txt";
   std::string colour_answer = std::string(10, ' ');
 
