@@ -44,6 +44,33 @@ class FileCommands : public talvo::test::FreshRun {
     return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
   }
 
+  // Writes the record as the native file of that name in the test folder
+  // (the writer asks for its file name on standard input); its return code.
+  int32_t write_native(const std::string& name, const IMAGE_RECORD& data) {
+    const EXPERIMENT_RECORD experiment{};
+    std::istringstream answer(path(name) + "\n");
+    stdin_substitute(&answer);
+    talvo::test::ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", data, experiment, rc, status);
+    quiet.text();
+    stdin_substitute(nullptr);
+    return rc;
+  }
+
+  // Reads the native file of that name in the test folder into a record of
+  // the given dimensions; the reader's return code.
+  int32_t read_native(const std::string& name, int32_t x, int32_t y, IMAGE_RECORD& copy) {
+    IO_IMAGE_ALLOCATE(x, y, false, copy, status);
+    EXPERIMENT_RECORD experiment{};
+    std::string file = path(name);
+    talvo::test::ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_IN_TALVO(true, file, copy, experiment, rc, status);
+    quiet.text();
+    return rc;
+  }
+
   std::string console() const {
     std::ifstream in(folder_ / "output.txt", std::ios::binary);
     std::stringstream text;
@@ -76,19 +103,8 @@ IMAGE_RECORD known_image(int32_t& status) {
 TEST_F(FileCommands, InputOutputAndInputAgainGiveTheSameData) {
   const IMAGE_RECORD original = known_image(status);
   ASSERT_EQ(status, STATUS_GOOD);
-  EXPERIMENT_RECORD experiment{};
-  {
-    // The writer asks for its file name on standard input.
-    std::istringstream name(path("source.tvo") + "\n");
-    stdin_substitute(&name);
-    talvo::test::ConsoleCapture quiet;
-    int32_t rc = -1;
-    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
-    quiet.text();
-    stdin_substitute(nullptr);
-    ASSERT_EQ(rc, 0);
-    ASSERT_EQ(status, STATUS_GOOD);
-  }
+  ASSERT_EQ(write_native("source.tvo", original), 0);
+  ASSERT_EQ(status, STATUS_GOOD);
 
   EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
                 "OUTPUT DATA\nTALVO STANDARD FORMAT\ncopy.tvo\nEXIT\nYES\n"),
@@ -98,16 +114,7 @@ TEST_F(FileCommands, InputOutputAndInputAgainGiveTheSameData) {
   EXPECT_NE(text.find("INFO: BYE: TALVO V18.002 exited by user command"), std::string::npos);
 
   IMAGE_RECORD copy;
-  IO_IMAGE_ALLOCATE(6, 4, false, copy, status);
-  EXPERIMENT_RECORD copy_experiment{};
-  std::string copy_name = path("copy.tvo");
-  int32_t rc = -1;
-  {
-    talvo::test::ConsoleCapture quiet;
-    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
-    quiet.text();
-  }
-  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(read_native("copy.tvo", 6, 4, copy), 0);
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(copy.defined);
   EXPECT_EQ(copy.size.x, 6);
@@ -125,17 +132,7 @@ TEST_F(FileCommands, InputOutputAndInputAgainGiveTheSameData) {
 
 TEST_F(FileCommands, TiffWrittenByTheProgramReadsBackThroughTheMenus) {
   const IMAGE_RECORD original = known_image(status);
-  EXPERIMENT_RECORD experiment{};
-  {
-    std::istringstream name(path("source.tvo") + "\n");
-    stdin_substitute(&name);
-    talvo::test::ConsoleCapture quiet;
-    int32_t rc = -1;
-    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
-    quiet.text();
-    stdin_substitute(nullptr);
-    ASSERT_EQ(rc, 0);
-  }
+  ASSERT_EQ(write_native("source.tvo", original), 0);
   // 16-bit TIFF with the offered limits (the data minimum to 65535), read
   // back as TIFF and written again in the native format.
   EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
@@ -148,16 +145,7 @@ TEST_F(FileCommands, TiffWrittenByTheProgramReadsBackThroughTheMenus) {
   EXPECT_NE(text.find("INFO: Full image size =         6 *         4 pixels"), std::string::npos) << text;
 
   IMAGE_RECORD copy;
-  IO_IMAGE_ALLOCATE(6, 4, false, copy, status);
-  EXPERIMENT_RECORD copy_experiment{};
-  std::string copy_name = path("copy.tvo");
-  int32_t rc = -1;
-  {
-    talvo::test::ConsoleCapture quiet;
-    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
-    quiet.text();
-  }
-  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(read_native("copy.tvo", 6, 4, copy), 0);
   ASSERT_EQ(copy.size.x, 6);
   ASSERT_EQ(copy.size.y, 4);
   // Each value is stored as its distance from the data minimum (-3), in
@@ -176,17 +164,7 @@ TEST_F(FileCommands, CompressedFileWrittenAndReadThroughTheMenus) {
   original.size = {7, 3};
   original.roi = {1, 1, 7, 3};
   original.defined = true;
-  EXPERIMENT_RECORD experiment{};
-  {
-    std::istringstream name(path("source.tvo") + "\n");
-    stdin_substitute(&name);
-    talvo::test::ConsoleCapture quiet;
-    int32_t rc = -1;
-    FIO_OUT_TALVO(false, "", original, experiment, rc, status);
-    quiet.text();
-    stdin_substitute(nullptr);
-    ASSERT_EQ(rc, 0);
-  }
+  ASSERT_EQ(write_native("source.tvo", original), 0);
   EXPECT_EQ(run("INPUT DATA\nTALVO STANDARD FORMAT\nsource.tvo\n"
                 "OUTPUT DATA\nCOMPRESSED DIFFRACTION DATA\nout.cdd\n"
                 "INPUT DATA\nCOMPRESSED DIFFRACTION DATA\nout.cdd\n"
@@ -203,16 +181,7 @@ TEST_F(FileCommands, CompressedFileWrittenAndReadThroughTheMenus) {
   EXPECT_EQ(fs::file_size(folder_ / "out.cdd"), 512u);
 
   IMAGE_RECORD copy;
-  IO_IMAGE_ALLOCATE(7, 3, false, copy, status);
-  EXPERIMENT_RECORD copy_experiment{};
-  std::string copy_name = path("copy.tvo");
-  int32_t rc = -1;
-  {
-    talvo::test::ConsoleCapture quiet;
-    FIO_IN_TALVO(true, copy_name, copy, copy_experiment, rc, status);
-    quiet.text();
-  }
-  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(read_native("copy.tvo", 7, 3, copy), 0);
   ASSERT_EQ(copy.size.x, 7);
   ASSERT_EQ(copy.size.y, 3);
   EXPECT_EQ(copy.data, original.data);
