@@ -116,8 +116,7 @@ constexpr int kOutputHelpLines = 87;
 
 void show(const std::vector<std::string>& lines, bool graphical, int32_t& status) {
   if (graphical) {
-    const int32_t count = static_cast<int32_t>(lines.size());
-    GS_MESSAGE(count, count, lines, status);
+    GS_MESSAGE(lines, status);
     return;
   }
   IO_TEXT(static_cast<int>(lines.size()), lines, status);

@@ -91,8 +91,7 @@ void huffman(output_call& c) { FIO_OUT_HUFFMAN(c.graphical, c.file_name, c.data,
 void message_box(output_call& c) {
   std::vector<std::string> lines;
   for (const output_format& f : graphical_output_formats()) lines.emplace_back(f.help);
-  const int32_t count = static_cast<int32_t>(lines.size());
-  GS_MESSAGE(count, count, lines, c.status);
+  GS_MESSAGE(lines, c.status);
 }
 void show_help(output_call& c) { FIO_HELP_LINES_OUTPUT(true, c.status); }
 void cancel(output_call&) {}

@@ -249,6 +249,11 @@ void GS_DRAW_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std
   }
 }
 
+void GS_MESSAGE(const std::vector<std::string>& texts, int32_t& status) {
+  const auto count = static_cast<int32_t>(texts.size());
+  GS_MESSAGE(std::max<int32_t>(1, count), count, texts, status);
+}
+
 void GS_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std::string>& texts, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_MESSAGE ";
   if (status_bad_on_entry(status, POSITION)) return;

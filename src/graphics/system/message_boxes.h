@@ -24,6 +24,8 @@ void GS_CONTINUE(int32_t max_lines, int32_t num_lines, const std::vector<std::st
 // "0.K."; under an input macro, or with no window, the box takes the
 // commands "O.K." and "SAVE" as typed answers.
 void GS_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std::string>& texts, int32_t& status);
+// GS_MESSAGE of every line of the texts (a box of at least one line).
+void GS_MESSAGE(const std::vector<std::string>& texts, int32_t& status);
 // Draws the message box into the region with text line top first; gives
 // the text panel, the two button rectangles and the number of whole lines
 // that fit in the panel.

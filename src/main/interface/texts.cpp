@@ -12,8 +12,7 @@ namespace {
 
 void show(bool graphical, const std::vector<std::string>& lines, int32_t& status) {
   if (graphical) {
-    const auto count = static_cast<int32_t>(lines.size());
-    GS_MESSAGE(std::max<int32_t>(1, count), count, lines, status);
+    GS_MESSAGE(lines, status);
   } else {
     IO_TEXT(static_cast<int>(lines.size()), lines, status);
   }
