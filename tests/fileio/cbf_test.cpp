@@ -18,6 +18,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/detector/cbf_auxiliary.h"
+#include "chosen_file.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"
@@ -422,25 +423,6 @@ TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {
   FIO_IN_CBF(true, name, in, experiment, retstat, status);
   EXPECT_EQ(status, FIO_BASE + 1);
 }
-
-// A file selection that chooses the given name, or is cancelled.
-class ChosenFile : public MacroGraphics {
- public:
-  explicit ChosenFile(std::string name) : name_(std::move(name)) { set_macro_graphics(this); }
-  ~ChosenFile() override { set_macro_graphics(nullptr); }
-  void GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help, int kind,
-                        bool& cancelled, std::string& file_name, int32_t& status) override {
-    prompts = prompt;
-    offered = file_name;
-    cancelled = name_.empty();
-    if (!cancelled) file_name = name_;
-  }
-  std::vector<std::string> prompts;
-  std::string offered;
-
- private:
-  std::string name_;
-};
 
 TEST_F(CbfFiles, NamesFromTheFileSelectionAndTheConsole) {
   IMAGE_RECORD out = make_record(3, 2, false);
