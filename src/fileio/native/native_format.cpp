@@ -10,11 +10,11 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/native/native_item_readers.h"
 #include "fileio/native/native_items.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/record_file.h"
-#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -97,27 +97,15 @@ void FIO_OUT_TALVO(bool graphical, std::string_view input_file_name, const talvo
     // The input's name with the native extension is offered; "NO" opens the
     // file selection.
     IO_OUTFILE(0, input_file_name, ".tvo", "talvo.tvo", name, status);
-    talvo::MacroGraphics& g = talvo::macro_graphics();
-    bool use = true;
-    g.GS_INPL({"USE " + name},
-              {name, "is the default file for output in TALVO format.",
-               "If this file is appropriate enter \"YES\". If you want ", "to use a different file, enter \"NO\"."},
-              use, status);
-    if (status != talvo::STATUS_GOOD) {
+    if (!talvo::choose_output_name("USE ", "is the default file for output in TALVO format.",
+                                   {"SELECT OUTPUT FILE FOR", "TALVO STANDARD FORMAT"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "TALVO standard format. Normally such a file ends",
+                                    "with the extension \".tvo\"."},
+                                   name, status)) {
       return_code = 1;
       return;
-    }
-    if (!use) {
-      bool cancelled = false;
-      g.GS_FILESELECTION({"SELECT OUTPUT FILE FOR", "TALVO STANDARD FORMAT"},
-                         {"Use the file selection tool to select a directory",
-                          "and an output file to contain the data, storage in",
-                          "TALVO standard format. Normally such a file ends", "with the extension \".tvo\"."},
-                         talvo::GS_FILE_OUTPUT, cancelled, name, status);
-      if (status != talvo::STATUS_GOOD || cancelled) {
-        return_code = 1;
-        return;
-      }
     }
   } else {
     IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1,
