@@ -76,7 +76,10 @@ void read_as_line(int32_t& retstat, std::string& file_name, int32_t& status) {
     retstat = GS_SELECTION_CANCELLED;
     return;
   }
-  if (status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD) {
+    retstat = GS_SELECTION_CANCELLED;
+    return;
+  }
   file_name = std::string(trim_blanks(file_name));
   gs_record_line(file_name, status);
   retstat = GS_SELECTION_CHOSEN;
@@ -252,7 +255,10 @@ bool Selection::list_directories_at_start(int32_t& status) {
 
 void Selection::set_layout(int32_t& status) { GS_SET_MENULAYOUT(1, 1, 12, num_buttons_, status); }
 
+// The boxes shown inside (messages, questions) may leave another menu
+// layout behind: the page sets its own each time it is drawn.
 void Selection::draw(int32_t& status) {
+  set_layout(status);
   GS_REGION page{};
   GS_INQ_MESSAGE(page.x_min, page.y_min, page.x_max, page.y_max, status);
   const std::vector<std::string> buttons(kButtons.begin(), kButtons.begin() + num_buttons_);
@@ -597,7 +603,6 @@ void Selection::finish_choice(std::string& file_name, int32_t& status) {
     }
     if (status != STATUS_GOOD) return;
     if (!yes) {
-      set_layout(status);
       end_ = End::None;
       redraw_ = true;
       return;
@@ -621,7 +626,6 @@ void Selection::finish_choice(std::string& file_name, int32_t& status) {
 
 int32_t Selection::run(std::string& file_name, int32_t& status) {
   if (!start(file_name, status)) return GS_SELECTION_FAILED;
-  set_layout(status);
   draw(status);
 
   const std::string entry_name = file_name;
