@@ -439,6 +439,31 @@ TEST_F(FileSelection, ScrollBarsMoveTheRowsShown) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), names[static_cast<std::size_t>(n - 2)]), 1);
 }
 
+TEST_F(FileSelection, ASeriesIsChosenFromWhereTheFirstChoiceLeftTheList) {
+  // The first and the last file of a series: the second input selection
+  // starts in the folder and at the first row shown where the first ended,
+  // while an output selection keeps its own place.
+  std::vector<std::string> names;
+  for (int i = 1; i <= 50; ++i) names.push_back("scan_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tvo");
+  lay_down(tree_.root(), names);
+  const GS_SELECTION_LAYOUT p = probe(GS_SELECT_EXISTING_FILE, root() + "/");
+  const int n = static_cast<int>(names.size());
+  const int r = p.files.rows;
+  ASSERT_LT(r, n);
+  fake_x11().events = {band(p.files.v_bar_region, true, 0), row(p, p.files, 1)};
+  std::string first = root() + "/";
+  EXPECT_EQ(select(GS_SELECT_EXISTING_FILE, first), GS_SELECTION_CHOSEN);
+  EXPECT_EQ(first, root() + "/" + names[static_cast<std::size_t>(n - r)]);
+  fake_x11().events = {row(p, p.files, r)};
+  std::string last = "scan_01.tvo";
+  EXPECT_EQ(select(GS_SELECT_EXISTING_FILE, last), GS_SELECTION_CHOSEN);
+  EXPECT_EQ(last, root() + "/" + names.back());
+  fake_x11().events = {row(p, p.files, 1)};
+  std::string output = root() + "/";
+  EXPECT_EQ(select(GS_SELECT_OUTPUT_FILE, output), GS_SELECTION_CHOSEN);
+  EXPECT_EQ(output, root() + "/" + names.front());
+}
+
 TEST_F(FileSelection, ConfirmationNoGoesOnAndYesChooses) {
   lay_down(tree_.root(), {"one.tvo"});
   const GS_SELECTION_LAYOUT p = probe(GS_SELECT_OUTPUT_FILE, root() + "/");
