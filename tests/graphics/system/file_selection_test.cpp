@@ -464,6 +464,28 @@ TEST_F(FileSelection, ASeriesIsChosenFromWhereTheFirstChoiceLeftTheList) {
   EXPECT_EQ(output, root() + "/" + names.front());
 }
 
+TEST_F(FileSelection, HelpButtonsShowTheirTextsAndTheSelectionGoesOn) {
+  struct Case {
+    int32_t mode;
+    int buttons;
+    bool types_listed;
+  };
+  for (const Case& c : {Case{GS_SELECT_EXISTING_FILE, 6, true}, Case{GS_SELECT_DIRECTORY, 4, false}}) {
+    SCOPED_TRACE(c.mode);
+    const GS_SELECTION_LAYOUT p = probe(c.mode, root() + "/");
+    // "?", then "HELP" with the caller's information, each closed with
+    // O.K., then CANCEL.
+    fake_x11().events = {button(p, 2, c.buttons), ok(), button(p, 3, c.buttons), ok(), button(p, 1, c.buttons)};
+    std::string name = root() + "/";
+    EXPECT_EQ(select(c.mode, name), GS_SELECTION_CANCELLED);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(drawn("CANCEL: Exit without returning file name"));
+    EXPECT_TRUE(drawn("INFO: Information concerning use of the file selection utility"));
+    EXPECT_EQ(drawn("TYPES: Specify types of file to input (by file extensions)"), c.types_listed);
+    EXPECT_TRUE(drawn("information line"));
+  }
+}
+
 TEST_F(FileSelection, ConfirmationNoGoesOnAndYesChooses) {
   lay_down(tree_.root(), {"one.tvo"});
   const GS_SELECTION_LAYOUT p = probe(GS_SELECT_OUTPUT_FILE, root() + "/");
