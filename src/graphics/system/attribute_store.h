@@ -289,6 +289,9 @@ struct GS_ATTRIBUTE_STORE {
   GS_FORM_LAYOUT form_layout{};
   std::string message_file = "help.txt";
   std::string colour_answer = std::string(10, ' ');
+  // Coordinate input refines each click by a second click in an enlarged
+  // block of pixels; chosen with the input's switch button.
+  bool two_click = false;
 
   // Three-dimensional plots.
   GS_3D_VIEW view_3d{};
