@@ -119,7 +119,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
     return;
   }
-  if (!style.draw || number == 0) return;
+  if (!style.draw) return;
   const float char_height = height_in_data_units(style.height, status);
 
   int32_t horizontal = 2;
@@ -156,10 +156,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   }
 
   for (int32_t i = 0; i < number; ++i) {
-    double value = first + i * step;
-    // A tick that lands next to zero through rounding of the interval is
-    // zero; it would otherwise be written "-0.0".
-    if (std::fabs(value) < std::fabs(step) * 1.0e-5) value = 0.0;
+    const double value = first + i * step;
     bool fitted = false;
     std::string text;
     IO_VTOC(static_cast<float>(value / scale), style.field_length, digits, keep_point, remove_zeros, false, fitted,
