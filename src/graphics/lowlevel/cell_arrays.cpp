@@ -1,5 +1,7 @@
 #include "graphics/lowlevel/cell_arrays.h"
 
+#include <utility>
+
 #include "dialogue/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
@@ -44,6 +46,8 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
       low -= 0.1f;
       high += 0.1f;
     }
+    // A negative value is widened the other way round.
+    if (low > high) std::swap(low, high);
   }
 }
 

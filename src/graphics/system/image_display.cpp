@@ -7,7 +7,13 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/annotation_drawing.h"
 #include "graphics/system/attribute_store.h"
+#include "graphics/system/axes.h"
+#include "graphics/system/colour_attributes.h"
+#include "graphics/system/colour_scale_bar.h"
+#include "graphics/system/graph_titles.h"
+#include "graphics/system/grids.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/image_cells.h"
@@ -60,6 +66,36 @@ GS_REGION fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_
   return page;
 }
 
+// The colour scale bar right of the drawn image on a landscape page, else
+// below it; the colour-table style is changed for the bar alone.
+void draw_scale_bar(const GS_REGION& image_page, float minimum, float maximum, const std::string& label,
+                    int32_t& status) {
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  GS_LUT_STYLE kept;
+  GS_INQLUTSTYLE(kept, status);
+  if (status != STATUS_GOOD) return;
+  GS_LUT_STYLE bar = kept;
+  if (y_extent / x_extent < 1.0f) {
+    bar.orientation = 1;
+    bar.x_min = image_page.x_max + 0.06f;
+    bar.y_min = image_page.y_min;
+    bar.x_max = image_page.x_max + 0.085f;
+    bar.y_max = image_page.y_max;
+  } else {
+    bar.orientation = 0;
+    bar.x_min = image_page.x_min;
+    bar.y_min = image_page.y_min - 0.125f;
+    bar.x_max = image_page.x_max;
+    bar.y_max = image_page.y_min - 0.1f;
+  }
+  GS_SET_LUTSTYLE(bar, status);
+  GS_LUTSCALE(minimum, maximum, label, status);
+  int32_t restore = STATUS_GOOD;
+  GS_SET_LUTSTYLE(kept, restore);
+}
+
 }  // namespace
 
 void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
@@ -100,6 +136,16 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
 
   GS_BACKGROUND(status);
   GS_2DMCELLARRAY(image, mode, minimum, maximum, status);
+
+  GS_AXISFRAME(status);
+  GS_GRID(status);
+  GS_TITLE(image.title, status);
+  GS_XLABEL(image.x_axis_label, status);
+  draw_scale_bar(page, minimum, maximum, image.z_axis_label, status);
+  GS_ATEXT(status);
+  GS_ARROWS(status);
+  GS_ALABELS(status);
+  GS_YLABEL(image.y_axis_label, status);
 
   GS_SET_IMAGESCALE(mode, minimum, maximum, status);
 }
