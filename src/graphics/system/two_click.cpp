@@ -9,6 +9,8 @@
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/graphics_session.h"
+#include "graphics/system/image_cells.h"
+#include "graphics/system/image_range.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
 #include "graphics/system/menus.h"
@@ -54,14 +56,17 @@ void restore_placement(const SavedPlacement& p) {
   PG_VIEWPORT(p.dgpp.x_min, p.dgpp.y_min, p.dgpp.x_max, p.dgpp.y_max, s);
 }
 
-// The block of pixels drawn enlarged into the column: the record's region
-// of interest is the block for the one drawing and is put back whatever
-// the drawing's outcome.
+// The block of pixels drawn enlarged into the column, in page coordinates:
+// the record's region of interest is the block for the one drawing and is
+// put back whatever the drawing's outcome.
 void draw_block(IMAGE_RECORD& image, const REGION_RECORD& block, const GS_REGION& column, int32_t& status) {
   GS_SET_DGPP(column.x_min, column.y_min, column.x_max, column.y_max, status);
   GS_SET_IDR(column.x_min, column.y_min, column.x_max, column.y_max, status);
   const REGION_RECORD roi = image.roi;
   image.roi = block;
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  GS_2DCELLARRAY(image, 0, minimum, maximum, status);
   image.roi = roi;
 }
 
@@ -72,13 +77,23 @@ void draw_page(IMAGE_RECORD& image, const REGION_RECORD& block, const GS_REGION&
   GS_LINESTYLE(1, 2.0f, 5, status);
   GS_FILLSTYLE(1, 1, status);
   GS_RECTANGLE(layout.glass_column, true, true, status);
-  PG_UNITYTRANSFORM(false, status);
   draw_block(image, block, layout.glass_column, status);
+  PG_UNITYTRANSFORM(false, status);
   GS_SET_MENULAYOUT(1, 1, 12, 6, status);
   GS_MENU(1, 0, {" "}, 2, 2, {"HELP", "CANCEL"}, layout.menu_column, status);
   const GS_REGION prompt_box{layout.glass_column.x_max, region.y_min, layout.menu_column.x_min, region.y_max};
   GS_PROMPT(false, 1, 1, {"SECOND CLICK WITHIN \"SPY-GLASS\""}, prompt_box, status);
   GS_UPDATE(status);
+}
+
+// The pixel whose centre lies nearest to a coordinate, among the axis
+// values up to the region's end.
+int32_t nearest_pixel(const std::vector<float>& axis, int32_t dim, int32_t end, float coordinate,
+                      int32_t& status) {
+  const int32_t held = std::min(dim, static_cast<int32_t>(axis.size()));
+  int32_t pixel = 1;
+  GS_CAL_WCTOPIX(held, end, axis.data(), coordinate, pixel, status);
+  return pixel;
 }
 
 }  // namespace
@@ -117,13 +132,11 @@ void GS_INP_TWOCLICK(bool spyglass, IMAGE_RECORD& image, const GS_REGION& region
   PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 0, 0.0f, 0.0f, status);
   SavedPlacement placement = keep_placement(status);
 
-  int32_t px = 1;
-  int32_t py = 1;
+  const int32_t px = nearest_pixel(image.XAXIS, image.dim.x, image.roi.x_end, x, status);
+  const int32_t py = nearest_pixel(image.YAXIS, image.dim.y, image.roi.y_end, y, status);
   REGION_RECORD block{};
   gs_cal_twoclick_block(px, image.roi.x_end, block.x_start, block.x_end);
   gs_cal_twoclick_block(py, image.roi.y_end, block.y_start, block.y_end);
-  (void)x;
-  (void)y;
   const float columns = static_cast<float>(block.x_end - block.x_start + 1);
   const float rows = static_cast<float>(block.y_end - block.y_start + 1);
 

@@ -207,6 +207,48 @@ TEST_F(CoordinateMenu, ArgumentChecks) {
   EXPECT_EQ(fake_x11().event_calls, 0);
 }
 
+TEST_F(CoordinateMenu, SecondClickInTheEnlargedBlockGivesAPixelPosition) {
+  IMAGE_RECORD image = pixel_image(100, 100);
+  gs_store().two_click = true;
+  const GS_COORDINATE_LAYOUT l = gs_coordinate_layout(gui);
+  // First click on pixel (3, 50): the block is columns 1..21, rows 40..60.
+  // The second click a quarter across and half up the enlargement column.
+  fake_x11().events = {at_data(2.6f, 49.7f),
+                       press_at(gui.x_min + 0.25f * l.side, (gui.y_min + gui.y_max) / 2.0f)};
+  int32_t count = 1;
+  std::vector<float> x(1), y(1);
+  input(image, false, 1, count, x, y);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(count, 1);
+  EXPECT_NEAR(x[0], 0.25f * 21.0f, 1e-3f);
+  EXPECT_NEAR(y[0], 0.5f * 21.0f + 39.0f, 1e-3f);
+  EXPECT_EQ(calls_named("RMCA nomask 21 21"), 1);
+  EXPECT_TRUE(drawn("SECOND CLICK WITHIN \"SPY-GLASS\""));
+  // The record and the image's placement are as they were.
+  EXPECT_EQ(image.roi.x_start, 1);
+  EXPECT_EQ(image.roi.y_end, 100);
+  GS_REGION dgpp{};
+  GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
+  EXPECT_FLOAT_EQ(dgpp.x_min, 0.1f);
+  float w[4] = {};
+  PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
+  EXPECT_FLOAT_EQ(w[2], 100.0f);
+}
+
+TEST_F(CoordinateMenu, CancelOfTheSecondClickDropsOnlyThatPoint) {
+  IMAGE_RECORD image = pixel_image(100, 100);
+  gs_store().two_click = true;
+  // CANCEL of the second click, then a one-click point after switching.
+  fake_x11().events = {at_data(50.0f, 50.0f), button(2, 2), button(4, 4), at_data(20.0f, 30.0f)};
+  int32_t count = 1;
+  std::vector<float> x(1), y(1);
+  input(image, false, 1, count, x, y);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(count, 1);
+  EXPECT_NEAR(x[0], 20.0f, 1e-3f);
+  EXPECT_TRUE(fake_x11().events.empty());
+}
+
 TEST(TwoClickBlock, TwentyOnePixelsRoundTheClickInsideTheImage) {
   struct Case {
     int32_t pixel, end;
