@@ -262,6 +262,7 @@ struct GS_ATTRIBUTE_STORE {
   GS_LUT_STYLE lut_style{};
   std::array<GS_RGB, GS_NUM_COLOURS> colours{};
   std::array<int32_t, GS_NUM_COLOURS> colour_indices{};
+  std::array<GS_RGB, 256> image_colour_table{};  // kept between colour-table builds
   bool background_fill = true;
   int32_t background_colour = 2;
 
