@@ -65,9 +65,11 @@ float monotonic_gradient(float x_prev, float y_prev, float x, float y, float x_n
   const float s1 = MA_LINEGRADIENT(x_prev, y_prev, x, y);
   const float s2 = MA_LINEGRADIENT(x, y, x_next, y_next);
   if (!((s1 > 0.0f && s2 > 0.0f) || (s1 < 0.0f && s2 < 0.0f))) return 0.0f;
-  const float a = ((x_next - x) / (x_next - x_prev) + 1.0f) / 3.0f;
-  const float g = 1.0f / (a / s1 + (1.0f - a) / s2);
   // Neighbours at one x value leave the weight undefined: a flat tangent.
+  const float span = x_next - x_prev;
+  if (span == 0.0f) return 0.0f;
+  const float a = ((x_next - x) / span + 1.0f) / 3.0f;
+  const float g = 1.0f / (a / s1 + (1.0f - a) / s2);
   return std::isfinite(g) ? g : 0.0f;
 }
 
