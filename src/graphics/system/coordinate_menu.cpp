@@ -18,6 +18,7 @@
 #include "graphics/system/menus.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/plot_data.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/spyglass.h"
 #include "graphics/system/two_click.h"
@@ -71,6 +72,7 @@ void draw_interface(Input& in, int32_t& status) {
 // The whole page again: the data, the points so far and the interface.
 void redraw_page(Input& in, int32_t count, const std::vector<float>& x, const std::vector<float>& y,
                  int32_t& status) {
+  GS_MPLOT(in.image, status);
   gs_draw_points(in.join, count, x, y, status);
   draw_interface(in, status);
 }
@@ -134,6 +136,7 @@ bool clicked_points(Input& in, int32_t max, int32_t& count, std::vector<float>& 
                                y[static_cast<std::size_t>(count - 1)], status);
         }
         redraw_page(in, count, x, y, status);
+        GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
       } else if (command == "KEYBOARD") {
         const std::size_t i = static_cast<std::size_t>(count);
         float px = x[i];

@@ -16,6 +16,7 @@
 #include "graphics/system/menus.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/plot_data.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/spyglass.h"
 
@@ -86,6 +87,16 @@ void draw_page(IMAGE_RECORD& image, const REGION_RECORD& block, const GS_REGION&
   GS_UPDATE(status);
 }
 
+// The current data and the points so far drawn again, in the image's own
+// placement; gives the placement the new drawing left.
+SavedPlacement replot(IMAGE_RECORD& image, bool join, int32_t count, const std::vector<float>& X,
+                      const std::vector<float>& Y, const SavedPlacement& kept, int32_t& status) {
+  restore_placement(kept);
+  GS_MPLOT(image, status);
+  gs_draw_points(join, count, X, Y, status);
+  return keep_placement(status);
+}
+
 // The pixel whose centre lies nearest to a coordinate, among the axis
 // values up to the region's end.
 int32_t nearest_pixel(const std::vector<float>& axis, int32_t dim, int32_t end, float coordinate,
@@ -151,14 +162,15 @@ void GS_INP_TWOCLICK(bool spyglass, IMAGE_RECORD& image, const GS_REGION& region
     GS_INP_MENUCHOICE(2, 2, items, GS_WAIT_OFF_BOXES, type, command, cx, cy, status);
     if (status != STATUS_GOOD) break;
     if (type == GS_TYPE_CHOICE && command == "HELP") {
+      // The message box covers the page: the image comes back with it.
       GS_MESSAGE(info_lines, info_lines, info, status);
+      placement = replot(image, join, count, X, Y, placement, status);
       draw_page(image, block, region, layout, status);
     } else if (type == GS_TYPE_CHOICE && command == "CANCEL") {
       cancelled = true;
       break;
     } else if (type == GS_TYPE_REDRAW) {
-      gs_draw_points(join, count, X, Y, status);
-      placement = keep_placement(status);
+      placement = replot(image, join, count, X, Y, placement, status);
       draw_page(image, block, region, layout, status);
     } else if (type == GS_TYPE_OFF_BOXES) {
       const float u = PG_WC2PC(true, cx, status);

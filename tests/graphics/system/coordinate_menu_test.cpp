@@ -8,6 +8,7 @@
 
 #include "coordinate_input_fixture.h"
 #include "graphics/system/coordinate_menu.h"
+#include "graphics/system/plot_data.h"
 #include "graphics/system/two_click.h"
 
 namespace talvo::test {
@@ -145,6 +146,43 @@ TEST_F(CoordinateMenu, TheClickModeSwitchIsKeptForTheNextInput) {
   ASSERT_NE(one, t.end());
   ASSERT_NE(two, t.end());
   EXPECT_LT(one, two);
+}
+
+TEST_F(CoordinateMenu, HelpAndRepaintRedrawTheDataThePointsAndTheButtons) {
+  IMAGE_RECORD image = pixel_image(100, 100);
+  // The image as the current data drawing places it; the redraws place it
+  // the same way.
+  GS_MPLOT(image, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  GS_REGION dddr{}, dgpp{};
+  GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
+  GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
+  auto at = [&](float u, float v) {
+    return press_at(dgpp.x_min + (u - dddr.x_min) / (dddr.x_max - dddr.x_min) * (dgpp.x_max - dgpp.x_min),
+                    dgpp.y_min + (v - dddr.y_min) / (dddr.y_max - dddr.y_min) * (dgpp.y_max - dgpp.y_min));
+  };
+  fake_x11().calls.clear();
+  fake_x11().primitives.clear();
+  fake_x11().events = {at(20.0f, 30.0f), button(2, 4), ok(), resize_to(500, 707), at(60.0f, 70.0f)};
+  int32_t count = 2;
+  std::vector<float> x(2), y(2);
+  input(image, true, 2, count, x, y);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(count, 2);
+  EXPECT_NEAR(x[0], 20.0f, 0.01f);
+  EXPECT_NEAR(y[1], 70.0f, 0.01f);
+  EXPECT_TRUE(drawn("Click on the peak"));
+  // The image after the help and after the repaint; the first point's mark
+  // each time as well.
+  EXPECT_EQ(calls_named("RMCA"), 2);
+  EXPECT_EQ(markers().size(), 12u);
+  // The spy-glass stops for the help and starts again with the buttons.
+  std::vector<std::string> glass;
+  for (const std::string& c : fake_x11().calls) {
+    if (c.rfind("SPYGLASS", 0) == 0) glass.push_back(c.substr(0, 11));
+  }
+  EXPECT_EQ(glass, (std::vector<std::string>{"SPYGLASS -1", "SPYGLASS 0 ", "SPYGLASS -1", "SPYGLASS -1",
+                                             "SPYGLASS 0 "}));
 }
 
 TEST_F(CoordinateMenu, KeyboardButtonTakesATypedPoint) {
