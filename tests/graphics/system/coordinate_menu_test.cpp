@@ -273,6 +273,24 @@ TEST_F(CoordinateMenu, SecondClickInTheEnlargedBlockGivesAPixelPosition) {
   EXPECT_FLOAT_EQ(w[2], 100.0f);
 }
 
+TEST_F(CoordinateMenu, TwoClickWorksOnAnImageNarrowerThanTheBlock) {
+  // An 8 by 8 image over the data square 0..100: the block is the whole
+  // image, and the second click is scaled by its 8 pixels.
+  IMAGE_RECORD image = pixel_image(8, 8);
+  gs_store().two_click = true;
+  const GS_COORDINATE_LAYOUT l = gs_coordinate_layout(gui);
+  fake_x11().events = {at_data(50.0f, 50.0f), press_at(gui.x_min + 0.5f * l.side, gui.y_max)};
+  int32_t count = 1;
+  std::vector<float> x(1), y(1);
+  input(image, false, 1, count, x, y);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(calls_named("RMCA nomask 8 8"), 1);
+  EXPECT_NEAR(x[0], 4.0f, 1e-3f);
+  EXPECT_NEAR(y[0], 8.0f, 1e-3f);
+  EXPECT_EQ(image.roi.x_end, 8);
+  EXPECT_EQ(image.roi.y_start, 1);
+}
+
 TEST_F(CoordinateMenu, CancelOfTheSecondClickDropsOnlyThatPoint) {
   IMAGE_RECORD image = pixel_image(100, 100);
   gs_store().two_click = true;
