@@ -3,6 +3,7 @@
 // the rubber band, the marks, the console line per point, the recorded
 // macro and log, one point in page coordinates, and the argument checks.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,37 @@ TEST_F(CoordinateInput, MacroAnswersThePromptsAndIsRecordedOnce) {
   EXPECT_EQ(recorded_lines(), (std::vector<std::string>{"2", "1.5", "2.5", "3", "4"}));
   const std::string log = read_file("coordinates.log");
   EXPECT_NE(log.find("GRAPHICAL INPUT: 0.1500000E+01 0.2500000E+01\n"), std::string::npos) << log;
+}
+
+TEST_F(CoordinateInput, RecordedClicksReplayAsTheSamePoints) {
+  open_files();
+  fake_x11().events = {at_data(12.345678f, 98.7f), at_data(0.5f, 33.3333f)};
+  int32_t count = 2;
+  std::vector<float> clicked(2), clicked_y(2);
+  {
+    ConsoleCapture quiet;
+    GS_INP_FCOORDINATES(1, {"CLICK"}, {"info"}, false, 2, count, clicked, clicked_y, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  close_files();
+
+  std::string name = "coordinates.mac";
+  {
+    ConsoleCapture quiet;
+    IO_OPEN_INMACRO(false, name, status);
+  }
+  count = 2;
+  std::vector<float> replayed(2), replayed_y(2);
+  {
+    ConsoleCapture quiet;
+    GS_INP_FCOORDINATES(1, {"CLICK"}, {"info"}, false, 2, count, replayed, replayed_y, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(count, 2);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(replayed[i], clicked[i], 1e-6f * std::fabs(clicked[i]) + 1e-6f);
+    EXPECT_NEAR(replayed_y[i], clicked_y[i], 1e-6f * std::fabs(clicked_y[i]) + 1e-6f);
+  }
 }
 
 TEST_F(CoordinateInput, MacroCountAboveTheMaximumIsRefused) {
