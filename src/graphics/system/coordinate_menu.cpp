@@ -179,6 +179,9 @@ bool clicked_points(Input& in, int32_t max, int32_t& count, std::vector<float>& 
     if (gs_store().two_click && in.two_d) {
       GS_INP_TWOCLICK(in.glass, in.image, in.region, in.prompt, in.info_lines, in.info, in.join, cx, cy, max,
                       target, count, x, y, status);
+      // A repaint during the second click may have placed the image anew.
+      int32_t s = STATUS_GOOD;
+      GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, s);
       // CANCEL of the second click drops this point only.
       if (status == STATUS_USER_ESCAPE) {
         status = STATUS_GOOD;
