@@ -13,11 +13,11 @@
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/message_boxes.h"
+#include "graphics/system/plot_data.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
 
@@ -106,7 +106,7 @@ void TVO_INTEGRATE(std::string_view input_file, int32_t& lorentz_type, int32_t& 
                     kept.parallax, status);
   if (status == STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
-    TVO_NOT_YET("Redrawing the current data (GS_MPLOT, graphics system)");
+    GS_MPLOT(image, status);
     return;
   }
   if (status != STATUS_GOOD) return;

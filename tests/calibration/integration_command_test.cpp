@@ -28,6 +28,11 @@ class IntegrateCommand : public ScriptedInput {
     program_state& ms = main_state();
     ms.data_records[0] = filled_image(64, 64, 1.0f);
     ms.data_records[0].title = "ring image   ";
+    // Pixel centres, as the program gives every data record.
+    for (std::size_t i = 0; i < 64; ++i) {
+      ms.data_records[0].XAXIS[i] = static_cast<float>(i) + 0.5f;
+      ms.data_records[0].YAXIS[i] = static_cast<float>(i) + 0.5f;
+    }
     ms.data_records[1] = output_record(200, 2);
     ms.experiment_records[0] = geometry(0.1f, 32.0f, 32.0f);
     ms.experiment_records[1] = geometry(9.0f, 0.0f, 0.0f);  // stale geometry in the memory
@@ -126,7 +131,9 @@ TEST_F(IntegrateCommand, AnEscapeFromTheFormIntegratesNothing) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(record_pointers().current_data, &main_state().data_records[0]);
   EXPECT_FALSE(main_state().data_records[1].defined);
-  EXPECT_TRUE(has_line(lines, "WARNING: Redrawing the current data"));
+  // The data are redrawn; with the graphics closed that draws nothing and
+  // says nothing.
+  EXPECT_FALSE(has_line(lines, "WARNING: Redrawing the current data"));
 }
 
 TEST_F(IntegrateCommand, AMemoryRecordWithoutDimensionsIsRefused) {

@@ -1,5 +1,7 @@
 #include "graphics/lowlevel/cell_arrays.h"
 
+#include <utility>
+
 #include "dialogue/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
@@ -44,6 +46,8 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
       low -= 0.1f;
       high += 0.1f;
     }
+    // A negative value is widened the other way round.
+    if (low > high) std::swap(low, high);
   }
 }
 
@@ -76,17 +80,19 @@ void PG_CELLARRAY(float x_min, float y_min, float x_max, float y_max, int32_t x_
       [&](int32_t& s) { PG_PS_CA(x_min, y_min, x_max, y_max, x_dim, y_dim, x_start, y_start, nx, ny, array, s); });
 }
 
-void PG_RMASKCELLARRAY(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image,
-                       float minimum, float maximum, int32_t mask_colour, int32_t& status) {
-  static constexpr const char* POSITION = "Subroutine PG_RMASKCELLARRAY V0.8 ";
-  if (status_bad_on_entry(status, POSITION)) return;
+namespace {
+
+// A real image scaled into the image colour range; masked elements take the
+// mask colour when use_mask is set and the record's mask is in use.
+void real_cells(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image, float minimum,
+                float maximum, bool use_mask, int32_t mask_colour, const char* position, int32_t& status) {
   IO_IMAGE_CHECK(image, status);
   if (status != STATUS_GOOD || pg_image_fault(image) != 0) {
-    status_fail(status, PG_BAD_IMAGE, POSITION);
+    status_fail(status, PG_BAD_IMAGE, position);
     return;
   }
   if (mask_colour < 0 || mask_colour > 255) {
-    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    status_fail(status, PG_BAD_ARGUMENT, position);
     return;
   }
   PG_WORKSTATION_TABLE& t = pg_table();
@@ -95,19 +101,29 @@ void PG_RMASKCELLARRAY(float x_min, float y_min, float x_max, float y_max, const
   pg_adjust_display_range(t.log_z, minimum, maximum, low, high);
   const int32_t nx = IO_REGION_NX(image.roi);
   const int32_t ny = IO_REGION_NY(image.roi);
-  const uint8_t* mask = image.mask.empty() ? nullptr : image.mask.data();
+  const bool masked = use_mask && image.mask_defined;
+  const uint8_t* mask = masked && !image.mask.empty() ? image.mask.data() : nullptr;
   pg_dispatch_active(
       status, PG_DRIVER_FAILED, "Function PG_X11_RMCA",
       [&](int32_t& code) {
         if (pg_x11().set_imagemode) pg_x11().set_imagemode(t.log_z);
         if (pg_x11().rmca)
-          pg_x11().rmca(image.mask_defined, x_min, y_min, x_max, y_max, image.dim.x, image.dim.y, image.roi.x_start,
+          pg_x11().rmca(masked, x_min, y_min, x_max, y_max, image.dim.x, image.dim.y, image.roi.x_start,
                         image.roi.y_start, nx, ny, image.data.data(), mask, low, high, mask_colour, code);
         int32_t s = STATUS_GOOD;
         if (code == 1) IO_WRITE("ERROR: Function PG_X11_RMCA failed to allocate memory for image display", s);
         if (code == 2) IO_WRITE("ERROR: Function PG_X11_RMCA failed because of bad data scaling range", s);
       },
-      [&](int32_t& s) { PG_PS_RMCA(x_min, y_min, x_max, y_max, image, low, high, mask_colour, s); });
+      [&](int32_t& s) { pg_ps_real_image(x_min, y_min, x_max, y_max, image, use_mask, low, high, mask_colour, s); });
+}
+
+}  // namespace
+
+void PG_RMASKCELLARRAY(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image,
+                       float minimum, float maximum, int32_t mask_colour, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_RMASKCELLARRAY V0.8 ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  real_cells(x_min, y_min, x_max, y_max, image, minimum, maximum, true, mask_colour, POSITION, status);
 }
 
 void PG_REALCELLARRAY(float x_min, float y_min, float x_max, float y_max, const IMAGE_RECORD& image,
@@ -119,8 +135,8 @@ void PG_REALCELLARRAY(float x_min, float y_min, float x_max, float y_max, const 
     status_fail(status, PG_BAD_VALUE, POSITION);
     return;
   }
-  // The record is read only, so its mask word leaves the call as it came.
-  PG_RMASKCELLARRAY(x_min, y_min, x_max, y_max, image, minimum, maximum, 1, status);
+  // The mask is never consulted, whatever the record's mask word says.
+  real_cells(x_min, y_min, x_max, y_max, image, minimum, maximum, false, 1, POSITION, status);
 }
 
 void PG_SPYGLASS(bool on, const IMAGE_RECORD& image, const float page[4], const float glass[4], int32_t columns,

@@ -317,6 +317,7 @@ struct GS_ATTRIBUTE_STORE {
   GS_LUT_STYLE lut_style{};
   std::array<GS_RGB, GS_NUM_COLOURS> colours{};
   std::array<int32_t, GS_NUM_COLOURS> colour_indices{};
+  std::array<GS_RGB, 256> image_colour_table{};  // kept between colour-table builds
   bool background_fill = true;
   int32_t background_colour = 2;
 
@@ -346,6 +347,9 @@ struct GS_ATTRIBUTE_STORE {
   std::string colour_answer = std::string(10, ' ');
   GS_SELECTION_LAYOUT selection_layout{};
   GS_FILE_SELECTION_STATE file_selection{};
+  // Coordinate input refines each click by a second click in an enlarged
+  // block of pixels; chosen with the input's switch button.
+  bool two_click = false;
 
   // Three-dimensional plots.
   GS_3D_VIEW view_3d{};

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/coordinate_input.h"
+#include "graphics/system/coordinate_menu.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/file_selection.h"
 #include "graphics/system/graphics_session.h"
@@ -31,9 +32,7 @@ int32_t capacity(const std::vector<std::string>& lines) { return std::max<int32_
 }  // namespace
 
 // Each service is the graphics system's routine, with the line counts taken
-// from the texts. The coordinate input and the position mark are not built
-// yet: they say so and leave the status good, with the answer a caller needs
-// to go on (no point is clicked).
+// from the texts.
 void MacroGraphics::GS_INQ_WINDOWFORMAT(int32_t& format, float& width, float& height, int32_t& status) {
   ::GS_INQ_WINDOWFORMAT(format, width, height, status);
 }
@@ -107,11 +106,18 @@ void MacroGraphics::PG_TEXTFONT(int32_t font, int32_t& status) {
   if (PG_INQ_OPEN(status)) ::PG_TEXTFONT(font, status);
 }
 
-void MacroGraphics::GS_INPS_FCOORDINATES(const IMAGE_RECORD&, std::string_view, const std::vector<std::string>&, int,
-                                         int& num_points, std::vector<float>&, std::vector<float>&, int32_t& status) {
-  if (status != STATUS_GOOD) return;
-  TVO_NOT_YET("GS_INPS_FCOORDINATES (coordinate input, graphics system)");
-  num_points = 0;
+// The record is copied because the input narrows the region of interest
+// of the record it shows for a moment (the enlarged block of a two-click
+// point). The spy-glass is allowed, the points are not joined.
+void MacroGraphics::GS_INPS_FCOORDINATES(const IMAGE_RECORD& data, std::string_view prompt,
+                                         const std::vector<std::string>& help, int max_points, int& num_points,
+                                         std::vector<float>& x, std::vector<float>& y, int32_t& status) {
+  IMAGE_RECORD shown = data;
+  const std::vector<std::string> info = help.empty() ? std::vector<std::string>{" "} : help;
+  int32_t points = num_points;
+  ::GS_INPS_FCOORDINATES(true, shown, std::string(prompt), count(info), info, false, max_points, points, x, y,
+                         status);
+  num_points = points;
 }
 
 void MacroGraphics::GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help,
@@ -122,9 +128,7 @@ void MacroGraphics::GS_FILESELECTION(const std::vector<std::string>& prompt, con
   cancelled = retstat != GS_SELECTION_CHOSEN;
 }
 
-void MacroGraphics::GS_MARK(float, float, float, int32_t& status) {
-  if (status == STATUS_GOOD) TVO_NOT_YET("GS_MARK (position mark, graphics system)");
-}
+void MacroGraphics::GS_MARK(float x, float y, float size, int32_t& status) { ::GS_MARK(x, y, size, status); }
 
 namespace {
 MacroGraphics g_graphics_system;

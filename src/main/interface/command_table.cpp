@@ -6,6 +6,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/records.h"
 #include "graphics/system/postscript_output.h"
+#include "graphics/system/region_input.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
 
@@ -137,7 +138,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"RECALL", "RECALL: Recall data set from internal memory", "R", "FIT", a::recall},
     {"REFLECT", "REFLECT: Reflect data about input line, output in memory", "1", "EXCHANGE", a::reflect},
     {"REGION", "REGION: Change region of interest", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"REGION\" (GS_INP_2DREGION, graphics system)"); }},
+     [](C&, int32_t& status) { GS_INP_2DREGION(*record_pointers().current_data, status); }},
     {"RING (ADD POWDER RING)", "RING (ADD POWDER RING): Add powder diffraction ring to data", "1", D, a::powder_ring},
     {"ROI", "ROI: Defined Region Of Interest (Region Of Interest) (pixels)", "1", D, a::pixel_region},
     {"ROTATE LUT", "ROTATE LUT: Interactive rotation of the colour table", "", S,

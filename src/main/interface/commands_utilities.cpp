@@ -10,6 +10,8 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/plot_data.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/information.h"
@@ -149,8 +151,10 @@ void image(command_context& c, int32_t&) {
   c.display_command = "IMAGE";
 }
 
-void plot_data(command_context& c, int32_t&) {
-  TVO_NOT_YET("\"PLOT DATA\" (GS_MPLOT, graphics system)");
+void plot_data(command_context& c, int32_t& status) {
+  GS_MPLOT(*record_pointers().current_data, status);
+  c.graphics_type = "image";
+  GS_UPDATE(status);
   c.display_command = "PLOT DATA";
 }
 

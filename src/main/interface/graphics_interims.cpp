@@ -16,9 +16,4 @@ void TVO_DRAW_BANNER(std::string_view, bool, int32_t& status) {
   TVO_NOT_YET("The banner page (TVO_DRAW_BANNER, image display)");
 }
 
-void GS_COLOURS(int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_COLOURS ")) return;
-  TVO_NOT_YET("GS_COLOURS (graphics colour table)");
-}
-
 }  // namespace talvo::interim

@@ -7,24 +7,15 @@
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/colour_attributes.h"
+#include "graphics/system/colour_tables.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/page_regions.h"
-#include "main/interface/graphics_interims.h"
 #include "main/records/main_state.h"
 
 using namespace talvo;
 
 namespace talvo {
-
-int32_t colour_table_number(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  text = text.substr(0, end);
-  for (std::size_t i = 0; i < COLOUR_TABLE_NAMES.size(); ++i)
-    if (text == COLOUR_TABLE_NAMES[i]) return static_cast<int32_t>(i + 1);
-  return 0;
-}
 
 int read_logical_fields(std::string_view text, int count, int width, bool* flags) {
   for (int i = 0; i < count; ++i) flags[i] = false;
@@ -92,11 +83,11 @@ void apply_display_settings(bool graphics_on, int32_t& status) {
   if (found == 0 && graphics_on) {
     GS_LUT_STYLE style{};
     GS_INQLUTSTYLE(style, status);
-    const int32_t table = colour_table_number(text);
+    const int32_t table = gs_colour_table_number(text);
     if (table > 0) {
       style.table = table;
       GS_SET_LUTSTYLE(style, status);
-      interim::GS_COLOURS(status);
+      GS_COLOURS(status);
     }
   }
 

@@ -2,7 +2,6 @@
 // experiment geometry and the input options.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -10,15 +9,6 @@
 #include "main/records/input_options.h"
 
 namespace talvo {
-
-// Names of the colour tables, numbered 1 to 11 in this order.
-inline constexpr std::array<std::string_view, 11> COLOUR_TABLE_NAMES = {
-    "COLOUR WHEEL", "GEOGRAPHICAL", "GREY-SCALE", "INVERSE GREY-SCALE", "ORIGINAL",          "PSYCHOLOGIAL",
-    "REPEATING",    "TEMPERATURE",  "TRIAL",      "UPSIDE DOWN",        "BLACK-PURPLE-WHITE"};
-
-// The number (1 to 11) of the colour table whose name equals the text, blank
-// padded and case kept; 0 when none does.
-int32_t colour_table_number(std::string_view text);
 
 // Reads `count` logical fields of `width` characters each, as a formatted
 // read does: blanks, an optional ".", then T or F in either case; the rest of

@@ -1,11 +1,12 @@
 // The graphics services binding that the program installs: each built
 // service reaches the graphics system's routine through the recording window
-// driver, the yes/no question keeps every prompt line, and the services not
-// built yet still say so.
+// driver, the yes/no question keeps every prompt line, the coordinate
+// input takes a click, and the services not built yet still say so.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/macro_graphics.h"
 #include "gs_drawing_fixture.h"
@@ -137,18 +138,37 @@ TEST_F(MacroGraphicsBinding, FileSelectionGivesTheNameOrTheCancel) {
   EXPECT_EQ(out.find("not available"), std::string::npos) << out;
 }
 
-TEST_F(MacroGraphicsBinding, ServicesNotBuiltSaySo) {
+TEST_F(MacroGraphicsBinding, CoordinateInputAndMarkReachTheWindow) {
   MacroGraphics& g = macro_graphics();
-  std::string out;
+  // A 10 by 10 image drawn over the data square 0..10 in the page square
+  // (0.1, 0.4)..(0.6, 0.9).
+  IMAGE_RECORD data;
+  data.defined = true;
+  data.dim = DIM_RECORD{10, 10};
+  data.size = data.dim;
+  data.roi = REGION_RECORD{1, 1, 10, 10};
+  data.data.assign(100, 0.0f);
+  GS_SET_DDDR(0.0f, 0.0f, 10.0f, 10.0f, status);
+  GS_SET_DGPP(0.1f, 0.4f, 0.6f, 0.9f, status);
+  PG_DATAWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+  PG_VIEWPORT(0.1f, 0.4f, 0.6f, 0.9f, status);
+  fake_x11().events = {press_at(0.1f + 3.5f / 20.0f, 0.4f + 4.5f / 20.0f)};
+  int num_points = 0;
+  std::vector<float> x(1), y(1);
   {
-    ConsoleCapture console;
-    g.GS_MARK(0.5f, 0.5f, 1.0f, status);
-    out = console.text();
+    ConsoleCapture quiet;
+    g.GS_INPS_FCOORDINATES(data, "Click the peak", {"help"}, 1, num_points, x, y, status);
   }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(num_points, 1);
+  EXPECT_NEAR(x[0], 3.5f, 1e-4f);
+  EXPECT_NEAR(y[0], 4.5f, 1e-4f);
+  EXPECT_GE(written_at("CANCEL"), 0);
+  EXPECT_GE(written_at("Click the peak"), 0);
+  fake_x11().primitives.clear();
+  g.GS_MARK(x[0], y[0], 1.0f, status);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_NE(out.find("GS_MARK (position mark, graphics system) is not available"), std::string::npos) << out;
-
-  install_graphics_services();
+  EXPECT_EQ(primitives_of("PM").size(), 3u);
 }
 
 }  // namespace

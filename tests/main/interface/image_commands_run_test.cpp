@@ -83,5 +83,20 @@ TEST_F(ProgramRun, PoissonNoiseKeepsTheMean) {
   EXPECT_NEAR(reported(r, "INFO:  Standard deviation value = "), std::sqrt(50.0), 0.03);
 }
 
+TEST_F(ProgramRun, RegionTakesLimitsInAxisUnits) {
+  // Pixel i of created data spans i - 1 to i: 2.2 lies in pixel 3. A limit
+  // beyond the data is asked again.
+  const Outcome r = run("-nogr -dim16x16", "CREATE DATA\n8\n8\nREGION\n9\n2.2\n3.2\n5.2\n6.2\n"
+                                           "PIXEL REGION\n\n\n\n\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string text = joined(r);
+  EXPECT_EQ(text.find("is not available in this version"), std::string::npos) << text;
+  for (const char* prompt :
+       {"X-MINIMUM VALUE (Range: 0.0 to 8.000000) [0.500000]:", "Y-MINIMUM VALUE (Range: 0.0 to 8.000000) [0.500000]:",
+        "X-MAXIMUM VALUE (Range: 2.200000 to 8.000000) [7.500000]:", "X-LOWER LIMIT (Range: 1 to 8) [3]:",
+        "Y-LOWER LIMIT (Range: 1 to 8) [4]:", "X-UPPER LIMIT (Range: 3 to 8) [6]:", "Y-UPPER LIMIT (Range: 4 to 8) [7]:"})
+    EXPECT_NE(text.find(prompt), std::string::npos) << prompt << "\n" << text;
+}
+
 }  // namespace
 }  // namespace talvo::test

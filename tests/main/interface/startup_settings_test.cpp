@@ -12,6 +12,7 @@
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/colour_attributes.h"
+#include "graphics/system/colour_tables.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/image_attributes.h"
@@ -26,14 +27,6 @@ using talvo::test::ConsoleCapture;
 
 namespace {
 
-const std::string kColoursWarning = "WARNING: GS_COLOURS (graphics colour table) is not available in this version\n";
-
-// Times the text occurs in the console text.
-int occurrences(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 class StartupSettingsTest : public talvo::test::FreshRun {
  protected:
@@ -209,9 +202,12 @@ TEST_F(StartupSettingsTest, ColourTableByItsExactName) {
     before.levels = 12;
     GS_SET_LUTSTYLE(before, status);
     put("COLOUR_TABLE", c.text);
+    const std::array<PG_COLOUR, 256> colours_before = pg_table().colours;
     run(c.graphics_on);
     ASSERT_EQ(status, STATUS_GOOD);
-    // Only the table number changes; the colours are loaded anew once.
+    EXPECT_EQ(console, "");
+    // Only the table number changes, and the image colours are loaded from
+    // that table with the kept number of levels.
     const GS_LUT_STYLE after = lut_style();
     EXPECT_EQ(after.table, c.table > 0 ? c.table : 7);
     EXPECT_FALSE(after.bar);
@@ -219,10 +215,28 @@ TEST_F(StartupSettingsTest, ColourTableByItsExactName) {
     EXPECT_EQ(after.x_min, 0.25f);
     EXPECT_EQ(after.y_max, before.y_max);
     EXPECT_EQ(after.levels, 12);
-    EXPECT_EQ(occurrences(console, kColoursWarning), c.table > 0 ? 1 : 0);
+    std::array<GS_RGB, 256> expected{};
+    const int32_t first = pg_table().image_first;
+    const int32_t last = pg_table().image_last;
+    if (c.table > 0) {
+      const GS_MASTER_TABLE& master = gs_master_table(c.table);
+      GS_CAL_COLOURTABLE(master.count, master.count, master.entries, first, last, 12, 256, expected.data(), status);
+    }
+    for (int32_t i = first; i <= last; ++i) {
+      const PG_COLOUR& got = pg_table().colours[static_cast<std::size_t>(i)];
+      const PG_COLOUR& old = colours_before[static_cast<std::size_t>(i)];
+      const GS_RGB& e = expected[static_cast<std::size_t>(i)];
+      if (c.table > 0) {
+        EXPECT_EQ(got.red, e.red) << i;
+        EXPECT_EQ(got.blue, e.blue) << i;
+      } else {
+        EXPECT_EQ(got.red, old.red) << i;
+        EXPECT_EQ(got.green, old.green) << i;
+      }
+    }
   }
-  EXPECT_EQ(colour_table_number("PSYCHOLOGIAL"), 6);
-  EXPECT_EQ(colour_table_number(""), 0);
+  EXPECT_EQ(gs_colour_table_number("PSYCHOLOGIAL"), 6);
+  EXPECT_EQ(gs_colour_table_number(""), 0);
 }
 
 TEST_F(StartupSettingsTest, IntensityScalingAndTheYRangeOfGraphs) {

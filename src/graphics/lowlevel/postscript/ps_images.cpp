@@ -204,6 +204,11 @@ void PG_PS_BCA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_
 
 void PG_PS_RMCA(float x1, float y1, float x2, float y2, const IMAGE_RECORD& image, float minimum, float maximum,
                 int32_t mask_colour, int32_t& status) {
+  pg_ps_real_image(x1, y1, x2, y2, image, true, minimum, maximum, mask_colour, status);
+}
+
+void talvo::pg_ps_real_image(float x1, float y1, float x2, float y2, const IMAGE_RECORD& image, bool use_mask,
+                             float minimum, float maximum, int32_t mask_colour, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_PS_RMCA V0.4 ";
   if (status_bad_on_entry(status, POSITION)) return;
   IO_IMAGE_CHECK(image, status);
@@ -248,7 +253,7 @@ void PG_PS_RMCA(float x1, float y1, float x2, float y2, const IMAGE_RECORD& imag
     }
   }
 
-  const bool use_mask = image.mask_defined;
+  const bool masking = use_mask && image.mask_defined;
   const double per_block = static_cast<double>(b.bx) * static_cast<double>(b.by);
   CellWriter out(status);
   for (int32_t j = 0; j < b.up && status == STATUS_GOOD; ++j) {
@@ -259,7 +264,7 @@ void PG_PS_RMCA(float x1, float y1, float x2, float y2, const IMAGE_RECORD& imag
         for (int32_t u = 0; u < b.bx; ++u) {
           const std::size_t e =
               element(image.dim.x, image.roi.x_start + i * b.bx + u, image.roi.y_start + j * b.by + v);
-          if (use_mask && (image.mask[e] & 1) != 0) masked = true;
+          if (masking && (image.mask[e] & 1) != 0) masked = true;
           sum += static_cast<double>(image.data[e]);
         }
       }

@@ -94,7 +94,7 @@ void ask_to_close(Display* d, Window w) {
 
 }  // namespace
 
-bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
+bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int x, int y, int timeout_ms) {
   Display* d = open_display();
   if (d == nullptr) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -102,7 +102,7 @@ bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
   Window w = 0;
   while (!clicked && std::chrono::steady_clock::now() < end) {
     if (w == 0) w = find_window(d, DefaultRootWindow(d), title);
-    if (w != 0 && yellow_at(d, w, x, y)) {
+    if (w != 0 && yellow_at(d, w, yellow_x, yellow_y)) {
       send_button(d, w, true, x, y);
       send_button(d, w, false, x, y);
       clicked = !window_went_stale();
@@ -115,6 +115,10 @@ bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
   if (!clicked && w != 0) ask_to_close(d, w);
   XCloseDisplay(d);
   return clicked;
+}
+
+bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms) {
+  return click_when_yellow(title, x, y, x, y, timeout_ms);
 }
 
 bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,

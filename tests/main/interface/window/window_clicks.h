@@ -15,6 +15,10 @@ namespace talvo::test {
 // waiting on it ends.
 bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms);
 
+// The same, clicking at pixel (x, y) once pixel (yellow_x, yellow_y) shows
+// a yellow button face: a click on a drawing beside the buttons.
+bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int x, int y, int timeout_ms);
+
 // Waits (at most timeout_ms) until every pixel (x, y) of the window shows a
 // yellow button face (yellow true), or until none does (yellow false); true
 // when that came. When the time runs out the window is asked to close.

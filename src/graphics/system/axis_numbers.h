@@ -1,0 +1,36 @@
+// The numbers written beside the large ticks of graph axes: linear axes with
+// a common power-of-ten factor when the numbers would be very large or very
+// small, logarithmic axes with the decades and a chosen set of multiples,
+// the power-of-ten texts, and the number of fraction digits an axis needs.
+#pragma once
+
+#include <cstdint>
+
+// The fraction digits needed to write start and interval with at most
+// fraction_length digits after the point, trailing zeros removed: the larger
+// of the two counts.
+void GS_CAL_ENUMFIELD(float start, float interval, int32_t fraction_length, int32_t& digits, int32_t& status);
+
+// A power of ten at (x, y) in the given text alignment and character height
+// (data units); font, colour and direction are the caller's. Mode 1 writes
+// "*10E<exponent>" ("10E<exponent>" without the multiplication sign), mode 2
+// the number 10 to the power of the exponent. 140017: a mode other than 1
+// or 2 or an exponent outside -99 to 99; 140021: a height not above 0.
+void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t vertical, bool multiplication_sign,
+               float exponent, float char_height, int32_t& status);
+
+// The numbers of the large ticks start + i * interval, i = 0 to number - 1,
+// written at the position across the axis (the y of a horizontal axis, the
+// x of a vertical one) on the negative or the positive side, in the
+// enumeration style of the axis's direction. When the largest magnitude is
+// above 9999.9 or below 0.1 the numbers are divided by its power of ten and
+// a "*10E<n>" label goes beside the graph. A negative number gives 140017.
+void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, float position, bool negative_side,
+                  int32_t& status);
+
+// The numbers of a logarithmic axis (limits in decimal logarithms): every
+// whole decade, and over three decades or fewer also a set of multiples of
+// them chosen so that the numbers do not crowd. 140021: minimum not below
+// maximum.
+void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,
+                   bool negative_side, int32_t& status);

@@ -1,0 +1,49 @@
+// Tick marks of graph axes: the automatic choice of the large ticks, and the
+// axis line with its large and small ticks on a linear or a logarithmic
+// axis. Positions and lengths are in data units of the current transform;
+// a logarithmic axis runs over decimal logarithms of the data values.
+#pragma once
+
+#include <cstdint>
+
+// Large ticks for an axis from minimum to maximum: an interval of 1, 2 or 5
+// times a power of ten giving about ten intervals, and the first tick at or
+// just below the minimum. A minimum not below the maximum, or a limit that
+// is not finite, gives 140013.
+void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval, int32_t& number, int32_t& status);
+
+// The axis line at the position (the y of a horizontal axis, the x of a
+// vertical one), large ticks at start + i * interval (drawn even outside the
+// axis range) and small_count small ticks in each large interval (only
+// within the range, also before the first and after the last large tick).
+// Ticks stick out to the negative side (below or left) and/or the positive
+// side. 140013: minimum not below maximum; 140017: negative number of large
+// ticks or small count outside 0 to 100; 140021: negative tick length.
+void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, float start, float interval,
+                 int32_t number, int32_t small_count, bool negative_side, bool positive_side, float large_length,
+                 float small_length, int32_t& status);
+
+// A logarithmic axis line with large ticks at the whole decades and, over
+// twenty decades or fewer, small ticks at 2 to 9 times each decade.
+// 140013: minimum not below maximum; 140021: negative tick length.
+void GS_ALOGTICKS(bool x_axis, float axis_min, float axis_max, float position, bool negative_side,
+                  bool positive_side, float large_length, float small_length, int32_t& status);
+
+namespace talvo {
+
+// The first and last whole decade within a logarithmic range; fuzz is how
+// far below a whole number a limit may lie and still count as reaching it
+// (0.9999 for ticks and numbers, 0.99999 for grid lines).
+void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first, int32_t& last);
+
+// log10(k) for k = 2 to 9, index k - 2.
+inline constexpr float GS_LOG_MULTIPLES[8] = {0.30103f,  0.47712126f, 0.60206f, 0.69897f,
+                                              0.7781513f, 0.845098f,   0.90309f, 0.9542425f};
+
+// A line across an axis at a value along it: from position - length on the
+// negative side to position + length on the positive side (no length on a
+// side that is not asked for).
+void gs_draw_tick(bool x_axis, float value, float position, float length, bool negative_side, bool positive_side,
+                  int32_t& status);
+
+}  // namespace talvo

@@ -1,0 +1,25 @@
+// The colour scale bar beside an image: every colour of the image colour
+// range in order, with a linear or logarithmic intensity axis and the
+// image's z label.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Draws the bar for the intensity range z_min..z_max where the colour-table
+// style places it, when the style asks for it at all, and records its page
+// rectangle as the colour scale bar drawn last. z_min above z_max writes
+// "ERROR: z_min, z_max = " with both values and gives 140013. The data
+// window, viewport and the drawn data region and graph page position are
+// those of the caller again afterwards, also when an axis fails.
+void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& status);
+
+namespace talvo {
+
+// The axis range of the bar for an intensity range: a linear range that is
+// empty is widened by a tenth on each side (to -0.1..0.1 about zero); a
+// logarithmic range is made positive as the image display does, with a
+// lower limit of a ten-thousandth of a small maximum.
+void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high);
+
+}  // namespace talvo

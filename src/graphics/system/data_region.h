@@ -1,0 +1,26 @@
+// The displayed data region of a graph: limits taken from the data where
+// the store asks for them, and the data window of the graph.
+#pragma once
+
+#include <cstdint>
+
+// For a curve set (see curves.h): every automatic limit of the displayed
+// data region becomes the extreme of the data (with their error bars when
+// the flag of the direction is on), widened by 5 % of the range on each
+// side; a range of 1.0E-5 or less is opened by 0.01 at its automatic ends.
+// Limits in the wrong order after that are mended with a warning. The data
+// window and the clipping window are set to the region. Maximum points or
+// maximum curves below 1 gives 140001, a number of curves outside 0 to
+// maximum curves 140014, a curve outside its arrays 140005.
+void GS_CAL_DDR(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,
+                const int32_t* last_points, const float* x, const float* y, const float* x_low,
+                const float* x_high, const float* y_low, const float* y_high, int32_t& status);
+
+namespace talvo {
+
+// True when the first and last point of every one of the curves lie inside
+// arrays of maximum points (1 <= first <= last <= maximum points). Every
+// curve is examined.
+bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points);
+
+}  // namespace talvo

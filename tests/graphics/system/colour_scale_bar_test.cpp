@@ -1,0 +1,212 @@
+// The colour scale bar through the recording window driver: its axis range,
+// the cells and numbers on the right sides of a horizontal and a vertical
+// bar, the place the image display gives it, and the image's regions and
+// transformation kept across it.
+#include <string>
+#include <vector>
+
+#include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/colour_attributes.h"
+#include "graphics/system/colour_scale_bar.h"
+#include "graphics/system/image_display.h"
+#include "graphics/system/page_regions.h"
+#include "gs_drawing_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class ColourScaleBar : public GsDrawingTest {
+ protected:
+  void place_bar(int32_t orientation, const GS_REGION& r, bool drawn = true) {
+    GS_LUT_STYLE style;
+    GS_INQLUTSTYLE(style, status);
+    style.bar = drawn;
+    style.orientation = orientation;
+    style.x_min = r.x_min;
+    style.y_min = r.y_min;
+    style.x_max = r.x_max;
+    style.y_max = r.y_max;
+    GS_SET_LUTSTYLE(style, status);
+  }
+  // The drawn data region and graph page position of an image, with its
+  // transformation.
+  void image_regions() {
+    GS_SET_DDDR(0.0f, 0.0f, 100.0f, 50.0f, status);
+    GS_SET_DGPP(0.1f, 0.4f, 0.6f, 0.65f, status);
+    PG_DATAWINDOW(0.0f, 0.0f, 100.0f, 50.0f, status);
+    PG_VIEWPORT(0.1f, 0.4f, 0.6f, 0.65f, status);
+  }
+  void expect_image_regions() {
+    GS_REGION r;
+    GS_INQ_DDDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+    EXPECT_EQ(r.x_max, 100.0f);
+    EXPECT_EQ(r.y_max, 50.0f);
+    GS_INQ_DGPP(r.x_min, r.y_min, r.x_max, r.y_max, status);
+    EXPECT_EQ(r.y_min, 0.4f);
+    EXPECT_EQ(fake_x11().window[2], 100.0f);
+    EXPECT_EQ(fake_x11().window[3], 50.0f);
+    EXPECT_EQ(fake_x11().viewport[1], 0.4f);
+    EXPECT_EQ(fake_x11().viewport[2], 0.6f);
+  }
+  std::vector<std::string> cell_calls() {
+    std::vector<std::string> out;
+    for (const std::string& c : fake_x11().calls)
+      if (c.rfind("CA ", 0) == 0) out.push_back(c);
+    return out;
+  }
+  int32_t image_colours() {
+    int32_t first = 0;
+    int32_t last = 0;
+    PG_INQ_IMAGERANGE(first, last, status);
+    return last - first + 1;
+  }
+};
+
+TEST_F(ColourScaleBar, AxisRangeOfTheBar) {
+  struct Case {
+    bool log_z;
+    float z_min, z_max;
+    float low, high;
+  };
+  const Case cases[] = {
+      {false, 100.0f, 100.0f, 90.0f, 110.0f},   {false, 0.0f, 0.0f, -0.1f, 0.1f},
+      {false, -100.0f, -100.0f, -110.0f, -90.0f}, {false, 3.0f, 7.0f, 3.0f, 7.0f},
+      {true, 0.0f, 50000.0f, 0.1f, 50000.0f},   {true, 0.0f, 0.005f, 5.0e-7f, 0.005f},
+      {true, -7.0f, -3.0f, 1.0e-10f, 1.0e-9f},  {true, 4.0f, 4.0f, 2.0f, 8.0f},
+      {true, 2.0f, 40.0f, 2.0f, 40.0f},
+  };
+  for (const Case& c : cases) {
+    float low = 0.0f;
+    float high = 0.0f;
+    gs_lut_axis_range(c.log_z, c.z_min, c.z_max, low, high);
+    EXPECT_FLOAT_EQ(low, c.low) << c.log_z << " " << c.z_min << " " << c.z_max;
+    EXPECT_FLOAT_EQ(high, c.high) << c.log_z << " " << c.z_min << " " << c.z_max;
+  }
+}
+
+TEST_F(ColourScaleBar, HorizontalBarHasItsNumbersAndLabelBelow) {
+  for (const bool log_z : {false, true}) {
+    SCOPED_TRACE(log_z ? "logarithmic" : "linear");
+    fake_x11().calls.clear();
+    fake_x11().primitives.clear();
+    PG_SET_LOGZSCALING(log_z, status);
+    image_regions();
+    const GS_REGION bar{0.1f, 0.2f, 0.6f, 0.225f};
+    place_bar(0, bar);
+    GS_LUTSCALE(1.0f, 1000.0f, "Counts", status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<std::string> cells = cell_calls();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0], "CA 1 1 " + std::to_string(image_colours()) + " 1");
+    int numbers = 0;
+    bool label = false;
+    for (const FakePrimitive& p : primitives_of("TEXT")) {
+      EXPECT_LT(p.page_y[0], bar.y_min) << p.text;
+      EXPECT_GE(p.page_x[0], bar.x_min - 0.05f) << p.text;
+      EXPECT_LE(p.page_x[0], bar.x_max + 0.05f) << p.text;
+      if (p.text == "Counts") {
+        label = true;
+      } else {
+        ++numbers;
+      }
+    }
+    EXPECT_TRUE(label);
+    EXPECT_GE(numbers, 3);
+    bool drawn = false;
+    GS_REGION r;
+    GS_INQ_DLUTPC(drawn, r.x_min, r.y_min, r.x_max, r.y_max, status);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(r.y_max, bar.y_max);
+    expect_image_regions();
+  }
+}
+
+TEST_F(ColourScaleBar, VerticalBarHasItsNumbersOnTheRight) {
+  image_regions();
+  const GS_REGION bar{0.66f, 0.4f, 0.685f, 0.65f};
+  place_bar(1, bar);
+  GS_LUTSCALE(0.0f, 250.0f, " ", status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  const std::vector<std::string> cells = cell_calls();
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0], "CA 1 1 1 " + std::to_string(image_colours()));
+  const std::vector<FakePrimitive> texts = primitives_of("TEXT");
+  ASSERT_GE(texts.size(), 3u);
+  for (const FakePrimitive& p : texts) {
+    EXPECT_GT(p.page_x[0], bar.x_max) << p.text;
+    EXPECT_GE(p.page_y[0], bar.y_min - 0.01f) << p.text;
+    EXPECT_LE(p.page_y[0], bar.y_max + 0.01f) << p.text;
+  }
+  expect_image_regions();
+}
+
+TEST_F(ColourScaleBar, NothingIsDrawnWhenSwitchedOffOrGivenAReversedRange) {
+  GS_SET_DLUTPC(true, 0.1f, 0.1f, 0.2f, 0.2f, status);
+  image_regions();
+  place_bar(0, {0.1f, 0.2f, 0.6f, 0.225f}, false);
+  GS_LUTSCALE(0.0f, 10.0f, "Counts", status);
+  EXPECT_EQ(status, STATUS_GOOD);
+
+  place_bar(0, {0.1f, 0.2f, 0.6f, 0.225f}, true);
+  ConsoleCapture console;
+  GS_LUTSCALE(10.0f, 5.0f, "Counts", status);
+  EXPECT_EQ(status, 140013);
+  EXPECT_EQ(console.text(), "ERROR: z_min, z_max =   10.00000      5.000000\n");
+
+  EXPECT_TRUE(fake_x11().primitives.empty());
+  EXPECT_TRUE(cell_calls().empty());
+  bool drawn = false;
+  GS_REGION r;
+  int32_t s = STATUS_GOOD;
+  GS_INQ_DLUTPC(drawn, r.x_min, r.y_min, r.x_max, r.y_max, s);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(r.x_max, 0.2f);
+}
+
+TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
+  struct Case {
+    const char* what;
+    int32_t width, height;  // window client size in pixels
+    bool right;             // the bar stands right of the image, else below
+  };
+  const Case cases[] = {{"portrait", 500, 707, false}, {"landscape", 707, 500, true}, {"square", 600, 600, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_x11().client_width = c.width;
+    fake_x11().client_height = c.height;
+    GS_SET_GPP(0.1f, 0.2f, 0.5f, 0.6f, status);
+    GS_LUT_STYLE before;
+    GS_INQLUTSTYLE(before, status);
+    IMAGE_RECORD image;
+    image.defined = true;
+    image.dim = image.size = {4, 4};
+    image.roi = {1, 1, 4, 4};
+    image.data.assign(16, 1.0f);
+    image.data[5] = 9.0f;
+    image.XAXIS = image.YAXIS = {0.5f, 1.5f, 2.5f, 3.5f};
+    GS_2DMIMAGE(image, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    bool drawn = false;
+    GS_REGION bar;
+    GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+    EXPECT_TRUE(drawn);
+    const GS_REGION expected = c.right ? GS_REGION{0.56f, 0.2f, 0.585f, 0.6f} : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
+    EXPECT_NEAR(bar.x_min, expected.x_min, 1e-6f);
+    EXPECT_NEAR(bar.y_min, expected.y_min, 1e-6f);
+    EXPECT_NEAR(bar.x_max, expected.x_max, 1e-6f);
+    EXPECT_NEAR(bar.y_max, expected.y_max, 1e-6f);
+    // The style record is as it was, and the image's transformation is in
+    // force for clicks.
+    GS_LUT_STYLE after;
+    GS_INQLUTSTYLE(after, status);
+    EXPECT_EQ(after.orientation, before.orientation);
+    EXPECT_EQ(after.x_min, before.x_min);
+    EXPECT_EQ(after.y_max, before.y_max);
+    EXPECT_EQ(fake_x11().window[2], 4.0f);
+    EXPECT_NEAR(fake_x11().viewport[0], 0.1f, 1e-6f);
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
