@@ -104,8 +104,11 @@ bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int
     if (w == 0) w = find_window(d, DefaultRootWindow(d), title);
     if (w != 0 && yellow_at(d, w, yellow_x, yellow_y)) {
       send_button(d, w, true, x, y);
-      send_button(d, w, false, x, y);
       clicked = !window_went_stale();
+      // The press is the click; the program may close its window on it
+      // before the release arrives, which is no failure of the click.
+      if (clicked) send_button(d, w, false, x, y);
+      window_went_stale();
       if (!clicked) w = 0;
     } else {
       if (window_went_stale()) w = 0;
@@ -143,6 +146,37 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
   if (!came && w != 0) ask_to_close(d, w);
   XCloseDisplay(d);
   return came;
+}
+
+bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,
+                    int timeout_ms) {
+  Display* d = open_display();
+  if (d == nullptr) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool captured = false;
+  while (!captured && std::chrono::steady_clock::now() < end) {
+    const Window w = find_window(d, DefaultRootWindow(d), title);
+    XWindowAttributes a{};
+    if (w != 0 && XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable) {
+      XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                                AllPlanes, ZPixmap);
+      if (image != nullptr && !window_went_stale()) {
+        width = a.width;
+        height = a.height;
+        rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x)
+            rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                XGetPixel(image, x, y) & 0xFFFFFFu;
+        captured = true;
+      }
+      if (image != nullptr) XDestroyImage(image);
+    }
+    window_went_stale();
+    if (!captured) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(d);
+  return captured;
 }
 
 }  // namespace talvo::test

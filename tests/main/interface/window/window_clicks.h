@@ -1,6 +1,7 @@
 // A second client of the virtual X server that acts as the person at the
 // program's graphics window: it waits until a point of the window shows a
-// colour, then presses and releases the left button there.
+// colour, then presses and releases the left button there; or it looks at
+// what the window shows.
 #pragma once
 
 #include <string>
@@ -24,5 +25,11 @@ bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int
 // when that came. When the time runs out the window is asked to close.
 bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
                      int timeout_ms);
+
+// The picture of the window of that title as 0xRRGGBB values, row by row
+// from the top left; waits (at most timeout_ms) for the window to be shown.
+// False when it never was.
+bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,
+                    int timeout_ms);
 
 }  // namespace talvo::test
