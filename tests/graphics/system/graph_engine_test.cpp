@@ -1,6 +1,7 @@
 // The graph engine through the recording window driver: argument checks,
 // the automatic data region, logarithmic data, what a graph leaves in the
 // store and the transform, and a printed graph rendered by Ghostscript.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -265,6 +266,24 @@ TEST_F(GraphEngine, AGraphLeavesItsRegionsAndTransform) {
   EXPECT_FALSE(in_colour(101).empty());
   const auto texts = texts_written();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Title"), texts.end());
+  // Clipping is on for the curve alone.
+  const auto& calls = fake_x11().calls;
+  int clip_on = 0, clipped_lines = 0, lines = 0;
+  bool clipping = false;
+  for (const std::string& c : calls) {
+    if (c.rfind("CLIP on", 0) == 0) {
+      clipping = true;
+      ++clip_on;
+    }
+    if (c.rfind("CLIP off", 0) == 0) clipping = false;
+    if (c.rfind("PL ", 0) == 0) {
+      ++lines;
+      if (clipping) ++clipped_lines;
+    }
+  }
+  EXPECT_EQ(clip_on, 1);
+  EXPECT_EQ(clipped_lines, 1);
+  EXPECT_GT(lines, 1);
 }
 
 TEST_F(GraphEngine, GraphWithoutCurves) {
@@ -273,7 +292,8 @@ TEST_F(GraphEngine, GraphWithoutCurves) {
   ASSERT_EQ(status, STATUS_GOOD);
   expect_region(ddr(), -0.05f, -0.05f, 1.05f, 1.05f);
   EXPECT_FALSE(in_colour(101).empty());  // the frame
-  EXPECT_EQ(texts_written().size() > 0, true);
+  const auto texts = texts_written();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Empty"), texts.end());
 }
 
 TEST_F(GraphEngine, LogarithmicDataAreDrawnInDecadesAndTheStoredRegionIsKept) {
