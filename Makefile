@@ -1,5 +1,7 @@
 # make run  : install what is missing, build an optimised talvo and start it
 # make test : install what is missing, build with sanitizers and run every test
+# make fuzz : build the fuzzing harnesses with clang and run each for
+#             FUZZ_TIME seconds (default 60)
 JOBS ?= $(shell nproc)
 
 # Ninja where it is installed, else Makefiles. A build folder keeps the
@@ -7,7 +9,8 @@ JOBS ?= $(shell nproc)
 # after deps has installed what is missing.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
+FUZZ_TIME ?= 60
 
 deps:
 	@.ci/install-packages
@@ -29,6 +32,13 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench $(call generator,build/bench) -DCMAKE_BUILD_TYPE=Release -DTALVO_TESTS=OFF -DTALVO_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+
+fuzz: deps
+	@.ci/install-packages .ci/fuzz-packages.txt
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(call generator,build/fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTALVO_TESTS=OFF -DTALVO_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	fuzz/run_fuzzers.sh build/fuzz $(FUZZ_TIME) $(JOBS)
 
 clean:
 	rm -rf build

@@ -23,8 +23,9 @@ using talvo::INTEGRATION_LUT;
 using talvo::rebin_request;
 
 // A function so marked gets a second copy for processors with wider vectors,
-// chosen at run time, where the compiler can make one.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// chosen at run time, where the compiler can make one (clang cannot yet for
+// the templates below).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define TALVO_WIDE_VECTOR_COPY [[gnu::target_clones("avx2", "default")]]
 #else
 #define TALVO_WIDE_VECTOR_COPY

@@ -376,7 +376,7 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   };
   const Case cases[] = {
       {"missing.cbf", 1}, {"index3.cbf", 2},    {"noindex2.cbf", 3}, {"huge.cbf", 3},  {"negative.cbf", 3},
-      {"noframe.cbf", 3}, {"truncated.cbf", 5}, {"empty.cbf", 3},    {"noise.cbf", 3},
+      {"noframe.cbf", 3}, {"truncated.cbf", 3}, {"empty.cbf", 3},    {"noise.cbf", 3},
   };
   IMAGE_RECORD in = make_record(8, 8, true);
   in.title = "previous";
@@ -390,6 +390,10 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
     const int32_t retstat = read(c.name, in, ex);
     const std::string said = out_text.text();
     EXPECT_EQ(retstat, c.retstat);
+    // A file the library cannot parse is read no further.
+    if (std::string(c.name) == "truncated.cbf") {
+      EXPECT_EQ(said.find("ERROR: Problem inputting image data"), std::string::npos);
+    }
     if (std::string(c.name) == "huge.cbf") {
       EXPECT_EQ(said, "ERROR: Problem inputting header information\n");
     }

@@ -94,7 +94,13 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     return;
   }
   // The library keeps the stream and closes it with the handle.
-  if (cbf_read_file(handle.h, stream, MSG_DIGEST) != 0) say("ERROR: Problem inputting header information");
+  // A file the library could not parse leaves its tables half built, and
+  // the library's own look-ups can then fail fatally: nothing more is read.
+  if (cbf_read_file(handle.h, stream, MSG_DIGEST) != 0) {
+    say("ERROR: Problem inputting header information");
+    retstat = 3;
+    return;
+  }
 
   // The image's array identifier; without one there is nothing to look for.
   const std::string array_id = image_array_id(handle.h);

@@ -53,7 +53,12 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     return;
   }
   // The library keeps the stream and closes it with the handle.
-  cbf_read_file(h, stream, MSG_DIGEST);
+  // A file the library could not parse gives nothing: its tables are half
+  // built, and the library's own look-ups could fail fatally on them.
+  if (cbf_read_file(h, stream, MSG_DIGEST) != 0) {
+    cbf_free_handle(h);
+    return;
+  }
   cbf_rewind_datablock(h);
   cbf_find_category(h, "diffrn_scan");
   cbf_find_column(h, "id");

@@ -267,7 +267,8 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   if (size_x >= 1 && size_x <= kHeaderBytes / 2) {
     fio_filereadoffc(unit, 0, kHeaderBytes, 2 * size_x, swap_mode, return_code, got, header.data());
   }
-  if (size_x < 1 || return_code != 0 || got < 2 * size_x) {
+  // The width comes from the file: a huge one must not overflow the byte count.
+  if (size_x < 1 || return_code != 0 || got < 2 * static_cast<int64_t>(size_x)) {
     say("WARNING: Problem reading in file header");
     close_stream(unit);
     if (return_code == 0) return_code = 5;

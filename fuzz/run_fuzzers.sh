@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs every fuzzing harness of a fuzzing build for the given number of
+# seconds, several at once, and writes a table of executions, coverage and
+# findings.
+#
+# run_fuzzers.sh BUILD_FOLDER SECONDS [JOBS] [HARNESS ...]
+# Corpora grow in BUILD_FOLDER/corpus/<harness> and are kept between runs;
+# inputs that crashed, hung (over 1 s) or ran out of memory (over 2 GB) go
+# to BUILD_FOLDER/findings.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+seconds=$2
+jobs=${3:-$(nproc)}
+shift 3 || shift $#
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  harnesses=(image_readers native_format mask_files defaults_file geometry_file
+             macro_translate macro_evaluate macro_statements)
+fi
+
+dictionary() {
+  case $1 in
+    image_readers) echo images ;;
+    native_format|mask_files) echo native ;;
+    defaults_file|geometry_file) echo settings ;;
+    *) echo macro ;;
+  esac
+}
+
+if [ ! -d "$build/corpus" ]; then
+  python3 "$here/make_seeds.py" "$build/fuzz/fuzz_seed_writer" "$build/corpus"
+fi
+mkdir -p "$build/findings" "$build/logs"
+export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt"
+
+run_one() {
+  local h=$1
+  mkdir -p "$build/corpus/$h"
+  "$build/fuzz/fuzz_$h" "$build/corpus/$h" -dict="$here/dict/$(dictionary "$h").dict" \
+    -max_len=300000 -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/findings/$h-" -print_final_stats=1 > "$build/logs/$h.log" 2>&1 || true
+}
+export -f run_one dictionary
+export build here seconds
+printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+
+printf '%-18s %14s %8s %8s\n' harness executions edges findings | tee "$build/report.txt"
+for h in "${harnesses[@]}"; do
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || echo 0)
+  edges=$(grep -o 'cov: [0-9]*' "$build/logs/$h.log" | tail -1 | grep -o '[0-9]*' || echo 0)
+  found=$(find "$build/findings" -name "$h-*" | wc -l)
+  printf '%-18s %14s %8s %8s\n' "$h" "${runs:-0}" "${edges:-0}" "$found" | tee -a "$build/report.txt"
+done

@@ -1,0 +1,76 @@
+// Writes the program's own kinds of file into a folder, as seeds for the
+// fuzzing corpora: native images of several shapes (with and without
+// variances, masks and axes), a mask file, a defaults file and a geometry
+// file, each written by the program's own writers.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "dialogue/database.h"
+#include "dialogue/experiment_record.h"
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+#include "fileio/native/mask_files.h"
+#include "fileio/native/native_format.h"
+#include "fuzz_support.h"
+#include "main/interface/geometry_file.h"
+
+namespace {
+
+using namespace talvo;
+
+IMAGE_RECORD image(int32_t x, int32_t y, bool variances) {
+  IMAGE_RECORD r;
+  int32_t s = STATUS_GOOD;
+  IO_IMAGE_ALLOCATE(x, y, variances, r, s);
+  r.defined = true;
+  r.size = r.dim;
+  r.roi = {1, 1, x, y};
+  r.title = "Seed image";
+  for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>((i * 37) % 1000) * 0.5f;
+  for (std::size_t i = 0; i < r.mask.size(); ++i) r.mask[i] = (i % 7) == 0 ? 1 : 0;
+  r.mask_defined = true;
+  for (int32_t i = 0; i < x; ++i) r.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
+  for (int32_t j = 0; j < y; ++j) r.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: seed_writer folder\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  int32_t status = STATUS_GOOD;
+  int32_t rc = 0;
+  EXPERIMENT_RECORD experiment;
+  experiment.wavelength = 1.0e-10f;
+  experiment.wavelength_defined = true;
+  const int32_t shapes[][3] = {{4, 3, 0}, {16, 16, 1}, {33, 2, 0}, {1, 40, 1}};
+  int n = 0;
+  for (const auto& s : shapes) {
+    const std::string name = folder + "/native_" + std::to_string(n) + ".tlv";
+    talvo::fuzz::fresh_run(name + "\n");
+    FIO_OUT_TALVO(false, "", image(s[0], s[1], s[2] != 0), experiment, rc, status);
+    const std::string mask_name = folder + "/mask_" + std::to_string(n) + ".msk";
+    talvo::fuzz::fresh_run(mask_name + "\n");
+    std::string mask_file = mask_name;
+    FIO_OUT_MASK(false, mask_file, image(s[0], s[1], false), rc, status);
+    ++n;
+  }
+
+  talvo::fuzz::fresh_run();
+  database_reset_for_tests();
+  int code = 0;
+  IO_SET_IKEYVALUE("X_DIMENSION", 1024, code, status);
+  IO_SET_RKEYVALUE("WAVELENGTH", 1.5e-10f, code, status);
+  IO_SET_LKEYVALUE("VARIANCES", true, code, status);
+  IO_SET_KEYVALUE("INPUT_FILE", 12, "image_01.tif", code, status);
+  IO_SAVE_DATABASE(folder + "/defaults.def", code, status);
+
+  std::ofstream geometry(folder + "/geometry.geo");
+  for (const std::string& line : geometry_file_lines(experiment, REGION_RECORD{1, 1, 100, 80})) geometry << line << '\n';
+  return status == STATUS_GOOD ? 0 : 1;
+}
