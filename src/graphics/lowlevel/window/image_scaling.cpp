@@ -74,4 +74,28 @@ int32_t IndexScaling::index(float value) const {
   return first_ + lo;
 }
 
+void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+                           int32_t mask_colour, uint8_t* out) const {
+  const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
+  if (log_) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t c = columns[i];
+      out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(index(row[c]) & 0xFF);
+    }
+    return;
+  }
+  // The linear scaling of index(), written out so that the loop stays free
+  // of calls.
+  const float n = static_cast<float>(n_);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t c = columns[i];
+    if (mask_row && mask_row[c] != 0) {
+      out[i] = mask_index;
+      continue;
+    }
+    const float scaled = (row[c] - minimum_) * n / range_ + 0.5f;
+    out[i] = static_cast<uint8_t>(pg_limited_colour_index(real_to_int(scaled), first_, last_) & 0xFF);
+  }
+}
+
 }  // namespace talvo

@@ -29,6 +29,11 @@ class IndexScaling {
   // or a maximum not above it.
   bool set(bool log, float minimum, float maximum, int32_t first, int32_t last);
   int32_t index(float value) const;
+  // The indices of count elements of one row of the array: element
+  // columns[i] of row (and of mask_row, when given) becomes out[i]; a
+  // non-zero mask byte gives the mask colour.
+  void indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+               int32_t mask_colour, uint8_t* out) const;
 
  private:
   bool log_ = false;
