@@ -107,12 +107,14 @@ bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, 
   std::vector<int32_t> columns(static_cast<std::size_t>(v.x2 - v.x1));
   for (int32_t x = v.x1; x < v.x2; ++x)
     columns[static_cast<std::size_t>(x - v.x1)] = x_start - 1 + x11_sample_offset(x - rect.left, nx, rect.width);
+  const int32_t low = *std::min_element(columns.begin(), columns.end());
+  const int32_t high = *std::max_element(columns.begin(), columns.end());
   const bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
     const int64_t r = rect.top + rect.height - 1 - y;
     const std::size_t row_start =
         static_cast<std::size_t>(y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<std::size_t>(x_dim);
     scaling.indices(data + row_start, mask ? mask + row_start : nullptr, columns.data(),
-                    static_cast<int32_t>(columns.size()), mask_colour, out);
+                    static_cast<int32_t>(columns.size()), low, high, mask_colour, out);
   });
   if (!ok) bitmap_refused(rect, true);
   return ok;
