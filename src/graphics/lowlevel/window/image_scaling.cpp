@@ -91,7 +91,8 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
   if (span <= 2 * static_cast<int64_t>(count)) {
     std::vector<uint8_t> run_indices(static_cast<std::size_t>(span));
     const float* run = row + low;
-    for (int64_t i = 0; i < span; ++i) run_indices[static_cast<std::size_t>(i)] = static_cast<uint8_t>(linear_index(run[i]));
+    for (int64_t i = 0; i < span; ++i)
+      run_indices[static_cast<std::size_t>(i)] = static_cast<uint8_t>(linear_index(run[i]));
     for (int32_t i = 0; i < count; ++i) {
       const int32_t c = columns[i];
       out[i] = mask_row && mask_row[c] != 0 ? mask_index : run_indices[static_cast<std::size_t>(c - low)];
