@@ -2,6 +2,7 @@
 // the pixels' outer edges, the page rectangle fitted to the pixel block, the
 // intensity range of each scaling mode with its warnings, masked elements,
 // and the pixel nearest to a data coordinate.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,29 @@ TEST_F(ImageDisplay, ScalingModesSettleDrawAndStoreTheRange) {
     EXPECT_EQ(mode, c.mode);
     EXPECT_EQ(minimum, c.stored_min);
     EXPECT_EQ(maximum, c.stored_max);
+  }
+}
+
+TEST_F(ImageDisplay, FrameTextsAndBarAreDrawnAlsoWhenTheCellsAreNot) {
+  for (const bool empty_range : {false, true}) {
+    SCOPED_TRACE(empty_range ? "empty user range" : "data range");
+    fake_x11().calls.clear();
+    fake_x11().primitives.clear();
+    GS_SET_IMAGESCALE(empty_range ? 1 : 0, 100.0f, 100.0f, status);
+    IMAGE_RECORD image = ramp_image(4, 3);
+    image.x_axis_label = "Column";
+    image.y_axis_label = "Row";
+    gs_store().atext_count = 1;
+    gs_store().atext[0] = "A note";
+    ConsoleCapture console;
+    GS_2DMIMAGE(image, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(cell_calls().size(), empty_range ? 0u : 1u);
+    const std::vector<std::string> texts = texts_written();
+    for (const char* text : {"A test image", "Column", "Row", "Intensity", "A note"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    // The colour scale bar's cells.
+    EXPECT_EQ(calls_named("CA"), 1);
   }
 }
 

@@ -40,6 +40,7 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
   if (!log) {
     range_ = maximum - minimum;
     if (range_ < 1.0e-36f) range_ = 1.0f;
+    factor_ = static_cast<float>(n_) / range_;
     return true;
   }
   if (!(minimum >= 1.0e-12f) || !(maximum > minimum)) return false;
@@ -56,10 +57,7 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
 }
 
 int32_t IndexScaling::index(float value) const {
-  if (!log_) {
-    float scaled = (value - minimum_) * static_cast<float>(n_) / range_ + 0.5f;
-    return pg_limited_colour_index(real_to_int(scaled), first_, last_);
-  }
+  if (!log_) return linear_index(value);
   if (value >= maximum_) return last_;
   if (value <= minimum_) return first_;
   // The largest k with t(k) <= value, by halving.
@@ -72,6 +70,39 @@ int32_t IndexScaling::index(float value) const {
       hi = mid;
   }
   return first_ + lo;
+}
+
+void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+                           int32_t low, int32_t high, int32_t mask_colour, uint8_t* out) const {
+  const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
+  if (log_) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t c = columns[i];
+      out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(index(row[c]) & 0xFF);
+    }
+    return;
+  }
+  if (count < 1) return;
+  // Where the columns cover a run of the row not much longer than
+  // themselves (an image shown at about its own size or enlarged), the run
+  // is scaled first in one straight loop, which runs on whole vectors, and
+  // the columns then pick their indices out of it.
+  const int64_t span = static_cast<int64_t>(high) - low + 1;
+  if (span <= 2 * static_cast<int64_t>(count)) {
+    std::vector<uint8_t> run_indices(static_cast<std::size_t>(span));
+    const float* run = row + low;
+    for (int64_t i = 0; i < span; ++i)
+      run_indices[static_cast<std::size_t>(i)] = static_cast<uint8_t>(linear_index(run[i]));
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t c = columns[i];
+      out[i] = mask_row && mask_row[c] != 0 ? mask_index : run_indices[static_cast<std::size_t>(c - low)];
+    }
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t c = columns[i];
+    out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(linear_index(row[c]));
+  }
 }
 
 }  // namespace talvo

@@ -29,10 +29,26 @@ class IndexScaling {
   // or a maximum not above it.
   bool set(bool log, float minimum, float maximum, int32_t first, int32_t last);
   int32_t index(float value) const;
+  // The indices of count elements of one row of the array: element
+  // columns[i] of row (and of mask_row, when given) becomes out[i]; a
+  // non-zero mask byte gives the mask colour. low and high are the smallest
+  // and the largest of the columns, the same for every row of an image.
+  void indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, int32_t low,
+               int32_t high, int32_t mask_colour, uint8_t* out) const;
 
  private:
   bool log_ = false;
   float minimum_ = 0.0f, maximum_ = 1.0f, range_ = 1.0f;
+  float factor_ = 1.0f;  // indices per unit of value, linear scaling
+  // The linear index of a value: its steps above the first index, clamped
+  // to the range (NaN to the first index).
+  int32_t linear_index(float value) const {
+    float steps = (value - minimum_) * factor_ + 0.5f;
+    steps = steps > 0.0f ? steps : 0.0f;
+    const float top = static_cast<float>(last_ - first_);
+    steps = steps < top ? steps : top;
+    return first_ + static_cast<int32_t>(steps);
+  }
   int32_t first_ = 0, last_ = 0, n_ = 1;
   std::vector<float> thresholds_;
 };

@@ -69,6 +69,17 @@ Visible visible_part(const PixelRect& r) {
   return v;
 }
 
+// Puts the visible part of a bitmap into the window, its rows filled by
+// fill_row(y, out) for window row y, out[0] standing for column v.x1.
+template <typename FillRow>
+bool put_rows(const Visible& v, FillRow fill_row) {
+  // A colour per index, looked up once per image.
+  uint32_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = x11_bitmap_colour(static_cast<uint8_t>(i));
+  return x11_put_indexed(v.x1, v.y1, v.x2 - v.x1, v.y2 - v.y1, table,
+                         [&](int row, uint8_t* out) { fill_row(v.y1 + row, out); });
+}
+
 // Builds the visible part of a bitmap whose pixel (column c, row r from the
 // bottom) has the colour index index_of(c, r), and puts it into the window.
 // Only the pixels that show are worked out, however large the rectangle.
@@ -77,22 +88,10 @@ bool put_bitmap(const PixelRect& rect, IndexOf index_of) {
   if (!x11_has_surface()) return true;
   Visible v = visible_part(rect);
   if (v.empty()) return true;
-  int32_t w = v.x2 - v.x1, h = v.y2 - v.y1;
-  std::vector<uint32_t> colours;
-  try {
-    colours.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  // A colour per index, looked up once per image.
-  uint32_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = x11_bitmap_colour(static_cast<uint8_t>(i));
-  for (int32_t y = v.y1; y < v.y2; ++y) {
-    int64_t r = rect.top + rect.height - 1 - y;
-    uint32_t* out = &colours[static_cast<std::size_t>(y - v.y1) * static_cast<std::size_t>(w)];
-    for (int32_t x = v.x1; x < v.x2; ++x) out[x - v.x1] = table[index_of(x - rect.left, r) & 0xFF];
-  }
-  return x11_put_colours(v.x1, v.y1, w, h, colours);
+  return put_rows(v, [&](int32_t y, uint8_t* out) {
+    const int64_t r = rect.top + rect.height - 1 - y;
+    for (int32_t x = v.x1; x < v.x2; ++x) out[x - v.x1] = static_cast<uint8_t>(index_of(x - rect.left, r) & 0xFF);
+  });
 }
 
 }  // namespace
@@ -100,21 +99,22 @@ bool put_bitmap(const PixelRect& rect, IndexOf index_of) {
 bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, int32_t y_start,
                          int32_t nx, int32_t ny, const float* data, const uint8_t* mask,
                          int32_t mask_colour, const IndexScaling& scaling) {
-  // Column offsets are the same for every row: worked out once.
+  if (!x11_has_surface()) return true;
   Visible v = visible_part(rect);
-  std::vector<int32_t> columns;
-  if (!v.empty()) {
-    columns.resize(static_cast<std::size_t>(v.x2 - v.x1));
-    for (int32_t x = v.x1; x < v.x2; ++x)
-      columns[static_cast<std::size_t>(x - v.x1)] = x11_sample_offset(x - rect.left, nx, rect.width);
-  }
-  int64_t first_column = v.x1 - rect.left;
-  bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
-    int64_t row = y_start + x11_sample_offset(r, ny, rect.height);
-    int64_t column = x_start + columns[static_cast<std::size_t>(c - first_column)];
-    std::size_t at = static_cast<std::size_t>((row - 1) * x_dim + column - 1);
-    if (mask && mask[at] != 0) return mask_colour;
-    return scaling.index(data[at]);
+  if (v.empty()) return true;
+  // The element column of every window column is the same for every row:
+  // worked out once, as an offset within a row of the array.
+  std::vector<int32_t> columns(static_cast<std::size_t>(v.x2 - v.x1));
+  for (int32_t x = v.x1; x < v.x2; ++x)
+    columns[static_cast<std::size_t>(x - v.x1)] = x_start - 1 + x11_sample_offset(x - rect.left, nx, rect.width);
+  const int32_t low = *std::min_element(columns.begin(), columns.end());
+  const int32_t high = *std::max_element(columns.begin(), columns.end());
+  const bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
+    const int64_t r = rect.top + rect.height - 1 - y;
+    const std::size_t row_start =
+        static_cast<std::size_t>(y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<std::size_t>(x_dim);
+    scaling.indices(data + row_start, mask ? mask + row_start : nullptr, columns.data(),
+                    static_cast<int32_t>(columns.size()), low, high, mask_colour, out);
   });
   if (!ok) bitmap_refused(rect, true);
   return ok;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -495,11 +496,11 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
   present_points(points, n, 1);
 }
 
-bool x11_put_colours(int left, int top, int w, int h, const std::vector<uint32_t>& colours) {
+bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
+                     const std::function<void(int, uint8_t*)>& row_indices) {
   X11Surface& s = x11_surface();
   if (!s.pixmap) return true;
-  if (w < 1 || h < 1 || colours.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    return false;
+  if (w < 1 || h < 1) return false;
   std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
   char* data = static_cast<char*>(std::malloc(bytes));
   if (!data) return false;
@@ -509,18 +510,28 @@ bool x11_put_colours(int left, int top, int w, int h, const std::vector<uint32_t
     std::free(data);
     return false;
   }
-  // Each colour becomes its pixel once; an image has at most 256 colours.
-  uint32_t last_colour = colours[0] ^ 1u;
-  unsigned long last_pixel = 0;
+  // The pixel of every index, worked out once per image.
+  uint32_t pixels[256];
+  unsigned long wide_pixels[256];
+  for (int i = 0; i < 256; ++i) {
+    wide_pixels[i] = x11_pixel(colours[i]);
+    pixels[i] = static_cast<uint32_t>(wide_pixels[i]);
+  }
+  // A 32-bit image in the machine's own byte order takes the pixels as they
+  // are; any other layout goes through Xlib pixel by pixel.
+  const uint16_t probe = 1;
+  const bool little_endian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
+  const bool direct = image->bits_per_pixel == 32 &&
+                      image->byte_order == (little_endian ? LSBFirst : MSBFirst) &&
+                      image->bytes_per_line >= 4 * w;
+  std::vector<uint8_t> indices(static_cast<std::size_t>(w));
   for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      uint32_t c = colours[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(col)];
-      if (c != last_colour) {
-        last_colour = c;
-        last_pixel = x11_pixel(c);
-      }
-      XPutPixel(image, col, row, last_pixel);
+    row_indices(row, indices.data());
+    if (direct) {
+      auto* out = reinterpret_cast<uint32_t*>(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line);
+      for (int col = 0; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
+    } else {
+      for (int col = 0; col < w; ++col) XPutPixel(image, col, row, wide_pixels[indices[static_cast<std::size_t>(col)]]);
     }
   }
   // The image goes through the brush context so that it is clipped like

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,9 +120,13 @@ void x11_set_pixel(int x, int y, uint32_t colour);
 // Inverts the pixels of a filled polygon (twice gives the picture back);
 // with a limit (left, top, width, height), only pixels inside it as well.
 void x11_invert_polygon(const X11Point* points, int n, const int* limit = nullptr);
-// Puts a block of colour values (rows from the top) at (left, top). False
-// when the image could not be made (nothing is drawn then).
-bool x11_put_colours(int left, int top, int w, int h, const std::vector<uint32_t>& colours);
+// Puts a block of w x h colour indices at (left, top), each drawn in the
+// colour value colours[index]: row_indices(row, out) fills the w indices of
+// one row (rows from the top). The indices become pixels in the same pass
+// that fills the image. False when the image could not be made (nothing is
+// drawn then).
+bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
+                     const std::function<void(int, uint8_t*)>& row_indices);
 
 // Fonts (x11_fonts.cpp). Creation writes a warning for every font that
 // cannot be made.

@@ -2,6 +2,7 @@
 // from the drawing surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -47,6 +48,45 @@ TEST(ImageScaling, LinearAndLogarithmicIndices) {
   // A range of one index gives that index for every value.
   ASSERT_TRUE(s.set(true, 1.0f, 10.0f, 40, 40));
   EXPECT_EQ(s.index(3.0f), 40);
+}
+
+TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
+  // The row conversion of the window's images and the single-value scaling
+  // must give the same index for every element, in both scalings, with
+  // masked elements in the mask colour, for columns picked out of order and
+  // for a straight run of the whole row.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> row = {0.0f, 0.2f, 1.0f, 2.0f, 20.0f, 49.99f, 50.0f, 100.0f,
+                                  150.0f, -5.0f, nan, inf, -inf, 999.0f, 1000.0f, 5000.0f};
+  std::vector<uint8_t> mask(row.size(), 0);
+  mask[3] = 1;
+  mask[8] = 4;  // any non-zero byte masks
+  std::vector<int32_t> straight(row.size());
+  for (std::size_t i = 0; i < row.size(); ++i) straight[i] = static_cast<int32_t>(i);
+  const std::vector<int32_t> picked = {15, 0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  struct Case {
+    bool log;
+    float minimum, maximum;
+  };
+  for (const Case c : {Case{false, 0, 100}, Case{false, 5, 5}, Case{true, 1, 1000}, Case{true, 0.5f, 40}}) {
+    IndexScaling s;
+    ASSERT_TRUE(s.set(c.log, c.minimum, c.maximum, 9, 250));
+    const std::vector<int32_t>* column_lists[] = {&picked, &straight};
+    for (const std::vector<int32_t>* columns : column_lists) {
+      for (const bool masked : {false, true}) {
+        std::vector<uint8_t> out(columns->size(), 0);
+        const auto [low, high] = std::minmax_element(columns->begin(), columns->end());
+        s.indices(row.data(), masked ? mask.data() : nullptr, columns->data(), static_cast<int32_t>(columns->size()),
+                  *low, *high, 3, out.data());
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+          const auto k = static_cast<std::size_t>((*columns)[i]);
+          const int32_t want = masked && mask[k] != 0 ? 3 : s.index(row[k]);
+          EXPECT_EQ(out[i], want) << c.log << " " << c.minimum << " column " << k;
+        }
+      }
+    }
+  }
 }
 
 TEST(ImageScaling, NearestElementSampling) {
