@@ -16,7 +16,8 @@
 namespace talvo::test {
 
 // An nx x ny image, value(x, y) at pixel (x, y), axis values at the pixel
-// centres (0.5, 1.5, ...), the whole image the region of interest.
+// centres (0.5, 1.5, ...), the whole image the region of interest, and no
+// over-loaded value.
 inline IMAGE_RECORD make_image(int32_t nx, int32_t ny, const std::function<float(int32_t, int32_t)>& value) {
   IMAGE_RECORD image;
   int32_t status = STATUS_GOOD;
@@ -24,6 +25,7 @@ inline IMAGE_RECORD make_image(int32_t nx, int32_t ny, const std::function<float
   image.size = DIM_RECORD{nx, ny};
   IO_IMAGE_ROIFULL(image, status);
   image.defined = true;
+  image.overload_value = -1.0f;  // none
   for (int32_t x = 1; x <= nx; ++x) image.XAXIS[x - 1] = static_cast<float>(x) - 0.5f;
   for (int32_t y = 1; y <= ny; ++y) image.YAXIS[y - 1] = static_cast<float>(y) - 0.5f;
   for (int32_t y = 1; y <= ny; ++y)
