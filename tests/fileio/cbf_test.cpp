@@ -23,6 +23,7 @@
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
 #include "script_files.h"
+#include "support/chosen_file.h"
 
 // The CBF library leaks a few bytes of its parser's state when it meets a
 // syntax error in a damaged file: those leaks are the library's own.
@@ -422,25 +423,6 @@ TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {
   FIO_IN_CBF(true, name, in, experiment, retstat, status);
   EXPECT_EQ(status, FIO_BASE + 1);
 }
-
-// A file selection that chooses the given name, or is cancelled.
-class ChosenFile : public MacroGraphics {
- public:
-  explicit ChosenFile(std::string name) : name_(std::move(name)) { set_macro_graphics(this); }
-  ~ChosenFile() override { set_macro_graphics(nullptr); }
-  void GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help, int kind,
-                        bool& cancelled, std::string& file_name, int32_t& status) override {
-    prompts = prompt;
-    offered = file_name;
-    cancelled = name_.empty();
-    if (!cancelled) file_name = name_;
-  }
-  std::vector<std::string> prompts;
-  std::string offered;
-
- private:
-  std::string name_;
-};
 
 TEST_F(CbfFiles, NamesFromTheFileSelectionAndTheConsole) {
   IMAGE_RECORD out = make_record(3, 2, false);
