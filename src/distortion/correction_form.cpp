@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "dialogue/prompts.h"
+#include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/system/forms.h"
 
 namespace talvo {
 
@@ -32,16 +33,10 @@ constexpr correction_form_item kItems[8] = {
      "Select file containing the spatial distortion defining function"},
 };
 
-PromptLines help_of(const correction_form_item& item) { return {std::string(item.help.substr(0, kHelpLength))}; }
+// Texts are held by the form in fields of 132 characters.
+constexpr std::size_t kFormTextLength = 132;
 
-void ask_yes_no(const correction_form_item& item, bool& value, int32_t& status) {
-  IO_INPL(false, false, true, true, item.description, 1, help_of(item), 1, {"Enter \"YES\" or \"NO\""}, value,
-          status);
-}
-
-void ask_file(const correction_form_item& item, std::string& value, int32_t& status) {
-  IO_INPSTRING(true, item.description, 1, help_of(item), 1, {"Unacceptable input"}, 11, value, status);
-}
+std::string help_of(const correction_form_item& item) { return std::string(item.help.substr(0, kHelpLength)); }
 
 }  // namespace
 
@@ -51,19 +46,47 @@ const correction_form_item (&correction_form_items())[8] { return kItems; }
 
 void TVO_INP_CORRECTION(talvo::CORRECTION_SETTINGS& settings, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine TVO_INP_CORRECTION V0.3")) return;
-  // The items are asked one after the other as typed questions; the answers
-  // replace the settings only when every question was answered.
+  using talvo::correction_item_kind;
   const auto& items = talvo::correction_form_items();
-  talvo::CORRECTION_SETTINGS edited = settings;
-  talvo::ask_yes_no(items[0], edited.dark_current, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_file(items[1], edited.dark_current_file, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_yes_no(items[2], edited.flat_field, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_file(items[3], edited.flat_field_file, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_yes_no(items[4], edited.flat_field_scale, status);
-  if (status == talvo::STATUS_GOOD)
-    IO_INPR(true, 1.0e-4f, 1.0e16f, true, items[5].description, 1, talvo::help_of(items[5]), 1,
-            {"Enter a real value within given range"}, edited.flat_field_multiplier, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_yes_no(items[6], edited.spatial_distortion, status);
-  if (status == talvo::STATUS_GOOD) talvo::ask_file(items[7], edited.spline_file, status);
-  if (status == talvo::STATUS_GOOD) settings = edited;
+  // Eight items with room for the form's five buttons.
+  talvo::GS_FORM_ITEMS form(13);
+  std::size_t index[8];
+  const bool logicals[8] = {settings.dark_current, false, settings.flat_field, false, settings.flat_field_scale,
+                            false, settings.spatial_distortion, false};
+  const std::string* files[8] = {nullptr, &settings.dark_current_file, nullptr, &settings.flat_field_file,
+                                 nullptr, nullptr, nullptr, &settings.spline_file};
+  for (int i = 0; i < 8; ++i) {
+    const talvo::correction_form_item& item = items[i];
+    const std::string help = talvo::help_of(item);
+    switch (item.kind) {
+      case correction_item_kind::yes_no:
+        index[i] = form.add_logical(item.name, item.description, help, logicals[i]);
+        break;
+      case correction_item_kind::input_file:
+        index[i] = form.add_text(talvo::GS_FORM_INPUT_FILE, item.name, item.description, help,
+                                 std::string_view(*files[i]).substr(0, talvo::kFormTextLength));
+        break;
+      case correction_item_kind::real:
+        index[i] = form.add_real(item.name, item.description, help, true, 1.0e-4f, 1.0e16f,
+                                 settings.flat_field_multiplier);
+        break;
+    }
+  }
+  int32_t result = talvo::GS_FORM_OK;
+  GS_FORM({"CONTROL OF DETECTOR", "DISTORTION CORRECTIONS"},
+          {"Control of dark current, flat-field, and ", "spatial distortion correction"}, form, result, status);
+  if (status != talvo::STATUS_GOOD) return;
+  if (result != talvo::GS_FORM_OK) {
+    status = talvo::STATUS_USER_ESCAPE;
+    return;
+  }
+  auto text = [&](int i) { return std::string(talvo::trim_blanks(form.strings[index[i]])); };
+  settings.dark_current = form.log_values[index[0]];
+  settings.dark_current_file = text(1);
+  settings.flat_field = form.log_values[index[2]];
+  settings.flat_field_file = text(3);
+  settings.flat_field_scale = form.log_values[index[4]];
+  settings.flat_field_multiplier = form.real_values[index[5]];
+  settings.spatial_distortion = form.log_values[index[6]];
+  settings.spline_file = text(7);
 }

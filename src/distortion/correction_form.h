@@ -24,7 +24,7 @@ const correction_form_item (&correction_form_items())[8];
 
 }  // namespace talvo
 
-// Lets the user edit the settings. On "O.K." they come back as the user left
-// them; on "CANCEL" (a user escape) they are left untouched and the status
-// is the user escape.
+// Lets the user edit the settings in a parameter form. On "O.K." they come
+// back as the user left them; on "CANCEL" they are left untouched and the
+// status is the user escape. Nothing is read from or stored in the database.
 void TVO_INP_CORRECTION(talvo::CORRECTION_SETTINGS& settings, int32_t& status);
