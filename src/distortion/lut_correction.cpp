@@ -68,9 +68,18 @@ void TVO_CORR_FAST_ROWS(int32_t lut_columns, int32_t /*lut_rows*/, const int8_t*
         add_block_checked(v, overloaded, f, bx, by, out_region, row_length, output);
         continue;
       }
-      // The whole block lies inside: all nine products are added, a fraction
-      // of 0 adding 0.0, which changes no sum.
+      // The whole block lies inside. Most pixels fall into the first two
+      // columns and rows of their block; only their four products are added.
+      // Otherwise all nine are, a fraction of 0 adding 0.0, which changes no
+      // sum of finite values.
       float* o = output + static_cast<int64_t>(by - 1) * row_length + (bx - 1);
+      if ((f[2] | f[5] | f[6] | f[7] | f[8]) == 0) {
+        o[0] += static_cast<float>(f[0]) * v;
+        o[1] += static_cast<float>(f[1]) * v;
+        o[row_length] += static_cast<float>(f[3]) * v;
+        o[row_length + 1] += static_cast<float>(f[4]) * v;
+        continue;
+      }
       for (int32_t r = 0; r < 3; ++r, o += row_length) {
         o[0] += static_cast<float>(f[3 * r]) * v;
         o[1] += static_cast<float>(f[3 * r + 1]) * v;

@@ -100,14 +100,24 @@ TEST_F(FastCorrection, OverloadedPixelsAndBlocksAtTheEdge) {
     const uint8_t f[9] = {60, 60, 0, 60, 75, 0, 0, 0, 0};
     std::copy(f, f + 9, lut.fractions.begin() + static_cast<std::ptrdiff_t>(9 * e));
   }
+  // Pixel (6, 3) spreads over a whole 3 x 3 block from (5, 2).
+  const std::size_t spread = lut.entry(6, 3);
+  lut.x_shift[spread] = -1;
+  lut.y_shift[spread] = -1;
+  const uint8_t nine[9] = {28, 28, 28, 28, 31, 28, 28, 28, 28};
+  std::copy(nine, nine + 9, lut.fractions.begin() + static_cast<std::ptrdiff_t>(9 * spread));
   IMAGE_RECORD current = make_image(8, 8, [](int32_t x, int32_t y) { return x == 4 && y == 4 ? 500.0f : 0.0f; });
+  current.data[current.index(6, 3)] = 255.0f;
   current.data[current.index(8, 8)] = 255.0f;
   current.data[current.index(1, 1)] = 255.0f;
   current.overload_value = 500.0f;
   const IMAGE_RECORD memory = run(lut, current);
   ASSERT_EQ(status, STATUS_GOOD);
-  for (auto [x, y] : {std::pair{4, 4}, std::pair{5, 4}, std::pair{4, 5}, std::pair{5, 5}})
+  for (auto [x, y] : {std::pair{4, 4}, std::pair{4, 5}, std::pair{5, 5}})
     EXPECT_FLOAT_EQ(memory.data[memory.index(x, y)], 500.0f) << x << "," << y;
+  EXPECT_FLOAT_EQ(memory.data[memory.index(5, 4)], 528.0f);  // both blocks
+  EXPECT_FLOAT_EQ(memory.data[memory.index(6, 3)], 31.0f);
+  EXPECT_FLOAT_EQ(memory.data[memory.index(7, 2)], 28.0f);
   EXPECT_FLOAT_EQ(memory.data[memory.index(7, 7)], 60.0f);
   EXPECT_FLOAT_EQ(memory.data[memory.index(8, 8)], 75.0f);
   EXPECT_FLOAT_EQ(memory.data[memory.index(1, 1)], 75.0f);  // the only part of its block inside
