@@ -128,8 +128,11 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
   IO_TIMES(start_time, start_cpu, status);
   // Only pixels that the table defines are looked up.
   talvo::REGION_RECORD region = current.roi;
-  region.x_end = std::min(region.x_end, lut.defined.x);
-  region.y_end = std::min(region.y_end, lut.defined.y);
+  region.x_end = std::min({region.x_end, lut.defined.x, lut.allocated.x});
+  region.y_end = std::min({region.y_end, lut.defined.y, lut.allocated.y});
+  const std::size_t entries = static_cast<std::size_t>(lut.allocated.x) * static_cast<std::size_t>(lut.allocated.y);
+  if (lut.x_shift.size() < entries || lut.y_shift.size() < entries || lut.fractions.size() < 9 * entries)
+    region.y_end = region.y_start - 1;  // arrays that do not hold the table: nothing is looked up
   if (region.x_start <= region.x_end && region.y_start <= region.y_end)
     TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
                        lut.fractions.data(), talvo::overload_threshold(current), current.dim.x, current.dim.y, region,

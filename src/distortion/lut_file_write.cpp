@@ -167,6 +167,13 @@ void TVO_OUT_DCLUT(bool graphical, std::string_view current_file_name, const tal
   if (lut.allocated.x < 1) return talvo::status_fail(status, talvo::TVO_BASE + 1, position);
   if (lut.allocated.y < 1) return talvo::status_fail(status, talvo::TVO_BASE + 2, position);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, position);
+  // The table's entries must lie inside its arrays.
+  const std::size_t entries = static_cast<std::size_t>(lut.allocated.x) * static_cast<std::size_t>(lut.allocated.y);
+  if (lut.defined.x < 1 || lut.defined.x > lut.allocated.x || lut.x_shift.size() < entries ||
+      lut.y_shift.size() < entries || lut.fractions.size() < 9 * entries)
+    return talvo::status_fail(status, talvo::TVO_BASE + 5, position);
+  if (lut.defined.y < 1 || lut.defined.y > lut.allocated.y)
+    return talvo::status_fail(status, talvo::TVO_BASE + 6, position);
 
   if (lut.defined.x != current.size.x || lut.defined.y != current.size.y) {
     IO_WRITE("ERROR: The defined size of the data is not the same as the size of the", status);
