@@ -211,5 +211,28 @@ TEST_F(SpatialCorrection, KeyboardModeAsksAgainForFewerThanTwoRows) {
   EXPECT_EQ(output.data[output.index(3, 4)], input.data[input.index(3, 4)]);
 }
 
+TEST_F(SpatialCorrection, ProgressLinesFollowEachMethodsRowCount) {
+  const struct {
+    int32_t n, rows;
+    std::vector<std::string> progress;
+  } cases[] = {
+      {256, 1000,
+       {"INFO: Number of rows re-binned =    500 ( 50%)", "INFO: Number of rows re-binned =   1000 (100%)"}},
+      {-256, 400,
+       {"INFO: Number of rows re-binned =    200 ( 50%)", "INFO: Number of rows re-binned =    400 (100%)"}},
+      {-256, 199, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    IMAGE_RECORD input = make_image(2, c.rows, ramp);
+    std::vector<std::string> lines;
+    correct(shift_spline({0.0f, 0.0f, 2.0f, static_cast<float>(c.rows)}, 0.0f, 0.0f), input, c.n, &lines);
+    std::vector<std::string> progress;
+    for (const std::string& line : lines)
+      if (line.rfind("INFO: Number of rows re-binned", 0) == 0) progress.push_back(line);
+    EXPECT_EQ(progress, c.progress);
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -227,5 +227,30 @@ TEST(SplineFields, RealFieldsReadAsTheFileAllows) {
   EXPECT_EQ(n, 0);
 }
 
+TEST_F(SplineFile, WriterRefusesCountsOutsideItsLimitsBeforeAsking) {
+  const struct {
+    const char* what;
+    int32_t max_x, max_y, nx, ny;
+    int32_t expected;
+  } cases[] = {
+      {"no room for x knots", 0, 100, 13, 9, 110001},
+      {"no room for y knots", 100, 0, 13, 9, 110002},
+      {"x knots over the limit", 12, 100, 13, 9, 110005},
+      {"no y knots", 100, 100, 13, 0, 110006},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DISTORTION_SPLINE s = varied_spline();
+    s.max_x_knots = c.max_x;
+    s.max_y_knots = c.max_y;
+    s.y_distortion.nx = c.nx;
+    s.y_distortion.ny = c.ny;
+    status = STATUS_GOOD;
+    set_input("");
+    TVO_OUT_SPATIAL(true, s, status);
+    EXPECT_EQ(status, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test
