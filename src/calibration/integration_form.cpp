@@ -1,17 +1,17 @@
 #include "calibration/integration_form.h"
 
 #include <string>
+#include <vector>
 
 #include "calibration/integration_binning.h"
 #include "calibration/integration_detector_form.h"
 #include "calibration/integration_form_rules.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
-#include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/system/forms.h"
 #include "main/records/experiment_prompts.h"
 
 using talvo::EXPERIMENT_RECORD;
@@ -21,79 +21,160 @@ namespace talvo {
 
 namespace {
 
-const PromptLines kUnacceptable{"Unacceptable input"};
+const std::vector<std::string> kFormTitle{"CONTROL OF RADIAL, 2-THETA, OR Q", "SCAN RE-BINNING PARAMETERS"};
+
+// The help text of the integration form.
+const std::vector<std::string> kFormInfo{
+    " ",
+    "      ------------------------",
+    "      INTEGRATE Command Form Help",
+    "      ------------------------",
+    " ",
+    "The \"INTEGRATE\" command allows integration",
+    "of 2-D data around the azimuth to 1-D",
+    "\"2-theta\" equal angle, equal radial distance",
+    "scans, or equal Q-space binned scans.",
+    "Detector non-orthogonality is accounted for,",
+    "as is the effect of polarisation on",
+    "intensities. Different types of intensity",
+    "normalisation are possible.",
+    " ",
+    "Normally the beam centre and tilt angles will",
+    "have calculated by a previous call to the",
+    "\"TILT\" command.",
+    " ",
+    " ",
+    "The following control \"buttons\" are available:",
+    " ",
+    "\"SCAN TYPE\": Allows one of 3 different types",
+    "of integrated scans to be selected:",
+    " ",
+    "   \"2-THETA\": This is an equal angle scan,",
+    "   equivalent to a \"2-THETA\" scan on a",
+    "   powder diffractometer. The scale is in",
+    "   degrees.",
+    " ",
+    "   \"Q-SPACE\": This is similar to the \"2-THETA\"",
+    "   scan, but the output elements are in equal",
+    "   Q-range bins. The scale is in inverse",
+    "   Angstroms.",
+    " ",
+    "   \"RADIAL\": This is an equal radial distance",
+    "   element scan. The scale is in millimetres.",
+    " ",
+    "\"CONSERVE INT.\": \"NO\" means that the output",
+    "intensities are normalised by the number of",
+    "contributing pixels (although geometrical",
+    "corrections may be applied). This is appropriate",
+    "for producing the equivalent of a 2-theta scan,",
+    "and for a Q-space scan, but does not converse",
+    "total intensity. For applications which require",
+    "integrated intensities to be conserved, this",
+    "should be set to \"YES\".",
+    " ",
+    "\"POLARISATION\": \"YES\" to apply a polarisation",
+    "correction to the intenisities during the",
+    "integration.",
+    " ",
+    "\"FACTOR\": This is the polarisation factor which",
+    "is used if the polarisation correction is",
+    "applied.",
+    " ",
+    "The polarisation factor is defined as",
+    "(I_h - I_v) / (I_h + I_v), where I_h is the",
+    "horizontal component and I_v is the vertical",
+    "component. (Horizontal should normally",
+    "correspond to the X-direction of the image.)",
+    " ",
+    "\"GEOMETRY COR.\": \"YES\" corrects a flat \"scan\" to",
+    "the equivalent of a 2-theta scan, or a Q-space",
+    "scan. (\"CONSERVE INT. should be \"NO\"). These are",
+    "the effect of change of distance and obiqueness",
+    "at higher angles for the flat image plate",
+    "compared to a detector on a 2-theta arm, always",
+    "facing the sample.",
+    " ",
+    "\"MAX ANGLE\": Maximum angle of the output scan",
+    "in degrees.",
+    " ",
+    "\"SCAN BINS\": Number of bins in the output scan.",
+    "This may be increased up to the size of the",
+    "program array in the first dimension. Larger",
+    "values lead to over-sampling with may help",
+    "obtain better profiles.",
+    " ",
+    "---------------",
+    "END OF HELP TEXT",
+    "---------------",
+    " ",
+};
+
+// The editor prompts are shown to their first 70 characters.
+std::string prompt_of(std::string_view text) { return std::string(text.substr(0, 70)); }
 
 }  // namespace
 
-std::string_view scan_type_name(int32_t scan_type) {
-  switch (scan_type) {
-    case SCAN_RADIAL:
-      return "RADIAL";
-    case SCAN_2THETA:
-      return "2-THETA";
-    case SCAN_Q:
-      return "Q-SPACE";
-    case SCAN_D:
-      return "D-SPACINGS";
-    default:
-      return "2-THETA";
-  }
-}
+bool integration_form_shown(integration_form_answers& a, int32_t maximum_bins, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine integration_form_shown ")) return false;
+  GS_FORM_ITEMS items(17);
+  const std::size_t scan = items.add_code(
+      GS_FORM_SCAN_TYPE, "SCAN TYPE", "SCAN TYPE (D, RADIAL, 2-THETA, Q-SPACE)",
+      prompt_of("Select type of output 1-D scan: \"RADIAL\", \"2-THETA\", or \"Q-SPACE\""), a.scan_type);
+  const std::size_t conserve =
+      items.add_logical("CONSERVE INT.", "INTENSITY CONSERVATION",
+                        prompt_of("Enter \"YES\" to conserve total intensity, \"NO\" for \"2-theta scans\""),
+                        a.conserve_intensity);
+  const std::size_t polarisation =
+      items.add_logical("POLARISATION", "APPLY POLARISATION CORRECTION",
+                        prompt_of("Enter \"YES\" to apply polarisation correction"), a.correct_polarisation);
+  const std::size_t factor =
+      items.add_real("FACTOR", "POLARISATION FACTOR", prompt_of("Enter ratio of horizontal to vertical polarisation"),
+                     true, -1.0f, 1.0f, a.polarisation);
+  const std::size_t geometry =
+      items.add_logical("GEOMETRY COR.", "GEOMETRICAL CORRECTION TO INTENSITIES",
+                        prompt_of("Enter \"YES\" if scan intensities are corrected for geometry"),
+                        a.geometrical_correction);
+  const std::size_t angle = items.add_real("MAX. ANGLE", "MAXIMUM 2-THETA ANGLE OF SCAN (DEGREES)",
+                                           prompt_of("Enter maximum 2-theta angle of scan (degrees)"), true, 0.001f,
+                                           90.0f, a.maximum_angle);
+  const std::size_t bins =
+      items.add_integer("SCAN BINS", "NUMBER OF BINS IN OUTPUT SCAN",
+                        prompt_of("Enter number of 2-theta or radial bins in output scan"), true, 2, maximum_bins, a.bins);
+  const std::size_t maximum_d =
+      items.add_real("MAX. D-SPACING", "MAXIMUM FOR D-SPACINGS SCANS (ANGSTROMS)",
+                     prompt_of("Enter maximum of range for calculation of D-spacing scans (Angstroms)"), true, 1.0f,
+                     10000.0f, a.maximum_d);
+  const std::size_t save =
+      items.add_logical("SAVE PARAMETERS", "SAVE INTEGRATION PARAMETERS TO A FILE",
+                        prompt_of("Enter \"YES\" to save the integration parameter to a file"), a.save_parameters);
+  const std::size_t file =
+      items.add_text(GS_FORM_OUTPUT_FILE, "PARAMETER FILE", "NAME OF PARAMETERS FILE",
+                     prompt_of("Select name of file to contain integration parameter values"), a.parameters_file);
+  const std::size_t lut = items.add_logical(
+      "USE LOOK-UP TABLE", "USE LOOK-UP TABLE TO SAVE CALCULATIONS",
+      prompt_of("Enter \"YES\" to use a look-up table to save calculations for repeat integrations"), a.use_lut);
+  const std::size_t parallax =
+      items.add_logical("CORRECT PARALLAX", "CORRECT PARALLAX EFFECT ON ANGULAR POSITION",
+                        prompt_of("Enter \"YES\" to correct the effect of parallax on angular position"), a.parallax);
+  // Every item but the file name is range-checked.
+  for (std::size_t k = 0; k < static_cast<std::size_t>(items.num_items); ++k) items.ranges[k] = k != file;
 
-int32_t scan_type_from_name(std::string_view name) {
-  const std::string_view n = trim_blanks(name);
-  if (n == "RADIAL") return SCAN_RADIAL;
-  if (n == "2-THETA") return SCAN_2THETA;
-  if (n == "Q-SPACE") return SCAN_Q;
-  if (n == "D-SPACINGS" || n == "D-SPACING" || n == "D") return SCAN_D;
-  return -1;
-}
-
-bool integration_form_typed(integration_form_answers& a, int32_t maximum_bins, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine integration_form_typed ")) return false;
-  // Item 1: the scan type by name, asked again until it is one of them.
-  while (status == STATUS_GOOD) {
-    std::string name(scan_type_name(a.scan_type));
-    IO_INPSTRING(true, "SCAN TYPE (D, RADIAL, 2-THETA, Q-SPACE)", 1,
-                 {"Select type of output 1-D scan: \"RADIAL\", \"2-THETA\", or \"Q-SPACE\""}, 1, kUnacceptable, 112,
-                 name, status);
-    if (status != STATUS_GOOD) break;
-    const int32_t type = scan_type_from_name(name);
-    if (type >= 0) {
-      a.scan_type = type;
-      break;
-    }
-    IO_WRITE("Unacceptable input", status);
-  }
-  IO_INPL(false, false, true, true, "INTENSITY CONSERVATION", 1,
-          {"Enter \"YES\" to conserve total intensity, \"NO\" for \"2-theta scans\""}, 1, kUnacceptable,
-          a.conserve_intensity, status);
-  IO_INPL(false, false, true, true, "APPLY POLARISATION CORRECTION", 1,
-          {"Enter \"YES\" to apply polarisation correction"}, 1, kUnacceptable, a.correct_polarisation, status);
-  IO_INPR(true, -1.0f, 1.0f, true, "POLARISATION FACTOR", 1, {"Enter ratio of horizontal to vertical polarisation"},
-          1, kUnacceptable, a.polarisation, status);
-  IO_INPL(false, false, true, true, "GEOMETRICAL CORRECTION TO INTENSITIES", 1,
-          {"Enter \"YES\" if scan intensities are corrected for geometry"}, 1, kUnacceptable,
-          a.geometrical_correction, status);
-  IO_INPR(true, 0.001f, 90.0f, true, "MAXIMUM 2-THETA ANGLE OF SCAN (DEGREES)", 1,
-          {"Enter maximum 2-theta angle of scan (degrees)"}, 1, kUnacceptable, a.maximum_angle, status);
-  IO_INPI(true, 2, maximum_bins, true, "NUMBER OF BINS IN OUTPUT SCAN", 1,
-          {"Enter number of 2-theta or radial bins in output scan"}, 1, kUnacceptable, a.bins, status);
-  IO_INPR(true, 1.0f, 10000.0f, true, "MAXIMUM FOR D-SPACINGS SCANS (ANGSTROMS)", 1,
-          {"Enter maximum of range for calculation of D-spacing scans (Angstroms)"}, 1, kUnacceptable, a.maximum_d,
-          status);
-  IO_INPL(false, false, true, true, "SAVE INTEGRATION PARAMETERS TO A FILE", 1,
-          {"Enter \"YES\" to save the integration parameter to a file"}, 1, kUnacceptable, a.save_parameters,
-          status);
-  IO_INPSTRING(true, "NAME OF PARAMETERS FILE", 1, {"Select name of file to contain integration parameter values"},
-               1, kUnacceptable, 111, a.parameters_file, status);
-  IO_INPL(false, false, true, true, "USE LOOK-UP TABLE TO SAVE CALCULATIONS", 1,
-          {"Enter \"YES\" to use a look-up table to save calculations for repeat integra"}, 1, kUnacceptable,
-          a.use_lut, status);
-  IO_INPL(false, false, true, true, "CORRECT PARALLAX EFFECT ON ANGULAR POSITION", 1,
-          {"Enter \"YES\" to correct the effect of parallax on angular position"}, 1, kUnacceptable, a.parallax,
-          status);
-  return status == STATUS_GOOD;
+  int32_t result = GS_FORM_OK;
+  GS_FORM(kFormTitle, kFormInfo, items, result, status);
+  if (status != STATUS_GOOD || result != GS_FORM_OK) return false;
+  a.scan_type = items.int_values[scan];
+  a.conserve_intensity = items.log_values[conserve];
+  a.correct_polarisation = items.log_values[polarisation];
+  a.polarisation = items.real_values[factor];
+  a.geometrical_correction = items.log_values[geometry];
+  a.maximum_angle = items.real_values[angle];
+  a.bins = items.int_values[bins];
+  a.maximum_d = items.real_values[maximum_d];
+  a.save_parameters = items.log_values[save];
+  a.parameters_file = std::string(trim_blanks(items.strings[file]));
+  a.use_lut = items.log_values[lut];
+  a.parallax = items.log_values[parallax];
+  return true;
 }
 
 }  // namespace talvo
@@ -141,10 +222,9 @@ void TVO_INQ_INTEGRATE(bool azimuthal_detector, std::string_view input_file, con
   a.use_lut = use_lut;
   a.parallax = parallax;
 
-  // The graphical form is not built yet: its items are asked on the console.
-  TVO_NOT_YET("The integration form (GS_FORM, graphics system)");
-  if (!integration_form_typed(a, memory.dim.x, status)) {
-    status = STATUS_USER_ESCAPE;
+  // A form that failed keeps its status; a cancelled one is the user escape.
+  if (!integration_form_shown(a, memory.dim.x, status)) {
+    if (status == STATUS_GOOD) status = STATUS_USER_ESCAPE;
     return;
   }
 

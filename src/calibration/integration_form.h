@@ -27,15 +27,10 @@ struct integration_form_answers {
   bool parallax = false;
 };
 
-// The form's items asked one by one on the console, each with its value as
-// default; false (status user escape) when the user escapes. Scan bins are
-// accepted within 2 ... maximum bins.
-bool integration_form_typed(integration_form_answers& answers, int32_t maximum_bins, int32_t& status);
-
-// The name of a scan type as the form shows it, and back; -1 for a name
-// that is not one of them.
-std::string_view scan_type_name(int32_t scan_type);
-int32_t scan_type_from_name(std::string_view name);
+// The answers edited in the integration form; false when the form was
+// cancelled (status good) or failed (status bad), the answers then as they
+// were. Scan bins are accepted within 2 ... maximum bins.
+bool integration_form_shown(integration_form_answers& answers, int32_t maximum_bins, int32_t& status);
 }  // namespace talvo
 
 void TVO_INQ_INTEGRATE(bool azimuthal_detector, std::string_view input_file, const talvo::IMAGE_RECORD& current,

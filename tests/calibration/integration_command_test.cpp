@@ -11,6 +11,7 @@
 #include "integration_fixture.h"
 #include "main/records/main_state.h"
 #include "support/capture.h"
+#include "support/chosen_file.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
@@ -57,8 +58,16 @@ TEST_F(IntegrateCommand, LeavesTheScanCurrentAndTheImageInTheMemory) {
   for (const char* table : {"YES", "NO"}) {
     main_state().pointers = RECORD_POINTERS{&main_state().data_records[0], &main_state().data_records[1],
                                             &main_state().experiment_records[0], &main_state().experiment_records[1]};
+    // The geometry form as it is, then the integration form: no geometrical
+    // correction, 2 degrees in 100 bins, the parameters saved to the chosen
+    // file, and the look-up table as the case says. A logical changes at the
+    // click on its label, so the second run leaves the kept NO and YES and
+    // switches the look-up table off.
+    ChosenFile chosen(par);
+    const bool first = std::string(table) == "YES";
     const std::vector<std::string> lines =
-        integrate_with("2-THETA\nNO\nNO\n0.99\nNO\n2\n100\n20\nYES\n" + par + "\n" + table + "\nNO\n");
+        integrate_with(std::string("O.K.\n") + (first ? "GEOMETRY COR.\nSAVE PARAMETERS\n" : "USE LOOK-UP TABLE\n") +
+                       "MAX. ANGLE\n2\nSCAN BINS\n100\nPARAMETER FILE\nO.K.\n");
     ASSERT_EQ(status, STATUS_GOOD) << table;
     EXPECT_TRUE(has_line(lines, "INFO: Elapse time for operation = ")) << table;
     EXPECT_TRUE(has_line(lines, "      CPU Time = ")) << table;
@@ -116,7 +125,7 @@ TEST_F(IntegrateCommand, LeavesTheScanCurrentAndTheImageInTheMemory) {
 }
 
 TEST_F(IntegrateCommand, RadialScanAxisIsInMillimetres) {
-  integrate_with("RADIAL\nNO\nNO\n0.99\nYES\n2\n30\n20\nNO\n\nNO\nNO\n");
+  integrate_with("O.K.\nSCAN TYPE\nRADIAL\nMAX. ANGLE\n2\nSCAN BINS\n30\nUSE LOOK-UP TABLE\nO.K.\n");
   ASSERT_EQ(status, STATUS_GOOD);
   const IMAGE_RECORD& scan = *record_pointers().current_data;
   EXPECT_EQ(scan.title, "ring image: Radial Scan");

@@ -1,5 +1,5 @@
-// The detection-layer form from typed answers: microns and percent in,
-// metres and a fraction kept in the record and the database.
+// The detection-layer form, typed without a window: microns and percent
+// shown, metres and a fraction kept in the record and the database.
 #include <gtest/gtest.h>
 
 #include "calibration/integration_detector_form.h"
@@ -17,7 +17,7 @@ TEST_F(DetectorForm, ShowsMicronsAndPercentAndKeepsMetresAndAFraction) {
   EXPERIMENT_RECORD e = geometry(0.1f, 0.0f, 0.0f);
   e.detection_depth = 1.0e-4f;
   e.detection_attenuation = 0.5f;
-  set_input("\n25\n");
+  set_input("DETECTION DEPTH\n\nDET. ATTENUATION\n25\nO.K.\n");
   std::string text;
   {
     ConsoleCapture out;
@@ -36,18 +36,23 @@ TEST_F(DetectorForm, ShowsMicronsAndPercentAndKeepsMetresAndAFraction) {
   EXPECT_FLOAT_EQ(stored, 0.25f);
 }
 
-TEST_F(DetectorForm, AnEscapeChangesNothing) {
+TEST_F(DetectorForm, CancelOrAnEscapeChangesNothing) {
   EXPERIMENT_RECORD e = geometry(0.1f, 0.0f, 0.0f);
   e.detection_depth = 1.0e-4f;
   e.detection_attenuation = 0.5f;
-  set_input("300\n");  // the input ends at the second item
-  {
-    ConsoleCapture quiet;
-    TVO_INP_DETECTOR(e, status);
+  // "CANCEL" after a change, and the end of the input inside the form.
+  for (const char* answers : {"DETECTION DEPTH\n300\nCANCEL\n", "DETECTION DEPTH\n300\n"}) {
+    SCOPED_TRACE(answers);
+    status = STATUS_GOOD;
+    set_input(answers);
+    {
+      ConsoleCapture quiet;
+      TVO_INP_DETECTOR(e, status);
+    }
+    EXPECT_EQ(status, STATUS_USER_ESCAPE);
+    EXPECT_FLOAT_EQ(e.detection_depth, 1.0e-4f);
+    EXPECT_FLOAT_EQ(e.detection_attenuation, 0.5f);
   }
-  EXPECT_EQ(status, STATUS_USER_ESCAPE);
-  EXPECT_FLOAT_EQ(e.detection_depth, 1.0e-4f);
-  EXPECT_FLOAT_EQ(e.detection_attenuation, 0.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The integration form: its proposals from the region and the geometry, the
-// bin-width rules of each scan type, and the typed answers taken back.
+// bin-width rules of each scan type, and the form's answers, typed without a
+// window, taken back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "dialogue/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
+#include "support/chosen_file.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {
@@ -103,12 +105,17 @@ class IntegrationForm : public ScriptedInput {
 };
 
 TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
+  // The geometry form as it is, then every item of the integration form;
+  // a logical changes at the click on its label.
+  ChosenFile chosen("mine.par");
   const std::vector<std::string> lines =
-      ask("Q-SPACE\nYES\nYES\n0.5\nNO\n30\n1000\n15\nYES\nmine.par\nNO\nNO\n");
+      ask("O.K.\nSCAN TYPE\nQ-SPACE\nCONSERVE INT.\nPOLARISATION\nFACTOR\n0.5\nGEOMETRY COR.\nMAX. ANGLE\n30\n"
+          "SCAN BINS\n1000\nMAX. D-SPACING\n15\nSAVE PARAMETERS\nPARAMETER FILE\nUSE LOOK-UP TABLE\nO.K.\n");
   ASSERT_EQ(status, STATUS_GOOD);
   bool outer_line = false;
+  // The line follows the geometry form's last prompt on the console.
   for (const std::string& l : lines)
-    if (l.rfind("TVO_INQ_INTEGRATE: outer_limit =  0.14474", 0) == 0) outer_line = true;
+    if (l.find("TVO_INQ_INTEGRATE: outer_limit =  0.14474") != std::string::npos) outer_line = true;
   EXPECT_TRUE(outer_line);
   EXPECT_EQ(scan_type, SCAN_Q);
   EXPECT_TRUE(conserve);
@@ -121,6 +128,8 @@ TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
   EXPECT_FLOAT_EQ(maximum_d, 15.0f);
   EXPECT_TRUE(save);
   EXPECT_EQ(file, "mine.par");
+  EXPECT_EQ(chosen.offered, "lab6_0001.par");
+  EXPECT_EQ(chosen.file_kind, GS_FILE_OUTPUT);
   EXPECT_FALSE(lut);
   EXPECT_NEAR(outer, std::tan(30.0 * PI_F / 180.0) * 0.2, 1e-6);
   EXPECT_NEAR(range_end, 4.0 * PI_F * std::sin(15.0 * PI_F / 180.0) / 0.1, 1e-3);
@@ -132,7 +141,7 @@ TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
 }
 
 TEST_F(IntegrationForm, DefaultsAreTheProposals) {
-  ask("\n\n\n\n\n\n\n\n\n\n\n\n");
+  ask("O.K.\nO.K.\n");
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(scan_type, SCAN_2THETA);
   EXPECT_EQ(bins, 1447);
@@ -145,17 +154,24 @@ TEST_F(IntegrationForm, DefaultsAreTheProposals) {
   EXPECT_NEAR(width, thousandths / 1000.0 * PI_F / 180.0, 1e-8);
 }
 
-TEST_F(IntegrationForm, AnEscapeLeavesTheSettingsButProposesTheFileName) {
-  ask("RADIAL\nYES\n");  // the input ends: the user escape
-  EXPECT_EQ(status, STATUS_USER_ESCAPE);
-  EXPECT_EQ(scan_type, SCAN_2THETA);
-  EXPECT_FALSE(conserve);
-  EXPECT_EQ(file, "lab6_0001.par");
+TEST_F(IntegrationForm, CancelOrAnEscapeLeavesTheSettingsButProposesTheFileName) {
+  // "CANCEL" after changes, and the end of the input inside the form.
+  for (const char* answers : {"O.K.\nSCAN TYPE\nRADIAL\nCONSERVE INT.\nCANCEL\n", "O.K.\nSCAN TYPE\nRADIAL\n"}) {
+    SCOPED_TRACE(answers);
+    status = STATUS_GOOD;
+    file.clear();
+    ask(answers);
+    EXPECT_EQ(status, STATUS_USER_ESCAPE);
+    EXPECT_EQ(scan_type, SCAN_2THETA);
+    EXPECT_FALSE(conserve);
+    EXPECT_EQ(bins, 0);
+    EXPECT_EQ(file, "lab6_0001.par");
+  }
 }
 
 TEST_F(IntegrationForm, AnUnknownLorentzTypeIsReported) {
   lorentz = 5;
-  const std::vector<std::string> lines = ask("\n\n\n\n\n\n\n\n\n\n\n\n");
+  const std::vector<std::string> lines = ask("O.K.\nO.K.\n");
   bool panic = false;
   for (const std::string& l : lines)
     if (l == "PANIC: The type of Lorentz/geometrical correction is unknown") panic = true;

@@ -221,6 +221,13 @@ struct GS_FORM_LAYOUT {
   int32_t rows = 1;                     // the number of variables
 };
 
+// The choices of the form's choice variables 1 to 12: a count and up to 16
+// texts each. The table starts empty.
+struct GS_FORM_CHOICES {
+  std::array<int32_t, 12> counts{};
+  std::array<std::array<std::string, 16>, 12> choices{};
+};
+
 // The six buttons of the scroll bar drawn last.
 struct GS_SCROLL_BAR_TABLE {
   GS_REGION region{};
@@ -343,6 +350,7 @@ struct GS_ATTRIBUTE_STORE {
   GS_MENU_BOXES menu_boxes{};
   GS_SCROLL_BAR_TABLE scroll_bar{};
   GS_FORM_LAYOUT form_layout{};
+  GS_FORM_CHOICES form_choices{};
   std::string message_file = "help.txt";
   std::string colour_answer = std::string(10, ' ');
   GS_SELECTION_LAYOUT selection_layout{};

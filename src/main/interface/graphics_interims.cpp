@@ -5,12 +5,6 @@
 
 namespace talvo::interim {
 
-void GS_FORM_SIZES(int32_t& return_code, int32_t& status) {
-  if (status_bad_on_entry(status, "Subroutine GS_FORM ")) return;
-  TVO_NOT_YET("The \"DIMENSIONS OF PROGRAM ARRAYS\" form (GS_FORM, graphics system)");
-  return_code = 0;
-}
-
 void TVO_DRAW_BANNER(std::string_view, bool, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_DRAW_BANNER ")) return;
   TVO_NOT_YET("The banner page (TVO_DRAW_BANNER, image display)");

@@ -10,8 +10,6 @@
 
 namespace talvo::interim {
 
-// The form returns without a change (return code 0).
-void GS_FORM_SIZES(int32_t& return_code, int32_t& status);
 void TVO_DRAW_BANNER(std::string_view version, bool graphical, int32_t& status);
 
 }  // namespace talvo::interim

@@ -11,6 +11,7 @@
 #include "dialogue/tokens.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/forms.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/page_regions.h"
 #include "macro/macro_files.h"
@@ -34,6 +35,34 @@ const std::vector<std::string> kSizeHelp = {
     "If the arrays are smaller then not all of  an image can be input at full",
     "resolution.  Some input options allow an image to  be re-binned on input",
     "or for a sub-region of the image to be input."};
+
+const std::vector<std::string> kSizesTitle = {"DIMENSIONS OF PROGRAM ARRAYS", "(need to be big enough to store",
+                                              "and work on data)"};
+
+const std::vector<std::string> kSizesInfo = {
+    "This size form allows you  to select the sizes of internal",
+    "program arrays for storing 2-D detector and  other data.",
+    "Normally you will want the arrays to be at least as large",
+    "as your data, but it is possible to require arrays which",
+    "are bigger, and it is also possible to work with arrays",
+    "which are smaller by only inputting a sub-region of the",
+    "data, or by re-binning the data on input.",
+    " ",
+    "The \"X-DIMENSION\" and \"Y-DIMENSION\" buttons ",
+    "allow these number of pixels to be changed.",
+    " ",
+    "Normally memory arrays should be created as they are",
+    "necessary for many operations, however if you need to",
+    "limit the computer memory usage, they do not need to be",
+    "created for simple display.",
+    " ",
+    "The \"MEMORY\" button controls the creation of the memory",
+    "arrays, or not.",
+    " ",
+    "Normally variance (error) propagation is not necessary.",
+    "If  it  is  required this option should be selected, but",
+    "the requirements for computer memory for array space will ",
+    "double and mathematical operations will take twice as long."};
 
 const std::vector<std::string> kVarianceHelp = {
     "Arrays to hold estimates of data value  variances may be created or not.",
@@ -221,23 +250,28 @@ void TVO_MSET_OPTIONS(std::string_view version, int32_t& x_dimension, int32_t& y
 void TVO_GUI_SIZES(int32_t& x_dimension, int32_t& y_dimension, bool& create_memory, bool& variances,
                    int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_GUI_SIZES V1.0 ")) return;
-  // The form shows X-DIMENSION and Y-DIMENSION (1 to 100000), MEMORY and
-  // VARIANCES, with the four values as defaults.
-  int32_t x = x_dimension;
-  int32_t y = y_dimension;
-  bool memory = create_memory;
-  bool with_variances = variances;
-  int32_t return_code = 0;
-  interim::GS_FORM_SIZES(return_code, status);
+  GS_FORM_ITEMS items(9);
+  const std::size_t x = items.add_integer("X-DIMENSION", "FIRST DIMENSION OF ARRAYS",
+                                          "Enter number of pixels \"horizontally\" for arrays", true, 1, 100000,
+                                          x_dimension);
+  const std::size_t y = items.add_integer("Y-DIMENSION", "SECOND DIMENSION OF ARRAYS",
+                                          "Enter number of pixels \"vertically\" for arrays", true, 1, 100000,
+                                          y_dimension);
+  const std::size_t memory = items.add_logical("MEMORY", "CREATE MEMORY ARRAYS",
+                                               "Enter \"YES\" to be able to perform maths, etc.", create_memory);
+  const std::size_t with_variances = items.add_logical(
+      "VARIANCES", "CREATE VARIANCE ARRAYS", "Enter \"YES\" for error propagation (slower)", variances);
+  int32_t result = GS_FORM_OK;
+  GS_FORM(kSizesTitle, kSizesInfo, items, result, status);
   if (status != STATUS_GOOD) return;
-  if (return_code == -1) {
+  if (result != GS_FORM_OK) {
     status = STATUS_USER_ESCAPE;
     return;
   }
-  x_dimension = x;
-  y_dimension = y;
-  create_memory = memory;
-  variances = with_variances;
+  x_dimension = items.int_values[x];
+  y_dimension = items.int_values[y];
+  create_memory = items.log_values[memory];
+  variances = items.log_values[with_variances];
 }
 
 void TVO_BANNER(std::string_view version, bool graphical, int32_t& status) {

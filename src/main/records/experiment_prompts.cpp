@@ -2,10 +2,10 @@
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/system/forms.h"
 #include "graphics/system/value_questions.h"
 
 using namespace talvo;
@@ -19,12 +19,17 @@ constexpr float kWavelengthToEnergy = 12.39852f;   // Angstroms to keV
 float to_degrees(float radians) { return radians * 180.0f / kPi; }
 float to_radians(float degrees) { return degrees * kPi / 180.0f; }
 
-// The graphical parameter-entry form is not available yet: nothing is
-// edited, and the caller leaves the record as it was.
-bool graphical_form(experiment_form&, int32_t& return_code, int32_t&) {
-  TVO_NOT_YET("The experiment form (GS_FORM, graphics system)");
-  return_code = 0;
-  return false;
+// The items in a parameter-entry form; true when the form ended with
+// "O.K." and the items hold the edited values.
+bool graphical_form(experiment_form& form, int32_t& return_code, int32_t& status) {
+  GS_FORM_ITEMS items(15);
+  for (const experiment_form_item& item : form.items) {
+    items.add_real(item.label, item.prompt, item.help, item.range, item.lower, item.upper, item.value);
+  }
+  GS_FORM(form.title, form.help, items, return_code, status);
+  if (status != STATUS_GOOD || return_code != GS_FORM_OK) return false;
+  for (std::size_t k = 0; k < form.items.size(); ++k) form.items[k].value = items.real_values[k];
+  return true;
 }
 
 // One real asked in the window or on the console, the value as default.

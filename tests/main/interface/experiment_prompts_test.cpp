@@ -124,17 +124,25 @@ TEST_F(ExperimentPrompts, EndOfInputInTheMiddleKeepsTheRest) {
   EXPECT_EQ(io_error_position().substr(0, 38), "Subroutine TVO_INP_SAMPLEDISTANCE V0.2");
 }
 
-// The form is still missing; the graphical prompts ask in the graphics
-// window, which with no window open is a typed question.
-TEST_F(ExperimentPrompts, GraphicalFormIsNotAvailableAndGraphicalPromptsAsk) {
+// The form, with no window open, takes its choices as typed lines: "O.K."
+// keeps the edited values and sets the groups' flags, "CANCEL" leaves the
+// record as it was. The graphical prompts ask in the graphics window, which
+// with no window open is a typed question.
+TEST_F(ExperimentPrompts, GraphicalFormAndGraphicalPromptsAsk) {
   EXPERIMENT_RECORD e;
   TVO_DEF_EXPERIMENT(e, status);
   e.pixel_sizes_defined = false;
   const EXPERIMENT_RECORD before = e;
-  std::string out = dialogue("", [&] { TVO_GUI_EXPERIMENT(false, e, status); });
-  EXPECT_EQ(out, "WARNING: The experiment form (GS_FORM, graphics system) is not available in this version\n");
+  std::string out = dialogue("DISTANCE\n250\nCANCEL\n", [&] { TVO_GUI_EXPERIMENT(false, e, status); });
   EXPECT_EQ(e, before);
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  status = STATUS_GOOD;
+  out = dialogue("DISTANCE\n250\nO.K.\n", [&] { TVO_GUI_EXPERIMENT(false, e, status); });
+  EXPECT_TRUE(has(out, "Enter sample to detector distance (mm)")) << out;
+  EXPECT_FALSE(has(out, "not available")) << out;
   EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FLOAT_EQ(e.sample_distance, 0.25f);
+  EXPECT_TRUE(e.pixel_sizes_defined);
 
   float distance = 0.3f;
   out = dialogue("250\n", [&] { TVO_INP_SAMPLEDISTANCE(true, distance, status); });

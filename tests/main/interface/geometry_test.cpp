@@ -313,16 +313,18 @@ TEST_F(Geometry, EscapeAtTheWavelengthStillSetsTheFlags) {
 // The beam centre is asked in the graphics window (a typed question with no
 // window open), then the rest is left to the form.
 TEST_F(Geometry, GraphicalModeAsksTheBeamCentreAndUsesTheForm) {
-  EXPERIMENT_RECORD expected = experiment_;
-  expected.x_beam = 100.0f;
-  expected.y_beam = 200.0f;
-  expected.beam_centre_defined = true;
-  std::string out = dialogue("100\n200\n", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
+  // The beam centre typed, then the form (no window: typed choices) keeps
+  // it and marks every group of the geometry defined.
+  std::string out = dialogue("100\n200\nO.K.\n", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
   EXPECT_TRUE(has(out, "X-PIXEL COORDINATE OF BEAM CENTRE")) << out;
-  EXPECT_TRUE(has(out, "WARNING: The experiment form (GS_FORM, graphics system) is not available in this version"))
-      << out;
-  EXPECT_EQ(experiment_, expected);
+  EXPECT_TRUE(has(out, "MENU CHOICE (GRAPHICAL INPUT)")) << out;
+  EXPECT_FALSE(has(out, "experiment form")) << out;
   EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(experiment_.x_beam, 100.0f);
+  EXPECT_EQ(experiment_.y_beam, 200.0f);
+  EXPECT_TRUE(experiment_.beam_centre_defined);
+  EXPECT_TRUE(experiment_.distance_defined);
+  EXPECT_TRUE(experiment_.tilt_defined);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <limits>
+
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "distortion/spatial_workers.h"
+
+namespace talvo {
+
+float overload_threshold(const IMAGE_RECORD& record) {
+  return record.overload_value < 0.0f ? std::numeric_limits<float>::infinity() : record.overload_value;
+}
+
+void report_rows_rebinned(int32_t done, int32_t total, int32_t every, int32_t& status) {
+  if (done % every != 0) return;
+  const int32_t percent = real_to_int(static_cast<float>(done) * 100.0f / static_cast<float>(total));
+  IO_WRITE("INFO: Number of rows re-binned = " + format_i(done, 6) + " (" + format_i(percent, 3) + "%)", status);
+}
+
+void report_correction_times(float start_time, float start_cpu, int32_t& status) {
+  float time = 0.0f;
+  float cpu = 0.0f;
+  IO_TIMES(time, cpu, status);
+  IO_WRITE("INFO: Time for correction = " + format_f(time - start_time, 12, 2) + " seconds", status);
+  IO_WRITE("INFO: CPU Time for correction = " + format_f(cpu - start_cpu, 12, 2) + " seconds", status);
+}
+
+}  // namespace talvo
+
+namespace {
+
+// The shares of the output pixels first, first + 1, ... that an interval
+// [low, high) of pixel coordinates covers, at most four of them. False when
+// the interval needs more output pixels or is folded; the single share is
+// then 0.
+bool interval_shares(float low, float high, int32_t& first, int32_t& last, float shares[4]) {
+  first = talvo::real_to_int(low) + 1;
+  last = talvo::real_to_int(high) + 1;
+  const float w = high - low;
+  switch (last - first) {
+    case 0:
+      shares[0] = 1.0f;
+      return true;
+    case 1:
+      shares[0] = (static_cast<float>(first) - low) / w;
+      shares[1] = 1.0f - shares[0];
+      return true;
+    case 2:
+      shares[0] = (static_cast<float>(first) - low) / w;
+      shares[1] = 1.0f / w;
+      shares[2] = 1.0f - shares[0] - shares[1];
+      return true;
+    case 3:
+      shares[0] = (static_cast<float>(first) - low) / w;
+      shares[1] = 1.0f / w;
+      shares[2] = shares[1];
+      shares[3] = 1.0f - shares[0] - shares[1] - shares[2];
+      return true;
+    default:
+      last = first;
+      shares[0] = 0.0f;
+      return false;
+  }
+}
+
+void warn_ignored(int32_t count, std::string_view direction, int32_t& status) {
+  if (count <= 0) return;
+  IO_WRITE("WARNING: " + talvo::format_i(count, 10) + " input pixels have been ignored, because they require",
+           status);
+  IO_WRITE("         re-binning into more than four output pixels " + std::string(direction), status);
+}
+
+}  // namespace
+
+void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const talvo::SPLINE_SURFACE_VALUES& x_distortion,
+                       const talvo::SPLINE_SURFACE_VALUES& y_distortion, const talvo::spline_block_arrays& arrays,
+                       const talvo::IMAGE_RECORD& input, talvo::IMAGE_RECORD& output, int32_t& status) {
+  constexpr std::string_view position = "Subroutine TVO_CORR5_SPATIAL V0.6";
+  if (talvo::status_bad_on_entry(status, position)) return;
+  int32_t check = talvo::STATUS_GOOD;
+  IO_IMAGE_CROSSCHECK(input, output, check);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, position);
+
+  talvo::spline_row_blocks blocks(input, xs, xe, x_distortion, y_distortion, arrays, status);
+  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, status, position);
+  const float hx = blocks.hx();
+  const float hy = blocks.hy();
+  const float x1 = input.XAXIS[0];
+  const float y1 = input.YAXIS[0];
+  const float threshold = talvo::overload_threshold(input);
+  const int32_t nc = xe - xs + 1;
+  const int32_t out_x = output.dim.x;
+  const int32_t out_y = output.dim.y;
+  float* out = output.data.data();
+
+  IO_WRITE("INFO: Correcting data for spatial distortion", status);
+  float start_time = 0.0f;
+  float start_cpu = 0.0f;
+  IO_TIMES(start_time, start_cpu, status);
+
+  int32_t x_ignored = 0;
+  int32_t y_ignored = 0;
+  int32_t s = ys;
+  int32_t next_block = ys;
+  for (int32_t y = ys; y <= ye && status == talvo::STATUS_GOOD; ++y) {
+    if (y == next_block) {
+      IO_WRITE("WARNING NOT WORKING AT PRESENT", status);
+      s = y;
+      blocks.evaluate(s, ye, status);
+      if (status != talvo::STATUS_GOOD) break;
+      next_block = s + arrays.block_rows - 1;
+    }
+    const int32_t r = y - s + 1;
+    const float* row = input.data.data() + input.index(1, y);
+    const float bottom_base = input.YAXIS[static_cast<std::size_t>(y - 1)] - y1;
+    const float top_base = bottom_base + 2.0f * hy;
+    float left = 0.5f * (blocks.dx(1, r) + blocks.dx(1, r + 1)) + input.XAXIS[static_cast<std::size_t>(xs - 1)] - x1;
+    for (int32_t i = 1; i <= nc; ++i) {
+      const int32_t c = xs + i - 1;
+      const float right = 0.5f * (blocks.dx(i + 1, r) + blocks.dx(i + 1, r + 1)) +
+                          input.XAXIS[static_cast<std::size_t>(c - 1)] + 2.0f * hx - x1;
+      const float bottom = 0.5f * (blocks.dy(i, r) + blocks.dy(i + 1, r)) + bottom_base;
+      const float top = 0.5f * (blocks.dy(i, r + 1) + blocks.dy(i + 1, r + 1)) + top_base;
+      float sx[4];
+      float sy[4];
+      int32_t a = 0;
+      int32_t b = 0;
+      int32_t a2 = 0;
+      int32_t b2 = 0;
+      if (!interval_shares(left, right, a, b, sx)) ++x_ignored;
+      if (!interval_shares(bottom, top, a2, b2, sy)) ++y_ignored;
+      left = right;
+
+      const int32_t c0 = std::max(a, 1);
+      const int32_t c1 = std::min(b, out_x);
+      const int32_t r0 = std::max(a2, 1);
+      const int32_t r1 = std::min(b2, out_y);
+      const float v = row[c - 1];
+      const bool overloaded = !(v < threshold);
+      for (int32_t q = r0; q <= r1; ++q) {
+        float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
+        if (overloaded) {
+          for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += v;
+        } else {
+          const float vy = v * sy[q - a2];
+          for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += vy * sx[p - a];
+        }
+      }
+    }
+    talvo::report_rows_rebinned(y - ys + 1, ye - ys + 1, 500, status);
+  }
+  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, status, position);
+
+  talvo::report_correction_times(start_time, start_cpu, status);
+  warn_ignored(x_ignored, "(X-direction).", status);
+  warn_ignored(y_ignored, "(Y-direction).", status);
+}
