@@ -129,7 +129,7 @@ TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
   EXPECT_TRUE(save);
   EXPECT_EQ(file, "mine.par");
   EXPECT_EQ(chosen.offered, "lab6_0001.par");
-  EXPECT_EQ(chosen.file_kind, GS_FILE_OUTPUT);
+  EXPECT_EQ(chosen.kind, GS_FILE_OUTPUT);
   EXPECT_FALSE(lut);
   EXPECT_NEAR(outer, std::tan(30.0 * PI_F / 180.0) * 0.2, 1e-6);
   EXPECT_NEAR(range_end, 4.0 * PI_F * std::sin(15.0 * PI_F / 180.0) / 0.1, 1e-3);

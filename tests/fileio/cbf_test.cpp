@@ -18,13 +18,12 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/detector/cbf_auxiliary.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
 #include "script_files.h"
-#include "support/chosen_file.h"
 
 // The CBF library leaks a few bytes of its parser's state when it meets a
 // syntax error in a damaged file: those leaks are the library's own.

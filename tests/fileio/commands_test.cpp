@@ -9,7 +9,7 @@
 #include "fileio/commands/input_command.h"
 #include "fileio/commands/output_command.h"
 #include "fileio/commands/override_input.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio_fixture.h"
 #include "macro/macro_files.h"
 #include "main/records/input_options.h"

@@ -6,7 +6,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/text/jcpds_input.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "scan_fixture.h"
 #include "script_files.h"
 

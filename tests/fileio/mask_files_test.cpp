@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

@@ -14,7 +14,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"
 #include "fileio/stream/record_file.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

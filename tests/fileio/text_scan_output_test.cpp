@@ -3,7 +3,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/text/text_scan_output.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {

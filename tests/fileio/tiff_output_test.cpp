@@ -11,7 +11,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/detector/tiff_input.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {

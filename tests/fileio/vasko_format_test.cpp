@@ -9,7 +9,7 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/mdf_header.h"
-#include "chosen_file.h"
+#include "support/chosen_file.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 
