@@ -66,6 +66,8 @@ void raster_on(PG_WORKSTATION_TABLE& t, int32_t& status) {
     pg_message("         direct to the output device");
     return;
   }
+  // Filled areas take the current fill colour until the caller sets another.
+  t.raster_fill_colour = t.fill_colour;
   t.raster_mode = true;
 }
 
