@@ -76,8 +76,9 @@ void PG_RAS_TRIXLIMITS(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t x
                        int32_t* left_limits, int32_t* right_limits, int32_t& status) {
   static constexpr const char* POSITION = "Function PG_RAS_TRIXLIMITS V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
+  // A triangle of max_rows rows or more is refused.
   const int64_t h = static_cast<int64_t>(yc) - ya;
-  if (h >= max_rows || left_limits == nullptr || right_limits == nullptr)
+  if (h + 1 >= max_rows || left_limits == nullptr || right_limits == nullptr)
     return status_fail(status, ARRAY_LIMIT_EXCEEDED, POSITION);
   if (h == 0) {
     left_limits[0] = std::min({xa, xb, xc});

@@ -12,7 +12,8 @@ void PG_RAS_SORT3Y(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, i
 // For vertices sorted by y, entries 1 to yc - ya + 1 (element 0 onwards) of
 // the two arrays receive the smallest and the largest column of the
 // triangle's edges on rows ya to yc. A triangle of max_rows or more rows
-// gives status 37 and leaves the arrays as they were.
+// (yc - ya + 1 >= max_rows) gives status 37 and leaves the arrays as they
+// were.
 void PG_RAS_TRIXLIMITS(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t xc, int32_t yc, int32_t max_rows,
                        int32_t* left_limits, int32_t* right_limits, int32_t& status);
 
