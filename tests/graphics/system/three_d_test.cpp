@@ -265,6 +265,20 @@ TEST_F(ThreeD, FailedSurfaceLeavesRasterModeOff) {
   EXPECT_FALSE(pg_table().raster_mode);
 }
 
+// Flat data have no height range; the walls' grid and the height axis are
+// given one round the value, so the surface is still drawn.
+TEST_F(ThreeD, FlatSurfaceWithWalls) {
+  GS_SET_3DVIEW({-3.0f, -3.0f, 0.0f, -0.3f, 0.5f, 10000.0f, -5.0f, -5.0f, 5.0f, 5.0f, 1.0f}, status);
+  GS_SET_3DAXES(true, true, true, status);
+  GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+  GS_3DSURFACE(halves(6, 6, 3.0f, 3.0f), status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FALSE(pg_table().raster_mode);
+  // The front edges and the axes come after the picture, on the window.
+  EXPECT_FALSE(primitives_of("PL").empty());
+  EXPECT_FALSE(texts_written().empty());
+}
+
 TEST_F(ThreeD, HorizonOfARowBehindARidge) {
   // A horizon with a ridge from x = 3 to 5; a flat row at height 2 behind
   // it is seen only on either side of the ridge.
