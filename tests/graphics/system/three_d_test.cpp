@@ -247,6 +247,52 @@ TEST_F(ThreeD, SurfaceRendersInGhostscript) {
   EXPECT_NE(look(-4.5f, 0.0f), low);
 }
 
+// Seen from the front and a little above, a tall ridge along the front rows
+// hides the floor behind it: the cells are drawn back to front, so at the
+// place where a floor point behind the ridge projects, the ridge's slope
+// shows in a colour of its height, not the floor's first colour.
+TEST_F(ThreeD, SurfaceRidgeHidesTheFloorBehindIt) {
+  const std::string name = "surface_ridge.ps";
+  std::remove(name.c_str());
+  GS_CAL_COLOURS(status);
+  const std::array<float, 11> view{-4.0f, -4.0f, 0.0f, 0.0f, 0.2f, 10000.0f, -5.0f, -2.0f, 5.0f, 6.0f, 0.05f};
+  GS_SET_3DVIEW(view, status);
+  GS_SET_3DSTYLE(false, 5, 1.0f, true, true, 1, status);
+  GS_SET_3DAXES(false, false, false, status);
+  GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+  IMAGE_RECORD image = halves(8, 8, 0.0f, 0.0f);
+  for (int32_t x = 1; x <= 8; ++x)
+    for (int32_t y = 1; y <= 2; ++y) image.data[image.index(x, y)] = 100.0f;
+  fake_x11().events = {enter_line(name)};
+  bool open = false;
+  GS_ON_PRINT(true, open, status);
+  ASSERT_TRUE(open);
+  GS_3DSURFACE(image, status);
+  GS_REGION page{};
+  GS_INQ_GPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  GS_OFF_PRINT(status);
+  GS_CLOSE_PS(status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  std::vector<Raster> pages;
+  std::string errors;
+  ASSERT_TRUE(ghostscript_pages(name, pages, errors)) << errors;
+  auto look = [&](float x, float y, float z) {
+    float wx = 0.0f;
+    float wy = 0.0f;
+    EXPECT_TRUE(gs_project_3d(x, y, z, wx, wy));
+    const float px = page.x_min + (wx + 5.0f) / 10.0f * (page.x_max - page.x_min);
+    const float py = page.y_min + (wy + 2.0f) / 8.0f * (page.y_max - page.y_min);
+    std::array<int, 3> c{};
+    pages[0].at_point((180.0 + 7871.0 * px) / 10.0, (230.0 + 7871.0 * py) / 10.0, c[0], c[1], c[2]);
+    return c;
+  };
+  // A floor point well behind the ridge, and the flat top of the ridge.
+  const std::array<int, 3> behind = look(4.0f, 7.0f, 0.0f);
+  EXPECT_GT(behind[0] + behind[1] + behind[2], 120) << behind[0] << " " << behind[1] << " " << behind[2];
+  const std::array<int, 3> top = look(4.0f, 1.0f, 5.0f);
+  EXPECT_GT(top[0] + top[1] + top[2], 3 * 200) << top[0] << " " << top[1] << " " << top[2];
+}
+
 TEST_F(ThreeD, FailedSurfaceLeavesRasterModeOff) {
   PG_SET_LOGZSCALING(true, status);
   ConsoleCapture out;
