@@ -5,6 +5,8 @@
 #include "dialogue/menus.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/workstation_table.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/colour_attributes.h"
 #include "graphics/system/colour_tables.h"
 #include "graphics/system/graphics_session.h"
@@ -15,9 +17,10 @@ using namespace talvo;
 
 void GS_INP_LUT(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INP_LUT ")) return;
-  int32_t first = 0;
-  int32_t last = 0;
-  PG_INQ_IMAGERANGE(first, last, status);
+  // Without graphics the range the low-level library will use when opened.
+  int32_t first = pg_table().image_first;
+  int32_t last = pg_table().image_last;
+  if (PG_INQ_OPEN(status)) PG_INQ_IMAGERANGE(first, last, status);
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
   if (status != STATUS_GOOD) return;
