@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/support/ghostscript.h"
+#include "graphics/system/colour_attributes.h"
+#include "graphics/system/postscript_output.h"
 #include "graphics/system/contours.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/page_regions.h"
@@ -226,6 +229,62 @@ TEST_F(Contours, ASingleRowOrColumnShowsTheFrameAlone) {
     EXPECT_FALSE(primitives_of("PL").empty());
     const std::vector<std::string> texts = texts_written();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Contours"), texts.end());
+  }
+}
+
+TEST_F(Contours, APrintedPlotRendersItsCirclesInGhostscript) {
+  // The paraboloid about (16, 16) on 31 by 31 pixels has the levels
+  // 22.5 + 45 k (ten bins over 0..450), circles of radius sqrt(level).
+  GS_CAL_COLOURS(status);
+  const std::string name = "contours.ps";
+  std::remove(name.c_str());
+  fake_x11().events = {enter_line(name)};
+  bool open = false;
+  GS_ON_PRINT(true, open, status);
+  ASSERT_TRUE(open);
+  GS_SET_GPP(0.1f, 0.2f, 0.7f, 0.8f, status);
+  const IMAGE_RECORD image =
+      surface(31, 31, [](float x, float y) { return (x - 16.0f) * (x - 16.0f) + (y - 16.0f) * (y - 16.0f); });
+  GS_2DCONTOUR(image, status);
+  GS_REGION idr{}, page{};
+  GS_INQ_IDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  GS_OFF_PRINT(status);
+  GS_CLOSE_PS(status);
+  ASSERT_EQ(status, STATUS_GOOD);
+
+  std::vector<Raster> pages;
+  std::string errors;
+  ASSERT_TRUE(ghostscript_pages(name, pages, errors)) << errors;
+  ASSERT_EQ(pages.size(), 1u);
+  // PostScript points of a data position.
+  const auto point = [&](double x, double y, double& px, double& py) {
+    const double u = page.x_min + (x - idr.x_min) / (idr.x_max - idr.x_min) * (page.x_max - page.x_min);
+    const double v = page.y_min + (y - idr.y_min) / (idr.y_max - idr.y_min) * (page.y_max - page.y_min);
+    px = (180.0 + 7871.0 * u) / 10.0;
+    py = (230.0 + 7871.0 * v) / 10.0;
+  };
+  const auto dark_between = [&](double angle, double r0, double r1) {
+    for (double r = r0; r <= r1; r += 0.01) {
+      double px = 0, py = 0;
+      point(16.0 + r * std::cos(angle), 16.0 + r * std::sin(angle), px, py);
+      int red = 0, green = 0, blue = 0;
+      pages[0].at_point(px, py, red, green, blue);
+      if (red + green + blue < 3 * 235) return true;
+    }
+    return false;
+  };
+  const double pi = std::acos(-1.0);
+  for (int k = 0; k < 4; ++k) {
+    const double radius = std::sqrt(22.5 + 45.0 * k);
+    for (int a = 0; a < 24; ++a) {
+      const double angle = (a + 0.3) * 2.0 * pi / 24.0;
+      // The line lies within half a pixel of the circle ...
+      EXPECT_TRUE(dark_between(angle, radius - 0.5, radius + 0.5)) << "radius " << radius << " angle " << a;
+      // ... and nothing is drawn well between two circles.
+      const double next = std::sqrt(22.5 + 45.0 * (k + 1));
+      EXPECT_FALSE(dark_between(angle, radius + 0.8, next - 0.8)) << "after radius " << radius << " angle " << a;
+    }
   }
 }
 
