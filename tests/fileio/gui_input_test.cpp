@@ -9,6 +9,7 @@
 
 #include "dialogue/database.h"
 #include "fileio/commands/gui_input.h"
+#include "fileio/detector/cbf_image.h"
 #include "fileio/detector/tiff_output.h"
 #include "fileio/native/native_format.h"
 #include "fileio_fixture.h"
@@ -317,6 +318,59 @@ TEST_F(GuiInput, ABadRecordIsRefused) {
   ConsoleCapture quiet;
   FIO_GUI_INPUT({}, FIO_INPUT_NAMED_FILE, options, name, none, experiment, status);
   EXPECT_EQ(status, FIO_BASE + 1);
+}
+
+// The program's own graphics services without a window: the file selection
+// reads the name typed at its prompt, as from an input macro.
+class TypedGuiInput : public FileioRun {};
+
+TEST_F(TypedGuiInput, NativeTiffAndCbfFilesAreFoundByDetection) {
+  IMAGE_RECORD source = make_record(40, 30, false);
+  for (int32_t j = 1; j <= 30; ++j)
+    for (int32_t i = 1; i <= 40; ++i) source.data[source.index(i, j)] = static_cast<float>(i + 100 * j);
+  EXPERIMENT_RECORD ex;
+  int32_t status = STATUS_GOOD;
+  {
+    ConsoleCapture quiet;
+    int32_t rc = -9;
+    input(path("image.tvo") + "\n");
+    FIO_OUT_TALVO(false, "", source, ex, rc, status);
+    int32_t type = 8;
+    input(path("image.tif") + "\n2 BYTE\n\n\n");
+    FIO_OUT_TIFF(false, "", source, ex, type, status);
+    input(path("image.cbf") + "\n");
+    FIO_OUT_CBF(false, 1, source, ex, rc, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+
+  struct Case {
+    const char* file;
+    const char* format;
+  };
+  for (const Case& c : {Case{"image.tvo", "TALVO STANDARD FORMAT"}, Case{"image.tif", "TIFF"},
+                        Case{"image.cbf", "CBF"}}) {
+    SCOPED_TRACE(c.file);
+    IMAGE_RECORD data;
+    IO_IMAGE_ALLOCATE(64, 64, false, data, status);
+    EXPERIMENT_RECORD experiment;
+    INPUT_OPTIONS_BLOCK options;
+    std::string name;
+    input(path(c.file) + "\n");
+    ConsoleCapture out;
+    FIO_GUI_INPUT({"SELECT FILE TO INPUT"}, FIO_INPUT_SELECTION, options, name, data, experiment, status);
+    const std::string text = out.text();
+    ASSERT_EQ(status, STATUS_GOOD) << text;
+    ASSERT_TRUE(data.defined) << text;
+    EXPECT_EQ(name, path(c.file));
+    EXPECT_EQ(data.size.x, 40);
+    EXPECT_EQ(data.size.y, 30);
+    EXPECT_EQ(data.data[data.index(7, 5)], 507.0f);
+    int length = 0;
+    int rc = 0;
+    std::string format;
+    IO_INQ_KEYVALUE("#INPUT_FORMAT", length, format, rc, status);
+    EXPECT_EQ(format, c.format);
+  }
 }
 
 }  // namespace
