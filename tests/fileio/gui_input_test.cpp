@@ -10,6 +10,7 @@
 #include "dialogue/database.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/info_header.h"
 #include "fileio/detector/tiff_output.h"
 #include "fileio/native/native_format.h"
 #include "fileio_fixture.h"
@@ -283,7 +284,7 @@ TEST_F(GuiInput, AMissingCifBesideTheImageOnlyWarns) {
 }
 
 TEST_F(GuiInput, ABinaryFileIsDescribedInTheForm) {
-  // 6 by 4 unsigned 2-byte values in the machine's byte order, no header.
+  // 6 by 4 unsigned 2-byte values in the machine's byte order.
   std::vector<unsigned char> bytes;
   for (int32_t j = 1; j <= 4; ++j)
     for (int32_t i = 1; i <= 6; ++i) {
@@ -293,8 +294,8 @@ TEST_F(GuiInput, ABinaryFileIsDescribedInTheForm) {
     }
   write_file(path("raw.bin"), bytes);
   gui.chosen = path("raw.bin");
-  input("X-PIXELS\n6\nY-PIXELS\n4\nO.K.\n");  // the form, answered without a window
   std::string name;
+  input("X-PIXELS\n6\nY-PIXELS\n4\nO.K.\n");  // the form, answered without a window
   read(FIO_INPUT_SELECTION, name);
   ASSERT_TRUE(data.defined) << console;
   EXPECT_EQ(data.size.x, 6);
@@ -310,6 +311,33 @@ TEST_F(GuiInput, ABinaryFileIsDescribedInTheForm) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(gui.warnings.empty());
   EXPECT_EQ(data.title, "before");
+}
+
+TEST_F(GuiInput, TheHeaderFileProposesTheBinaryDescription) {
+  // 5 by 3 signed 4-byte values, described by the header beside them; the
+  // form is accepted as proposed.
+  IMAGE_RECORD described = make_record(5, 3, false);
+  std::vector<unsigned char> bytes;
+  for (int32_t k = 0; k < 15; ++k) {
+    const int32_t v = -7 * k;
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * b)) & 0xFF));
+  }
+  write_file(path("signed.cor"), bytes);
+  {
+    ConsoleCapture quiet;
+    FIO_OUT_HEADERFILE(path("signed.cor"), described, written_experiment, -100.0f, 0.0f, 4, false, true, 20, 1,
+                       false, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  gui.chosen = path("signed.cor");
+  std::string name;
+  input("O.K.\n");
+  read(FIO_INPUT_SELECTION, name);
+  ASSERT_TRUE(data.defined) << console;
+  EXPECT_EQ(data.size.x, 5);
+  EXPECT_EQ(data.size.y, 3);
+  EXPECT_EQ(data.data[data.index(5, 3)], -98.0f);
+  EXPECT_NE(console.find("INFO: '.info' file has been found and will be used for defaults"), std::string::npos);
 }
 
 TEST_F(GuiInput, ABadRecordIsRefused) {

@@ -221,6 +221,10 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
     return;
   }
   store_database(st, status);
+  if (graphical) {
+    talvo::macro_graphics().GS_FPROMPT({"INPUTTING DATA FROM FILE"}, status);
+    talvo::macro_graphics().GS_UPDATE(status);
+  }
 
   const data_type_entry* type = nullptr;
   for (const auto& t : kTypes)
