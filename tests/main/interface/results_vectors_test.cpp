@@ -1,13 +1,17 @@
 // The results vectors: the conversions between a vector and a data record,
 // the choice of the current vector, the transfer into the data, and the
-// menu's sizes, with the refusals of vectors that hold no proper range.
+// menu's sizes and its input of a vector from a file, with the refusals of
+// vectors that hold no proper range.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "dialogue/status.h"
+#include "fileio/native/native_format.h"
 #include "graphics/system/macro_graphics.h"
 #include "interface_fixture.h"
 #include "main/interface/gui_settings_state.h"
@@ -201,6 +205,41 @@ TEST_F(ResultsVectors, TransferFromTheMenuUsesTheChosenVector) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(current().size.x, 30);
   EXPECT_EQ(current().data[current().index(30, 1)], 2030.0f);
+}
+
+TEST_F(ResultsVectors, AnInputVectorKeepsTheFilesXValues) {
+  // A native file of one row of 5 values whose X axis is 0.1, 0.2, ...
+  arrays(50, 2, false);
+  IMAGE_RECORD row;
+  IO_IMAGE_ALLOCATE(5, 1, false, row, status);
+  row.defined = true;
+  row.size = row.dim;
+  row.roi = {1, 1, 5, 1};
+  for (int32_t i = 1; i <= 5; ++i) {
+    row.data[static_cast<std::size_t>(i - 1)] = static_cast<float>(10 * i);
+    row.XAXIS[static_cast<std::size_t>(i - 1)] = 0.1f * static_cast<float>(i);
+  }
+  row.title = "scan";
+  const std::string file = (std::filesystem::temp_directory_path() / ("talvo_vector_" + std::to_string(::getpid()) + ".tvo")).string();
+  EXPERIMENT_RECORD e;
+  int32_t rc = -9;
+  console_of([&] { FIO_OUT_TALVO(false, "", row, e, rc, status); }, file + "\n");
+  ASSERT_EQ(rc, 0);
+
+  fill(1, 1, 20);
+  fill(2, 1, 20);
+  console_of([&] { TVO_GUI_VECTORS(main_state().input_options, e, v, current(), status); },
+             "2\nINPUT\n" + file + "\nTRANSFER\nEXIT\n");
+  std::filesystem::remove(file);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(v.first_index[1], 1);
+  EXPECT_EQ(v.last_index[1], 5);
+  EXPECT_EQ(v.titles[1], "scan");
+  EXPECT_EQ(gui_settings_state().vectors_file, file);
+  // The transfer shows the X values the input put at the vector's positions.
+  EXPECT_EQ(current().size.x, 5);
+  EXPECT_EQ(current().data[current().index(4, 1)], 40.0f);
+  EXPECT_FLOAT_EQ(current().XAXIS[2], 0.3f);
 }
 
 }  // namespace
