@@ -178,7 +178,7 @@ std::string format_menu(float page_ratio, bool& cancelled, int32_t& status) {
 
 void FIO_FILE_TYPE(std::string& file_name, int32_t& return_code, std::string& format_name, int32_t& status) {
   return_code = 0;
-  if (status != talvo::STATUS_GOOD) return;
+  if (talvo::status_bad_on_entry(status, "Subroutine FIO_FILE_TYPE V0.12")) return;
 
   int32_t window_format = 0;
   float width = 1.0f;
