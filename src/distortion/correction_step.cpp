@@ -7,12 +7,12 @@
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
 #include "distortion/distortion_state.h"
 #include "distortion/spatial_correction.h"
 #include "distortion/spline_file.h"
+#include "fileio/commands/gui_input.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
@@ -28,9 +28,11 @@ constexpr int32_t kMaxKnots = 100;
 constexpr int32_t kBlockRows = 256;
 constexpr std::size_t kBoxWidth = 70;
 
-void read_image_not_yet(const talvo::INPUT_OPTIONS_BLOCK&, const std::vector<std::string>&, std::string&,
-                        talvo::IMAGE_RECORD&, talvo::EXPERIMENT_RECORD&, int32_t&) {
-  TVO_NOT_YET("Reading a correction image by its name (FIO_GUI_INPUT, file input)");
+// The graphical input of the named file, its format found by detection.
+void read_named_image(const talvo::INPUT_OPTIONS_BLOCK& options, const std::vector<std::string>& prompt,
+                      std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                      int32_t& status) {
+  FIO_GUI_INPUT(prompt, talvo::FIO_INPUT_NAMED_FILE, options, file_name, data, experiment, status);
 }
 
 void show(const std::vector<std::string>& lines, int32_t& status) {
@@ -56,7 +58,7 @@ bool read_correction_image(const talvo::INPUT_OPTIONS_BLOCK& options, std::strin
   records.memory_data->defined = false;
   const talvo::correction_image_reader read = talvo::distortion_state().read_image;
   const std::vector<std::string> prompt = {std::string(selection_prompt), "(click on \"HELP\" for list of formats)"};
-  (read != nullptr ? read : read_image_not_yet)(options, prompt, file_name, *records.memory_data,
+  (read != nullptr ? read : read_named_image)(options, prompt, file_name, *records.memory_data,
                                                  *records.memory_experiment, status);
   return status == talvo::STATUS_GOOD && records.memory_data->defined;
 }

@@ -140,6 +140,13 @@ struct huffman_state_block {
   std::vector<int32_t> codes;
 };
 
+// The graphical input's format of the last input (the format of the next
+// file of a sequence), and whether an input has completed in the run.
+struct gui_input_state_block {
+  std::string last_format;
+  bool sequence_ready = false;
+};
+
 struct fileio_state_block {
   byte_stream_slot read_stream;
   byte_stream_slot write_stream;
@@ -186,6 +193,7 @@ struct fileio_state_block {
   dip2000_state_block dip2000;
   free_format_state_block free_format;
   gas2d_state_block gas2d;
+  gui_input_state_block gui_input;
   huffman_state_block huffman;
   mar_output_state_block mar_output;
   mdf_header_state_block mdf_header;

@@ -1,11 +1,11 @@
 #include "fileio/commands/output_command.h"
 
 #include "dialogue/menus.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/commands/format_table.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -65,8 +65,46 @@ void FIO_GUI_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
 
 void FIO_INP_OUTPUT(std::string& format_name, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_INP_OUTPUT V0.1 ")) return;
-  TVO_NOT_YET("Graphical output menu");
-  format_name = "null";
+  talvo::MacroGraphics& g = talvo::macro_graphics();
+  std::vector<std::string> items;
+  std::vector<std::string> help;
+  for (const talvo::output_format& f : talvo::graphical_output_formats()) {
+    items.emplace_back(f.name);
+    help.emplace_back(f.help);
+  }
+  int32_t window_format = 0;
+  float width = 1.0f;
+  float height = 1.0f;
+  g.GS_INQ_WINDOWFORMAT(window_format, width, height, status);
+  const bool one_column = height > 0.0f && width / height > 1.2f;
+  bool draw = true;
+  while (status == talvo::STATUS_GOOD) {
+    if (draw) {
+      g.GS_SET_MENULAYOUT(one_column ? 1 : 0, one_column ? 1 : 4, 13, 10, status);
+      g.GS_FMENU({"FILE FORMAT"}, items, status);
+    }
+    format_name = "null";
+    int input_type = talvo::GS_INPUT_NOTHING;
+    float x = 0.0f;
+    float y = 0.0f;
+    g.GS_INP_MENUCHOICE(items, talvo::GS_WAIT_OFF_BOXES, input_type, format_name, x, y, status);
+    if (status != talvo::STATUS_GOOD) return;
+    draw = input_type == talvo::GS_INPUT_REDRAW;
+    if (input_type != talvo::GS_INPUT_CHOICE) continue;
+    const std::string chosen(talvo::trim_blanks(format_name));
+    if (chosen == "null" || chosen.empty()) continue;
+    draw = true;
+    if (chosen == "?") {
+      g.GS_MESSAGE(help, status);
+    } else if (chosen == "HELP") {
+      FIO_HELP_LINES_OUTPUT(true, status);
+    } else if (chosen == "CANCEL") {
+      status = talvo::STATUS_USER_ESCAPE;
+    } else {
+      format_name = chosen;
+      return;
+    }
+  }
 }
 
 void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool name_given,
@@ -81,8 +119,6 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
     talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status};
     format->write(call);
   }
-  // The warning boxes of the graphical interface stand on the console until
-  // the graphics system is built.
-  if (result == 1) say("OUTPUT FILE COULD NOT BE OPENED");
-  if (result == 2) say("ERROR OCCURRED DURING FILE OUTPUT");
+  if (result == 1) talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
+  if (result == 2) talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);
 }

@@ -9,7 +9,6 @@
 #include "dialogue/database.h"
 #include "dialogue/menus.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -19,6 +18,8 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"
+#include "graphics/system/forms.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -127,6 +128,51 @@ void keyboard_dialogue(std::string_view given_name, std::string& name, std::stri
 
 }  // namespace
 
+void FIO_GUI_IN_DATA(const talvo::DIM_RECORD& /*dimensions*/, talvo::DIM_RECORD& size, std::string& data_type,
+                     bool& is_signed, bool& swap, int32_t& start_byte, int32_t& status) {
+  if (talvo::status_bad_on_entry(status, "Subroutine FIO_GUI_IN_DATA V0.3")) return;
+  const std::vector<std::string> title = {"TYPE AND SIZE OF FILE DATA", "(need to specify image size)"};
+  const std::vector<std::string> info = {
+      "This size form allows you to specifythe type and size",
+      "of the binary data stored in the file. The",
+      "\"X-PIXELS\" button changes the number of pixels",
+      "horizontally, and the \"Y-PIXELS\" button the number",
+      "of pixels vertically. \"DATA TYPE\" selects the type",
+      "of the values stored for the pixels.",
+      " ",
+      "Click on \"O.K.\" when the description is right.",
+  };
+  talvo::GS_FORM_ITEMS items(11);
+  const std::size_t x = items.add_integer("X-PIXELS", "FIRST DIMENSION OF FILE IMAGE",
+                                          "Enter number of pixels \"horizontally\" in image", true, 1, 999999,
+                                          size.x);
+  const std::size_t y = items.add_integer("Y-PIXELS", "SECOND DIMENSION OF FILE IMAGE",
+                                          "Enter number of pixels \"vertically\" in image", true, 1, 999999, size.y);
+  const std::size_t type = items.add_text(talvo::GS_FORM_DATA_TYPE, "DATA TYPE", "DATA TYPE OF PIXEL VALUES",
+                                          "Choice type of data stored for pixel values", data_type);
+  items.ranges[type] = true;
+  const std::size_t sign = items.add_logical("SIGNED", "SIGNED OR UNSIGNED (INTEGERS)",
+                                             "Enter \"YES\" for signed values (integers only)", is_signed);
+  const std::size_t swapped = items.add_logical("BYTE SWAP", "SWAP BYTES ON INPUT (INTEGERS)",
+                                                "Enter \"YES\" to swap bytes on input (integers only)", swap);
+  const std::size_t start = items.add_integer("STARTING BYTE", "BYTE NUMBER FOR START OF BINARY DATA",
+                                              "Enter byte number for start of binary data (numbering from 1)", true,
+                                              1, 2147483647, start_byte);
+  int32_t result = talvo::GS_FORM_CANCELLED;
+  GS_FORM(title, info, items, result, status);
+  if (status != talvo::STATUS_GOOD) return;
+  if (result != talvo::GS_FORM_OK) {
+    status = talvo::STATUS_USER_ESCAPE;
+    return;
+  }
+  size.x = items.int_values[x];
+  size.y = items.int_values[y];
+  data_type = std::string(talvo::trim_blanks(items.strings[type]));
+  is_signed = items.log_values[sign];
+  swap = items.log_values[swapped];
+  start_byte = items.int_values[start];
+}
+
 void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name, int32_t& return_code,
                    talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BINARY V0.11";
@@ -154,12 +200,16 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
   std::string path = name;
   if (ask_details) {
     if (graphical) {
-      TVO_NOT_YET("Graphical form of the binary data description (FIO_GUI_IN_DATA)");
-      return_code = -1;
-      return;
+      float lowest = 0.0f;
+      float highest = 0.0f;
+      int32_t bytes = 0;
+      FIO_IN_HEADERFILE(path, described, experiment, lowest, highest, bytes, st.swap, st.is_signed, status);
+      type_from_bytes(bytes, st.data_type);
+      FIO_GUI_IN_DATA(described.dim, described.size, st.data_type, st.is_signed, st.swap, st.start_byte, status);
+    } else {
+      keyboard_dialogue(file_name, name, path, return_code, described, experiment, st, status);
+      if (return_code != 0 && status == talvo::STATUS_GOOD) return;
     }
-    keyboard_dialogue(file_name, name, path, return_code, described, experiment, st, status);
-    if (return_code != 0 && status == talvo::STATUS_GOOD) return;
   }
   if (status == talvo::STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
@@ -171,6 +221,10 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
     return;
   }
   store_database(st, status);
+  if (graphical) {
+    talvo::macro_graphics().GS_FPROMPT({"INPUTTING DATA FROM FILE"}, status);
+    talvo::macro_graphics().GS_UPDATE(status);
+  }
 
   const data_type_entry* type = nullptr;
   for (const auto& t : kTypes)

@@ -18,3 +18,9 @@
 void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name, int32_t& return_code,
                    talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status);
 
+
+// The form "TYPE AND SIZE OF FILE DATA" on the description of the block:
+// the edited values after "O.K.", the user escape in the status and the
+// values unchanged after "CANCEL". dimensions is not used.
+void FIO_GUI_IN_DATA(const talvo::DIM_RECORD& dimensions, talvo::DIM_RECORD& size, std::string& data_type,
+                     bool& is_signed, bool& swap, int32_t& start_byte, int32_t& status);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -17,6 +16,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/detector/tiff_directory.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -34,9 +34,10 @@ constexpr float kImageQuantScale = 21471.0f;
 
 using talvo::say;
 
-// The graphical interface's warning box stands on the console until the
-// graphics system is built.
-void warning_box(std::string_view text) { say(text); }
+void warning_box(std::string_view text) {
+  int32_t status = talvo::STATUS_GOOD;
+  talvo::macro_graphics().GS_FWARNING({std::string(text)}, status);
+}
 
 // The first eight bytes of the file: byte order and the first directory.
 struct TiffHeader {
@@ -534,7 +535,10 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   // furthest from column 1.
   const int32_t columns_wanted = static_cast<int32_t>(std::min<int64_t>(data.dim.x, width));
   const int32_t rows_wanted = static_cast<int32_t>(std::min<int64_t>(data.dim.y, height));
-  if (gui) TVO_NOT_YET("Graphical prompt box");
+  if (gui) {
+    talvo::macro_graphics().GS_FPROMPT({"INPUTTING DATA FROM FILE"}, status);
+    talvo::macro_graphics().GS_UPDATE(status);
+  }
 
   // The pixels go to the scratch array, which reaches the record only when
   // the whole image was read.

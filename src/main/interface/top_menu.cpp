@@ -19,8 +19,11 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/value_questions.h"
 #include "macro/macros_menu.h"
+#include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
 #include "main/interface/keyboard.h"
+#include "main/interface/setup_interface.h"
+#include "main/interface/test_interface.h"
 #include "main/interface/texts.h"
 
 using namespace talvo;
@@ -67,7 +70,7 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 12> kPending = {{
+const std::array<pending_interface, 10> kPending = {{
     {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
@@ -83,9 +86,7 @@ const std::array<pending_interface, 12> kPending = {{
     {"RECIPROCAL SPACE MAPPING",
      "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
     {"SAXS / GISAXS", "The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS, calibration and integration)", true},
-    {"SET-UP", "The \"SET-UP\" interface (TVO_GUI_SETUP, set-up interface)", true},
     {"SINGLE CRYSTAL", "The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL, crystallography)", true},
-    {"TEST", "The \"TEST\" interface (TVO_GUI_TEST, test and simulation interface)", true},
 }};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO TALVO GUI", " ",
@@ -254,6 +255,14 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       }
       TVO_KEYBOARD(version, true, graphics_on, shared_memory, memory_id, current_file_name, log_open,
                    input_options, results, status);
+      first_interface = false;
+    } else if (chosen == "SET-UP") {
+      RECORD_POINTERS& records = record_pointers();
+      TVO_GUI_SETUP(current_file_name, *records.current_data, *records.current_experiment, input_options, status);
+      first_interface = false;
+    } else if (chosen == "TEST") {
+      RECORD_POINTERS& records = record_pointers();
+      TVO_GUI_TEST(current_file_name, *records.current_data, *records.current_experiment, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -90,10 +90,11 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
   const Case cases[] = {
       {"", 4},
       {"PRESSURE CALIBRATION\n?\nO.K.\nHELP\nO.K.\nMACROS / LOG FILE\nEXIT\n", 4},
-      {"TEST\n", 1},
+      {"TEST\nEXIT\n", 1},
       {"POWDER DIFFRACTION (2-D)\n", 1},
       {"KEYBOARD INTERFACE\nEXIT\n", 1},
   };
+  arrays(4, 4, false);  // the test interface needs them
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     interface_state_reset_for_tests();
@@ -114,10 +115,10 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
 }
 
 TEST_F(TopMenu, InterfacesNotBuiltSayWhatIsMissing) {
-  const std::vector<std::string> lines = run("SAXS\nSET-UP\nEXIT TALVO\nYES\n", true);
+  const std::vector<std::string> lines = run("SAXS\nSINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(count(lines, "WARNING: The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS"), 1);
-  EXPECT_EQ(count(lines, "WARNING: The \"SET-UP\" interface (TVO_GUI_SETUP"), 1);
+  EXPECT_EQ(count(lines, "WARNING: The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL"), 1);
 }
 
 TEST_F(TopMenu, ABadStatusOnEntryIsOnlyRecorded) {
