@@ -10,6 +10,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/colour_attributes.h"
 #include "graphics/system/colour_tables.h"
@@ -36,7 +37,7 @@ int32_t colour_mapping() {
   int32_t s = STATUS_GOOD;
   int32_t kind = 1;
   int32_t count = 0;
-  PG_INQ_COLOURMAPPING(kind, count, s);
+  if (PG_INQ_OPEN(s)) PG_INQ_COLOURMAPPING(kind, count, s);
   return kind;
 }
 
@@ -96,7 +97,8 @@ void TVO_ROTATELUT(const talvo::IMAGE_RECORD& data, int32_t& status) {
     const int32_t shift = rotation_shift(in.command, total);
     if (shift == 0) continue;
     total += shift;
-    PG_ROTATELUT(shift, status);
+    int32_t s = STATUS_GOOD;
+    if (PG_INQ_OPEN(s)) PG_ROTATELUT(shift, status);
     redraw_data = colour_mapping() != 1;
   }
   int32_t s = STATUS_GOOD;

@@ -50,16 +50,23 @@ const std::vector<std::string> kMinimumHelp = {"Enter lowest data value in displ
 const std::vector<std::string> kMaximumHelp = {"Enter highest data value in display range"};
 const std::vector<std::string> kRealError = {"Enter valid real"};
 
+// The low-level graphics keep the logarithmic flag while they are open;
+// without them (menus typed on the console) the workbench keeps it.
 bool images_logarithmic() {
   int32_t s = STATUS_GOOD;
-  bool log_z = false;
-  PG_INQ_LOGZSCALING(log_z, s);
+  bool log_z = workbench_state().log_z_without_graphics;
+  if (PG_INQ_OPEN(s)) PG_INQ_LOGZSCALING(log_z, s);
   return log_z;
 }
 
 // Logarithmic images and a linear Y axis of graphs go together.
 void set_logarithmic(bool log_z, int32_t& status) {
-  PG_SET_LOGZSCALING(log_z, status);
+  int32_t s = STATUS_GOOD;
+  if (PG_INQ_OPEN(s)) {
+    PG_SET_LOGZSCALING(log_z, status);
+  } else {
+    workbench_state().log_z_without_graphics = log_z;
+  }
   bool x_linear = true;
   bool y_linear = true;
   GS_INQ_DATALOGLIN(x_linear, y_linear, status);

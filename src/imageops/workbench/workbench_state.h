@@ -14,6 +14,8 @@ struct workbench_state_block {
   std::string scale_help;
   // The sum of all rotations of the colour table.
   int32_t lut_rotation = 0;
+  // Logarithmic intensity scaling while the low-level graphics are closed.
+  bool log_z_without_graphics = false;
 };
 
 workbench_state_block& workbench_state();
