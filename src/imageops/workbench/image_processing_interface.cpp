@@ -10,6 +10,7 @@
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/warning_boxes.h"
@@ -184,12 +185,17 @@ void TVO_IP_WELCOME_TEXT(bool gui, int32_t& status) {
     IO_TEXT(static_cast<int>(text.size()), text, status);
     return;
   }
-  int32_t font = 1;
-  PG_INQ_TEXTFONT(font, status);
-  PG_TEXTFONT(2, status);
-  GS_MESSAGE(text, status);
+  // The lines keep their columns in the fixed-pitch font, while it is
+  // shown in the window.
   int32_t s = STATUS_GOOD;
-  PG_TEXTFONT(font, s);
+  const bool window = PG_INQ_OPEN(s);
+  int32_t font = 1;
+  if (window) {
+    PG_INQ_TEXTFONT(font, status);
+    PG_TEXTFONT(2, status);
+  }
+  GS_MESSAGE(text, status);
+  if (window) PG_TEXTFONT(font, s);
 }
 
 void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
