@@ -61,7 +61,11 @@ TEST_F(ProgramRun, AnInputImageIsZoomedAndItsScaleKeptForTheNextRun) {
       // Equal limits are refused and asked again; the maximum stepped up by
       // a ninth of the range and down by a tenth of the new one comes back.
       "Z-SCALING\nUSER MIN/MAX\n5\n5\nO.K.\n100\n900\n+ MAXIMUM\n- MAXIMUM\nLOG SCALE\nEXIT\n"
-      "MOVEMENT\nRIGHT\nEXIT\n" +
+      "MOVEMENT\nRIGHT\nEXIT\n"
+      // The options: the colour bar switched off, a grid switched on, a
+      // colour table chosen; each "?" lists the items as they now read.
+      "OPTIONS\nNO LUT\n?\nO.K.\nGRID\nHORIZONTAL COARSE\n?\nO.K.\nEXIT\n"
+      "COLOURS\nTEMPERATURE\nEXIT\nEXIT\n" +
       kLeave;
   const Outcome r = run("-gmm -dim100x100 -com", script);
   expect_clean_end(r);
@@ -72,6 +76,10 @@ TEST_F(ProgramRun, AnInputImageIsZoomedAndItsScaleKeptForTheNextRun) {
   EXPECT_EQ(stored("Z_SCALING_MINIMUM"), "100.0000");
   EXPECT_NEAR(std::stof(stored("Z_SCALING_MAXIMUM")), 900.0f, 0.01f);
   EXPECT_EQ(stored("Z_SCALING_LOG"), "TRUE");
+  EXPECT_TRUE(has_line(r, "DRAW LUT: Add the look-up table to the image display")) << text_of(r);
+  EXPECT_TRUE(has_line(r, "NO HORIZONTAL COARSE: Remove horizontal coarse grid lines")) << text_of(r);
+  EXPECT_TRUE(has_line(r, "VERTICAL COARSE: Add vertical coarse grid lines")) << text_of(r);
+  EXPECT_EQ(stored("COLOUR_TABLE"), "TEMPERATURE");
 }
 
 TEST_F(ProgramRun, KeyboardDisplayCommandsAskAndSet) {

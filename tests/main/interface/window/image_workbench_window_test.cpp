@@ -13,6 +13,7 @@
 
 #include "graphics/support/ghostscript.h"
 #include "program_run.h"
+#include "top_menu_script.h"
 #include "window_clicks.h"
 
 namespace talvo::test {
@@ -147,6 +148,30 @@ TEST_F(ProgramRun, ImageWorkbenchShowsTheImageAndTheReadOutOfAClick) {
     if (page.rgb[i] != page.rgb[i + 1] || page.rgb[i + 1] != page.rgb[i + 2]) ++coloured;
   }
   EXPECT_GT(coloured, 1000);
+}
+
+TEST_F(ProgramRun, TwoKeyboardPrintsGiveTwoPagesOfOneFile) {
+  const Outcome made = run("-nogr -dim100x100",
+                           "CREATE DATA\n100\n100\nGAUSSIAN\n50\n50\n1000\n0\n20\n20\n"
+                           "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n");
+  ASSERT_EQ(made.exit_code, 0);
+  // The file name is asked once; the file stays open until END GRAPHICS
+  // FILE. The movement menu of IMAGE is answered from the macro too.
+  std::ofstream(folder_ / "prints.mac", std::ios::binary)
+      << "INPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nPLOT DATA\n"
+         "PRINT GRAPHICS\ntwo.ps\nPRINT GRAPHICS\nEND GRAPHICS FILE\n"
+         "IMAGE\nRIGHT\nEXIT\nEXIT\nYES\n";
+  const Outcome r = run("-key -dim100x100 -macprints.mac", "", true, kEnvironment);
+  const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
+  EXPECT_EQ(r.exit_code, 0) << out;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(count_containing(r.lines, "Enter name of PostScript output file"), 1) << out;
+  EXPECT_EQ(count_containing(r.lines, "INFO: Finished writing graphics file"), 2) << out;
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << out;
+  std::vector<Raster> pages;
+  std::string errors;
+  ASSERT_TRUE(ghostscript_pages((folder_ / "two.ps").string(), pages, errors)) << errors;
+  EXPECT_EQ(pages.size(), 2u);
 }
 
 }  // namespace
