@@ -4,6 +4,7 @@
 
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
+#include "graphics/system/graph_engine.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
@@ -47,7 +48,6 @@ struct pending_view {
 };
 constexpr pending_view kPending[] = {
     {"ARC SLICE", "\"ARC SLICE\" (TVO_ARCSLICE, image display)", false},
-    {"CONTOUR PLOT", "\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)", false},
     {"DISTANCE", "\"DISTANCE\" (TVO_DISTANCE, image display)", false},
     {"HELP", "The display menu's help text (TVO_DISPLAY_WELCOME_TEXT, image display)", false},
     {"NUMBERS", "\"NUMBERS\" (TVO_NUMBERS, image display)", true},
@@ -56,9 +56,17 @@ constexpr pending_view kPending[] = {
     {"SATURATED", "\"SATURATED\" (TVO_SATURATED, image display)", true},
     {"SLICE", "\"SLICE\" (TVO_SLICE, image display)", false},
     {"STATISTICS", "\"STATISTICS\" (TVO_GSTATISTICS, image display)", false},
-    {"3-D SURFACE", "\"3-D SURFACE\" (TVO_3DSURFACE, image display)", false},
-    {"3-D LINES", "\"3-D LINES\" (GS_3DLINES, graphics system)", true},
 };
+
+// The graph of the first row of the region over its columns.
+void first_row_graph(const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
+  const REGION_RECORD& roi = data.roi;
+  GS_XYSGRAPH(data.dim.x, roi.x_start, roi.x_end, data.XAXIS.data(), data.data.data() + data.index(1, roi.y_start),
+              data.title, data.x_axis_label, data.z_axis_label, status);
+  set_print_type(print_type, "x/y graph");
+}
+
+int32_t region_rows(const IMAGE_RECORD& data) { return data.roi.y_end - data.roi.y_start + 1; }
 
 }  // namespace
 
@@ -103,6 +111,27 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       GS_MESSAGE(15, 15, kHelp, status);
     } else if (c == "PRINT") {
       TVO_PRINT(true, print_type, data, status);
+      redraw_data = false;
+    } else if (c == "CONTOUR PLOT") {
+      if (region_rows(data) >= 3) {
+        TVO_NOT_YET("\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)");
+      } else {
+        first_row_graph(data, print_type, status);
+        TVO_CONTINUE(print_type, data, status);
+      }
+    } else if (c == "3-D SURFACE") {
+      if (region_rows(data) >= 3) {
+        TVO_NOT_YET("\"3-D SURFACE\" (TVO_3DSURFACE, image display)");
+      } else {
+        first_row_graph(data, print_type, status);
+        redraw_data = false;
+      }
+    } else if (c == "3-D LINES") {
+      if (region_rows(data) >= 2) {
+        TVO_NOT_YET("\"3-D LINES\" (GS_3DLINES, graphics system)");
+      } else {
+        first_row_graph(data, print_type, status);
+      }
       redraw_data = false;
     } else {
       for (const pending_view& p : kPending) {
