@@ -44,7 +44,7 @@ const std::vector<std::string> kHelp = {
 // A text of the record replaced by a typed answer; an escape leaves it.
 void edit_text(std::string_view prompt, std::string_view help, std::string& text, int32_t& status) {
   std::string answer = text;
-  GS_INPC(true, prompt, 1, {std::string(help)}, 1, {"Enter valid characters"}, 0, answer, status);
+  GS_INPC(true, prompt, 1, {std::string(help)}, 1, {"Enter valid characters"}, 1, answer, status);
   if (status == STATUS_GOOD) text = answer.substr(0, IMAGE_TEXT_LENGTH);
 }
 
