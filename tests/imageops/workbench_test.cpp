@@ -183,6 +183,24 @@ TEST_F(Workbench, TypedScalingRefusesAnEmptyRangeAndStoresTheAnswer) {
   EXPECT_EQ(minimum, 5.0f);
 }
 
+TEST_F(Workbench, StepsFromAutomaticScalingStartFromTheRangeShown) {
+  // Values 0 to 90 shown with the full automatic range.
+  IMAGE_RECORD image = make_image(10, 10);
+  for (int32_t y = 1; y <= 10; ++y)
+    for (int32_t x = 1; x <= 10; ++x) at(image, x, y) = static_cast<float>(10 * (x - 1));
+  GS_SET_IMAGESCALE(0, 0.0f, 1.0f, status);
+  const std::string out =
+      run("+ MAXIMUM\nEXIT\n", [&](int32_t& s) { TVO_GUI_ZSCALE(image, EXPERIMENT_RECORD{}, false, 0.0f, 0.0f, s); });
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  int32_t mode = 0;
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(minimum, 0.0f);
+  EXPECT_NEAR(maximum, 100.0f, 1.0e-3f);
+}
+
 TEST_F(Workbench, AxisScalesOfferTheirDefaultsAndFillTheDefinedSize) {
   IMAGE_RECORD column = make_image(1, 5);
   std::string out = run("\n\n\n\n", [&](int32_t& s) { TVO_AXESSCALES(column, s); });

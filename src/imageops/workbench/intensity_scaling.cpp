@@ -15,6 +15,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/image_attributes.h"
+#include "graphics/system/image_range.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/plot_data.h"
@@ -119,6 +120,17 @@ bool ask_limits(int32_t mode, zscale_range& range, int32_t& status) {
                status);
     if (status != STATUS_GOOD) return false;
   }
+}
+
+// The range the image shows: in the automatic modes the graphics system
+// works its ends out from the data when it draws, so a step or a selection
+// on the colour bar starts from those ends, not from the stored ones.
+zscale_range displayed_range(const IMAGE_RECORD& data, int32_t mode, zscale_range range) {
+  if (mode == ZSCALE_USER || !data.defined) return range;
+  int32_t s = STATUS_GOOD;
+  zscale_range shown = range;
+  GS_CAL_ZRANGE(data, 1, mode, shown.minimum, shown.maximum, s);
+  return s == STATUS_GOOD ? shown : range;
 }
 
 }  // namespace
@@ -264,7 +276,7 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
                           second_y <= std::max(bar.y_min, bar.y_max);
       if (on_bar) {
         range = bar_selection(std::min(first_page_x, second), std::max(first_page_x, second), bar.x_min, bar.x_max,
-                              range, images_logarithmic());
+                              displayed_range(data, mode, range), images_logarithmic());
         mode = ZSCALE_USER;
       } else {
         mode = ZSCALE_AUTOMATIC;
@@ -294,10 +306,11 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
         mode = ZSCALE_WEAK_PEAKS;
         store = true;
       } else if (c == "+ MAXIMUM" || c == "- MAXIMUM" || c == "+ MINIMUM" || c == "- MINIMUM") {
+        range = stepped_range(c, displayed_range(data, mode, range));
         mode = ZSCALE_USER;
-        range = stepped_range(c, range);
         store = true;
       } else if (c == "USER MIN/MAX" || c == "USER MINIMUM" || c == "USER MAXIMUM") {
+        range = displayed_range(data, mode, range);
         mode = c == "USER MIN/MAX" ? ZSCALE_USER : (c == "USER MINIMUM" ? ZSCALE_USER_MINIMUM : ZSCALE_USER_MAXIMUM);
         store = ask_limits(mode, range, status);
       } else if (c == "LOG SCALE") {
