@@ -7,6 +7,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
+#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
@@ -155,9 +156,7 @@ void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status) {
       GS_MESSAGE(help, status);
       redraw_data = true;
     } else if (in.command == "HELP") {
-      GS_MESSAGE({"The colour tables map the intensities of an image to colours.",
-                  "Choose a table by its name; the image is redrawn with it."},
-                 status);
+      TVO_NOT_YET("The colour-table menu's help text (TVO_COLOURS_WELCOME_TEXT, image display)");
       redraw_data = true;
     } else {
       const auto found = std::find(kTables.begin(), kTables.end(), in.command);

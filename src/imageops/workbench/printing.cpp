@@ -3,6 +3,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/message_boxes.h"
@@ -45,13 +46,20 @@ void TVO_PRINT(bool graphical, const std::string& print_type, talvo::IMAGE_RECOR
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
+  // Without the low-level graphics there is no workstation to draw the page
+  // on: no file is asked for, so none is left empty.
+  int32_t s = STATUS_GOOD;
+  if (!PG_INQ_OPEN(s)) {
+    say("WARNING: Graphics system is turned off. You must \"EXIT\" and restart TALVO");
+    return;
+  }
   bool open = false;
   GS_ON_PRINT(graphical, open, status);
   if (open && status == STATUS_GOOD) {
     draw(trim_blanks(print_type), data, status);
     // The window becomes the active workstation again whatever the drawing
     // left in the status.
-    int32_t s = STATUS_GOOD;
+    s = STATUS_GOOD;
     GS_OFF_PRINT(s);
     if (graphical) {
       GS_CLOSE_PS(s);

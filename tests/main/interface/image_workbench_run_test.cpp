@@ -62,6 +62,8 @@ TEST_F(ProgramRun, AnInputImageIsZoomedAndItsScaleKeptForTheNextRun) {
       // a ninth of the range and down by a tenth of the new one comes back.
       "Z-SCALING\nUSER MIN/MAX\n5\n5\nO.K.\n100\n900\n+ MAXIMUM\n- MAXIMUM\nLOG SCALE\nEXIT\n"
       "MOVEMENT\nRIGHT\nEXIT\n"
+      // Without the graphics no page can be drawn: nothing is asked.
+      "PRINT\n"
       // The options: the colour bar switched off, a grid switched on, a
       // colour table chosen; each "?" lists the items as they now read.
       "OPTIONS\nNO LUT\n?\nO.K.\nGRID\nHORIZONTAL COARSE\n?\nO.K.\nEXIT\n"
@@ -80,6 +82,9 @@ TEST_F(ProgramRun, AnInputImageIsZoomedAndItsScaleKeptForTheNextRun) {
   EXPECT_TRUE(has_line(r, "NO HORIZONTAL COARSE: Remove horizontal coarse grid lines")) << text_of(r);
   EXPECT_TRUE(has_line(r, "VERTICAL COARSE: Add vertical coarse grid lines")) << text_of(r);
   EXPECT_EQ(stored("COLOUR_TABLE"), "TEMPERATURE");
+  EXPECT_TRUE(has_line(r, "WARNING: Graphics system is turned off. You must \"EXIT\" and restart TALVO"))
+      << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "PostScript output file"), 0) << text_of(r);
 }
 
 TEST_F(ProgramRun, KeyboardDisplayCommandsAskAndSet) {
