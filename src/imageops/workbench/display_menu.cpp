@@ -4,6 +4,7 @@
 
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graph_engine.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
@@ -60,6 +61,10 @@ constexpr pending_view kPending[] = {
 
 // The graph of the first row of the region over its columns.
 void first_row_graph(const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
+  // As every drawing of the data, only while the low-level graphics are
+  // open.
+  int32_t s = STATUS_GOOD;
+  if (!PG_INQ_OPEN(s)) return set_print_type(print_type, "x/y graph");
   const REGION_RECORD& roi = data.roi;
   GS_XYSGRAPH(data.dim.x, roi.x_start, roi.x_end, data.XAXIS.data(), data.data.data() + data.index(1, roi.y_start),
               data.title, data.x_axis_label, data.z_axis_label, status);

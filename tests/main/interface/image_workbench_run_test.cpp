@@ -49,11 +49,13 @@ TEST_F(ProgramRun, WithoutDataTheChoicesOnDataAreRefusedAndTheOthersAct) {
   EXPECT_TRUE(has_line(r, "        Welcome to the TALVO Image")) << text_of(r);
 }
 
+// A 100 by 100 native image with a broad peak at its centre, "image.tvo".
+const std::string kMakeImage =
+    "CREATE DATA\n100\n100\nGAUSSIAN\n50\n50\n1000\n0\n20\n20\n"
+    "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n";
+
 TEST_F(ProgramRun, AnInputImageIsZoomedAndItsScaleKeptForTheNextRun) {
-  const Outcome made = run("-nogr -dim100x100",
-                           "CREATE DATA\n100\n100\nGAUSSIAN\n50\n50\n1000\n0\n20\n20\n"
-                           "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n");
-  ASSERT_EQ(made.exit_code, 0);
+  ASSERT_EQ(run("-nogr -dim100x100", kMakeImage).exit_code, 0);
   const std::string script =
       "IMAGE PROCESSING (GENERAL)\n"
       "INPUT\nimage.tvo\n"
@@ -111,6 +113,29 @@ TEST_F(ProgramRun, KeyboardDisplayCommandsAskAndSet) {
   EXPECT_LT(black, colour);
   // 0 and 10001 are refused.
   EXPECT_EQ(count_containing(r.lines, "Enter integer in given range"), 2) << text_of(r);
+}
+
+TEST_F(ProgramRun, OnOneRowTheDisplayMenuShowsItsGraphAndWaits) {
+  ASSERT_EQ(run("-nogr -dim100x100", kMakeImage).exit_code, 0);
+  const std::string script =
+      "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n"
+      // Both corners in row 41: a region one row high.
+      "ZOOM IN\n2\n10.2\n40.3\n60.7\n40.6\n"
+      "DISPLAY\nCONTOUR PLOT\n?\nO.K.\nEXIT\n?\nO.K.\nEXIT\n" +
+      kLeave;
+  const Outcome r = run("-gmm -dim100x100 -com", script);
+  expect_clean_end(r);
+  EXPECT_TRUE(has_line(r, "INFO: Zoom pixel region = (    11,     41) to (    61,     41)")) << text_of(r);
+  // The wait menu's help, then the display menu's, with its own order.
+  const std::vector<std::string> helps = {"EXIT: Exit from current display and continue",
+                                          "?: Display list of commands with short description",
+                                          "PRINT: Output current graphics to PostScript file"};
+  EXPECT_NE(std::search(r.lines.begin(), r.lines.end(), helps.begin(), helps.end()), r.lines.end()) << text_of(r);
+  const std::vector<std::string> display = {"PRINT: Output current graphics to PostScript file",
+                                            "STATISTICS: Integration statistics, average, sigma etc."};
+  EXPECT_NE(std::search(r.lines.begin(), r.lines.end(), display.begin(), display.end()), r.lines.end())
+      << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "not available"), 0) << text_of(r);
 }
 
 }  // namespace
