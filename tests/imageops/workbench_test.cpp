@@ -53,6 +53,26 @@ TEST_F(Workbench, TwoClicksZoomToTheColumnsAndRowsTheyLieIn) {
   }
 }
 
+TEST_F(Workbench, AZoomThatIsEscapedOrRefusedLeavesTheRegion) {
+  IMAGE_RECORD image = make_image(100, 100);
+  image.roi = REGION_RECORD{5, 6, 50, 60};
+  // Escaping from the clicks is no failure.
+  run("\\\\\n", [&](int32_t& s) { TVO_ZOOMIN(image, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(image.roi.x_start, 5);
+  EXPECT_EQ(image.roi.y_end, 60);
+  // Typed clicks zoom and say so.
+  const std::string out = run("2\n10.2\n40.7\n3.9\n20.1\n", [&](int32_t& s) { TVO_ZOOMIN(image, s); });
+  EXPECT_TRUE(has_line(out, "INFO: Zoom pixel region = (     4,     21) to (    11,     41)")) << out;
+  // A region beyond the array is refused.
+  image.roi = REGION_RECORD{1, 1, 101, 100};
+  run("", [&](int32_t& s) { TVO_ZOOMIN(image, s); });
+  EXPECT_EQ(status, TVO_BASE + 5);
+  image.roi = REGION_RECORD{1, 50, 100, 40};
+  run("", [&](int32_t& s) { TVO_ZOOMIN(image, s); });
+  EXPECT_EQ(status, TVO_BASE + 6);
+}
+
 TEST_F(Workbench, MovesKeepTheSizeOfTheRegionWithinTheData) {
   struct Case {
     const char* item;
