@@ -10,6 +10,9 @@
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/region_input.h"
 #include "graphics/system/style_editors.h"
+#include "imageops/workbench/display_settings.h"
+#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/printing.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
 #include "series/crystallography/cell_commands.h"
@@ -33,10 +36,10 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"ANNOTATION LABEL", "ANNOTATION LABEL: Define annotation labels for graphics", "", D,
      [](C&, int32_t& status) { GS_INP_ALABELS(status); }},
     {"ASPECT RATIO", "ASPECT RATIO: Control automatic aspect ratio display or not", "", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"ASPECT RATIO\" (TVO_ASPECTRATIO, image display)"); }},
+     [](C&, int32_t& status) { TVO_ASPECTRATIO(status); }},
     {"AUTOCORRELATION", "AUTOCORRELATION: Calculate autocorrelation function of ROI", "1", "EXCHANGE", a::autocorrelation},
     {"AXES SCALES", "AXES SCALES: Change X and Y axis scales (start and increment)", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"AXES SCALES\" (TVO_AXESSCALES, image processing)"); }},
+     [](C&, int32_t& status) { TVO_AXESSCALES(*record_pointers().current_data, status); }},
     {"BANNER", "BANNER: Draw talvo banner", "", "MESSAGE", a::banner},
     {"BLOCK COPY", "BLOCK COPY: Copy data block from and to internal memories", "1", S, a::block_copy},
     {"BLUR", "BLUR: Blur data by a top hat convolution", "1", "EXCHANGE", a::blur},
@@ -66,7 +69,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t&) { TVO_NOT_YET("\"DIFFRACTION PATTERN\" (TVO_DIFPATTERN, crystallography)"); }},
     {"DIMENSIONS", "DIMENSIONS: Change dynamic array dimensions", "", "INPUT DATA", a::dimensions},
     {"DISPLAY LIMITS", "DISPLAY LIMITS: Set maximum number of displayable pixels", "", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"DISPLAY LIMITS\" (TVO_DISPLAYLIMITS, image display)"); }},
+     [](C&, int32_t& status) { TVO_DISPLAYLIMITS(status); }},
     {"DIVIDE", "DIVIDE: DIVIDE ROI of current data by the memory", "1", "FIT", a::divide},
     {"DRAW CAKE", "DRAW CAKE: Draw cake on top of graphics", "", S,
      [](C&, int32_t&) { TVO_NOT_YET("\"DRAW CAKE\" (TVO_DRAW_CAKE_CMD, calibration and integration)"); }},
@@ -126,12 +129,12 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"POLARISATION EFFECT", "POLARISATION EFFECT: Apply polarisation effect to intensities", "1", D,
      [](C&, int32_t&) { TVO_NOT_YET("\"POLARISATION EFFECT\" (TVO_POLARISATION, image processing)"); }},
     {"POSTSCRIPT OPTIONS", "POSTSCRIPT OPTIONS: Controls options affecting PostScript", "", "PRINT GRAPHICS",
-     [](C&, int32_t&) { TVO_NOT_YET("\"POSTSCRIPT OPTIONS\" (TVO_POSTSCRIPT, image display)"); }},
+     [](C&, int32_t& status) { TVO_POSTSCRIPT(status); }},
     {"POWER SPECTRUM", "POWER SPECTRUM: Calculate power spectrum of ROI", "1", "EXCHANGE", a::power_spectrum},
     {"PREDICTOR", "PREDICTOR: Applied a predictor algorithm to image", "1", "EXCHANGE",
      [](C&, int32_t&) { TVO_NOT_YET("\"PREDICTOR\" (TVO_PREDICTOR, image processing)"); }},
     {"PRINT GRAPHICS", "PRINT GRAPHICS: Output graphics to a file for printing", "", "EXIT",
-     [](C&, int32_t&) { TVO_NOT_YET("\"PRINT GRAPHICS\" (TVO_PRINT, image display)"); }},
+     [](C& c, int32_t& status) { TVO_PRINT(false, c.graphics_type, *record_pointers().current_data, status); }},
     {"PUBLICATION QUALITY", "PUBLICATION QUALITY: Set attributes for high quality output", "", D,
      [](C&, int32_t& status) { GS_MSET_PUBLICATION(status); }},
     {"QUESTION", "QUESTION: Ask an interactive question during a macro", "", S, a::question},
@@ -146,7 +149,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"RING (ADD POWDER RING)", "RING (ADD POWDER RING): Add powder diffraction ring to data", "1", D, a::powder_ring},
     {"ROI", "ROI: Defined Region Of Interest (Region Of Interest) (pixels)", "1", D, a::pixel_region},
     {"ROTATE LUT", "ROTATE LUT: Interactive rotation of the colour table", "", S,
-     [](C&, int32_t&) { TVO_NOT_YET("\"ROTATE LUT\" (TVO_ROTATELUT, image display)"); }},
+     [](C&, int32_t& status) { TVO_ROTATELUT(*record_pointers().current_data, status); }},
     {"RUN MACRO", "RUN MACRO: Run previously saved macro definition file", "", D, a::run_macro},
     {"SAVE GEOMETRY", "SAVE GEOMETRY: Store current geometrical values in a file", "", S, a::save_geometry},
     {"SELECT PIXEL OPERATION", "SELECT PIXEL OPERATION: Operation on defined pixel value range", "1", D, a::select_pixel},
@@ -211,7 +214,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"Y-AXIS LABEL", "Y-AXIS LABEL: Enter Y-axis label for graphics", "", D, a::y_label},
     {"Z-AXIS LABEL", "Z-AXIS LABEL: Enter Z-axis label (intensity) for graphics", "", D, a::z_label},
     {"Z-SCALE", "Z-SCALE: Image scaling mode, automatic, minimum/ maximum", "", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"Z-SCALE\" (TVO_ZSCALE, image display)"); }},
+     [](C&, int32_t& status) { TVO_ZSCALE(status); }},
     {"ZZ_TEST", "ZZ_TEST: Test log output etc.", "", S, a::zz_test},
     {"1-D INTERPOLATION", "1-D INTERPOLATION: Correct 1-D values by interpolation", "1", D, a::interpolation_1d},
     {"3-D SURFACE PLOT", "3-D SURFACE PLOT: Graphics view of region of interest", "1", "PRINT GRAPHICS",

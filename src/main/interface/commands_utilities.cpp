@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/pager.h"
 #include "dialogue/prompts.h"
@@ -12,6 +11,7 @@
 #include "dialogue/stdin_reader.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/plot_data.h"
+#include "imageops/workbench/movement_menu.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/information.h"
@@ -146,8 +146,9 @@ void internal_memory(command_context&, int32_t& status) {
 
 void stop_watch(command_context&, int32_t& status) { TVO_STOP_WATCH(status); }
 
-void image(command_context& c, int32_t&) {
-  TVO_NOT_YET("\"IMAGE\" (TVO_IMAGE, image display)");
+void image(command_context& c, int32_t& status) {
+  const RECORD_POINTERS& p = record_pointers();
+  TVO_IMAGE(c.from_gui, *p.current_data, *p.current_experiment, c.graphics_type, status);
   c.display_command = "IMAGE";
 }
 

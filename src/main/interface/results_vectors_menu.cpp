@@ -21,6 +21,7 @@
 #include "main/interface/side_menu.h"
 #include "main/interface/texts.h"
 #include "main/records/vector_conversions.h"
+#include "imageops/workbench/display_options.h"
 
 using namespace talvo;
 
@@ -218,6 +219,8 @@ void TVO_GUI_VECTORS(const INPUT_OPTIONS_BLOCK& input_options, EXPERIMENT_RECORD
 
   bool redraw_graph = true;
   bool redraw_menu = true;
+  // What PRINT in the display menus prints.
+  std::string print_type = "masked_image";
   while (continue_flag) {
     if (redraw_graph && vectors.num_in_use >= 1) draw_graph(vectors, x_values, status);
     if (redraw_menu) {
@@ -247,7 +250,7 @@ void TVO_GUI_VECTORS(const INPUT_OPTIONS_BLOCK& input_options, EXPERIMENT_RECORD
     } else if (chosen == "OPTIONS") {
       EXPERIMENT_RECORD copy;
       if (extract(vectors, x_values, work, experiment, copy, status))
-        TVO_NOT_YET("The display options menu (TVO_OPTIONS, image display)");
+        TVO_OPTIONS(experiment, data, print_type, status);
       redraw_graph = false;
     } else if (chosen == "OUTPUT") {
       EXPERIMENT_RECORD copy;

@@ -12,6 +12,8 @@
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/input_controls.h"
 #include "main/interface/side_menu.h"
+#include "imageops/workbench/display_options.h"
+#include "imageops/workbench/data_readout.h"
 
 using namespace talvo;
 
@@ -67,7 +69,7 @@ void load_defaults(EXPERIMENT_RECORD& experiment, int32_t& status) {
 
 }  // namespace
 
-void TVO_GUI_SETUP(const std::string& /*file_name*/, const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+void TVO_GUI_SETUP(const std::string& /*file_name*/, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                    INPUT_OPTIONS_BLOCK& input_options, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_GUI_SETUP V0.16";
   if (status_bad_on_entry(status, position)) return;
@@ -77,6 +79,8 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, const IMAGE_RECORD& data, E
 
   bool redraw_image = true;
   bool redraw_menu = true;
+  // What PRINT in the display menus prints.
+  std::string print_type = "masked_image";
   bool continue_flag = true;
   while (continue_flag) {
     if (redraw_image) show_data_or_welcome(data, kWelcome, status);
@@ -91,7 +95,7 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, const IMAGE_RECORD& data, E
     if (status == STATUS_GOOD) {
       const std::string chosen(trim_blanks(command));
       if (input_type == GS_INPUT_OFF_BOXES) {
-        if (data.defined) TVO_NOT_YET("The value at a clicked point (TVO_CLICK, image display)");
+        if (data.defined) TVO_CLICK(data, x, y, experiment, redraw_image, redraw_menu, status);
       } else if (input_type != GS_INPUT_CHOICE && input_type != GS_INPUT_REDRAW) {
         redraw_image = redraw_menu = false;
       } else if (input_type == GS_INPUT_REDRAW) {
@@ -116,7 +120,7 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, const IMAGE_RECORD& data, E
         TVO_DEF_GEOMETRY(experiment, status);
       } else if (chosen == "OPTIONS") {
         if (data.defined)
-          TVO_NOT_YET("The display options menu (TVO_OPTIONS, image display)");
+          TVO_OPTIONS(experiment, data, print_type, status);
         else
           warning({"Data must be defined for this option"}, status);
       } else if (chosen == "SAVE TALVO DEFAULTS") {

@@ -11,5 +11,5 @@
 #include "main/records/input_options.h"
 
 // file_name is accepted and not used; the data record is only read.
-void TVO_GUI_SETUP(const std::string& file_name, const talvo::IMAGE_RECORD& data,
+void TVO_GUI_SETUP(const std::string& file_name, talvo::IMAGE_RECORD& data,
                    talvo::EXPERIMENT_RECORD& experiment, talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t& status);

@@ -15,6 +15,8 @@
 #include "maths/arrays/copy_move.h"
 #include "maths/fitting/profiles_2d.h"
 #include "maths/fitting/random_numbers.h"
+#include "imageops/workbench/display_menu.h"
+#include "imageops/workbench/data_readout.h"
 
 using namespace talvo;
 
@@ -77,7 +79,7 @@ void poisson_counts(IMAGE_RECORD& data, int32_t& status) {
 
 }  // namespace
 
-void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EXPERIMENT_RECORD& /*experiment*/,
+void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment,
                   int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_GUI_TEST V0.8 ";
   if (status_bad_on_entry(status, position)) return;
@@ -86,6 +88,8 @@ void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EX
 
   bool redraw_image = true;
   bool redraw_menu = true;
+  // What PRINT in the display menus prints.
+  std::string print_type = "masked_image";
   bool continue_flag = true;
   while (continue_flag) {
     if (redraw_image) show_data_or_welcome(data, kWelcome, status);
@@ -100,7 +104,7 @@ void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EX
     if (status == STATUS_GOOD) {
       const std::string chosen(trim_blanks(command));
       if (input_type == GS_INPUT_OFF_BOXES) {
-        if (data.defined) TVO_NOT_YET("The value at a clicked point (TVO_CLICK, image display)");
+        if (data.defined) TVO_CLICK(data, x, y, experiment, redraw_image, redraw_menu, status);
       } else if (input_type == GS_INPUT_REDRAW) {
         // The window was resized or exposed: both are drawn again.
       } else if (input_type != GS_INPUT_CHOICE || chosen == "null") {
@@ -113,7 +117,7 @@ void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EX
       } else if (chosen == "GAUSSIAN") {
         add_gaussian(data, status);
       } else if (chosen == "DISPLAY") {
-        TVO_NOT_YET("The display sub-menu (TVO_DISPLAY, image display)");
+        TVO_DISPLAY(print_type, status);
       } else if (chosen == "POISSON") {
         poisson_counts(data, status);
       } else if (chosen == "TRIANGLE") {

@@ -18,6 +18,7 @@
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/value_questions.h"
+#include "imageops/workbench/image_processing_interface.h"
 #include "macro/macros_menu.h"
 #include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
@@ -70,13 +71,11 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 10> kPending = {{
+const std::array<pending_interface, 9> kPending = {{
     {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
-    {"IMAGE PROCESSING (GENERAL)",
-     "The \"IMAGE PROCESSING (GENERAL)\" interface (TVO_GUI_IP, image processing and display)", true},
     {"KANU (MULTIPLE 1-D FITTING)",
      "The \"KANU (MULTIPLE 1-D FITTING)\" interface (TVO_GUI_KANU, fitting interfaces)", true},
     {"POWDER DIFFRACTION (2-D)",
@@ -263,6 +262,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
     } else if (chosen == "TEST") {
       RECORD_POINTERS& records = record_pointers();
       TVO_GUI_TEST(current_file_name, *records.current_data, *records.current_experiment, status);
+      first_interface = false;
+    } else if (chosen == "IMAGE PROCESSING (GENERAL)") {
+      TVO_GUI_IP(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -1,0 +1,81 @@
+#include "imageops/workbench/workbench_menu.h"
+
+#include <cmath>
+
+#include "dialogue/status.h"
+#include "dialogue/messages.h"
+#include "graphics/system/interface_styles.h"
+#include "graphics/system/menu_choice.h"
+#include "graphics/system/menus.h"
+#include "graphics/system/window_format.h"
+#include "maths/fitting/coordinates.h"
+
+namespace talvo {
+
+void set_print_type(std::string& print_type, std::string_view kind) {
+  print_type.assign(kind.substr(0, PRINT_TYPE_LENGTH));
+}
+
+void set_workbench_layout(int32_t narrow_fill, int32_t narrow_columns, int32_t title_characters,
+                          int32_t item_characters, int32_t& status) {
+  int32_t format = 0;
+  float width = 1.0f;
+  float height = 1.0f;
+  GS_INQ_WINDOWFORMAT(format, width, height, status);
+  const bool wide = height > 0.0f && width / height > 1.2f;
+  if (wide) {
+    GS_SET_MENULAYOUT(FILL_DOWN_COLUMNS, 1, title_characters, item_characters, status);
+  } else {
+    GS_SET_MENULAYOUT(narrow_fill, narrow_columns, title_characters, item_characters, status);
+  }
+}
+
+menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, int32_t& status) {
+  menu_input in;
+  const auto n = static_cast<int32_t>(items.size());
+  GS_INP_MENUCHOICE(n, n, items, mode, in.type, in.command, in.x, in.y, status);
+  in.command = std::string(trim_blanks(in.command));
+  if (in.command.empty()) in.command = "null";
+  return in;
+}
+
+void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                         int32_t& status) {
+  const auto num_titles = static_cast<int32_t>(titles.size());
+  const auto num_items = static_cast<int32_t>(items.size());
+  const std::vector<std::string> shown_titles = titles.empty() ? std::vector<std::string>{"not used"} : titles;
+  GS_FMENU(1 > num_titles ? 1 : num_titles, num_titles, shown_titles, num_items, num_items, items, status);
+}
+
+bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {
+  int32_t code = 0;
+  if (data.dim.x < 1) {
+    code = 1;
+  } else if (data.dim.y < 1) {
+    code = 2;
+  } else if (data.roi.x_end > data.dim.x || data.roi.x_end < data.roi.x_start || data.roi.x_start < 1 ||
+             data.XAXIS.size() < static_cast<std::size_t>(data.dim.x)) {
+    code = 5;
+  } else if (data.roi.y_end > data.dim.y || data.roi.y_end < data.roi.y_start || data.roi.y_start < 1 ||
+             data.YAXIS.size() < static_cast<std::size_t>(data.dim.y)) {
+    code = 6;
+  } else if (data.data.size() < static_cast<std::size_t>(data.dim.x) * static_cast<std::size_t>(data.dim.y)) {
+    code = 1;
+  }
+  if (code == 0) return true;
+  status_fail(status, TVO_BASE + code, position);
+  return false;
+}
+
+int32_t element_of_coordinate(const std::vector<float>& axis, int32_t n, float coordinate) {
+  if (n < 1 || axis.size() < static_cast<std::size_t>(n)) return 1;
+  int32_t status = STATUS_GOOD;
+  float pixel = 0.0f;
+  MA_DC2PIXC(n, n, axis.data(), coordinate, pixel, status);
+  if (status != STATUS_GOOD || !std::isfinite(pixel)) return 1;
+  if (pixel < 0.0f) pixel = 0.0f;
+  if (pixel > static_cast<float>(n)) pixel = static_cast<float>(n);
+  return static_cast<int32_t>(pixel) + 1;
+}
+
+}  // namespace talvo

@@ -1,0 +1,60 @@
+// What the menus of the image workbench share: the kind of graphics drawn
+// last, the layout of a menu chosen from the shape of the page, the wait for
+// a choice, and the entry check of the record on display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/records.h"
+
+namespace talvo {
+
+// The kind of graphics drawn last ("masked_image", "image", "contour",
+// "x/y graph", "3-d surface", "3-d lines" or "banner"), which a print
+// draws again. At most this many characters are kept.
+inline constexpr std::size_t PRINT_TYPE_LENGTH = 20;
+void set_print_type(std::string& print_type, std::string_view kind);
+
+// Fill orders of the menu layout.
+inline constexpr int32_t FILL_ACROSS_ROWS = 0;
+inline constexpr int32_t FILL_DOWN_COLUMNS = 1;
+
+// The menu layout for the present page: on a page no wider than 1.2 times
+// its height the given fill order and number of columns, on a wider page one
+// column filled downwards; with the numbers of characters of the title and
+// of the items.
+void set_workbench_layout(int32_t narrow_fill, int32_t narrow_columns, int32_t title_characters,
+                          int32_t item_characters, int32_t& status);
+
+// One wait for a menu choice: the input type, the chosen item without its
+// trailing blanks ("null" when the wait ended without a choice) and the
+// position of a click in world coordinates.
+struct menu_input {
+  int32_t type = -1;
+  std::string command = "null";
+  float x = 0.0f;
+  float y = 0.0f;
+};
+menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, int32_t& status);
+
+// Draws the menu items under the title lines (none when titles is empty).
+void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                         int32_t& status);
+
+// The check of a record whose region is shown: allocated dimensions of at
+// least 1 (110001, 110002) and a region whose last column and row lie in
+// the array and not before its first (110005, 110006). True when good;
+// otherwise the status is set and the position recorded.
+bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status);
+
+// The column (or row) of a data coordinate along the axis values of the
+// first n elements: the integer part of the fractional pixel coordinate
+// plus 1, so that a coordinate before the first element gives 1 and one
+// beyond the last gives n + 1.
+int32_t element_of_coordinate(const std::vector<float>& axis, int32_t n, float coordinate);
+
+}  // namespace talvo

@@ -1,0 +1,140 @@
+// The read-out of a click on the data, drawn on the recording window
+// driver: the box and its lines for an image and for a graph, the clicks
+// that draw nothing, and the redraw flags it hands back.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graphics/system/gs_drawing_fixture.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/plot_data.h"
+#include "image_record_fixture.h"
+#include "imageops/workbench/data_readout.h"
+
+namespace talvo::test {
+namespace {
+
+class ClickReadout : public GsDrawingTest {
+ protected:
+  // A drawn 20 by 10 image whose element (x, y) holds 100 x + y.
+  IMAGE_RECORD shown_image() {
+    IMAGE_RECORD image = make_image(20, 10);
+    for (int32_t y = 1; y <= 10; ++y)
+      for (int32_t x = 1; x <= 20; ++x) at(image, x, y) = static_cast<float>(100 * x + y);
+    GS_MPLOT(image, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    fake_x11().primitives.clear();
+    return image;
+  }
+  // The click's texts and the height of its box on the page.
+  void click(const IMAGE_RECORD& image, const EXPERIMENT_RECORD& e, float x, float y) {
+    redraw_data = true;
+    redraw_menu = true;
+    fake_x11().primitives.clear();
+    TVO_CLICK(image, x, y, e, redraw_data, redraw_menu, status);
+    texts.clear();
+    box_height = 0.0f;
+    for (const FakePrimitive& p : fake_x11().primitives) {
+      if (p.kind == "TEXT") texts.push_back(p.text);
+      if (p.kind == "FA" && !p.page_y.empty()) {
+        box_height = *std::max_element(p.page_y.begin(), p.page_y.end()) -
+                     *std::min_element(p.page_y.begin(), p.page_y.end());
+      }
+    }
+  }
+  bool redraw_data = true;
+  bool redraw_menu = true;
+  std::vector<std::string> texts;
+  float box_height = 0.0f;
+};
+
+TEST_F(ClickReadout, AClickOnAnImageShowsItsPixelValueAndSpacing) {
+  const IMAGE_RECORD image = shown_image();
+  EXPERIMENT_RECORD e;
+  click(image, e, 3.2f, 7.9f);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FALSE(redraw_data);
+  EXPECT_FALSE(redraw_menu);
+  EXPECT_EQ(texts, (std::vector<std::string>{" X = 4", " Y = 8", "  I = 408.0000"}));
+  EXPECT_NEAR(box_height, 0.07f, 1.0e-4f);
+
+  // With the beam centre and the distance the box is taller; the spacing
+  // line comes with the image kinds that have one.
+  e.beam_centre_defined = true;
+  e.x_beam = 1.0f;
+  e.y_beam = 1.0f;
+  e.distance_defined = true;
+  e.sample_distance = 0.1f;
+  e.x_pixel_size = 1.0e-3f;
+  e.y_pixel_size = 1.0e-3f;
+  e.wavelength = 1.0e-10f;
+  IMAGE_RECORD kind = image;
+  kind.image_type = 0;
+  click(kind, e, 3.2f, 7.9f);
+  EXPECT_EQ(texts.size(), 3u);
+  EXPECT_NEAR(box_height, 0.09f, 1.0e-4f);
+  kind.image_type = 1;
+  click(kind, e, 3.2f, 7.9f);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[3].substr(0, 6), "  d = ");
+  // A cake in d-spacing shows the clicked X itself.
+  kind.image_type = 6;
+  click(kind, e, 3.25f, 7.9f);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[3], "  d = 3.250000 A");
+  // On the beam centre there is no angle: no spacing line.
+  kind.image_type = 1;
+  click(kind, e, 1.0f, 1.0f);
+  EXPECT_EQ(texts.size(), 3u);
+}
+
+TEST_F(ClickReadout, TheEdgesOfTheDataCountAndBeyondThemNothingIsDrawn) {
+  const IMAGE_RECORD image = shown_image();
+  const EXPERIMENT_RECORD e;
+  // The top right corner reports the last column and row.
+  click(image, e, 20.0f, 10.0f);
+  EXPECT_EQ(texts, (std::vector<std::string>{" X = 20", " Y = 10", "  I = 2010.000"}));
+  click(image, e, 20.5f, 5.0f);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_FALSE(redraw_data);
+  EXPECT_FALSE(redraw_menu);
+}
+
+TEST_F(ClickReadout, TwoClicksOnTheColourBarChooseThePartOfTheRangeBetweenThem) {
+  GS_SET_IMAGESCALE(1, 0.0f, 1000.0f, status);
+  const IMAGE_RECORD image = shown_image();
+  bool drawn = false;
+  GS_REGION bar;
+  GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  ASSERT_TRUE(drawn);
+  const float width = bar.x_max - bar.x_min;
+  const float middle_y = 0.5f * (bar.y_min + bar.y_max);
+  // The second click, at three quarters of the bar, ends the selection.
+  fake_x11().events.push_back(press_at(bar.x_min + 0.75f * width, middle_y));
+  const float first_x = PG_PC2WC(true, bar.x_min + 0.25f * width, status);
+  const float first_y = PG_PC2WC(false, middle_y, status);
+  redraw_data = false;
+  redraw_menu = false;
+  TVO_CLICK(image, first_x, first_y, EXPERIMENT_RECORD{}, redraw_data, redraw_menu, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(redraw_menu);
+  int32_t mode = 0;
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+  EXPECT_EQ(mode, 1);
+  EXPECT_NEAR(minimum, 250.0f, 0.5f);
+  EXPECT_NEAR(maximum, 750.0f, 0.5f);
+}
+
+TEST_F(ClickReadout, ABadRecordIsRefusedAndNothingDrawn) {
+  IMAGE_RECORD image = shown_image();
+  image.roi.x_end = 21;
+  click(image, EXPERIMENT_RECORD{}, 3.0f, 3.0f);
+  EXPECT_EQ(status, TVO_BASE + 5);
+  EXPECT_TRUE(texts.empty());
+}
+
+}  // namespace
+}  // namespace talvo::test
