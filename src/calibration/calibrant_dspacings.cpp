@@ -1,5 +1,6 @@
 #include "calibration/calibrant_dspacings.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <vector>
 
@@ -31,6 +32,12 @@ CALIBRANT_TABLE table(std::string_view name, int32_t used, std::initializer_list
   std::size_t i = 0;
   for (double a : angstroms) t.dspacings[i++] = static_cast<float>(a * 1.0e-10);
   return t;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return out;
 }
 
 const std::vector<std::string> kItems = {"CANCEL",       "ALUMINA (Al2O3)", "CERIUM DIOXIDE", "?",
@@ -169,8 +176,10 @@ void TVO_INP_CALIBRANT(const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, 
       GS_MESSAGE(11, 11, kHelpLines, status);
       draw_menu = redraw_data = true;
     } else if (c != "null" && c != "?" && c != "HELP") {
+      // A typed choice comes back in capitals: the item is named in its
+      // own letters.
       for (const std::string& item : kItems) {
-        if (c == item) {
+        if (upper(c) == upper(item)) {
           calibrant = item;
           return;
         }
