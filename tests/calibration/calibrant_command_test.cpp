@@ -15,6 +15,7 @@
 #include "dialogue/database.h"
 #include "powder_image.h"
 #include "support/capture.h"
+#include "support/chosen_file.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {
@@ -57,7 +58,7 @@ class CalibrantCommand : public ScriptedInput {
   }
   static bool has_line(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& l : lines)
-      if (l.rfind(prefix, 0) == 0) return true;
+      if (l.find(prefix) != std::string::npos) return true;
     return false;
   }
 };
@@ -95,6 +96,103 @@ TEST_F(CalibrantCommand, StagedFitsRecoverTheGeometryOfTiltedAndUntiltedDetector
     EXPECT_TRUE(has_line(lines, "INFO: Stability indicator (proportional to D-spacing; Angstroms) = "));
     EXPECT_EQ(calibration_rings().NUM_RINGS, 15);
   }
+}
+
+// A small untilted image for the paths that stop early or run few rings.
+class CalibrantCommandPaths : public CalibrantCommand {
+ protected:
+  void SetUp() override {
+    CalibrantCommand::SetUp();
+    g = PowderGeometry{100.3, 98.7, 200.0e-6, 0.04, 0.8e-10, 0.0, 0.0};
+  }
+  PowderGeometry g{};
+  std::string stored(const std::string& key) {
+    int length = 0;
+    int rc = 0;
+    std::string value;
+    IO_INQ_KEYVALUE(key, length, value, rc, status);
+    return rc == 0 ? value.substr(0, static_cast<std::size_t>(length)) : "(absent)";
+  }
+};
+
+TEST_F(CalibrantCommandPaths, TheFormShowsTheSettingsAndStoresThemInTheDatabase) {
+  const std::vector<float> d = table_of("PARAFFIN WAX");
+  IMAGE_RECORD image = powder_image(200, 200, g, d);
+  EXPERIMENT_RECORD e = start(g, 1.0);
+  // Paraffin wax has two rings: one stage, no stability line.
+  const std::vector<std::string> lines =
+      run(image, e, "PARAFFIN WAX\nANGULAR SECTIONS\n60\nO.K.\n" + clicks(g, d[0], 3, 0.0, 0.0));
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(stored("CALI_NUMBER_SECTIONS"), "60");
+  for (const char* key : {"CALI_REJECT_OUTLIERS", "CALI_FULL_INFO", "CALI_REFINE_BEAM", "CALI_REFINE_DISTANCE",
+                          "CALI_REFINE_WAVELENGTH", "CALI_REFINE_TILT"})
+    EXPECT_EQ(stored(key), "TRUE") << key;
+  for (const char* key : {"CALI_EXTRA_ITERATIONS", "CORRECT_PARALLAX", "CALI_REFINE_POLARISATION"})
+    EXPECT_EQ(stored(key), "FALSE") << key;
+  EXPECT_EQ(stored("CALI_REJECT_LIMIT").substr(0, 3), "4.0");
+  EXPECT_EQ(calibration_rings().NUM_RINGS, 2);
+  EXPECT_TRUE(has_line(lines, "INFO: Refined sample to detector distance = "));
+  EXPECT_FALSE(has_line(lines, "INFO: Stability indicator"));
+  // Three clicks: a circle.
+  EXPECT_TRUE(has_line(lines, "INFO: Best fit radius (X-pixels) = "));
+}
+
+TEST_F(CalibrantCommandPaths, PoorStartsAndShortInputsStopTheCommand) {
+  const std::vector<float> d = table_of("LANTHANUM HEXABORIDE");
+  IMAGE_RECORD image = powder_image(200, 200, g, d);
+  struct Case {
+    double distance_factor;  // starting distance over the true one
+    std::string answers;     // after the calibrant's name
+    const char* line;        // written, or "" for a quiet return
+    bool refined;            // the stages ran
+  };
+  const std::string on_ring = clicks(g, d[0], 5, 0.0, 0.0);
+  const Case cases[] = {
+      // The first ring gives a distance 1.25 times the one entered, or one
+      // that is not a number when the wavelength is too long for the ring.
+      {0.8, "O.K.\n" + on_ring, "WARNING: Too poor initial values for distance and wavelength", false},
+      {1.0, "WAVELENGTH\n9\nO.K.\n" + on_ring, "WARNING: Too poor initial values for distance and wavelength",
+       false},
+      {1.0, "O.K.\n2\n10\n10\n20\n20\n", "WARNING: Less than three coordinates input", false},
+      {1.0, "CANCEL\n", "", false},
+      {1.0, "O.K.\n\\\\\n", "", false},
+      // A start 19 % short still passes.
+      {0.84, "O.K.\n" + on_ring, "INFO: Stability indicator", true},
+  };
+  for (const Case& c : cases) {
+    calibration_state_reset_for_tests();
+    EXPERIMENT_RECORD e = start(g, c.distance_factor);
+    const EXPERIMENT_RECORD before = e;
+    const std::vector<std::string> lines = run(image, e, "LANTHANUM HEXABORIDE\n" + c.answers);
+    EXPECT_EQ(status, STATUS_GOOD) << c.answers;
+    if (*c.line != '\0') EXPECT_TRUE(has_line(lines, c.line)) << c.answers;
+    if (!c.refined) {
+      EXPECT_FALSE(has_line(lines, "INFO: Refined")) << c.answers;
+      EXPECT_EQ(e.sample_distance, before.sample_distance) << c.answers;
+    } else {
+      EXPECT_NEAR(e.sample_distance / g.distance, 1.0, 0.001) << c.answers;
+    }
+  }
+  // The six lines come before the box.
+  EXPERIMENT_RECORD e = start(g, 0.8);
+  const std::vector<std::string> lines = run(image, e, "LANTHANUM HEXABORIDE\nO.K.\n" + on_ring);
+  EXPECT_TRUE(has_line(lines, "WARNING: The calculated sample to detector distance (given the initial"));
+  EXPECT_TRUE(has_line(lines, "         correct ring."));
+}
+
+TEST_F(CalibrantCommandPaths, CancelledCalibrantMenuAndUserFileChangeNothing) {
+  IMAGE_RECORD image = powder_image(200, 200, g, table_of("SILICON"));
+  EXPERIMENT_RECORD e = start(g, 1.0);
+  const EXPERIMENT_RECORD before = e;
+  run(image, e, "CANCEL\n");
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(e, before);
+  {
+    ChosenFile none("");
+    run(image, e, "USER DEFINED\n");
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(e, before);
 }
 
 }  // namespace
