@@ -10,6 +10,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/coordinate_menu.h"
@@ -294,21 +295,25 @@ void TVO_PROJECTFIT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& 
   TVO_LSQ1DSYMMETRY(nx, 1, n, projection.data.data(), projection.mask.data(), s, status);
   if (status != STATUS_GOOD) return;
 
-  // The symmetry line and the mirrored profile over the graph.
-  float gx0 = 0.0f;
-  float gy0 = 0.0f;
-  float gx1 = 0.0f;
-  float gy1 = 0.0f;
-  GS_INQ_DDDR(gx0, gy0, gx1, gy1, status);
-  PG_CLIPWINDOW(gx0, gy0, gx1, gy1, status);
-  PG_CLIP(true, status);
-  GS_LINESTYLE(4, 1.0f, 3, status);
-  GS_LINE(s, gy0, s, gy1, status);
-  std::vector<float> mirrored(static_cast<std::size_t>(n));
-  for (int32_t i = 1; i <= n; ++i) mirrored[static_cast<std::size_t>(i - 1)] = 2.0f * s + 0.5f - static_cast<float>(i);
-  GS_SET_CURVEMARKERS(3, 1, 5, 1.0f, status);
-  GS_MARKERS(n, 1, n, mirrored.data(), projection.data.data(), 3, status);
-  PG_CLIP(false, status);
+  // The symmetry line and the mirrored profile over the graph, when there
+  // is a graph to draw over.
+  if (PG_INQ_OPEN(status)) {
+    float gx0 = 0.0f;
+    float gy0 = 0.0f;
+    float gx1 = 0.0f;
+    float gy1 = 0.0f;
+    GS_INQ_DDDR(gx0, gy0, gx1, gy1, status);
+    PG_CLIPWINDOW(gx0, gy0, gx1, gy1, status);
+    PG_CLIP(true, status);
+    GS_LINESTYLE(4, 1.0f, 3, status);
+    GS_LINE(s, gy0, s, gy1, status);
+    std::vector<float> mirrored(static_cast<std::size_t>(n));
+    for (int32_t i = 1; i <= n; ++i)
+      mirrored[static_cast<std::size_t>(i - 1)] = 2.0f * s + 0.5f - static_cast<float>(i);
+    GS_SET_CURVEMARKERS(3, 1, 5, 1.0f, status);
+    GS_MARKERS(n, 1, n, mirrored.data(), projection.data.data(), 3, status);
+    PG_CLIP(false, status);
+  }
   GS_CONTINUE(1, 1, {"CLICK TO CONTINUE"}, status);
   GS_MPLOT(data, status);
   if (status != STATUS_GOOD) return;
