@@ -51,22 +51,34 @@ double saved_value(const std::string& text, const std::string& key) {
 }
 
 TEST_F(ProgramRun, CalibrantRefinesTheGeometryThatSaveGeometryWrites) {
-  const fs::path geometry = folder_ / "lab6.geo";
-  // The form: the starting distance 2 % long, the wavelength known and kept.
-  const std::string script = "KEYBOARD INTERFACE\n" + rings() + "CALIBRANT\nLANTHANUM HEXABORIDE\nDISTANCE\n56.1\n" +
-                             "WAVELENGTH\n0.8\nREFINE WAVELENGTH\nNO\nO.K.\n" + clicks() + "SAVE GEOMETRY\n" +
-                             geometry.string() + "\nEXIT\nEXIT TALVO\nYES\n";
-  const Outcome r = run("-gmm -dim300x300 -com", script);
-  EXPECT_EQ(r.exit_code, 0);
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  EXPECT_NE(text.find("INFO: Stability indicator (proportional to D-spacing; Angstroms) = "), std::string::npos)
-      << text;
-  const std::string saved = read_file(geometry);
-  EXPECT_NEAR(saved_value(saved, "SAMPLE_DISTANCE"), kDistance, kDistance * 0.001) << saved;
-  EXPECT_NEAR(saved_value(saved, "X_BEAM_CENTRE"), kXBeam, 0.1) << saved;
-  EXPECT_NEAR(saved_value(saved, "Y_BEAM_CENTRE"), kYBeam, 0.1) << saved;
-  EXPECT_NEAR(saved_value(saved, "WAVELENGTH"), kWavelength, 1.0e-15) << saved;
+  // With the graphical menus typed, through the top menu's keyboard
+  // interface; and without graphics, straight at the keyboard.
+  struct Case {
+    const char* arguments;
+    const char* start;
+    const char* end;
+  };
+  for (const Case c : {Case{"-gmm -dim300x300 -com", "KEYBOARD INTERFACE\n", "EXIT\nEXIT TALVO\nYES\n"},
+                       Case{"-nogr -dim300x300 -com", "", "EXIT\nyes\n"}}) {
+    const fs::path geometry = folder_ / "lab6.geo";
+    fs::remove(geometry);
+    // The form: the starting distance 2 % long, the wavelength known and
+    // kept.
+    const std::string script = std::string(c.start) + rings() + "CALIBRANT\nLANTHANUM HEXABORIDE\nDISTANCE\n56.1\n" +
+                               "WAVELENGTH\n0.8\nREFINE WAVELENGTH\nNO\nO.K.\n" + clicks() + "SAVE GEOMETRY\n" +
+                               geometry.string() + "\n" + c.end;
+    const Outcome r = run(c.arguments, script);
+    EXPECT_EQ(r.exit_code, 0) << c.arguments;
+    std::string text;
+    for (const std::string& line : r.lines) text += line + "\n";
+    EXPECT_NE(text.find("INFO: Stability indicator (proportional to D-spacing; Angstroms) = "), std::string::npos)
+        << text;
+    const std::string saved = read_file(geometry);
+    EXPECT_NEAR(saved_value(saved, "SAMPLE_DISTANCE"), kDistance, kDistance * 0.001) << saved;
+    EXPECT_NEAR(saved_value(saved, "X_BEAM_CENTRE"), kXBeam, 0.1) << saved;
+    EXPECT_NEAR(saved_value(saved, "Y_BEAM_CENTRE"), kYBeam, 0.1) << saved;
+    EXPECT_NEAR(saved_value(saved, "WAVELENGTH"), kWavelength, 1.0e-15) << saved;
+  }
 }
 
 }  // namespace
