@@ -7,6 +7,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
+#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"
@@ -81,7 +82,7 @@ void symmetry_residuals(void* record, bool, const DIM_RECORD&, const REGION_RECO
     if (masked(i)) continue;
     const float m = 2.0f * s + 0.5f - static_cast<float>(i);
     if (!std::isfinite(m) || m < 1.0f || m >= static_cast<float>(p.last)) continue;
-    const int32_t j = static_cast<int32_t>(m);
+    const int32_t j = real_to_int(m);
     if (j < 1 || j + 1 > p.last || masked(j) || masked(j + 1)) continue;
     r = p.profile[i - 1] - ((static_cast<float>(j + 1) - m) * p.profile[j - 1] +
                             (m - static_cast<float>(j)) * p.profile[j]);
@@ -324,7 +325,7 @@ void TVO_PROJECTFIT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& 
   const float dx = (x[1] + x[2]) / 2.0f - sx;
   const float dy = (y[1] + y[2]) / 2.0f - sy;
   const float length = std::sqrt((px * dx) * (px * dx) + (py * dy) * (py * dy));
-  const float bins = static_cast<float>(static_cast<int32_t>(length / ((px + py) / 2.0f)) + 1);
+  const float bins = static_cast<float>(real_to_int(length / ((px + py) / 2.0f)) + 1);
   float cxp = sx + dx * s / bins;
   float cyp = sy + dy * s / bins;
   to_data(data, cxp, cyp, status);

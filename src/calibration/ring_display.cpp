@@ -1,11 +1,11 @@
 #include "calibration/ring_display.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "calibration/cone_geometry.h"
 #include "calibration/integration_parallax.h"
+#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/drawing_styles.h"
@@ -57,12 +57,9 @@ void TVO_PARALLAX_DSPACINGS(const EXPERIMENT_RECORD& experiment, int32_t max_dsp
   if (max_dspacings < 1) return status_fail(status, TVO_BASE + 1, kPosition);
   if (num_dspacings < 1) return status_fail(status, TVO_BASE + 5, kPosition);
   // Entries beyond 90 degrees stay zero: the correction ends with the table.
-  static std::array<float, 96> table{};
-  PARALLAX_TABLE filled{};
-  TVO_CAL_PARALLAX(experiment, filled, status);
+  PARALLAX_TABLE table{};
+  TVO_CAL_PARALLAX(experiment, table, status);
   if (status != STATUS_GOOD) return;
-  table.fill(0.0f);
-  for (std::size_t k = 0; k < filled.size() && k < table.size(); ++k) table[k] = filled[k];
 
   const float lambda = experiment.wavelength;
   for (int32_t i = 0; i < std::min(num_dspacings, max_dspacings); ++i) {
@@ -70,7 +67,7 @@ void TVO_PARALLAX_DSPACINGS(const EXPERIMENT_RECORD& experiment, int32_t max_dsp
     if (!(d > 0.0f) || !(lambda > 0.0f) || !(lambda / (2.0f * d) <= 1.0f)) continue;
     const float a = 114.59157f * std::asin(lambda / (2.0f * d));
     if (!std::isfinite(a)) continue;
-    const int32_t k = std::clamp(static_cast<int32_t>(a), 0, 94);
+    const int32_t k = std::clamp(real_to_int(a), 0, static_cast<int32_t>(table.size()) - 2);
     const float f = a - static_cast<float>(k);
     const float c = a * CAL_PI / 180.0f -
                     ((1.0f - f) * table[static_cast<std::size_t>(k)] + f * table[static_cast<std::size_t>(k + 1)]);

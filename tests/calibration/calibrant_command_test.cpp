@@ -16,6 +16,8 @@
 #include "powder_image.h"
 #include "support/capture.h"
 #include "support/chosen_file.h"
+#include "support/file_text.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {
@@ -165,7 +167,9 @@ TEST_F(CalibrantCommandPaths, PoorStartsAndShortInputsStopTheCommand) {
     const EXPERIMENT_RECORD before = e;
     const std::vector<std::string> lines = run(image, e, "LANTHANUM HEXABORIDE\n" + c.answers);
     EXPECT_EQ(status, STATUS_GOOD) << c.answers;
-    if (*c.line != '\0') EXPECT_TRUE(has_line(lines, c.line)) << c.answers;
+    if (*c.line != '\0') {
+      EXPECT_TRUE(has_line(lines, c.line)) << c.answers;
+    }
     if (!c.refined) {
       EXPECT_FALSE(has_line(lines, "INFO: Refined")) << c.answers;
       EXPECT_EQ(e.sample_distance, before.sample_distance) << c.answers;
@@ -193,6 +197,30 @@ TEST_F(CalibrantCommandPaths, CancelledCalibrantMenuAndUserFileChangeNothing) {
   }
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(e, before);
+}
+
+TEST_F(CalibrantCommandPaths, AUserListOfFortyRingsSearchesFifteenAndAFixedDistanceGivesTheWavelength) {
+  const std::vector<float> d = table_of("LANTHANUM HEXABORIDE");
+  IMAGE_RECORD image = powder_image(200, 200, g, d);
+  ScratchFolder folder("calibrant_forty");
+  const std::string file = folder.path("forty.Ds");
+  std::string list;
+  // The fifteen rings of the calibrant, then 25 more further out.
+  for (int i = 0; i < 40; ++i)
+    list += std::to_string(i < 15 ? d[static_cast<std::size_t>(i)] * 1.0e10f : 0.9f - 0.01f * i) + "\n";
+  write_file(file, list);
+  // The distance kept, the wavelength refined from it.
+  int rc = 0;
+  IO_SET_LKEYVALUE("CALI_REFINE_DISTANCE", false, rc, status);
+  EXPERIMENT_RECORD e = start(g, 1.0);
+  e.wavelength *= 1.01f;
+  ChosenFile chosen(file);
+  const std::vector<std::string> lines = run(image, e, "USER DEFINED\nO.K.\n" + clicks(g, d[0], 6, 0.0, 0.0));
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(calibration_rings().NUM_RINGS, 15);
+  EXPECT_TRUE(has_line(lines, "INFO: Initial wavelength, based on fixed distance = "));
+  EXPECT_EQ(e.sample_distance, static_cast<float>(g.distance));
+  EXPECT_NEAR(e.wavelength / g.wavelength, 1.0, 0.001);
 }
 
 }  // namespace
