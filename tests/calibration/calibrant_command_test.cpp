@@ -223,5 +223,26 @@ TEST_F(CalibrantCommandPaths, AUserListOfFortyRingsSearchesFifteenAndAFixedDista
   EXPECT_NEAR(e.wavelength / g.wavelength, 1.0, 0.001);
 }
 
+TEST_F(CalibrantCommandPaths, ParallaxAndPolarisationPassesRunWhenAsked) {
+  const std::vector<float> d = table_of("LANTHANUM HEXABORIDE");
+  IMAGE_RECORD image = powder_image(200, 200, g, d);
+  int rc = 0;
+  IO_SET_LKEYVALUE("CORRECT_PARALLAX", true, rc, status);
+  IO_SET_LKEYVALUE("CALI_REFINE_POLARISATION", true, rc, status);
+  EXPERIMENT_RECORD e = start(g, 1.0);
+  e.detection_depth = 50.0e-6f;
+  e.detection_attenuation = 0.5f;
+  e.polarisation = 0.5f;
+  // The calibrant form, then the detector form as it is.
+  const std::vector<std::string> lines =
+      run(image, e, "LANTHANUM HEXABORIDE\nO.K.\nO.K.\n" + clicks(g, d[0], 6, 0.0, 0.0));
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(has_line(lines, "INFO: Refined polarisation factor = "));
+  EXPECT_TRUE(std::isfinite(e.polarisation));
+  // A thin layer moves the rings by a small fraction of a pixel: the
+  // distance still comes out close.
+  EXPECT_NEAR(e.sample_distance / g.distance, 1.0, 0.002);
+}
+
 }  // namespace
 }  // namespace talvo::test
