@@ -78,8 +78,8 @@ bool settings_form(EXPERIMENT_RECORD& e, CALIBRANT_SETTINGS& s, int32_t& status)
                      "Enter approximate sample to detector distance (mm)", true, 0.0f, 10000.0f,
                      e.sample_distance * 1000.0f);
   const std::size_t wavelength =
-      items.add_real("WAVELENGTH", "WAVELENGTH (ANGSTROMS) (STARTING)", "Enter approximate X-ray wavelength (Angstroms)",
-                     true, 1.0e-4f, 10000.0f, e.wavelength * 1.0e10f);
+      items.add_real("WAVELENGTH", "WAVELENGTH (ANGSTROMS) (STARTING)",
+                     "Enter approximate X-ray wavelength (Angstroms)", true, 1.0e-4f, 10000.0f, e.wavelength * 1.0e10f);
   const std::size_t x_pixel =
       items.add_real("X-PIXEL SIZE", "SIZE OF HORIZONTAL PIXELS (MICRONS)",
                      "Enter dimension of pixels horizontally, as displayed (mm)", true, 0.01f, 10000.0f,
@@ -423,8 +423,8 @@ void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& s
     de = start_distance;
     if (s.refine_wavelength) {
       experiment.wavelength = 2.0f * d[0] * std::sin(std::atan2(std::min(shape.r1, shape.r2), start_distance) / 2.0f);
-      IO_WRITE("INFO: Initial wavelength, based on fixed distance = " + format_f(experiment.wavelength * 1.0e10f, 8, 5) +
-                   " Angstroms",
+      IO_WRITE("INFO: Initial wavelength, based on fixed distance = " +
+                   format_f(experiment.wavelength * 1.0e10f, 8, 5) + " Angstroms",
                status);
     }
   }

@@ -230,12 +230,17 @@ void TVO_INP_ELLIPSE(bool full_info, IMAGE_RECORD& data, EXPERIMENT_RECORD& expe
   TVO_ELLIPSE(px, py, experiment.x_beam * px, experiment.y_beam * py, radius1, radius2, angle, 3, status);
   count = 0;
   GS_INPS_FCOORDINATES(true, data, "CLICK ON RING PROFILE SEARCH LIMIT", 11,
-                       {"Click on a coordinate to define one side of", "theprofile search limit. The search limit will",
-                        "be symmetric either side of ring positions.", "Ideally the whole of the choosen powder rings",
+                       {"Click on a coordinate to define one side of",
+                        "theprofile search limit. The search limit will",
+                        "be symmetric either side of ring positions.",
+                        "Ideally the whole of the choosen powder rings",
                         "should lie within the search annuli. Similarly",
-                        "other rings should not enter the search region.", "However a double ring which lies completely",
-                        "within the search region may be fitted", "successfully provided that the intensities of",
-                        "the two components are constant around the", "azimuth or vary together."},
+                        "other rings should not enter the search region.",
+                        "However a double ring which lies completely",
+                        "within the search region may be fitted",
+                        "successfully provided that the intensities of",
+                        "the two components are constant around the",
+                        "azimuth or vary together."},
                        false, 1, count, cx, cy, status);
   if (status != STATUS_GOOD) return;
   if (count < 1) {
@@ -275,8 +280,10 @@ void TVO_INPRADIA(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, bool 
   int32_t count = 0;
   if (most > 0) {
     GS_INPS_FCOORDINATES(true, data, "CLICK ON OTHER RINGS TO USE IN FITTING TILT", 4,
-                         {"Click on any other rings to be used in fitting", "the tilt / beam centre.  It is possible to",
-                          "continue without further rings, but generally", "it is better to use several rings."},
+                         {"Click on any other rings to be used in fitting",
+                          "the tilt / beam centre.  It is possible to",
+                          "continue without further rings, but generally",
+                          "it is better to use several rings."},
                          false, most, count, cx, cy, status);
     if (status != STATUS_GOOD) return;
   }

@@ -32,7 +32,8 @@ void TVO_TILT2INFO(float x_pixel_size, float y_pixel_size, int32_t max_rings, in
   IO_WRITE("INFO: Best fit angle of tilt plane rotation (degrees) = " + format_g(rotation * kDegrees, 14, 7),
            status);
   IO_WRITE("INFO: Best fit angle of tilt (degrees) = " + format_g(tilt * kDegrees, 14, 7), status);
-  IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " + format_g(static_cast<double>(radial_error) * 1000.0, 14, 7),
+  IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " +
+               format_g(static_cast<double>(radial_error) * 1000.0, 14, 7),
            status);
   IO_WRITE("INFO: Estimated coordinate radial position error (X pixels) = " +
                format_g(static_cast<double>(radial_error) / x_pixel_size, 14, 7),
@@ -54,7 +55,8 @@ void TVO_TILTINFO(float x_pixel_size, float y_pixel_size, int32_t num_coordinate
     IO_WRITE("INFO: The coordinate radial position error is totally undetermined", status);
     return;
   }
-  IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " + format_g(static_cast<double>(radial_error) * 1000.0, 14, 7),
+  IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " +
+               format_g(static_cast<double>(radial_error) * 1000.0, 14, 7),
            status);
   IO_WRITE("INFO: Estimated coordinate radial position error (X pixels) = " +
                format_g(static_cast<double>(radial_error) / x_pixel_size, 14, 7),

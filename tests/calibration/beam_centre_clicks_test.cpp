@@ -62,7 +62,8 @@ TEST_F(BeamCentreClicks, AveragedPairsFromClicksOnTheImage) {
   EXPECT_NEAR(e.y_beam, 30.0f, 0.3f);
   EXPECT_TRUE(e.beam_centre_defined);
   const auto has = [&](const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   };
   EXPECT_TRUE(has("INFO: Beam/symmetry centre (pixels) = ("));
   const std::vector<std::string> texts = texts_written();

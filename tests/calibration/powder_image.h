@@ -56,8 +56,10 @@ inline void ring_point(const PowderGeometry& g, double d, double alpha, double& 
   const double t = std::tan(2.0 * std::asin(g.wavelength / (2.0 * d)));
   const double cu = std::cos(alpha - g.rotation);
   const double su = std::sin(alpha - g.rotation);
-  const double a = su * su + (std::cos(g.tilt) * std::cos(g.tilt) - t * t * std::sin(g.tilt) * std::sin(g.tilt)) * cu * cu;
-  const double b = 2.0 * g.distance * t * t * std::sin(g.tilt) * cu;
+  const double st = std::sin(g.tilt);
+  const double ct = std::cos(g.tilt);
+  const double a = su * su + (ct * ct - t * t * st * st) * cu * cu;
+  const double b = 2.0 * g.distance * t * t * st * cu;
   const double c = g.distance * g.distance * t * t;
   const double s = (b + std::sqrt(b * b + 4.0 * a * c)) / (2.0 * a);
   x = g.x_beam + s * std::cos(alpha) / g.pixel;

@@ -26,8 +26,10 @@ TEST_F(ProgramRun, BeamCentreByAClickOnTheImage) {
       "CREATE DATA\n10\n10\nGEOMETRY (EXPERIMENT)\nGRAPHICAL COORDINATE\n1\n100\n100\n100\n0\n0\n0\nEXIT\nyes\n";
   Outcome r;
   std::thread program([&] { r = run("-key -dim10x10", script, true, kEnvironment); });
-  const bool clicked =
-      click_when_yellow("TALVO GRAPHICS WINDOW", pixel_x(0.575f), pixel_y(0.13f), pixel_x(0.35f), pixel_y(0.66f), 60000);
+  // Once the coordinate input's top button shows, the middle of the image
+  // is clicked.
+  const bool clicked = click_when_yellow("TALVO GRAPHICS WINDOW", pixel_x(0.575f), pixel_y(0.13f), pixel_x(0.35f),
+                                         pixel_y(0.66f), 60000);
   program.join();
   ASSERT_TRUE(clicked) << "the coordinate input's buttons were not drawn in the window";
   EXPECT_EQ(r.exit_code, 0);
