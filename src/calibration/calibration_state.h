@@ -55,7 +55,40 @@ struct INTEGRATION_PARAMETERS {
   std::string parameters_file;
 };
 
+// The settings of the calibrant and tilt refinements, kept for the run and
+// shared with the database keys of the same names (CALI_NUMBER_SECTIONS,
+// CALI_REJECT_OUTLIERS, CALI_REJECT_LIMIT, CALI_FULL_INFO, CALI_REFINE_BEAM,
+// CALI_REFINE_DISTANCE, CALI_REFINE_WAVELENGTH, CALI_REFINE_TILT,
+// CALI_EXTRA_ITERATIONS, CORRECT_PARALLAX, CALI_REFINE_POLARISATION).
+struct CALIBRANT_SETTINGS {
+  bool read = false;  // the keys have been read once this run
+  int32_t sections = 90;
+  bool reject_outliers = true;
+  float reject_limit = 4.0f;
+  bool full_info = true;
+  bool refine_beam = true;
+  bool refine_distance = true;
+  bool refine_wavelength = true;
+  bool refine_tilt = true;
+  bool extra_iterations = false;
+  bool parallax = false;
+  bool refine_polarisation = false;
+};
+
+// The tilt refinement's own switch: asked only at the terminal.
+struct TILT_SETTINGS {
+  bool refine_distance = false;
+};
+
 struct calibration_state_block {
+  // ---- Beam centre, calibrant and tilt commands ----
+  // The last choice of the beam-centre menu, the default of its keyboard
+  // form.
+  std::string beam_centre_choice = "CIRCLE COORDINATES";
+  CALIBRANT_SETTINGS calibrant;
+  TILT_SETTINGS tilt;
+  // ---- end of beam centre, calibrant and tilt commands ----
+
   // ---- Ring coordinates and geometry fits ----
   CALIBRATION_RING_COMMON rings;
   // ---- end of ring coordinates and geometry fits ----

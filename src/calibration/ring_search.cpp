@@ -67,13 +67,43 @@ int32_t profile_bins(float half_width, const EXPERIMENT_RECORD& experiment) {
 
 }  // namespace
 
-void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, float radius, float half_width,
-                    int32_t sections, bool intensity_mode, int32_t max_coordinates, int32_t leading_dim, int32_t bins,
-                    float* sums, float* weights, int32_t& count, float* x_out, float* y_out, float* intensity_out,
-                    float* azimuth_out, int32_t& status) {
-  if (status_bad_on_entry(status, kCoordsPosition)) return;
-  if (!search_checks(data, experiment, sections, max_coordinates, status, kCoordsPosition)) return;
-  if (bins < 1 || leading_dim < bins) return status_fail(status, TVO_BASE + 5, kCoordsPosition);
+namespace {
+
+// The geometry of a cone's ring on the detector: distance (metres), tan
+// 2theta, tilt plane rotation and tilt angle (radians).
+struct RingPath {
+  float distance = 0.0f;
+  float t = 0.0f;
+  float rotation = 0.0f;
+  float tilt = 0.0f;
+};
+
+// The distance from the beam centre at azimuth alpha (radians from +X, in
+// metres on the detector) where the cone of tan 2theta = t meets the
+// detector of the geometry; the ring of an untilted detector is the circle
+// of radius D t.
+float cone_radius(const RingPath& path, float alpha) {
+  const double cu = std::cos(static_cast<double>(alpha) - path.rotation);
+  const double su = std::sin(static_cast<double>(alpha) - path.rotation);
+  const double st = std::sin(static_cast<double>(path.tilt));
+  const double ct = std::cos(static_cast<double>(path.tilt));
+  const double t2 = static_cast<double>(path.t) * path.t;
+  const double a = su * su + (ct * ct - t2 * st * st) * cu * cu;
+  const double b = 2.0 * path.distance * t2 * st * cu;
+  const double c = static_cast<double>(path.distance) * path.distance * t2;
+  const double root = b * b + 4.0 * a * c;
+  // Beyond the detector plane's horizon the cone does not meet it: the
+  // circle's radius stands in.
+  if (!(a > 0.0) || !(root >= 0.0)) return path.distance * path.t;
+  return static_cast<float>((b + std::sqrt(root)) / (2.0 * a));
+}
+
+// The coordinates of one ring: the band of +/- half_width follows the
+// circle of the radius, or the cone's ring when a path is given.
+void ring_coords(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, float radius, const RingPath* path,
+                 float half_width, int32_t sections, bool intensity_mode, int32_t leading_dim, int32_t bins,
+                 float* sums, float* weights, int32_t& count, float* x_out, float* y_out, float* intensity_out,
+                 float* azimuth_out) {
 
   const float px = experiment.x_pixel_size;
   const float py = experiment.y_pixel_size;
@@ -89,6 +119,26 @@ void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experimen
   if (!std::isfinite(r_in) || !std::isfinite(r_out) || !(b > 0.0f) || !std::isfinite(dp) ||
       !std::isfinite(cx) || !std::isfinite(cy))
     return;
+  // The band's shift from the circle at each azimuth, tabulated finely
+  // enough that a pixel takes the shift of its own direction.
+  constexpr int32_t kPathSteps = 3600;
+  std::vector<float> shift;
+  float least_shift = 0.0f;
+  float most_shift = 0.0f;
+  if (path != nullptr) {
+    shift.resize(kPathSteps + 1);
+    for (int32_t i = 0; i <= kPathSteps; ++i) {
+      const float s = cone_radius(*path, CAL_TWO_PI * static_cast<float>(i) / kPathSteps) - radius;
+      shift[static_cast<std::size_t>(i)] = std::isfinite(s) ? s : 0.0f;
+      least_shift = std::min(least_shift, shift[static_cast<std::size_t>(i)]);
+      most_shift = std::max(most_shift, shift[static_cast<std::size_t>(i)]);
+    }
+  }
+  auto shift_at = [&](float phi) {
+    if (shift.empty()) return 0.0f;
+    const int32_t i = std::clamp(real_to_nearest_int(phi / CAL_TWO_PI * kPathSteps), 0, kPathSteps);
+    return shift[static_cast<std::size_t>(i)];
+  };
 
   auto cell = [&](int32_t j, int32_t k) {
     return static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(leading_dim) + static_cast<std::size_t>(j - 1);
@@ -100,11 +150,12 @@ void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experimen
 
   // The bounding box of the annulus, less the square inside its inner circle.
   const REGION_RECORD& roi = data.roi;
-  const int32_t x0 = std::max(real_to_int((cx - r_out) / px), roi.x_start);
-  const int32_t x1 = std::min(real_to_int((cx + r_out) / px) + 1, roi.x_end);
-  const int32_t y0 = std::max(real_to_int((cy - r_out) / py), roi.y_start);
-  const int32_t y1 = std::min(real_to_int((cy + r_out) / py) + 1, roi.y_end);
-  const float h = 0.7071f * r_in;
+  const float reach = r_out + most_shift;
+  const int32_t x0 = std::max(real_to_int((cx - reach) / px), roi.x_start);
+  const int32_t x1 = std::min(real_to_int((cx + reach) / px) + 1, roi.x_end);
+  const int32_t y0 = std::max(real_to_int((cy - reach) / py), roi.y_start);
+  const int32_t y1 = std::min(real_to_int((cy + reach) / py) + 1, roi.y_end);
+  const float h = 0.7071f * (r_in + least_shift);
   const int32_t ix0 = std::max(real_to_int((cx - h) / px) + 1, roi.x_start);
   const int32_t ix1 = std::min(real_to_int((cx + h) / px) - 1, roi.x_end);
   const int32_t iy0 = std::max(real_to_int((cy - h) / py) + 1, roi.y_start);
@@ -119,10 +170,21 @@ void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experimen
     for (int32_t x = x0; x <= x1; ++x) {
       if (inner_row && x >= ix0 && x <= ix1) continue;
       const float dx = (static_cast<float>(x) - 0.5f) * px - cx;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 < r_in2 || d2 > r_out2) continue;
-      float phi = std::atan2(dy, dx);
-      if (phi < 0.0f) phi += CAL_TWO_PI;
+      float d2 = dx * dx + dy * dy;
+      float phi = 0.0f;
+      if (path == nullptr) {
+        if (d2 < r_in2 || d2 > r_out2) continue;
+        phi = std::atan2(dy, dx);
+        if (phi < 0.0f) phi += CAL_TWO_PI;
+      } else {
+        // Along a cone's ring the distance is measured from the ring's
+        // circle shifted by the ring's offset in this direction.
+        phi = std::atan2(dy, dx);
+        if (phi < 0.0f) phi += CAL_TWO_PI;
+        const float moved = std::sqrt(d2) - shift_at(phi);
+        if (moved < r_in || moved > r_out) continue;
+        d2 = moved * moved;
+      }
       const int32_t k = std::clamp(real_to_int(phi / delta) + 1, 1, sections);
       const std::size_t e = data.index(x, y);
       if (use_mask && (data.mask[e] & 1u)) {
@@ -215,18 +277,36 @@ void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experimen
     }
     if (!(intensity > 0.0f)) continue;
     const float phi_k = (static_cast<float>(k) - 0.5f) * delta;
-    x_out[count] = cx + r * std::cos(phi_k);
-    y_out[count] = cy + r * std::sin(phi_k);
+    const float along = r + shift_at(phi_k);
+    x_out[count] = cx + along * std::cos(phi_k);
+    y_out[count] = cy + along * std::sin(phi_k);
     intensity_out[count] = intensity;
     azimuth_out[count] = phi_k;
     ++count;
   }
 }
 
-void TVO_FINDRINGS(bool full_info, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, int32_t max_rings,
-                   int32_t n, const float* radii, float half_width, int32_t sections, bool intensity_mode,
-                   int32_t max_coordinates, int32_t* count, float* x, float* y, float* intensity, float* azimuth,
-                   int32_t& status) {
+}  // namespace
+
+void TVO_RINGCOORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, float radius, float half_width,
+                    int32_t sections, bool intensity_mode, int32_t max_coordinates, int32_t leading_dim, int32_t bins,
+                    float* sums, float* weights, int32_t& count, float* x_out, float* y_out, float* intensity_out,
+                    float* azimuth_out, int32_t& status) {
+  if (status_bad_on_entry(status, kCoordsPosition)) return;
+  if (!search_checks(data, experiment, sections, max_coordinates, status, kCoordsPosition)) return;
+  if (bins < 1 || leading_dim < bins) return status_fail(status, TVO_BASE + 5, kCoordsPosition);
+  ring_coords(data, experiment, radius, nullptr, half_width, sections, intensity_mode, leading_dim, bins, sums,
+              weights, count, x_out, y_out, intensity_out, azimuth_out);
+}
+
+namespace {
+
+// The search of TVO_FINDRINGS, each ring along its circle or, with
+// dspacings, along the ring that the record's geometry predicts.
+void find_rings(bool full_info, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, int32_t max_rings,
+                int32_t n, const float* radii, const float* dspacings, float half_width, int32_t sections,
+                bool intensity_mode, int32_t max_coordinates, int32_t* count, float* x, float* y, float* intensity,
+                float* azimuth, int32_t& status) {
   if (status_bad_on_entry(status, kFindPosition)) return;
   if (!search_checks(data, experiment, sections, max_coordinates, status, kFindPosition)) return;
   // More rings than the result arrays have columns would write beyond them.
@@ -257,10 +337,40 @@ void TVO_FINDRINGS(bool full_info, const IMAGE_RECORD& data, const EXPERIMENT_RE
   }
   for (int32_t r = 1; r <= n; ++r) {
     const std::size_t column = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(max_coordinates);
-    TVO_RINGCOORDS(data, experiment, radii[r - 1], half_width, sections, intensity_mode, max_coordinates, bins,
-                   bins, sums.data(), weights.data(), count[r - 1], x + column, y + column, intensity + column,
-                   azimuth + column, status);
-    if (status != STATUS_GOOD) return;
+    float radius = radii[r - 1];
+    RingPath path{};
+    const RingPath* along = nullptr;
+    if (dspacings != nullptr) {
+      path.distance = experiment.sample_distance;
+      path.t = std::tan(2.0f * std::asin(experiment.wavelength / (2.0f * dspacings[r - 1])));
+      path.rotation = experiment.tilt_plane_rotation;
+      path.tilt = experiment.tilt_angle;
+      // A ring the geometry cannot place is searched along its circle.
+      if (std::isfinite(path.t) && path.t > 0.0f && path.distance > 0.0f) {
+        radius = path.distance * path.t;
+        along = &path;
+      }
+    }
+    ring_coords(data, experiment, radius, along, half_width, sections, intensity_mode, bins, bins, sums.data(),
+                weights.data(), count[r - 1], x + column, y + column, intensity + column, azimuth + column);
     if (full_info) say("INFO: Ring " + format_i(r, 2) + ", Number of coordinates = " + format_i(count[r - 1], 3));
   }
+}
+
+}  // namespace
+
+void TVO_FINDRINGS(bool full_info, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, int32_t max_rings,
+                   int32_t n, const float* radii, float half_width, int32_t sections, bool intensity_mode,
+                   int32_t max_coordinates, int32_t* count, float* x, float* y, float* intensity, float* azimuth,
+                   int32_t& status) {
+  find_rings(full_info, data, experiment, max_rings, n, radii, nullptr, half_width, sections, intensity_mode,
+             max_coordinates, count, x, y, intensity, azimuth, status);
+}
+
+void TVO_FINDCONERINGS(bool full_info, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment,
+                       int32_t max_rings, int32_t n, const float* radii, const float* dspacings, float half_width,
+                       int32_t sections, bool intensity_mode, int32_t max_coordinates, int32_t* count, float* x,
+                       float* y, float* intensity, float* azimuth, int32_t& status) {
+  find_rings(full_info, data, experiment, max_rings, n, radii, dspacings, half_width, sections, intensity_mode,
+             max_coordinates, count, x, y, intensity, azimuth, status);
 }

@@ -32,11 +32,13 @@ void input_data(command_context& c, int32_t& status);
 void output_data(command_context& c, int32_t& status);
 void load_mask(command_context& c, int32_t& status);
 
-// Calculator and experiment geometry.
+// Calculator, experiment geometry and its refinement from powder rings.
 void calculator(command_context& c, int32_t& status);
 void geometry(command_context& c, int32_t& status);
 void load_geometry(command_context& c, int32_t& status);
 void save_geometry(command_context& c, int32_t& status);
+void calibrant(command_context& c, int32_t& status);
+void tilt(command_context& c, int32_t& status);
 
 // Macro language: variables, questions, messages and sequences.
 void define_variable(command_context& c, int32_t& status);

@@ -52,7 +52,7 @@ struct command_row {
   command_action action;
 };
 
-inline constexpr int NUM_COMMANDS = 138;
+inline constexpr int NUM_COMMANDS = 140;
 
 std::span<const command_row> command_table();
 

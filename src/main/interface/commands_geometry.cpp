@@ -1,4 +1,7 @@
-// The keyboard commands of the calculator and the experiment geometry.
+// The keyboard commands of the calculator, the experiment geometry and its
+// refinement from powder rings.
+#include "calibration/calibrant_command.h"
+#include "calibration/tilt_command.h"
 #include "main/interface/calculator.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/geometry_command.h"
@@ -22,6 +25,18 @@ void load_geometry(command_context&, int32_t& status) {
 void save_geometry(command_context&, int32_t& status) {
   RECORD_POINTERS& p = record_pointers();
   TVO_SAVEGEOMETRY(*p.current_data, *p.current_experiment, status);
+}
+
+void calibrant(command_context&, int32_t& status) {
+  RECORD_POINTERS& p = record_pointers();
+  TVO_CALIBRANT(*p.current_data, *p.current_experiment, status);
+}
+
+// The tilt refinement in its terminal dialogue, as the keyboard interface
+// asks everything else.
+void tilt(command_context&, int32_t& status) {
+  RECORD_POINTERS& p = record_pointers();
+  TVO_TILTCENTRE(false, *p.current_data, *p.current_experiment, status);
 }
 
 }  // namespace talvo::command

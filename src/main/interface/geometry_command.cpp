@@ -1,6 +1,6 @@
 #include "main/interface/geometry_command.h"
 
-#include "dialogue/not_yet.h"
+#include "calibration/beam_centre_menu.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "main/records/experiment_prompts.h"
@@ -12,24 +12,27 @@ namespace {
 constexpr std::string_view kPosition = "Subroutine TVO_GEOMETRY V0.12";
 constexpr float kPi = 3.1415926f;
 
-// The beam-centre methods of calibration and integration are not available
-// yet: the centre is entered at the keyboard, which is one of those methods.
-void beam_centre(bool graphical, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  TVO_NOT_YET("The beam-centre methods (TVO_BEAMCENTRE, calibration and integration)");
-  TVO_INP_BEAMCENTRE(graphical, experiment.x_beam, experiment.y_beam, status);
-  if (status == STATUS_GOOD) experiment.beam_centre_defined = true;
+// The beam centre by one of the methods of the beam-centre menu; only the
+// centre is used of what the menu gives.
+void beam_centre(bool graphical, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+  int32_t method = 0;
+  float radius1 = 0.0f;
+  float radius2 = 0.0f;
+  float angle = 0.0f;
+  float error = 0.0f;
+  TVO_BEAMCENTRE(graphical, data, true, method, experiment, radius1, radius2, angle, error, status);
 }
 
 }  // namespace
 
-void TVO_GEOMETRY(bool graphical, const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+void TVO_GEOMETRY(bool graphical, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status_bad_on_entry(status, kPosition)) return;
   IO_IMAGE_CHECK(data, status);
   if (status != STATUS_GOOD) {
     status_fail(status, TVO_BASE + status, kPosition);
     return;
   }
-  beam_centre(graphical, experiment, status);
+  beam_centre(graphical, data, experiment, status);
 
   if (graphical) {
     // Data from the KR19 LVP interface come from an azimuthal detector.

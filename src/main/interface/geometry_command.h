@@ -11,5 +11,5 @@
 // Keyboard mode sets the wavelength, distance, pixel-size and tilt flags as
 // soon as each prompt returns, whatever the status; after a user escape the
 // later prompts do nothing and their values stay as they were.
-void TVO_GEOMETRY(bool graphical, const talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+void TVO_GEOMETRY(bool graphical, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
                   int32_t& status);

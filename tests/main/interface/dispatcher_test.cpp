@@ -249,7 +249,7 @@ TEST_F(Dispatcher, ListingPagesTheHelpLinesAndOffersHelp) {
   const std::vector<std::string> lines = console.lines();
   ASSERT_GE(lines.size(), 20u);
   EXPECT_EQ(lines[0], "?: List of available commands and functions");
-  EXPECT_EQ(lines[19], "CONCATENATION: Concatenate two strings and save in a variable");
+  EXPECT_EQ(lines[19], "COLOUR TABLE: Choice of colour table and index range");
 }
 
 TEST_F(Dispatcher, TextCommandsPageTheirTextsAndOfferThemselvesAgain) {

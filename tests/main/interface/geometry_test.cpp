@@ -271,13 +271,11 @@ TEST_F(Geometry, DataThatFailTheCheckAreRefused) {
 
 TEST_F(Geometry, KeyboardModeAsksEveryValueInTheUsersUnits) {
   // Beam centre, wavelength, distance, pixel sizes, tilt, detector rotation.
-  std::string out = dialogue("500.5\n510.25\n1.5\n200\n50\n60\n10\n1\n90\n", [&] {
+  std::string out = dialogue("KEYBOARD\n500.5\n510.25\n1.5\n200\n50\n60\n10\n1\n90\n", [&] {
     TVO_GEOMETRY(false, current(), experiment_, status);
   });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(has(out, "WARNING: The beam-centre methods (TVO_BEAMCENTRE, calibration and integration) is not "
-                       "available in this version"))
-      << out;
+  EXPECT_TRUE(has(out, "INPUT METHOD FOR BEAM CENTRE")) << out;
   EXPECT_TRUE(has(out, "ROTATION OFFSET ANGLE OF DETECTOR (DEGREES)")) << out;
   EXPECT_EQ(experiment_.x_beam, 500.5f);
   EXPECT_EQ(experiment_.y_beam, 510.25f);
@@ -294,7 +292,7 @@ TEST_F(Geometry, EscapeAtTheWavelengthStillSetsTheFlags) {
   EXPERIMENT_RECORD e;
   e.sample_distance = 0.25f;
   e.detector_rotation = 0.5f;
-  dialogue("100\n200\n", [&] { TVO_GEOMETRY(false, current(), e, status); });
+  dialogue("KEYBOARD\n100\n200\n", [&] { TVO_GEOMETRY(false, current(), e, status); });
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_TRUE(e.beam_centre_defined);
   EXPECT_TRUE(e.wavelength_defined && e.distance_defined && e.pixel_sizes_defined && e.tilt_defined);
@@ -304,18 +302,19 @@ TEST_F(Geometry, EscapeAtTheWavelengthStillSetsTheFlags) {
 
   // The end of the input at the last prompt keeps the detector rotation.
   IO_STATUS_RESET(status);
-  dialogue("100\n200\n1\n300\n100\n100\n0\n0\n", [&] { TVO_GEOMETRY(false, current(), e, status); });
+  dialogue("KEYBOARD\n100\n200\n1\n300\n100\n100\n0\n0\n", [&] { TVO_GEOMETRY(false, current(), e, status); });
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_EQ(e.sample_distance, 0.3f);
   EXPECT_EQ(e.detector_rotation, 0.5f);
 }
 
-// The beam centre is asked in the graphics window (a typed question with no
-// window open), then the rest is left to the form.
+// The beam-centre menu and the beam centre are asked in the graphics window
+// (typed questions with no window open), then the rest is left to the form.
 TEST_F(Geometry, GraphicalModeAsksTheBeamCentreAndUsesTheForm) {
   // The beam centre typed, then the form (no window: typed choices) keeps
   // it and marks every group of the geometry defined.
-  std::string out = dialogue("100\n200\nO.K.\n", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
+  std::string out =
+      dialogue("KEYBOARD\n100\n200\nO.K.\n", [&] { TVO_GEOMETRY(true, current(), experiment_, status); });
   EXPECT_TRUE(has(out, "X-PIXEL COORDINATE OF BEAM CENTRE")) << out;
   EXPECT_TRUE(has(out, "MENU CHOICE (GRAPHICAL INPUT)")) << out;
   EXPECT_FALSE(has(out, "experiment form")) << out;
