@@ -6,7 +6,7 @@
 #include "calibration/beam_gaussian.h"
 #include "calibration/calibration_state.h"
 #include "calibration/circle_fit.h"
-#include "calibration/click_readout.h"
+#include "imageops/workbench/data_readout.h"
 #include "calibration/cone_geometry.h"
 #include "calibration/projection_centre.h"
 #include "dialogue/menus.h"
@@ -218,7 +218,7 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
         choice = "null";
       } else if (type == GS_TYPE_OFF_BOXES) {
         bool redraw_menu = false;
-        TVO_CLICK(data, experiment, x, y, redraw, redraw_menu, status);
+        TVO_CLICK(data, x, y, experiment, redraw, redraw_menu, status);
         redraw = redraw || redraw_menu;
         choice = "null";
       }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "calibration/click_readout.h"
+#include "imageops/workbench/data_readout.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -162,7 +162,7 @@ void TVO_INP_CALIBRANT(const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, 
       continue;
     }
     if (type == GS_TYPE_OFF_BOXES) {
-      TVO_CLICK(data, experiment, x, y, redraw_data, draw_menu, status);
+      TVO_CLICK(data, x, y, experiment, redraw_data, draw_menu, status);
       continue;
     }
     const std::string_view c = trim_blanks(choice);
