@@ -13,6 +13,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "distortion/decay_correction.h"
 #include "distortion/distortion_state.h"
 #include "distortion/grid_fit.h"
 #include "distortion/grid_search.h"
@@ -243,7 +244,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     TVO_NOT_YET("\"CALCULATE FITTED DISTORTION\" (TVO_CAL_DISTORTION)");
     next = "EXIT";
   } else if (command == "DECAY CORRECTION") {
-    TVO_NOT_YET("\"DECAY CORRECTION\" (TVO_DECAY)");
+    TVO_DECAY(current, status);
     next = "EXIT";
   } else if (command == "DESTROY GRID PEAKS") {
     if (!c.peaks_found) return no_peaks(next, status);

@@ -47,6 +47,20 @@ struct calibration_menu_state {
   DISTORTION_LUT lut;
 };
 
+// The image-plate decay law and the scanner's timing.
+struct decay_settings {
+  bool full = false;
+  float p_fast = 0.134264f;
+  float t_fast = 179.411f;
+  float t_slow = 6631.4f;
+  float start_up = 36.0f;
+  float scan_time = 120.0f;
+  int32_t lines = 1482;
+  bool coarse = true;
+  float exposure = 10.0f;
+  float elapsed = 60.0f;
+};
+
 struct calibration_answers {
   bool residuals_x = true;
   bool display_x = true;

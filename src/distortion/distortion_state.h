@@ -32,6 +32,7 @@ struct distortion_state_block {
   correction_pause pause = nullptr;              // nullptr: IO_SLEEP
   grid_search_settings grid_search;
   calibration_answers answers;
+  decay_settings decay;
   calibration_menu_state calibration;
 };
 
