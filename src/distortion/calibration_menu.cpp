@@ -14,7 +14,9 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/decay_correction.h"
+#include "distortion/distortion_images.h"
 #include "distortion/distortion_state.h"
+#include "distortion/grid_peak_tools.h"
 #include "distortion/grid_fit.h"
 #include "distortion/grid_search.h"
 #include "distortion/grid_distortion.h"
@@ -241,18 +243,24 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
       next = "FIT GRID PEAKS";
       return;
     }
-    TVO_NOT_YET("\"CALCULATE FITTED DISTORTION\" (TVO_CAL_DISTORTION)");
+    TVO_CAL_DISTORTION(c.spline, current, memory, status);
+    *p.memory_experiment = *p.current_experiment;
+    // The evaluated region is kept as the memory's defined image.
+    if (status == STATUS_GOOD) {
+      memory.size = DIM_RECORD{memory.roi.x_end, memory.roi.y_end};
+      memory.defined = true;
+    }
     next = "EXIT";
   } else if (command == "DECAY CORRECTION") {
     TVO_DECAY(current, status);
     next = "EXIT";
   } else if (command == "DESTROY GRID PEAKS") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"DESTROY GRID PEAKS\" (TVO_DESTROYPEAKS)");
+    TVO_DESTROYPEAKS(c.table, status);
     next = "DISPLAY DISTORTION";
   } else if (command == "DISPLAY DISTORTION") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"DISPLAY DISTORTION\" (TVO_DISPLAY2DDISTORTION)");
+    TVO_DISPLAY2DDISTORTION(c.table, status);
     next = "EXIT";
   } else if (command == "FALSE PEAK") {
     TVO_NOT_YET("\"FALSE PEAK\" (TVO_FALSEPEAK)");
@@ -328,7 +336,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     next = "EXIT";
   } else if (command == "SAVE PEAKS") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"SAVE PEAKS\" (TVO_SAVE2DPEAKS)");
+    TVO_SAVE2DPEAKS(c.table, status);
     next = "EXIT";
   } else if (command == "SIZE (IMAGE DISPLAY)") {
     IO_INPI(true, 50, 5000, true, "NUMBER OF PIXELS", 1,
@@ -347,11 +355,11 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     next = "EXIT";
   } else if (command == "TRANSFER DISTORTION") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"TRANSFER DISTORTION\" (TVO_DIST2MEM)");
+    TVO_DIST2MEM(c.table, memory, status);
     next = "EXIT";
   } else if (command == "VIEW PEAKS") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"VIEW PEAKS\" (TVO_VIEW2DPEAKS)");
+    TVO_VIEW2DPEAKS(c.table, status);
     next = "EXIT";
   } else if (command == "XRII FLAT-FIELD") {
     TVO_NOT_YET("\"XRII FLAT-FIELD\" (TVO_XRIIFLATFIELD)");
