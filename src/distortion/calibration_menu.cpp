@@ -16,7 +16,9 @@
 #include "distortion/decay_correction.h"
 #include "distortion/distortion_images.h"
 #include "distortion/distortion_state.h"
+#include "distortion/flat_field.h"
 #include "distortion/grid_peak_tools.h"
+#include "distortion/linearisation.h"
 #include "distortion/grid_fit.h"
 #include "distortion/grid_search.h"
 #include "distortion/grid_distortion.h"
@@ -281,7 +283,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     if (!c.peaks_found) return no_peaks(next, status);
     fit_grid_peaks(c, next, status);
   } else if (command == "FLAT-FIELD CORRECTION") {
-    TVO_NOT_YET("\"FLAT-FIELD CORRECTION\" (TVO_FLATFIELD)");
+    TVO_FLATFIELD(current, *p.current_experiment, status);
     next = "EXIT";
   } else if (command == "HELP") {
     TVO_CALIBRATION_HELP_TEXT(status);
@@ -310,7 +312,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     TVO_NOT_YET("\"LEARN HOLE PROFILE\" (TVO_LEARNPROFILE)");
     next = "EXIT";
   } else if (command == "LINEARISE INTENSITIES") {
-    TVO_NOT_YET("\"LINEARISE INTENSITIES\" (TVO_CLINEARISE)");
+    TVO_CLINEARISE(current, status);
     next = "EXIT";
   } else if (command == "LOAD LOOK-UP TABLE") {
     load_look_up_table(c, file_name, next, status);

@@ -67,6 +67,7 @@ struct calibration_answers {
   bool transfer_x = true;
   bool fitted_x = true;
   std::string peaks_file = "peaks.dat";
+  float flat_field_absorption = 0.0f;
 };
 
 }  // namespace talvo
