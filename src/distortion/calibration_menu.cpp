@@ -8,7 +8,6 @@
 #include "dialogue/database.h"
 #include "dialogue/menus.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
@@ -19,6 +18,7 @@
 #include "distortion/flat_field.h"
 #include "distortion/grid_peak_tools.h"
 #include "distortion/linearisation.h"
+#include "distortion/grid_aids.h"
 #include "distortion/grid_fit.h"
 #include "distortion/grid_search.h"
 #include "distortion/grid_distortion.h"
@@ -27,6 +27,7 @@
 #include "distortion/lut_file.h"
 #include "distortion/spatial_correction.h"
 #include "distortion/spline_file.h"
+#include "distortion/xrii_flat_field.h"
 #include "graphics/lowlevel/input_services.h"
 #include "main/records/main_state.h"
 
@@ -265,7 +266,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     TVO_DISPLAY2DDISTORTION(c.table, status);
     next = "EXIT";
   } else if (command == "FALSE PEAK") {
-    TVO_NOT_YET("\"FALSE PEAK\" (TVO_FALSEPEAK)");
+    TVO_FALSEPEAK(current, status);
   } else if (command == "FAST CORRECTION") {
     if (!c.table_defined) return no_table_to_apply(next, status);
     if (!memory.defined) return no_memory(next, status);
@@ -309,7 +310,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     next = "FIT GRID PEAKS";
   } else if (command == "LEARN HOLE PROFILE") {
     if (!c.peaks_found) return no_peaks(next, status);
-    TVO_NOT_YET("\"LEARN HOLE PROFILE\" (TVO_LEARNPROFILE)");
+    TVO_LEARNPROFILE(current, c.table, memory, status);
     next = "EXIT";
   } else if (command == "LINEARISE INTENSITIES") {
     TVO_CLINEARISE(current, status);
@@ -364,7 +365,7 @@ void carry_out(calibration_menu_state& c, const std::string& command, std::strin
     TVO_VIEW2DPEAKS(c.table, status);
     next = "EXIT";
   } else if (command == "XRII FLAT-FIELD") {
-    TVO_NOT_YET("\"XRII FLAT-FIELD\" (TVO_XRIIFLATFIELD)");
+    TVO_XRIIFLATFIELD(*p.current_experiment, current, status);
     next = "EXIT";
   }
 }

@@ -61,6 +61,20 @@ struct decay_settings {
   float elapsed = 60.0f;
 };
 
+// The two-sphere model of an image intensifier.
+struct xrii_settings {
+  bool first_call = true;
+  float centre_x = 0.0f;
+  float centre_y = 0.0f;
+  float detection_radius = 0.4f;
+  float detection_thickness = 0.0005f;
+  float detection_coefficient = 0.0f;
+  float vacuum_radius = 0.45f;
+  float vacuum_thickness = 0.0008f;
+  float vacuum_coefficient = 0.0f;
+  float vacuum_distance = 0.3f;
+};
+
 struct calibration_answers {
   bool residuals_x = true;
   bool display_x = true;
@@ -68,6 +82,8 @@ struct calibration_answers {
   bool fitted_x = true;
   std::string peaks_file = "peaks.dat";
   float flat_field_absorption = 0.0f;
+  int32_t profile_size = 11;
+  int32_t over_sampling = 5;
 };
 
 }  // namespace talvo

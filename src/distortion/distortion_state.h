@@ -33,6 +33,7 @@ struct distortion_state_block {
   grid_search_settings grid_search;
   calibration_answers answers;
   decay_settings decay;
+  xrii_settings xrii;
   calibration_menu_state calibration;
 };
 
