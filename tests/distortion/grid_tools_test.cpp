@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "dialogue/database.h"
 #include "dialogue/experiment_record.h"
+#include "distortion/distortion_state.h"
 #include "distortion/distortion_images.h"
 #include "distortion/grid_distortion.h"
 #include "distortion/grid_fit.h"
@@ -309,6 +311,68 @@ TEST_F(GridWalk, EscapeAtTheFirstClickLeavesTheRegionAndAClearedTable) {
   EXPECT_EQ(image.roi.x_start, 5);
   EXPECT_EQ(image.roi.y_end, 180);
   EXPECT_FALSE(table.found(1, 1));
+}
+
+// A 21 x 21 lattice clicked at its centre: 441 holes, the starting hole
+// numbered (11, 11); in a table of 15 x 15 the lattice does not fit.
+TEST_F(GridWalk, CentreOfATwentyOneGridAndATableTooSmall) {
+  grid_layout g;
+  g.holes = 21;
+  g.first = 10.0f;
+  g.spacing = 11.0f;
+  g.size = 240;
+  IMAGE_RECORD image = grid_image(g, false);
+  const std::string kWhole = "4\n0.3\n1.5\n1\n20\n2000\nNO\n100\n100\n0\n11\n11\n";
+  std::string text = find_peaks(image, clicks(120, 120, 131, 120, 120, 131) + kWhole);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(result, 0) << text;
+  EXPECT_EQ(table.peaks_found, 441);
+  EXPECT_EQ(table.columns, 21);
+  EXPECT_EQ(table.rows, 21);
+  EXPECT_NEAR(table.x[table.at(11, 11)], 120.0f, 0.6f);
+  EXPECT_NEAR(table.y[table.at(11, 11)], 120.0f, 0.6f);
+  EXPECT_NE(text.find("INFO: Central cross peaks found"), std::string::npos);
+  EXPECT_NE(text.find("INFO: Found    400  peaks"), std::string::npos);
+  EXPECT_NE(text.find("INFO: Number of grid peaks (X/Y) =     21    21 (     441)"), std::string::npos);
+  EXPECT_NE(text.find(" seconds"), std::string::npos);
+
+  table.allocate(15, 15, status);
+  text = find_peaks(image, clicks(120, 120, 131, 120, 120, 131) + "4\n0.3\n1.5\n1\n200\n2000\nNO\n");
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(text.find("ERROR: Peak position arrays are too small"), std::string::npos);
+}
+
+// After an image-plate input the search offers the plate's settings.
+TEST_F(GridWalk, FirstCallSettingsOfAnImagePlate) {
+  int code = 0;
+  IO_SET_KEYVALUE("#INPUT_FORMAT", 10, "IMAGEQUANT", code, status);
+  IMAGE_RECORD image = grid_image(grid_layout{}, false);
+  const std::string text = find_peaks(image, clicks(100, 100, 116, 100, 100, 116) + "\\\n");
+  EXPECT_NE(text.find("(Range: 1 to 100) [3]"), std::string::npos) << text;
+  EXPECT_NE(distortion_state().grid_search.detection_ratio, 0.3f);
+  EXPECT_FLOAT_EQ(distortion_state().grid_search.sigma, 1.3f);
+  EXPECT_FALSE(distortion_state().grid_search.vignetting);
+}
+
+// A mask of 255 microns at 140 mm moves a hole 1000 pixels from the beam
+// centre by about 0.91 pixels towards it; the hole at the centre stays.
+TEST_F(GridWalk, MaskShadowMovesHolesTowardsTheBeam) {
+  table.columns = 3;
+  table.rows = 1;
+  table.x[table.at(1, 1)] = 0.0f;
+  table.y[table.at(1, 1)] = 0.0f;
+  table.x[table.at(2, 1)] = 1000.0f;
+  table.y[table.at(2, 1)] = 0.0f;
+  table.x[table.at(3, 1)] = GRID_MISSING;
+  set_input("255\n140\n0\n0\n");
+  {
+    ConsoleCapture quiet;
+    TVO_VIGNETTING(5000.0f, REGION_RECORD{1, 1, 100, 100}, table, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_NEAR(table.x[table.at(2, 1)], 1000.0f - 0.9107f, 1.0e-3f);
+  EXPECT_EQ(table.x[table.at(1, 1)], 0.0f);
 }
 
 }  // namespace
