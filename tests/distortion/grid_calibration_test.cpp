@@ -8,6 +8,8 @@
 #include "distortion/distortion_state.h"
 #include "distortion/grid_fit.h"
 #include "distortion/grid_search.h"
+#include "distortion/lut_build.h"
+#include "distortion/lut_correction.h"
 #include "distortion/spatial_correction.h"
 #include "distortion/spline_file.h"
 #include "maths/fitting/spline_surface.h"
@@ -196,6 +198,27 @@ TEST_F(GridCalibration, DistortedGridIsMeasuredFittedAndCorrected) {
                              static_cast<float>(std::fabs(sy / sum - g.ideal(j)))});
     }
   EXPECT_LT(worst_spot, 0.1f);
+
+  // The look-up table built from the spline corrects alike, within the
+  // quantisation of its shares into 255ths.
+  DISTORTION_LUT lut;
+  lut.allocate(200, 200, status);
+  lut.defined = DIM_RECORD{200, 200};
+  TVO_SDLUT(back, 200, 200, image.XAXIS, image.YAXIS, lut, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_TRUE(lut.defined_flag);
+  IMAGE_RECORD fast = blank_image(200, 200);
+  {
+    ConsoleCapture console;
+    TVO_CORR_FAST(true, lut, image, fast, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  float worst_difference = 0.0f;
+  for (int32_t y = 10; y <= 190; ++y)
+    for (int32_t x = 10; x <= 190; ++x)
+      worst_difference = std::max(worst_difference, std::fabs(fast.data[fast.index(x, y)] -
+                                                              corrected.data[corrected.index(x, y)]));
+  EXPECT_LT(worst_difference, 1050.0f * 2.5f / 255.0f);
 }
 
 }  // namespace
