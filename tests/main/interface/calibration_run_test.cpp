@@ -3,7 +3,8 @@
 // grid image made here is read, its spots found and numbered, the
 // distortion spline fitted and written, the image corrected, exchanged
 // and written; the spline file reads back and the corrected spots lie on
-// the regular grid.
+// the regular grid. A look-up table built from the spline, stored, loaded
+// and applied gives the same image within its quantisation.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -64,6 +65,18 @@ class CalibrationRun : public FreshRun {
     ASSERT_EQ(rc, 0);
   }
 
+  IMAGE_RECORD read_native(const std::string& name) {
+    IMAGE_RECORD image;
+    IO_IMAGE_ALLOCATE(200, 200, false, image, status);
+    EXPERIMENT_RECORD experiment{};
+    std::string file = path(name);
+    int32_t rc = -1;
+    ConsoleCapture quiet;
+    FIO_IN_TALVO(true, file, image, experiment, rc, status);
+    EXPECT_EQ(rc, 0) << name;
+    return image;
+  }
+
   fs::path folder_;
   std::string output_;
 };
@@ -78,6 +91,13 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
                              "SPATIAL CORRECTION\n1.0e30\n40\n"
                              "EXIT\nNO\n"
                              "EXCHANGE\nOUTPUT DATA\nTALVO STANDARD FORMAT\ncorrected.tvo\n"
+                             "EXCHANGE\nCALIBRATION\n"
+                             "LOOK-UP TABLE (SPATIAL DISTORTION)\n"
+                             "STORE LOOK-UP TABLE\ngrid.dclt\nNO\n"
+                             "LOAD LOOK-UP TABLE\ngrid.dclt\n"
+                             "FAST CORRECTION\n1.0e30\n"
+                             "EXIT\nNO\n"
+                             "EXCHANGE\nOUTPUT DATA\nTALVO STANDARD FORMAT\nfast.tvo\n"
                              "EXIT\nEXIT TALVO\nYES\n";
   ASSERT_EQ(run("-gmm -dim200x200 -com", script), 0) << output_;
   EXPECT_EQ(output_.find("not available"), std::string::npos) << output_;
@@ -102,16 +122,8 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
   EXPECT_NEAR(spline.grid_spacing, 2000.0f, 1.0e-3f);
 
   // The corrected image has its spots on the regular grid.
-  IMAGE_RECORD corrected;
-  IO_IMAGE_ALLOCATE(200, 200, false, corrected, status);
-  EXPERIMENT_RECORD experiment{};
-  std::string file = path("corrected.tvo");
-  int32_t rc = -1;
-  {
-    ConsoleCapture quiet;
-    FIO_IN_TALVO(true, file, corrected, experiment, rc, status);
-  }
-  ASSERT_EQ(rc, 0);
+  const IMAGE_RECORD corrected = read_native("corrected.tvo");
+  ASSERT_EQ(corrected.size.x, 200);
   float worst = 0.0f;
   for (int32_t j = 0; j < g.holes; ++j)
     for (int32_t i = 0; i < g.holes; ++i) {
@@ -128,6 +140,17 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
                         static_cast<float>(std::fabs(sy / sum - g.ideal(j)))});
     }
   EXPECT_LT(worst, 0.1f);
+
+  // The look-up table stored, loaded and applied corrects alike, within the
+  // quantisation of its shares into 255ths.
+  EXPECT_NE(output_.find("[FAST CORRECTION]:FAST CORRECTION"), std::string::npos);
+  const IMAGE_RECORD fast = read_native("fast.tvo");
+  ASSERT_EQ(fast.size.x, 200);
+  float difference = 0.0f;
+  for (int32_t y = 10; y <= 190; ++y)
+    for (int32_t x = 10; x <= 190; ++x)
+      difference = std::max(difference, std::fabs(fast.data[fast.index(x, y)] - corrected.data[corrected.index(x, y)]));
+  EXPECT_LT(difference, 1050.0f * 2.5f / 255.0f);
 }
 
 }  // namespace
