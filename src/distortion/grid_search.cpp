@@ -1,5 +1,6 @@
 #include "distortion/grid_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -173,12 +174,12 @@ void TVO_INITGRIDSEARCH(IMAGE_RECORD& image, int32_t display_size, float& start_
   ok = ok && click(image, "Click on centre of next peak right horizontally",
                    {"Click on next peak to the right of the starting", "peak. This defines a horizontal search vector."},
                    right_x, right_y, status);
-  if (ok) ::GS_ARROW(start_x, start_y, right_x, right_y, 0, 0.02f, 0.02f, status);
+  if (ok) ::GS_ARROW(right_x, right_y, start_x, start_y, 0, 2.0f, 1.0f, status);
   ok = ok && click(image, "Click on next peak vertically upwards (left most)",
                    {"Click on next peak above the starting peak.", "This defines a vertical search vector."},
                    upper_x, upper_y, status);
   if (ok) {
-    ::GS_ARROW(start_x, start_y, upper_x, upper_y, 0, 0.02f, 0.02f, status);
+    ::GS_ARROW(upper_x, upper_y, start_x, start_y, 0, 2.0f, 1.0f, status);
     GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, status);
   }
   image.roi = kept;
@@ -327,8 +328,11 @@ bool TVO_GRIDBEAMCENTRE(float beam_x, float beam_y, const GRID_PEAK_TABLE& table
   if (status_bad_on_entry(status, "Subroutine TVO_GRIDBEAMCENTRE ")) return false;
   bool any = false;
   float best = 0.0f;
-  for (int32_t j = 1; j <= table.rows; ++j) {
-    for (int32_t i = 1; i <= table.columns; ++i) {
+  // After a failed walk the counts may exceed the table.
+  const int32_t rows = std::min(table.rows, table.max_rows);
+  const int32_t columns = std::min(table.columns, table.max_columns);
+  for (int32_t j = 1; j <= rows; ++j) {
+    for (int32_t i = 1; i <= columns; ++i) {
       if (!table.found(i, j)) continue;
       const float dx = table.x[table.at(i, j)] - beam_x;
       const float dy = table.y[table.at(i, j)] - beam_y;
@@ -373,8 +377,10 @@ void TVO_VIGNETTING(float /*grid_spacing*/, const REGION_RECORD& roi, GRID_PEAK_
   if (status != STATUS_GOOD) return;
   float gc = 0.0f, gr = 0.0f;
   if (!TVO_GRIDBEAMCENTRE(s.beam_x, s.beam_y, table, gc, gr, status)) return;
-  for (int32_t j = 1; j <= table.rows; ++j) {
-    for (int32_t i = 1; i <= table.columns; ++i) {
+  const int32_t rows = std::min(table.rows, table.max_rows);
+  const int32_t columns = std::min(table.columns, table.max_columns);
+  for (int32_t j = 1; j <= rows; ++j) {
+    for (int32_t i = 1; i <= columns; ++i) {
       if (!table.found(i, j)) continue;
       float& x = table.x[table.at(i, j)];
       float& y = table.y[table.at(i, j)];
