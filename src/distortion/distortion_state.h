@@ -1,7 +1,8 @@
 // What the detector corrections keep for the run: the calibration commands'
 // settings and working state, the spline writer's file name, the table
-// writer's flat-field answer, the correction step's settings, and the two services of the correction step that tests replace
-// (the reading of a correction image and the pause after a prompt box).
+// writer's flat-field answer, the correction step's settings, and the two
+// services of the correction step that tests replace (the reading of a
+// correction image and the pause after a prompt box).
 #pragma once
 
 #include <cstdint>

@@ -53,8 +53,8 @@ void TVO_VIEW2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
   if (!table_checks(t, status, kPosition)) return;
   int32_t column = 1, row = 1;
   for (;;) {
-    IO_INPI(true, 0, t.columns, true, "X-PEAK NUMBER TO VIEW (0 to exit)", 1, {"Enter X-peak number to see it's position"},
-            1, kRange, column, status);
+    IO_INPI(true, 0, t.columns, true, "X-PEAK NUMBER TO VIEW (0 to exit)", 1,
+            {"Enter X-peak number to see it's position"}, 1, kRange, column, status);
     if (status != STATUS_GOOD || column == 0) break;
     IO_INPI(true, 1, t.rows, true, "Y-PEAK NUMBER TO VIEW", 1, {"Enter Y-peak number to see it's position"}, 1, kRange,
             row, status);
@@ -102,8 +102,8 @@ void TVO_DESTROYPEAKS(GRID_PEAK_TABLE& t, int32_t& status) {
     if (t.found(column, row)) {
       IO_WRITE(grid_hole_line(t, column, row), status);
       bool destroy = false;
-      IO_INPL(false, false, false, true, "DESTROY PEAK", 1, {"Enter \"YES\" to destroy the peak, \"NO\" to leave it"}, 1,
-              kRange, destroy, status);
+      IO_INPL(false, false, false, true, "DESTROY PEAK", 1,
+              {"Enter \"YES\" to destroy the peak, \"NO\" to leave it"}, 1, kRange, destroy, status);
       if (status != STATUS_GOOD) return;
       if (destroy) {
         const std::size_t e = t.at(column, row);

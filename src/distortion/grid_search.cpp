@@ -172,7 +172,8 @@ void TVO_INITGRIDSEARCH(IMAGE_RECORD& image, int32_t display_size, float& start_
                   start_x, start_y, status);
   if (ok) GS_MARK(start_x, start_y, 1.0f, status);
   ok = ok && click(image, "Click on centre of next peak right horizontally",
-                   {"Click on next peak to the right of the starting", "peak. This defines a horizontal search vector."},
+                   {"Click on next peak to the right of the starting",
+                    "peak. This defines a horizontal search vector."},
                    right_x, right_y, status);
   if (ok) ::GS_ARROW(right_x, right_y, start_x, start_y, 0, 2.0f, 1.0f, status);
   ok = ok && click(image, "Click on next peak vertically upwards (left most)",
@@ -197,7 +198,8 @@ void ask_search_settings(grid_search_settings& s, int32_t& status) {
   IO_INPI(true, 1, 100, true, "MAXIMUM PEAK SEARCH DISTANCE (PIXELS)", 4,
           {"Enter the maximum number of pixels a search for a new peak centre may",
            "continue from the original predicted centre (based on previously found",
-           "peaks). (This does not affect the searching for the starting three", "peaks, but affects all other peaks)."},
+           "peaks). (This does not affect the searching for the starting three",
+           "peaks, but affects all other peaks)."},
           1, kRange, s.search_distance, status);
   IO_INPR(true, 0.0f, 0.99f, true, "PEAK DETECTION RATIO", 6,
           {"Enter ratio above which a new \"peak\" is considered to be found. This",

@@ -72,7 +72,8 @@ TEST_F(GridTools, RotatedGridReportsItsAngleAndHasNoDistortionAtThatAngle) {
   GRID_PEAK_TABLE t = lattice(5, 5, 50.0f, 1.0f);
   const std::string text = run_distortion(t, "\n\n\n\n\n");
   ASSERT_EQ(status, STATUS_GOOD);
-  for (const std::string label : {"INFO: Average rotation based on rows = ", "INFO: Average rotation based on columns = "}) {
+  for (const std::string label :
+       {"INFO: Average rotation based on rows = ", "INFO: Average rotation based on columns = "}) {
     const std::size_t at = text.find(label);
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_NEAR(std::stod(text.substr(at + label.size(), 12)), 1.0, 2.0e-6) << text;
