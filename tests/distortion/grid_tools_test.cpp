@@ -314,6 +314,33 @@ TEST_F(GridWalk, EscapeAtTheFirstClickLeavesTheRegionAndAClearedTable) {
   EXPECT_FALSE(table.found(1, 1));
 }
 
+// A missing hole next to the cross in the second row above the start: the
+// right-hand quadrant searches that row and stops before the next with a
+// warning, the left-hand one stops at that row; the lower ones are whole.
+TEST_F(GridWalk, MissingHoleBesideTheCrossEndsTheUpperQuadrants) {
+  const grid_layout g;
+  IMAGE_RECORD image = grid_image(g, false);
+  for (int32_t y = 126; y <= 138; ++y)
+    for (int32_t x = 110; x <= 122; ++x) image.data[image.index(x, y)] = g.background;
+  const std::string text = find_peaks(image, clicks(100, 100, 116, 100, 100, 116) + kQuick);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(result, 0) << text;
+  std::size_t warnings = 0;
+  for (std::size_t at = 0;
+       (at = text.find("WARNING: Peak search problem, starting cross contains missing peak", at)) != std::string::npos;
+       ++at)
+    ++warnings;
+  EXPECT_EQ(warnings, 2u);
+  EXPECT_EQ(table.peaks_found, 121 - 1 - 3 * 5 - 4 * 5);
+  EXPECT_TRUE(table.found(8, 8));    // upper right, row 2 above the start
+  EXPECT_FALSE(table.found(7, 8));   // the missing hole
+  EXPECT_FALSE(table.found(8, 9));   // upper right, row 3 above: not searched
+  EXPECT_TRUE(table.found(5, 7));    // upper left, row 1 above
+  EXPECT_FALSE(table.found(5, 8));   // upper left, row 2 above: not searched
+  EXPECT_TRUE(table.found(1, 1));    // lower left corner
+  EXPECT_TRUE(table.found(11, 1));   // lower right corner
+}
+
 // A 21 x 21 lattice clicked at its centre: 441 holes, the starting hole
 // numbered (11, 11); in a table of 15 x 15 the lattice does not fit.
 TEST_F(GridWalk, CentreOfATwentyOneGridAndATableTooSmall) {
