@@ -135,6 +135,42 @@ TEST_F(CalibrationMenu, UnreadableSplineAndStatusReset) {
   EXPECT_FALSE(has(left, "DESTROY DYNAMIC ARRAYS"));
 }
 
+// A spline fitted after turning the table round is written as an
+// ideal-to-distorted spline; one read from a file is written back as
+// distorted-to-ideal, whatever the direction switch shows.
+TEST_F(CalibrationMenu, SplineFileRecordsTheDirectionOfItsFit) {
+  menu("EXIT\nNO\n");
+  GRID_PEAK_TABLE& t = state().table;
+  t.columns = 5;
+  t.rows = 5;
+  for (int32_t r = 1; r <= 5; ++r)
+    for (int32_t c = 1; c <= 5; ++c) {
+      t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
+      t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
+      t.x_distortion[t.at(c, r)] = 0.1f;
+      t.y_distortion[t.at(c, r)] = -0.1f;
+    }
+  state().peaks_found = true;
+  ScratchFolder folder("calibration_direction");
+  const std::string normal = folder.path("normal.spline");
+  const std::string inverse = folder.path("inverse.spline");
+  const std::string again = folder.path("again.spline");
+  const std::string text = menu("FIT GRID PEAKS\n0.01\nOUTPUT SPATIAL FUNCTION\n" + normal +
+                                "\nINVERSE DISTORTED/IDEAL\nFIT GRID PEAKS\n0.01\nOUTPUT SPATIAL FUNCTION\n" + inverse +
+                                "\nINPUT SPATIAL FUNCTION\n" + normal + "\nOUTPUT SPATIAL FUNCTION\n" + again +
+                                "\nEXIT\nNO\n");
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  std::string first;
+  std::getline(std::ifstream(inverse), first);
+  EXPECT_EQ(first, "DISTORTION FUNCTION FROM IDEAL TO DISTORTED GRID, MEASURED ON IDEAL\r");
+  std::getline(std::ifstream(normal), first);
+  EXPECT_EQ(first, "SPATIAL DISTORTION SPLINE INTERPOLATION COEFFICIENTS\r");
+  std::getline(std::ifstream(again), first);
+  EXPECT_EQ(first, "SPATIAL DISTORTION SPLINE INTERPOLATION COEFFICIENTS\r");
+  EXPECT_FALSE(state().distorted_to_ideal);
+  EXPECT_TRUE(state().spline_defined);
+}
+
 TEST_F(CalibrationMenu, UndefinedCurrentDataIsRefused) {
   *record_pointers().current_data = IMAGE_RECORD{};
   menu("EXIT\nNO\n");
