@@ -367,7 +367,8 @@ TEST_F(GridWalk, CentreOfATwentyOneGridAndATableTooSmall) {
   table.allocate(15, 15, status);
   // The shadow correction still runs, over the part of the lattice that the
   // table holds.
-  text = find_peaks(image, clicks(120, 120, 131, 120, 120, 131) + "4\n0.3\n1.5\n1\n200\n2000\nYES\n255\n140\n120\n120\n");
+  text = find_peaks(image,
+                    clicks(120, 120, 131, 120, 120, 131) + "4\n0.3\n1.5\n1\n200\n2000\nYES\n255\n140\n120\n120\n");
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(result, 1);
   EXPECT_NE(text.find("ERROR: Peak position arrays are too small"), std::string::npos);
