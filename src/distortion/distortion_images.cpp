@@ -139,9 +139,9 @@ void TVO_CAL2_DISTORTION(const REGION_RECORD& region, const SPLINE_SURFACE_VALUE
   IO_TIMES(started, clock, status);
   MA_CAL_2DNCUBSPLINE(0, max_x_knots, s.nx, s.x_knots.data(), max_y_knots, s.ny, s.y_knots.data(),
                       static_cast<int32_t>(s.coefficients.size()), s.coefficients.data(), memory.dim.x,
-                      current.XAXIS.data(), memory.dim.y, current.YAXIS.data(), region, region.x_end, region.y_end,
-                      memory.data.data(), x_work.data(), y_work.data(), x_intervals.data(), y_intervals.data(),
-                      status);
+                      current.XAXIS.data(), memory.dim.y, current.YAXIS.data(), region, 4 * region.x_end,
+                      4 * region.y_end, memory.data.data(), x_work.data(), y_work.data(), x_intervals.data(),
+                      y_intervals.data(), status);
   if (status != STATUS_GOOD) return;
   float ended = 0.0f;
   IO_TIMES(ended, clock, status);

@@ -156,6 +156,14 @@ TEST_F(GridTools, TransferMakesAGridImageOrLeavesASmallMemoryAlone) {
   EXPECT_EQ(memory.title, "2-D Y-Distortion");
   EXPECT_EQ(memory.x_axis_label, "Horizontal Grid Holes");
 
+  // Drawn without a window, nothing is changed and nothing fails.
+  set_input("YES\n");
+  {
+    ConsoleCapture quiet;
+    TVO_DISPLAY2DDISTORTION(t, status);
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+
   IMAGE_RECORD small = blank_image(10, 10);
   small.title = "kept";
   set_input("\n");
@@ -166,6 +174,30 @@ TEST_F(GridTools, TransferMakesAGridImageOrLeavesASmallMemoryAlone) {
   EXPECT_NE(status, STATUS_GOOD);
   EXPECT_EQ(small.title, "kept");
   EXPECT_FLOAT_EQ(small.XAXIS[9], 9.5f);
+}
+
+// The fitted surface over the region of interest: a region wider than the
+// spline's valid region is warned about and only the overlap evaluated.
+TEST_F(GridTools, FittedDistortionOverTheValidRegion) {
+  const DISTORTION_SPLINE spline =
+      patch_spline(RECTANGLE_RECORD{0.0f, 0.0f, 8.0f, 8.0f}, constant_patch(0.75f), constant_patch(-0.5f));
+  IMAGE_RECORD current = blank_image(10, 8);
+  IMAGE_RECORD memory = make_image(10, 8, [](int32_t, int32_t) { return 7.0f; });
+  set_input("NO\n");
+  ConsoleCapture console;
+  TVO_CAL_DISTORTION(spline, current, memory, status);
+  const std::string text = console.text();
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("WARNING: Region of Interest (ROI) extends outside valid region of\n"
+                      "spline. Pixels outside the valid region will be ignored.\n"
+                      "INFO: The valid region of the spline correction function is:\n"
+                      "      (    0.00,     0.00) to (    8.00,     8.00)"),
+            std::string::npos)
+      << text;
+  EXPECT_FLOAT_EQ(memory.data[memory.index(8, 8)], -0.5f);
+  EXPECT_EQ(memory.data[memory.index(9, 3)], 7.0f);
+  EXPECT_EQ(memory.title, "Y-Distortion Spline Function");
+  EXPECT_EQ(memory.roi.x_end, 10);
 }
 
 TEST(GridKnots, EstimatesFollowTheGridAndTheLimit) {
