@@ -15,6 +15,7 @@
 #include "distortion/distortion_state.h"
 #include "distortion/grid_distortion.h"
 #include "distortion/grid_walk.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/coordinate_menu.h"
 #include "graphics/system/graphics_session.h"
@@ -175,11 +176,13 @@ void TVO_INITGRIDSEARCH(IMAGE_RECORD& image, int32_t display_size, float& start_
                    {"Click on next peak to the right of the starting",
                     "peak. This defines a horizontal search vector."},
                    right_x, right_y, status);
-  if (ok) ::GS_ARROW(right_x, right_y, start_x, start_y, 0, 2.0f, 1.0f, status);
+  // The arrows are drawn only in a window: without one the clicks are typed.
+  const bool window = PG_INQ_OPEN(status);
+  if (ok && window) ::GS_ARROW(right_x, right_y, start_x, start_y, 0, 2.0f, 1.0f, status);
   ok = ok && click(image, "Click on next peak vertically upwards (left most)",
                    {"Click on next peak above the starting peak.", "This defines a vertical search vector."},
                    upper_x, upper_y, status);
-  if (ok) {
+  if (ok && window) {
     ::GS_ARROW(upper_x, upper_y, start_x, start_y, 0, 2.0f, 1.0f, status);
     GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, status);
   }

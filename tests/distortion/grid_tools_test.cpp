@@ -141,6 +141,33 @@ TEST_F(GridTools, DestroyedHoleIsMissingAfterwards) {
   EXPECT_NE(text.find("INFO: Peak is missing"), std::string::npos);
 }
 
+// Holes one by one (the next hole offered after each), then a whole row and
+// a whole column.
+TEST_F(GridTools, ViewingHolesRowsAndColumns) {
+  GRID_PEAK_TABLE t = lattice(3, 2, 10.0f);
+  t.x[t.at(2, 2)] = GRID_MISSING;
+  set_input("3\n1\n\n\n0\nYES\nYES\n2\nYES\nNO\n1\nNO\n");
+  ConsoleCapture console;
+  TVO_VIEW2DPEAKS(t, status);
+  const std::string text = console.text();
+  ASSERT_EQ(status, STATUS_GOOD);
+  const std::string hole_31 = "INFO: Position/Distortion =     120.0000    100.0000      0.0000      0.0000";
+  const std::string hole_12 = "INFO: Position/Distortion =     100.0000    110.0000      0.0000      0.0000";
+  // (3, 1), then the defaults (1, 2) and (2, 2).
+  const std::size_t first = text.find(hole_31);
+  ASSERT_NE(first, std::string::npos) << text;
+  const std::size_t second = text.find(hole_12, first);
+  ASSERT_NE(second, std::string::npos);
+  const std::size_t missing = text.find("INFO: Peak was not found", second);
+  ASSERT_NE(missing, std::string::npos);
+  // Row 2: three lines, the middle one missing; column 1: two lines.
+  EXPECT_NE(text.find(hole_12 + "\nINFO: Peak was not found\nINFO: Position/Distortion =     120.0000    110.0000"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("INFO: Position/Distortion =     100.0000    100.0000      0.0000      0.0000\n" + hole_12),
+            std::string::npos);
+}
+
 TEST_F(GridTools, TransferMakesAGridImageOrLeavesASmallMemoryAlone) {
   GRID_PEAK_TABLE t = lattice(21, 21, 10.0f);
   t.y_distortion[t.at(4, 5)] = 1.25f;

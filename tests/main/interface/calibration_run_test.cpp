@@ -101,6 +101,7 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
                              "EXIT\nEXIT TALVO\nYES\n";
   ASSERT_EQ(run("-gmm -dim200x200 -com", script), 0) << output_;
   EXPECT_EQ(output_.find("not available"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("ERROR"), std::string::npos) << output_;
   EXPECT_NE(output_.find("Calibration sub-menu: ENTER COMMAND [FIND PEAKS]:"), std::string::npos) << output_;
   EXPECT_NE(output_.find("INFO: Number of peaks found =    121"), std::string::npos) << output_;
   // The suggestions that lead along the road (a long prompt wraps before
