@@ -9,6 +9,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/graph_engine.h"
 #include "graphics/system/graphics_session.h"
@@ -22,6 +23,28 @@ namespace {
 void ask_order(int32_t num_orders, int32_t& order, int32_t& status) {
   IO_INPI(true, 0, num_orders - 1, true, "ORDER OF POLYNOMIAL", 1, {"Enter order of polynomial for fitting scan"}, 1,
           {"Value must be within given range"}, order, status);
+}
+
+void show_fit(int32_t n, int32_t m, const std::vector<float>& cx, const std::vector<float>& cy, float y_min,
+              float y_max, int32_t& status) {
+  GS_SET_CURVESTYLE(1, false, true, false, status);
+  GS_SET_CURVESTYLE(2, true, false, false, status);
+  bool resized = false;
+  int32_t poll = STATUS_GOOD;
+  PG_INP_RESIZE(1, resized, poll);
+  bool a1 = false, a2 = false, a3 = false, a4 = false;
+  float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
+  GS_INQ_AUTODDR(a1, a2, a3, a4, status);
+  GS_INQ_DDR(r1, r2, r3, r4, status);
+  GS_SET_AUTODDR(true, false, true, false, status);
+  const float s = (y_max - y_min) / 20.0f;
+  GS_SET_DDR(0.0f, y_min - s, 1.0f, y_max + s, status);
+  const int32_t first[2] = {1, 1};
+  const int32_t last[2] = {n, m};
+  GS_XYGRAPH(m, 2, 2, first, last, cx.data(), cy.data(), "Polynomial Fit to Data", "X-axis", "Fitted Values", status);
+  GS_UPDATE(status);
+  GS_SET_AUTODDR(a1, a2, a3, a4, status);
+  GS_SET_DDR(r1, r2, r3, r4, status);
 }
 
 }  // namespace
@@ -100,25 +123,9 @@ void TVO_POLYFIT(int32_t n, const float* x, const float* y, int32_t max_order, i
     }
     MA_CAL_POLYNOMIAL(false, x[0], x[n - 1], order + 1, order, coefficients.data(), m, m, cx.data() + m, cy.data() + m,
                       status);
-    GS_SET_CURVESTYLE(1, false, true, false, status);
-    GS_SET_CURVESTYLE(2, true, false, false, status);
-    bool resized = false;
-    int32_t poll = STATUS_GOOD;
-    PG_INP_RESIZE(1, resized, poll);
-    bool a1 = false, a2 = false, a3 = false, a4 = false;
-    float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
-    GS_INQ_AUTODDR(a1, a2, a3, a4, status);
-    GS_INQ_DDR(r1, r2, r3, r4, status);
-    GS_SET_AUTODDR(true, false, true, false, status);
-    const float s = (y_max - y_min) / 20.0f;
-    GS_SET_DDR(0.0f, y_min - s, 1.0f, y_max + s, status);
-    const int32_t first[2] = {1, 1};
-    const int32_t last[2] = {n, m};
-    GS_XYGRAPH(m, 2, 2, first, last, cx.data(), cy.data(), "Polynomial Fit to Data", "X-axis", "Fitted Values",
-               status);
-    GS_UPDATE(status);
-    GS_SET_AUTODDR(a1, a2, a3, a4, status);
-    GS_SET_DDR(r1, r2, r3, r4, status);
+    // The fit is shown in the graphics window when there is one.
+    int32_t inquiry = STATUS_GOOD;
+    if (PG_INQ_OPEN(inquiry)) show_fit(n, m, cx, cy, y_min, y_max, status);
     bool accept = false;
     IO_INPL(false, false, false, true, "ACCEPT FIT (\"NO\" TO TRY ANOTHER ORDER)", 1,
             {"Enter \"YES\" to accept this fit, \"NO\" to try another order of fit"}, 1,

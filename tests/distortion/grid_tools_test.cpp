@@ -186,8 +186,9 @@ TEST_F(GridTools, TransferMakesAGridImageOrLeavesASmallMemoryAlone) {
   // Drawn without a window, nothing is changed and nothing fails.
   set_input("YES\n");
   {
-    ConsoleCapture quiet;
+    ConsoleCapture console;
     TVO_DISPLAY2DDISTORTION(t, status);
+    EXPECT_EQ(console.text().find("ERROR"), std::string::npos);
   }
   EXPECT_EQ(status, STATUS_GOOD);
 

@@ -113,6 +113,7 @@ TEST_F(IntensityCorrections, FlatFieldOfAConstantSource) {
   }
   ASSERT_EQ(status, STATUS_GOOD) << text;
   EXPECT_NE(text.find("NOTE: Corrected flat-field is in the current data array (don't EXCHANGE)"), std::string::npos);
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;  // the fit is shown only in a window
   auto cubed = [](float radius) { return std::pow(1.0 + (radius * 1.0e-4) * (radius * 1.0e-4) / 1.0e-4, 1.5); };
   EXPECT_NEAR(image.data[image.index(21, 11)], cubed(10.0f), 1.0e-5);  // 9.5 pixels rounds to 10
   EXPECT_NEAR(image.data[image.index(11, 11)], cubed(1.0f), 1.0e-5);   // held to radius 1
