@@ -62,6 +62,26 @@ TEST_F(IntensityCorrections, OrdersListedAndTheBestOffered) {
   EXPECT_FLOAT_EQ(c[0], 6.0f);  // half the first coefficient is the value
 }
 
+// A fit refused is followed by the question of another order; the order
+// accepted gives the coefficients.
+TEST_F(IntensityCorrections, RefusedFitAsksAnotherOrder) {
+  std::vector<float> x = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}, y, c;
+  for (float v : x) y.push_back(1.0f + v * v);
+  float lo = 0.0f, hi = 0.0f;
+  int32_t order = 0;
+  set_input("0\nNO\n2\nYES\n");
+  ConsoleCapture console;
+  TVO_POLYNOMIAL(0, 10, 5, x.data(), y.data(), 50, lo, hi, order, c, status);
+  const std::string text = console.text();
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("(Range: 0 to 3) [2]"), std::string::npos) << text;  // exact from order 2
+  EXPECT_NE(text.find("Order =   3 residual = "), std::string::npos);
+  EXPECT_EQ(order, 2);
+  EXPECT_EQ(c.size(), 3u);
+  EXPECT_FLOAT_EQ(lo, 0.0f);
+  EXPECT_FLOAT_EQ(hi, 4.0f);
+}
+
 // A table whose linear values are twice the raw ones doubles the data in
 // its range and shifts them by the end correction outside it.
 TEST_F(IntensityCorrections, LinearisationByARatioOfTwo) {
