@@ -1,7 +1,8 @@
-// What the detector corrections keep for the run: the spline writer's file
-// name, the table writer's flat-field answer, the correction step's
-// settings, and the two services of the correction step that tests replace
-// (the reading of a correction image and the pause after a prompt box).
+// What the detector corrections keep for the run: the calibration commands'
+// settings and working state, the spline writer's file name, the table
+// writer's flat-field answer, the correction step's settings, and the two
+// services of the correction step that tests replace (the reading of a
+// correction image and the pause after a prompt box).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "distortion/calibration_state.h"
 #include "distortion/distortion_types.h"
 #include "main/records/input_options.h"
 
@@ -29,6 +31,11 @@ struct distortion_state_block {
   CORRECTION_SETTINGS correction;
   correction_image_reader read_image = nullptr;  // nullptr: the program's own
   correction_pause pause = nullptr;              // nullptr: IO_SLEEP
+  grid_search_settings grid_search;
+  calibration_answers answers;
+  decay_settings decay;
+  xrii_settings xrii;
+  calibration_menu_state calibration;
 };
 
 distortion_state_block& distortion_state();

@@ -5,6 +5,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/records.h"
+#include "distortion/calibration_menu.h"
 #include "graphics/system/curve_style_editor.h"
 #include "graphics/system/graph_style_sets.h"
 #include "graphics/system/postscript_output.h"
@@ -49,7 +50,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"CALCULATOR", "CALCULATOR: Reverse Polish notation calculator", "", "CALIBRATION", a::calculator},
     {"CALIBRANT", "CALIBRANT: Refine geometry from rings of a calibrant powder", "1", D, a::calibrant},
     {"CALIBRATION", "CALIBRATION: Calculate or apply calibration functions", "1", "EXCHANGE",
-     [](C&, int32_t&) { TVO_NOT_YET("\"CALIBRATION\" (TVO_CALIBRATION, distortion correction)"); }},
+     [](C& c, int32_t& status) { TVO_CALIBRATION(c.current_file_name, status); }},
     {"CDIVIDE", "CDIVIDE: Divide by a constant value the region of interest", "1", D, a::cdivide},
     {"CHANGES", "CHANGES: Details of important changes in TALVO versions", "", S, a::changes},
     {"CLEAR DATA", "CLEAR DATA: Set region of interest (and variances) to zero", "1", "SYMMETRIC FUNCTION",

@@ -298,10 +298,10 @@ TEST_F(Dispatcher, InterimCommandsWarnAndTakeTheirNextCommand) {
   arrays(4, 3, false);
   define(current(), 1.0f);
   ConsoleCapture console;
-  EXPECT_EQ(run("CALIBRATION"), "EXCHANGE");
+  EXPECT_EQ(run("ENTROPY"), "INPUT DATA");
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(console.lines(), std::vector<std::string>{
-                                 "WARNING: \"CALIBRATION\" (TVO_CALIBRATION, distortion correction) is not available "
+                                 "WARNING: \"ENTROPY\" (TVO_ENTROPY, image processing) is not available "
                                  "in this version"});
 }
 
