@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -150,6 +151,31 @@ TEST_F(Ascii2d, LargerThanTheArrayAndProgress) {
   EXPECT_EQ(small.data, (std::vector<float>{0, 1, 2, 3, 6, 7, 8, 9}));
   EXPECT_EQ(small.size.x, 4);
   EXPECT_EQ(small.size.y, 2);
+}
+
+TEST_F(Ascii2d, GraphicalOutputGoesToTheChosenFile) {
+  IMAGE_RECORD r = make_record(2, 1, false);
+  r.data[0] = 1.5f;
+  r.data[1] = -2.0f;
+  int32_t rc = -9;
+  {
+    // "NO" to the offered name, then "NO" to integers: reals.
+    ChosenFile chosen(path("g.asc"), false);
+    ConsoleCapture quiet;
+    FIO_OUT_2DASCII(true, "/data/image_9.tif", r, EXPERIMENT_RECORD{}, rc, status);
+    EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "2-D ASCII TEXT FORMAT"}));
+    EXPECT_EQ(chosen.question, std::vector<std::string>{"OUTPUT INTEGERS (OTHERWISE REALS)"});
+    EXPECT_EQ(chosen.offered, "image_9.asc");
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(text_of(path("g.asc")).find("  0.1500000E+01 -0.2000000E+01"), std::string::npos) << text_of(path("g.asc"));
+  // A cancelled selection writes nothing.
+  ChosenFile cancelled("", false);
+  ConsoleCapture quiet;
+  FIO_OUT_2DASCII(true, "/data/image_9.tif", r, EXPERIMENT_RECORD{}, rc, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 1);
 }
 
 }  // namespace

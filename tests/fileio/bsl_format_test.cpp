@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 
@@ -160,6 +161,25 @@ TEST_F(Bsl, RefusalsLeaveTheRecord) {
   read(in, "\\\n", rc);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, -1);
+}
+
+TEST_F(Bsl, GraphicalOutputProposesAHeaderNameFromTheInput) {
+  IMAGE_RECORD r = make_record(4, 2, false);
+  int32_t rc = -9;
+  {
+    ChosenFile chosen(path("B12000.BSL"));
+    ConsoleCapture quiet;
+    FIO_OUT_BSL(true, "/data/image_1.tif", r, rc, status);
+    EXPECT_EQ(chosen.offered, "i01000.bsl");
+    EXPECT_EQ(chosen.prompts, std::vector<std::string>{"NAME OF BSL/OTOKO OUTPUT FILE"});
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(read_file(path("B12001.BSL")).size(), 32u);
+  ChosenFile cancelled("");
+  FIO_OUT_BSL(true, "/data/image_1.tif", r, rc, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 1);
 }
 
 }  // namespace

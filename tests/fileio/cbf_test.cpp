@@ -18,6 +18,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/detector/cbf_auxiliary.h"
+#include "chosen_file.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"

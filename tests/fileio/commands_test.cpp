@@ -9,6 +9,7 @@
 #include "fileio/commands/input_command.h"
 #include "fileio/commands/output_command.h"
 #include "fileio/commands/override_input.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 #include "macro/macro_files.h"
 #include "main/records/input_options.h"
@@ -305,13 +306,16 @@ TEST_F(Commands, GraphicalDispatchMatchesNamesInAnyCase) {
   EXPERIMENT_RECORD ex;
   std::string output_name;
   int32_t result = -9;
+  // The file selection is cancelled after a "NO" to the offered name.
+  ChosenFile cancelled("", false);
   ConsoleCapture out;
   FIO_GUI_OUT("data.img", "NO SUCH FORMAT", false, r, ex, output_name, result, status);
+  EXPECT_TRUE(cancelled.question.empty());
   FIO_GUI_OUT("data.img", "Tiff Floats", false, r, ex, output_name, result, status);
   EXPECT_EQ(out.text(),
             "NOTE: Support for floating point image data is not part of \"baseline\n"
-            "      TIFF\", many programs may input this data incorrectly !\n"
-            "WARNING: Graphical choice of the output file is not available in this version\n");
+            "      TIFF\", many programs may input this data incorrectly !\n");
+  EXPECT_EQ(cancelled.question, std::vector<std::string>{"USE:  data.tif"});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(status, STATUS_GOOD);
 }

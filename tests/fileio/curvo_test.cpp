@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -238,6 +239,30 @@ TEST_F(Curvo, VectorsFileLayout) {
   v.num_in_use = 0;
   ASSERT_TRUE(write_vectors_file(file, v));
   EXPECT_EQ(text_of(file), "        Sample \nValues\nSamples\n             1             0\n");
+}
+
+TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
+  RESULTS_VECTORS_RECORD v;
+  v.max_values = 2;
+  v.num_vectors = 1;
+  v.num_in_use = 1;
+  v.first_index = {1};
+  v.last_index = {2};
+  v.values = {1.0f, 2.0f};
+  v.titles = {"Area"};
+  {
+    ChosenFile chosen(path("picked.cvo"), false);
+    FIO_OUT_VECTORS("/data/peaks.dat", v, status);
+    EXPECT_EQ(chosen.question, std::vector<std::string>{"USE:  peaks.cvo"});
+    EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "VECTORS IN CURVO FORMAT"}));
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text_of(path("picked.cvo")).find("Area"), std::string::npos);
+  // Cancelled: nothing is written.
+  ChosenFile cancelled("", false);
+  FIO_OUT_VECTORS("/data/other.dat", v, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(text_of(path("other.cvo")).empty());
 }
 
 }  // namespace

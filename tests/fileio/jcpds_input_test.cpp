@@ -6,6 +6,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/text/jcpds_input.h"
+#include "chosen_file.h"
 #include "scan_fixture.h"
 #include "script_files.h"
 
@@ -136,18 +137,27 @@ TEST_F(JcpdsCards, RandomBytesGiveAnUndefinedCard) {
   EXPECT_EQ(card.symmetry, 0);
 }
 
-TEST_F(JcpdsCards, TheGraphicalChoiceIsNotAvailableYet) {
+TEST_F(JcpdsCards, TheCardFileIsChosenInTheFileSelection) {
   JCPDS_CARD card;
-  card.defined = true;
-  card.num_reflections = 4;
   std::string name = "old";
-  ConsoleCapture console;
+  {
+    ChosenFile chosen(path("gold.jcpds"));
+    FIO_IN_JCPDS(name, card, status);
+    EXPECT_EQ(chosen.prompts, std::vector<std::string>{"SELECT JCPDS V4 CARD FILE"});
+    EXPECT_EQ(chosen.kind, GS_FILE_INPUT);
+    EXPECT_EQ(chosen.offered, "example.jcpds4");
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(card.defined);
+  EXPECT_EQ(name, "gold");
+  // A cancelled selection leaves the card undefined; the chosen name is
+  // offered next time.
+  ChosenFile cancelled("");
   FIO_IN_JCPDS(name, card, status);
-  EXPECT_NE(console.text().find("\"SELECT JCPDS V4 CARD FILE\" (GS_FILESELECTION, graphics system) is not available"),
-            std::string::npos);
+  EXPECT_EQ(cancelled.offered, path("gold.jcpds"));
   EXPECT_FALSE(card.defined);
   EXPECT_EQ(card.num_reflections, 0);
-  EXPECT_EQ(name, "old");
+  EXPECT_EQ(name, "gold");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -172,6 +173,41 @@ TEST_F(MaskFiles, KeyboardNamesAreAskedAgainUntilTheFileOpens) {
   bad.size = {9, 8};
   FIO_OUT_MASK(false, file, bad, rc, status);
   EXPECT_EQ(status, FIO_BASE + 5);
+}
+
+TEST_F(MaskFiles, GraphicalNamesComeFromTheFileSelection) {
+  IMAGE_RECORD r = masked(8, 8);
+  std::string file = "talvo.msk";
+  int32_t rc = -9;
+  {
+    ChosenFile chosen(path("g.msk"));
+    FIO_OUT_MASK(true, file, r, rc, status);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(chosen.prompts, std::vector<std::string>{"ENTER NAME OR CLICK ON FILE TO CONTAIN MASK DATA"});
+    EXPECT_EQ(chosen.kind, GS_FILE_OUTPUT);
+    EXPECT_EQ(chosen.offered, "talvo.msk");
+  }
+  IMAGE_RECORD back = make_record(8, 8, false);
+  {
+    ChosenFile chosen(path("g.msk"));
+    FIO_IN_MASK(true, file, back, rc, status);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(chosen.kind, GS_FILE_INPUT);
+    EXPECT_EQ(chosen.helps.size(), 4u);
+  }
+  EXPECT_EQ(back.mask, r.mask);
+  // A cancelled selection, or a file that does not open, gives return code
+  // 1 with the mask and the status as they were.
+  for (const std::string& name : {std::string(), path("no folder/x.msk")}) {
+    SCOPED_TRACE(name);
+    IMAGE_RECORD kept = back;
+    ChosenFile chosen(name);
+    ConsoleCapture quiet;
+    FIO_IN_MASK(true, file, kept, rc, status);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(kept.mask, back.mask);
+  }
 }
 
 }  // namespace

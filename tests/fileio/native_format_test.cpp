@@ -14,6 +14,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"
 #include "fileio/stream/record_file.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -445,6 +446,40 @@ TEST_F(NativeFormat, ReaderRefusesARecordWithoutArraysBeforeAsking) {
   int32_t rc = -9;
   FIO_IN_TALVO(false, name, empty, ex, rc, status);
   EXPECT_EQ(status, FIO_BASE + 1);
+}
+
+TEST_F(NativeFormat, GraphicalOutputOffersTheInputsNameOrTheFileSelection) {
+  namespace fs = std::filesystem;
+  IMAGE_RECORD r = make_record(4, 3, false);
+  EXPERIMENT_RECORD ex;
+  int32_t rc = -9;
+  struct Case {
+    bool yes;
+    std::string chosen;  // the file selection's answer; empty: cancelled
+    std::string written;  // the file written; empty: none
+  };
+  const std::string run_dir = fs::current_path().string();
+  const Case cases[] = {
+      {true, "", run_dir + "/scan_7.tvo"},
+      {false, path("picked.tvo"), path("picked.tvo")},
+      {false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    std::error_code ignored;
+    fs::remove(run_dir + "/scan_7.tvo", ignored);
+    ChosenFile chosen(c.chosen, c.yes);
+    ConsoleCapture quiet;
+    FIO_OUT_TALVO(true, "/data/scan_7.mccd", r, ex, rc, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(chosen.question, std::vector<std::string>{"USE scan_7.tvo"});
+    EXPECT_EQ(rc, c.written.empty() ? 1 : 0);
+    if (!c.written.empty()) EXPECT_TRUE(fs::exists(c.written));
+    if (!c.yes)
+      EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "TALVO STANDARD FORMAT"}));
+  }
+  std::error_code ignored;
+  fs::remove(run_dir + "/scan_7.tvo", ignored);
 }
 
 }  // namespace

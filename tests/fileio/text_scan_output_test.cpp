@@ -3,6 +3,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/text/text_scan_output.h"
+#include "chosen_file.h"
 #include "scan_fixture.h"
 
 namespace talvo::test {
@@ -71,14 +72,21 @@ TEST_F(TextScanOutput, SpreadSheetLayout) {
   out = path("b.spr");
   FIO_OUT_SPREAD(true, "", true, data, out, rc, status);
   EXPECT_EQ(text_of("b.spr"), "       1       2 Start pixel = (       2       2)\n 1.00000E-03\n 9.00000E+00\n");
-  // The graphical file selection is not available yet: nothing written.
+  // The name chosen in the file selection, which is offered the input's
+  // name; a cancelled selection writes nothing.
   ConsoleCapture console;
-  input("YES\n");
-  out.clear();
-  FIO_OUT_SPREAD(true, "/data/run_1.tif", false, data, out, rc, status);
-  EXPECT_EQ(rc, 1);
-  EXPECT_EQ(out, "run_1.spr");
-  EXPECT_NE(console.text().find("(GS_FILESELECTION, graphics system) is not available"), std::string::npos);
+  for (const std::string& chosen : {path("c.spr"), std::string()}) {
+    SCOPED_TRACE(chosen);
+    ChosenFile selection(chosen);
+    input("YES\n");
+    out.clear();
+    FIO_OUT_SPREAD(true, "/data/run_1.tif", false, data, out, rc, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(selection.offered, "run_1.spr");
+    EXPECT_EQ(selection.kind, GS_FILE_OUTPUT);
+    EXPECT_EQ(rc, chosen.empty() ? 1 : 0);
+  }
+  EXPECT_EQ(text_of("c.spr"), text_of("b.spr"));
 }
 
 TEST_F(TextScanOutput, DecliningTheSpreadSheetWritesNothingAndIsOfferedNext) {

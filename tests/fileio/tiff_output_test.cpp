@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/detector/tiff_input.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 
 namespace talvo::test {
@@ -242,9 +244,28 @@ TEST_F(TiffOutput, RefusalsAndFailuresWriteNoFile) {
   auto b = write(path("old.tif"), r, "1\n\n\n", type);
   EXPECT_EQ(b.size(), 1024u);
 
-  ConsoleCapture out;
-  FIO_OUT_TIFF(true, "input.dat", r, ex, type, status);
-  EXPECT_EQ(out.text(), "WARNING: Graphical choice of the output file is not available in this version\n");
+  // In the graphical dialogue the type is the caller's and the name is
+  // chosen in the file selection after a "NO" to the offered one; the
+  // limits are asked as typed questions while no window is open.
+  {
+    ChosenFile chosen(path("g.tif"), false);
+    input("\n\n");
+    type = 16;
+    ConsoleCapture out;
+    FIO_OUT_TIFF(true, "/data/input.dat", r, ex, type, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(chosen.question, std::vector<std::string>{"USE:  input.tif"});
+    EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "TIFF FORMAT"}));
+    EXPECT_NE(out.text().find("LOWER LIMIT OF RANGE"), std::string::npos);
+  }
+  // The header record and one record of 16-bit pixels.
+  EXPECT_EQ(std::filesystem::file_size(path("g.tif")), 1024u);
+  {
+    ChosenFile cancelled("", false);
+    FIO_OUT_TIFF(true, "input.dat", r, ex, type, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_FALSE(std::filesystem::exists(path("input.tif")));
+  }
 }
 
 // Our files read by the independent TIFF library and checked by libtiff's

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <filesystem>
 
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/mdf_header.h"
+#include "chosen_file.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 
@@ -275,6 +277,27 @@ TEST_F(Vasko, HeaderBuilder) {
   ASSERT_EQ(b.size(), 1024u + 24u);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 1024), "{\n" + std::string(1020, ' ') + "}\n");
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(float_at(b, 1024 + 4 * i), r.data[i]);
+}
+
+TEST_F(Vasko, GraphicalOutputOffersTheInputsNameOrTheFileSelection) {
+  IMAGE_RECORD r = make_record(3, 2, false);
+  EXPERIMENT_RECORD ex;
+  int32_t rc = -9;
+  std::string out_name;
+  {
+    ChosenFile chosen(path("g.mdf"), false);
+    FIO_OUT_VASKO(true, "/data/frame_2.img", r, ex, out_name, rc, status);
+    EXPECT_EQ(chosen.question, std::vector<std::string>{"USE:  frame_2.mdf"});
+    EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "\"VASKO\" FORMAT"}));
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out_name, path("g.mdf"));
+  EXPECT_TRUE(std::filesystem::exists(path("g.mdf")));
+  ChosenFile cancelled("", false);
+  FIO_OUT_VASKO(true, "/data/frame_3.img", r, ex, out_name, rc, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
   return_code = 0;
 }
 
-void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IMAGE_RECORD& data,
+void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                  int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_BSL V0.8 ";
   if (talvo::status_bad_on_entry(status, position)) return;
@@ -259,20 +260,35 @@ void FIO_OUT_BSL(bool gui, std::string_view /*input_file_name*/, const talvo::IM
     talvo::status_fail(status, talvo::FIO_BASE + status, position);
     return;
   }
-  if (gui) {
-    TVO_NOT_YET("Graphical choice of the BSL/OTOKO output file (FIO_OUT_BSL)");
-    return_code = 1;
-    return;
-  }
   auto& state = talvo::fileio_state().bsl;
   const int32_t nx = data.roi.x_end - data.roi.x_start + 1;
   const int32_t ny = data.roi.y_end - data.roi.y_start + 1;
-  say("NOTE: The header file name should be of the form Ann000.XXX, where");
-  say("      A is any capital letter, nn is a number with two digits, and");
-  say("      XXX is a three character file extension.");
+  if (gui) {
+    // The first character of the input's name and "01000", the form the
+    // data file's name is made from; the user confirms or changes it.
+    std::string base;
+    IO_BASENAME(input_file_name, base, status);
+    if (!base.empty()) {
+      std::string proposed;
+      IO_OUTFILE(0, base.substr(0, 1) + "01000", ".bsl", "A99000.BSL", proposed, status);
+      state.header_name = proposed;
+    }
+    bool cancelled = false;
+    talvo::macro_graphics().GS_FILESELECTION({"NAME OF BSL/OTOKO OUTPUT FILE"},
+                                             {"Click on, or enter name of output file"}, talvo::GS_FILE_OUTPUT,
+                                             cancelled, state.header_name, status);
+    if (status != talvo::STATUS_GOOD || cancelled) {
+      return_code = 1;
+      return;
+    }
+  } else {
+    say("NOTE: The header file name should be of the form Ann000.XXX, where");
+    say("      A is any capital letter, nn is a number with two digits, and");
+    say("      XXX is a three character file extension.");
+  }
   const int text_unit = talvo::unit_free_number();
   int rc = 0;
-  IO_OPEN_ASCIIFILE(true, "WRITE", text_unit, state.header_name, rc, status);
+  IO_OPEN_ASCIIFILE(!gui, "WRITE", text_unit, state.header_name, rc, status);
   if (status != talvo::STATUS_GOOD) return;
   if (rc != 0) {
     return_code = rc;

@@ -7,16 +7,17 @@
 #include "dialogue/codecs.h"
 #include "dialogue/menus.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/detector/tiff_directory.h"
+#include "graphics/system/macro_graphics.h"
 #include "maths/arrays/extremes.h"
 
 namespace talvo {
@@ -166,20 +167,27 @@ bool choose_type(int32_t& data_type, int32_t& status) {
   return true;
 }
 
-// The scaling limits of integer output; false after a user escape.
-bool choose_limits(const talvo::IMAGE_RECORD& data, int32_t data_type, float& lowest, float& highest, int32_t& status) {
+// The scaling limits of integer output, asked at the console or in the
+// graphics window; false after a user escape.
+bool choose_limits(bool gui, const talvo::IMAGE_RECORD& data, int32_t data_type, float& lowest, float& highest,
+                   int32_t& status) {
   float minimum = 0.0f;
   float maximum = 0.0f;
   MA_RMINMAX(data.dim, data.roi, data.data.data(), minimum, maximum, status);
   say("INFO: Data minimum value = " + talvo::format_g(minimum, 14, 7));
   say("INFO: Data maximum value = " + talvo::format_g(maximum, 14, 7));
+  auto ask = [&](float lower, float upper, const char* prompt, const char* help, float& value) {
+    const std::vector<std::string> error{"Enter a valid real number"};
+    if (gui)
+      talvo::macro_graphics().GS_INPR(true, lower, upper, true, prompt, {help}, error, value, status);
+    else
+      IO_INPR(true, lower, upper, true, prompt, 1, {help}, 1, error, value, status);
+  };
   lowest = std::fmin(0.0f, minimum);
-  IO_INPR(true, -1.7e38f, maximum, true, "LOWER LIMIT OF RANGE", 1, {"Enter lowest value to be scaled to output range"},
-          1, {"Enter a valid real number"}, lowest, status);
+  ask(-1.7e38f, maximum, "LOWER LIMIT OF RANGE", "Enter lowest value to be scaled to output range", lowest);
   if (status != talvo::STATUS_GOOD) return false;
   highest = data_type == 8 ? maximum : std::fmax(65535.0f, maximum);
-  IO_INPR(true, lowest, 1.7e38f, true, "UPPER LIMIT OF RANGE", 1, {"Enter Highest value to be scaled to output range"},
-          1, {"Enter a valid real number"}, highest, status);
+  ask(lowest, 1.7e38f, "UPPER LIMIT OF RANGE", "Enter Highest value to be scaled to output range", highest);
   return status == talvo::STATUS_GOOD;
 }
 
@@ -199,16 +207,27 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
     return talvo::status_fail(status, talvo::TVO_BASE + 17, position);
 
   std::string& kept = talvo::fileio_state().tiff_output.file_name;
-  if (gui) {
-    TVO_NOT_YET("Graphical choice of the output file");
-    return;
-  }
   std::string name = kept;
-  IO_INPSTRING(true, "NAME OF TIFF OUTPUT FILE", 1, {"Name of file to contain image data in TIFF format"}, 1,
-               {"Unacceptable input"}, 11, name, status);
-  if (status != talvo::STATUS_GOOD) return;
-  kept = name;
-  if (!choose_type(data_type, status)) return;
+  if (gui) {
+    // The input's name with the TIFF extension is offered; the data type is
+    // the caller's.
+    IO_OUTFILE(0, input_file, ".tif", "data.tif", name, status);
+    if (!talvo::choose_output_name("USE:  ", "is the default file for output in TIFF format.",
+                                   {"SELECT OUTPUT FILE FOR", "TIFF FORMAT"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "TIFF format. Normally such a file ends",
+                                    "with the extension \".tif\" or \".tiff\"."},
+                                   name, status))
+      return;
+    kept = name;
+  } else {
+    IO_INPSTRING(true, "NAME OF TIFF OUTPUT FILE", 1, {"Name of file to contain image data in TIFF format"}, 1,
+                 {"Unacceptable input"}, 11, name, status);
+    if (status != talvo::STATUS_GOOD) return;
+    kept = name;
+    if (!choose_type(data_type, status)) return;
+  }
   const int32_t bytes = data_type < 0 ? 4 : data_type / 8;
 
   const int32_t columns = IO_REGION_NX(data.roi);
@@ -221,7 +240,7 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   }
   float lowest = 0.0f;
   float highest = 0.0f;
-  if (data_type != -32 && !choose_limits(data, data_type, lowest, highest, status)) return;
+  if (data_type != -32 && !choose_limits(gui, data, data_type, lowest, highest, status)) return;
 
   int code = 0;
   std::string path;
@@ -234,7 +253,12 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   talvo::RecordFile file(talvo::TIFF_BLOCK_BYTES);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
     say("WARNING: Error in opening file");
+    if (gui) talvo::macro_graphics().GS_FWARNING({"ERROR IN OPENING FILE"}, status);
     return;
+  }
+  if (gui) {
+    talvo::macro_graphics().GS_FPROMPT({"WRITING OUTPUT FILE: PLEASE WAIT"}, status);
+    talvo::macro_graphics().GS_UPDATE(status);
   }
   const bool big_endian = IO_BIG_ENDIAN(status);
   talvo::TiffHeaderBlock block;

@@ -8,7 +8,6 @@
 
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_field.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
@@ -16,6 +15,7 @@
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/mdf_header.h"
@@ -358,7 +358,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   return_code = 0;
 }
 
-void FIO_OUT_VASKO(bool gui, std::string_view /*input_file_name*/, const talvo::IMAGE_RECORD& data,
+void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                    const talvo::EXPERIMENT_RECORD& /*experiment*/, std::string& output_file_name,
                    int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_VASKO V0.5 ";
@@ -369,14 +369,22 @@ void FIO_OUT_VASKO(bool gui, std::string_view /*input_file_name*/, const talvo::
     return;
   }
   if (gui) {
-    TVO_NOT_YET("Graphical choice of the \"VASKO\" output file (FIO_OUT_VASKO)");
-    return_code = 1;
-    return;
+    IO_OUTFILE(0, input_file_name, ".mdf", "data.mdf", output_file_name, status);
+    if (!talvo::choose_output_name("USE:  ", "is the default file for output in \"Vasko\" format.",
+                                   {"SELECT OUTPUT FILE FOR", "\"VASKO\" FORMAT"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "\"Vasko\" format. Normally such a file ends", "with the extension \".mdf\""},
+                                   output_file_name, status)) {
+      return_code = 1;
+      return;
+    }
+  } else {
+    IO_INPSTRING(true, "NAME OF \"Vasko\" format OUTPUT FILE", 1,
+                 {"Name of file to contain image data in \"Vasko\" format"}, 1, {"Unacceptable input"}, 111,
+                 output_file_name, status);
+    if (status != talvo::STATUS_GOOD) return;
   }
-  IO_INPSTRING(true, "NAME OF \"Vasko\" format OUTPUT FILE", 1,
-               {"Name of file to contain image data in \"Vasko\" format"}, 1, {"Unacceptable input"}, 111,
-               output_file_name, status);
-  if (status != talvo::STATUS_GOOD) return;
 
   int32_t rc = 0;
   int32_t unit = 0;

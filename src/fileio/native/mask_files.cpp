@@ -8,11 +8,11 @@
 #include "dialogue/codecs.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -31,9 +31,33 @@ int32_t words_per_row(int32_t x) { return x < 1 ? 0 : (x + 31) / 32; }
 bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32_t& unit, int32_t& return_code,
                      int32_t& status) {
   if (graphical) {
-    TVO_NOT_YET("Graphical file selection");
-    return_code = 1;
-    return false;
+    bool cancelled = false;
+    if (reading) {
+      talvo::macro_graphics().GS_FILESELECTION(
+          {"CLICK ON FILE CONTAINING MASK DATA"},
+          {"Select file containing mask data.", "Mask files usually have type \".msk\"",
+           "The file selection tool will help you to", "search directories and find the required file."},
+          talvo::GS_FILE_INPUT, cancelled, file_name, status);
+    } else {
+      talvo::macro_graphics().GS_FILESELECTION(
+          {"ENTER NAME OR CLICK ON FILE TO CONTAIN MASK DATA"},
+          {"Chose file to contain mask data.", "Mask files usually have type \".msk\"",
+           "The file selection tool will help you to", "change directory if required."},
+          talvo::GS_FILE_OUTPUT, cancelled, file_name, status);
+    }
+    if (status != talvo::STATUS_GOOD || cancelled) {
+      return_code = 1;
+      return false;
+    }
+    int32_t rc = 0;
+    FIO_FILEOPEN(file_name, reading ? "READ" : "WRITE", rc, unit, status);
+    if (status != talvo::STATUS_GOOD || rc != 0) {
+      // A blank name is no file either.
+      if (status != talvo::STATUS_GOOD) status = talvo::STATUS_GOOD;
+      return_code = 1;
+      return false;
+    }
+    return true;
   }
   const PromptLines help{reading ? "Name of file containing mask data" : "Name of file to contain mask data"};
   for (;;) {

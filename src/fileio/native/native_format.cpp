@@ -6,11 +6,11 @@
 #include "dialogue/codecs.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/native/native_item_readers.h"
 #include "fileio/native/native_items.h"
 #include "fileio/stream/image_result.h"
@@ -92,17 +92,28 @@ void FIO_OUT_TALVO(bool graphical, std::string_view input_file_name, const talvo
     return talvo::status_fail(status, talvo::FIO_BASE + (data.roi.x_start < 1 ? 5 : 6), position);
 
   std::string& kept = talvo::fileio_state().native_output_name;
-  if (graphical) {
-    TVO_NOT_YET("Graphical choice of the output file");
-    return_code = 1;
-    return;
-  }
   std::string name = kept;
-  IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1,
-               {"Name of file to contain output data"}, 11, name, status);
-  if (status != talvo::STATUS_GOOD) {
-    return_code = 1;
-    return;
+  if (graphical) {
+    // The input's name with the native extension is offered; "NO" opens the
+    // file selection.
+    IO_OUTFILE(0, input_file_name, ".tvo", "talvo.tvo", name, status);
+    if (!talvo::choose_output_name("USE ", "is the default file for output in TALVO format.",
+                                   {"SELECT OUTPUT FILE FOR", "TALVO STANDARD FORMAT"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "TALVO standard format. Normally such a file ends",
+                                    "with the extension \".tvo\"."},
+                                   name, status)) {
+      return_code = 1;
+      return;
+    }
+  } else {
+    IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1,
+                 {"Name of file to contain output data"}, 11, name, status);
+    if (status != talvo::STATUS_GOOD) {
+      return_code = 1;
+      return;
+    }
   }
   kept = name;
 

@@ -16,8 +16,10 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -144,7 +146,6 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   constexpr std::string_view position = "Subroutine FIO_OUT_2DASCII V0.6";
   if (talvo::status_bad_on_entry(status, position)) return;
   (void)experiment;
-  (void)input_file_name;
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
@@ -153,31 +154,48 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   const int32_t ny = IO_REGION_NY(r);
   say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
   return_code = 1;
-  if (graphical) {
-    TVO_NOT_YET("Graphical choice of the 2-D ASCII output file (FIO_OUT_2DASCII)");
-    return;
-  }
   auto& st = talvo::fileio_state().ascii_2d;
   std::string name = st.output_name;
-  IO_INPSTRING(true, "ASCII FILE NAME", 1, {"Name of file to contain data"}, 1, {"Unacceptable input"}, 111, name,
-               status);
-  if (status != talvo::STATUS_GOOD) return;
+  talvo::MacroGraphics& g = talvo::macro_graphics();
+  if (graphical) {
+    IO_OUTFILE(0, input_file_name, ".asc", "data.asc", name, status);
+    if (!talvo::choose_output_name("USE:  ", "is the default file for output in 2-D ASCII format.",
+                                   {"SELECT OUTPUT FILE FOR", "2-D ASCII TEXT FORMAT"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "ASCII text format. By default such a file ends", "with the extension \".asc\""},
+                                   name, status))
+      return;
+  } else {
+    IO_INPSTRING(true, "ASCII FILE NAME", 1, {"Name of file to contain data"}, 1, {"Unacceptable input"}, 111, name,
+                 status);
+    if (status != talvo::STATUS_GOOD) return;
+  }
   st.output_name = name;
   int rc = 0;
   std::string path;
   IO_TRANS_PATH(name, rc, path, status);
   if (rc != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    if (graphical)
+      g.GS_FWARNING({"PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)"}, status);
+    else
+      say("WARNING: Problem with file directory path (directory doesn't exist ?)");
     return;
   }
   bool integers = false;
-  IO_INPL(true, false, true, true, "OUTPUT INTEGERS (OTHERWISE REALS)", 2,
-          {"Either rounded integers or floating point", "reals can be output."}, 1, {"Enter \"YES\" or \"NO\""},
-          integers, status);
+  const std::vector<std::string> integers_help{"Either rounded integers or floating point", "reals can be output."};
+  if (graphical)
+    g.GS_INPL({"OUTPUT INTEGERS (OTHERWISE REALS)"}, integers_help, integers, status);
+  else
+    IO_INPL(true, false, true, true, "OUTPUT INTEGERS (OTHERWISE REALS)", 2, integers_help, 1,
+            {"Enter \"YES\" or \"NO\""}, integers, status);
   if (status != talvo::STATUS_GOOD) return;
   IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, path, rc, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
-    say("WARNING: Error in opening file");
+    if (graphical && status == talvo::STATUS_GOOD)
+      g.GS_FWARNING({"ERROR IN OPENING FILE"}, status);
+    else
+      say("WARNING: Error in opening file");
     return;
   }
   talvo::text_unit_closer closer(kTextUnit);

@@ -10,7 +10,6 @@
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -18,10 +17,12 @@
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_output_forms.h"
+#include "fileio/text/scan_selection.h"
 #include "fileio/stream/text_line_reader.h"
 
 namespace {
@@ -364,6 +365,15 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
   if (vectors.num_vectors < 1) return talvo::status_fail(status, talvo::FIO_BASE + 2, position);
   std::string name;
   IO_OUTFILE(0, input_file_name, ".cvo", "vectors.cvo", name, status);
-  TVO_NOT_YET("Graphical choice of the vectors output file (\"USE:  " + name + "\")");
+  // A cancelled selection, or an escape at the question, writes nothing.
+  if (!talvo::choose_output_name("USE:  ", "is the default file for output in Curvo format.",
+                                 {"SELECT OUTPUT FILE FOR", "VECTORS IN CURVO FORMAT"},
+                                 {"Use the file selection tool to select a directory",
+                                  "and an output file to contain the data, storage in",
+                                  "Curvo format. Normally such a file ends", "with the extension \".cvo\"."},
+                                 name, status)) {
+    talvo::escape_ends_quietly(status);
+    return;
+  }
   if (!talvo::write_vectors_file(name, vectors)) say("WARNING: The vectors file could not be written: " + name);
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/system/macro_graphics.h"
 #include "graphics/system/warning_boxes.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
@@ -139,12 +139,12 @@ void complete_cell(talvo::JCPDS_CARD& card) {
 }
 
 // The card file is chosen in the graphics window's file selection, with the
-// remembered name as default. Until the graphics system offers it, no card
-// can be chosen: the choice counts as cancelled.
-bool choose_card_file(std::string& file_name) {
-  TVO_NOT_YET("The file selection \"SELECT JCPDS V4 CARD FILE\" (GS_FILESELECTION, graphics system)");
-  (void)file_name;
-  return false;
+// remembered name as default; false when the choice was cancelled.
+bool choose_card_file(std::string& file_name, int32_t& status) {
+  bool cancelled = false;
+  talvo::macro_graphics().GS_FILESELECTION({"SELECT JCPDS V4 CARD FILE"}, {"Chose file containing JCPDS crystal data"},
+                                           talvo::GS_FILE_INPUT, cancelled, file_name, status);
+  return status == talvo::STATUS_GOOD && !cancelled;
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ void FIO_IN_JCPDS(std::string& card_name, talvo::JCPDS_CARD& card, int32_t& stat
   card.num_reflections = 0;
   std::string& remembered = talvo::fileio_state().scan_output.jcpds_name;
   std::string file_name = remembered;
-  if (!choose_card_file(file_name)) return;
+  if (!choose_card_file(file_name, status)) return;
   remembered = file_name;
   talvo::read_jcpds_card(file_name, card_name, card, status);
 }

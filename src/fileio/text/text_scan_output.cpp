@@ -4,7 +4,6 @@
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -12,6 +11,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/fileio_state.h"
+#include "graphics/system/macro_graphics.h"
 #include "graphics/system/value_questions.h"
 #include "fileio/text/scan_selection.h"
 #include "maths/arrays/extremes.h"
@@ -172,11 +172,17 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
   } else {
     if (!name_given) {
       IO_OUTFILE(2, input_file_name, ".spr", "spread.spr", output_file_name, status);
-      // The file selection of the graphics window: until the graphics system
-      // offers it, no file can be chosen and nothing is written.
-      TVO_NOT_YET("The file selection \"SELECT OUTPUT FILE FOR ASCII\" (GS_FILESELECTION, graphics system)");
-      return_code = 1;
-      return;
+      bool cancelled = false;
+      talvo::macro_graphics().GS_FILESELECTION(
+          {"SELECT OUTPUT FILE FOR ASCII", "SPREAD SHEET FORMAT"},
+          {"Use the file selection tool to select a directory", "and an output file to contain the data, storage in",
+           "ASCII format. Normally such a file ends", "with the extension \".asc\" or \".ascii\"."},
+          talvo::GS_FILE_OUTPUT, cancelled, output_file_name, status);
+      if (status != talvo::STATUS_GOOD || cancelled) {
+        talvo::escape_ends_quietly(status);
+        return_code = 1;
+        return;
+      }
     }
     IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, output_file_name, code, status);
     if (code != 0) {

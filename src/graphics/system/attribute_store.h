@@ -235,6 +235,61 @@ struct GS_SCROLL_BAR_TABLE {
   std::array<GS_REGION, 10> buttons{};
 };
 
+// One list box of the file selection page as drawn last (page
+// coordinates): where its rows are, how they are spaced and scrolled, and
+// its scroll bars.
+struct GS_SELECTION_LIST {
+  GS_REGION text{};           // the region the rows are drawn in
+  int32_t rows = 0;           // rows shown at once
+  float text_height = 0.0f;
+  float row_spacing = 0.0f;
+  int32_t longest = 0;        // characters of the longest listed name
+  int32_t first_row = 1;      // first row shown
+  int32_t offset = 1;         // first character shown of each name
+  bool v_bar = false;
+  GS_REGION v_bar_region{};
+  bool h_bar = false;
+  GS_REGION h_bar_region{};
+};
+
+// The file selection page as drawn last: the selection reads it to tell
+// what a click hit.
+struct GS_SELECTION_LAYOUT {
+  GS_REGION prompt{};
+  GS_REGION directory{};
+  GS_REGION up_dir{};
+  GS_REGION update{};
+  GS_REGION directory_list{};
+  GS_REGION file_list{};  // the finish button when a directory is chosen
+  GS_REGION buttons{};
+  GS_REGION labels{};
+  GS_REGION typed_name{};
+  GS_SELECTION_LIST files{};
+  GS_SELECTION_LIST directories{};
+  float dx = 0.0f;
+  float dy = 0.0f;
+  float button_depth = 0.0f;        // of "UP DIR" and "UPDATE"
+  float button_text_height = 0.0f;  // of "UP DIR" and "UPDATE"
+  int32_t max_chars = 25;           // most characters of a name shown at once
+  int32_t min_chars = 20;           // fewest characters the text size assumes
+};
+
+// What the file selection keeps from call to call: the directory last used
+// for directory choices, input and output, the first file row shown for
+// input and output, the file type and filter in force and the labels of the
+// command buttons.
+struct GS_FILE_SELECTION_STATE {
+  std::array<std::string, 3> directories{};  // directory choice, input, output
+  std::array<bool, 3> directory_set{};
+  int32_t input_first_row = 1;
+  int32_t output_first_row = 1;
+  std::string file_type;
+  int32_t num_types = 0;
+  std::string filter;
+  std::array<std::string, 6> labels{"(No file selected)", "Menu commands",   "on required file",
+                                    "on file selection",  "<ALL PERMITTED>", "<NO FILTERING>"};
+};
+
 struct GS_ATTRIBUTE_STORE {
   // The graphics session.
   int32_t window_format = 0;
@@ -297,6 +352,8 @@ struct GS_ATTRIBUTE_STORE {
   GS_FORM_CHOICES form_choices{};
   std::string message_file = "help.txt";
   std::string colour_answer = std::string(10, ' ');
+  GS_SELECTION_LAYOUT selection_layout{};
+  GS_FILE_SELECTION_STATE file_selection{};
 
   // Three-dimensional plots.
   GS_3D_VIEW view_3d{};

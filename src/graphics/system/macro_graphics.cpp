@@ -8,6 +8,7 @@
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/drawing_styles.h"
+#include "graphics/system/file_selection.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menus.h"
@@ -30,10 +31,9 @@ int32_t capacity(const std::vector<std::string>& lines) { return std::max<int32_
 }  // namespace
 
 // Each service is the graphics system's routine, with the line counts taken
-// from the texts. The file selection, the coordinate input and the position
-// mark are not built yet: they say so and leave the status good, with the
-// answer a caller needs to go on (the file selection is cancelled, no point
-// is clicked).
+// from the texts. The coordinate input and the position mark are not built
+// yet: they say so and leave the status good, with the answer a caller needs
+// to go on (no point is clicked).
 void MacroGraphics::GS_INQ_WINDOWFORMAT(int32_t& format, float& width, float& height, int32_t& status) {
   ::GS_INQ_WINDOWFORMAT(format, width, height, status);
 }
@@ -114,11 +114,12 @@ void MacroGraphics::GS_INPS_FCOORDINATES(const IMAGE_RECORD&, std::string_view, 
   num_points = 0;
 }
 
-void MacroGraphics::GS_FILESELECTION(const std::vector<std::string>&, const std::vector<std::string>&, int,
-                                     bool& cancelled, std::string&, int32_t& status) {
-  if (status != STATUS_GOOD) return;
-  TVO_NOT_YET("GS_FILESELECTION (file selection, graphics system)");
-  cancelled = true;
+void MacroGraphics::GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help,
+                                     int file_kind, bool& cancelled, std::string& file_name, int32_t& status) {
+  int32_t retstat = GS_SELECTION_CANCELLED;
+  ::GS_FILESELECTION(capacity(prompt), count(prompt), prompt, capacity(help), count(help), help, file_kind, false,
+                     retstat, file_name, status);
+  cancelled = retstat != GS_SELECTION_CHOSEN;
 }
 
 void MacroGraphics::GS_MARK(float, float, float, int32_t& status) {

@@ -70,6 +70,8 @@ class MacroGraphics {
                                     const std::vector<std::string>& help, int max_points, int& num_points,
                                     std::vector<float>& x, std::vector<float>& y, int32_t& status);
   // Chooses a file of a kind (GS_FILE_*); the given name is the default.
+  // Cancelled when no name was chosen: the user cancelled, or the directory
+  // could not be listed.
   virtual void GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help,
                                 int file_kind, bool& cancelled, std::string& file_name, int32_t& status);
   virtual void GS_MARK(float x, float y, float size, int32_t& status);

@@ -116,21 +116,36 @@ TEST_F(MacroGraphicsBinding, WithoutAWindowAnswersAreTypedAndFontsLeftAlone) {
   EXPECT_TRUE(fake_x11().calls.empty());
 }
 
+TEST_F(MacroGraphicsBinding, FileSelectionGivesTheNameOrTheCancel) {
+  MacroGraphics& g = macro_graphics();
+  GS_CLOSE_GRAPHICS(status);
+  set_input("chosen.tvo\n\\\\\n");
+  std::string out;
+  std::string name = "talvo.mac";
+  bool cancelled = true;
+  {
+    ConsoleCapture console;
+    g.GS_FILESELECTION({"SELECT MACRO FILE ", "TO RUN"}, {"help"}, GS_FILE_INPUT, cancelled, name, status);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(name, "chosen.tvo");
+    g.GS_FILESELECTION({"SELECT MACRO FILE ", "TO RUN"}, {"help"}, GS_FILE_INPUT, cancelled, name, status);
+    EXPECT_TRUE(cancelled);
+    out = console.text();
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(out.find("FILE NAME"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+}
+
 TEST_F(MacroGraphicsBinding, ServicesNotBuiltSaySo) {
   MacroGraphics& g = macro_graphics();
   std::string out;
   {
     ConsoleCapture console;
-    bool cancelled = false;
-    std::string name = "talvo.mac";
-    g.GS_FILESELECTION({"SELECT MACRO FILE ", "TO RUN"}, {"help"}, GS_FILE_INPUT, cancelled, name, status);
-    EXPECT_TRUE(cancelled);
     g.GS_MARK(0.5f, 0.5f, 1.0f, status);
     out = console.text();
   }
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_NE(out.find("GS_FILESELECTION (file selection, graphics system) is not available"), std::string::npos)
-      << out;
   EXPECT_NE(out.find("GS_MARK (position mark, graphics system) is not available"), std::string::npos) << out;
 
   install_graphics_services();

@@ -167,12 +167,14 @@ void PG_X11_EVENT(int32_t mode, int32_t text_box, std::string_view prompt,
   }
 
   x11_tracking_end();
-  if (event == PG_EVENT_RETURN || (event == PG_EVENT_PRESS && key_typed)) {
+  // Tab hands over the line too, so that the caller can complete what was
+  // typed; only a finished line goes into the history.
+  if (event == PG_EVENT_RETURN || event == PG_EVENT_TAB || (event == PG_EVENT_PRESS && key_typed)) {
     const std::string& line = editor.line();
     int32_t capacity = std::max(text_capacity, 0);
     text_length = std::min(static_cast<int32_t>(line.size()), capacity);
     text.assign(line, 0, static_cast<std::size_t>(text_length));
     text.resize(static_cast<std::size_t>(capacity), ' ');
-    editor.remember();
+    if (event != PG_EVENT_TAB) editor.remember();
   }
 }

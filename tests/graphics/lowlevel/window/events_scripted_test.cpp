@@ -182,10 +182,13 @@ TEST_F(ScriptedWait, BackspaceAndDeleteRemoveBeforeTheCursor) {
   EXPECT_EQ(length, 2);
 }
 
-TEST_F(ScriptedWait, TabLeavesTheTextUnchanged) {
+TEST_F(ScriptedWait, TabHandsTheLineBackWithoutKeepingItInTheHistory) {
+  // The caller completes what was typed so far.
   type("xyz\t");
   EXPECT_EQ(wait(1), 3);
-  EXPECT_EQ(text, std::string(20, '#'));
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(text, "xyz" + std::string(17, ' '));
+  EXPECT_EQ(x11_state().editor.history_count(), 0);
 }
 
 TEST_F(ScriptedWait, PressAfterTypingHandsTheLineBack) {

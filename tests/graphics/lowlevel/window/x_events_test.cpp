@@ -153,7 +153,7 @@ TEST_F(XEvents, TypedLineWithEditingKeys) {
   send_key(XK_Tab);
   text = std::string(20, '#');
   EXPECT_EQ(wait(1), 3);
-  EXPECT_EQ(text, std::string(20, '#'));
+  EXPECT_EQ(text, "z" + std::string(19, ' '));
 }
 
 TEST_F(XEvents, TextBoxShowsPromptLineAndCursor) {
