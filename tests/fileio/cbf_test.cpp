@@ -24,7 +24,6 @@
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
 #include "script_files.h"
-#include "support/chosen_file.h"
 
 // The CBF library leaks a few bytes of its parser's state when it meets a
 // syntax error in a damaged file: those leaks are the library's own.
