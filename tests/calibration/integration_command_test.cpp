@@ -11,7 +11,6 @@
 #include "integration_fixture.h"
 #include "main/records/main_state.h"
 #include "support/capture.h"
-#include "support/chosen_file.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
@@ -63,11 +62,10 @@ TEST_F(IntegrateCommand, LeavesTheScanCurrentAndTheImageInTheMemory) {
     // file, and the look-up table as the case says. A logical changes at the
     // click on its label, so the second run leaves the kept NO and YES and
     // switches the look-up table off.
-    ChosenFile chosen(par);
     const bool first = std::string(table) == "YES";
     const std::vector<std::string> lines =
         integrate_with(std::string("O.K.\n") + (first ? "GEOMETRY COR.\nSAVE PARAMETERS\n" : "USE LOOK-UP TABLE\n") +
-                       "MAX. ANGLE\n2\nSCAN BINS\n100\nPARAMETER FILE\nO.K.\n");
+                       "MAX. ANGLE\n2\nSCAN BINS\n100\nPARAMETER FILE\n" + par + "\nO.K.\n");
     ASSERT_EQ(status, STATUS_GOOD) << table;
     EXPECT_TRUE(has_line(lines, "INFO: Elapse time for operation = ")) << table;
     EXPECT_TRUE(has_line(lines, "      CPU Time = ")) << table;

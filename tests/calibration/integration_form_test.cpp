@@ -11,7 +11,6 @@
 #include "dialogue/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
-#include "support/chosen_file.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {
@@ -107,10 +106,9 @@ class IntegrationForm : public ScriptedInput {
 TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
   // The geometry form as it is, then every item of the integration form;
   // a logical changes at the click on its label.
-  ChosenFile chosen("mine.par");
   const std::vector<std::string> lines =
       ask("O.K.\nSCAN TYPE\nQ-SPACE\nCONSERVE INT.\nPOLARISATION\nFACTOR\n0.5\nGEOMETRY COR.\nMAX. ANGLE\n30\n"
-          "SCAN BINS\n1000\nMAX. D-SPACING\n15\nSAVE PARAMETERS\nPARAMETER FILE\nUSE LOOK-UP TABLE\nO.K.\n");
+          "SCAN BINS\n1000\nMAX. D-SPACING\n15\nSAVE PARAMETERS\nPARAMETER FILE\nmine.par\nUSE LOOK-UP TABLE\nO.K.\n");
   ASSERT_EQ(status, STATUS_GOOD);
   bool outer_line = false;
   // The line follows the geometry form's last prompt on the console.
@@ -128,8 +126,6 @@ TEST_F(IntegrationForm, ProposesAndTakesBackTheTypedAnswers) {
   EXPECT_FLOAT_EQ(maximum_d, 15.0f);
   EXPECT_TRUE(save);
   EXPECT_EQ(file, "mine.par");
-  EXPECT_EQ(chosen.offered, "lab6_0001.par");
-  EXPECT_EQ(chosen.kind, GS_FILE_OUTPUT);
   EXPECT_FALSE(lut);
   EXPECT_NEAR(outer, std::tan(30.0 * PI_F / 180.0) * 0.2, 1e-6);
   EXPECT_NEAR(range_end, 4.0 * PI_F * std::sin(15.0 * PI_F / 180.0) / 0.1, 1e-3);

@@ -66,31 +66,45 @@ TEST_F(CurveFile, ALostLineIsReportedAsAFailedWrite) {
   EXPECT_EQ(status, 111010);
 }
 
-TEST_F(CurveFile, FormsCountAsCancelledAndChangeNothing) {
+// The forms, with no window open, take their choices as typed lines.
+TEST_F(CurveFile, FormsReturnTheAcceptedValuesAndCancelChangesNothing) {
   ConsoleCapture console;
   std::string name = "out.gsas";
   bool rows = false;
   int32_t row = 3;
   int32_t column = 4;
+  // The row is held within the region's rows.
+  input("ROW NUMBER\n11\nO.K.\nO.K.\n7\nOUTPUT ROWS\nO.K.\n");
+  FIO_INP_1DOUT(REGION_RECORD{1, 1, 10, 10}, name, rows, row, column, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(name, "out.gsas");
+  EXPECT_TRUE(rows);
+  EXPECT_EQ(row, 7);
+  EXPECT_EQ(column, 4);
+  input("COLUMN NUMBER\n2\nCANCEL\n");
   FIO_INP_1DOUT(REGION_RECORD{1, 1, 10, 10}, name, rows, row, column, status);
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
-  EXPECT_EQ(name, "out.gsas");
-  EXPECT_FALSE(rows);
-  EXPECT_EQ(row, 3);
   EXPECT_EQ(column, 4);
 
-  int32_t s = STATUS_GOOD;
   std::string directory = "/tmp/";
   std::string base = "file_";
   std::string extension = ".cvo";
+  for (const char* answers : {"BASE NAME\nscan_\nCANCEL\n", "BASE NAME\nscan_\n"}) {
+    SCOPED_TRACE(answers);
+    int32_t s = STATUS_GOOD;
+    input(answers);
+    FIO_INP_MCURVO(directory, base, extension, s);
+    EXPECT_EQ(s, STATUS_USER_ESCAPE);
+    EXPECT_EQ(base, "file_");
+  }
+  int32_t s = STATUS_GOOD;
+  input("BASE NAME\nscan_\nextension\n.dat\nO.K.\n");
   FIO_INP_MCURVO(directory, base, extension, s);
-  EXPECT_EQ(s, STATUS_USER_ESCAPE);
-  EXPECT_EQ(base, "file_");
-  const std::string text = console.text();
-  EXPECT_NE(text.find("WARNING: The parameter form \"OUTPUT FILE NAME AND\" (GS_FORM, graphics system) is not "
-                      "available in this version"),
-            std::string::npos);
-  EXPECT_NE(text.find("\"OUTPUT FILES BASE NAME AND\""), std::string::npos);
+  EXPECT_EQ(s, STATUS_GOOD);
+  EXPECT_EQ(directory, "/tmp/");
+  EXPECT_EQ(base, "scan_");
+  EXPECT_EQ(extension, ".dat");
+  EXPECT_EQ(console.text().find("not available"), std::string::npos);
 }
 
 }  // namespace

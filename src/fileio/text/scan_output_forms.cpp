@@ -6,11 +6,11 @@
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/text/scan_selection.h"
+#include "graphics/system/forms.h"
 
 namespace {
 
@@ -18,16 +18,8 @@ constexpr int kTextUnit = 17;
 // The form's text fields hold this many characters.
 constexpr std::size_t kFormTextLength = 132;
 
-// Form item kinds of the graphics system's parameter form.
-constexpr int kFormInteger = 1;
-constexpr int kFormLogical = 2;
-constexpr int kFormText = 4;
-constexpr int kFormOutputFile = 8;
-constexpr int kFormDirectory = 12;
-
 struct FormItem {
   const char* label;
-  int kind;
   const char* description;
   const char* prompt;
 };
@@ -43,11 +35,10 @@ const FormText& one_dimensional_form() {
       {"OUTPUT FILE NAME AND", "ROW OR COLUMN TO OUTPUT"},
       {"This size form allows you to specifythe output file name", "and whether to output a row or a column,",
        "and which row or column to output."},
-      {{"FILE NAME", kFormOutputFile, "SELECT FILE TO CONTAIN DATA", "Enter name of file to contain data "},
-       {"OUTPUT ROWS", kFormLogical, "OUTPUT ROWS (YES) OR COLUMNS (NO)",
-        "Enter \"YES\" to output a row, \"NO\" to output a column"},
-       {"ROW NUMBER", kFormInteger, "NUMBER OF ROW TO OUTPUT", "Number of row to output"},
-       {"COLUMN NUMBER", kFormInteger, "NUMBER OF COLUMN TO OUTPUT", "Number of column to output"}}};
+      {{"FILE NAME", "SELECT FILE TO CONTAIN DATA", "Enter name of file to contain data "},
+       {"OUTPUT ROWS", "OUTPUT ROWS (YES) OR COLUMNS (NO)", "Enter \"YES\" to output a row, \"NO\" to output a column"},
+       {"ROW NUMBER", "NUMBER OF ROW TO OUTPUT", "Number of row to output"},
+       {"COLUMN NUMBER", "NUMBER OF COLUMN TO OUTPUT", "Number of column to output"}}};
   return form;
 }
 
@@ -56,19 +47,22 @@ const FormText& curve_series_form() {
       {"OUTPUT FILES BASE NAME AND", "EXTENSION"},
       {"This size form allows you to specifythe output files names", "using a base name and an extension,",
        "and a number is added automatically."},
-      {{"OUTPUT DIRECTORY", kFormDirectory, "DIRECTORY PATH FOR FILE OUTPUT",
-        "DIRECTORY PATH FOR OUTPUT OF FILE SEQUENCE"},
-       {"BASE NAME", kFormText, "BASE NAME FOR FILE SEQUENCE", "Enter base name of files to contain data"},
-       {"EXTENSION", kFormText, "EXTENSION OF OUTPUT FILES", "Enter file extension of files to contain data"}}};
+      {{"OUTPUT DIRECTORY", "DIRECTORY PATH FOR FILE OUTPUT", "DIRECTORY PATH FOR OUTPUT OF FILE SEQUENCE"},
+       {"BASE NAME", "BASE NAME FOR FILE SEQUENCE", "Enter base name of files to contain data"},
+       {"EXTENSION", "EXTENSION OF OUTPUT FILES", "Enter file extension of files to contain data"}}};
   return form;
 }
 
-// The parameter form of the graphics window. Until the graphics system
-// offers it, no value can be confirmed by the user, so the form counts as
-// cancelled (-1) and the caller writes nothing.
-int show_parameter_form(const FormText& form) {
-  TVO_NOT_YET("The parameter form \"" + std::string(form.title.front()) + "\" (GS_FORM, graphics system)");
-  return -1;
+// Shows the form with the items' values; true when the user accepted it.
+// A cancelled form, or one left at the end of the input, is the user
+// escape; a failed one keeps its status.
+bool show_parameter_form(const FormText& form, talvo::GS_FORM_ITEMS& items, int32_t& status) {
+  const std::vector<std::string> title(form.title.begin(), form.title.end());
+  const std::vector<std::string> info(form.info.begin(), form.info.end());
+  int32_t result = talvo::GS_FORM_CANCELLED;
+  GS_FORM(title, info, items, result, status);
+  if (status == talvo::STATUS_GOOD && result != talvo::GS_FORM_OK) status = talvo::STATUS_USER_ESCAPE;
+  return status == talvo::STATUS_GOOD;
 }
 
 // A text through a 132-character field of the form: cut to it.
@@ -80,32 +74,42 @@ void FIO_INP_1DOUT(const talvo::REGION_RECORD& region, std::string& file_name, b
                    int32_t& column, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_INP_1DOUT V0.4")) return;
   // The form's values, its integer limits from the region.
-  std::string name = through_form_field(file_name);
-  bool rows = output_rows;
-  int32_t row_value = std::clamp(row, region.y_start, std::max(region.y_start, region.y_end));
-  int32_t column_value = std::clamp(column, region.x_start, std::max(region.x_start, region.x_end));
-  if (show_parameter_form(one_dimensional_form()) == -1) {
-    status = talvo::STATUS_USER_ESCAPE;
-    return;
-  }
-  file_name = talvo::trim_blanks(name);
-  output_rows = rows;
-  row = row_value;
-  column = column_value;
+  const FormText& form = one_dimensional_form();
+  talvo::GS_FORM_ITEMS items(9);
+  const std::size_t name = items.add_text(talvo::GS_FORM_OUTPUT_FILE, form.items[0].label, form.items[0].description,
+                                          form.items[0].prompt, through_form_field(file_name));
+  const std::size_t rows =
+      items.add_logical(form.items[1].label, form.items[1].description, form.items[1].prompt, output_rows);
+  const std::size_t row_item = items.add_integer(
+      form.items[2].label, form.items[2].description, form.items[2].prompt, true, region.y_start,
+      std::max(region.y_start, region.y_end), std::clamp(row, region.y_start, std::max(region.y_start, region.y_end)));
+  const std::size_t column_item = items.add_integer(
+      form.items[3].label, form.items[3].description, form.items[3].prompt, true, region.x_start,
+      std::max(region.x_start, region.x_end),
+      std::clamp(column, region.x_start, std::max(region.x_start, region.x_end)));
+  if (!show_parameter_form(form, items, status)) return;
+  file_name = talvo::trim_blanks(items.strings[name]);
+  output_rows = items.log_values[rows];
+  row = items.int_values[row_item];
+  column = items.int_values[column_item];
 }
 
 void FIO_INP_MCURVO(std::string& directory, std::string& base_name, std::string& extension, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_INP_MCURVO V0.2")) return;
-  std::string directory_value = through_form_field(directory);
-  std::string base_value = through_form_field(base_name);
-  std::string extension_value = through_form_field(extension);
-  if (show_parameter_form(curve_series_form()) == -1) {
-    status = talvo::STATUS_USER_ESCAPE;
-    return;
-  }
-  directory = talvo::trim_blanks(directory_value);
-  base_name = talvo::trim_blanks(base_value);
-  extension = talvo::trim_blanks(extension_value);
+  const FormText& form = curve_series_form();
+  talvo::GS_FORM_ITEMS items(8);
+  const std::size_t directory_item =
+      items.add_text(talvo::GS_FORM_DIRECTORY, form.items[0].label, form.items[0].description, form.items[0].prompt,
+                     through_form_field(directory));
+  const std::size_t base_item = items.add_text(talvo::GS_FORM_TEXT, form.items[1].label, form.items[1].description,
+                                               form.items[1].prompt, through_form_field(base_name));
+  const std::size_t extension_item =
+      items.add_text(talvo::GS_FORM_TEXT, form.items[2].label, form.items[2].description, form.items[2].prompt,
+                     through_form_field(extension));
+  if (!show_parameter_form(form, items, status)) return;
+  directory = talvo::trim_blanks(items.strings[directory_item]);
+  base_name = talvo::trim_blanks(items.strings[base_item]);
+  extension = talvo::trim_blanks(items.strings[extension_item]);
 }
 
 void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const float* values,

@@ -13,9 +13,9 @@
 #include "graphics/system/argument_checks.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/colour_names.h"
+#include "graphics/system/file_selection.h"
 #include "graphics/system/form_layout.h"
 #include "graphics/system/interface_styles.h"
-#include "graphics/system/macro_graphics.h"
 #include "graphics/system/menu_choice.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
@@ -177,11 +177,14 @@ bool Form::edit(std::size_t k, int32_t& status) {
     case GS_FORM_DIRECTORY: {
       // The file selection keeps its own result: a file chosen inside a
       // form never counts as the form's "O.K.".
-      const int kind = type == GS_FORM_INPUT_FILE ? GS_FILE_INPUT : type == GS_FORM_OUTPUT_FILE ? GS_FILE_OUTPUT : -1;
-      bool cancelled = false;
+      const int32_t mode = type == GS_FORM_INPUT_FILE    ? GS_SELECT_EXISTING_FILE
+                           : type == GS_FORM_OUTPUT_FILE ? GS_SELECT_OUTPUT_FILE
+                                                         : GS_SELECT_DIRECTORY;
+      int32_t selection = GS_SELECTION_CANCELLED;
       std::string name = strings[k];
-      macro_graphics().GS_FILESELECTION(std::vector<std::string>{prompt}, info, kind, cancelled, name, status);
-      if (status == STATUS_GOOD && !cancelled) strings[k] = name;
+      GS_FILESELECTION(1, 1, std::vector<std::string>{prompt}, std::max(1, num_info), num_info, info, mode, false,
+                       selection, name, status);
+      if (status == STATUS_GOOD && selection == GS_SELECTION_CHOSEN) strings[k] = name;
       change_column_layout(status);
       redraw = true;
       break;

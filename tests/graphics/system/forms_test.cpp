@@ -414,9 +414,10 @@ TEST_F(Forms, AMacroNamesLabelsAndAnswersAndTheRecordingHoldsTheSameLines) {
   items.add_code(GS_FORM_COLOUR, "COLOUR", "COLOUR OF CURVES", "Select colour", 1);
   items.add_text(GS_FORM_DATA_TYPE, "DATA TYPE", "TYPE OF DATA", "Select data type", "BYTE VALUES");
   items.add_logical("SAVE", "SAVE THE SCAN", "Save?", false);
+  items.add_text(GS_FORM_OUTPUT_FILE, "OUTPUT FILE", "FILE OF THE SCAN", "Select output file", "scan.chi");
   write_file("form_in.mac",
              "bins\n12\nconserve\nYES\nfactor\n0.75\nname\nthird\nscan\nd-spacings\ncolour\nred\n"
-             "data\nreal\nsave\nyes\nsave\nno\nO.K.\n");
+             "data\nreal\nsave\nyes\nsave\nno\noutput\nresult.chi\nO.K.\n");
   open_macros("form_in.mac", "form_rec.mac");
   int32_t result = 7;
   ConsoleCapture console;
@@ -436,9 +437,10 @@ TEST_F(Forms, AMacroNamesLabelsAndAnswersAndTheRecordingHoldsTheSameLines) {
   EXPECT_EQ(items.int_values[5], red);
   EXPECT_EQ(std::string(trim_blanks(items.strings[6])), "REAL (4-BYTE IEEE)");
   EXPECT_FALSE(items.log_values[7]);  // asked, not toggled, under a macro
+  EXPECT_EQ(items.strings[8], "result.chi");
   const std::string recorded = close_recording("form_rec.mac");
   EXPECT_NE(recorded.find("BINS\n12\nCONSERVE\nYES\nFACTOR\n0.75\nNAME\nthird\nSCAN TYPE\nD-SPACINGS\nCOLOUR\nRED\n"
-                          "DATA TYPE\nREAL (4-BYTE IEEE)\nSAVE\nYES\nSAVE\nNO\nO.K.\n"),
+                          "DATA TYPE\nREAL (4-BYTE IEEE)\nSAVE\nYES\nSAVE\nNO\nOUTPUT FILE\nresult.chi\nO.K.\n"),
             std::string::npos)
       << recorded;
 }
@@ -446,8 +448,10 @@ TEST_F(Forms, AMacroNamesLabelsAndAnswersAndTheRecordingHoldsTheSameLines) {
 TEST_F(Forms, WithoutAWindowTheFormIsTypedAndEndsAtTheEndOfInput) {
   GS_CLOSE_GRAPHICS(status);
   GS_FORM_ITEMS items = mixed_items();
-  // Without a macro a logical is toggled by its label alone.
-  set_input("conserve\nbins\n7\nO.K.\n");
+  items.add_text(GS_FORM_DIRECTORY, "FOLDER", "FOLDER OF THE SCANS", "Select folder", "/data/");
+  // Without a macro a logical is toggled by its label alone; a file name
+  // or folder is one typed line.
+  set_input("conserve\nbins\n7\nfolder\n/data/run2/\nO.K.\n");
   int32_t result = 7;
   {
     ConsoleCapture console;
@@ -457,6 +461,7 @@ TEST_F(Forms, WithoutAWindowTheFormIsTypedAndEndsAtTheEndOfInput) {
   EXPECT_EQ(result, GS_FORM_OK);
   EXPECT_TRUE(items.log_values[1]);
   EXPECT_EQ(items.int_values[0], 7);
+  EXPECT_EQ(items.strings[5], "/data/run2/");
 
   set_input("bins\n9\n");
   ConsoleCapture console;

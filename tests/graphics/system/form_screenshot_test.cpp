@@ -1,0 +1,128 @@
+// One form drawn in the real graphics window on the virtual display, its
+// variable changed by an input macro, and read back: the blue form region,
+// the yellow buttons of the variables and of the form, and the new value
+// inked in its row. The picture is kept as form_screenshot.ppm in the work
+// folder.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dialogue/io_state.h"
+#include "graphics/system/form_layout.h"
+#include "graphics/system/forms.h"
+#include "graphics/system/graphics_session.h"
+#include "gs_fixture.h"
+#include "macro/macro_files.h"
+#include "macro/macro_state.h"
+#include "support/file_text.h"
+// The window driver's header brings the X11 names; it comes after the test
+// framework's.
+#include "graphics/lowlevel/window/x11_surface.h"
+
+namespace talvo::test {
+namespace {
+
+using FormScreenshot = GsTest;
+
+int red_of(uint32_t c) { return static_cast<int>(c & 0xFFu); }
+int green_of(uint32_t c) { return static_cast<int>((c >> 8) & 0xFFu); }
+int blue_of(uint32_t c) { return static_cast<int>((c >> 16) & 0xFFu); }
+bool is_yellow(uint32_t c) { return red_of(c) > 200 && green_of(c) > 200 && blue_of(c) < 80; }
+bool is_blue(uint32_t c) { return blue_of(c) > 200 && red_of(c) < 80 && green_of(c) < 80; }
+
+// The pixels of the 500 by 707 portrait window.
+struct Picture {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  int px(float x) const { return static_cast<int>(x * 707.0f); }
+  int py(float y) const { return static_cast<int>((1.0f - y) * 707.0f); }
+  uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+  uint32_t at_page(float x, float y) const { return at(px(x), py(y)); }
+  // Pixels inside the region (a few pixels in from its edges) that differ
+  // from the colour at its inner corner: the ink of its text.
+  int inked(const GS_REGION& r) const {
+    const int x1 = px(r.x_min) + 3;
+    const int x2 = px(r.x_max) - 3;
+    const int y1 = py(r.y_max) + 3;
+    const int y2 = py(r.y_min) - 3;
+    const uint32_t face = at(x1, y1);
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) n += at(x, y) != face ? 1 : 0;
+    }
+    return n;
+  }
+  void save_ppm(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (uint32_t c : pixels) {
+      const unsigned char bytes[3] = {static_cast<unsigned char>(red_of(c)), static_cast<unsigned char>(green_of(c)),
+                                      static_cast<unsigned char>(blue_of(c))};
+      std::fwrite(bytes, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+};
+
+TEST_F(FormScreenshot, FormDrawnInTheWindowReadsBack) {
+  macro_state_reset_for_tests();
+  GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  GS_FORM_ITEMS items(10);
+  items.add_integer("BINS", "NUMBER OF BINS IN OUTPUT SCAN", "Enter number of bins", true, 2, 5000, 1000);
+  items.add_logical("CONSERVE", "INTENSITY CONSERVATION", "Conserve intensity?", false);
+  items.add_real("FACTOR", "POLARISATION FACTOR", "Enter factor", true, -1.0f, 1.0f, 0.99f);
+
+  // The macro changes the first variable; the form stays on the page.
+  write_file("form_screenshot.mac", "BINS\n42\nO.K.\n");
+  std::string name = "form_screenshot.mac";
+  IO_OPEN_INMACRO(false, name, status);
+  int32_t result = -7;
+  {
+    ConsoleCapture console;
+    GS_FORM({"INTEGRATION"}, {"Help"}, items, result, status);
+  }
+  io_state().INPUT_MACRO = false;
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(result, GS_FORM_OK);
+  EXPECT_EQ(items.int_values[0], 42);
+  GS_UPDATE(status);
+
+  Picture p;
+  ASSERT_TRUE(x11_read_colours(false, p.pixels, p.width, p.height));
+  ASSERT_EQ(p.width, 500);
+  ASSERT_EQ(p.height, 707);
+  p.save_ppm("form_screenshot.ppm");
+
+  // The form fills the page in blue; its margin shows it.
+  EXPECT_TRUE(is_blue(p.at_page(0.002f, 0.5f)));
+  EXPECT_TRUE(is_blue(p.at_page(0.7050f, 0.5f)));
+  // The three variables' buttons and the five form buttons: yellow faces
+  // near their left edges, with their labels inked.
+  const GS_MENU_BOXES& t = gs_store().menu_boxes;
+  ASSERT_EQ(t.count, 8);
+  for (std::size_t k = 0; k < 8; ++k) {
+    const GS_REGION& b = t.boxes[k];
+    EXPECT_TRUE(is_yellow(p.at_page(b.x_min + 0.008f, (b.y_min + b.y_max) / 2.0f))) << k;
+    EXPECT_GT(p.inked(b), 10) << k;
+  }
+  // The variables' buttons are in the change column, the form's buttons in
+  // the row above the headings.
+  const GS_FORM_LAYOUT& l = gs_store().form_layout;
+  EXPECT_GE(t.boxes[0].x_min, l.change.x_min - 1e-5f);
+  EXPECT_GE(t.boxes[3].y_min, l.buttons.y_min - 1e-5f);
+  // Each value is inked in its row of the value column; the new value 42
+  // takes fewer pixels than the other values.
+  const int bins = p.inked(gs_form_row(l, l.values, 1));
+  const int factor = p.inked(gs_form_row(l, l.values, 3));
+  EXPECT_GT(bins, 10);
+  EXPECT_GT(factor, bins);
+}
+
+}  // namespace
+}  // namespace talvo::test
