@@ -10,6 +10,7 @@
 #include "graphics/system/graph_texts.h"
 #include "graphics/system/linear_numbers.h"
 #include "graphics/system/primitives_3d.h"
+#include "graphics/system/enumeration_style.h"
 
 using namespace talvo;
 
@@ -122,24 +123,13 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
   const float oz = distance * dz / length;
   if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
 
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float height = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  int32_t field_length = 5;
-  int32_t fraction_length = 2;
-  bool shortening = true;
-  bool constant_length = true;
-  GS_INQ_XAXISENUM(draw, font, colour, height, width, spacing, field_length, fraction_length, shortening,
-                   constant_length, status);
-  if (status != STATUS_GOOD || !draw) return;
+  const GS_ENUM_STYLE style = gs_enum_style(true, status);
+  if (status != STATUS_GOOD || !style.draw) return;
   float x_scale = 1.0f;
   float y_scale = 1.0f;
   PG_INQ_SCALING(x_scale, y_scale, status);
-  GS_TEXTSTYLE(font, colour, height * SIXTIETH / y_scale, width, spacing, 3, horizontal, vertical, 0.0f, 1.0f,
-               status);
+  GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / y_scale, style.width, style.spacing, 3, horizontal,
+               vertical, 0.0f, 1.0f, status);
 
   GS_LINEAR_NUMBERS numbers;
   gs_linear_numbers(true, first_value, value_interval, number, numbers, status);

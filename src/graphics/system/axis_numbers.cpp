@@ -17,6 +17,7 @@
 #include "graphics/system/axis_ticks.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/enumeration_style.h"
 #include "maths/arrays/extremes.h"
 
 using namespace talvo;
@@ -32,30 +33,6 @@ constexpr float SIXTIETH = 0.0166667f;
 int32_t fraction_digits(const std::string& text) {
   const std::size_t point = text.find('.');
   return point == std::string::npos ? 0 : static_cast<int32_t>(text.size() - point - 1);
-}
-
-struct EnumStyle {
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float height = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  int32_t field_length = 5;
-  int32_t fraction_length = 2;
-  bool shortening = true;
-  bool constant_length = true;
-};
-
-EnumStyle enum_style(bool x_axis, int32_t& status) {
-  EnumStyle s;
-  if (x_axis)
-    GS_INQ_XAXISENUM(s.draw, s.font, s.colour, s.height, s.width, s.spacing, s.field_length, s.fraction_length,
-                     s.shortening, s.constant_length, status);
-  else
-    GS_INQ_YAXISENUM(s.draw, s.font, s.colour, s.height, s.width, s.spacing, s.field_length, s.fraction_length,
-                     s.shortening, s.constant_length, status);
-  return s;
 }
 
 // The character height of the numbers in data units: across a horizontal
@@ -112,7 +89,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
   if (status_bad_on_entry(status, POSITION)) return;
   if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
-  const EnumStyle style = enum_style(x_axis, status);
+  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   if (!(style.height > 0.001f)) {
@@ -188,7 +165,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   static constexpr const char* POSITION = "Subroutine GS_ALOGAXENUM ";
   if (status_bad_on_entry(status, POSITION)) return;
   if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 21, POSITION);
-  const EnumStyle style = enum_style(x_axis, status);
+  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   const float char_height = height_in_data_units(style.height, status);
   if (!style.draw) return;
 

@@ -22,6 +22,7 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/view_3d.h"
+#include "graphics/system/enumeration_style.h"
 #include "maths/arrays/extremes.h"
 #include "maths/fitting/display_range.h"
 
@@ -249,20 +250,9 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
 
   const float numbers_side = numbers_left ? -1.0f : 1.0f;
   if (enumerate) {
-    bool draw = false;
-    int32_t font = 1;
-    int32_t ecolour = 1;
-    float height = 1.0f;
-    float ewidth = 1.0f;
-    float spacing = 0.0f;
-    int32_t field_length = 5;
-    int32_t fraction_length = 2;
-    bool shortening = true;
-    bool constant_length = true;
-    GS_INQ_YAXISENUM(draw, font, ecolour, height, ewidth, spacing, field_length, fraction_length, shortening,
-                     constant_length, status);
-    GS_TEXTSTYLE(font, ecolour, height * SIXTIETH / sy, ewidth, spacing, 3, numbers_left ? 3 : 1, 6, 0.0f, 1.0f,
-                 status);
+    const GS_ENUM_STYLE style = gs_enum_style(false, status);
+    GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / sy, style.width, style.spacing, 3,
+                 numbers_left ? 3 : 1, 6, 0.0f, 1.0f, status);
     const float gap = ticks_left == numbers_left ? y_numbers + large_tick : y_numbers;
     const float off_x = numbers_side * gap / 1.41f * right_x;
     const float off_y = numbers_side * gap / 1.41f * right_y;

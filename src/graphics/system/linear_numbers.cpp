@@ -9,6 +9,7 @@
 #include "dialogue/value_text.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/axis_numbers.h"
+#include "graphics/system/enumeration_style.h"
 #include "maths/arrays/extremes.h"
 
 namespace talvo {
@@ -23,22 +24,7 @@ void gs_linear_numbers(bool x_style, double first, double step, int32_t number, 
                        int32_t& status) {
   numbers = GS_LINEAR_NUMBERS{};
   if (status != STATUS_GOOD || number < 1) return;
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float height = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  int32_t field_length = 5;
-  int32_t fraction_length = 2;
-  bool shortening = true;
-  bool constant_length = true;
-  if (x_style)
-    GS_INQ_XAXISENUM(draw, font, colour, height, width, spacing, field_length, fraction_length, shortening,
-                     constant_length, status);
-  else
-    GS_INQ_YAXISENUM(draw, font, colour, height, width, spacing, field_length, fraction_length, shortening,
-                     constant_length, status);
+  const GS_ENUM_STYLE style = gs_enum_style(x_style, status);
   if (status != STATUS_GOOD) return;
 
   const double largest = std::max(std::fabs(first), std::fabs(first + (number - 1) * step));
@@ -46,19 +32,19 @@ void gs_linear_numbers(bool x_style, double first, double step, int32_t number, 
   if (numbers.factor_label) numbers.scale = MA_POWEROFTEN(largest);
   const double s = numbers.scale;
 
-  int32_t digits = fraction_length;
+  int32_t digits = style.fraction_length;
   bool keep_point = true;
   bool remove_zeros = false;
-  if (shortening) {
+  if (style.shortening) {
     keep_point = false;
-    if (constant_length) {
-      GS_CAL_ENUMFIELD(static_cast<float>(first / s), static_cast<float>(step / s), fraction_length, digits, status);
+    if (style.constant_length) {
+      GS_CAL_ENUMFIELD(static_cast<float>(first / s), static_cast<float>(step / s), style.fraction_length, digits, status);
       if (status != STATUS_GOOD) return;
     } else {
       remove_zeros = true;
     }
   }
-  const int field = std::clamp<int>(field_length, 1, NUMBER_TEXT_LENGTH);
+  const int field = std::clamp<int>(style.field_length, 1, NUMBER_TEXT_LENGTH);
   digits = std::clamp<int32_t>(digits, 0, field);
   for (int32_t i = 0; i < number; ++i) {
     bool fitted = false;
