@@ -3,16 +3,16 @@
 // index ranges of "DIFFRACTION PATTERN", each the defaults of the next call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace talvo {
 
 struct crystallography_state {
-  // Unit cells, Angstroms and degrees.
-  double a = 86.5, b = 86.5, c = 2690.0;
-  double alpha = 94.6, beta = 88.05, gamma = 120.0;
-  double a_star = 0.02605, b_star = 0.03865, c_star = 0.001495;
-  double alpha_star = 89.515, beta_star = 85.45, gamma_star = 74.5;
+  // Unit cells: a, b, c (Angstroms) and alpha, beta, gamma (degrees), and
+  // the reciprocal cell in inverse Angstroms and degrees.
+  std::array<double, 6> real_cell{86.5, 86.5, 2690.0, 94.6, 88.05, 120.0};
+  std::array<double, 6> reciprocal_cell{0.02605, 0.03865, 0.001495, 89.515, 85.45, 74.5};
   bool real_to_reciprocal = true;
 
   // Bragg equation, SI units.
