@@ -36,6 +36,11 @@ void load_mask(command_context& c, int32_t& status);
 void calculator(command_context& c, int32_t& status);
 void geometry(command_context& c, int32_t& status);
 void load_geometry(command_context& c, int32_t& status);
+
+// Crystallography calculators.
+void unit_cell_parameters(command_context& c, int32_t& status);
+void braggs_equation(command_context& c, int32_t& status);
+void diffraction_pattern(command_context& c, int32_t& status);
 void save_geometry(command_context& c, int32_t& status);
 void calibrant(command_context& c, int32_t& status);
 void tilt(command_context& c, int32_t& status);

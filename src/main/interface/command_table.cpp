@@ -16,7 +16,6 @@
 #include "imageops/workbench/printing.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
-#include "series/crystallography/cell_commands.h"
 
 namespace talvo {
 
@@ -45,7 +44,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"BLOCK COPY", "BLOCK COPY: Copy data block from and to internal memories", "1", S, a::block_copy},
     {"BLUR", "BLUR: Blur data by a top hat convolution", "1", "EXCHANGE", a::blur},
     {"BRAGGS' EQUATION", "BRAGGS' EQUATION: Variety of uses of Braggs equation", "", "GEOMETRY (EXPERIMENT)",
-     [](C&, int32_t& status) { TVO_BRAGG(status); }},
+     a::braggs_equation},
     {"CADD", "CADD: Add constant to region of interest (ROI)", "1", "CMULTIPLY", a::cadd},
     {"CALCULATOR", "CALCULATOR: Reverse Polish notation calculator", "", "CALIBRATION", a::calculator},
     {"CALIBRANT", "CALIBRANT: Refine geometry from rings of a calibrant powder", "1", D, a::calibrant},
@@ -68,7 +67,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"DEDUCE FILE SEQUENCE", "DEDUCE FILE SEQUENCE: Deduce components of file sequence", "", "CONCATENATION", a::deduce_file_sequence},
     {"DEFINE VARIABLE", "DEFINE VARIABLE: Define variable and its corresponding value", "", "MACRO", a::define_variable},
     {"DIFFRACTION PATTERN", "DIFFRACTION PATTERN: Predict part of diffraction pattern", "", "PRINT GRAPHICS",
-     [](C&, int32_t&) { TVO_NOT_YET("\"DIFFRACTION PATTERN\" (TVO_DIFPATTERN, crystallography)"); }},
+     a::diffraction_pattern},
     {"DIMENSIONS", "DIMENSIONS: Change dynamic array dimensions", "", "INPUT DATA", a::dimensions},
     {"DISPLAY LIMITS", "DISPLAY LIMITS: Set maximum number of displayable pixels", "", D,
      [](C&, int32_t& status) { TVO_DISPLAYLIMITS(status); }},
@@ -205,7 +204,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"TRANSPOSE", "TRANSPOSE: Transpose data arrays and variance arrays", "1", "EXCHANGE", a::transpose},
     {"UN-DEFINE VARIABLE", "UN-DEFINE VARIABLE: Remove variable from translation table", "", "MACRO", a::undefine_variable},
     {"UNIT CELL PARAMETERS", "UNIT CELL PARAMETERS: Convert between real and reciprocal", "", S,
-     [](C&, int32_t& status) { TVO_RECIPROCAL(status); }},
+     a::unit_cell_parameters},
     {"VARIABLE", "VARIABLE: Define a named variable its type and value", "", "MACRO", a::define_variable},
     {"VARIANCES DEFINITION", "VARIANCES DEFINITION: Define variances from current data", "16", "OUTPUT DATA",
      [](C&, int32_t&) { TVO_NOT_YET("\"VARIANCES DEFINITION\" (TVO_VARIANCES, image processing)"); }},

@@ -24,5 +24,15 @@ TEST_F(ProgramRun, UnitCellAndBraggCommands) {
     EXPECT_TRUE(has_text(r, line)) << line;
 }
 
+TEST_F(ProgramRun, DiffractionPatternReportsTheCellAngles) {
+  const Outcome r = run("-nogr -dim64x64",
+                        "CREATE DATA\n64\n64\nDIFFRACTION PATTERN\n0.1\n0.1\n0.05\n90\n90\n0\n0\n90\n0\n"
+                        "-1\n1\n-1\n1\n-1\n1\nNO\nNO\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  for (const char* line : {"NOTE: The reciprocal cell angles are not defined in a standard",
+                           "INFO: alpha star =  9.00000E+01 degrees", "INFO: beta star =  9.00000E+01 degrees"})
+    EXPECT_TRUE(has_text(r, line)) << line;
+}
+
 }  // namespace
 }  // namespace talvo::test
