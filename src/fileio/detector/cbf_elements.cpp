@@ -1,0 +1,43 @@
+#include "fileio/detector/cbf_elements.h"
+
+#include <string>
+#include <vector>
+
+namespace talvo {
+
+namespace {
+
+// The texts of one column of a category, row by row; false when the
+// category or column is missing.
+bool column_values(cbf_handle h, const char* category, const char* column, std::vector<std::string>& values) {
+  values.clear();
+  unsigned int rows = 0;
+  if (cbf_find_category(h, category) != 0 || cbf_find_column(h, column) != 0 || cbf_count_rows(h, &rows) != 0)
+    return false;
+  for (unsigned int r = 0; r < rows; ++r) {
+    const char* value = nullptr;
+    if (cbf_select_row(h, r) != 0 || cbf_get_value(h, &value) != 0 || value == nullptr) return false;
+    values.emplace_back(value);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool cbf_element_lookups_safe(cbf_handle h) {
+  std::vector<std::string> detectors, element_detectors;
+  if (cbf_rewind_datablock(h) != 0) return false;
+  const bool have_detectors = column_values(h, "diffrn_detector", "id", detectors);
+  const bool have_elements = column_values(h, "diffrn_detector_element", "detector_id", element_detectors);
+  cbf_rewind_datablock(h);
+  if (!have_detectors || !have_elements || detectors.empty()) return false;
+  // Every detector must own at least one element.
+  for (const std::string& detector : detectors) {
+    bool owned = false;
+    for (const std::string& owner : element_detectors) owned = owned || owner == detector;
+    if (!owned) return false;
+  }
+  return true;
+}
+
+}  // namespace talvo
