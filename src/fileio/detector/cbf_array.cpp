@@ -1,4 +1,5 @@
 #include "fileio/detector/cbf_array.h"
+#include "fileio/detector/cbf_elements.h"
 
 #include <cbflib/cbf.h>
 #include <cbflib/cbf_simple.h>
@@ -131,8 +132,9 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // Pixel sizes come in millimetres; axis 1 is index 1, the columns.
   double size_1 = 0.0;
   double size_2 = 0.0;
-  const int code_1 = cbf_get_pixel_size(handle.h, 0, 1, &size_1);
-  const int code_2 = cbf_get_pixel_size(handle.h, 0, 2, &size_2);
+  const bool elements_safe = talvo::cbf_element_lookups_safe(handle.h);
+  const int code_1 = elements_safe ? cbf_get_pixel_size(handle.h, 0, 1, &size_1) : CBF_NOTFOUND;
+  const int code_2 = elements_safe ? cbf_get_pixel_size(handle.h, 0, 2, &size_2) : CBF_NOTFOUND;
   if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
   if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
 
@@ -202,7 +204,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
                             data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
   }
   double overload_value = 0.0;
-  if (cbf_get_overload(handle.h, 0, &overload_value) == 0) overload = static_cast<float>(overload_value);
+  if (elements_safe && cbf_get_overload(handle.h, 0, &overload_value) == 0)
+    overload = static_cast<float>(overload_value);
   retstat = 0;
 }
 

@@ -1,4 +1,5 @@
 #include "fileio/detector/cbf_auxiliary.h"
+#include "fileio/detector/cbf_elements.h"
 
 #include <cbflib/cbf.h>
 #include <cbflib/cbf_simple.h>
@@ -89,12 +90,13 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   }
 
   // Pixel sizes in millimetres; axis 1 is index 1, the columns.
+  const bool elements_safe = talvo::cbf_element_lookups_safe(h);
   double size = 0.0;
-  if (cbf_get_pixel_size(h, 0, 1, &size) == 0) {
+  if (elements_safe && cbf_get_pixel_size(h, 0, 1, &size) == 0) {
     values.pixel_sizes_found = true;
     values.x_pixel_size = static_cast<float>(size * 0.001);
   }
-  if (cbf_get_pixel_size(h, 0, 2, &size) == 0) {
+  if (elements_safe && cbf_get_pixel_size(h, 0, 2, &size) == 0) {
     values.y_pixel_size_found = true;
     values.y_pixel_size = static_cast<float>(size * 0.001);
   }
@@ -125,7 +127,8 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   }
 
   cbf_detector detector = nullptr;
-  if (cbf_construct_detector(h, &detector, 0) == 0 && detector != nullptr) {
+  if (elements_safe && talvo::cbf_axis_chains_sound(h) && cbf_construct_detector(h, &detector, 0) == 0 &&
+      detector != nullptr) {
     double distance = 0.0;
     if (cbf_get_detector_distance(detector, &distance) == 0) {
       values.distance_found = true;
