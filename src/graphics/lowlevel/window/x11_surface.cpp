@@ -14,6 +14,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {
 
@@ -219,6 +220,7 @@ bool x11_create_window(int x, int y, int w, int h) {
 void x11_destroy_window() {
   X11Surface& s = x11_surface();
   if (!s.display) return;
+  x11_release_shared_image();
   x11_fonts_release();
   if (s.xft) XftDrawDestroy(s.xft);
   for (GC gc : {s.pen_gc, s.brush_gc, s.invert_gc, s.copy_gc})
@@ -501,14 +503,20 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
   X11Surface& s = x11_surface();
   if (!s.pixmap) return true;
   if (w < 1 || h < 1) return false;
-  std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-  char* data = static_cast<char*>(std::malloc(bytes));
-  if (!data) return false;
-  XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0,
-                               data, static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
-  if (!image) {
-    std::free(data);
-    return false;
+  // A shared image where the server offers one, else an ordinary image that
+  // goes through the connection.
+  XImage* image = x11_shared_image(w, h);
+  const bool shared = image != nullptr;
+  if (!shared) {
+    std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    char* data = static_cast<char*>(std::malloc(bytes));
+    if (!data) return false;
+    image = XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0, data,
+                         static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+    if (!image) {
+      std::free(data);
+      return false;
+    }
   }
   // The pixel of every index, worked out once per image.
   uint32_t pixels[256];
@@ -536,9 +544,13 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
   }
   // The image goes through the brush context so that it is clipped like
   // all other drawing.
-  XPutImage(s.display, s.pixmap, s.brush_gc, image, 0, 0, left, top, static_cast<unsigned>(w),
-            static_cast<unsigned>(h));
-  XDestroyImage(image);
+  if (shared) {
+    x11_put_shared_image(s.pixmap, s.brush_gc, image, left, top);
+  } else {
+    XPutImage(s.display, s.pixmap, s.brush_gc, image, 0, 0, left, top, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+    XDestroyImage(image);
+  }
   x11_present(left, top, w, h);
   return true;
 }
