@@ -380,7 +380,7 @@ bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi, bool p
   lut.allocated = false;
   try {
     lut.first_bin.assign(n, SHARE_SKIP);
-    lut.radial.assign(3 * n, 0.0f);
+    lut.radial.assign(3 * n + 1, 0.0f);  // a spare share read with the last pixel's
     lut.polarisation.assign(polarise ? n : 0, 0.0f);
   } catch (const std::bad_alloc&) {
     lut.first_bin = {};
@@ -477,56 +477,80 @@ class row_sharer {
   };
 
   // Adds the shares of the common pixels of a row to the sums, pixel k to
-  // lane k mod LANES, so that neighbouring pixels, which often reach the
-  // same bins, do not wait on each other's additions. A lane holds the
-  // weight and the intensity of a bin side by side, so that one vector
-  // addition updates both. The other pixels go straight to the bins.
+  // lane k mod 2, so that neighbouring pixels, which often reach the same
+  // bins, do not wait on each other's additions. A lane holds the weight
+  // and the intensity of a bin side by side, so that one vector addition
+  // updates both. The other pixels go straight to the bins.
   template <class Polarise, class Masked>
   void add(const row_input& in) {
-    for (int32_t k = 0; k < in.n; ++k) {
-      const int32_t c = in.column[k];
-      if (c == SHARE_SKIP) continue;
-      if constexpr (Masked::value) {
-        if ((in.masks[k] & 1u) != 0) {
-          if (c == SHARE_GENERAL) general_ += 4;
-          continue;
-        }
-      }
-      float v = in.pixels[k];
+    // Local copies: the additions store through float pointers, which the
+    // compiler would otherwise take as able to change the members.
+    float* const lanes[LANES] = {sums_.data(), sums_.data() + 2 * bins()};
+    const int32_t* const column = in.column;
+    const float* const shares = in.shares;
+    const float* const pixels = in.pixels;
+    auto share = [&](int32_t k, float* lane) {
+      const int32_t c = column[k];
+      float v = pixels[k];
       if constexpr (Polarise::value) v *= in.polarisation[k];
-      if (c == SHARE_GENERAL) {
-        share_general(v);
-        continue;
+      bool other = (c < 0) | !(std::fabs(v) <= 1.0e30f);
+      if constexpr (Masked::value) other |= (in.masks[k] & 1u) != 0;
+      const float* f = shares + 3 * static_cast<std::size_t>(k);
+      if (other) [[unlikely]] {
+        share_other(c, f, v, Masked::value && (in.masks[k] & 1u) != 0);
+        return;
       }
-      const float* f = in.shares + 3 * static_cast<std::size_t>(k);
-      if (!(std::fabs(v) <= 1.0e30f)) {
-        share_extreme(c, f, v);
-        continue;
-      }
-      float* pair =
-          sums_.data() + 2 * (static_cast<std::size_t>(k & (LANES - 1)) * bins() + static_cast<std::size_t>(c));
-      add_pair(pair, f[0], f[0] * v);
-      add_pair(pair + 2, f[1], f[1] * v);
-      add_pair(pair + 4, f[2], f[2] * v);
+      add_shares(lane + 2 * static_cast<std::size_t>(c), f, v);
+    };
+    int32_t k = 0;
+    for (; k + 1 < in.n; k += 2) {
+      share(k, lanes[0]);
+      share(k + 1, lanes[1]);
     }
+    if (k < in.n) share(k, lanes[0]);
   }
 
-  // One load, addition and store for the weight and intensity of a bin:
-  // the accesses of a bin match exactly, so the processor forwards a
-  // pending store straight to the next load of the same bin.
-  static void add_pair(float* pair, float weight, float intensity) {
+  using float4 = float __attribute__((vector_size(16)));
+  using int4 = int32_t __attribute__((vector_size(16)));
+
+  // Adds shares f[0 ... 2] and their products with v to the three pairs from
+  // `pair` on. The shares are read four at a time (the table keeps a spare
+  // share at its end), multiplied together and paired by shuffles.
+  static void add_shares(float* pair, const float* f, float v) {
+    float4 shares;
+    std::memcpy(&shares, f, sizeof shares);
+    const float4 products = shares * v;
+    const float4 low = __builtin_shuffle(shares, products, int4{0, 4, 1, 5});
+    const float4 high = __builtin_shuffle(shares, products, int4{2, 6, 3, 7});
+    add_pair(pair, low);
+    add_pair(pair + 2, __builtin_shuffle(low, int4{2, 3, 0, 1}));
+    add_pair(pair + 4, high);
+  }
+
+  // One load, addition and store for the weight and intensity of a bin
+  // (the first two elements of `share`): the accesses of a bin match
+  // exactly, so the processor forwards a pending store straight to the
+  // next load of the same bin.
+  static void add_pair(float* pair, float4 share) {
     float2 p;
     std::memcpy(&p, pair, sizeof p);
-    p += float2{weight, intensity};
+    p += float2{share[0], share[1]};
     std::memcpy(pair, &p, sizeof p);
   }
 
-  // The next pixel of the table's list of pixels shared one bin at a time.
-  void share_general(float v) {
-    const float* span = general_;
-    general_ += 4;
-    talvo::share_among_bins(v, span[0], span[1], span[2], span[3], nr_, na_, data_, data_stride_, weight_,
-                            weight_stride_);
+  // A pixel left out, masked, shared one bin at a time, or with a huge or
+  // not finite value.
+  void share_other(int32_t c, const float* f, float v, bool masked) {
+    if (c == SHARE_SKIP) return;
+    if (c == SHARE_GENERAL) {
+      const float* span = general_;
+      general_ += 4;
+      if (!masked)
+        talvo::share_among_bins(v, span[0], span[1], span[2], span[3], nr_, na_, data_, data_stride_, weight_,
+                                weight_stride_);
+      return;
+    }
+    if (!masked) share_extreme(c, f, v);
   }
 
   // A common pixel whose value is huge or not finite, straight into the
