@@ -392,6 +392,83 @@ bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi, bool p
   return true;
 }
 
+// A row of the table and of the image, pixel k at index k (three shares per
+// pixel).
+struct row_input {
+  const int32_t* column;
+  const float* shares;
+  const float* polarisation;  // with the polarisation correction only
+  const float* pixels;
+  const uint8_t* masks;       // with a mask only
+  int32_t n;
+};
+
+using float2 = float __attribute__((vector_size(8)));
+using float4 = float __attribute__((vector_size(16)));
+using int4 = int32_t __attribute__((vector_size(16)));
+
+// One load, addition and store for the weight and intensity of a bin (the
+// first two elements of `share`): the accesses of a bin match exactly, so
+// the processor forwards a pending store straight to the next load of the
+// same bin.
+inline void add_pair(float* pair, float4 share) {
+  float2 p;
+  std::memcpy(&p, pair, sizeof p);
+  p += float2{share[0], share[1]};
+  std::memcpy(pair, &p, sizeof p);
+}
+
+// Adds shares f[0 ... 2] and their products with v to the three pairs from
+// `pair` on. The shares are read four at a time (the table keeps a spare
+// share at its end), multiplied together and paired by shuffles.
+inline void add_shares(float* pair, const float* f, float v) {
+  float4 shares;
+  std::memcpy(&shares, f, sizeof shares);
+  const float4 products = shares * v;
+  const float4 low = __builtin_shuffle(shares, products, int4{0, 4, 1, 5});
+  const float4 high = __builtin_shuffle(shares, products, int4{2, 6, 3, 7});
+  add_pair(pair, low);
+  add_pair(pair + 2, __builtin_shuffle(low, int4{2, 3, 0, 1}));
+  add_pair(pair + 4, high);
+}
+
+// Adds the shares of the row's common pixels from pixel k on to the sums,
+// pixel k to lane k mod 2, so that neighbouring pixels, which often reach
+// the same bins, do not wait on each other's additions; a lane holds the
+// weight and the intensity of a bin side by side, so that one vector
+// addition updates both. Stops at the first pixel that is not common (left
+// out, masked, shared one bin at a time, or of a huge or not finite value)
+// and gives its index, or n. A copy for processors with wider vectors is
+// chosen at run time; it rounds every operation the same way.
+template <bool Polarise, bool Masked>
+TALVO_WIDE_VECTOR_COPY int32_t add_common(const row_input& in, int32_t k, float* lane0, float* lane1) {
+  const int32_t* const column = in.column;
+  const float* const shares = in.shares;
+  const float* const pixels = in.pixels;
+  auto common = [&](int32_t i, float* lane) {
+    const int32_t c = column[i];
+    float v = pixels[i];
+    if constexpr (Polarise) v *= in.polarisation[i];
+    bool other = (c < 0) | !(std::fabs(v) <= 1.0e30f);
+    if constexpr (Masked) other |= (in.masks[i] & 1u) != 0;
+    if (other) [[unlikely]]
+      return false;
+    add_shares(lane + 2 * static_cast<std::size_t>(c), shares + 3 * static_cast<std::size_t>(i), v);
+    return true;
+  };
+  const int32_t n = in.n;
+  if ((k & 1) != 0 && k < n) {
+    if (!common(k, lane1)) return k;
+    ++k;
+  }
+  for (; k + 1 < n; k += 2) {
+    if (!common(k, lane0)) return k;
+    if (!common(k + 1, lane1)) return k + 1;
+  }
+  if (k < n && !common(k, lane0)) return k;
+  return n;
+}
+
 // Shares the pixels of the region among the bins, a row at a time, from the
 // table. A pixel in one azimuth bin and at most three radial bins inside
 // the grid (nearly every pixel) adds its shares, in pixel order, to sums
@@ -425,18 +502,16 @@ class row_sharer {
                  polarise_ ? lut_.polarisation.data() + row : nullptr,
                  current_.data.data() + current_.index(roi.x_start, y),
                  current_.mask_defined ? current_.mask.data() + current_.index(roi.x_start, y) : nullptr, n};
-    using yes = std::true_type;
-    using no = std::false_type;
     if (in.polarisation != nullptr) {
       if (in.masks != nullptr)
-        add<yes, yes>(in);
+        add<true, true>(in);
       else
-        add<yes, no>(in);
+        add<true, false>(in);
     } else {
       if (in.masks != nullptr)
-        add<no, yes>(in);
+        add<false, true>(in);
       else
-        add<no, no>(in);
+        add<false, false>(in);
     }
   }
 
@@ -461,85 +536,25 @@ class row_sharer {
   }
 
  private:
-  using float2 = float __attribute__((vector_size(8)));
   static constexpr std::size_t LANES = 2;
   std::size_t bins() const { return static_cast<std::size_t>(nr_) * static_cast<std::size_t>(na_); }
 
-  // A row of the table and of the image, pixel k at index k (three shares
-  // per pixel).
-  struct row_input {
-    const int32_t* column;
-    const float* shares;
-    const float* polarisation;
-    const float* pixels;
-    const uint8_t* masks;
-    int32_t n;
-  };
-
-  // Adds the shares of the common pixels of a row to the sums, pixel k to
-  // lane k mod 2, so that neighbouring pixels, which often reach the same
-  // bins, do not wait on each other's additions. A lane holds the weight
-  // and the intensity of a bin side by side, so that one vector addition
-  // updates both. The other pixels go straight to the bins.
-  template <class Polarise, class Masked>
+  // The row's common pixels a run at a time, each run followed by the pixel
+  // that ended it, shared on its own.
+  template <bool Polarise, bool Masked>
   void add(const row_input& in) {
-    // Local copies: the additions store through float pointers, which the
-    // compiler would otherwise take as able to change the members.
-    float* const lanes[LANES] = {sums_.data(), sums_.data() + 2 * bins()};
-    const int32_t* const column = in.column;
-    const float* const shares = in.shares;
-    const float* const pixels = in.pixels;
-    auto share = [&](int32_t k, float* lane) {
-      const int32_t c = column[k];
-      float v = pixels[k];
-      if constexpr (Polarise::value) v *= in.polarisation[k];
-      bool other = (c < 0) | !(std::fabs(v) <= 1.0e30f);
-      if constexpr (Masked::value) other |= (in.masks[k] & 1u) != 0;
-      const float* f = shares + 3 * static_cast<std::size_t>(k);
-      if (other) [[unlikely]] {
-        share_other(c, f, v, Masked::value && (in.masks[k] & 1u) != 0);
-        return;
-      }
-      add_shares(lane + 2 * static_cast<std::size_t>(c), f, v);
-    };
-    int32_t k = 0;
-    for (; k + 1 < in.n; k += 2) {
-      share(k, lanes[0]);
-      share(k + 1, lanes[1]);
+    float* const lane0 = sums_.data();
+    float* const lane1 = sums_.data() + 2 * bins();
+    for (int32_t k = add_common<Polarise, Masked>(in, 0, lane0, lane1); k < in.n;
+         k = add_common<Polarise, Masked>(in, k + 1, lane0, lane1)) {
+      float v = in.pixels[k];
+      if constexpr (Polarise) v *= in.polarisation[k];
+      share_other(in.column[k], in.shares + 3 * static_cast<std::size_t>(k), v, Masked && (in.masks[k] & 1u) != 0);
     }
-    if (k < in.n) share(k, lanes[0]);
   }
 
-  using float4 = float __attribute__((vector_size(16)));
-  using int4 = int32_t __attribute__((vector_size(16)));
-
-  // Adds shares f[0 ... 2] and their products with v to the three pairs from
-  // `pair` on. The shares are read four at a time (the table keeps a spare
-  // share at its end), multiplied together and paired by shuffles.
-  static void add_shares(float* pair, const float* f, float v) {
-    float4 shares;
-    std::memcpy(&shares, f, sizeof shares);
-    const float4 products = shares * v;
-    const float4 low = __builtin_shuffle(shares, products, int4{0, 4, 1, 5});
-    const float4 high = __builtin_shuffle(shares, products, int4{2, 6, 3, 7});
-    add_pair(pair, low);
-    add_pair(pair + 2, __builtin_shuffle(low, int4{2, 3, 0, 1}));
-    add_pair(pair + 4, high);
-  }
-
-  // One load, addition and store for the weight and intensity of a bin
-  // (the first two elements of `share`): the accesses of a bin match
-  // exactly, so the processor forwards a pending store straight to the
-  // next load of the same bin.
-  static void add_pair(float* pair, float4 share) {
-    float2 p;
-    std::memcpy(&p, pair, sizeof p);
-    p += float2{share[0], share[1]};
-    std::memcpy(pair, &p, sizeof p);
-  }
-
-  // A pixel left out, masked, shared one bin at a time, or with a huge or
-  // not finite value.
+  // A pixel that is not common: left out, masked, shared one bin at a time,
+  // or with a huge or not finite value.
   void share_other(int32_t c, const float* f, float v, bool masked) {
     if (c == SHARE_SKIP) return;
     if (c == SHARE_GENERAL) {
