@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -432,14 +432,22 @@ inline void add_shares(float* pair, const float* f, float v) {
   add_pair(pair + 4, high);
 }
 
+// Asks for the memory `bytes` beyond p ahead of its use. A hint that never
+// faults, so it may reach past the end of an array; the address is formed
+// as an integer.
+inline void prefetch_ahead(const void* p, std::size_t bytes) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes));
+}
+
 // Adds the shares of the row's common pixels from pixel k on to the sums,
 // pixel k to lane k mod 2, so that neighbouring pixels, which often reach
 // the same bins, do not wait on each other's additions; a lane holds the
 // weight and the intensity of a bin side by side, so that one vector
 // addition updates both. Stops at the first pixel that is not common (left
 // out, masked, shared one bin at a time, or of a huge or not finite value)
-// and gives its index, or n. A copy for processors with wider vectors is
-// chosen at run time; it rounds every operation the same way.
+// and gives its index, or n. The three streams of the row are asked for a
+// little ahead. A copy for processors with wider vectors is chosen at run
+// time; it rounds every operation the same way.
 template <bool Polarise, bool Masked>
 TALVO_WIDE_VECTOR_COPY int32_t add_common(const row_input& in, int32_t k, float* lane0, float* lane1) {
   const int32_t* const column = in.column;
@@ -462,6 +470,9 @@ TALVO_WIDE_VECTOR_COPY int32_t add_common(const row_input& in, int32_t k, float*
     ++k;
   }
   for (; k + 1 < n; k += 2) {
+    prefetch_ahead(shares + 3 * static_cast<std::size_t>(k), 3072);
+    prefetch_ahead(column + k, 1024);
+    prefetch_ahead(pixels + k, 1024);
     if (!common(k, lane0)) return k;
     if (!common(k + 1, lane1)) return k + 1;
   }
