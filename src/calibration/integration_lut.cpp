@@ -138,7 +138,7 @@ float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, 
 
 // A pixel's entry in the sharing of a row: its first bin (azimuth row times
 // Nr plus radial bin, from 0) when it takes the common sharing, or one of:
-constexpr int32_t SHARE_SKIP = -1;     // not shared: masked, or a corner outside
+constexpr int32_t SHARE_SKIP = -1;     // not shared: a corner outside the limits
 constexpr int32_t SHARE_GENERAL = -2;  // shared one bin at a time
 
 // The azimuth that a corner on the beam centre borrows for its polarisation
@@ -344,26 +344,43 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
   }
 }
 
+// Fills the table, its rows split into blocks of threads of their own; the
+// blocks' lists of pixels shared one bin at a time are joined in block
+// order. False when memory for the work was not available.
 template <int ScanType>
-void fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
+bool fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
   const int32_t rows = roi.y_end - roi.y_start + 1;
   const int32_t blocks = std::max(1, std::min(threads, rows / 64));
   lut.azimuth.clear();
-  if (blocks == 1) {
-    fill_rows<ScanType>(lut, g, roi, roi.y_start, roi.y_end, lut.azimuth);
-    return;
+  try {
+    if (blocks == 1) {
+      fill_rows<ScanType>(lut, g, roi, roi.y_start, roi.y_end, lut.azimuth);
+      return true;
+    }
+    std::vector<std::vector<float>> general(static_cast<std::size_t>(blocks));
+    std::vector<char> filled(static_cast<std::size_t>(blocks), 0);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(blocks));
+    for (int32_t b = 0; b < blocks; ++b) {
+      const int32_t first = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
+      const int32_t last = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * (b + 1) / blocks) - 1;
+      std::vector<float>& list = general[static_cast<std::size_t>(b)];
+      char& done = filled[static_cast<std::size_t>(b)];
+      workers.emplace_back([&lut, &g, &roi, first, last, &list, &done] {
+        try {
+          fill_rows<ScanType>(lut, g, roi, first, last, list);
+          done = 1;
+        } catch (const std::bad_alloc&) {
+        }
+      });
+    }
+    for (std::thread& w : workers) w.join();
+    if (std::find(filled.begin(), filled.end(), 0) != filled.end()) return false;
+    for (const std::vector<float>& list : general) lut.azimuth.insert(lut.azimuth.end(), list.begin(), list.end());
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  std::vector<std::vector<float>> general(static_cast<std::size_t>(blocks));
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(blocks));
-  for (int32_t b = 0; b < blocks; ++b) {
-    const int32_t first = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
-    const int32_t last = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * (b + 1) / blocks) - 1;
-    std::vector<float>& list = general[static_cast<std::size_t>(b)];
-    workers.emplace_back([&lut, &g, &roi, first, last, &list] { fill_rows<ScanType>(lut, g, roi, first, last, list); });
-  }
-  for (std::thread& w : workers) w.join();
-  for (const std::vector<float>& list : general) lut.azimuth.insert(lut.azimuth.end(), list.begin(), list.end());
+  return true;
 }
 
 // Frees and allocates the per-pixel arrays for the region when its size or
@@ -653,19 +670,24 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
     int32_t threads = calibration_state().integration_threads;
     if (threads < 1) threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    bool filled = false;
     switch (scan_type) {
       case SCAN_RADIAL:
-        fill_table<SCAN_RADIAL>(lut, g, roi, threads);
+        filled = fill_table<SCAN_RADIAL>(lut, g, roi, threads);
         break;
       case SCAN_2THETA:
-        fill_table<SCAN_2THETA>(lut, g, roi, threads);
+        filled = fill_table<SCAN_2THETA>(lut, g, roi, threads);
         break;
       case SCAN_Q:
-        fill_table<SCAN_Q>(lut, g, roi, threads);
+        filled = fill_table<SCAN_Q>(lut, g, roi, threads);
         break;
       default:
-        fill_table<SCAN_D>(lut, g, roi, threads);
+        filled = fill_table<SCAN_D>(lut, g, roi, threads);
         break;
+    }
+    if (!filled) {
+      status_fail(status, TVO_BASE + 1002, POSITION);
+      return;
     }
     lut.experiment = experiment;
     lut.scan_type = scan_type;
