@@ -1,6 +1,6 @@
 #include "fileio/stream/pixel_conversion.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -56,6 +56,8 @@ inline float pixel_value(const uint8_t* src) {
   return static_cast<float>(v);
 }
 
+// One value at a time: the ends of a run, or a whole run on processors
+// without SSE2.
 template <typename T, typename U, bool Swap>
 void convert_plain(const uint8_t* __restrict src, std::size_t n, float* __restrict dst) {
   for (std::size_t k = 0; k < n; ++k) dst[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
