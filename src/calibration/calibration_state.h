@@ -15,15 +15,24 @@ namespace talvo {
 
 // ---- Integration ----------------------------------------------------------
 
-// The look-up table of the table re-binning: for every pixel corner of the
-// region it was built for, the corner's radial and azimuth positions in bin
-// units and its polarisation factor; and the inputs it was built from, so a
-// call with the same inputs reuses it.
+// The look-up table of the table re-binning: for every pixel of the region
+// it was built for, row by row, how it is shared among the bins; and the
+// inputs it was built from, so a call with the same inputs reuses it.
 struct INTEGRATION_LUT {
-  std::vector<float> azimuth;       // -1.0: the corner is outside the limits
+  // Per pixel: its first bin (azimuth row times Nr plus radial bin, from 0)
+  // when it lies in one azimuth bin and at most three radial bins inside
+  // the grid; -1 when a corner is outside the limits; -2 when it is shared
+  // one bin at a time.
+  std::vector<int32_t> first_bin;
+  // Per pixel: the shares of bins first ... first + 2 (-0.0 for a bin
+  // beyond the pixel's span).
   std::vector<float> radial;
-  std::vector<float> polarisation;  // 1 / polarisation factor
-  int64_t stride = 0;               // x_end + 1 of the region built for
+  // Per pixel, with the polarisation correction only: 1 / polarisation
+  // factor.
+  std::vector<float> polarisation;
+  // Per pixel shared one bin at a time, in pixel order: the ends of its
+  // radial and azimuth spans in bin units (low, high, low, high).
+  std::vector<float> azimuth;
   bool built = false;
   bool allocated = false;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -137,27 +137,42 @@ float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, 
   return 0.0f;
 }
 
-// Fills the table for the corners of rows j_first ... j_last; the radial
-// position formula is chosen once per build. Rows are independent but for
-// the azimuth a corner on the beam centre borrows, so any split of the rows
-// gives the same table. Each row is one branch-free pass over its corners,
-// which the compiler vectorises, and, with the polarisation correction, a
-// second pass in corner order that gives each corner its factor. A copy for
-// processors with wider vectors is chosen at run time; it rounds every
-// operation the same way.
+// A pixel's entry in the sharing of a row: its first bin (azimuth row times
+// Nr plus radial bin, from 0) when it takes the common sharing, or one of:
+constexpr int32_t SHARE_SKIP = -1;     // not shared: a corner outside the limits
+constexpr int32_t SHARE_GENERAL = -2;  // shared one bin at a time
+
+// The azimuth that a corner on the beam centre borrows for its polarisation
+// factor: that of the last corner before it, in the order of the build,
+// inside the limits and off the centre.
+struct borrowed_azimuth {
+  bool known = false;
+  float value = 0.0f;
+};
+
+// Fills the positions of the corners of row j (corner i at index
+// i - x_start) and, with the polarisation correction, their factors; the
+// radial position formula is chosen once per build. A position or factor
+// is written only for a corner inside the radial limits; the azimuth of a
+// corner outside is -1. Rows are independent but for the azimuth a corner
+// on the beam centre borrows, so any split of the rows gives the same
+// values. The row is one branch-free pass over its corners, which the
+// compiler vectorises, and, with the polarisation correction, a second pass
+// in corner order that gives each corner its factor. A copy for processors
+// with wider vectors is chosen at run time; it rounds every operation the
+// same way.
 template <int ScanType>
-TALVO_WIDE_VECTOR_COPY void fill_corners(INTEGRATION_LUT& lut, const corner_geometry& g,
-                                         const talvo::REGION_RECORD& roi, int32_t j_first, int32_t j_last) {
+TALVO_WIDE_VECTOR_COPY void fill_corner_row(const talvo::PARALLAX_TABLE& parallax_table, const corner_geometry& g,
+                                            const talvo::REGION_RECORD& roi, int32_t j, int32_t j_block,
+                                            float* __restrict az_out, float* __restrict rad_out,
+                                            float* __restrict pol_out, borrowed_azimuth& borrowed) {
   using namespace talvo;
   const EXPERIMENT_RECORD& e = g.e;
   const rebin_request& r = g.r;
   const scan_range& s = g.s;
   const float distance = e.sample_distance;
   const float wavelength = e.wavelength;
-  const bool polarise = e.correct_polarisation;
   const float factor = e.polarisation;
-  const bool parallax = r.parallax;
-  const PARALLAX_TABLE& parallax_table = lut.parallax_table;
   const tilt_frame frame = g.frame;
   const float x_beam = e.x_beam;
   const float x_pixel = e.x_pixel_size;
@@ -170,121 +185,59 @@ TALVO_WIDE_VECTOR_COPY void fill_corners(INTEGRATION_LUT& lut, const corner_geom
   const float azimuth_step = s.azimuth_step;
   const int32_t i_first = roi.x_start;
   const int32_t n = roi.x_end + 1 - i_first + 1;
-  bool azimuth_known = false;
-  float azimuth = 0.0f;
-  for (int32_t j = j_first; j <= j_last; ++j) {
-    const float dy = g.dy(j);
-    const bool dy_centre = std::fabs(dy) < 1.0e-8f;
-    const int64_t row = static_cast<int64_t>(j - 1) * lut.stride + (i_first - 1);
-    float* __restrict az_out = lut.azimuth.data() + row;
-    float* __restrict rad_out = lut.radial.data() + row;
-    for (int32_t k = 0; k < n; ++k) {
-      const float dx = (static_cast<float>(i_first + k - 1) - x_beam) * x_pixel;
-      const float radius = frame.equivalent_radius(dx, dy);
-      const bool inside = (radius >= inner) & (radius <= outer);
-      float position;
-      if constexpr (ScanType == SCAN_RADIAL) {
-        position = (radius - lower_end) / width;
+  const float dy = g.dy(j);
+  const bool dy_centre = std::fabs(dy) < 1.0e-8f;
+  for (int32_t k = 0; k < n; ++k) {
+    const float dx = (static_cast<float>(i_first + k - 1) - x_beam) * x_pixel;
+    const float radius = frame.equivalent_radius(dx, dy);
+    const bool inside = (radius >= inner) & (radius <= outer);
+    float position;
+    if constexpr (ScanType == SCAN_RADIAL) {
+      position = (radius - lower_end) / width;
+    } else {
+      const float a = rebin_two_theta(radius, distance);
+      if constexpr (ScanType == SCAN_2THETA) {
+        // The parallax shift, when asked for, is added in a pass of its own.
+        position = (a - lower_end + 0.0f) / width;
+      } else if constexpr (ScanType == SCAN_Q) {
+        position = (rebin_q(a, wavelength) - lower_end) / width;
       } else {
-        const float a = rebin_two_theta(radius, distance);
-        if constexpr (ScanType == SCAN_2THETA) {
-          // The parallax shift, when asked for, is added in a pass of its own.
-          position = (a - lower_end + 0.0f) / width;
-        } else if constexpr (ScanType == SCAN_Q) {
-          position = (rebin_q(a, wavelength) - lower_end) / width;
-        } else {
-          position = (rebin_d(a, wavelength) - lower_end) / width;
-        }
-      }
-      // Written only for corners inside the radial limits.
-      rad_out[k] = inside ? position : rad_out[k];
-      const bool centre = dy_centre & (std::fabs(dx) < 1.0e-8f);
-      const float absolute_azimuth = rebin_atan2(dy, dx);
-      float relative = absolute_azimuth - start;
-      relative = relative < 0.0f ? relative + REBIN_TWO_PI : relative;
-      relative = centre ? 0.0f : relative;
-      az_out[k] = inside & !(relative > azimuth_range) ? relative / azimuth_step : -1.0f;
-    }
-    if (ScanType == SCAN_2THETA && parallax) {
-      for (int32_t k = 0; k < n; ++k) {
-        const float radius = frame.equivalent_radius(g.dx(i_first + k), dy);
-        if (!g.inside(radius)) continue;
-        const float a = rebin_two_theta(radius, distance);
-        rad_out[k] = (a - lower_end + parallax_shift(parallax_table, a)) / width;
+        position = (rebin_d(a, wavelength) - lower_end) / width;
       }
     }
-    if (!polarise) continue;
-    // A corner on the beam centre takes the azimuth of the last corner
-    // inside the limits that had one.
-    float* pol_out = lut.polarisation.data() + row;
+    rad_out[k] = inside ? position : rad_out[k];
+    const bool centre = dy_centre & (std::fabs(dx) < 1.0e-8f);
+    const float absolute_azimuth = rebin_atan2(dy, dx);
+    float relative = absolute_azimuth - start;
+    relative = relative < 0.0f ? relative + REBIN_TWO_PI : relative;
+    relative = centre ? 0.0f : relative;
+    az_out[k] = inside & !(relative > azimuth_range) ? relative / azimuth_step : -1.0f;
+  }
+  if (ScanType == SCAN_2THETA && r.parallax) {
     for (int32_t k = 0; k < n; ++k) {
-      const float dx = g.dx(i_first + k);
-      const float radius = frame.equivalent_radius(dx, dy);
+      const float radius = frame.equivalent_radius(g.dx(i_first + k), dy);
       if (!g.inside(radius)) continue;
-      if (!corner_geometry::at_centre(dx, dy)) {
-        azimuth = rebin_atan2(dy, dx);
-        azimuth_known = true;
-      } else if (!azimuth_known) {
-        azimuth = azimuth_before(g, roi, j_first);
-        azimuth_known = true;
-      }
-      const float p = distance * distance / (radius * radius + distance * distance);
-      pol_out[k] = 1.0f / (((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f);
+      const float a = rebin_two_theta(radius, distance);
+      rad_out[k] = (a - lower_end + parallax_shift(parallax_table, a)) / width;
     }
   }
-}
-
-template <int ScanType>
-void fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
-  const int32_t rows = roi.y_end + 1 - roi.y_start + 1;
-  const int32_t blocks = std::max(1, std::min(threads, rows / 64));
-  if (blocks == 1) {
-    fill_corners<ScanType>(lut, g, roi, roi.y_start, roi.y_end + 1);
-    return;
+  if (pol_out == nullptr) return;
+  for (int32_t k = 0; k < n; ++k) {
+    const float dx = g.dx(i_first + k);
+    const float radius = frame.equivalent_radius(dx, dy);
+    if (!g.inside(radius)) continue;
+    if (!corner_geometry::at_centre(dx, dy)) {
+      borrowed.value = rebin_atan2(dy, dx);
+      borrowed.known = true;
+    } else if (!borrowed.known) {
+      borrowed.value = azimuth_before(g, roi, j_block);
+      borrowed.known = true;
+    }
+    const float azimuth = borrowed.value;
+    const float p = distance * distance / (radius * radius + distance * distance);
+    pol_out[k] = 1.0f / (((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f);
   }
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(blocks));
-  for (int32_t b = 0; b < blocks; ++b) {
-    const int32_t first = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
-    const int32_t last = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * (b + 1) / blocks) - 1;
-    workers.emplace_back([&lut, &g, &roi, first, last] { fill_corners<ScanType>(lut, g, roi, first, last); });
-  }
-  for (std::thread& w : workers) w.join();
 }
-
-// Frees and allocates the three arrays for the region when its size
-// changed; false when the memory is not available.
-bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi) {
-  const int64_t stride = static_cast<int64_t>(roi.x_end) + 1;
-  const std::size_t n = static_cast<std::size_t>(stride) * (static_cast<std::size_t>(roi.y_end) + 1);
-  if (lut.allocated && lut.stride == stride && lut.azimuth.size() == n) return true;
-  lut.azimuth.clear();
-  lut.radial.clear();
-  lut.polarisation.clear();
-  lut.azimuth.shrink_to_fit();
-  lut.radial.shrink_to_fit();
-  lut.polarisation.shrink_to_fit();
-  lut.allocated = false;
-  lut.stride = 0;
-  try {
-    lut.azimuth.assign(n, 0.0f);
-    lut.radial.assign(n, 0.0f);
-    lut.polarisation.assign(n, 0.0f);
-  } catch (const std::bad_alloc&) {
-    lut.azimuth = {};
-    lut.radial = {};
-    lut.polarisation = {};
-    return false;
-  }
-  lut.stride = stride;
-  lut.allocated = true;
-  return true;
-}
-
-// A pixel's entry in the sharing of a row: its first bin (azimuth row times
-// Nr plus radial bin, from 0) when it takes the common sharing, or one of:
-constexpr int32_t SHARE_SKIP = -1;     // not shared: masked, or a corner outside
-constexpr int32_t SHARE_GENERAL = -2;  // shared one bin at a time
 
 // rebin_first_bin for a finite position, written with min and max so that a
 // loop over it needs no branches.
@@ -292,35 +245,34 @@ inline int32_t first_share_bin(float position, int32_t n) {
   return static_cast<int32_t>(std::min(std::max(position, -1.0f), static_cast<float>(n) + 1.0f)) + 1;
 }
 
-// For the n pixels of a row (pixel k at index k of every array): its entry
-// and, for bins first ... first + 2, its share and that share times its
-// value, side by side. Branch-free, so that the compiler vectorises
-// it; a second copy for processors with wider vectors is chosen at run time.
-// Both give the same results: every operation is rounded the same way.
-template <bool Polarise, bool Masked>
-TALVO_WIDE_VECTOR_COPY void prepare_row(const float* __restrict az0, const float* __restrict az1,
-                                        const float* __restrict rad0, const float* __restrict rad1,
-                                        const float* __restrict pol, const float* __restrict pixels,
-                                        const uint8_t* __restrict masks, int32_t* __restrict column,
-                                        float* __restrict s0, float* __restrict s1, float* __restrict s2, int32_t n,
-                                        int32_t nr, int32_t na) {
+// For the n pixels of a row, from the corners of the row below it and of
+// the row above (pixel k spans corner k of the one and corner k + 1 of the
+// other): its first bin, or SHARE_SKIP or SHARE_GENERAL, and the shares of
+// bins first ... first + 2 as the general sharing forms them. A bin beyond
+// the pixel's span gets a share of -0.0, which adds nothing to a bin and
+// tells the span when the pixel's value is not finite. Branch-free, so
+// that the compiler vectorises it; a second copy for processors with wider
+// vectors is chosen at run time. Both give the same results: every
+// operation is rounded the same way.
+TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const float* __restrict az1,
+                                         const float* __restrict rad0, const float* __restrict rad1,
+                                         int32_t* __restrict column, float* __restrict shares, int32_t n, int32_t nr,
+                                         int32_t na) {
   for (int32_t k = 0; k < n; ++k) {
     const float a0 = az0[k];
-    const float a1 = az1[k];
-    bool wanted = (a0 >= 0.0f) & (a1 >= 0.0f);
-    if constexpr (Masked) wanted = wanted & ((masks[k] & 1u) == 0);
-    float v = pixels[k];
-    if constexpr (Polarise) v *= pol[k];
+    const float a1 = az1[k + 1];
+    const bool wanted = (a0 >= 0.0f) & (a1 >= 0.0f);
     const float r0 = rad0[k];
-    const float r1 = rad1[k];
+    const float r1 = rad1[k + 1];
     const float L = std::min(r0, r1);
     const float U = std::max(r0, r1);
     const float La = std::min(a0, a1);
     const float Ua = std::max(a0, a1);
-    // Moderate finite ends and value and a width well above zero; any
-    // other pixel goes to the general sharing, which handles them all.
+    // Moderate finite ends and a width well above zero; any other pixel
+    // goes to the general sharing, which handles them all. The pixel's
+    // value is checked when it is shared.
     const bool plain =
-        (std::fabs(L) + std::fabs(U) + std::fabs(La) + std::fabs(Ua) + std::fabs(v) <= 1.0e30f) & (U - L >= 1.0e-30f);
+        (std::fabs(L) + std::fabs(U) + std::fabs(La) + std::fabs(Ua) <= 1.0e30f) & (U - L >= 1.0e-30f);
     const float Ls = plain ? L : 0.0f;
     const float Us = plain ? U : 1.0f;
     const float Las = plain ? La : 0.0f;
@@ -332,34 +284,228 @@ TALVO_WIDE_VECTOR_COPY void prepare_row(const float* __restrict az0, const float
     const float inverse_width = 1.0f / (Us - Ls);
     const int32_t span = hi - lo;
     const bool fast = plain & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) & (span <= 2) & (lo + 2 <= nr);
-    // The shares of bins lo, lo + 1 and lo + 2 as the general sharing
-    // forms them; a bin beyond the span gets +0.
     const float first = static_cast<float>(lo);
     const float next = first + 1.0f;
     const float f0 = talvo::rebin_at_most_one((first - Ls) * inverse_width);
-    const float f1 =
-        talvo::rebin_at_most_one(((Us < next ? Us : next) - first) * inverse_width) * static_cast<float>(span >= 1);
-    const float f2 = talvo::rebin_at_most_one((Us - next) * inverse_width) * static_cast<float>(span == 2);
-    s0[2 * k] = f0;
-    s0[2 * k + 1] = f0 * v;
-    s1[2 * k] = f1;
-    s1[2 * k + 1] = f1 * v;
-    s2[2 * k] = f2;
-    s2[2 * k + 1] = f2 * v;
+    const float f1 = talvo::rebin_at_most_one(((Us < next ? Us : next) - first) * inverse_width);
+    const float f2 = talvo::rebin_at_most_one((Us - next) * inverse_width);
+    // A pixel left out keeps no shares, so that the table does not depend
+    // on corners outside the limits.
+    const float keep = wanted ? 1.0f : 0.0f;
+    const float g1 = span >= 1 ? f1 : -0.0f;
+    const float g2 = span == 2 ? f2 : -0.0f;
+    shares[3 * k] = f0 * keep;
+    shares[3 * k + 1] = g1 * keep;
+    shares[3 * k + 2] = g2 * keep;
     column[k] = !wanted ? SHARE_SKIP : (fast ? (lo_a - 1) * nr + (lo - 1) : SHARE_GENERAL);
   }
 }
 
-// Shares the pixels of the table's rows among the bins in two passes per
-// row. The first pass reads the table and works out, for every pixel, its
-// first bin and its up to three radial shares when it lies in one azimuth
-// bin and at most three radial bins inside the grid (nearly every pixel);
-// it has no stores to the bins, so its pixels overlap. The second pass adds
-// these shares, in pixel order, to sums kept apart from the bins, and
-// shares any other pixel one bin at a time straight into the bins. The
-// sums are added to the bins at the end. The order of every addition is
-// fixed by the pixels' order alone, so a run gives the same bins every
-// time; they differ from adding one pixel at a time only by rounding.
+// Fills the table for the pixel rows y_first ... y_last from the corners of
+// rows y_first ... y_last + 1, computed a row at a time; the spans of the
+// pixels shared one bin at a time go to `general`, in pixel order.
+template <int ScanType>
+void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t y_first,
+               int32_t y_last, std::vector<float>& general) {
+  const int32_t n = roi.x_end - roi.x_start + 1;
+  const std::size_t corners = static_cast<std::size_t>(n) + 1;
+  const bool polarise = g.e.correct_polarisation;
+  std::vector<float> az_below(corners, -1.0f), az_above(corners, -1.0f);
+  std::vector<float> rad_below(corners, 0.0f), rad_above(corners, 0.0f);
+  std::vector<float> pol_below(polarise ? corners : 0, 0.0f), pol_above(polarise ? corners : 0, 0.0f);
+  borrowed_azimuth borrowed;
+  auto fill = [&](int32_t j, std::vector<float>& az, std::vector<float>& rad, std::vector<float>& pol) {
+    fill_corner_row<ScanType>(lut.parallax_table, g, roi, j, y_first, az.data(), rad.data(),
+                              polarise ? pol.data() : nullptr, borrowed);
+  };
+  fill(y_first, az_below, rad_below, pol_below);
+  const int32_t nr = g.r.radial_bins;
+  const int32_t na = g.r.azimuth_bins;
+  for (int32_t y = y_first; y <= y_last; ++y) {
+    fill(y + 1, az_above, rad_above, pol_above);
+    const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
+    int32_t* column = lut.first_bin.data() + row;
+    classify_row(az_below.data(), az_above.data(), rad_below.data(), rad_above.data(), column,
+                 lut.radial.data() + 3 * row, n, nr, na);
+    if (polarise) {
+      float* pol = lut.polarisation.data() + row;
+      for (int32_t k = 0; k < n; ++k) pol[k] = column[k] == SHARE_SKIP ? 0.0f : pol_below[k];
+    }
+    for (int32_t k = 0; k < n; ++k) {
+      if (column[k] != SHARE_GENERAL) continue;
+      const float a0 = az_below[k];
+      const float a1 = az_above[k + 1];
+      const float r0 = rad_below[k];
+      const float r1 = rad_above[k + 1];
+      general.insert(general.end(), {std::min(r0, r1), std::max(r0, r1), std::min(a0, a1), std::max(a0, a1)});
+    }
+    std::swap(az_below, az_above);
+    std::swap(rad_below, rad_above);
+    std::swap(pol_below, pol_above);
+  }
+}
+
+// Fills the table, its rows split into blocks of threads of their own; the
+// blocks' lists of pixels shared one bin at a time are joined in block
+// order. False when memory for the work was not available.
+template <int ScanType>
+bool fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
+  const int32_t rows = roi.y_end - roi.y_start + 1;
+  const int32_t blocks = std::max(1, std::min(threads, rows / 64));
+  lut.azimuth.clear();
+  try {
+    if (blocks == 1) {
+      fill_rows<ScanType>(lut, g, roi, roi.y_start, roi.y_end, lut.azimuth);
+      return true;
+    }
+    std::vector<std::vector<float>> general(static_cast<std::size_t>(blocks));
+    std::vector<char> filled(static_cast<std::size_t>(blocks), 0);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(blocks));
+    for (int32_t b = 0; b < blocks; ++b) {
+      const int32_t first = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
+      const int32_t last = roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * (b + 1) / blocks) - 1;
+      std::vector<float>& list = general[static_cast<std::size_t>(b)];
+      char& done = filled[static_cast<std::size_t>(b)];
+      workers.emplace_back([&lut, &g, &roi, first, last, &list, &done] {
+        try {
+          fill_rows<ScanType>(lut, g, roi, first, last, list);
+          done = 1;
+        } catch (const std::bad_alloc&) {
+        }
+      });
+    }
+    for (std::thread& w : workers) w.join();
+    if (std::find(filled.begin(), filled.end(), 0) != filled.end()) return false;
+    for (const std::vector<float>& list : general) lut.azimuth.insert(lut.azimuth.end(), list.begin(), list.end());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// Frees and allocates the per-pixel arrays for the region when its size or
+// the polarisation correction changed; false when the memory is not
+// available.
+bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi, bool polarise) {
+  const std::size_t n = static_cast<std::size_t>(roi.x_end - roi.x_start + 1) *
+                        static_cast<std::size_t>(roi.y_end - roi.y_start + 1);
+  if (lut.allocated && lut.first_bin.size() == n && lut.polarisation.size() == (polarise ? n : 0)) return true;
+  lut.first_bin = {};
+  lut.radial = {};
+  lut.polarisation = {};
+  lut.azimuth = {};
+  lut.allocated = false;
+  try {
+    lut.first_bin.assign(n, SHARE_SKIP);
+    lut.radial.assign(3 * n + 1, 0.0f);  // a spare share read with the last pixel's
+    lut.polarisation.assign(polarise ? n : 0, 0.0f);
+  } catch (const std::bad_alloc&) {
+    lut.first_bin = {};
+    lut.radial = {};
+    lut.polarisation = {};
+    return false;
+  }
+  lut.allocated = true;
+  return true;
+}
+
+// A row of the table and of the image, pixel k at index k (three shares per
+// pixel).
+struct row_input {
+  const int32_t* column;
+  const float* shares;
+  const float* polarisation;  // with the polarisation correction only
+  const float* pixels;
+  const uint8_t* masks;       // with a mask only
+  int32_t n;
+};
+
+using float2 = float __attribute__((vector_size(8)));
+using float4 = float __attribute__((vector_size(16)));
+using int4 = int32_t __attribute__((vector_size(16)));
+
+// One load, addition and store for the weight and intensity of a bin (the
+// first two elements of `share`): the accesses of a bin match exactly, so
+// the processor forwards a pending store straight to the next load of the
+// same bin.
+inline void add_pair(float* pair, float4 share) {
+  float2 p;
+  std::memcpy(&p, pair, sizeof p);
+  p += float2{share[0], share[1]};
+  std::memcpy(pair, &p, sizeof p);
+}
+
+// Adds shares f[0 ... 2] and their products with v to the three pairs from
+// `pair` on. The shares are read four at a time (the table keeps a spare
+// share at its end), multiplied together and paired by shuffles.
+inline void add_shares(float* pair, const float* f, float v) {
+  float4 shares;
+  std::memcpy(&shares, f, sizeof shares);
+  const float4 products = shares * v;
+  const float4 low = __builtin_shuffle(shares, products, int4{0, 4, 1, 5});
+  const float4 high = __builtin_shuffle(shares, products, int4{2, 6, 3, 7});
+  add_pair(pair, low);
+  add_pair(pair + 2, __builtin_shuffle(low, int4{2, 3, 0, 1}));
+  add_pair(pair + 4, high);
+}
+
+// Asks for the memory `bytes` beyond p ahead of its use. A hint that never
+// faults, so it may reach past the end of an array; the address is formed
+// as an integer.
+inline void prefetch_ahead(const void* p, std::size_t bytes) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes));
+}
+
+// Adds the shares of the row's common pixels from pixel k on to the sums,
+// pixel k to lane k mod 2, so that neighbouring pixels, which often reach
+// the same bins, do not wait on each other's additions; a lane holds the
+// weight and the intensity of a bin side by side, so that one vector
+// addition updates both. Stops at the first pixel that is not common (left
+// out, masked, shared one bin at a time, or of a huge or not finite value)
+// and gives its index, or n. The three streams of the row are asked for a
+// little ahead. A copy for processors with wider vectors is chosen at run
+// time; it rounds every operation the same way.
+template <bool Polarise, bool Masked>
+TALVO_WIDE_VECTOR_COPY int32_t add_common(const row_input& in, int32_t k, float* lane0, float* lane1) {
+  const int32_t* const column = in.column;
+  const float* const shares = in.shares;
+  const float* const pixels = in.pixels;
+  auto common = [&](int32_t i, float* lane) {
+    const int32_t c = column[i];
+    float v = pixels[i];
+    if constexpr (Polarise) v *= in.polarisation[i];
+    bool other = (c < 0) | !(std::fabs(v) <= 1.0e30f);
+    if constexpr (Masked) other |= (in.masks[i] & 1u) != 0;
+    if (other) [[unlikely]]
+      return false;
+    add_shares(lane + 2 * static_cast<std::size_t>(c), shares + 3 * static_cast<std::size_t>(i), v);
+    return true;
+  };
+  const int32_t n = in.n;
+  if ((k & 1) != 0 && k < n) {
+    if (!common(k, lane1)) return k;
+    ++k;
+  }
+  for (; k + 1 < n; k += 2) {
+    prefetch_ahead(shares + 3 * static_cast<std::size_t>(k), 3072);
+    prefetch_ahead(column + k, 1024);
+    prefetch_ahead(pixels + k, 1024);
+    if (!common(k, lane0)) return k;
+    if (!common(k + 1, lane1)) return k + 1;
+  }
+  if (k < n && !common(k, lane0)) return k;
+  return n;
+}
+
+// Shares the pixels of the region among the bins, a row at a time, from the
+// table. A pixel in one azimuth bin and at most three radial bins inside
+// the grid (nearly every pixel) adds its shares, in pixel order, to sums
+// kept apart from the bins; any other pixel is shared one bin at a time
+// straight into the bins. The sums are added to the bins at the end. The
+// order of every addition is fixed by the pixels' order alone, so a run
+// gives the same bins every time; they differ from adding one pixel at a
+// time only by rounding.
 class row_sharer {
  public:
   row_sharer(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, int32_t nr, int32_t na,
@@ -372,75 +518,32 @@ class row_sharer {
         data_(data),
         data_stride_(data_stride),
         weight_(weight),
-        weight_stride_(weight_stride) {
-    const std::size_t n = static_cast<std::size_t>(current.roi.x_end - current.roi.x_start + 1);
-    column_.resize(n);
-    s0_.resize(2 * n);
-    s1_.resize(2 * n);
-    s2_.resize(2 * n);
+        weight_stride_(weight_stride),
+        general_(lut.azimuth.data()) {
     sums_.assign(2 * LANES * bins(), 0.0f);
   }
 
   void share_row(int32_t y) {
-    prepare(y);
-    add(y);
-  }
-
- private:
-  void prepare(int32_t y) {
-    const int64_t lower = static_cast<int64_t>(y - 1) * lut_.stride;
-    const int32_t x0 = current_.roi.x_start;
-    const int32_t n = current_.roi.x_end - x0 + 1;
-    // Pixel x reads corner x - 1 of its row and corner x + 1 of the next.
-    const float* az0 = lut_.azimuth.data() + lower + x0 - 1;
-    const float* az1 = lut_.azimuth.data() + lower + lut_.stride + x0;
-    const float* rad0 = lut_.radial.data() + lower + x0 - 1;
-    const float* rad1 = lut_.radial.data() + lower + lut_.stride + x0;
-    const float* pol = lut_.polarisation.data() + lower + x0 - 1;
-    const float* pixels = current_.data.data() + current_.index(x0, y);
-    const uint8_t* masks = current_.mask_defined ? current_.mask.data() + current_.index(x0, y) : nullptr;
-    auto run = [&](auto polarise, auto masked) {
-      prepare_row<decltype(polarise)::value, decltype(masked)::value>(
-          az0, az1, rad0, rad1, pol, pixels, masks, column_.data(), s0_.data(), s1_.data(), s2_.data(), n, nr_, na_);
-    };
-    using yes = std::true_type;
-    using no = std::false_type;
-    if (polarise_) {
-      if (masks != nullptr)
-        run(yes{}, yes{});
-      else
-        run(yes{}, no{});
-    } else {
-      if (masks != nullptr)
-        run(no{}, yes{});
-      else
-        run(no{}, no{});
-    }
-  }
-
-  // Adds the shares of the common pixels of row y to the sums, pixel k to
-  // lane k mod LANES, so that neighbouring pixels, which often reach the
-  // same bins, do not wait on each other's additions. A lane holds the
-  // weight and the intensity of a bin side by side, so that one vector
-  // addition updates both. The other pixels go straight to the bins.
-  void add(int32_t y) {
     const talvo::REGION_RECORD& roi = current_.roi;
     const int32_t n = roi.x_end - roi.x_start + 1;
-    for (int32_t k = 0; k < n; ++k) {
-      const int32_t c = column_[k];
-      if (c < 0) {
-        if (c == SHARE_GENERAL) share_general(roi.x_start + k, y);
-        continue;
-      }
-      float* pair =
-          sums_.data() + 2 * (static_cast<std::size_t>(k & (LANES - 1)) * bins() + static_cast<std::size_t>(c));
-      add_pair(pair, s0_.data() + 2 * k);
-      add_pair(pair + 2, s1_.data() + 2 * k);
-      add_pair(pair + 4, s2_.data() + 2 * k);
+    const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
+    row_input in{lut_.first_bin.data() + row, lut_.radial.data() + 3 * row,
+                 polarise_ ? lut_.polarisation.data() + row : nullptr,
+                 current_.data.data() + current_.index(roi.x_start, y),
+                 current_.mask_defined ? current_.mask.data() + current_.index(roi.x_start, y) : nullptr, n};
+    if (in.polarisation != nullptr) {
+      if (in.masks != nullptr)
+        add<true, true>(in);
+      else
+        add<true, false>(in);
+    } else {
+      if (in.masks != nullptr)
+        add<false, true>(in);
+      else
+        add<false, false>(in);
     }
   }
 
- public:
   // Adds the sums of the common pixels to the bins, the lanes in order.
   void finish() {
     const float* pair = sums_.data();
@@ -462,34 +565,64 @@ class row_sharer {
   }
 
  private:
-  using float2 = float __attribute__((vector_size(8)));
   static constexpr std::size_t LANES = 2;
   std::size_t bins() const { return static_cast<std::size_t>(nr_) * static_cast<std::size_t>(na_); }
 
-  // One load, addition and store for the weight and intensity of a bin:
-  // the accesses of a bin match exactly, so the processor forwards a
-  // pending store straight to the next load of the same bin.
-  static void add_pair(float* pair, const float* share) {
-    float2 p;
-    float2 q;
-    std::memcpy(&p, pair, sizeof p);
-    std::memcpy(&q, share, sizeof q);
-    p += q;
-    std::memcpy(pair, &p, sizeof p);
+  // The row's common pixels a run at a time, each run followed by the pixel
+  // that ended it, shared on its own.
+  template <bool Polarise, bool Masked>
+  void add(const row_input& in) {
+    float* const lane0 = sums_.data();
+    float* const lane1 = sums_.data() + 2 * bins();
+    for (int32_t k = add_common<Polarise, Masked>(in, 0, lane0, lane1); k < in.n;
+         k = add_common<Polarise, Masked>(in, k + 1, lane0, lane1)) {
+      float v = in.pixels[k];
+      if constexpr (Polarise) v *= in.polarisation[k];
+      share_other(in.column[k], in.shares + 3 * static_cast<std::size_t>(k), v, Masked && (in.masks[k] & 1u) != 0);
+    }
   }
 
-  // A pixel outside the common case, shared one bin at a time.
-  void share_general(int32_t x, int32_t y) {
-    const int64_t lower = static_cast<int64_t>(y - 1) * lut_.stride;
-    const int64_t upper = lower + lut_.stride;
-    const float a0 = lut_.azimuth[lower + x - 1];
-    const float a1 = lut_.azimuth[upper + x];
-    const float r0 = lut_.radial[lower + x - 1];
-    const float r1 = lut_.radial[upper + x];
-    float v = current_.data[current_.index(x, y)];
-    if (polarise_) v *= lut_.polarisation[lower + x - 1];
-    talvo::share_among_bins(v, std::min(r0, r1), std::max(r0, r1), std::min(a0, a1), std::max(a0, a1), nr_, na_, data_,
-                            data_stride_, weight_, weight_stride_);
+  // A pixel that is not common: left out, masked, shared one bin at a time,
+  // or with a huge or not finite value.
+  void share_other(int32_t c, const float* f, float v, bool masked) {
+    if (c == SHARE_SKIP) return;
+    if (c == SHARE_GENERAL) {
+      const float* span = general_;
+      general_ += 4;
+      if (!masked)
+        talvo::share_among_bins(v, span[0], span[1], span[2], span[3], nr_, na_, data_, data_stride_, weight_,
+                                weight_stride_);
+      return;
+    }
+    if (!masked) share_extreme(c, f, v);
+  }
+
+  // A common pixel whose value is huge or not finite, straight into the
+  // bins as the general sharing does it: a finite value takes the three
+  // shares; otherwise only the bins of the pixel's span are touched, and a
+  // span within one bin takes all of the pixel.
+  void share_extreme(int32_t c, const float* f, float v) {
+    const int32_t j = c / nr_;
+    const int32_t i = c % nr_;
+    float* weight_row = weight_ + j * weight_stride_ + i;
+    float* data_row = data_ + j * data_stride_ + i;
+    if (std::isfinite(v)) {
+      for (int32_t b = 0; b < 3; ++b) {
+        weight_row[b] += f[b];
+        data_row[b] += f[b] * v;
+      }
+      return;
+    }
+    if (std::signbit(f[1])) {
+      weight_row[0] += 1.0f;
+      data_row[0] += v;
+      return;
+    }
+    const int32_t last = std::signbit(f[2]) ? 1 : 2;
+    for (int32_t b = 0; b <= last; ++b) {
+      weight_row[b] += f[b];
+      data_row[b] += f[b] * v;
+    }
   }
 
   const INTEGRATION_LUT& lut_;
@@ -501,10 +634,7 @@ class row_sharer {
   int64_t data_stride_;
   float* weight_;
   int64_t weight_stride_;
-  std::vector<int32_t> column_;
-  // Per pixel, for bins first ... first + 2: the share and the share of the
-  // intensity, side by side.
-  std::vector<float> s0_, s1_, s2_;
+  const float* general_;     // the spans of the next pixel shared one bin at a time
   std::vector<float> sums_;  // per bin of the common pixels: weight, intensity
 };
 
@@ -532,7 +662,7 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
   float start_cpu = 0.0f;
   if (!table_fits(lut, experiment, request, roi)) {
     lut.built = false;
-    if (!allocated_for(lut, roi)) {
+    if (!allocated_for(lut, roi, experiment.correct_polarisation)) {
       status_fail(status, TVO_BASE + 1002, POSITION);
       return;
     }
@@ -541,19 +671,24 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
     int32_t threads = calibration_state().integration_threads;
     if (threads < 1) threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    bool filled = false;
     switch (scan_type) {
       case SCAN_RADIAL:
-        fill_table<SCAN_RADIAL>(lut, g, roi, threads);
+        filled = fill_table<SCAN_RADIAL>(lut, g, roi, threads);
         break;
       case SCAN_2THETA:
-        fill_table<SCAN_2THETA>(lut, g, roi, threads);
+        filled = fill_table<SCAN_2THETA>(lut, g, roi, threads);
         break;
       case SCAN_Q:
-        fill_table<SCAN_Q>(lut, g, roi, threads);
+        filled = fill_table<SCAN_Q>(lut, g, roi, threads);
         break;
       default:
-        fill_table<SCAN_D>(lut, g, roi, threads);
+        filled = fill_table<SCAN_D>(lut, g, roi, threads);
         break;
+    }
+    if (!filled) {
+      status_fail(status, TVO_BASE + 1002, POSITION);
+      return;
     }
     lut.experiment = experiment;
     lut.scan_type = scan_type;

@@ -447,3 +447,74 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
 
 }  // namespace
 }  // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+// A scan of bins about half a pixel wide, so that pixels in the middle of
+// the scan take the common sharing and pixels near its ends, or spanning
+// more bins, are shared one bin at a time; intensities are conserved so
+// that the values are the plain sums.
+constexpr float EXTREME_INNER = 0.0005f;
+constexpr float EXTREME_OUTER = 0.0025f;
+constexpr int32_t EXTREME_BINS = 40;
+
+scan_result conserved_scan(const IMAGE_RECORD& image) {
+  return integrate(rebinning::lut, image, geometry(0.1f, 30.3f, 29.7f, 0.2f, 0.05f), SCAN_2THETA, EXTREME_INNER,
+                   EXTREME_OUTER, EXTREME_BINS, 0.0f, true);
+}
+
+// The bins whose value differs from the reference scan.
+std::vector<int> bins_changed(const scan_result& scan, const scan_result& reference) {
+  std::vector<int> changed;
+  for (int i = 0; i < EXTREME_BINS; ++i)
+    if (!(scan.values[i] == reference.values[i])) changed.push_back(i);
+  return changed;
+}
+
+// A pixel whose value is not finite or beyond 1e30 reaches exactly the
+// bins that a moderate value in its place changes, whichever way the pixel
+// is shared.
+TEST(RebinningTable, ExtremeValuesReachOnlyTheBinsOfTheirPixel) {
+  const IMAGE_RECORD base = filled_image(60, 60, 1.0f);
+  const scan_result reference = conserved_scan(base);
+  struct Pixel {
+    int32_t x, y;
+  };
+  // Two that take the common sharing, over three bins and over two, and
+  // two that span more bins or lie near the scan's end.
+  for (const Pixel p : {Pixel{45, 31}, Pixel{38, 8}, Pixel{35, 38}, Pixel{14, 48}}) {
+    IMAGE_RECORD image = base;
+    image.data[image.index(p.x, p.y)] = 1000.0f;
+    const std::vector<int> expected = bins_changed(conserved_scan(image), reference);
+    ASSERT_FALSE(expected.empty()) << p.x << "," << p.y;
+    for (float v : {INFINITY, -INFINITY, NAN, 3.0e38f, 2.0e30f, -1.5e31f}) {
+      image.data[image.index(p.x, p.y)] = v;
+      EXPECT_EQ(bins_changed(conserved_scan(image), reference), expected) << p.x << "," << p.y << " value " << v;
+    }
+  }
+}
+
+// Masked pixels add no intensity, wherever they lie: the conserved scan
+// equals that of the image with the masked pixels at zero and no mask.
+TEST(RebinningTable, MaskedPixelsAreLeftOutWhereverTheyLie) {
+  IMAGE_RECORD masked = filled_image(60, 60, 0.0f);
+  masked.mask_defined = true;
+  IMAGE_RECORD zeroed = masked;
+  zeroed.mask_defined = false;
+  for (int32_t y = 1; y <= 60; ++y) {
+    for (int32_t x = 1; x <= 60; ++x) {
+      const std::size_t k = masked.index(x, y);
+      const bool out = (x + 2 * y) % 3 == 0;
+      masked.data[k] = out ? 5.0e6f : static_cast<float>((x * 7 + y * 3) % 11);
+      masked.mask[k] = out ? 1 : 0;
+      zeroed.data[k] = out ? 0.0f : masked.data[k];
+    }
+  }
+  const scan_result a = conserved_scan(masked);
+  const scan_result b = conserved_scan(zeroed);
+  EXPECT_EQ(a.values, b.values);
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -173,6 +173,29 @@ TEST_F(MarInput, OlderFormatFilesAreReadUnpackedAndPacked) {
   }
 }
 
+// The older format into a record wider and taller than the image: the
+// elements beyond the image keep the record's values, read after read (each
+// record's values differ from those its scratch array last held).
+TEST_F(MarInput, OlderFormatKeepsWhatLiesBeyondTheImage) {
+  NEED_DETECTOR_FILES();
+  float fill = 0.0f;
+  for (const char* name : {"old_le.image", "old_be.image", "old_le.image", "old_packed_le.pck"}) {
+    const bool packed = std::string(name).ends_with(".pck");
+    IMAGE_RECORD data = make_record(1203, 6, false);
+    fill -= 100000.0f;
+    for (std::size_t i = 0; i < data.data.size(); ++i) data.data[i] = fill - static_cast<float>(i);
+    const IMAGE_RECORD before = data;
+    EXPERIMENT_RECORD experiment;
+    ConsoleCapture console;
+    ASSERT_EQ(read(path(name), data, experiment, packed), 0) << name;
+    EXPECT_EQ(data.size.x, 1200);
+    EXPECT_EQ(data.size.y, 4);
+    for (int32_t y = 1; y <= 6; ++y)
+      for (int32_t x = 1; x <= 1203; ++x)
+        if (x > 1200 || y > 4) ASSERT_EQ(at(data, x, y), at(before, x, y)) << name << " " << x << "," << y;
+  }
+}
+
 // Damaged files: each gives its message, a failed input with the status
 // good, and leaves the data record as it was.
 TEST_F(MarInput, DamagedFilesLeaveTheDataAsTheyWere) {

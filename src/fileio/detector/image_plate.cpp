@@ -340,8 +340,9 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
     written = {layout.columns, layout.rows};
   }
   // Elements the image did not fill keep the record's values (before the
-  // overflow pixels are set).
-  talvo::copy_beyond_image(image.dim, written, image.data, data);
+  // overflow pixels are set). Unpacked rows fill exactly the image's size,
+  // beyond which the commit copies the record's values anyway.
+  if (packed) talvo::copy_beyond_image(image.dim, written, image.data, data);
 
   const int64_t pixels = static_cast<int64_t>(size_x) * size_y;
   std::vector<int32_t> record(static_cast<std::size_t>(size_x) / 2);

@@ -1,6 +1,6 @@
 #include "fileio/stream/pixel_conversion.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -13,10 +13,6 @@
 namespace talvo {
 
 namespace {
-
-// Pixels converted at a time: 16 KiB of reals, well inside the first-level
-// cache.
-constexpr std::size_t kBlock = 4096;
 
 // Stores n values, given as their bytes, in address order. On processors
 // with SSE2 the aligned part goes with 16-byte stores that bypass the
@@ -60,15 +56,11 @@ inline float pixel_value(const uint8_t* src) {
   return static_cast<float>(v);
 }
 
-// A block into values: runs of a fixed length, loops that the compiler
-// vectorises even under its cheapest cost model, then the rest.
+// One value at a time: the ends of a run, or a whole run on processors
+// without SSE2.
 template <typename T, typename U, bool Swap>
-void convert_block(const uint8_t* __restrict src, std::size_t n, float* __restrict values) {
-  constexpr std::size_t kRun = 64;
-  std::size_t k = 0;
-  for (; k + kRun <= n; k += kRun)
-    for (std::size_t j = 0; j < kRun; ++j) values[k + j] = pixel_value<T, U, Swap>(src + (k + j) * sizeof(U));
-  for (; k < n; ++k) values[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
+void convert_plain(const uint8_t* __restrict src, std::size_t n, float* __restrict dst) {
+  for (std::size_t k = 0; k < n; ++k) dst[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
 }
 
 template <typename T, typename U, bool Swap>
@@ -77,13 +69,25 @@ void convert_run(const uint8_t* src, std::size_t count, float* dst) {
   if constexpr (std::is_same_v<T, float> && !Swap) {
     store_values(src, count, dst);
   } else {
-    alignas(64) float values[kBlock];
-    for (std::size_t done = 0; done < count;) {
-      const std::size_t n = std::min(kBlock, count - done);
-      convert_block<T, U, Swap>(src + done * sizeof(U), n, values);
-      store_values(reinterpret_cast<const uint8_t*>(values), n, dst + done);
-      done += n;
+#if defined(__SSE2__)
+    // Up to the first aligned real one at a time, then groups of sixteen
+    // converted in registers (a loop the compiler vectorises) and stored
+    // at once with stores that bypass the caches, so that the stores to
+    // memory run without a break; the rest one at a time.
+    std::size_t head = 0;
+    while (head < count && (reinterpret_cast<std::uintptr_t>(dst + head) & 15u) != 0) ++head;
+    convert_plain<T, U, Swap>(src, head, dst);
+    constexpr std::size_t kGroup = 16;
+    std::size_t k = head;
+    for (; k + kGroup <= count; k += kGroup) {
+      alignas(16) float values[kGroup];
+      for (std::size_t j = 0; j < kGroup; ++j) values[j] = pixel_value<T, U, Swap>(src + (k + j) * sizeof(U));
+      for (std::size_t j = 0; j < kGroup; j += 4) _mm_stream_ps(dst + k + j, _mm_load_ps(values + j));
     }
+    convert_plain<T, U, Swap>(src + k * sizeof(U), count - k, dst + k);
+#else
+    convert_plain<T, U, Swap>(src, count, dst);
+#endif
   }
 }
 

@@ -1,8 +1,8 @@
 // Conversion of a run of raw pixels, as a file stores them, into reals: the
-// inner loop the image readers share. The values are converted in small
-// blocks that stay in the processor's first-level cache and then stored in
-// address order with stores that bypass the caches, so that writing a large
-// image costs little more than the memory it fills.
+// inner loop the image readers share. The values are converted a few at a
+// time in registers and stored in address order with stores that bypass
+// the caches, so that writing a large image costs little more than the
+// memory it fills.
 #pragma once
 
 #include <cstddef>
