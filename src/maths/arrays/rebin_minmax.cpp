@@ -1,11 +1,57 @@
 #include "maths/arrays/rebin_minmax.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 
 using namespace talvo;
 
 namespace {
+
+// The lowest and highest of n values, values that are not numbers taking
+// no part; any tells whether one took part. Four running pairs are kept, so
+// that the comparisons do not wait on each other.
+void extremes(const float* v, std::size_t n, float& lowest, float& highest, bool& any) {
+  float lo[4] = {lowest, lowest, lowest, lowest};
+  float hi[4] = {highest, highest, highest, highest};
+  std::size_t i = 0;
+#if defined(__SSE__)
+  // The processor's minimum and maximum keep the second operand when the
+  // first is not a number: the same choice as the comparisons below.
+  __m128 vlo = _mm_loadu_ps(lo), vhi = _mm_loadu_ps(hi);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 x = _mm_loadu_ps(v + i);
+    vlo = _mm_min_ps(x, vlo);
+    vhi = _mm_max_ps(x, vhi);
+  }
+  _mm_storeu_ps(lo, vlo);
+  _mm_storeu_ps(hi, vhi);
+#endif
+  for (; i + 4 <= n; i += 4) {
+    for (int j = 0; j < 4; ++j) {
+      const float x = v[i + j];
+      lo[j] = x < lo[j] ? x : lo[j];
+      hi[j] = x > hi[j] ? x : hi[j];
+    }
+  }
+  for (; i < n; ++i) {
+    lo[0] = v[i] < lo[0] ? v[i] : lo[0];
+    hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+  }
+  for (int j = 0; j < 4; ++j) {
+    lowest = lo[j] < lowest ? lo[j] : lowest;
+    highest = hi[j] > highest ? hi[j] : highest;
+  }
+  // A value that is a number moves at least one of the two from its start
+  // at infinity, or equals it.
+  for (std::size_t k = 0; k < n && !any; ++k) any = v[k] == v[k];
+}
 
 // True when the block means were found; the checks come first.
 bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, int32_t x_bin,
@@ -30,17 +76,40 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   lo = MA_HUGE;
   hi = -MA_HUGE;
   const float count = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
-  for (int64_t q = 0; q < ny / y_bin; ++q)
-    for (int64_t p = 0; p < nx / x_bin; ++p) {
-      float sum = 0.0f;
-      for (int64_t r = 0; r < y_bin; ++r) {
-        const float* row = array + element(dim, region.x_start + p * x_bin, region.y_start + q * y_bin + r);
-        for (int32_t k = 0; k < x_bin; ++k) sum += row[k];
+  // The blocks of one band of rows are summed together, row by row, so the
+  // image is read in storage order; each block's sum takes its elements in
+  // the same order as a block summed on its own.
+  const int64_t blocks = nx / x_bin;
+  std::vector<float> sums(static_cast<std::size_t>(blocks));
+  // Dividing by the positive count keeps the order of the sums, so the
+  // extreme means are the extreme sums divided once.
+  float lowest_sum = std::numeric_limits<float>::infinity();
+  float highest_sum = -std::numeric_limits<float>::infinity();
+  bool any = false;
+  for (int64_t q = 0; q < ny / y_bin && x_bin == 1 && y_bin == 1; ++q) {
+    // Blocks of one element are the elements themselves.
+    extremes(array + element(dim, region.x_start, region.y_start + q), static_cast<std::size_t>(blocks), lowest_sum,
+             highest_sum, any);
+  }
+  for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    for (int64_t r = 0; r < y_bin; ++r) {
+      const float* row = array + element(dim, region.x_start, region.y_start + q * y_bin + r);
+      for (int64_t p = 0; p < blocks; ++p) {
+        const float* block = row + p * x_bin;
+        float sum = sums[static_cast<std::size_t>(p)];
+        for (int32_t k = 0; k < x_bin; ++k) sum += block[k];
+        sums[static_cast<std::size_t>(p)] = sum;
       }
-      const float mean = sum / count;
-      if (mean < lo) lo = mean;
-      if (mean > hi) hi = mean;
     }
+    extremes(sums.data(), sums.size(), lowest_sum, highest_sum, any);
+  }
+  if (any) {
+    const float lowest = lowest_sum / count;
+    const float highest = highest_sum / count;
+    if (lowest < lo) lo = lowest;
+    if (highest > hi) hi = highest;
+  }
   return true;
 }
 

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <limits>
 
 #include "array_fixture.h"
 #include "maths/arrays/rebin.h"
 #include "maths/arrays/rebin_minmax.h"
+#include "maths/arrays/region_frame.h"
 
 namespace talvo::test {
 namespace {
@@ -208,6 +210,45 @@ TEST_F(Rebin, RangeOfBlockMeans) {
   MA_REBINMAX(a.dim, REGION_RECORD{1, 1, 5, 4}, a.data(), 1, 0, hi, status);
   EXPECT_EQ(status, 20018);
   EXPECT_EQ(hi, 8.5f);
+}
+
+// The extreme block means against a direct reference, over rows whose
+// lengths are not multiples of the block or of the vector width, with
+// elements that are not numbers (which take no part) and infinities.
+TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
+  const int32_t nx = 37, ny = 6;
+  Image a(nx, ny);
+  for (int32_t y = 1; y <= ny; ++y)
+    for (int32_t x = 1; x <= nx; ++x) a.at(x, y) = static_cast<float>((x * 37 + y * 11) % 23) - 9.5f;
+  a.at(3, 2) = std::nanf("");
+  a.at(30, 5) = std::nanf("");
+  a.at(17, 4) = std::numeric_limits<float>::infinity();
+  for (int32_t bin : {1, 2, 3}) {
+    SCOPED_TRACE(bin);
+    float want_lo = MA_HUGE, want_hi = -MA_HUGE;
+    for (int32_t q = 0; q < ny / bin; ++q)
+      for (int32_t p = 0; p < nx / bin; ++p) {
+        float sum = 0.0f;
+        for (int32_t r = 0; r < bin; ++r)
+          for (int32_t k = 0; k < bin; ++k) sum += a.at(1 + p * bin + k, 1 + q * bin + r);
+        const float mean = sum / static_cast<float>(bin * bin);
+        if (mean < want_lo) want_lo = mean;
+        if (mean > want_hi) want_hi = mean;
+      }
+    float lo = 0, hi = 0;
+    MA_REBINMINMAX(a.dim, REGION_RECORD{1, 1, nx, ny}, a.data(), bin, bin, lo, hi, status);
+    EXPECT_EQ(lo, want_lo);
+    EXPECT_EQ(hi, want_hi);
+  }
+  // A region of nothing but values that are not numbers keeps the limits
+  // at their starting values.
+  Image n(5, 1);
+  for (int32_t x = 1; x <= 5; ++x) n.at(x, 1) = std::nanf("");
+  float lo = 0, hi = 0;
+  MA_REBINMINMAX(n.dim, REGION_RECORD{1, 1, 5, 1}, n.data(), 1, 1, lo, hi, status);
+  EXPECT_EQ(lo, MA_HUGE);
+  EXPECT_EQ(hi, -MA_HUGE);
+  EXPECT_EQ(status, STATUS_GOOD);
 }
 
 }  // namespace
