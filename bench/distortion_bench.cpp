@@ -9,9 +9,7 @@
 // to standard error.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "dialogue/records.h"
 #include "dialogue/status.h"
@@ -118,14 +116,3 @@ void BM_FastCorrectionPixelLoop(benchmark::State& state) {
 BENCHMARK(BM_FastCorrectionPixelLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  benchmark::ConsoleReporter reporter;
-  reporter.SetOutputStream(&std::cerr);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
