@@ -6,6 +6,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
+#include "dialogue/stdin_reader.h"
 
 namespace talvo {
 
@@ -183,4 +184,8 @@ void IO_STATUS_REPORT(int32_t status) {
   IO_WRITE(" ", out);
   IO_WRITE("STATUS: The error condition has been classified as:", out);
   IO_WRITE(class_text, out);
+}
+
+void IO_RESET_ESCAPE(int32_t& status) {
+  if (status == STATUS_USER_ESCAPE && !talvo::stdin_at_end()) IO_STATUS_RESET(status);
 }

@@ -37,6 +37,11 @@ void IO_STATUS_SAVE(std::string_view position);
 // run also initialises the dialogue state.
 void IO_STATUS_RESET(int32_t& status);
 
+// The end of one turn of a menu loop: a user escape is taken back, so that
+// the menu is shown again, unless the input has ended. Then the escape
+// stands, and the loop ends as on an exit instead of asking for ever.
+void IO_RESET_ESCAPE(int32_t& status);
+
 int32_t IO_STATUS_GOOD();
 
 // The error class of a status (absolute value modulo 10000); the three special

@@ -116,7 +116,7 @@ void GS_INT_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves,
         }
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
   }
 
   int32_t restore = STATUS_GOOD;

@@ -145,7 +145,7 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
         if (p.menu_only) redraw_data = false;
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

@@ -142,7 +142,7 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
         redraw_data = false;
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }
@@ -224,7 +224,7 @@ void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECOR
         }
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (leave) break;
   }
   int32_t s = STATUS_GOOD;

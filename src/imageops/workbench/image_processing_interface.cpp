@@ -297,7 +297,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
       redraw_data = false;
     }
 
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

@@ -325,7 +325,7 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
     }
     // A stepped minimum may pass the maximum: such a range is not stored.
     if (store && !(mode == ZSCALE_USER && range.minimum > range.maximum)) store_zscale(mode, range, status);
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (selecting && !keep_selecting) {
       int32_t s = STATUS_GOOD;
       if (window) PG_SET_RUBBERBAND(1, 0, 0.0f, 0.0f, s);
