@@ -117,6 +117,21 @@ struct imageops_values {
   float maths_addition = 1.0f;
   float maths_division = 0.5f;
   float maths_multiplication = 2.0f;
+
+  // 1-D sorting along X (each row) or along Y (each column).
+  bool sort_along_x = true;
+
+  // Rotation and translation form: the centre is set from the region of
+  // interest at the first use; angle in radians, shifts in pixels.
+  bool transform_first_use = true;
+  float transform_x_centre = 0.0f;
+  float transform_y_centre = 0.0f;
+  float transform_angle = 0.0f;
+  float transform_x_shift = 0.0f;
+  float transform_y_shift = 0.0f;
+
+  // Interactive scaled subtraction.
+  float scaled_sub_factor = 1.0f;
 };
 
 // The one instance for the run.
