@@ -41,14 +41,7 @@ void gs_pixel_edges(const float* axis, int32_t axis_size, int32_t start, int32_t
   high = at(end) + high_step * 0.5f;
 }
 
-}  // namespace talvo
-
-namespace {
-
-// The page rectangle that shows nx by ny pixels in the graph page position:
-// with the aspect kept, the page position shrunk about its centre in one
-// direction so that the pixels come out square.
-GS_REGION fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_t ny) {
+GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_t ny) {
   if (!keep_aspect) return gpp;
   const float w = gpp.x_max - gpp.x_min;
   const float h = gpp.y_max - gpp.y_min;
@@ -65,6 +58,10 @@ GS_REGION fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_
   }
   return page;
 }
+
+}  // namespace talvo
+
+namespace {
 
 // The colour scale bar right of the drawn image on a landscape page, else
 // below it; the colour-table style is changed for the bar alone.
@@ -130,7 +127,7 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  const GS_REGION page = fitted_page(gpp, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  const GS_REGION page = gs_fitted_page(gpp, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dialogue/records.h"
+#include "graphics/system/attribute_store.h"
 
 namespace talvo {
 
@@ -15,6 +16,11 @@ namespace talvo {
 // side; a region one pixel wide takes the step to the neighbour outside it,
 // and an axis of one pixel the step 1.
 void gs_pixel_edges(const float* axis, int32_t axis_size, int32_t start, int32_t end, float& low, float& high);
+
+// The page rectangle that shows nx by ny pixels in the graph page position:
+// with the aspect kept, the page position shrunk about its centre in one
+// direction so that the pixels come out square.
+GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_t ny);
 
 }  // namespace talvo
 

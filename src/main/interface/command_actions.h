@@ -104,5 +104,9 @@ void internal_memory(command_context& c, int32_t& status);
 void stop_watch(command_context& c, int32_t& status);
 void image(command_context& c, int32_t& status);
 void plot_data(command_context& c, int32_t& status);
+// The colour table asked for, loaded and kept in the database; the contour
+// plot of the current data (a single row as a curve).
+void colour_table(command_context& c, int32_t& status);
+void contour_plot(command_context& c, int32_t& status);
 
 }  // namespace talvo::command
