@@ -9,7 +9,9 @@
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
+#include "imageops/workbench/slice.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "main/records/main_state.h"
 
@@ -55,8 +57,6 @@ constexpr pending_view kPending[] = {
     {"PIXEL (X/Y)", "\"PIXEL (X/Y)\" (TVO_PIXELXY, image display)", true},
     {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
     {"SATURATED", "\"SATURATED\" (TVO_SATURATED, image display)", true},
-    {"SLICE", "\"SLICE\" (TVO_SLICE, image display)", false},
-    {"STATISTICS", "\"STATISTICS\" (TVO_GSTATISTICS, image display)", false},
 };
 
 // The graph of the first row of the region over its columns.
@@ -117,6 +117,10 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
     } else if (c == "PRINT") {
       TVO_PRINT(true, print_type, data, status);
       redraw_data = false;
+    } else if (c == "SLICE") {
+      TVO_SLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
+    } else if (c == "STATISTICS") {
+      TVO_GSTATISTICS(data, status);
     } else if (c == "CONTOUR PLOT") {
       if (region_rows(data) >= 3) {
         TVO_NOT_YET("\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)");

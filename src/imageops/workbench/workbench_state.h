@@ -16,6 +16,8 @@ struct workbench_state_block {
   int32_t lut_rotation = 0;
   // Logarithmic intensity scaling while the low-level graphics are closed.
   bool log_z_without_graphics = false;
+  // The average of the last completed polygon statistics.
+  double statistics_previous_average = 0.0;
 };
 
 workbench_state_block& workbench_state();
