@@ -9,6 +9,7 @@
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/slice.h"
@@ -52,7 +53,6 @@ struct pending_view {
 constexpr pending_view kPending[] = {
     {"ARC SLICE", "\"ARC SLICE\" (TVO_ARCSLICE, image display)", false},
     {"DISTANCE", "\"DISTANCE\" (TVO_DISTANCE, image display)", false},
-    {"HELP", "The display menu's help text (TVO_DISPLAY_WELCOME_TEXT, image display)", false},
     {"NUMBERS", "\"NUMBERS\" (TVO_NUMBERS, image display)", true},
     {"PIXEL (X/Y)", "\"PIXEL (X/Y)\" (TVO_PIXELXY, image display)", true},
     {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
@@ -117,6 +117,8 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
     } else if (c == "PRINT") {
       TVO_PRINT(true, print_type, data, status);
       redraw_data = false;
+    } else if (c == "HELP") {
+      TVO_DISPLAY_WELCOME_TEXT(true, status);
     } else if (c == "SLICE") {
       TVO_SLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
     } else if (c == "STATISTICS") {
