@@ -10,6 +10,7 @@
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/help_texts.h"
+#include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/slice.h"
@@ -53,10 +54,7 @@ struct pending_view {
 constexpr pending_view kPending[] = {
     {"ARC SLICE", "\"ARC SLICE\" (TVO_ARCSLICE, image display)", false},
     {"DISTANCE", "\"DISTANCE\" (TVO_DISTANCE, image display)", false},
-    {"NUMBERS", "\"NUMBERS\" (TVO_NUMBERS, image display)", true},
-    {"PIXEL (X/Y)", "\"PIXEL (X/Y)\" (TVO_PIXELXY, image display)", true},
     {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
-    {"SATURATED", "\"SATURATED\" (TVO_SATURATED, image display)", true},
 };
 
 // The graph of the first row of the region over its columns.
@@ -116,6 +114,15 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       GS_MESSAGE(15, 15, kHelp, status);
     } else if (c == "PRINT") {
       TVO_PRINT(true, print_type, data, status);
+      redraw_data = false;
+    } else if (c == "NUMBERS") {
+      TVO_NUMBERS(data, status);
+      redraw_data = false;
+    } else if (c == "PIXEL (X/Y)") {
+      TVO_PIXELXY(data, experiment, status);
+      redraw_data = false;
+    } else if (c == "SATURATED") {
+      TVO_SATURATED(data, status);
       redraw_data = false;
     } else if (c == "HELP") {
       TVO_DISPLAY_WELCOME_TEXT(true, status);

@@ -10,6 +10,7 @@
 #include "graphics/system/plot_data.h"
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/warning_boxes.h"
+#include "imageops/workbench/pixel_readouts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void draw(std::string_view kind, talvo::IMAGE_RECORD& data, int32_t& status) {
   } else if (kind == "contour") {
     TVO_NOT_YET("Printing of \"contour\" (GS_2DCONTOUR, graphics system)");
   } else if (kind == "x/y graph") {
-    TVO_NOT_YET("Printing of \"x/y graph\" (TVO_XYGRAPH, image display)");
+    TVO_XYGRAPH(data, status);
   } else {
     talvo::say("WARNING: Unknown type of graphics to output");
   }

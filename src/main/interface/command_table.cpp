@@ -12,6 +12,7 @@
 #include "graphics/system/style_editors.h"
 #include "imageops/workbench/display_settings.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/printing.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
@@ -122,7 +123,9 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t& status) { GS_INP_GPP(status); }},
     {"PAUSE", "PAUSE: Wait for a user return (including within macros)", "", D, a::wait},
     {"PEEP", "PEEP: Look at pixel coordinates and value", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"PEEP\" (TVO_PEEP, image display)"); }},
+     [](C&, int32_t& status) {
+       TVO_PEEP(*record_pointers().current_data, *record_pointers().current_experiment, status);
+     }},
     {"PIXEL REGION", "PIXEL REGION: Change region of interest using pixel limits", "1", D, a::pixel_region},
     {"PLOT DATA", "PLOT DATA: Plot data as 2-D image (or X-Y graph if 1-D)", "51", "Z-SCALE", a::plot_data},
     {"POISSONIAN NOISE", "POISSONIAN NOISE: Add Poissonian noise to data", "1", D, a::poissonian_noise},
