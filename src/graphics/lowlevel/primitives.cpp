@@ -1,8 +1,8 @@
 #include "graphics/lowlevel/primitives.h"
 
-#include "dialogue/not_yet.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_primitives.h"
+#include "graphics/lowlevel/raster/raster_primitives.h"
 
 using namespace talvo;
 
@@ -13,8 +13,9 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     status_fail(status, PG_BAD_ARGUMENT, POSITION);
     return;
   }
-  if (pg_table().raster_mode) {
-    TVO_NOT_YET("Raster mode drawing");
+  PG_WORKSTATION_TABLE& t = pg_table();
+  if (t.raster_mode) {
+    PG_RAS_PL(n, x, y, t.raster_nx, t.raster_ny, t.raster.data(), status);
     return;
   }
   pg_dispatch_active(
@@ -47,8 +48,9 @@ void PG_FILLAREA(int32_t n, const float* x, const float* y, int32_t& status) {
     status_fail(status, PG_BAD_ARGUMENT, POSITION);
     return;
   }
-  if (pg_table().raster_mode) {
-    TVO_NOT_YET("Raster mode drawing");
+  PG_WORKSTATION_TABLE& t = pg_table();
+  if (t.raster_mode) {
+    PG_RAS_FA(n, x, y, t.raster_nx, t.raster_ny, t.raster.data(), status);
     return;
   }
   pg_dispatch_active(

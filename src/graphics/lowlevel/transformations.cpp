@@ -41,6 +41,8 @@ float to_page(float world, float w_min, float w_max, float v_min, float v_max) {
 
 }  // namespace
 
+void talvo::pg_raster_transform() { raster_transform(pg_table()); }
+
 float talvo::pg_to_world(float page, float w_min, float w_max, float v_min, float v_max) {
   return w_min + (page - v_min) * (w_max - w_min) / (v_max - v_min);
 }

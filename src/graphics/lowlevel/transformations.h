@@ -21,4 +21,8 @@ namespace talvo {
 // A page coordinate on one axis mapped back into the data window.
 float pg_to_world(float page, float w_min, float w_max, float v_min, float v_max);
 
+// Recomputes the world-to-raster transform from the current data window,
+// viewport and raster scale.
+void pg_raster_transform();
+
 }  // namespace talvo

@@ -18,6 +18,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.title = PG_X11_TITLE;
   d.inq_clientsize = PG_X11_INQ_CLIENTSIZE;
   d.inq_windowrect = PG_X11_INQ_WINDOWRECT;
+  d.inq_size = PG_X11_INQ_SIZE;
   d.transform = PG_X11_TRANSFORM;
   d.clip = PG_X11_CLIP;
   d.pl = PG_X11_PL;
@@ -42,6 +43,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.set_rubberband = PG_X11_SET_RUBBERBAND;
   d.spyglass = PG_X11_SPYGLASS;
   d.ca = PG_X11_CA;
+  d.bca = PG_X11_BCA;
   d.rmca = PG_X11_RMCA;
   d.set_imagemode = PG_X11_SET_IMAGEMODE;
   d.colours = PG_X11_COLOURS;

@@ -23,6 +23,8 @@ struct PG_X11_DRIVER {
   void (*title)(int32_t& code, std::string_view title) = nullptr;
   void (*inq_clientsize)(int32_t& found, int32_t& width, int32_t& height) = nullptr;
   // The window's frame on the screen; found 0 when there is none.
+  // The size in pixels of the window's drawing surface.
+  void (*inq_size)(int32_t& width, int32_t& height, int32_t& code) = nullptr;
   void (*inq_windowrect)(int32_t& found, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = nullptr;
   void (*event)(int32_t mode, int32_t text_box, std::string_view prompt, int32_t start_with_text,
                 int32_t start_length, float box_x1, float box_y1, float box_x2, float box_y2,
@@ -55,6 +57,9 @@ struct PG_X11_DRIVER {
   void (*text_alignment)(int32_t horizontal, int32_t vertical, int32_t& code) = nullptr;
   void (*ca)(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_dim, int32_t x_start,
              int32_t y_start, int32_t nx, int32_t ny, const int32_t* array, int32_t& code) = nullptr;
+  // Bytes shown pixel for pixel, the top-left corner at window pixel (px, py).
+  void (*bca)(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_start,
+              int32_t nx, int32_t ny, const uint8_t* array, int32_t& code) = nullptr;
   void (*rmca)(bool mask_wanted, float x1, float y1, float x2, float y2, int32_t x_dim,
                int32_t y_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny,
                const float* data, const uint8_t* mask, float minimum, float maximum,

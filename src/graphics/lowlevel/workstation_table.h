@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace talvo {
 
@@ -101,6 +102,9 @@ struct PG_WORKSTATION_TABLE {
   int32_t raster_ny = 0;
   int32_t raster_fill_colour = 0;
   bool raster_origin = false;
+  // The memory raster of raster mode: raster_nx by raster_ny colour indices,
+  // the column fastest; it holds elements only while raster mode is on.
+  std::vector<uint8_t> raster;
   int32_t line_colour = 1;
   int32_t line_type = 1;
   float line_width = 1.0f;

@@ -96,6 +96,8 @@ void PG_OPEN(int32_t argument, int32_t& status) {
   PG_DEF_COLOURS(status);
   t.resolution = 600;
   t.raster_mode = false;
+  t.raster.clear();
+  t.raster.shrink_to_fit();
   t.raster_scale = 707;
   t.raster_x_offset = 0.0f;
   t.raster_y_offset = 0.0f;

@@ -365,6 +365,10 @@ struct GS_ATTRIBUTE_STORE {
   bool surface_low_image = false;
   bool surface_top_image = false;
   std::array<bool, 3> axes_3d{false, false, false};
+  // Width and height scale of the stroke-vector characters (world units);
+  // zero until a caller sets them.
+  float char_x_scale = 0.0f;
+  float char_y_scale = 0.0f;
 
   // Curves.
   std::array<GS_CURVE, GS_MAX_CURVES> curves{};

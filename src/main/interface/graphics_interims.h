@@ -10,6 +10,5 @@
 
 namespace talvo::interim {
 
-void TVO_DRAW_BANNER(std::string_view version, bool graphical, int32_t& status);
 
 }  // namespace talvo::interim

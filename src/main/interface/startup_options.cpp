@@ -14,8 +14,8 @@
 #include "graphics/system/forms.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/page_regions.h"
+#include "imageops/banner_page.h"
 #include "macro/macro_files.h"
-#include "main/interface/graphics_interims.h"
 
 using namespace talvo;
 
@@ -276,7 +276,7 @@ void TVO_GUI_SIZES(int32_t& x_dimension, int32_t& y_dimension, bool& create_memo
 
 void TVO_BANNER(std::string_view version, bool graphical, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_BANNER V1.0 ")) return;
-  if (graphical) interim::TVO_DRAW_BANNER(version, graphical, status);
+  if (graphical) TVO_DRAW_BANNER(version, status);
   // The transformation belongs to the low-level graphics: without them open
   // there is nothing to set back.
   if (!PG_INQ_OPEN(status)) return;

@@ -130,6 +130,11 @@ void install_fake_x11() {
       h = fake_x11().client_height;
     }
   };
+  d.inq_size = [](int32_t& w, int32_t& h, int32_t& code) {
+    w = fake_x11().client_width;
+    h = fake_x11().client_height;
+    code = 0;
+  };
   d.event = [](int32_t mode, int32_t box, std::string_view prompt, int32_t start, int32_t start_length, float,
                float, float, float, int32_t& event, int32_t& error, float& x, float& y, std::string& text,
                int32_t capacity, int32_t& length) {
@@ -231,6 +236,18 @@ void install_fake_x11() {
             const int32_t*, int32_t& code) {
     record("CA", std::to_string(xs) + " " + std::to_string(ys) + " " + std::to_string(nx) + " " + std::to_string(ny),
            code);
+  };
+  d.bca = [](int32_t px, int32_t py, int32_t x_dim, int32_t, int32_t xs, int32_t ys, int32_t nx, int32_t ny,
+            const uint8_t* array, int32_t& code) {
+    record("BCA", std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(xs) + " " +
+                      std::to_string(ys) + " " + std::to_string(nx) + " " + std::to_string(ny),
+           code);
+    std::vector<uint8_t>& bytes = fake_x11().last_bytes;
+    bytes.clear();
+    for (int32_t r = 0; r < ny; ++r)
+      for (int32_t c = 0; c < nx; ++c)
+        bytes.push_back(array[static_cast<std::size_t>(ys - 1 + r) * static_cast<std::size_t>(x_dim) +
+                              static_cast<std::size_t>(xs - 1 + c)]);
   };
   d.rmca = [](bool mask_wanted, float, float, float, float, int32_t, int32_t, int32_t, int32_t, int32_t nx,
               int32_t ny, const float*, const uint8_t*, float minimum, float maximum, int32_t mask_colour,

@@ -82,6 +82,8 @@ struct FakeX11 {
   int32_t text_box_calls = 0;  // event reads with an entry field
   int32_t last_start_with_text = -1;  // whether the entry field started with the text
   std::string last_start_text;        // the text the entry field was handed
+  // The region of the last byte image shown, row by row from its first row.
+  std::vector<uint8_t> last_bytes;
   // The transformation last handed to the driver.
   float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float viewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};

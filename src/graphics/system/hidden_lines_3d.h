@@ -1,0 +1,44 @@
+// The three-dimensional line plot: every row of an image's region of
+// interest drawn as an intensity profile, each further row shifted half a
+// pixel to the right and a little upwards, like a stack of cards seen from
+// the front and slightly above; with hidden-line removal the parts of a row
+// behind the rows in front of it are left out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/records.h"
+
+// The whole plot with frame, labels, the oblique row axis and the title.
+void GS_3DLINES(bool hide, const talvo::IMAGE_RECORD& image, int32_t& status);
+
+// The rows in the current data window, each drawn only where it rises above
+// the upper horizon of the rows in front of it. More columns than the
+// capacity give 140009.
+void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
+                    int32_t& status);
+
+// An oblique linear axis from (x1, y1) to (x2, y2) (world coordinates) with
+// the values value_start to value_end, ticks and numbers on either side as
+// seen along the axis, and its label written along it. 140013: values that
+// do not increase.
+void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
+                bool enumerate, bool numbers_left, std::string_view label, int32_t& status);
+
+namespace talvo {
+
+// One point of a horizon or a row.
+struct GS_PROFILE_POINT {
+  float x;
+  float y;
+};
+
+// The visible pieces of a row against the horizon of the rows in front of
+// it, and the new horizon: the upper envelope of both over the row's span,
+// the old horizon before it, and two closing points far below after it.
+void gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon, float low,
+                 float reach, std::vector<GS_PROFILE_POINT>& pieces, std::vector<GS_PROFILE_POINT>& next);
+
+}  // namespace talvo

@@ -1,0 +1,30 @@
+// The three-dimensional surface plot: the region of interest of an image as
+// a landscape of its pixel values over the x-y plane of its axis values,
+// seen in perspective through the stored 3-D view and drawn back to front
+// into the memory raster, so that nearer cells hide farther ones.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/records.h"
+
+// The whole plot in the view's data window and the graph page position, with
+// the image title when the title style draws titles.
+void GS_3DSURFACE(const talvo::IMAGE_RECORD& image, int32_t& status);
+
+// The plot in the current data window and viewport. The azimuth and
+// elevation (radians) choose the drawing order and which walls, edges and
+// axes are drawn; the projection itself uses the stored view.
+void GS_3SURFACE(float azimuth, float elevation, float height_scale, const talvo::IMAGE_RECORD& image,
+                 int32_t& status);
+
+namespace talvo {
+
+// The azimuth in degrees, 0 to below 360, as the surface orders its drawing.
+float gs_surface_degrees(float azimuth);
+
+// The part of a triangle whose z lies within lo..hi: 0, or 3 to 5 points.
+int gs_clip_band(const float* x, const float* y, const float* z, float lo, float hi, float* out_x, float* out_y,
+                 float* out_z);
+
+}  // namespace talvo
