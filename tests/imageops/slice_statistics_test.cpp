@@ -76,7 +76,7 @@ TEST_F(SliceAndStatistics, SliceSamplesAtUnitStepsFromTheFirstPoint) {
     IMAGE_RECORD memory = make_image(30, 4, true);
     memory.mask_defined = true;
     current_experiment.wavelength = 1.5e-10;
-    const std::string out = run(points({{c.x1, 1.5f}, {c.x2, 1.5f}}) + "EXIT\n", [&](int32_t& s) {
+    const std::string out = run(points({{c.x1, 1.5f}, {c.x2, 1.5f}}), [&](int32_t& s) {
       TVO_SLICE(current, current_experiment, memory, memory_experiment, s);
     });
     ASSERT_EQ(status, STATUS_GOOD) << out;
@@ -102,7 +102,7 @@ TEST_F(SliceAndStatistics, SliceSamplesAtUnitStepsFromTheFirstPoint) {
 TEST_F(SliceAndStatistics, SliceKeepsVariancesAndIsCutAtTheMemoryWidth) {
   IMAGE_RECORD current = ramp(true);
   IMAGE_RECORD memory = make_image(6, 2, true);
-  run(points({{0.0f, 0.5f}, {19.0f, 0.5f}}) + "EXIT\n",
+  run(points({{0.0f, 0.5f}, {19.0f, 0.5f}}),
       [&](int32_t& s) { TVO_SLICE(current, current_experiment, memory, memory_experiment, s); });
   ASSERT_EQ(status, STATUS_GOOD);
   // 19 pixels long, cut at the memory's six columns without a message.
@@ -226,6 +226,19 @@ TEST_F(SliceAndStatistics, StatisticsFollowCalibratedAxes) {
   run("0\n\n", [&](int32_t& s) { TVO_GSTATISTICS(image, s); });
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_FLOAT_EQ(real_variable("##TOTAL"), 6.0f + 7.0f + 10.0f + 11.0f);
+}
+
+TEST_F(SliceAndStatistics, StatisticsOfOneRowData) {
+  // A slice in the memory: one row whose Y axis value is 1.0. The region
+  // through its corner pixels has no height, and its pixels still count.
+  IMAGE_RECORD row = make_image(6, 1);
+  row.YAXIS[0] = 1.0f;
+  for (int32_t x = 1; x <= 6; ++x) at(row, x, 1) = static_cast<float>(x);
+  row.roi = REGION_RECORD{2, 1, 5, 1};
+  const std::string out = run("0\n\n", [&](int32_t& s) { TVO_GSTATISTICS(row, s); });
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(has_line(out, "      Number of pixels inside polygon =        4")) << out;
+  EXPECT_FLOAT_EQ(real_variable("##TOTAL"), 2.0f + 3.0f + 4.0f + 5.0f);
 }
 
 TEST_F(SliceAndStatistics, EscapedStatisticsKeepThePreviousAverage) {

@@ -6,6 +6,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graph_engine.h"
+#include "graphics/system/hidden_lines_3d.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
@@ -14,6 +15,7 @@
 #include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/slice.h"
+#include "imageops/workbench/surface_viewer.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "main/records/main_state.h"
 
@@ -139,14 +141,15 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       }
     } else if (c == "3-D SURFACE") {
       if (region_rows(data) >= 3) {
-        TVO_NOT_YET("\"3-D SURFACE\" (TVO_3DSURFACE, image display)");
+        TVO_3DSURFACE(print_type, data, status);
       } else {
         first_row_graph(data, print_type, status);
         redraw_data = false;
       }
     } else if (c == "3-D LINES") {
       if (region_rows(data) >= 2) {
-        TVO_NOT_YET("\"3-D LINES\" (GS_3DLINES, graphics system)");
+        GS_3DLINES(true, data, status);
+        set_print_type(print_type, "3-d lines");
       } else {
         first_row_graph(data, print_type, status);
       }

@@ -31,6 +31,11 @@ polygon_region::polygon_region(const std::vector<float>& x, const std::vector<fl
 }
 
 bool polygon_region::contains(float px, float py) const {
+  // A polygon without height or width is a line along an axis, such as the
+  // region of one-row data: the points on it count, as points on an edge
+  // do.
+  if (!x_.empty() && (y_min_ == y_max_ || x_min_ == x_max_))
+    return px >= x_min_ && px <= x_max_ && py >= y_min_ && py <= y_max_;
   if (x_.size() < 4) return false;
   float side = 0.0f;
   MA_POLYGON_SIDE(px, py, side, static_cast<int32_t>(x_.size()), 1, work_.data(), static_cast<int32_t>(work_.size()),

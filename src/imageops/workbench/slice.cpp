@@ -7,6 +7,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/coordinate_menu.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/interactive_graph.h"
@@ -104,6 +105,10 @@ void TVO_SLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_exp
   store_one_row_result(current, current_experiment, "1-D Slice: ", num_points, memory, memory_experiment, status);
   IO_WRITE("INFO: The \"Slice\" is stored in the memory", status);
 
+  // As every drawing of data, the graph is shown only while the low-level
+  // graphics are open.
+  int32_t s = STATUS_GOOD;
+  if (!PG_INQ_OPEN(s)) return;
   GS_SET_ERRORBARS(false, memory_variances, status);
   const int32_t first = 1;
   const int32_t last = num_points;

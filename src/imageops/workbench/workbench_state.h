@@ -27,6 +27,10 @@ struct workbench_state_block {
   float threshold_value = 1.0f;
   float arc_width = 9.0f;
   std::string mask_file = "talvo.msk";
+  // The 3-D surface viewer's angles (radians) and mode.
+  float surface_longitude = 0.5236f;
+  float surface_elevation = 1.0472f;
+  bool surface_normal_mode = true;
 };
 
 workbench_state_block& workbench_state();
