@@ -18,7 +18,9 @@
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/movement_menu.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
@@ -179,23 +181,7 @@ const std::vector<std::string>& image_processing_welcome_text() {
 }  // namespace talvo
 
 void TVO_IP_WELCOME_TEXT(bool gui, int32_t& status) {
-  if (status != STATUS_GOOD) return;
-  const std::vector<std::string>& text = image_processing_welcome_text();
-  if (!gui) {
-    IO_TEXT(static_cast<int>(text.size()), text, status);
-    return;
-  }
-  // The lines keep their columns in the fixed-pitch font, while it is
-  // shown in the window.
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(text, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(gui, image_processing_welcome_text(), status);
 }
 
 void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
@@ -270,7 +256,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
       TVO_NOT_YET("\"GEOMETRIC\" (TVO_GUI_GEOMETRIC, image processing)");
       redraw_data = false;
     } else if (c == "MASK") {
-      TVO_NOT_YET("\"MASK\" (TVO_MASK, image processing)");
+      TVO_MASK(true, status);
       redraw_data = false;
     } else if (c == "MATHS") {
       TVO_NOT_YET("\"MATHS\" (TVO_GUI_MATHS, image processing)");

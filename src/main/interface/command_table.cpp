@@ -12,7 +12,9 @@
 #include "graphics/system/style_editors.h"
 #include "imageops/workbench/display_settings.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/printing.h"
+#include "imageops/workbench/surface_viewer.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
 #include "series/crystallography/cell_commands.h"
@@ -119,7 +121,9 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t& status) { GS_INP_GPP(status); }},
     {"PAUSE", "PAUSE: Wait for a user return (including within macros)", "", D, a::wait},
     {"PEEP", "PEEP: Look at pixel coordinates and value", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"PEEP\" (TVO_PEEP, image display)"); }},
+     [](C&, int32_t& status) {
+       TVO_PEEP(*record_pointers().current_data, *record_pointers().current_experiment, status);
+     }},
     {"PIXEL REGION", "PIXEL REGION: Change region of interest using pixel limits", "1", D, a::pixel_region},
     {"PLOT DATA", "PLOT DATA: Plot data as 2-D image (or X-Y graph if 1-D)", "51", "Z-SCALE", a::plot_data},
     {"POISSONIAN NOISE", "POISSONIAN NOISE: Add Poissonian noise to data", "1", D, a::poissonian_noise},
@@ -211,7 +215,16 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"ZZ_TEST", "ZZ_TEST: Test log output etc.", "", S, a::zz_test},
     {"1-D INTERPOLATION", "1-D INTERPOLATION: Correct 1-D values by interpolation", "1", D, a::interpolation_1d},
     {"3-D SURFACE PLOT", "3-D SURFACE PLOT: Graphics view of region of interest", "1", "PRINT GRAPHICS",
-     [](C&, int32_t&) { TVO_NOT_YET("\"3-D SURFACE PLOT\" (TVO_3DSURFACE, image display)"); }},
+     [](C& c, int32_t& status) {
+       IMAGE_RECORD& current = *record_pointers().current_data;
+       // Fewer than three rows are drawn as graphs of the rows, and only
+       // from the first row.
+       if (current.roi.y_end - current.roi.y_start >= 2) {
+         TVO_3DSURFACE(c.graphics_type, current, status);
+       } else if (current.roi.y_start == 1) {
+         TVO_XYGRAPH(current, status);
+       }
+     }},
 }};
 
 std::string_view trim(std::string_view text) {
