@@ -130,6 +130,13 @@ struct imageops_values {
   float transform_x_shift = 0.0f;
   float transform_y_shift = 0.0f;
 
+  // The two points of the last line of reflection clicked, in data
+  // coordinates.
+  float reflect_x1 = 0.0f;
+  float reflect_y1 = 0.0f;
+  float reflect_x2 = 0.0f;
+  float reflect_y2 = 0.0f;
+
   // Interactive scaled subtraction.
   float scaled_sub_factor = 1.0f;
 };

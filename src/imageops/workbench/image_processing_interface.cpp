@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
@@ -18,8 +17,10 @@
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
+#include "imageops/workbench/filter_geometric_menus.h"
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/maths_menu.h"
 #include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/movement_menu.h"
 #include "imageops/workbench/printing.h"
@@ -243,7 +244,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     } else if (c == "EXCHANGE") {
       TVO_SWAP_POINTERS(status);
     } else if (c == "FILTER") {
-      TVO_NOT_YET("\"FILTER\" (TVO_GUI_FILTER, image processing)");
+      TVO_GUI_FILTER(status);
       redraw_data = false;
     } else if (c == "FULL") {
       // Without defined data there is no whole region to show.
@@ -253,13 +254,13 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     } else if (c == "INPUT") {
       FIO_GUI_INPUT(kInputPrompt, talvo::FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
     } else if (c == "GEOMETRIC") {
-      TVO_NOT_YET("\"GEOMETRIC\" (TVO_GUI_GEOMETRIC, image processing)");
+      TVO_GUI_GEOMETRIC(status);
       redraw_data = false;
     } else if (c == "MASK") {
       TVO_MASK(true, status);
       redraw_data = false;
     } else if (c == "MATHS") {
-      TVO_NOT_YET("\"MATHS\" (TVO_GUI_MATHS, image processing)");
+      TVO_GUI_MATHS(experiment, *record_pointers().memory_data, data, status);
       redraw_data = false;
     } else if (c == "MOVEMENT") {
       TVO_IMAGE(true, data, experiment, print_type, status);
