@@ -16,6 +16,9 @@ namespace {
 
 constexpr int64_t kLargest = 65535;
 constexpr std::size_t kCodeLength = 16;
+// A ratio without a finite value: too wide for any field, so the field is
+// filled with asterisks.
+constexpr double kNoRatio = 1.0e30;
 
 // A zero written as -0.0 would show a minus sign.
 double unsigned_zero(double value) { return value == 0.0 ? 0.0 : value; }
@@ -100,8 +103,8 @@ void TVO_ENTROPY(const IMAGE_RECORD& current, int32_t& status) {
     sum_squares += v * v * static_cast<double>(count);
   }
   entropy = unsigned_zero(entropy);
-  // An entropy of 0 allows no finite ratio: the field shows asterisks.
-  const double ratio = entropy > 0.0 ? 16.0 / entropy : HUGE_VAL;
+  // An entropy of 0 allows no finite ratio.
+  const double ratio = entropy > 0.0 ? 16.0 / entropy : kNoRatio;
   IO_WRITE("INFO: Entropy of image (bits per pixel) = " + format_f(entropy, 12, 5), status);
   IO_WRITE("      Theoretical maximum compression ratio = " + format_f(ratio, 12, 5), status);
   IO_WRITE("NOTE: This assumes 16 bit integer data values", status);
@@ -134,8 +137,8 @@ void TVO_ENTROPY(const IMAGE_RECORD& current, int32_t& status) {
   IO_WRITE("INFO: Escape symbol: Code = " + padded(codes[0]), status);
   rate += static_cast<double>(counts[0]) * static_cast<double>(codes[0].size() + 16) / total;
   IO_WRITE("INFO: Huffman code bit rate (bits per pixel) = " + format_f(rate, 12, 5), status);
-  IO_WRITE("      Huffman code compression ratio = " + format_f(rate > 0.0 ? 16.0 / rate : HUGE_VAL, 12, 5), status);
-  IO_WRITE("      Huffman code efficiency = " + format_f(rate > 0.0 ? unsigned_zero(100.0 * entropy / rate) : HUGE_VAL, 6, 2) +
+  IO_WRITE("      Huffman code compression ratio = " + format_f(rate > 0.0 ? 16.0 / rate : kNoRatio, 12, 5), status);
+  IO_WRITE("      Huffman code efficiency = " + format_f(rate > 0.0 ? unsigned_zero(100.0 * entropy / rate) : kNoRatio, 6, 2) +
                "%",
            status);
   IO_WRITE("NOTE: This assumes 16 bit integer data values", status);
