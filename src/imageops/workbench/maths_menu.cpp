@@ -1,6 +1,7 @@
 #include "imageops/workbench/maths_menu.h"
 
 #include "dialogue/status.h"
+#include "dialogue/strings.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/value_questions.h"
@@ -135,7 +136,9 @@ void TVO_GUI_MATHS(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memo
     redraw_data = true;
     redraw_menu = true;
     const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
+    // A choice typed as text comes back in capitals; "X^(n)" is the one
+    // item with a small letter.
+    const std::string c = in.command == to_upper("X^(n)") ? std::string("X^(n)") : in.command;
     bool leave = false;
     const bool needs_memory =
         c == "SCALED SUB" || c == "ADD" || c == "DIVIDE" || c == "MULTIPLY" || c == "SUBTRACT";

@@ -2,6 +2,7 @@
 // tools: scale and offset between images, variances from the data, a
 // surface through clicked points, a symmetric function, polarisation,
 // image-plate and film linearisation, predictor residuals and entropy.
+#include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "imageops/entropy.h"
 #include "imageops/linearisation.h"
@@ -35,6 +36,12 @@ void surface_interpolation(command_context&, int32_t& status) {
 
 void symmetric_function(command_context&, int32_t& status) {
   const IMAGE_RECORD& profile = mem();
+  // The profile is the memory's first row: without defined memory there is
+  // nothing to sweep.
+  if (!profile.defined) {
+    IO_WRITE("WARNING: The memory holds no radial profile", status);
+    return;
+  }
   TVO_SYMFUN(mem_exp().x_pixel_size, profile.dim, profile.size.x, profile.data.empty() ? nullptr : profile.data.data(),
              cur_exp(), cur(), status);
 }
