@@ -13,7 +13,7 @@
 #include "imageops/smoothing_filters.h"
 #include "imageops/transform_form.h"
 #include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_text_box.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/main_state.h"

@@ -10,7 +10,7 @@
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
 #include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_text_box.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/scaled_subtraction.h"
 #include "imageops/workbench/workbench_menu.h"

@@ -9,7 +9,7 @@
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
 #include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_text_box.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/intensity_scaling.h"
 #include "imageops/workbench/workbench_menu.h"
 
