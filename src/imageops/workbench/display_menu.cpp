@@ -10,6 +10,7 @@
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/distance_arc.h"
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/polygon_statistics.h"
@@ -54,8 +55,6 @@ struct pending_view {
   bool menu_only;
 };
 constexpr pending_view kPending[] = {
-    {"ARC SLICE", "\"ARC SLICE\" (TVO_ARCSLICE, image display)", false},
-    {"DISTANCE", "\"DISTANCE\" (TVO_DISTANCE, image display)", false},
     {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
 };
 
@@ -128,6 +127,10 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       redraw_data = false;
     } else if (c == "HELP") {
       TVO_DISPLAY_WELCOME_TEXT(true, status);
+    } else if (c == "DISTANCE") {
+      TVO_DISTANCE(data, experiment, status);
+    } else if (c == "ARC SLICE") {
+      TVO_ARCSLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
     } else if (c == "SLICE") {
       TVO_SLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
     } else if (c == "STATISTICS") {
