@@ -32,6 +32,10 @@ struct imageops_values {
   float ring_intensity = 500.0f;
   float ring_width_pixels = 2.0f;
 
+  // Triangle of simulated data: vertex pixels and the constant added.
+  std::array<int32_t, 6> triangle_vertices = {15, 2, 15, 19, 5, 10};
+  float triangle_constant = 1.0f;
+
   // Re-binning: input pixels per output pixel, and the reference position of
   // the re-sampling (pixel coordinates of the current data).
   float rebin_x_factor = 2.0f;
