@@ -180,6 +180,31 @@ TEST_F(ImageTools, PolarisationFactor) {
   EXPECT_EQ(at(image, 1, 2), 8.0f);
 }
 
+TEST_F(ImageTools, PolarisationFormWritesTheGeometryBack) {
+  // The form accepted as filled: 100 microns and 300 mm are kept in metres,
+  // the four flags set, the single element on the beam kept.
+  EXPERIMENT_RECORD e;
+  e.polarisation = 0.5f;
+  e.x_pixel_size = e.y_pixel_size = 1.0e-4f;
+  e.sample_distance = 0.3f;
+  e.x_beam = e.y_beam = 0.5f;
+  IMAGE_RECORD image = make_image(3, 3);
+  for (float& v : image.data) v = 8.0f;
+  image.roi = REGION_RECORD{1, 1, 1, 1};
+  run("O.K.\n", [&](int32_t& s) { TVO_POLARISATION(e, image, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FLOAT_EQ(e.x_pixel_size, 1.0e-4f);
+  EXPECT_FLOAT_EQ(e.sample_distance, 0.3f);
+  EXPECT_TRUE(e.pixel_sizes_defined && e.polarisation_defined && e.distance_defined && e.beam_centre_defined);
+  EXPECT_FALSE(e.correct_polarisation);
+  EXPECT_EQ(at(image, 1, 1), 8.0f);
+  // "CANCEL" changes neither record.
+  EXPERIMENT_RECORD untouched;
+  run("CANCEL\n", [&](int32_t& s) { TVO_POLARISATION(untouched, image, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FALSE(untouched.distance_defined);
+}
+
 TEST_F(ImageTools, SymmetricFunctionFromAProfile) {
   // Profile P(n) = n in bins of the pixel size, centre (50.5, 50.5).
   std::vector<float> profile(10);
