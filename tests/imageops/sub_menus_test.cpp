@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry_fixture.h"
+#include "imageops/background_sort_shift.h"
 #include "imageops/transform_form.h"
 #include "imageops/workbench/filter_geometric_menus.h"
 #include "imageops/workbench/maths_menu.h"
@@ -98,6 +99,11 @@ TEST_F(SubMenus, ScaledSubtraction) {
   EXPECT_EQ(status, STATUS_GOOD) << out;
   EXPECT_NEAR(at(current, 1, 1), -4.0f, 1e-5f);
   EXPECT_EQ(at(current, 2, 2), 2.0f);  // masked
+  float stored = 0.0f;
+  int rc = 0;
+  int32_t s = STATUS_GOOD;
+  IO_INQ_RKEYVALUE("MATHS_SUB_SCALE_FACTOR", stored, rc, s);
+  EXPECT_NEAR(stored, 2.0f, 1e-6f);
   // "CANCEL" changes nothing; the factor last accepted is offered again.
   current = masked_current();
   out = maths("SCALED SUB\n\nINCREASE 50%\nCANCEL\n");
@@ -121,6 +127,30 @@ TEST_F(SubMenus, ScaledDifferenceOfAZoomedRegion) {
   EXPECT_EQ(work.XAXIS[0], big.XAXIS[1]);
   EXPECT_EQ(at(work, 1, 1), 6.0f);
   EXPECT_EQ(work.mask[work.index(2, 2)], 1);
+}
+
+TEST_F(SubMenus, CyclicShiftEscapeAndRollingBallKeys) {
+  IMAGE_RECORD source = filled(4, 4, 1.0f);
+  IMAGE_RECORD target = filled(4, 4, -1.0f);
+  bool no_result = false;
+  run("\\\\\n", [&] { TVO_CYCLICSHIFT(source, current_experiment, target, memory_experiment, no_result, status); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(no_result);
+  EXPECT_EQ(at(target, 1, 1), -1.0f);
+  // The ball's sizes are kept in the database only once the filter ran.
+  status = STATUS_GOOD;
+  run("2\n2\n\\\\\n", [&] { TVO_ROLLINGBALL(true, source, current_experiment, target, memory_experiment, status); });
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  int32_t kept = 0;
+  int rc = 0;
+  int32_t s = STATUS_GOOD;
+  IO_INQ_IKEYVALUE("ROLLBALL_X_SIZE", kept, rc, s);
+  EXPECT_NE(kept, 2);
+  status = STATUS_GOOD;
+  run("2\n2\n3\n3\n", [&] { TVO_ROLLINGBALL(true, source, current_experiment, target, memory_experiment, status); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  IO_INQ_IKEYVALUE("ROLLBALL_X_SIZE", kept, rc, s);
+  EXPECT_EQ(kept, 2);
 }
 
 TEST_F(SubMenus, FlipBothWaysTurnsTheRegionHalfRound) {
@@ -151,8 +181,20 @@ TEST_F(SubMenus, TransformFormLeftAsItIsCopiesTheRegion) {
   EXPECT_NEAR(at(target, 2, 3), 32.0f, 1e-4f);
   EXPECT_EQ(memory_experiment, current_experiment);
   EXPECT_NE(out.find("INFO: CPU time (seconds) for transformation ="), std::string::npos) << out;
+  // A quarter turn about the region's centre: the kept values are offered
+  // again at the next use, the output region afresh.
+  current_experiment.y_pixel_size = current_experiment.x_pixel_size;
+  status = STATUS_GOOD;
+  out = run("ANGLE\n90\nO.K.\n", [&] {
+    TVO_TRANSFORM(true, source, current_experiment, target, memory_experiment, no_result, status);
+  });
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_NEAR(at(target, 1, 1), at(source, 1, 4), 1e-4f) << out;
+  EXPECT_NEAR(imageops_state().transform_angle, 3.1415925f / 2.0f, 1e-6f);
+  EXPECT_EQ(imageops_state().transform_x_centre, 2.0f);
   // "CANCEL": the user escape and no result.
   no_result = true;
+  status = STATUS_GOOD;
   out = run("CANCEL\n", [&] {
     TVO_TRANSFORM(true, source, current_experiment, target, memory_experiment, no_result, status);
   });
