@@ -49,6 +49,25 @@ TEST_F(ProgramRun, VariancesFromFlatDataAreZero) {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
 
+TEST_F(ProgramRun, SurfaceThroughClickedPointsOfConstantData) {
+  // Sixteen clicks typed on a 4 x 4 grid of a constant 5: the surface is 5
+  // everywhere, fitted exactly; fifteen are refused.
+  auto clicks = [](int n) {
+    std::string text = std::to_string(n) + "\n";
+    for (int k = 0; k < n; ++k)
+      text += std::to_string(2 + (k % 4) * 5) + ".5\n" + std::to_string(2 + (k / 4) * 5) + ".5\n";
+    return text;
+  };
+  const std::string start = "KEYBOARD INTERFACE\nCREATE DATA\n20\n20\nCADD\n5\nSURFACE INTERPOLATION\n";
+  Outcome r = run("-gmm -dim20x20 -com", start + clicks(16) + "10\nEXCHANGE\nSTATISTICS\nEXIT\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_text(r, "INFO: Achieved RMS closeness of fit =   0.000000")) << text_of(r);
+  EXPECT_TRUE(has_text(r, "INFO:  Average (mean) data value =   5.0000")) << text_of(r);
+  r = run("-gmm -dim20x20 -com", start + clicks(15) + "10\nEXIT\n" + kLeave);
+  EXPECT_TRUE(has_text(r, "SURFIT ERROR: m is too small wrt kx and ky")) << text_of(r);
+  EXPECT_TRUE(has_text(r, "WARNING: Problem fitting coordinates: SURFIT Error status =     10")) << text_of(r);
+}
+
 // A 10 x 10 image of 4.0 made at the keyboard, then the workbench.
 const std::string kToWorkbench =
     "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n4\nGUI\nIMAGE PROCESSING (GENERAL)\n";
