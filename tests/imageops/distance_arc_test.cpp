@@ -58,7 +58,7 @@ TEST_F(DistanceArc, PointsOnALineAreRefused) {
     TVO_ARCSLICE(image, current_experiment, memory, memory_experiment, status);
   });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(has(out, "THE THREE POINTS DO NOT DEFINE AN ARC")) << out;
+  EXPECT_TRUE(has(out, "WARNING: Arc centre cannot be calculated")) << out;
   EXPECT_FALSE(memory.defined);
   EXPECT_EQ(at(memory, 1, 1), -1.0f);
 }

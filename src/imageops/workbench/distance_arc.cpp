@@ -12,7 +12,6 @@
 #include "graphics/system/coordinate_menu.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/interactive_graph.h"
-#include "graphics/system/warning_boxes.h"
 #include "imageops/workbench/slice.h"
 #include "maths/arrays/slices.h"
 #include "maths/fitting/coordinates.h"
@@ -105,8 +104,9 @@ void TVO_ARCSLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_
   MA_CAL_CIRCENTRE(px[0], py[0], px[1], py[1], px[2], py[2], code, xc, yc, radius, status);
   if (status != STATUS_GOOD) return;
   if (code != 0) {
-    // No circle passes through them: nothing is sampled.
-    GS_FWARNING(1, 1, {"THE THREE POINTS DO NOT DEFINE AN ARC"}, status);
+    // No circle passes through them: nothing is sampled, as for the
+    // masking arc.
+    IO_WRITE("WARNING: Arc centre cannot be calculated", status);
     return;
   }
 
