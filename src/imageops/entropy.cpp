@@ -43,9 +43,7 @@ std::array<std::string, kHuffmanSymbols> huffman_codes(const std::array<int64_t,
     table[first] = gone;
   }
   std::array<std::string, kHuffmanSymbols> codes;
-  auto extend = [](const std::string& code, char bit) {
-    return code.size() >= kCodeLength ? code : code + bit;
-  };
+  auto extend = [](const std::string& code, char bit) { return code.size() >= kCodeLength ? code : code + bit; };
   codes[merges.back().second] = "0";
   codes[merges.back().first] = "1";
   for (int m = static_cast<int>(merges.size()) - 2; m >= 0; --m) {
@@ -88,8 +86,8 @@ void TVO_ENTROPY(const IMAGE_RECORD& current, int32_t& status) {
   }
   const double total = static_cast<double>(n);
   IO_WRITE("INFO: Number of pixel differences which are too large to enter", status);
-  IO_WRITE("      histogram = " + format_i(too_large, 4) + " probability = " +
-               format_e(static_cast<double>(too_large) / total, 12, 5, 1),
+  IO_WRITE("      histogram = " + format_i(too_large, 4) +
+               " probability = " + format_e(static_cast<double>(too_large) / total, 12, 5, 1),
            status);
 
   double entropy = 0.0, sum = 0.0, sum_squares = 0.0;
@@ -138,8 +136,8 @@ void TVO_ENTROPY(const IMAGE_RECORD& current, int32_t& status) {
   rate += static_cast<double>(counts[0]) * static_cast<double>(codes[0].size() + 16) / total;
   IO_WRITE("INFO: Huffman code bit rate (bits per pixel) = " + format_f(rate, 12, 5), status);
   IO_WRITE("      Huffman code compression ratio = " + format_f(rate > 0.0 ? 16.0 / rate : kNoRatio, 12, 5), status);
-  IO_WRITE("      Huffman code efficiency = " + format_f(rate > 0.0 ? unsigned_zero(100.0 * entropy / rate) : kNoRatio, 6, 2) +
-               "%",
+  IO_WRITE("      Huffman code efficiency = " +
+               format_f(rate > 0.0 ? unsigned_zero(100.0 * entropy / rate) : kNoRatio, 6, 2) + "%",
            status);
   IO_WRITE("NOTE: This assumes 16 bit integer data values", status);
 }

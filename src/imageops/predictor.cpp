@@ -23,17 +23,28 @@ float stored(int64_t value) { return static_cast<float>(value); }
 
 int64_t residual(int32_t choice, int64_t x, int64_t a, int64_t b, int64_t c, int64_t d) {
   switch (choice) {
-    case 1: return x - a;
-    case 2: return x - (a + b) / 2;
-    case 3: return x - (a + b + c) / 3;
-    case 4: return x - (a + b + c + d) / 4;
-    case 5: return x - (a + b - c);
-    case 6: return x - (3 * a + 3 * b - 2 * c) / 4;
-    case 7: return x - (2 * a + 2 * b - c) / 3;
-    case 9: return x - (a + b + 1) / 2;
-    case 10: return x - (a + b + c + 1) / 3;
-    case 11: return x - (a + b + c + d + 2) / 4;
-    default: return x;
+    case 1:
+      return x - a;
+    case 2:
+      return x - (a + b) / 2;
+    case 3:
+      return x - (a + b + c) / 3;
+    case 4:
+      return x - (a + b + c + d) / 4;
+    case 5:
+      return x - (a + b - c);
+    case 6:
+      return x - (3 * a + 3 * b - 2 * c) / 4;
+    case 7:
+      return x - (2 * a + 2 * b - c) / 3;
+    case 9:
+      return x - (a + b + 1) / 2;
+    case 10:
+      return x - (a + b + c + 1) / 3;
+    case 11:
+      return x - (a + b + c + d + 2) / 4;
+    default:
+      return x;
   }
 }
 
@@ -50,7 +61,8 @@ void predictor_residuals(int32_t choice, const IMAGE_RECORD& current, IMAGE_RECO
   const bool one_column = r.x_start == r.x_end;
 
   out(r.x_start, r.y_start) = current.data[current.index(r.x_start, r.y_start)];
-  for (int32_t i = r.x_start + 1; i <= r.x_end; ++i) out(i, r.y_start) = stored(in(i, r.y_start) - in(i - 1, r.y_start));
+  for (int32_t i = r.x_start + 1; i <= r.x_end; ++i)
+    out(i, r.y_start) = stored(in(i, r.y_start) - in(i - 1, r.y_start));
 
   for (int32_t j = r.y_start + 1; j <= r.y_end; ++j) {
     const int64_t x0 = in(r.x_start, j);
@@ -157,8 +169,8 @@ void TVO_PREDICTOR(bool gui, const IMAGE_RECORD& current, IMAGE_RECORD& memory, 
   if (choice == 8) {
     int32_t passes = v.predictor_iterations;
     ask_integer(gui, true, 1, 12, true, "NUMBER OF AVERAGING ITERATIONS",
-                {"Enter number of times pairs of pixels should be replace with rounded", "mean and differences"},
-                error, passes, status);
+                {"Enter number of times pairs of pixels should be replace with rounded", "mean and differences"}, error,
+                passes, status);
     if (status == STATUS_USER_ESCAPE) return IO_STATUS_RESET(status);
     if (status != STATUS_GOOD) return;
     v.predictor_iterations = passes;

@@ -39,8 +39,8 @@ bool clicked_pixels(const IMAGE_RECORD& current, std::string_view prompt, const 
   std::vector<float> x(static_cast<std::size_t>(points)), y(static_cast<std::size_t>(points));
   // The clicks are taken on the displayed data; the record is not changed.
   IMAGE_RECORD& shown = const_cast<IMAGE_RECORD&>(current);
-  GS_INPS_FCOORDINATES(true, shown, std::string(prompt), static_cast<int32_t>(help.size()), help, join, points,
-                       count, x, y, status);
+  GS_INPS_FCOORDINATES(true, shown, std::string(prompt), static_cast<int32_t>(help.size()), help, join, points, count,
+                       x, y, status);
   if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
   if (status != STATUS_GOOD || count < points) return false;
   px.assign(x.size(), 0.0f);
@@ -70,8 +70,8 @@ void TVO_DISTANCE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& experime
   if (!current_checked(current, position, status)) return;
   IO_WRITE(" ", status);
   std::vector<float> px, py;
-  if (!clicked_pixels(current, "ENTER POINTS FOR DISTANCE CALCULATION", {"Click on 2 X/Y coordinates"}, 2, true, px,
-                      py, status))
+  if (!clicked_pixels(current, "ENTER POINTS FOR DISTANCE CALCULATION", {"Click on 2 X/Y coordinates"}, 2, true, px, py,
+                      status))
     return;
   const float dx = px[1] - px[0];
   const float dy = py[1] - py[0];
@@ -80,8 +80,7 @@ void TVO_DISTANCE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& experime
   const float my = dy * experiment.y_pixel_size;
   const float millimetres = 1000.0f * std::sqrt(mx * mx + my * my);
   IO_WRITE("INFO: Distance between coordinates = " + format_f(pixels, 9, 2) + " pixels", status);
-  IO_WRITE("INFO: Distance between coordinates = " + distance_millimetres_text(millimetres) + " millimetres",
-           status);
+  IO_WRITE("INFO: Distance between coordinates = " + distance_millimetres_text(millimetres) + " millimetres", status);
   IO_WRITE(" ", status);
 }
 
@@ -90,13 +89,12 @@ void TVO_ARCSLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_
   constexpr std::string_view position = "Subroutine TVO_ARCSLICE V0.9";
   if (!current_checked(current, position, status)) return;
   std::vector<float> px, py;
-  if (!clicked_pixels(current, "ENTER ARC THREE COORDINATES (START, MIDDLE, END)",
-                      {"In order to define an arc, three coordinates must",
-                       "be input in the following order: starting point,",
-                       "a point on the arc, and the end point. Note that",
-                       "changing the order of the first and third point",
-                       "will result in the 1-D slice being the opposite", "way round."},
-                      3, false, px, py, status))
+  if (!clicked_pixels(
+          current, "ENTER ARC THREE COORDINATES (START, MIDDLE, END)",
+          {"In order to define an arc, three coordinates must", "be input in the following order: starting point,",
+           "a point on the arc, and the end point. Note that", "changing the order of the first and third point",
+           "will result in the 1-D slice being the opposite", "way round."},
+          3, false, px, py, status))
     return;
 
   int32_t code = 0;
@@ -124,7 +122,8 @@ void TVO_ARCSLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_
   if (status != STATUS_GOOD) return;
   num_points = std::clamp(num_points, 0, memory.dim.x);
 
-  for (int32_t k = 0; k < num_points; ++k) memory.data[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)];
+  for (int32_t k = 0; k < num_points; ++k)
+    memory.data[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)];
   // The memory's variance array keeps variances, as every other record;
   // the graph draws their square roots as error bars.
   const bool memory_variances = memory.variances.size() == memory.data.size() && !memory.variances.empty();
