@@ -11,6 +11,7 @@
 #include "dialogue/status.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"
+#include "imageops/result_output.h"
 #include "maths/arrays/extremes.h"
 #include "maths/fitting/region_statistics.h"
 
@@ -18,26 +19,10 @@ using namespace talvo;
 
 namespace {
 
-// A general field with the scale factor 1: the fixed form of Gw.d, or
-// one digit before the point when the exponent form is needed.
-std::string general_scaled(double value, int w, int d) {
-  const std::string general = format_g(value, w, d);
-  if (general.size() >= 4 && general.compare(general.size() - 4, 4, "    ") == 0) return general;
-  return format_e(value, w, d, 1);
-}
-
 // An axis value at an element, 0.0 when the axis array does not reach it.
 float axis_value(const std::vector<float>& axis, int32_t element) {
   if (element < 1 || static_cast<std::size_t>(element) > axis.size()) return 0.0f;
   return axis[static_cast<std::size_t>(element - 1)];
-}
-
-// The internal variables are the macro language's, reached through the
-// dialogue's input source so that the image operations do not link it.
-void set_real_variable(std::string_view name, float value, int32_t& status) {
-  int return_code = 0;
-  if (io_input_source().set_variable)
-    io_input_source().set_variable(name, 'r', 0, false, value, 0, "", return_code, status);
 }
 
 }  // namespace

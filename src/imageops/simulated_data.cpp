@@ -1,11 +1,16 @@
 #include "imageops/simulated_data.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/raster/triangle_limits.h"
 #include "imageops/imageops_state.h"
+#include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "main/records/experiment_prompts.h"
 #include "maths/arrays/arithmetic.h"
@@ -183,6 +188,42 @@ void TVO_TRIANGLE(const DIM_RECORD& dim, const REGION_RECORD& region, float* dat
     status_fail(status, TVO_BASE + status, position);
     return;
   }
-  TVO_NOT_YET("\"TRIANGLE\" (TVO_TRIANGLE: graphics-window prompts GS_INPI and GS_INPR, raster limits "
-              "PG_RAS_SORT3Y and PG_RAS_TRIXLIMITS)");
+
+  imageops_values& kept = imageops_state();
+  std::array<int32_t, 6> v = kept.triangle_vertices;
+  static constexpr std::array<std::string_view, 6> kPrompts = {
+      "X-PIXEL FOR 1ST VERTEX", "Y-PIXEL FOR 1ST VERTEX", "X-PIXEL FOR 2ND VERTEX",
+      "Y-PIXEL FOR 2ND VERTEX", "X-PIXEL FOR 3RD VERTEX", "Y-PIXEL FOR 3RD VERTEX"};
+  static constexpr std::array<std::string_view, 3> kOrdinals = {"first", "second", "third"};
+  for (std::size_t k = 0; k < 6; ++k) {
+    const bool along_x = k % 2 == 0;
+    const std::string help = std::string("Enter ") + (along_x ? "X" : "Y") + "-pixel number of " +
+                             std::string(kOrdinals[k / 2]) + " triangle vertex";
+    ask_integer(true, true, along_x ? region.x_start : region.y_start, along_x ? region.x_end : region.y_end, true,
+                kPrompts[k], {help}, {"Enter integer number in range"}, v[k], status);
+    if (status != STATUS_GOOD) return;
+    kept.triangle_vertices[k] = v[k];
+  }
+  float& c = kept.triangle_constant;
+  ask_real(true, false, 0.0f, 0.0f, true, "ADDITION CONSTANT", {"Enter real value to add to region of interest"},
+           {"Enter real number"}, c, status);
+  if (status != STATUS_GOOD) return;
+
+  auto element = [&](int32_t x, int32_t y) -> float& {
+    return data[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(dim.x) + static_cast<std::size_t>(x - 1)];
+  };
+  for (std::size_t k = 0; k < 6; k += 2) element(v[k], v[k + 1]) += c;
+  if (c == 0.0f) return;
+
+  int32_t xa = 0, ya = 0, xb = 0, yb = 0, xc = 0, yc = 0;
+  PG_RAS_SORT3Y(v[0], v[1], v[2], v[3], v[4], v[5], xa, ya, xb, yb, xc, yc, status);
+  constexpr int32_t kMaxRows = 4096;
+  std::vector<int32_t> left(kMaxRows), right(kMaxRows);
+  PG_RAS_TRIXLIMITS(xa, ya, xb, yb, xc, yc, kMaxRows, left.data(), right.data(), status);
+  if (status != STATUS_GOOD) return;
+  for (int32_t y = std::max(ya, region.y_start); y <= std::min(yc, region.y_end); ++y) {
+    const std::size_t row = static_cast<std::size_t>(y - ya);
+    for (int32_t x = std::max(left[row], region.x_start); x <= std::min(right[row], region.x_end); ++x)
+      element(x, y) += c;
+  }
 }

@@ -1,7 +1,8 @@
 // The operations called from the graphical menus ask their questions through
 // the graphics window's value questions; with no window open these are typed
 // prompts, so the answers come from standard input and the operation runs.
-// Reflection still waits for the coordinate input and the form.
+// Reflection takes its two points as typed coordinates and its form as a
+// typed menu.
 #include "geometry_fixture.h"
 #include "imageops/flip_transpose_extend.h"
 #include "imageops/rebinning.h"
@@ -81,19 +82,39 @@ TEST_F(GraphicalDialogues, AUserEscapeChangesNothing) {
   EXPECT_EQ(memory.data, memory_before.data);
 }
 
-TEST_F(GraphicalDialogues, ReflectionWarnsAndChangesNothing) {
+TEST_F(GraphicalDialogues, ReflectionTakesTwoClicksAndAnOutputRegion) {
+  // A line through x = 1: columns 1 and 2 change places, columns 3 and 4
+  // land beyond the array. The output region is the form's default, the
+  // whole array.
   IMAGE_RECORD current = filled(4, 4, 1.0f);
+  mask(current, 1, 1);
   IMAGE_RECORD memory = filled(4, 4, -7.0f);
-  const IMAGE_RECORD memory_before = memory;
   int32_t not_done = 0;
-  const std::string out = run("2\n2\n", [&] {
+  std::string out = run("2\n1\n0\n1\n4\nO.K.\n", [&] {
     TVO_REFLECT(true, current, current_experiment, memory, memory_experiment, not_done, status);
   });
-  EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_TRUE(has(out, "is not available in this version")) << out;
-  EXPECT_EQ(memory.data, memory_before.data);
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_EQ(not_done, 0);
+  for (int32_t y = 1; y <= 4; ++y) {
+    EXPECT_EQ(at(memory, 3, y), 0.0f);
+    EXPECT_EQ(at(memory, 4, y), 0.0f);
+    EXPECT_GT(at(memory, 2, y), 0.0f);
+  }
+  EXPECT_TRUE(memory.mask_defined);
+  EXPECT_EQ(memory.mask[memory.index(2, 1)], 1);
+  EXPECT_EQ(memory.roi.x_end, 4);
+  EXPECT_EQ(memory_experiment, current_experiment);
+
+  // "CANCEL" in the form stores nothing; the clicks are kept.
+  IMAGE_RECORD untouched = filled(4, 4, -7.0f);
+  const IMAGE_RECORD before = untouched;
+  out = run("2\n3\n0\n3\n4\nCANCEL\n", [&] {
+    TVO_REFLECT(true, current, current_experiment, untouched, memory_experiment, not_done, status);
+  });
+  EXPECT_EQ(status, STATUS_USER_ESCAPE) << out;
   EXPECT_NE(not_done, 0);
-  EXPECT_EQ(memory_experiment, EXPERIMENT_RECORD{});
+  EXPECT_EQ(untouched.data, before.data);
+  EXPECT_EQ(imageops_state().reflect_x1, 3.0f);
 }
 
 }  // namespace

@@ -261,13 +261,39 @@ TEST_F(SimulatedData, PowderRingEndOfInput) {
   }
 }
 
-TEST_F(SimulatedData, TriangleStandsInForTheGraphicalCommand) {
+TEST_F(SimulatedData, TriangleAddsItsConstantAndTwiceAtTheVertices) {
+  // The default vertices (15, 2), (15, 19), (5, 10) and c = 1: rows 2 to 19,
+  // column 15 in every one of them, the vertices raised by 2c.
   IMAGE_RECORD image = make_image(20, 20);
-  const std::string text =
-      run("", [&](int32_t& s) { TVO_TRIANGLE(image.dim, image.roi, image.data.data(), s); });
+  const std::string text = run("\n\n\n\n\n\n\n", [&](int32_t& s) {
+    TVO_TRIANGLE(image.dim, image.roi, image.data.data(), s);
+  });
+  EXPECT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_NE(text.find("X-PIXEL FOR 1ST VERTEX (Range: 1 to 20) [15]"), std::string::npos) << text;
+  for (int32_t y = 2; y <= 19; ++y) EXPECT_GE(at(image, 15, y), 1.0f) << y;
+  EXPECT_EQ(at(image, 15, 2), 2.0f);
+  EXPECT_EQ(at(image, 5, 10), 2.0f);
+  EXPECT_EQ(at(image, 10, 10), 1.0f);
+  EXPECT_EQ(at(image, 15, 1), 0.0f);
+  EXPECT_EQ(at(image, 4, 10), 0.0f);
+
+  // Three vertices in one row cover the columns between them; c = 0 changes
+  // nothing.
+  IMAGE_RECORD row = make_image(20, 20);
+  run("3\n5\n9\n5\n6\n5\n0.5\n", [&](int32_t& s) { TVO_TRIANGLE(row.dim, row.roi, row.data.data(), s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_NE(text.find("is not available in this version"), std::string::npos);
-  EXPECT_EQ(image.data, std::vector<float>(400, 0.0f));
+  for (int32_t x = 3; x <= 9; ++x) EXPECT_GE(at(row, x, 5), 0.5f) << x;
+  EXPECT_EQ(at(row, 2, 5), 0.0f);
+  EXPECT_EQ(at(row, 10, 5), 0.0f);
+  IMAGE_RECORD none = make_image(20, 20);
+  run("\n\n\n\n\n\n0\n", [&](int32_t& s) { TVO_TRIANGLE(none.dim, none.roi, none.data.data(), s); });
+  EXPECT_EQ(none.data, std::vector<float>(400, 0.0f));
+
+  // An escape changes nothing; a region beyond the array is refused.
+  IMAGE_RECORD escaped = make_image(20, 20);
+  run("\n\n\\\\\n", [&](int32_t& s) { TVO_TRIANGLE(escaped.dim, escaped.roi, escaped.data.data(), s); });
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_EQ(escaped.data, std::vector<float>(400, 0.0f));
   const REGION_RECORD bad{1, 1, 21, 20};
   run("", [&](int32_t& s) { TVO_TRIANGLE(image.dim, bad, image.data.data(), s); });
   EXPECT_EQ(status, TVO_BASE + 5);

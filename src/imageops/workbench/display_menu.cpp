@@ -6,10 +6,17 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graph_engine.h"
+#include "graphics/system/hidden_lines_3d.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/distance_arc.h"
+#include "imageops/workbench/help_texts.h"
+#include "imageops/workbench/pixel_readouts.h"
+#include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
+#include "imageops/workbench/slice.h"
+#include "imageops/workbench/surface_viewer.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "main/records/main_state.h"
 
@@ -48,15 +55,7 @@ struct pending_view {
   bool menu_only;
 };
 constexpr pending_view kPending[] = {
-    {"ARC SLICE", "\"ARC SLICE\" (TVO_ARCSLICE, image display)", false},
-    {"DISTANCE", "\"DISTANCE\" (TVO_DISTANCE, image display)", false},
-    {"HELP", "The display menu's help text (TVO_DISPLAY_WELCOME_TEXT, image display)", false},
-    {"NUMBERS", "\"NUMBERS\" (TVO_NUMBERS, image display)", true},
-    {"PIXEL (X/Y)", "\"PIXEL (X/Y)\" (TVO_PIXELXY, image display)", true},
     {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
-    {"SATURATED", "\"SATURATED\" (TVO_SATURATED, image display)", true},
-    {"SLICE", "\"SLICE\" (TVO_SLICE, image display)", false},
-    {"STATISTICS", "\"STATISTICS\" (TVO_GSTATISTICS, image display)", false},
 };
 
 // The graph of the first row of the region over its columns.
@@ -117,6 +116,25 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
     } else if (c == "PRINT") {
       TVO_PRINT(true, print_type, data, status);
       redraw_data = false;
+    } else if (c == "NUMBERS") {
+      TVO_NUMBERS(data, status);
+      redraw_data = false;
+    } else if (c == "PIXEL (X/Y)") {
+      TVO_PIXELXY(data, experiment, status);
+      redraw_data = false;
+    } else if (c == "SATURATED") {
+      TVO_SATURATED(data, status);
+      redraw_data = false;
+    } else if (c == "HELP") {
+      TVO_DISPLAY_WELCOME_TEXT(true, status);
+    } else if (c == "DISTANCE") {
+      TVO_DISTANCE(data, experiment, status);
+    } else if (c == "ARC SLICE") {
+      TVO_ARCSLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
+    } else if (c == "SLICE") {
+      TVO_SLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
+    } else if (c == "STATISTICS") {
+      TVO_GSTATISTICS(data, status);
     } else if (c == "CONTOUR PLOT") {
       if (region_rows(data) >= 3) {
         TVO_NOT_YET("\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)");
@@ -126,14 +144,15 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       }
     } else if (c == "3-D SURFACE") {
       if (region_rows(data) >= 3) {
-        TVO_NOT_YET("\"3-D SURFACE\" (TVO_3DSURFACE, image display)");
+        TVO_3DSURFACE(print_type, data, status);
       } else {
         first_row_graph(data, print_type, status);
         redraw_data = false;
       }
     } else if (c == "3-D LINES") {
       if (region_rows(data) >= 2) {
-        TVO_NOT_YET("\"3-D LINES\" (GS_3DLINES, graphics system)");
+        GS_3DLINES(true, data, status);
+        set_print_type(print_type, "3-d lines");
       } else {
         first_row_graph(data, print_type, status);
       }

@@ -7,7 +7,6 @@
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
@@ -21,6 +20,7 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/warning_boxes.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/workbench_state.h"
 
@@ -156,7 +156,7 @@ void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status) {
       GS_MESSAGE(help, status);
       redraw_data = true;
     } else if (in.command == "HELP") {
-      TVO_NOT_YET("The colour-table menu's help text (TVO_COLOURS_WELCOME_TEXT, image display)");
+      TVO_COLOURS_WELCOME_TEXT(true, status);
       redraw_data = true;
     } else {
       const auto found = std::find(kTables.begin(), kTables.end(), in.command);

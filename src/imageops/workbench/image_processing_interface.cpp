@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
@@ -18,7 +17,11 @@
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
+#include "imageops/workbench/filter_geometric_menus.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/maths_menu.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/movement_menu.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
@@ -179,23 +182,7 @@ const std::vector<std::string>& image_processing_welcome_text() {
 }  // namespace talvo
 
 void TVO_IP_WELCOME_TEXT(bool gui, int32_t& status) {
-  if (status != STATUS_GOOD) return;
-  const std::vector<std::string>& text = image_processing_welcome_text();
-  if (!gui) {
-    IO_TEXT(static_cast<int>(text.size()), text, status);
-    return;
-  }
-  // The lines keep their columns in the fixed-pitch font, while it is
-  // shown in the window.
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(text, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(gui, image_processing_welcome_text(), status);
 }
 
 void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
@@ -257,7 +244,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     } else if (c == "EXCHANGE") {
       TVO_SWAP_POINTERS(status);
     } else if (c == "FILTER") {
-      TVO_NOT_YET("\"FILTER\" (TVO_GUI_FILTER, image processing)");
+      TVO_GUI_FILTER(status);
       redraw_data = false;
     } else if (c == "FULL") {
       // Without defined data there is no whole region to show.
@@ -267,13 +254,13 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     } else if (c == "INPUT") {
       FIO_GUI_INPUT(kInputPrompt, talvo::FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
     } else if (c == "GEOMETRIC") {
-      TVO_NOT_YET("\"GEOMETRIC\" (TVO_GUI_GEOMETRIC, image processing)");
+      TVO_GUI_GEOMETRIC(status);
       redraw_data = false;
     } else if (c == "MASK") {
-      TVO_NOT_YET("\"MASK\" (TVO_MASK, image processing)");
+      TVO_MASK(true, status);
       redraw_data = false;
     } else if (c == "MATHS") {
-      TVO_NOT_YET("\"MATHS\" (TVO_GUI_MATHS, image processing)");
+      TVO_GUI_MATHS(experiment, *record_pointers().memory_data, data, status);
       redraw_data = false;
     } else if (c == "MOVEMENT") {
       TVO_IMAGE(true, data, experiment, print_type, status);

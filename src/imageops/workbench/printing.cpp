@@ -5,11 +5,14 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphics_session.h"
+#include "graphics/system/hidden_lines_3d.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/postscript_output.h"
+#include "graphics/system/surface_3d.h"
 #include "graphics/system/warning_boxes.h"
+#include "imageops/workbench/pixel_readouts.h"
 
 namespace {
 
@@ -23,15 +26,15 @@ void draw(std::string_view kind, talvo::IMAGE_RECORD& data, int32_t& status) {
   } else if (kind == "image") {
     GS_PLOT(data, status);
   } else if (kind == "3-d lines") {
-    TVO_NOT_YET("Printing of \"3-d lines\" (GS_3DLINES, graphics system)");
+    GS_3DLINES(true, data, status);
   } else if (kind == "3-d surface") {
-    TVO_NOT_YET("Printing of \"3-d surface\" (GS_3DSURFACE, graphics system)");
+    GS_3DSURFACE(data, status);
   } else if (kind == "banner") {
     TVO_NOT_YET("Printing of the banner page (TVO_DRAW_BANNER, image display)");
   } else if (kind == "contour") {
     TVO_NOT_YET("Printing of \"contour\" (GS_2DCONTOUR, graphics system)");
   } else if (kind == "x/y graph") {
-    TVO_NOT_YET("Printing of \"x/y graph\" (TVO_XYGRAPH, image display)");
+    TVO_XYGRAPH(data, status);
   } else {
     talvo::say("WARNING: Unknown type of graphics to output");
   }

@@ -16,6 +16,21 @@ struct workbench_state_block {
   int32_t lut_rotation = 0;
   // Logarithmic intensity scaling while the low-level graphics are closed.
   bool log_z_without_graphics = false;
+  // The average of the last completed polygon statistics.
+  double statistics_previous_average = 0.0;
+  // The answers the mask commands offer again.
+  int32_t significant_window_x = 51;
+  int32_t significant_window_y = 51;
+  float significance_level = 5.0f;
+  int32_t growth_cycles = 1;
+  bool threshold_less_than = true;
+  float threshold_value = 1.0f;
+  float arc_width = 9.0f;
+  std::string mask_file = "talvo.msk";
+  // The 3-D surface viewer's angles (radians) and mode.
+  float surface_longitude = 0.5236f;
+  float surface_elevation = 1.0472f;
+  bool surface_normal_mode = true;
 };
 
 workbench_state_block& workbench_state();

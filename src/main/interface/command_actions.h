@@ -86,6 +86,17 @@ void statistics(command_context& c, int32_t& status);
 void threshold(command_context& c, int32_t& status);
 void transpose(command_context& c, int32_t& status);
 
+// Corrections, linearisations and study tools of the current data.
+void offset_scale(command_context& c, int32_t& status);
+void variances_definition(command_context& c, int32_t& status);
+void surface_interpolation(command_context& c, int32_t& status);
+void symmetric_function(command_context& c, int32_t& status);
+void polarisation_effect(command_context& c, int32_t& status);
+void fuji_linearisation(command_context& c, int32_t& status);
+void linearise_film(command_context& c, int32_t& status);
+void predictor(command_context& c, int32_t& status);
+void entropy(command_context& c, int32_t& status);
+
 // Display, texts, macros, logs and utilities.
 void list_commands(command_context& c, int32_t& status);
 void exit_program(command_context& c, int32_t& status);

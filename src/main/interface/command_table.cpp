@@ -13,7 +13,9 @@
 #include "graphics/system/style_editors.h"
 #include "imageops/workbench/display_settings.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/printing.h"
+#include "imageops/workbench/surface_viewer.h"
 #include "main/interface/command_actions.h"
 #include "main/records/main_state.h"
 
@@ -76,8 +78,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t&) { TVO_NOT_YET("\"DRAW CAKE\" (TVO_DRAW_CAKE_CMD, calibration and integration)"); }},
     {"END GRAPHICS FILE", "END GRAPHICS FILE: Close previously opened PostScript file", "", "PRINT GRAPHICS",
      [](C&, int32_t& status) { GS_CLOSE_PS(status); }},
-    {"ENTROPY", "ENTROPY: Calculate image entropy and frequency statistics", "1", "INPUT DATA",
-     [](C&, int32_t&) { TVO_NOT_YET("\"ENTROPY\" (TVO_ENTROPY, image processing)"); }},
+    {"ENTROPY", "ENTROPY: Calculate image entropy and frequency statistics", "1", "INPUT DATA", a::entropy},
     {"EXCHANGE", "EXCHANGE: Exchange current data with the memory contents", "1", D, a::exchange},
     {"EXIT", "EXIT: Exit from program", "", A, a::exit_program},
     {"EXTEND", "EXTEND: Extend defined data region by user defined size", "", D, a::extend},
@@ -87,8 +88,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"FLIP", "FLIP: Reflect data through horizontal or vertical middle", "1", D, a::flip},
     {"FONT", "FONT: Select text font to be used for all roman text", "", D,
      [](C&, int32_t& status) { GS_INP_FONT(status); }},
-    {"FUJI LINEARISATION", "FUJI LINEARISATION: Convert intensities to linear scale", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"FUJI LINEARISATION\" (TVO_FUJI, image processing)"); }},
+    {"FUJI LINEARISATION", "FUJI LINEARISATION: Convert intensities to linear scale", "1", D, a::fuji_linearisation},
     {"FULL REGION", "FULL REGION: Set region of interest to full data region", "1", "OUTPUT DATA", a::full_region},
     {"GAUSSIAN", "GAUSSIAN: Add 2-D Gaussian to data", "1", D, a::gaussian},
     {"GEOMETRY (EXPERIMENT)", "GEOMETRY (EXPERIMENT): Define experimental geometry", "1", "DIFFRACTION PATTERN", a::geometry},
@@ -103,8 +103,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"INFORMATION", "INFORMATION: Information on the internal state of TALVO", "", "DIMENSIONS", a::information},
     {"INPUT DATA", "INPUT DATA: Input data from data file", "", D, a::input_data},
     {"INTERNAL MEMORY", "INTERNAL MEMORY: Store current ROI in special program memory", "", D, a::internal_memory},
-    {"LINEARISE FILM", "LINEARISE FILM: Non-linearity corrections to film data", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"LINEARISE FILM\" (TVO_LINEARISE, image processing)"); }},
+    {"LINEARISE FILM", "LINEARISE FILM: Non-linearity corrections to film data", "1", D, a::linearise_film},
     {"LIST VARIABLES", "LIST VARIABLES: List defined variables, types, and values", "", "DEFINE VARIABLE", a::list_variables},
     {"LOAD GEOMETRY", "LOAD GEOMETRY: Input expt. geometry from a previous file", "", S, a::load_geometry},
     {"LOAD MASK", "LOAD MASK: Input mask from previously saved mask file", "", S, a::load_mask},
@@ -115,25 +114,24 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"MOVE/ROTATE", "MOVE/ROTATE: Move and or rotate image, output in memory", "1", "EXCHANGE", a::move_rotate},
     {"MULTIPLY", "MULTIPLY: Multiply ROI of memory to the current data", "1", "FIT", a::multiply},
     {"NORMALISE", "NORMALISE: Normalise ROI; divide by maximum value within ROI", "1", "OUTPUT DATA", a::normalise},
-    {"OFFSET/SCALE", "OFFSET/SCALE: Calculate offset and scale between two images", "1", "CMULTIPLY",
-     [](C&, int32_t&) { TVO_NOT_YET("\"OFFSET/SCALE\" (TVO_OFFSET, image processing)"); }},
+    {"OFFSET/SCALE", "OFFSET/SCALE: Calculate offset and scale between two images", "1", "CMULTIPLY", a::offset_scale},
     {"OPEN LOG", "OPEN LOG: Open log file for record of input and output", "", "INPUT DATA", a::open_log},
     {"OUTPUT DATA", "OUTPUT DATA: Output data to named data file", "1", "INPUT DATA", a::output_data},
     {"PAGE POSITION", "PAGE POSITION: Set position of data display region on page", "", D,
      [](C&, int32_t& status) { GS_INP_GPP(status); }},
     {"PAUSE", "PAUSE: Wait for a user return (including within macros)", "", D, a::wait},
     {"PEEP", "PEEP: Look at pixel coordinates and value", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"PEEP\" (TVO_PEEP, image display)"); }},
+     [](C&, int32_t& status) {
+       TVO_PEEP(*record_pointers().current_data, *record_pointers().current_experiment, status);
+     }},
     {"PIXEL REGION", "PIXEL REGION: Change region of interest using pixel limits", "1", D, a::pixel_region},
     {"PLOT DATA", "PLOT DATA: Plot data as 2-D image (or X-Y graph if 1-D)", "51", "Z-SCALE", a::plot_data},
     {"POISSONIAN NOISE", "POISSONIAN NOISE: Add Poissonian noise to data", "1", D, a::poissonian_noise},
-    {"POLARISATION EFFECT", "POLARISATION EFFECT: Apply polarisation effect to intensities", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"POLARISATION EFFECT\" (TVO_POLARISATION, image processing)"); }},
+    {"POLARISATION EFFECT", "POLARISATION EFFECT: Apply polarisation effect to intensities", "1", D, a::polarisation_effect},
     {"POSTSCRIPT OPTIONS", "POSTSCRIPT OPTIONS: Controls options affecting PostScript", "", "PRINT GRAPHICS",
      [](C&, int32_t& status) { TVO_POSTSCRIPT(status); }},
     {"POWER SPECTRUM", "POWER SPECTRUM: Calculate power spectrum of ROI", "1", "EXCHANGE", a::power_spectrum},
-    {"PREDICTOR", "PREDICTOR: Applied a predictor algorithm to image", "1", "EXCHANGE",
-     [](C&, int32_t&) { TVO_NOT_YET("\"PREDICTOR\" (TVO_PREDICTOR, image processing)"); }},
+    {"PREDICTOR", "PREDICTOR: Applied a predictor algorithm to image", "1", "EXCHANGE", a::predictor},
     {"PRINT GRAPHICS", "PRINT GRAPHICS: Output graphics to a file for printing", "", "EXIT",
      [](C& c, int32_t& status) { TVO_PRINT(false, c.graphics_type, *record_pointers().current_data, status); }},
     {"PUBLICATION QUALITY", "PUBLICATION QUALITY: Set attributes for high quality output", "", D,
@@ -193,11 +191,9 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"STOP WATCH", "STOP WATCH: Interactive stop watch for external timing", "", S, a::stop_watch},
     {"STORE", "STORE: Store present data set in internal memory", "1", "INPUT DATA", a::store},
     {"SUBTRACT", "SUBTRACT: Subtract region of interest of memory from data", "123", D, a::subtract},
-    {"SURFACE INTERPOLATION", "SURFACE INTERPOLATION: User defined surface in memory", "1", "EXCHANGE",
-     [](C&, int32_t&) { TVO_NOT_YET("\"SURFACE INTERPOLATION\" (TVO_SURFACE, image processing)"); }},
+    {"SURFACE INTERPOLATION", "SURFACE INTERPOLATION: User defined surface in memory", "1", "EXCHANGE", a::surface_interpolation},
     {"SYMBOL", "SYMBOL: Same as \"VARIABLE\"", "", "MACRO", a::define_variable},
-    {"SYMMETRIC FUNCTION", "SYMMETRIC FUNCTION: Add circularly symmetric function to data", "1", D,
-     [](C&, int32_t&) { TVO_NOT_YET("\"SYMMETRIC FUNCTION\" (TVO_SYMFUN, image processing)"); }},
+    {"SYMMETRIC FUNCTION", "SYMMETRIC FUNCTION: Add circularly symmetric function to data", "1", D, a::symmetric_function},
     {"TILT", "TILT: Refine beam centre and detector tilt from powder rings", "1", D, a::tilt},
     {"TITLE", "TITLE: Input new text for title", "", D, a::title},
     {"THRESHOLD", "THRESHOLD: Set minimum and/or maximum values in ROI", "1", D, a::threshold},
@@ -206,8 +202,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"UNIT CELL PARAMETERS", "UNIT CELL PARAMETERS: Convert between real and reciprocal", "", S,
      a::unit_cell_parameters},
     {"VARIABLE", "VARIABLE: Define a named variable its type and value", "", "MACRO", a::define_variable},
-    {"VARIANCES DEFINITION", "VARIANCES DEFINITION: Define variances from current data", "16", "OUTPUT DATA",
-     [](C&, int32_t&) { TVO_NOT_YET("\"VARIANCES DEFINITION\" (TVO_VARIANCES, image processing)"); }},
+    {"VARIANCES DEFINITION", "VARIANCES DEFINITION: Define variances from current data", "16", "OUTPUT DATA", a::variances_definition},
     {"V2C", "V2C: Variance to current and vice versa (special command)", "16", D, a::v2c},
     {"WAIT", "WAIT: Wait for a user return (including within macros)", "", D, a::wait},
     {"WEIGHTED AVERAGE", "WEIGHTED AVERAGE: data and memory weighted by variances", "126", "OUTPUT DATA",
@@ -220,7 +215,16 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"ZZ_TEST", "ZZ_TEST: Test log output etc.", "", S, a::zz_test},
     {"1-D INTERPOLATION", "1-D INTERPOLATION: Correct 1-D values by interpolation", "1", D, a::interpolation_1d},
     {"3-D SURFACE PLOT", "3-D SURFACE PLOT: Graphics view of region of interest", "1", "PRINT GRAPHICS",
-     [](C&, int32_t&) { TVO_NOT_YET("\"3-D SURFACE PLOT\" (TVO_3DSURFACE, image display)"); }},
+     [](C& c, int32_t& status) {
+       IMAGE_RECORD& current = *record_pointers().current_data;
+       // Fewer than three rows are drawn as graphs of the rows, and only
+       // from the first row.
+       if (current.roi.y_end - current.roi.y_start >= 2) {
+         TVO_3DSURFACE(c.graphics_type, current, status);
+       } else if (current.roi.y_start == 1) {
+         TVO_XYGRAPH(current, status);
+       }
+     }},
 }};
 
 std::string_view trim(std::string_view text) {

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/prompts.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "imageops/flip_transpose_extend.h"
+#include "imageops/radial_functions.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/program_arrays.h"
 #include "main/records/main_state.h"
@@ -200,7 +200,7 @@ void interpolation_1d(command_context&, int32_t& status) {
   IO_WRITE("WARNING: This option has been added as a quick fix. In the future it", status);
   IO_WRITE("         will be thought out more properly and the user questions and", status);
   IO_WRITE("         the action will change.", status);
-  TVO_NOT_YET("\"1-D INTERPOLATION\" (TVO_1DINTERPOLATE, image processing)");
+  TVO_1DINTERPOLATE(*record_pointers().current_data, status);
 }
 
 }  // namespace talvo::command

@@ -1,0 +1,141 @@
+// End-to-end runs of the image tools: the keyboard commands of the
+// corrections and study tools, and the maths, filter and geometric
+// sub-menus of the image processing interface with menus typed as text
+// ("-gmm"), whose results the keyboard's statistics then report.
+#include <string>
+
+#include "program_run.h"
+#include "top_menu_script.h"
+
+namespace talvo::test {
+namespace {
+
+std::string text_of(const Outcome& r) {
+  std::string text;
+  for (const std::string& line : r.lines) text += line + "\n";
+  return text + r.errors;
+}
+
+bool has_text(const Outcome& r, const std::string& part) { return text_of(r).find(part) != std::string::npos; }
+
+TEST_F(ProgramRun, KeyboardToolsAnswerWithTheirResults) {
+  // Memory (20, 70), current (50, 150): scale 2 and offset -10. Then the
+  // entropy of the two values (150 is escaped from the code), the image-plate linearisation of 32768 and
+  // the residuals of predictor 1 brought forward by "EXCHANGE".
+  const std::string script =
+      "CREATE DATA\n2\n1\nSET PIXEL VALUE\n1\n1\n20\nSET PIXEL VALUE\n2\n1\n70\nEXCHANGE\n"
+      "CREATE DATA\n2\n1\nSET PIXEL VALUE\n1\n1\n50\nSET PIXEL VALUE\n2\n1\n150\n"
+      "OFFSET/SCALE\nNO\n100\n\n\n\n290\n"
+      "ENTROPY\n"
+      "PREDICTOR\n1\nEXCHANGE\nSTATISTICS\n"
+      "CREATE DATA\n1\n1\nCADD\n32768\nFUJI LINEARISATION\n\n\n\nSTATISTICS\n"
+      "EXIT\nyes\n";
+  const Outcome r = run("-nogr -dim4x4", script);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_FALSE(has_text(r, "not available in this version")) << text_of(r);
+  for (const char* line : {"INFO: Scaling factor =     2.0000", "INFO: Offset =    -10.000",
+                           "INFO: Entropy of image (bits per pixel) =      1.00000",
+                           "Number of escaped pixels =          1",
+                           // Residuals 50 and 150 - 50.
+                           "INFO:  Sum of data values =   150.00", "INFO:  Maximum data value =   40.000"})
+    EXPECT_TRUE(has_text(r, line)) << line << "\n" << text_of(r);
+}
+
+TEST_F(ProgramRun, VariancesFromFlatDataAreZero) {
+  const Outcome r = run("-nogr -dim8x8 -var", "CREATE DATA\n8\n8\nCADD\n100\nVARIANCES DEFINITION\n\n\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_text(r, "Scaling constant =   0.0000")) << text_of(r);
+}
+
+const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
+
+TEST_F(ProgramRun, SurfaceThroughClickedPointsOfConstantData) {
+  // Sixteen clicks typed on a 4 x 4 grid of a constant 5: the surface is 5
+  // everywhere, fitted exactly; fifteen are refused.
+  auto clicks = [](int n) {
+    std::string text = std::to_string(n) + "\n";
+    for (int k = 0; k < n; ++k)
+      text += std::to_string(2 + (k % 4) * 5) + ".5\n" + std::to_string(2 + (k / 4) * 5) + ".5\n";
+    return text;
+  };
+  const std::string start = "KEYBOARD INTERFACE\nCREATE DATA\n20\n20\nCADD\n5\nSURFACE INTERPOLATION\n";
+  Outcome r = run("-gmm -dim20x20 -com", start + clicks(16) + "10\nEXCHANGE\nSTATISTICS\nEXIT\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_text(r, "INFO: Achieved RMS closeness of fit =   0.000000")) << text_of(r);
+  EXPECT_TRUE(has_text(r, "INFO:  Average (mean) data value =   5.0000")) << text_of(r);
+  r = run("-gmm -dim20x20 -com", start + clicks(15) + "10\nEXIT\n" + kLeave);
+  EXPECT_TRUE(has_text(r, "SURFIT ERROR: m is too small wrt kx and ky")) << text_of(r);
+  EXPECT_TRUE(has_text(r, "WARNING: Problem fitting coordinates: SURFIT Error status =     10")) << text_of(r);
+}
+
+// A 10 x 10 image of 4.0 made at the keyboard, then the workbench.
+const std::string kToWorkbench =
+    "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n4\nGUI\nIMAGE PROCESSING (GENERAL)\n";
+const std::string kToStatistics = "EXIT\nKEYBOARD INTERFACE\nSTATISTICS\n";
+
+TEST_F(ProgramRun, MathsSubMenuChangesTheCurrentData) {
+  struct Case {
+    const char* name;
+    std::string choices;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a division by 4", "SCALAR /\n4\n", "INFO:  Average (mean) data value =   1.0000"},
+      {"a division by zero refused", "SCALAR /\n0\n", "INFO:  Average (mean) data value =   4.0000"},
+      {"an escaped constant changes nothing", "SCALAR *\n\\\\\n", "INFO:  Average (mean) data value =   4.0000"},
+      {"an addition then a square", "SCALAR +\n1\nX^(n)\n2\n", "INFO:  Average (mean) data value =   25.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run("-gmm -dim10x10 -com", kToWorkbench + "MATHS\n" + c.choices + "EXIT\n" + kToStatistics +
+                                                    "EXIT\n" + kLeave);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_TRUE(has_text(r, c.expected)) << text_of(r);
+  }
+  // The operations with the memory need a defined memory.
+  const Outcome r =
+      run("-gmm -dim10x10 -com", kToWorkbench + "MATHS\nADD\nSCALAR /\n0\nEXIT\n" + kToStatistics + "EXIT\n" + kLeave);
+  EXPECT_EQ(count_containing(r.lines, "MEMORY NOT DEFINED"), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "NOT POSSIBLE TO DIVIDE BY ZERO"), 1) << text_of(r);
+}
+
+TEST_F(ProgramRun, FilterAndGeometricResultsAreExchangedWithTheMemory) {
+  struct Case {
+    const char* name;
+    std::string choices;
+    std::string expected;
+  };
+  // With a spike of 40 at (5, 5): the smoothed data are on display,
+  // "EXCHANGE" brings the data back.
+  const std::string spike = "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n4\nSET PIXEL VALUE\n5\n5\n40\n"
+                            "GUI\nIMAGE PROCESSING (GENERAL)\n";
+  for (const auto& [choices, expected] :
+       {std::pair<std::string, std::string>{"FILTER\nSMOOTH\n3\n3\nEXIT\n", "INFO:  Maximum data value =   8.0000"},
+        {"FILTER\nSMOOTH\n3\n3\nEXCHANGE\nEXIT\n", "INFO:  Maximum data value =   40.000"},
+        {"FILTER\nMEDIAN\n3\n3\nEXIT\n", "INFO:  Maximum data value =   4.0000"}}) {
+    SCOPED_TRACE(choices);
+    const Outcome r = run("-gmm -dim10x10 -com", spike + choices + kToStatistics + "EXIT\n" + kLeave);
+    EXPECT_TRUE(has_text(r, expected)) << text_of(r);
+  }
+  const Case cases[] = {
+      // Re-binning 2 x 2 sums blocks of four: 5 x 5 values of 16.
+      {"re-binning", "GEOMETRIC\nRE-BIN\n2\n2\n1\n1\nEXIT\n", "INFO:  Maximum data value =   16.000"},
+      {"a cyclic shift", "GEOMETRIC\nCYCLIC SHIFT\n-1\nEXIT\n", "INFO:  Sum of data values =   400.00"},
+      {"a transformation left as it is", "GEOMETRIC\nTRANSFORM\nO.K.\nEXIT\n",
+       "INFO:  Sum of data values =   400.00"},
+      // A vertical line two columns in mirrors most of the image off the
+      // array: the mirror image on display has empty columns.
+      {"a reflection", "GEOMETRIC\nREFLECT\n2\n2\n0\n2\n10\nO.K.\nEXIT\n",
+       "INFO:  Minimum data value =   0.0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run("-gmm -dim10x10 -com", kToWorkbench + c.choices + kToStatistics + "EXIT\n" + kLeave);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_FALSE(has_text(r, "not available in this version")) << text_of(r);
+    EXPECT_TRUE(has_text(r, c.expected)) << text_of(r);
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
