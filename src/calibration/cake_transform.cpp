@@ -351,6 +351,9 @@ void TVO_CAL_CAKE(const IMAGE_RECORD& current, EXPERIMENT_RECORD& experiment, in
     end = end_azimuth;
     while (end - start < 0.0f) end += REBIN_TWO_PI;
     while (end - start > REBIN_TWO_PI) end -= REBIN_TWO_PI;
+    // Equal angles are a full turn, as the proposed number of bins says; a
+    // region of no width would divide by an azimuth bin width of zero.
+    if (!(end > start)) end = start + REBIN_TWO_PI;
 
     return_code = 0;
     IO_SET_IKEYVALUE("SCAN_TYPE", kept.scan_type, return_code, status);
