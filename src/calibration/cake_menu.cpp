@@ -12,6 +12,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/transformations.h"
@@ -522,7 +523,12 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
       }
       if (redraw_menu) draw_menu(4, status);
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    // The end of the input cannot be answered any more: it is taken as
+    // "EXIT".
+    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+      if (stdin_at_end()) leave = true;
+      IO_STATUS_RESET(status);
+    }
     if (status != STATUS_GOOD || leave) break;
   }
   if (!graphical) {

@@ -13,6 +13,7 @@
 #include "calibration/tilt_command.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
 #include "distortion/correction_step.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
@@ -239,7 +240,12 @@ void TVO_GUI_PD(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name
       if (data.defined) GS_INP_UNZOOM(data, status);
     }
 
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    // The end of the input cannot be answered any more: it is taken as
+    // "EXIT".
+    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+      if (stdin_at_end()) leave = true;
+      IO_STATUS_RESET(status);
+    }
     if (status != STATUS_GOOD || leave) return;
   }
 }
