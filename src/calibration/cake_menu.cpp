@@ -163,6 +163,7 @@ void clip_to_display(int32_t& status) {
 }
 
 void arc(const EXPERIMENT_RECORD& e, float radius, const CAKE_REGION& r, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
   if (!(e.x_pixel_size > 0.0f) || !(e.y_pixel_size > 0.0f)) return;
   PG_CLIP(true, status);
   GS_ARCELLIPSE(e.x_beam, e.y_beam, radius / e.x_pixel_size, radius / e.y_pixel_size, r.start_azimuth,
@@ -172,9 +173,15 @@ void arc(const EXPERIMENT_RECORD& e, float radius, const CAKE_REGION& r, int32_t
 
 // The start edge when it came from the prompt box: a long line along +X.
 void axis_line(const EXPERIMENT_RECORD& e, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
   PG_CLIP(true, status);
   GS_LINE(e.x_beam, e.y_beam, e.x_beam + 2000.0f, e.y_beam, status);
   PG_CLIP(false, status);
+}
+
+// A radial edge from the beam centre to a clicked point.
+void edge_line(const EXPERIMENT_RECORD& e, const one_point& p, int32_t& status) {
+  if (PG_INQ_OPEN(status)) GS_LINE(e.x_beam, e.y_beam, p.x, p.y, status);
 }
 
 void write_keys(const CAKE_REGION& r, int32_t& status) {
@@ -298,10 +305,15 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kInputPosition);
 
-  clip_to_display(status);
-  PG_CLIP(true, status);
-  GS_MARK(experiment.x_beam, experiment.y_beam, 4.0f, status);
-  PG_CLIP(false, status);
+  // The drawing as the limits are given needs the window; without one only
+  // the values are asked.
+  const bool window = PG_INQ_OPEN(status);
+  if (window) {
+    clip_to_display(status);
+    PG_CLIP(true, status);
+    GS_MARK(experiment.x_beam, experiment.y_beam, 4.0f, status);
+    PG_CLIP(false, status);
+  }
 
   // The user may refine or accept the centre before the region is given.
   int32_t method = 0;
@@ -319,7 +331,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
     inner_limit = r.inner_limit;
     outer_limit = r.outer_limit;
   };
-  outline_style(status);
+  if (window) outline_style(status);
 
   rubber_band(true, experiment, status);
   const one_point start = ask_limit(limit::start, data, status);
@@ -329,7 +341,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
   }
   set_limit(limit::start, start, experiment, r);
   if (start.given)
-    GS_LINE(experiment.x_beam, experiment.y_beam, start.x, start.y, status);
+    edge_line(experiment, start, status);
   else
     axis_line(experiment, status);
 
@@ -341,7 +353,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
   }
   if (status != STATUS_GOOD) return give_back();
   set_limit(limit::end, end, experiment, r);
-  if (end.given) GS_LINE(experiment.x_beam, experiment.y_beam, end.x, end.y, status);
+  if (end.given) edge_line(experiment, end, status);
 
   for (;;) {
     const one_point inner = ask_limit(limit::inner, data, status);
@@ -361,11 +373,11 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
 
   // The final picture.
   if (start.given)
-    GS_LINE(experiment.x_beam, experiment.y_beam, start.x, start.y, status);
+    edge_line(experiment, start, status);
   else
     axis_line(experiment, status);
   if (end.given && !cake_full_turn(r.start_azimuth, r.end_azimuth))
-    GS_LINE(experiment.x_beam, experiment.y_beam, end.x, end.y, status);
+    edge_line(experiment, end, status);
   if (r.inner_limit > 0.0f) arc(experiment, r.inner_limit, r, status);
   arc(experiment, r.outer_limit, r, status);
   draw_region(false, experiment, r, status);

@@ -7,6 +7,7 @@
 #include "dialogue/database.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/page_regions.h"
@@ -56,6 +57,14 @@ bool cake_full_turn(float start_azimuth, float end_azimuth) {
 void TVO_DRAW_CAKE(bool redraw_previous, const EXPERIMENT_RECORD& experiment, float start_azimuth,
                    float end_azimuth, float inner_limit, float outer_limit, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_DRAW_CAKE V0.4")) return;
+  CAKE_OUTLINE& kept = calibration_state().cake_outline;
+  // Without a window there is nothing to draw on; the region is still kept
+  // as the outline to draw again.
+  if (!PG_INQ_OPEN(status)) {
+    kept = CAKE_OUTLINE{true, CAKE_REGION{start_azimuth, end_azimuth, inner_limit, outer_limit},
+                        experiment.x_pixel_size, experiment.y_pixel_size, experiment.x_beam, experiment.y_beam};
+    return;
+  }
   float x_min = 0.0f;
   float y_min = 0.0f;
   float x_max = 0.0f;
@@ -64,7 +73,6 @@ void TVO_DRAW_CAKE(bool redraw_previous, const EXPERIMENT_RECORD& experiment, fl
   if (x_max > x_min && y_max > y_min) PG_CLIPWINDOW(x_min, y_min, x_max, y_max, status);
   PG_CLIP(true, status);
 
-  CAKE_OUTLINE& kept = calibration_state().cake_outline;
   if (redraw_previous && kept.kept) {
     outline_style(status);
     draw_outline(kept, status);

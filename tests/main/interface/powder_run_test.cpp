@@ -94,6 +94,43 @@ TEST_F(ProgramRun, PowderRoadFromTiffAndCbfGivesThePredictedScan) {
   expect_scan_matches(text_values(read_file(folder_ / "rings.asc")), "saved geometry");
 }
 
+TEST_F(ProgramRun, CakeOfTheRingImageHasStraightRingColumns) {
+  ASSERT_EQ(run("-nogr -dim200x200", make_tiff("rings.tif")).exit_code, 0);
+  fs::remove(defaults_file());
+  // The beam centre typed; the start and end azimuths and the inner limit
+  // from the prompt box (a full turn from the centre); the outer limit 69.7
+  // pixels out. EXCHANGE twice is the identity. The geometry is the
+  // program's default: 100 micron pixels, 0.3 m.
+  const Outcome r = run("-gmm -dim200x400 -com",
+                        "POWDER DIFFRACTION (2-D)\n" + input("rings.tif") +
+                            "CAKE\nKEYBOARD\n100.3\n98.7\n0\n0\n0\n1\n170\n98.7\nEXCHANGE\nEXCHANGE\n"
+                            "INTEGRATE\nO.K.\nRADIAL BINS\n60\nAZIMUTH BINS\n36\nGEOMETRY COR.\nNO\n"
+                            "POLARISATION\nNO\nO.K.\nEXIT\n" +
+                            output_text() + kLeave);
+  expect_clean(r);
+  EXPECT_EQ(stored("CAKE_START_AZIMUTH"), "0.0");
+  EXPECT_EQ(stored("CAKE_END_AZIMUTH"), "6.283185");
+  EXPECT_EQ(stored("CAKE_INNER_LIMIT"), "0.0");
+  EXPECT_NEAR(std::stod(stored("CAKE_OUTER_LIMIT")), 69.7e-4, 1e-7);
+
+  const std::string text = read_file(folder_ / "rings.asc");
+  EXPECT_NE(text.find("Number of pixels in X direction =         60"), std::string::npos) << text.substr(0, 300);
+  EXPECT_NE(text.find("Number of pixels in Y direction =         36"), std::string::npos);
+  const std::vector<double> cake = text_values(text);
+  ASSERT_EQ(cake.size(), 60u * 36u);
+  // The first ring (39.0 pixels out at the image's own geometry) lies in
+  // one column of 2-theta in every row.
+  const double width = std::atan2(69.7e-4, 0.3) / 60.0;
+  const double ring = std::atan2(radius_pixels(two_theta(kLaB6[0])) * 100.0e-6, 0.3);
+  const int column = static_cast<int>(ring / width);
+  for (int row = 0; row < 36; ++row) {
+    int peak = column - 3;
+    for (int i = column - 3; i <= column + 3; ++i)
+      if (cake[static_cast<std::size_t>(row * 60 + i)] > cake[static_cast<std::size_t>(row * 60 + peak)]) peak = i;
+    EXPECT_EQ(peak, column) << "row " << row;
+  }
+}
+
 TEST_F(ProgramRun, PowderInterfaceWithoutDataRefusesTheCommandsOnData) {
   const std::vector<std::string> on_data = {"BEAM CENTRE", "OUTPUT",    "CAKE",  "TILT", "CORRECTION", "INTEGRATE",
                                             "Z-SCALING",   "PRINT",     "MASK",  "ZOOM IN", "CALIBRANT"};
