@@ -73,10 +73,12 @@ TEST_F(ProgramRun, PowderRoadFromTiffAndCbfGivesThePredictedScan) {
 
   for (const char* file : {"rings.tif", "rings.cbf"}) {
     fs::remove(defaults_file());
-    // The image comes back with "EXCHANGE" before the end, so that its
-    // geometry is what the run saves.
-    const Outcome r = run("-gmm -dim200x200 -com", "POWDER DIFFRACTION (2-D)\n" + input(file) + calibrate() +
-                                                       integrate() + output_text() + "EXCHANGE\n" + kLeave);
+    // EXCHANGE twice leaves the scan current for the output; the image
+    // comes back with a third before the end, so that its geometry is what
+    // the run saves.
+    const Outcome r =
+        run("-gmm -dim200x200 -com", "POWDER DIFFRACTION (2-D)\n" + input(file) + calibrate() + integrate() +
+                                         "EXCHANGE\nEXCHANGE\n" + output_text() + "EXCHANGE\n" + kLeave);
     expect_clean(r);
     EXPECT_EQ(count_containing(r.lines, "INFO: Refined sample to detector distance ="), 2) << text_of(r);
     const fs::path written = folder_ / (fs::path(file).stem().string() + ".asc");
