@@ -89,6 +89,40 @@ struct TILT_SETTINGS {
   bool refine_distance = false;
 };
 
+// ---- Cake -----------------------------------------------------------------
+// The cake transform's settings, kept for the run; the scan type, maximum
+// d-spacing and one-degree flag also live in the database (SCAN_TYPE,
+// MAXIMUM_D, CAKE_DEFAULT_1_DEGREE).
+struct CAKE_TRANSFORM_SETTINGS {
+  int32_t scan_type = SCAN_2THETA;
+  float maximum_d = 20.0f;  // Angstroms
+  bool one_degree = false;
+  int32_t azimuth_bins = 1;
+  int32_t radial_bins = 1;
+  bool conserve_intensity = false;
+  bool parallax = false;
+  bool first_call = true;
+};
+
+// A polar region about the beam centre: azimuths in radians, limits in
+// metres in the detector plane.
+struct CAKE_REGION {
+  float start_azimuth = 0.0f;
+  float end_azimuth = 0.0f;
+  float inner_limit = 0.0f;
+  float outer_limit = 0.0f;
+};
+
+// The outline drawn last, so that it can be drawn again.
+struct CAKE_OUTLINE {
+  bool kept = false;
+  CAKE_REGION region;
+  float x_pixel_size = 0.0f;
+  float y_pixel_size = 0.0f;
+  float x_beam = 0.0f;
+  float y_beam = 0.0f;
+};
+
 struct calibration_state_block {
   // ---- Beam centre, calibrant and tilt commands ----
   // The last choice of the beam-centre menu, the default of its keyboard
@@ -108,6 +142,20 @@ struct calibration_state_block {
   // Threads that build the look-up table (any number gives the same
   // table); 0 takes one per processor.
   int32_t integration_threads = 0;
+  // ---- end of integration ----
+
+  // ---- Cake ----
+  CAKE_TRANSFORM_SETTINGS cake_transform;
+  CAKE_REGION cake_region;
+  bool cake_first_entry = true;
+  CAKE_OUTLINE cake_outline;
+  // ---- end of cake ----
+
+  // ---- Powder diffraction interface ----
+  // 1 applies the geometrical correction to scans and cakes, 0 does not.
+  int32_t powder_lorentz_type = 1;
+  std::string powder_display_type = "masked_image";
+  // ---- end of powder diffraction interface ----
 };
 
 calibration_state_block& calibration_state();

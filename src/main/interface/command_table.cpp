@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calibration/cake_outline.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/records.h"
@@ -75,7 +76,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t& status) { TVO_DISPLAYLIMITS(status); }},
     {"DIVIDE", "DIVIDE: DIVIDE ROI of current data by the memory", "1", "FIT", a::divide},
     {"DRAW CAKE", "DRAW CAKE: Draw cake on top of graphics", "", S,
-     [](C&, int32_t&) { TVO_NOT_YET("\"DRAW CAKE\" (TVO_DRAW_CAKE_CMD, calibration and integration)"); }},
+     [](C&, int32_t& status) { TVO_DRAW_CAKE_CMD(*record_pointers().current_experiment, status); }},
     {"END GRAPHICS FILE", "END GRAPHICS FILE: Close previously opened PostScript file", "", "PRINT GRAPHICS",
      [](C&, int32_t& status) { GS_CLOSE_PS(status); }},
     {"ENTROPY", "ENTROPY: Calculate image entropy and frequency statistics", "1", "INPUT DATA", a::entropy},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calibration/powder_interface.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
@@ -71,15 +72,13 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 9> kPending = {{
+const std::array<pending_interface, 8> kPending = {{
     {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
     {"KANU (MULTIPLE 1-D FITTING)",
      "The \"KANU (MULTIPLE 1-D FITTING)\" interface (TVO_GUI_KANU, fitting interfaces)", true},
-    {"POWDER DIFFRACTION (2-D)",
-     "The \"POWDER DIFFRACTION (2-D)\" interface (TVO_GUI_PD, calibration and integration)", true},
     {"PRESSURE CALIBRATION",
      "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
     {"RECIPROCAL SPACE MAPPING",
@@ -265,6 +264,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "IMAGE PROCESSING (GENERAL)") {
       TVO_GUI_IP(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "POWDER DIFFRACTION (2-D)") {
+      TVO_GUI_PD(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -91,7 +91,7 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
       {"", 4},
       {"PRESSURE CALIBRATION\n?\nO.K.\nHELP\nO.K.\nMACROS / LOG FILE\nEXIT\n", 4},
       {"TEST\nEXIT\n", 1},
-      {"POWDER DIFFRACTION (2-D)\n", 1},
+      {"POWDER DIFFRACTION (2-D)\nEXIT\n", 1},
       {"KEYBOARD INTERFACE\nEXIT\n", 1},
   };
   arrays(4, 4, false);  // the test interface needs them

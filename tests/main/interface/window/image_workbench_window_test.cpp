@@ -15,55 +15,13 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 #include "window_clicks.h"
+#include "window_page.h"
 
 namespace talvo::test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
-const std::string kTitle = "TALVO GRAPHICS WINDOW";
-
-// Pixels of the 500 by 707 portrait window from page coordinates (the page
-// is 0.7071 wide and 1 high).
-int pixel_x(float page_x) { return static_cast<int>(page_x * 707.0f); }
-int pixel_y(float page_y) { return static_cast<int>((1.0f - page_y) * 707.0f); }
-
-// The interface's 18 items fill the menu region at the foot of the page,
-// 0.15 high, in 4 columns of 5 rows along the rows. The middle of item k.
-std::pair<int, int> item_pixel(int k) {
-  const int row = (k - 1) / 4;
-  const int column = (k - 1) % 4;
-  return {pixel_x((static_cast<float>(column) + 0.5f) * 0.7071f / 4.0f),
-          pixel_y(0.15f - (static_cast<float>(row) + 0.5f) * 0.03f)};
-}
-
-// The top menu: a title row over one column of 18 items in the lower half.
-std::pair<int, int> top_item_pixel(int k) {
-  const float row = 0.5f / 19.0f;
-  return {pixel_x(0.03f), pixel_y(0.5f - (static_cast<float>(k) + 0.5f) * row)};
-}
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned long> rgb;
-  unsigned long at(int x, int y) const {
-    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  }
-  // Pixels of the page rectangle that are mostly blue.
-  int blue(float x0, float y0, float x1, float y1) const {
-    int n = 0;
-    for (int y = pixel_y(y1); y <= pixel_y(y0); ++y) {
-      for (int x = pixel_x(x0); x <= pixel_x(x1); ++x) {
-        const unsigned long c = at(x, y);
-        const unsigned long r = (c >> 16) & 0xFF;
-        const unsigned long g = (c >> 8) & 0xFF;
-        const unsigned long b = c & 0xFF;
-        n += (b > 128 && r < 100 && g < 100) ? 1 : 0;
-      }
-    }
-    return n;
-  }
-};
+const std::string& kTitle = kWindowTitle;
 
 const std::string kMacro =
     "IMAGE PROCESSING (GENERAL)\n"

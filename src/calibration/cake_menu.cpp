@@ -1,0 +1,553 @@
+#include "calibration/cake_menu.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "calibration/beam_centre_menu.h"
+#include "calibration/cake_outline.h"
+#include "calibration/cake_transform.h"
+#include "calibration/calibration_state.h"
+#include "calibration/integration_binning.h"
+#include "dialogue/database.h"
+#include "dialogue/not_yet.h"
+#include "dialogue/pager.h"
+#include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/coordinate_input.h"
+#include "graphics/system/coordinate_menu.h"
+#include "graphics/system/drawing_styles.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/interface_styles.h"
+#include "graphics/system/menus.h"
+#include "graphics/system/window_format.h"
+#include "graphics/system/message_boxes.h"
+#include "graphics/system/page_regions.h"
+#include "graphics/system/plot_data.h"
+#include "graphics/system/shapes.h"
+#include "graphics/system/value_questions.h"
+#include "graphics/system/warning_boxes.h"
+#include "graphics/system/zoom.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/workbench_menu.h"
+#include "imageops/workbench/zoom_in.h"
+#include "main/records/main_state.h"
+#include "main/records/record_exchange.h"
+
+using talvo::EXPERIMENT_RECORD;
+using talvo::IMAGE_RECORD;
+
+namespace {
+
+using namespace talvo;
+
+constexpr std::string_view kPosition = "Subroutine TVO_CAKE V0.21";
+constexpr std::string_view kInputPosition = "Subroutine TVO_INP_CAKE V0.9";
+
+const std::vector<std::string> kStartInfo = {"Click on a coordinate to define the starting",
+                                             "azimuth of the region to be transformed to",
+                                             "2-theta or other scans. If you click in the",
+                                             "message box (yellow, therefore active), then",
+                                             "the X-axis (azimuth 0.0) will be used as the",
+                                             "start of the region."};
+const std::vector<std::string> kEndInfo = {"Click on a coordinate to define the end",
+                                           "azimuth of the region to be transformed to",
+                                           "2-theta or other scans. If you click in the",
+                                           "message box (yellow, therefore active), then",
+                                           "the complete 360.0 of data will be used."};
+const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner radius",
+                                             "of the \"CAKE\" region to be transformed. By clicking",
+                                             "in the prompt box (yellow therefore active) the beam",
+                                             "centre will be used and the output scans will be",
+                                             "defined starting from 0.0 angle or radius in the",
+                                             "2-theta / radial direction."};
+const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
+                                             "of \"cake\" region to be transformed."};
+const std::vector<std::string> kNoData = {" ", "THERE IS NO DATA", " ", "IN THE MAIN PROGRAM", " ",
+                                          "ARRAY. (USE \"EXCHANGE\"", " ", "OR \"EXIT\")", " ", " "};
+const std::vector<std::string> kAspectInfo = {
+    "Enter  \"YES\"  if  you want image display with automatic correct aspect",
+    "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
+    "display region.  This  may  result in non-square pixels,  but  may  be",
+    "preferable for very non-square images."};
+
+enum class limit { start, end, inner, outer };
+
+// One point of a limit. count_on_entry 0 makes the prompt box active (a
+// click there gives no point); 1 asks for a point. rubber_band anchors a
+// line at the beam centre while the point is chosen.
+struct one_point {
+  bool given = false;
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
+  int32_t s = STATUS_GOOD;
+  if (!PG_INQ_OPEN(s)) return;
+  if (on)
+    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 1, e.x_beam, e.y_beam, status);
+  else
+    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 0, 0.0f, 0.0f, status);
+}
+
+one_point ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+                    int32_t count_on_entry, int32_t& status) {
+  std::vector<float> x(1, 0.0f);
+  std::vector<float> y(1, 0.0f);
+  int32_t count = count_on_entry;
+  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
+  one_point p;
+  if (status == STATUS_GOOD && count >= 1) p = one_point{true, x[0], y[0]};
+  return p;
+}
+
+float azimuth_of(const one_point& p, const EXPERIMENT_RECORD& e) {
+  return std::atan2(p.y - e.y_beam, p.x - e.x_beam);
+}
+
+float distance_of(const one_point& p, const EXPERIMENT_RECORD& e) {
+  const float dx = (p.x - e.x_beam) * e.x_pixel_size;
+  const float dy = (p.y - e.y_beam) * e.y_pixel_size;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The point asked for one limit, as the menu items and the full sequence
+// ask it; the rubber band is left as it is.
+one_point ask_limit(limit which, IMAGE_RECORD& data, int32_t& status) {
+  switch (which) {
+    case limit::start:
+      return ask_point(data, "STARTING AZIMUTH (CLICK HERE FOR 0.0)", kStartInfo, 0, status);
+    case limit::end:
+      return ask_point(data, "END AZIMUTH (CLICK HERE FOR START + 360.0)", kEndInfo, 0, status);
+    case limit::inner:
+      return ask_point(data, "INNER LIMIT (CLICK HERE FOR BEAM CENTRE)", kInnerInfo, 0, status);
+    case limit::outer:
+      break;
+  }
+  return ask_point(data, "CLICK TO DEFINE OUTER LIMIT", kOuterInfo, 1, status);
+}
+
+// Sets one field of the region from its point (or the prompt box).
+void set_limit(limit which, const one_point& p, const EXPERIMENT_RECORD& e, CAKE_REGION& r) {
+  switch (which) {
+    case limit::start:
+      r.start_azimuth = p.given ? azimuth_of(p, e) : 0.0f;
+      break;
+    case limit::end:
+      r.end_azimuth = p.given ? azimuth_of(p, e) : r.start_azimuth + REBIN_TWO_PI;
+      break;
+    case limit::inner:
+      r.inner_limit = p.given ? distance_of(p, e) : 0.0f;
+      break;
+    case limit::outer:
+      if (p.given) r.outer_limit = distance_of(p, e);
+      break;
+  }
+}
+
+void outline_style(int32_t& status) { GS_LINESTYLE(1, 1.0f, 15, status); }
+
+void clip_to_display(int32_t& status) {
+  float x_min = 0.0f;
+  float y_min = 0.0f;
+  float x_max = 0.0f;
+  float y_max = 0.0f;
+  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
+  if (x_max > x_min && y_max > y_min) PG_CLIPWINDOW(x_min, y_min, x_max, y_max, status);
+}
+
+void arc(const EXPERIMENT_RECORD& e, float radius, const CAKE_REGION& r, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
+  if (!(e.x_pixel_size > 0.0f) || !(e.y_pixel_size > 0.0f)) return;
+  PG_CLIP(true, status);
+  GS_ARCELLIPSE(e.x_beam, e.y_beam, radius / e.x_pixel_size, radius / e.y_pixel_size, r.start_azimuth,
+                r.end_azimuth, true, false, 100, status);
+  PG_CLIP(false, status);
+}
+
+// The start edge when it came from the prompt box: a long line along +X.
+void axis_line(const EXPERIMENT_RECORD& e, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
+  PG_CLIP(true, status);
+  GS_LINE(e.x_beam, e.y_beam, e.x_beam + 2000.0f, e.y_beam, status);
+  PG_CLIP(false, status);
+}
+
+// A radial edge from the beam centre to a clicked point.
+void edge_line(const EXPERIMENT_RECORD& e, const one_point& p, int32_t& status) {
+  if (PG_INQ_OPEN(status)) GS_LINE(e.x_beam, e.y_beam, p.x, p.y, status);
+}
+
+void write_keys(const CAKE_REGION& r, int32_t& status) {
+  int return_code = 0;
+  IO_SET_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
+}
+
+void read_keys(CAKE_REGION& r, int32_t& status) {
+  int return_code = 0;
+  IO_INQ_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
+}
+
+void draw_region(bool redraw_previous, const EXPERIMENT_RECORD& e, const CAKE_REGION& r, int32_t& status) {
+  TVO_DRAW_CAKE(redraw_previous, e, r.start_azimuth, r.end_azimuth, r.inner_limit, r.outer_limit, status);
+}
+
+void draw_menu(int32_t columns, int32_t& status) {
+  GS_SET_MENULAYOUT(FILL_DOWN_COLUMNS, columns, 12, 12, status);
+  const std::vector<std::string>& items = cake_menu_items();
+  const auto n = static_cast<int32_t>(items.size());
+  GS_FMENU(1, 0, {}, n, n, items, status);
+}
+
+void aspect_question(bool& redraw_image, int32_t& status) {
+  bool keep = true;
+  GS_INQ_IASPECT(keep, status);
+  bool answer = keep;
+  GS_INPL(true, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY",
+          static_cast<int32_t>(kAspectInfo.size()), kAspectInfo, 1, {"Enter \"YES\" on \"NO\""}, answer, status);
+  if (status != STATUS_GOOD) return;
+  redraw_image = answer != keep;
+  if (redraw_image) GS_SET_IASPECT(answer, status);
+}
+
+}  // namespace
+
+namespace talvo {
+
+const std::vector<std::string>& cake_menu_items() {
+  static const std::vector<std::string> items = {
+      "EXIT",          "?",            "HELP",          "BEAM CENTRE", "INTEGRATE", "END AZIMUTH",
+      "EXCHANGE",      "FULL",         "INNER RADIUS",  "OUTER RADIUS", "START AZIMUTH", "UN-ZOOM",
+      "ZOOM IN",       "Z-SCALING",    "MASK",          "ASPECT RATIO"};
+  return items;
+}
+
+const std::vector<std::string>& cake_menu_help() {
+  static const std::vector<std::string> help = {
+      "EXIT: Exit TALVO",
+      "?: This help on the menu choices",
+      "HELP: Help text on this graphical menu",
+      "BEAM CENTRE: Change beam centre",
+      "INTEGRATE: Calculate \"polar\" radial/2-theta, azimuth transform",
+      "END AZIMUTH: Change end azimuth",
+      "EXCHANGE: Swap current data with the \"memory\"",
+      "FULL: View image of full data",
+      "INNER RADIUS: Change inner radius/2-theta angle",
+      "OUTER RADIUS: Change outer radial/2-theta angle",
+      "START AZIMUTH: Change starting azimuthal angle",
+      "UN-ZOOM: Zoom out to see more of the data",
+      "ZOOM IN: Graphical region definition",
+      "Z-SCALING: Automatic or user control of intensity display range",
+      "MASK: Mask or Un-mask data (masked pixels are not re-binned)",
+      "ASPECT RATIO: Control automatic correct aspect ratio (or not)"};
+  return help;
+}
+
+const std::vector<std::string>& cake_welcome_text() {
+  static const std::vector<std::string> text = [] {
+    std::vector<std::string> t = {"      -----------------------------",
+                                  "      Welcome to the TALVO \"Cake\"",
+                                  "                              Graphical Menu",
+                                  "      -----------------------------",
+                                  " ",
+                                  "(This help text is under development.)",
+                                  " ",
+                                  "The \"CAKE\" menu allows you to interactively",
+                                  "define an arbitrary data region, from a start",
+                                  "azimuth to an end azimuth, and with an inner",
+                                  "radius and an outer radial limit. This region",
+                                  "can be integrated to one of a number of types",
+                                  "of 1-D and 2-D scans and transformations.",
+                                  " ",
+                                  "The following buttons are available:"};
+    const std::vector<std::string>& help = cake_menu_help();
+    t.push_back("EXIT: Exit Menu");
+    for (std::size_t k = 1; k < help.size(); ++k) t.push_back(help[k]);
+    t.push_back(" ");
+    return t;
+  }();
+  return text;
+}
+
+}  // namespace talvo
+
+void TVO_CAKE_WELCOME_TEXT(bool graphical, int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  const std::vector<std::string>& text = cake_welcome_text();
+  if (!graphical) {
+    IO_TEXT(static_cast<int>(text.size()), text, status);
+    return;
+  }
+  int32_t font = 1;
+  PG_INQ_TEXTFONT(font, status);
+  PG_TEXTFONT(2, status);
+  GS_MESSAGE(text, status);
+  int32_t s = STATUS_GOOD;
+  PG_TEXTFONT(font, s);
+}
+
+void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& start_azimuth, float& end_azimuth,
+                  float& inner_limit, float& outer_limit, int32_t& status) {
+  if (status_bad_on_entry(status, kInputPosition)) return;
+  int32_t check = STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kInputPosition);
+
+  // The drawing as the limits are given needs the window; without one only
+  // the values are asked.
+  const bool window = PG_INQ_OPEN(status);
+  if (window) {
+    clip_to_display(status);
+    PG_CLIP(true, status);
+    GS_MARK(experiment.x_beam, experiment.y_beam, 4.0f, status);
+    PG_CLIP(false, status);
+  }
+
+  // The user may refine or accept the centre before the region is given.
+  int32_t method = 0;
+  float radius1 = 0.0f;
+  float radius2 = 0.0f;
+  float angle = 0.0f;
+  float error = 0.0f;
+  TVO_BEAMCENTRE(true, data, true, method, experiment, radius1, radius2, angle, error, status);
+  if (status != STATUS_GOOD) return;
+
+  CAKE_REGION r{start_azimuth, end_azimuth, inner_limit, outer_limit};
+  auto give_back = [&] {
+    start_azimuth = r.start_azimuth;
+    end_azimuth = r.end_azimuth;
+    inner_limit = r.inner_limit;
+    outer_limit = r.outer_limit;
+  };
+  if (window) outline_style(status);
+
+  rubber_band(true, experiment, status);
+  const one_point start = ask_limit(limit::start, data, status);
+  if (status != STATUS_GOOD) {
+    rubber_band(false, experiment, status);
+    return give_back();
+  }
+  set_limit(limit::start, start, experiment, r);
+  if (start.given)
+    edge_line(experiment, start, status);
+  else
+    axis_line(experiment, status);
+
+  rubber_band(true, experiment, status);
+  const one_point end = ask_limit(limit::end, data, status);
+  {
+    int32_t s = STATUS_GOOD;
+    rubber_band(false, experiment, s);
+  }
+  if (status != STATUS_GOOD) return give_back();
+  set_limit(limit::end, end, experiment, r);
+  if (end.given) edge_line(experiment, end, status);
+
+  for (;;) {
+    const one_point inner = ask_limit(limit::inner, data, status);
+    if (status != STATUS_GOOD) return give_back();
+    set_limit(limit::inner, inner, experiment, r);
+    if (inner.given) arc(experiment, r.inner_limit, r, status);
+    const one_point outer = ask_limit(limit::outer, data, status);
+    if (status != STATUS_GOOD) return give_back();
+    set_limit(limit::outer, outer, experiment, r);
+    arc(experiment, r.outer_limit, r, status);
+    if (r.outer_limit > r.inner_limit) break;
+    arc(experiment, r.inner_limit, r, status);
+    arc(experiment, r.outer_limit, r, status);
+    GS_FWARNING(1, 1, {"WARNING: Outer radial limit is less than inner limit"}, status);
+    if (status != STATUS_GOOD) return give_back();
+  }
+
+  // The final picture.
+  if (start.given)
+    edge_line(experiment, start, status);
+  else
+    axis_line(experiment, status);
+  if (end.given && !cake_full_turn(r.start_azimuth, r.end_azimuth))
+    edge_line(experiment, end, status);
+  if (r.inner_limit > 0.0f) arc(experiment, r.inner_limit, r, status);
+  arc(experiment, r.outer_limit, r, status);
+  draw_region(false, experiment, r, status);
+  give_back();
+  write_keys(r, status);
+}
+
+void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  calibration_state_block& state = calibration_state();
+  CAKE_REGION& region = state.cake_region;
+  {
+    int32_t check = STATUS_GOOD;
+    IO_IMAGE_CHECK(*record_pointers().current_data, check);
+    if (check != STATUS_GOOD) {
+      status_fail(status, TVO_BASE + check, kPosition);
+      int32_t s = STATUS_GOOD;
+      write_keys(region, s);
+      return;
+    }
+  }
+  int32_t format = 0;
+  float width = 0.0f;
+  float height = 0.0f;
+  GS_INQ_WINDOWFORMAT(format, width, height, status);
+  GS_MPLOT(*record_pointers().current_data, status);
+
+  bool outline = false;
+  if (state.cake_first_entry) {
+    read_keys(region, status);
+    TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
+                 region.end_azimuth, region.inner_limit, region.outer_limit, status);
+    if (status == STATUS_USER_ESCAPE) {
+      IO_STATUS_RESET(status);
+      return;
+    }
+    if (status != STATUS_GOOD) return;
+    state.cake_first_entry = false;
+    outline = true;
+  } else {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
+    if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
+  }
+  draw_menu(height > 0.0f && width / height > 1.2f ? 1 : 4, status);
+
+  const std::vector<std::string>& items = cake_menu_items();
+  for (;;) {
+    IMAGE_RECORD& data = *record_pointers().current_data;
+    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+    bool redraw_image = true;
+    bool redraw_menu = true;
+    menu_input in = wait_for_choice(items, 2, status);
+    const std::string& c = in.command;
+    bool leave = false;
+    // A limit given in a menu item: the outline again and the menu.
+    auto single_limit = [&](limit which) {
+      if (which == limit::start || which == limit::end) rubber_band(true, experiment, status);
+      const one_point p = ask_limit(which, data, status);
+      if (which == limit::start || which == limit::end) {
+        int32_t s = STATUS_GOOD;
+        rubber_band(false, experiment, s);
+      }
+      if (status == STATUS_USER_ESCAPE) {
+        IO_STATUS_RESET(status);
+        if (which == limit::inner) draw_region(true, experiment, region, status);
+        redraw_image = false;
+        return true;
+      }
+      if (status != STATUS_GOOD) return false;
+      set_limit(which, p, experiment, region);
+      draw_region(true, experiment, region, status);
+      redraw_image = false;
+      outline = true;
+      return true;
+    };
+
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (in.type == 2) {
+      // Resized or exposed: everything again.
+    } else if (in.type == -2) {
+      redraw_image = false;
+      redraw_menu = false;
+    } else if (in.type == 0) {
+      TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
+    } else if (c == "null") {
+      redraw_image = false;
+      redraw_menu = false;
+    } else if (c == "EXIT") {
+      redraw_image = false;
+      redraw_menu = false;
+      leave = true;
+    } else if (c == "?") {
+      const auto n = static_cast<int32_t>(cake_menu_help().size());
+      GS_MESSAGE(n, n, cake_menu_help(), status);
+    } else if (c == "HELP") {
+      TVO_CAKE_WELCOME_TEXT(graphical, status);
+    } else if (c == "BEAM CENTRE") {
+      int32_t method = 0;
+      float radius1 = 0.0f;
+      float radius2 = 0.0f;
+      float angle = 0.0f;
+      float error = 0.0f;
+      TVO_BEAMCENTRE(true, data, true, method, experiment, radius1, radius2, angle, error, status);
+      draw_region(true, experiment, region, status);
+      redraw_image = false;
+      outline = true;
+    } else if (c == "INTEGRATE") {
+      int32_t not_done = 0;
+      TVO_CAL_CAKE(data, experiment, lorentz_type, region.start_azimuth, region.end_azimuth, region.inner_limit,
+                   region.outer_limit, *record_pointers().memory_data, *record_pointers().memory_experiment,
+                   not_done, status);
+      if (status == STATUS_GOOD && not_done == 0) {
+        TVO_SWAP_POINTERS(status);
+        outline = false;
+      }
+    } else if (c == "END AZIMUTH") {
+      if (!single_limit(limit::end)) return;
+    } else if (c == "START AZIMUTH") {
+      if (!single_limit(limit::start)) return;
+    } else if (c == "INNER RADIUS") {
+      if (!single_limit(limit::inner)) return;
+    } else if (c == "OUTER RADIUS") {
+      if (!single_limit(limit::outer)) return;
+    } else if (c == "EXCHANGE") {
+      TVO_SWAP_POINTERS(status);
+      outline = !outline;
+    } else if (c == "FULL") {
+      if (data.defined) GS_IMAGE_FULL(data, status);
+    } else if (c == "UN-ZOOM") {
+      if (data.defined) GS_INP_UNZOOM(data, status);
+    } else if (c == "ZOOM IN") {
+      TVO_ZOOMIN(data, status);
+    } else if (c == "Z-SCALING") {
+      TVO_GUI_ZSCALE(data, experiment, false, in.x, in.y, status);
+      redraw_image = false;
+    } else if (c == "MASK") {
+      TVO_NOT_YET("\"MASK\" (TVO_MASK, image processing)");
+      if (outline) draw_region(false, experiment, region, status);
+      redraw_image = false;
+    } else if (c == "ASPECT RATIO") {
+      aspect_question(redraw_image, status);
+    }
+
+    if (status == STATUS_GOOD && !leave) {
+      IMAGE_RECORD& shown = *record_pointers().current_data;
+      if (redraw_image) {
+        if (shown.defined) {
+          GS_MPLOT(shown, status);
+          if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
+        } else {
+          GS_FPROMPT(10, 10, kNoData, status);
+        }
+      }
+      if (redraw_menu) draw_menu(4, status);
+    }
+    // The end of the input cannot be answered any more: it is taken as
+    // "EXIT".
+    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+      if (stdin_at_end()) leave = true;
+      IO_STATUS_RESET(status);
+    }
+    if (status != STATUS_GOOD || leave) break;
+  }
+  if (!graphical) {
+    int32_t s = STATUS_GOOD;
+    GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);
+    GS_UPDATE(s);
+  }
+  int32_t s = STATUS_GOOD;
+  write_keys(region, s);
+}

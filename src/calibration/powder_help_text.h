@@ -1,0 +1,15 @@
+// The help text of the powder diffraction interface, which the large volume
+// press interface shows too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// In a message box in the fixed-width font when graphical, paged on the
+// console otherwise; nothing under a bad status.
+void TVO_PD_WELCOME_TEXT(bool graphical, int32_t& status);
+
+namespace talvo {
+const std::vector<std::string>& powder_welcome_text();
+}  // namespace talvo
