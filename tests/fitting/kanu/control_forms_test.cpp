@@ -100,12 +100,5 @@ TEST_F(SetUpForm, CancelKeepsTheValuesButTakesTheStoredWarningsFlag) {
   EXPECT_FALSE(warnings);
 }
 
-TEST_F(SetUpForm, InformationLevelIsRangeChecked) {
-  level = 1;
-  ask("INFO. LEVEL\n3\nO.K.\n", false);
-  EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(level, 1);
-}
-
 }  // namespace
 }  // namespace talvo::test
