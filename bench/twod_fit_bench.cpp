@@ -32,7 +32,7 @@ IMAGE_RECORD image_256() {
 void add(TVO_2DFIT_PARAMETER_ARRAYS& p, int32_t number, int32_t type, int32_t feature, float value, float scale) {
   const auto k = static_cast<std::size_t>(p.count++);
   p.values[k] = value;
-  p.codes[k] = twod_code(number, type, feature);
+  p.codes[k] = fit_code(0, number, type, feature);
   p.scales[k] = scale;
 }
 

@@ -98,12 +98,12 @@ void TVO_FEATURE(const talvo::EXPERIMENT_RECORD& experiment, int32_t feature, in
   int32_t highest_number = 0;
   const int32_t n = std::min(num_parameters, capacity);
   for (int32_t k = 0; k < n; ++k) {
-    if (talvo::twod_code_feature(codes[k]) != feature) continue;
-    const int32_t number = talvo::twod_code_number(codes[k]);
+    if (talvo::fit_code_feature(codes[k]) != feature) continue;
+    const int32_t number = talvo::fit_code_parameter(codes[k]);
     if (number < 1) continue;
     store.parameters[static_cast<std::size_t>(number)] = values[k];
     highest_number = std::max(highest_number, number);
-    if (number == 1) type = talvo::twod_code_type(codes[k]);
+    if (number == 1) type = talvo::fit_code_type(codes[k]);
   }
   const Canvas c{talvo::DIM_RECORD{xmaxmod, ymaxmod}, region, x_axis, y_axis, model};
   const auto& p = store.parameters;

@@ -28,8 +28,8 @@ void TVO_FUNTYPE(int32_t capacity, const int32_t* codes, int32_t num_parameters,
   type = 0;
   first = 0;
   for (int32_t k = 0; k < num_parameters; ++k) {
-    if (talvo::twod_code_feature(codes[k]) == feature && talvo::twod_code_number(codes[k]) == 1) {
-      type = talvo::twod_code_type(codes[k]);
+    if (talvo::fit_code_feature(codes[k]) == feature && talvo::fit_code_parameter(codes[k]) == 1) {
+      type = talvo::fit_code_type(codes[k]);
       first = k + 1;
       return;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "fitting/parameter_code.h"
+
 namespace talvo {
 
 // Types of the features (digits 4-3 of the code of a feature's parameter 1).
@@ -30,14 +32,6 @@ inline constexpr int32_t TWOD_SURFACE_TABLE = 40;
 inline constexpr int32_t TWOD_MAX_ROW_ORDER = 100;
 // Parameters of a row-line before its order intensities.
 inline constexpr int32_t TWOD_ROWLINE_FIXED_PARAMETERS = 12;
-
-// Fields of a parameter code, read from the decimal digits of its magnitude.
-inline int32_t twod_code_feature(int32_t code) { return (code < 0 ? -code : code) % 100; }
-inline int32_t twod_code_type(int32_t code) { return (code < 0 ? -code : code) / 100 % 100; }
-inline int32_t twod_code_number(int32_t code) { return (code < 0 ? -code : code) / 10000 % 100; }
-inline int32_t twod_code(int32_t number, int32_t type, int32_t feature) {
-  return number * 10000 + type * 100 + feature;
-}
 
 // A name of the list: the text blank-padded or cut to 10 characters.
 inline std::string twod_name(std::string_view text) {

@@ -44,7 +44,7 @@ class ListBuilder {
            bool constrained = false) {
     const auto k = static_cast<std::size_t>(p_.count++);
     p_.values[k] = value;
-    p_.codes[k] = talvo::twod_code(number, type, feature);
+    p_.codes[k] = talvo::fit_code(0, number, type, feature);
     p_.constrained[k] = constrained;
     p_.scales[k] = scale;
     p_.names[k] = name;

@@ -48,7 +48,7 @@ inline void twod_add(TVO_2DFIT_PARAMETER_ARRAYS& p, int32_t number, int32_t type
                      float scale, bool constrained = false) {
   const auto k = static_cast<std::size_t>(p.count++);
   p.values[k] = value;
-  p.codes[k] = twod_code(number, type, feature);
+  p.codes[k] = fit_code(0, number, type, feature);
   p.scales[k] = scale;
   p.constrained[k] = constrained;
 }
