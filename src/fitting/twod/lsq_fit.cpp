@@ -187,9 +187,33 @@ void TVO_LSQTALVO(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMAGE
     }
     for (std::size_t e = 0; e < elements; ++e) sigma[e] = std::sqrt(std::max(data.variances[e], 0.0f));
   }
-  const bool use_mask = data.mask.size() >= elements;
+  bool use_mask = data.mask.size() >= elements;
   const float no_sigma = 1.0f;
   const uint8_t no_mask = 0;
+  // A pixel of zero or negative variance cannot be weighted: it is left out
+  // through a copy of the mask.
+  std::vector<uint8_t> weight_mask;
+  if (use_weights) {
+    bool any = false;
+    for (int32_t y = data.roi.y_start; y <= data.roi.y_end && !any; ++y)
+      for (int32_t x = data.roi.x_start; x <= data.roi.x_end; ++x)
+        if (!(sigma[data.index(x, y)] > 0.0f)) any = true;
+    if (any) {
+      try {
+        weight_mask.assign(elements, uint8_t{0});
+      } catch (const std::bad_alloc&) {
+        return talvo::status_fail(status, talvo::TVO_BASE + 1002, kPosition);
+      }
+      for (std::size_t e = 0; e < elements; ++e) {
+        const bool masked = use_mask && (data.mask[e] & 1u);
+        weight_mask[e] = masked || !(sigma[e] > 0.0f) ? 1 : 0;
+        if (!(sigma[e] > 0.0f)) sigma[e] = 1.0f;
+      }
+      use_mask = true;
+      IO_WRITE("INFO: Pixels of zero or negative variance are left out of the weighted fit", status);
+    }
+  }
+  const uint8_t* mask = !weight_mask.empty() ? weight_mask.data() : (use_mask ? data.mask.data() : &no_mask);
 
   std::array<bool, talvo::TWOD_MAX_PARAMETERS> fixed{};
   for (int32_t k = 0; k < n; ++k) fixed[static_cast<std::size_t>(k)] = parameters.constrained[static_cast<std::size_t>(k)];
@@ -197,11 +221,32 @@ void TVO_LSQTALVO(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMAGE
   float sum_squares = 0.0f;
   calls = 0;
   MA_MODELFIT(context.get(), 2, TVO_LSQTALVO_MODEL, use_mask, use_weights, true, data.dim, data.roi,
-              data.data.data(), use_mask ? data.mask.data() : &no_mask, use_weights ? sigma.data() : &no_sigma, 1,
+              data.data.data(), mask, use_weights ? sigma.data() : &no_sigma, 1,
               max_calls, 1.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, n, fixed.data(),
               parameters.scales.data(), memory.dim.x, memory.dim.y, true, parameters.values.data(),
               memory.data.data(), end_code, calls, sum_squares, status);
   if (status != talvo::STATUS_GOOD) return;
+  if (end_code == talvo::FIT_NOTHING_TO_FIT || end_code == talvo::FIT_TOO_FEW_DATA ||
+      end_code == talvo::FIT_NO_MEMORY) {
+    // The engine made no evaluation: the memory and the sum of squares are
+    // made to describe the model as it is kept.
+    int32_t stop = 0;
+    TVO_LSQTALVO_MODEL(context.get(), use_mask, data.dim, data.roi, data.data.data(), mask, nullptr, nullptr, nullptr,
+                       nullptr, n, parameters.values.data(), memory.dim.x, memory.dim.y, true, stop,
+                       memory.data.data(), status);
+    if (status != talvo::STATUS_GOOD) return;
+    double sum = 0.0;
+    for (int32_t y = data.roi.y_start; y <= data.roi.y_end; ++y) {
+      for (int32_t x = data.roi.x_start; x <= data.roi.x_end; ++x) {
+        const std::size_t e = data.index(x, y);
+        if (use_mask && (mask[e] & 1u)) continue;
+        double r = static_cast<double>(memory.data[memory.index(x, y)]) - data.data[e];
+        if (use_weights) r /= sigma[e];
+        sum += r * r;
+      }
+    }
+    sum_squares = static_cast<float>(sum);
+  }
   if (end_code > 0) IO_WRITE("WARNING: Problem fitting the model to the data", status);
   IO_WRITE("INFO: Number of function calls = " + talvo::format_i(calls, 8), status);
   IO_WRITE("INFO: Sum of squares = " + talvo::format_g(sum_squares, 14, 5), status);

@@ -139,6 +139,11 @@ TEST(TwodFit, WeightedFitFollowsTheVariances) {
     data.data[data.index(x, 20)] += 500.0f;
     data.variances[data.index(x, 20)] = 1.0e12f;
   }
+  // Pixels of no variance cannot be weighted and are left out.
+  for (int32_t x = 1; x <= 64; x += 2) {
+    data.data[data.index(x, 40)] = -1.0e4f;
+    data.variances[data.index(x, 40)] = 0.0f;
+  }
   for (const bool weighted : {true, false}) {
     TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
     for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
@@ -148,6 +153,7 @@ TEST(TwodFit, WeightedFitFollowsTheVariances) {
     ConsoleCapture out;
     TVO_LSQTALVO(e, data, weighted, 11.5f, c.block, p, results, calls, memory, status);
     ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(out.lines()[0] == "INFO: Pixels of zero or negative variance are left out of the weighted fit", weighted);
     // The surface's constant term feels the band unless it is weighted out.
     if (weighted)
       EXPECT_NEAR(p.values[0], 40.0f, 0.5f);
@@ -171,6 +177,8 @@ TEST(TwodFit, AllHeldGivesTheResultsOfTheStartValuesAndTheInfoLines) {
   int32_t status = STATUS_GOOD;
   data.data = twod_model(e, data, block, p, status);
   IMAGE_RECORD memory = twod_image(40, 40);
+  // What an earlier step left in the memory must give way to the model.
+  std::fill(memory.data.begin(), memory.data.end(), 7.0f);
   TVO_2DFIT_DERIVED_RESULTS results;
   results.names[0] = "GAU 1 INT ";
   const TVO_2DFIT_PARAMETER_ARRAYS before = p;
@@ -183,6 +191,7 @@ TEST(TwodFit, AllHeldGivesTheResultsOfTheStartValuesAndTheInfoLines) {
   EXPECT_EQ(lines[0], "INFO: Number of function calls = " + format_i(calls, 8));
   EXPECT_EQ(lines[1], "INFO: Sum of squares =     0.0000");
   EXPECT_EQ(p.values, before.values);
+  EXPECT_EQ(memory.data, data.data);
 
   ASSERT_EQ(results.count, 6);
   EXPECT_FLOAT_EQ(results.values[0], 3769.911f);
