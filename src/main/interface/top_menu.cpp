@@ -19,6 +19,7 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/value_questions.h"
 #include "fitting/kanu/kanu_interface.h"
+#include "fitting/twod/twod_interface.h"
 #include "imageops/workbench/image_processing_interface.h"
 #include "macro/macros_menu.h"
 #include "main/records/main_state.h"
@@ -73,8 +74,7 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 8> kPending = {{
-    {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
+const std::array<pending_interface, 7> kPending = {{
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
@@ -265,6 +265,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "IMAGE PROCESSING (GENERAL)") {
       TVO_GUI_IP(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "2-D FITTING") {
+      TVO_GUI_2DFIT(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "KANU (MULTIPLE 1-D FITTING)") {
       const auto view_vectors = [&](int32_t& s) {
