@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dialogue/status.h"
 #include "maths/fitting/coordinates.h"
@@ -25,11 +26,25 @@ ResidualBlock residual_block(const IMAGE_RECORD& data, const IMAGE_RECORD& memor
   r.x_end = std::min(r.x_end, memory.dim.x);
   r.y_end = std::min(r.y_end, memory.dim.y);
   const int32_t x1 = std::max({ix, 1, r.x_start});
-  const int32_t x2 = std::min(ix + 2, r.x_end);
+  int32_t x2 = std::min(ix + 2, r.x_end);
   const int32_t y1 = std::max({iy, 1, r.y_start});
   const int32_t y2 = std::min(iy + 2, r.y_end);
   b.inside = ix + 1 >= r.x_start && ix + 1 <= r.x_end && iy + 1 >= r.y_start && iy + 1 <= r.y_end;
   if (b.inside) b.centre = memory.data[memory.index(ix + 1, iy + 1)];
+  // The conversion holds a point off the axes to the first or last pixel;
+  // such a point has no block of its own.
+  const auto beyond = [](const std::vector<float>& axis, int32_t n, float v) {
+    if (n < 1 || static_cast<std::size_t>(n) > axis.size()) return false;
+    const float low = n > 1 ? axis[0] - (axis[1] - axis[0]) / 2.0f : axis[0] - 0.5f;
+    const float high = n > 1 ? axis[static_cast<std::size_t>(n - 1)] +
+                                   (axis[static_cast<std::size_t>(n - 1)] - axis[static_cast<std::size_t>(n - 2)]) / 2.0f
+                             : axis[0] + 0.5f;
+    return v < low || v > high;
+  };
+  if (beyond(data.XAXIS, data.roi.x_end, x) || beyond(data.YAXIS, data.roi.y_end, y)) {
+    b.inside = false;
+    x2 = x1 - 1;
+  }
   if (x1 > x2 || y1 > y2) {
     b.empty = true;
     b.mean = memory.data[memory.index(std::clamp(ix + 1, r.x_start, r.x_end), std::clamp(iy + 1, r.y_start, r.y_end))];
