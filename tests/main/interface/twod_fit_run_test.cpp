@@ -42,7 +42,7 @@ TEST_F(ProgramRun, TwoDimensionalModelIsEnteredFittedAndLeftInTheMemory) {
       // Nothing to show or constrain yet.
       "RESULTS\nO.K.\nCONSTRAINTS\nOPTIMISE\nO.K.\n"
       "INPUT\nimage.tvo\n"
-      "OPTIMISE\nO.K.\n"
+      "OPTIMISE\nO.K.\nSUBTRACT\nO.K.\n"
       // A constant background, then a Gaussian by its centre and two
       // half-height points; a second polynomial is refused.
       "INITIALISE\n2-D POLYNOMIAL\n0\n0\n0\n0\n2-D POLYNOMIAL\nO.K.\n"
@@ -60,6 +60,7 @@ TEST_F(ProgramRun, TwoDimensionalModelIsEnteredFittedAndLeftInTheMemory) {
   EXPECT_EQ(count_containing(r.lines, "NO FIT MODEL: USE \"INITIALSE\""), 1) << text;
   EXPECT_EQ(count_containing(r.lines, "DATA NEEDED, BUT NONE IS DEFINED"), 1) << text;
   EXPECT_EQ(count_containing(r.lines, "The 2-D polynomial is already defined"), 1) << text;
+  EXPECT_EQ(count_containing(r.lines, "MEMORY NOT DEFINED"), 1) << text;
   EXPECT_TRUE(has_line(r, "INFO: As you input model features the model is built up. The intensity")) << text;
   EXPECT_EQ(count_containing(r.lines, "INFO: The fit model is stored in the \"memory\", use \"EXCHANGE\""), 2)
       << text;
