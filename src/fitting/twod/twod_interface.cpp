@@ -44,7 +44,6 @@ TVO_2DFIT_STATE& state_storage() {
 }  // namespace
 
 TVO_2DFIT_STATE& twod_fit_state() { return state_storage(); }
-void twod_fit_state_reset() { state_storage() = TVO_2DFIT_STATE{}; }
 
 std::vector<std::string> twod_results_text(const TVO_2DFIT_PARAMETER_ARRAYS& p, const TVO_2DFIT_DERIVED_RESULTS& r) {
   constexpr std::size_t kMaxLines = 250;

@@ -31,8 +31,6 @@ struct TVO_2DFIT_STATE {
 };
 
 TVO_2DFIT_STATE& twod_fit_state();
-// For tests: the state of a new run.
-void twod_fit_state_reset();
 
 // The results page of the last fit: the parameters with their errors, then
 // the derived results, cut to 250 lines.
