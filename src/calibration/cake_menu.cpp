@@ -9,7 +9,6 @@
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
 #include "dialogue/database.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
@@ -38,6 +37,7 @@
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
+#include "imageops/workbench/mask_menus.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
@@ -516,7 +516,7 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
       TVO_GUI_ZSCALE(data, experiment, false, in.x, in.y, status);
       redraw_image = false;
     } else if (c == "MASK") {
-      TVO_NOT_YET("\"MASK\" (TVO_MASK, image processing)");
+      TVO_MASK(true, status);
       if (outline) draw_region(false, experiment, region, status);
       redraw_image = false;
     } else if (c == "ASPECT RATIO") {

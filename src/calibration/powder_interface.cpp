@@ -11,7 +11,6 @@
 #include "calibration/integration_command.h"
 #include "calibration/powder_help_text.h"
 #include "calibration/tilt_command.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "distortion/correction_step.h"
@@ -32,6 +31,7 @@
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
+#include "imageops/workbench/mask_menus.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ void TVO_GUI_PD(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name
     } else if (c == "EXCHANGE") {
       TVO_SWAP_POINTERS(status);
     } else if (c == "MASK") {
-      TVO_NOT_YET("\"MASK\" (TVO_MASK, image processing)");
+      TVO_MASK(true, status);
       redraw_image = false;
     } else if (c == "ZOOM IN") {
       TVO_ZOOMIN(data, status);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
@@ -31,6 +30,7 @@
 #include "maths/arrays/projection.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/model_fit.h"
+#include "imageops/workbench/mask_menus.h"
 
 using namespace talvo;
 
@@ -287,7 +287,7 @@ void TVO_PROJECTFIT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& 
   projection.title = "Projection";
   projection.x_axis_label = "Pixels";
   GS_MPLOT(projection, status);
-  TVO_NOT_YET("The masking of a 1-D profile (TVO_1DMASK, image display)");
+  TVO_1DMASK(true, experiment, projection, status);
   if (status != STATUS_GOOD) return;
 
   GS_FPROMPT(1, 1, {"OPTIMISING SYMMETRY POINT"}, status);

@@ -102,8 +102,9 @@ TEST_F(ProjectionInput, TheFitPutsTheCentreOnTheSymmetryPointOfTheStrip) {
   for (int32_t i = 1; i <= 200; ++i) image.YAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
   experiment.x_pixel_size = experiment.y_pixel_size = 100.0e-6f;
   // The line from (200, 100) to (400, 100), drawn from right to left; the
-  // extent 90 .. 110; the strip kept; then the centre kept as proposed.
-  set_input("2\n400\n100\n200\n100\n2\n300\n90\n300\n110\nYES\n\n\n");
+  // extent 90 .. 110; the strip kept; the profile's mask menu left at once;
+  // then the centre kept as proposed.
+  set_input("2\n400\n100\n200\n100\n2\n300\n90\n300\n110\nYES\nEXIT\n\n\n");
   std::string said;
   {
     ConsoleCapture out;

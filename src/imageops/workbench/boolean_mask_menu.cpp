@@ -82,7 +82,7 @@ void TVO_GUI_BOOLEAN_OPS(int32_t& status) {
         leave = c == "EXIT";
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

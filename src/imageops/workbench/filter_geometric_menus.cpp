@@ -108,7 +108,7 @@ void run_sub_menu(const std::vector<std::string>& items, int32_t narrow_fill, in
       choice(in.command, out, status);
     }
     if (out.exchange) TVO_SWAP_POINTERS(status);
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || out.leave) return;
     redraw_data = out.redraw_data;
     redraw_menu = out.redraw_menu;

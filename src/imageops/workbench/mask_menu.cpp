@@ -165,7 +165,7 @@ void TVO_MASK(bool graphical, int32_t& status) {
       redraw_menu = false;
       leave = c == "EXIT";
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

@@ -210,7 +210,7 @@ void TVO_GUI_MATHS(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memo
       TVO_POWER(true, current, status);
     }
 
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

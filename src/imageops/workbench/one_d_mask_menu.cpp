@@ -133,7 +133,7 @@ void TVO_1DMASK(bool graphical, const EXPERIMENT_RECORD& experiment, IMAGE_RECOR
         leave = c == "EXIT";
       }
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) break;
   }
   if (graphical || status != STATUS_GOOD) return;

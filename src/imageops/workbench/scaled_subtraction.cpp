@@ -247,7 +247,7 @@ void TVO_GUI_SCALEDSUB(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& 
       recompute = false;
       redraw_menu = true;
     }
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD) going = false;
   }
   if (!accept || status != STATUS_GOOD) return;

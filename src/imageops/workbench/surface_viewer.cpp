@@ -256,7 +256,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
       redraw_menu = false;
     }
     // An escaped question leaves the view as it was and the menu stays.
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
   }
   // The colours of the entry come back, whatever ended the view.
@@ -375,7 +375,7 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
       redraw_menu = false;
     }
     // An escaped question leaves the view as it was and the menu stays.
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
   }
 }

@@ -19,11 +19,14 @@
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/value_questions.h"
+#include "fitting/kanu/kanu_interface.h"
+#include "fitting/twod/twod_interface.h"
 #include "imageops/workbench/image_processing_interface.h"
 #include "macro/macros_menu.h"
 #include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
 #include "main/interface/keyboard.h"
+#include "main/interface/results_vectors_menu.h"
 #include "main/interface/setup_interface.h"
 #include "main/interface/test_interface.h"
 #include "main/interface/texts.h"
@@ -72,13 +75,10 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 8> kPending = {{
-    {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
+const std::array<pending_interface, 6> kPending = {{
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
-    {"KANU (MULTIPLE 1-D FITTING)",
-     "The \"KANU (MULTIPLE 1-D FITTING)\" interface (TVO_GUI_KANU, fitting interfaces)", true},
     {"PRESSURE CALIBRATION",
      "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
     {"RECIPROCAL SPACE MAPPING",
@@ -267,6 +267,16 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "POWDER DIFFRACTION (2-D)") {
       TVO_GUI_PD(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "2-D FITTING") {
+      TVO_GUI_2DFIT(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "KANU (MULTIPLE 1-D FITTING)") {
+      const auto view_vectors = [&](int32_t& s) {
+        RECORD_POINTERS& records = record_pointers();
+        TVO_GUI_VECTORS(input_options, *records.current_experiment, results, *records.current_data, s);
+      };
+      TVO_GUI_KANU(input_options, current_file_name, results, view_vectors, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -294,16 +294,5 @@ TEST_F(Dispatcher, TestOutputIsBounded) {
   EXPECT_EQ(lines[9], "INFO: Writing canna_mesh2_0010.mdf");
 }
 
-TEST_F(Dispatcher, InterimCommandsWarnAndTakeTheirNextCommand) {
-  arrays(4, 3, false);
-  define(current(), 1.0f);
-  ConsoleCapture console;
-  EXPECT_EQ(run("ENTROPY"), "INPUT DATA");
-  EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(console.lines(), std::vector<std::string>{
-                                 "WARNING: \"ENTROPY\" (TVO_ENTROPY, image processing) is not available "
-                                 "in this version"});
-}
-
 }  // namespace
 }  // namespace talvo::test
