@@ -1,0 +1,51 @@
+// What the file series operations keep for the run: each operation's saved
+// answers and, for the tests, the pause after a prompt box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "distortion/distortion_types.h"
+#include "series/fileseries/file_series.h"
+
+namespace talvo {
+
+using fileseries_pause = void (*)(float seconds, int32_t& status);
+
+struct fileseries_state_block {
+  // The increments offered again by STATISTICS and by AVERAGE/SUMMATION.
+  int32_t statistics_step = 1;
+  int32_t average_step = 1;
+
+  // PROJECTIONS.
+  bool projection_subtract = true;
+  std::string projection_background = "background.dat";
+  std::string projection_extension = "cvo";
+
+  // INTEGRATE.
+  CORRECTION_SETTINGS corrections;
+  bool save_scans = true;
+  std::string scan_extension = "int";
+  int32_t scan_type = 1;
+  float maximum_d = 20.0f;
+  bool conserve_intensity = false;
+  bool geometrical_correction = true;
+  bool save_parameters = false;
+  std::string parameters_file;
+  bool use_lut = true;
+  bool parallax = false;
+  std::string last_file_handled;
+  TVO_FILE_SERIES integration_series;
+
+  // COMPOSITE.
+  bool composite_subtract = true;
+  bool composite_roi = true;
+  std::string composite_background;
+
+  fileseries_pause pause = nullptr;  // nullptr: IO_SLEEP
+};
+
+fileseries_state_block& fileseries_state();
+void fileseries_state_reset_for_tests();
+
+}  // namespace talvo
