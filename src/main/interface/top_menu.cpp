@@ -23,9 +23,12 @@
 #include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
 #include "main/interface/keyboard.h"
+#include "main/interface/results_vectors_menu.h"
 #include "main/interface/setup_interface.h"
 #include "main/interface/test_interface.h"
 #include "main/interface/texts.h"
+#include "series/fileseries/file_series_interface.h"
+#include "series/fileseries/fileseries_state.h"
 
 using namespace talvo;
 
@@ -71,9 +74,8 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 9> kPending = {{
+const std::array<pending_interface, 8> kPending = {{
     {"2-D FITTING", "The \"2-D FITTING\" interface (TVO_GUI_2DFIT, fitting interfaces)", true},
-    {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
     {"KANU (MULTIPLE 1-D FITTING)",
@@ -265,6 +267,10 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "IMAGE PROCESSING (GENERAL)") {
       TVO_GUI_IP(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "FILE SERIES") {
+      fileseries_state().results_menu = TVO_GUI_VECTORS;
+      TVO_GUI_FS(input_options, current_file_name, results, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -5,12 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/experiment_record.h"
+#include "dialogue/records.h"
 #include "distortion/distortion_types.h"
+#include "main/records/input_options.h"
+#include "main/records/results_vectors.h"
 #include "series/fileseries/file_series.h"
 
 namespace talvo {
 
 using fileseries_pause = void (*)(float seconds, int32_t& status);
+// The results-vectors menu, which belongs to the program's interfaces: the
+// program installs it before it opens the file series menu.
+using fileseries_results_menu = void (*)(const INPUT_OPTIONS_BLOCK& options, EXPERIMENT_RECORD& experiment,
+                                         RESULTS_VECTORS_RECORD& results, IMAGE_RECORD& data, int32_t& status);
 
 struct fileseries_state_block {
   // The increments offered again by STATISTICS and by AVERAGE/SUMMATION.
@@ -42,7 +50,11 @@ struct fileseries_state_block {
   bool composite_roi = true;
   std::string composite_background;
 
+  // What the file series menu drew last, for DISPLAY, OPTIONS and PRINT.
+  std::string print_type;
+
   fileseries_pause pause = nullptr;  // nullptr: IO_SLEEP
+  fileseries_results_menu results_menu = nullptr;
 };
 
 fileseries_state_block& fileseries_state();
