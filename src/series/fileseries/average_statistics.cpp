@@ -21,6 +21,15 @@ namespace {
 constexpr std::array<const char*, 7> kTitles = {"Maximums",          "Minimums",           "Means",     "Totals",
                                                 "Root Mean Squares", "Standard Deviations", "Skewnesses"};
 
+// The vectors the record really holds, at most the seven statistics.
+int32_t usable_vectors(const talvo::RESULTS_VECTORS_RECORD& r) {
+  const auto held = [](const auto& v) { return static_cast<int32_t>(std::min<std::size_t>(v.size(), 7)); };
+  int32_t n = std::min({7, r.num_vectors, held(r.first_index), held(r.last_index), held(r.titles)});
+  if (r.max_values < 1 || r.values.size() < static_cast<std::size_t>(r.max_values) * static_cast<std::size_t>(n))
+    n = 0;
+  return std::max(n, 0);
+}
+
 // Stores the seven statistics of the record's region at position i.
 void store_statistics(const IMAGE_RECORD& data, int32_t i, talvo::RESULTS_VECTORS_RECORD& results,
                       int32_t& status) {
@@ -31,7 +40,7 @@ void store_statistics(const IMAGE_RECORD& data, int32_t i, talvo::RESULTS_VECTOR
   if (status != talvo::STATUS_GOOD) return;
   // The last position of a vector is kept free, as the vector menu expects.
   if (i >= results.max_values) return;
-  for (int32_t j = 1; j <= std::min<int32_t>(7, results.num_vectors); ++j)
+  for (int32_t j = 1; j <= usable_vectors(results); ++j)
     results.values[results.index(i, j)] = v[static_cast<std::size_t>(j - 1)];
 }
 
@@ -75,7 +84,7 @@ void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& c
 
   // The last index never passes the vectors' capacity.
   const int32_t last = std::min(n, std::max(results.max_values - 1, 0));
-  results.num_in_use = std::min<int32_t>(7, results.num_vectors);
+  results.num_in_use = usable_vectors(results);
   for (int32_t j = 1; j <= results.num_in_use; ++j) {
     results.first_index[static_cast<std::size_t>(j - 1)] = 1;
     results.last_index[static_cast<std::size_t>(j - 1)] = last;

@@ -163,6 +163,13 @@ class SeriesTest : public ScriptedInput {
     for (IMAGE_RECORD& r : main_state().data_records) {
       IO_IMAGE_ALLOCATE(64, 64, false, r, status);
     }
+    RESULTS_VECTORS_RECORD& results = main_state().results;
+    results.max_values = RESULTS_MAX_VALUES;
+    results.num_vectors = 10;
+    results.values.assign(static_cast<std::size_t>(results.max_values) * 10, 0.0f);
+    results.first_index.assign(10, results.max_values + 1);
+    results.last_index.assign(10, 0);
+    results.titles.assign(10, std::string());
   }
   IMAGE_RECORD& current() { return *record_pointers().current_data; }
   IMAGE_RECORD& memory() { return *record_pointers().memory_data; }
