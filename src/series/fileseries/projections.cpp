@@ -11,7 +11,6 @@
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
-#include "graphics/system/graph_engine.h"
 #include "graphics/system/macro_graphics.h"
 #include "graphics/system/plot_data.h"
 #include "maths/arrays/arithmetic.h"
@@ -137,7 +136,7 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     if (status != STATUS_GOOD) break;
     for (int32_t b = 1; b <= current.dim.x; ++b)
       current.XAXIS[static_cast<std::size_t>(b - 1)] = static_cast<float>(b) - 0.5f;
-    GS_XYSGRAPH(bins, 1, bins, current.XAXIS.data(), row, name, current.x_axis_label, "Intensity", status);
+    show_profile(bins, current.XAXIS.data(), row, name, current.x_axis_label, status);
 
     const std::string output = series_output_name(name, kept.projection_extension, status);
     IO_WRITE("INFO: Saving projection to file:", status);
@@ -145,7 +144,8 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     const REGION_RECORD kept_roi = current.roi;
     current.roi = REGION_RECORD{1, i, bins, i};
     int32_t result = 0;
-    std::string written;
+    // The writer takes the name from its output-name argument.
+    std::string written = output;
     FIO_GUI_OUT(output, "CURVO", true, current, current_experiment, written, result, status);
     if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
     current.roi = kept_roi;

@@ -13,7 +13,6 @@
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
-#include "graphics/system/graph_engine.h"
 #include "graphics/system/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
@@ -285,14 +284,14 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     const IMAGE_RECORD& integrated = setup.spline != nullptr ? work.corrected : memory;
     integrate_series_image(setup, integrated, work.scan, current_experiment, work.weights, status);
     if (status != STATUS_GOOD) break;
-    GS_XYSGRAPH(bins, 1, bins, work.scan.XAXIS.data(), work.scan.data.data(), name, work.scan.x_axis_label,
-                "Intensity", status);
+    show_profile(bins, work.scan.XAXIS.data(), work.scan.data.data(), name, work.scan.x_axis_label, status);
     if (kept.save_scans) {
       std::string scan_file = series_output_name(name, kept.scan_extension, status);
       IO_WRITE("INFO: Saving 1-D scan to file:", status);
       IO_WRITE(scan_file, status);
       int32_t result = 0;
-      std::string written;
+      // The writer takes the name from its output-name argument.
+      std::string written = scan_file;
       FIO_GUI_OUT(scan_file, format, true, work.scan, never_defined, written, result, status);
       if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
     }

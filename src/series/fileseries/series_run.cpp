@@ -6,6 +6,8 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graph_engine.h"
 #include "graphics/system/macro_graphics.h"
 #include "series/fileseries/fileseries_state.h"
 
@@ -93,6 +95,15 @@ bool series_outputs_clear(const TVO_FILE_SERIES& series, std::string_view extens
     }
   }
   return true;
+}
+
+void show_profile(int32_t points, const float* x, const float* y, std::string_view title, std::string_view x_label,
+                  int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  int32_t open_status = STATUS_GOOD;
+  if (!PG_INQ_OPEN(open_status)) return;
+  int32_t draw_status = STATUS_GOOD;
+  GS_XYSGRAPH(points, 1, points, x, y, title, x_label, "Intensity", draw_status);
 }
 
 void series_timing_report(std::string_view lead, double seconds, int32_t x_size, int32_t y_size, int64_t images,

@@ -43,6 +43,11 @@ bool series_outputs_clear(const TVO_FILE_SERIES& series, std::string_view extens
 // one, extended with) the given extension.
 std::string series_output_name(std::string_view input_name, std::string_view extension, int32_t& status);
 
+// Draws the profile of one file as a graph when the graphics window is
+// open; a graph that cannot be drawn does not end the series.
+void show_profile(int32_t points, const float* x, const float* y, std::string_view title, std::string_view x_label,
+                  int32_t& status);
+
 // Elapsed seconds on a monotonic clock, so a run over midnight or a clock
 // change never gives a negative time.
 class series_clock {

@@ -68,6 +68,23 @@ class SeriesAnswers : public MacroGraphics {
       texts.pop_front();
     }
   }
+  void GS_INQ_WINDOWFORMAT(int32_t& format, float& width, float& height, int32_t&) override {
+    format = 0;
+    width = 1.0f;
+    height = 1.0f;
+  }
+  void GS_SET_MENULAYOUT(int, int, int, int, int32_t&) override {}
+  void GS_FMENU(const std::vector<std::string>&, const std::vector<std::string>&, int32_t&) override {}
+  void GS_INP_MENUCHOICE(const std::vector<std::string>&, int, int& input_type, std::string& command, float&,
+                         float&, int32_t& status) override {
+    if (choices.empty()) {
+      status = STATUS_USER_ESCAPE;
+      return;
+    }
+    input_type = GS_INPUT_CHOICE;
+    command = choices.front();
+    choices.pop_front();
+  }
   void GS_FPROMPT(const std::vector<std::string>& lines, int32_t&) override { prompts.push_back(lines); }
   void GS_PPROMPT(const std::vector<std::string>& lines, int32_t&) override { prompts.push_back(lines); }
   void GS_FWARNING(const std::vector<std::string>& lines, int32_t&) override { warnings.push_back(lines); }
@@ -79,6 +96,7 @@ class SeriesAnswers : public MacroGraphics {
   std::deque<bool> yes_no;
   std::deque<int32_t> integers;
   std::deque<std::string> texts;
+  std::deque<std::string> choices;
   std::vector<std::string> questions;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::vector<std::string>> prompts;
