@@ -48,5 +48,14 @@ TEST_F(ProgramRun, FileSeriesMenuSumsAndSummarisesASeries) {
   EXPECT_EQ(count_containing(r.lines, "FILE SERIES\" interface"), 0) << text_of(r);
 }
 
+TEST_F(ProgramRun, FileSeriesMenuWithoutDataRefusesWhatNeedsData) {
+  // The choices on data are refused; EXCHANGE twice and HELP act.
+  const std::string script = "FILE SERIES\nOUTPUT\nDISPLAY\nPRINT\nEXCHANGE\nEXCHANGE\nHELP\nO.K.\n" + kLeave;
+  const Outcome r = run("-gmm -dim20x20 -com", script);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "DATA NEEDED, BUT NONE IS DEFINED"), 3) << text_of(r);
+  EXPECT_TRUE(has_line(r, "            Welcome to the TALVO File")) << text_of(r);
+}
+
 }  // namespace
 }  // namespace talvo::test
