@@ -59,7 +59,10 @@ TEST_F(ProgramRun, KanuFitsEveryRowOfAStackOfScans) {
       "INITIALISE\n1\n80\n3\nGAUSSIAN\n1\n80.3\n1000\n1\n85.0\n500\nPOLYNOMIAL\n0\n0\nEXIT\n"
       "EXCHANGE\nOUTPUT\nTALVO FORMAT\nNO\nresiduals.tvo\nEXCHANGE\n"
       "OPTIMISE\nRESULTS\nO.K.\n"
-      "EXCHANGE\nOUTPUT\nTALVO FORMAT\nNO\nmodel.tvo\nEXIT\nEXIT TALVO\nYES\n";
+      "EXCHANGE\nOUTPUT\nTALVO FORMAT\nNO\nmodel.tvo\nEXCHANGE\n"
+      "SET-UP\nDIS. FREQ.\n2\nWARN CLICK\nNO\nO.K.\nEXIT\n"
+      // Back in the menu the model is kept: the fit runs at once.
+      "KANU (MULTIPLE 1-D FITTING)\nOPTIMISE\nEXIT\nEXIT TALVO\nYES\n";
   const Outcome r = run("-gmm -dim200x5 -com", script);
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
@@ -69,14 +72,15 @@ TEST_F(ProgramRun, KanuFitsEveryRowOfAStackOfScans) {
   EXPECT_EQ(count_containing(r.lines, "NO FIT MODEL: USE \"INITIALSE\""), 1) << text_of(r);
   EXPECT_TRUE(has_line(r, "WARNING: No parameters; parameters must be input using \"INITIALISE\"")) << text_of(r);
   EXPECT_EQ(count_containing(r.lines, "NO RESULTS DEFINED: USE \"OPTIMISE\""), 1) << text_of(r);
-  // One fit per row, each with its statistics.
-  EXPECT_EQ(count_containing(r.lines, "INFO: Number of function calls = "), 5) << text_of(r);
-  EXPECT_EQ(count_containing(r.lines, "      RMS mis-fit per data element = "), 5);
+  // One fit per row, each with its statistics, in both runs of "OPTIMISE".
+  EXPECT_EQ(count_containing(r.lines, "INFO: Number of function calls = "), 10) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "      RMS mis-fit per data element = "), 10);
   EXPECT_EQ(count_containing(r.lines, "WARNING"), 1) << text_of(r);  // the one of "CONSTRAINTS"
   EXPECT_TRUE(has_line(r, "GAU 1 POS   8.03000E+01")) << text_of(r);
   EXPECT_TRUE(has_line(r, "GAU 1  SD   4.00000E+00")) << text_of(r);
   EXPECT_EQ(stored("KANU_ITERATIONS"), "11.50000");
-  EXPECT_EQ(stored("KANU_DIS_FREQUENCY"), "5");
+  EXPECT_EQ(stored("KANU_DIS_FREQUENCY"), "2");
+  EXPECT_EQ(stored("KANU_WARNINGS_USER_INPUT"), "FALSE");
   EXPECT_EQ(stored("KANU_MODEL_EVOLUTION"), "TRUE");
 
   // The model of every row equals its scan; the residuals of the starting
