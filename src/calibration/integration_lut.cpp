@@ -425,6 +425,16 @@ using float2 = float __attribute__((vector_size(8)));
 using float4 = float __attribute__((vector_size(16)));
 using int4 = int32_t __attribute__((vector_size(16)));
 
+// Lanes of two vectors (0-3 the first, 4-7 the second) or of one, picked by
+// index: the two compilers name the operation differently.
+#if defined(__clang__)
+#define TALVO_SHUFFLE2(a, b, i, j, k, l) __builtin_shufflevector(a, b, i, j, k, l)
+#define TALVO_SHUFFLE1(a, i, j, k, l) __builtin_shufflevector(a, a, i, j, k, l)
+#else
+#define TALVO_SHUFFLE2(a, b, i, j, k, l) __builtin_shuffle(a, b, int4{i, j, k, l})
+#define TALVO_SHUFFLE1(a, i, j, k, l) __builtin_shuffle(a, int4{i, j, k, l})
+#endif
+
 // One load, addition and store for the weight and intensity of a bin (the
 // first two elements of `share`): the accesses of a bin match exactly, so
 // the processor forwards a pending store straight to the next load of the
@@ -443,10 +453,10 @@ inline void add_shares(float* pair, const float* f, float v) {
   float4 shares;
   std::memcpy(&shares, f, sizeof shares);
   const float4 products = shares * v;
-  const float4 low = __builtin_shuffle(shares, products, int4{0, 4, 1, 5});
-  const float4 high = __builtin_shuffle(shares, products, int4{2, 6, 3, 7});
+  const float4 low = TALVO_SHUFFLE2(shares, products, 0, 4, 1, 5);
+  const float4 high = TALVO_SHUFFLE2(shares, products, 2, 6, 3, 7);
   add_pair(pair, low);
-  add_pair(pair + 2, __builtin_shuffle(low, int4{2, 3, 0, 1}));
+  add_pair(pair + 2, TALVO_SHUFFLE1(low, 2, 3, 0, 1));
   add_pair(pair + 4, high);
 }
 

@@ -43,14 +43,16 @@ TEST_F(Reflect, VerticalLineThroughAPixelEdgeMirrorsTheColumns) {
 }
 
 TEST_F(Reflect, FiveSubPixelsOrMoreSelectTheAreaRebinning) {
-  reflect("2\n0\n2\n3\n0\n");
+  // A line off the pixel edges, so that area shares and sub-pixel samples
+  // give different values (on a pixel edge both land whole pixels).
+  reflect("2.3\n0\n2.3\n3\n0\n");
   ASSERT_EQ(status, STATUS_GOOD);
   const std::vector<float> area = memory.data;
   memory = filled(5, 5, -7.0f, true);
-  reflect("2\n0\n2\n3\n7\n");
+  reflect("2.3\n0\n2.3\n3\n7\n");
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(memory.data, area);
-  reflect("2\n0\n2\n3\n4\n");
+  reflect("2.3\n0\n2.3\n3\n4\n");
   EXPECT_NE(memory.data, area);
 }
 

@@ -16,6 +16,7 @@
 #include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/polygon_statistics.h"
 #include "imageops/workbench/printing.h"
+#include "imageops/workbench/projection.h"
 #include "imageops/workbench/slice.h"
 #include "imageops/workbench/surface_viewer.h"
 #include "imageops/workbench/workbench_menu.h"
@@ -47,17 +48,6 @@ const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
                                         "STATISTICS: Integration statistics, average, sigma etc.",
                                         "3-D SURFACE: Data displayed as 3-D surface",
                                         "3-D LINES: Simple 3-d line plot of data"};
-
-// The views that other parts of the program provide, with what stands in
-// for them, and whether only the menu is drawn again afterwards.
-struct pending_view {
-  std::string_view item;
-  std::string_view what;
-  bool menu_only;
-};
-constexpr pending_view kPending[] = {
-    {"PROJECTION", "\"PROJECTION\" (TVO_PROJECTION, image display)", false},
-};
 
 // The graph of the first row of the region over its columns.
 void first_row_graph(const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
@@ -160,12 +150,9 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
         first_row_graph(data, print_type, status);
       }
       redraw_data = false;
-    } else {
-      for (const pending_view& p : kPending) {
-        if (p.item != c) continue;
-        TVO_NOT_YET(p.what);
-        if (p.menu_only) redraw_data = false;
-      }
+    } else if (c == "PROJECTION") {
+      TVO_PROJECTION(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment,
+                     status);
     }
     IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;

@@ -94,11 +94,17 @@ void MA_RREFLECT(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const
 
   if (x_subpixels == 0 || y_subpixels == 0) {
     int32_t wide = 0, tall = 0;
+    // Each element's cell is the mirror image of its own unit square: the
+    // corner A is the image of the element's corner (x - 1, y - 1), half a
+    // step before its reflected centre. Anchoring the cell at the centre
+    // instead would shift the whole result by half an element and push the
+    // outer half of the edge elements out of an output region that holds
+    // the exact mirror image.
     for (int64_t y = in_region.y_start; y <= in_region.y_end; ++y) {
       const float* row = view.at(in_region.x_start, y);
-      const float fy = static_cast<float>(y - in_region.y_start);
+      const float fy = static_cast<float>(y - in_region.y_start) - 0.5f;
       for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x) {
-        const float fx = static_cast<float>(x - in_region.x_start);
+        const float fx = static_cast<float>(x - in_region.x_start) - 0.5f;
         const Point a{g.origin.x + fx * g.dx.x + fy * g.dy.x, g.origin.y + fx * g.dx.y + fy * g.dy.y};
         const Point b{a.x + g.dx.x, a.y + g.dx.y};
         const Point c{a.x + g.dx.x + g.dy.x, a.y + g.dx.y + g.dy.y};

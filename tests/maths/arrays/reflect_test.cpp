@@ -82,23 +82,70 @@ TEST_F(Reflect, SubPixelPathLandsWholeValues) {
   }
 }
 
-TEST_F(Reflect, AreaPathSharesOverFourElements) {
+TEST_F(Reflect, AreaPathLandsWholeElementsWhereTheSubPixelPathDoes) {
+  // Element 2 covers x 1 .. 2; mirrored in x = 3 it covers 4 .. 5, column 5.
   Image in(6, 4), out(6, 4);
   in.at(2, 2) = 8.0f;
   MA_RREFLECT(in.dim, REGION_RECORD{2, 1, 4, 3}, in.data(), 3, 0, 3, 6, 0, 0, out.dim, REGION_RECORD{1, 1, 6, 4},
               out.data(), status);
   ASSERT_EQ(status, STATUS_GOOD);
-  EXPECT_FLOAT_EQ(out.at(5, 2), 2.0f);
-  EXPECT_FLOAT_EQ(out.at(4, 2), 2.0f);
-  EXPECT_FLOAT_EQ(out.at(5, 3), 2.0f);
-  EXPECT_FLOAT_EQ(out.at(4, 3), 2.0f);
+  EXPECT_FLOAT_EQ(out.at(5, 2), 8.0f);
   EXPECT_NEAR(out.sum(), 8.0, 1e-5);
   // A region two columns wide steps by one reflected element as well.
   Image two(6, 4);
   MA_RREFLECT(in.dim, REGION_RECORD{2, 1, 3, 3}, in.data(), 3, 0, 3, 6, 0, 0, two.dim, REGION_RECORD{1, 1, 6, 4},
               two.data(), status);
-  EXPECT_FLOAT_EQ(two.at(5, 2), 2.0f);
-  EXPECT_FLOAT_EQ(two.at(4, 3), 2.0f);
+  EXPECT_FLOAT_EQ(two.at(5, 2), 8.0f);
+  EXPECT_NEAR(two.sum(), 8.0, 1e-5);
+}
+
+// Lines that map the pixel grid onto itself, with the output region exactly
+// the mirror image of the input region, flush with it on every side: the
+// area path must keep the whole sum and put every value where the sub-pixel
+// path puts it. A cell displaced by any fraction of an element loses the
+// part that crosses the output region's edge.
+TEST_F(Reflect, ExactMirrorImagesKeepTheWholeSum) {
+  struct Case {
+    const char* name;
+    int32_t n;
+    REGION_RECORD in_region;
+    float x1, y1, x2, y2;
+    REGION_RECORD out_region;
+  };
+  const Case cases[] = {
+      {"even, vertical middle", 10, {1, 1, 10, 10}, 5, 0, 5, 1, {1, 1, 10, 10}},
+      {"even, horizontal middle", 10, {1, 1, 10, 10}, 0, 5, 1, 5, {1, 1, 10, 10}},
+      {"even, diagonal", 10, {1, 1, 10, 10}, 0, 0, 1, 1, {1, 1, 10, 10}},
+      {"even, anti-diagonal", 10, {1, 1, 10, 10}, 0, 10, 1, 9, {1, 1, 10, 10}},
+      {"even, vertical off the middle", 10, {2, 3, 4, 8}, 5.5f, 0, 5.5f, 1, {8, 3, 10, 8}},
+      {"even, horizontal off the middle", 10, {1, 2, 10, 4}, 0, 5.5f, 1, 5.5f, {1, 8, 10, 10}},
+      {"even, oblique off the middle", 10, {1, 3, 4, 6}, 0, 2, 1, 3, {1, 3, 4, 6}},
+      {"odd, vertical middle", 9, {1, 1, 9, 9}, 4.5f, 0, 4.5f, 1, {1, 1, 9, 9}},
+      {"odd, horizontal middle", 9, {1, 1, 9, 9}, 0, 4.5f, 1, 4.5f, {1, 1, 9, 9}},
+      {"odd, diagonal", 9, {1, 1, 9, 9}, 0, 0, 1, 1, {1, 1, 9, 9}},
+      {"odd, vertical off the middle", 9, {1, 1, 3, 9}, 4, 0, 4, 1, {6, 1, 8, 9}},
+      {"odd, oblique off the middle", 9, {2, 1, 4, 3}, 0, 4, 1, 3, {2, 1, 4, 3}},
+  };
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<float> v(1.0f, 10.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image in(c.n, c.n);
+    for (float& f : in.v) f = v(gen);
+    double in_sum = 0.0;
+    for (int y = c.in_region.y_start; y <= c.in_region.y_end; ++y)
+      for (int x = c.in_region.x_start; x <= c.in_region.x_end; ++x) in_sum += in.at(x, y);
+    Image area(c.n, c.n), sub(c.n, c.n);
+    MA_RREFLECT(in.dim, c.in_region, in.data(), c.x1, c.y1, c.x2, c.y2, 0, 0, area.dim, c.out_region, area.data(),
+                status);
+    MA_RREFLECT(in.dim, c.in_region, in.data(), c.x1, c.y1, c.x2, c.y2, 2, 2, sub.dim, c.out_region, sub.data(),
+                status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_NEAR(area.sum(), in_sum, 1e-5 * in_sum);
+    EXPECT_NEAR(sub.sum(), in_sum, 1e-5 * in_sum);
+    for (int y = 1; y <= c.n; ++y)
+      for (int x = 1; x <= c.n; ++x) EXPECT_NEAR(area.at(x, y), sub.at(x, y), 1e-4f) << x << "," << y;
+  }
 }
 
 // Lines through the middle of the region at several angles: the reflected
