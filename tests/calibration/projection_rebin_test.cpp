@@ -74,7 +74,9 @@ TEST_F(ProjectionRebinTest, RegionSelection) {
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_NEAR(std::accumulate(weights.begin(), weights.end(), 0.0), 30.0, 1e-4);
   for (int32_t k = 1; k <= 100; ++k) {
-    if (weights[k - 1] > 0.0f) EXPECT_FLOAT_EQ(value(k), 5.0f) << k;
+    if (weights[k - 1] > 0.0f) {
+      EXPECT_FLOAT_EQ(value(k), 5.0f) << k;
+    }
   }
   run(0, 14.0f, 20.0f, 9.0f, 12.0f, 1.0e-4f, 100);
   for (int32_t k = 1; k <= 52; ++k) EXPECT_EQ(weights[k - 1], 0.0f) << k;
@@ -135,7 +137,9 @@ TEST_F(ProjectionRebinTest, GeometricalCorrection) {
   // limit keeps its value.
   run(3, 13.0f, 15.0f, 10.2f, 10.8f, 1.0f, 10, true);
   for (int32_t k = 1; k <= 10; ++k) {
-    if (weights[k - 1] > 0.0f) EXPECT_NEAR(value(k), 5.0, 1e-4) << k;
+    if (weights[k - 1] > 0.0f) {
+      EXPECT_NEAR(value(k), 5.0, 1e-4) << k;
+    }
   }
   run(2, 13.0f, 15.0f, 10.2f, 10.8f, 100.0f, 4, true);
   EXPECT_NEAR(memory.XAXIS[3], 150.0, 1e-3);

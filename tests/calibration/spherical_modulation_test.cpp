@@ -37,9 +37,14 @@ TEST_F(SphericalModulationTest, MeridianAboveCentre) {
     data.mask[data.index(5, 8)] = 1;
     data.mask_defined = true;
     apply_spherical_modulation(4.5f, 4.5f, meridian, data);
-    for (int32_t j = 1; j <= 9; ++j) EXPECT_NEAR(at(5, j), 0.0f, 1e-5) << j;
+    for (int32_t j = 1; j <= 9; ++j) {
+      // The pixel on the beam centre itself counts as azimuth 0.
+      EXPECT_NEAR(at(5, j), j == 5 ? 4.0f : 0.0f, 1e-5) << j;
+    }
     for (int32_t i = 2; i <= 9; ++i) {
-      if (i != 5) EXPECT_NEAR(at(i, 5), 4.0f, 1e-5) << i;
+      if (i != 5) {
+        EXPECT_NEAR(at(i, 5), 4.0f, 1e-5) << i;
+      }
     }
     // 45 degrees off the meridian.
     EXPECT_NEAR(at(7, 7), 4.0f * std::sqrt(0.5f), 1e-5);
