@@ -156,6 +156,15 @@ struct calibration_state_block {
   int32_t powder_lorentz_type = 1;
   std::string powder_display_type = "masked_image";
   // ---- end of powder diffraction interface ----
+
+  // ---- SAXS/GISAXS interface ----
+  // Whether the region of interest carries over to the next input image,
+  // and the region kept for it.
+  bool saxs_remember_roi = false;
+  REGION_RECORD saxs_remembered_roi{};
+  int32_t saxs_lorentz_type = 1;
+  std::string saxs_display_type;
+  // ---- end of SAXS/GISAXS interface ----
 };
 
 calibration_state_block& calibration_state();

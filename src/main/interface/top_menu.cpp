@@ -4,6 +4,7 @@
 #include <array>
 
 #include "calibration/powder_interface.h"
+#include "calibration/saxs_interface.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
@@ -75,7 +76,7 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 6> kPending = {{
+const std::array<pending_interface, 5> kPending = {{
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
@@ -83,7 +84,6 @@ const std::array<pending_interface, 6> kPending = {{
      "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
     {"RECIPROCAL SPACE MAPPING",
      "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
-    {"SAXS / GISAXS", "The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS, calibration and integration)", true},
     {"SINGLE CRYSTAL", "The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL, crystallography)", true},
 }};
 
@@ -267,6 +267,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "POWDER DIFFRACTION (2-D)") {
       TVO_GUI_PD(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "SAXS / GISAXS") {
+      TVO_GUI_SAXS(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "2-D FITTING") {
       TVO_GUI_2DFIT(input_options, current_file_name, status);
