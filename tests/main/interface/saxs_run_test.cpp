@@ -6,6 +6,7 @@
 
 #include "powder_script.h"
 #include "program_run.h"
+#include "top_menu_script.h"
 
 namespace talvo::test {
 namespace {
@@ -56,3 +57,5 @@ TEST_F(ProgramRun, SaxsInterfaceWithoutData) {
 }
 
 }  // namespace
+
+}  // namespace talvo::test
