@@ -3,6 +3,7 @@
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/message_boxes.h"
 
 namespace talvo {
@@ -139,11 +140,16 @@ void TVO_SAXS_WELCOME_TEXT(bool graphical, int32_t& status) {
     return;
   }
   // The fixed-width font keeps the columns of the text.
+  // (The fonts belong to the low-level graphics, which may be closed.)
   int32_t font = 1;
-  PG_INQ_TEXTFONT(font, status);
-  PG_TEXTFONT(2, status);
+  int32_t own = STATUS_GOOD;
+  const bool open = PG_INQ_OPEN(own);
+  if (open) {
+    PG_INQ_TEXTFONT(font, status);
+    PG_TEXTFONT(2, status);
+  }
   const auto lines = static_cast<int32_t>(text.size());
   GS_MESSAGE(lines, lines, text, status);
   int32_t s = STATUS_GOOD;
-  PG_TEXTFONT(font, s);
+  if (open) PG_TEXTFONT(font, s);
 }
