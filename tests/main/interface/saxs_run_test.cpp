@@ -44,6 +44,25 @@ TEST_F(ProgramRun, SaxsProjectionOfAStripIsWrittenAsAScan) {
   EXPECT_EQ(scan[31], 0.0);
 }
 
+TEST_F(ProgramRun, SaxsModulationAndTransformsOfTheScan) {
+  ASSERT_EQ(run("-nogr -dim40x30",
+                "CREATE DATA\n40\n30\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nstrip.tif\n\n\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  // A meridian straight above the centre; the transforms refuse the image
+  // and then turn the projected q scan into I * q^2. Remembering the
+  // region carries it to the next image.
+  const Outcome r = run("-gmm -dim40x30 -com",
+                        "SAXS / GISAXS\nINPUT\nstrip.tif\nBEAM CENTRE\nKEYBOARD\n20.5\n15.5\n"
+                        "SPHERICAL MOD\n1\n20.5\n25.5\n1-D TRANSFORMS\n"
+                        "PROJECTION\n1\n35.5\n15.5\n2\n20.5\n13\n20.5\n18\nYES\nO.K.\nSCAN TYPE\nQ-SPACE\nO.K.\nO.K.\n"
+                        "1-D TRANSFORMS\nCoeff. b\n2\nO.K.\nREMEMBER ROI\nINPUT\nstrip.tif\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "Meridian angle (degrees) =     90.00000"), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "THE DATA IS NOT 1-D !"), 1) << text_of(r);
+}
+
 TEST_F(ProgramRun, SaxsInterfaceWithoutData) {
   const Outcome r = run("-gmm -dim20x20 -com",
                         "SAXS / GISAXS\nPROJECTION\nSPHERICAL MOD\n1-D TRANSFORMS\nNORMALISE\nREMEMBER ROI\n?\nO.K.\n"
