@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calibration/calibration_state.h"
+#include "calibration/pressure_lines.h"
 #include "calibration/pressure_plots.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
@@ -49,6 +50,11 @@ void add_card(calibration_state_block& state, int32_t& status) {
   if (status != STATUS_GOOD || !card.defined) return;
   if (card.symmetry == JCPDS_TRICLINIC) {
     GS_FWARNING(1, 1, {"TRICLINIC lattice not implemented"}, status);
+    return;
+  }
+  // A cell that cannot be formed would put its lines nowhere.
+  if (!card_cell_usable(card)) {
+    GS_FWARNING(1, 1, {"Calibrant cell cannot be formed from the card"}, status);
     return;
   }
   state.pressure_cards[slot] = card;

@@ -77,6 +77,13 @@ double inverse_d_squared(const JCPDS_CARD& card, int i, double a, double b, doub
 }
 }  // namespace
 
+bool card_cell_usable(const JCPDS_CARD& card) {
+  double a = 0.0;
+  double b = 0.0;
+  double c = 0.0;
+  return card.volume > 0.0 && std::isfinite(card.volume) && compressed_cell(card, card.volume, a, b, c);
+}
+
 PRESSURE_LINES pressure_lines(JCPDS_CARD& card, double pressure, double wavelength, int32_t& status) {
   PRESSURE_LINES out;
   if (status != STATUS_GOOD) return out;

@@ -26,6 +26,10 @@ struct PRESSURE_LINES {
   std::vector<PRESSURE_LINE> lines;
 };
 
+// Whether the card's zero-pressure cell can be formed (finite, positive
+// edges for its crystal system); triclinic cells never can.
+bool card_cell_usable(const JCPDS_CARD& card);
+
 // Works out the compression at the pressure (GPa), stores the compressed
 // volume in the card, and the lines for the wavelength (metres). A failure
 // of the equation of state gives its status and no lines. A card without

@@ -105,7 +105,15 @@ TEST_F(PressureLinesTest, CardsWithoutLines) {
   add(broken, 1, 0, 0, 100.0f);
   EXPECT_TRUE(pressure_lines(broken, 1.0, 1.0e-10, status).lines.empty());
   EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FALSE(card_cell_usable(broken));
+  EXPECT_FALSE(card_cell_usable(triclinic));
+  JCPDS_CARD flat_monoclinic = card_of(JCPDS_MONOCLINIC, 3.0f, 4.0f, 5.0f, 60.0);
+  flat_monoclinic.beta = 0.0f;
+  EXPECT_FALSE(card_cell_usable(flat_monoclinic));
+  JCPDS_CARD no_volume = card_of(JCPDS_CUBIC, 4.0f, 4.0f, 4.0f, 0.0);
+  EXPECT_FALSE(card_cell_usable(no_volume));
   JCPDS_CARD cubic = card_of(JCPDS_CUBIC, 4.0f, 4.0f, 4.0f, 64.0);
+  EXPECT_TRUE(card_cell_usable(cubic));
   add(cubic, 1, 1, 1, 100.0f);
   EXPECT_TRUE(pressure_lines(cubic, -1.0, 1.0e-10, status).lines.empty());
   EXPECT_EQ(status, 110021);
