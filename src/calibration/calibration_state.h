@@ -10,6 +10,7 @@
 #include "calibration/ring_store.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "fileio/text/jcpds_input.h"
 
 namespace talvo {
 
@@ -156,6 +157,23 @@ struct calibration_state_block {
   int32_t powder_lorentz_type = 1;
   std::string powder_display_type = "masked_image";
   // ---- end of powder diffraction interface ----
+
+  // ---- SAXS/GISAXS interface ----
+  // Whether the region of interest carries over to the next input image,
+  // and the region kept for it.
+  bool saxs_remember_roi = false;
+  REGION_RECORD saxs_remembered_roi{};
+  int32_t saxs_lorentz_type = 1;
+  std::string saxs_display_type;
+  // ---- end of SAXS/GISAXS interface ----
+
+  // ---- Pressure calibration interface ----
+  std::vector<JCPDS_CARD> pressure_cards = std::vector<JCPDS_CARD>(10);
+  std::vector<std::string> pressure_card_names = std::vector<std::string>(10);
+  int32_t pressure_card_count = 0;
+  double pressure = 1.0;  // GPa
+  float pressure_baseline = 0.0f;
+  // ---- end of pressure calibration interface ----
 };
 
 calibration_state_block& calibration_state();

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "calibration/powder_interface.h"
+#include "calibration/pressure_interface.h"
+#include "calibration/saxs_interface.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
@@ -77,14 +79,11 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 5> kPending = {{
+const std::array<pending_interface, 3> kPending = {{
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
-    {"PRESSURE CALIBRATION",
-     "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
     {"RECIPROCAL SPACE MAPPING",
      "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
-    {"SAXS / GISAXS", "The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS, calibration and integration)", true},
     {"SINGLE CRYSTAL", "The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL, crystallography)", true},
 }};
 
@@ -268,6 +267,11 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "POWDER DIFFRACTION (2-D)") {
       TVO_GUI_PD(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "PRESSURE CALIBRATION") {
+      TVO_GUI_PRESSURECAL(input_options, current_file_name, status);
+    } else if (chosen == "SAXS / GISAXS") {
+      TVO_GUI_SAXS(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "2-D FITTING") {
       TVO_GUI_2DFIT(input_options, current_file_name, status);

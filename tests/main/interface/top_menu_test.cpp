@@ -115,9 +115,9 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
 }
 
 TEST_F(TopMenu, InterfacesNotBuiltSayWhatIsMissing) {
-  const std::vector<std::string> lines = run("SAXS\nSINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
+  const std::vector<std::string> lines = run("RECIPROCAL SPACE MAPPING\nSINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(count(lines, "WARNING: The \"SAXS / GISAXS\" interface (TVO_GUI_SAXS"), 1);
+  EXPECT_EQ(count(lines, "WARNING: The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL"), 1);
   EXPECT_EQ(count(lines, "WARNING: The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL"), 1);
 }
 
