@@ -8,7 +8,7 @@
 #include "dialogue/status.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/interface/experiment_input.h"
-#include "main/interface/geometry_command.h"
+#include "calibration/geometry_command.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/input_controls.h"
 #include "main/interface/side_menu.h"
