@@ -10,6 +10,7 @@
 #include "fitting/peaks/peak_list_edit.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/coordinate_menu.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/interface_styles.h"
@@ -99,6 +100,8 @@ void TVO_DRAW_PEAKS(bool draw_bad, int32_t maximum, int32_t number, const TVO_PE
   static constexpr const char* kPosition = "Subroutine TVO_DRAW_PEAKS V0.2 ";
   if (status_bad_on_entry(status, kPosition)) return;
   if (maximum < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+  // Nothing to draw on while the graphics are closed (typed input only).
+  if (!PG_INQ_OPEN(status)) return;
   float x_min = 0.0f;
   float y_min = 0.0f;
   float x_max = 0.0f;
