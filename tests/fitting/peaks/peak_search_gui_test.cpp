@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/database.h"
+#include "dialogue/stdin_reader.h"
 #include "fitting/peaks/peak_fixture.h"
 #include "fitting/peaks/peak_search_gui.h"
 #include "fitting/peaks/peak_statistics.h"
@@ -176,6 +178,69 @@ TEST(PeakStatisticsTest, BinsByRatioAndResolution) {
   EXPECT_EQ(lines[22], "     ***** to  25.0:      0    0.00");
   EXPECT_EQ(lines[35], "       1.5 to   0.0:      0    0.00");
   EXPECT_EQ(lines[36], " ");
+}
+
+}  // namespace
+
+namespace {
+
+// The control form with no window: the form's clicks are typed.
+class PeakSearchForm : public talvo::test::FreshRun {
+ protected:
+  void SetUp() override {
+    FreshRun::SetUp();
+    database_reset_for_tests();
+    peak_search_state_reset_for_tests();
+    image = peak_image(64, 64);
+    plant_spot(image, 20.5f, 20.5f, 5000.0f);
+    experiment = peak_experiment();
+    stdin_substitute(&input_);
+  }
+  void TearDown() override {
+    stdin_substitute(nullptr);
+    database_reset_for_tests();
+    peak_search_state_reset_for_tests();
+    FreshRun::TearDown();
+  }
+  std::vector<std::string> run(const std::string& answers) {
+    input_.clear();
+    input_.str(answers);
+    talvo::test::ConsoleCapture console;
+    TVO_GUI_PEAKSEARCH(false, "", true, image, static_cast<int32_t>(peaks.size()), number, experiment,
+                       peaks.data(), draw_bad, status);
+    return console.lines();
+  }
+
+  std::istringstream input_;
+  IMAGE_RECORD image;
+  EXPERIMENT_RECORD experiment;
+  std::vector<TVO_PEAK_RECORD> peaks = std::vector<TVO_PEAK_RECORD>(10);
+  int32_t number = 0;
+  bool draw_bad = false;
+};
+
+TEST_F(PeakSearchForm, CancelSearchesNothingAndStoresNothing) {
+  number = 1;
+  run("BLUR SIZE\n5\nCANCEL\n");
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(peak_search_state().control.blur_size, 3);
+  int32_t stored = -1;
+  int code = 0;
+  IO_INQ_IKEYVALUE("PEAK_SEARCH_BLUR_SIZE", stored, code, status);
+  EXPECT_EQ(stored, -1);
+}
+
+TEST_F(PeakSearchForm, ASpacingNotAboveTheBlurIsAskedAgain) {
+  run("BLUR SIZE\n5\nMIN. SPACING\n5\nO.K.\nMIN. SPACING\n8\nO.K.\n");
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(peak_search_state().control.blur_size, 5);
+  EXPECT_EQ(peak_search_state().control.minimum_spacing, 8);
+  int32_t stored = 0;
+  int code = 0;
+  IO_INQ_IKEYVALUE("PEAK_SEARCH_MIN_SPACING", stored, code, status);
+  EXPECT_EQ(stored, 8);
+  EXPECT_EQ(number, 1);  // the search ran with the confirmed settings
 }
 
 }  // namespace
