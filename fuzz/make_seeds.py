@@ -64,6 +64,8 @@ def main():
                     put(os.path.join(corpus_root, "mask_files"), f"{name}_{selector}", bytes([selector]) + data)
             elif name.endswith(".def"):
                 put(os.path.join(corpus_root, "defaults_file"), name, data)
+            elif name.endswith(".spline"):
+                put(os.path.join(corpus_root, "spline_file"), name, data)
             elif name.endswith(".geo"):
                 put(os.path.join(corpus_root, "geometry_file"), name, data)
     for path in files_under(os.path.join(HERE, "seeds", "macro")):

@@ -16,14 +16,14 @@ shift 3 || shift $#
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=(image_readers native_format mask_files defaults_file geometry_file
-             macro_translate macro_evaluate macro_statements)
+             macro_translate macro_evaluate macro_statements spline_file lut_file)
 fi
 
 dictionary() {
   case $1 in
     image_readers) echo images ;;
     native_format|mask_files) echo native ;;
-    defaults_file|geometry_file) echo settings ;;
+    defaults_file|geometry_file|spline_file|lut_file) echo settings ;;
     *) echo macro ;;
   esac
 }

@@ -10,6 +10,8 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
+#include "distortion/distortion_types.h"
+#include "distortion/spline_file.h"
 #include "fileio/native/mask_files.h"
 #include "fileio/native/native_format.h"
 #include "fuzz_support.h"
@@ -69,6 +71,15 @@ int main(int argc, char** argv) {
   IO_SET_LKEYVALUE("VARIANCES", true, code, status);
   IO_SET_KEYVALUE("INPUT_FILE", 12, "image_01.tif", code, status);
   IO_SAVE_DATABASE(folder + "/defaults.def", code, status);
+
+  // A spline of the least knots, with no distortion.
+  DISTORTION_SPLINE spline;
+  spline.allocate(8, 8);
+  spline.valid = RECTANGLE_RECORD{0.0f, 0.0f, 100.0f, 80.0f};
+  spline.grid_spacing = 10.0f;
+  spline.x_pixel_size = spline.y_pixel_size = 1.0e-4f;
+  talvo::fuzz::fresh_run(folder + "/zero.spline\n");
+  TVO_OUT_SPATIAL(true, spline, status);
 
   std::ofstream geometry(folder + "/geometry.geo");
   for (const std::string& line : geometry_file_lines(experiment, REGION_RECORD{1, 1, 100, 80})) geometry << line << '\n';

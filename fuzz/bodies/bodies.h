@@ -21,6 +21,8 @@ int geometry_file(const uint8_t* data, std::size_t size);
 int macro_translate(const uint8_t* data, std::size_t size);
 int macro_evaluate(const uint8_t* data, std::size_t size);
 int macro_statements(const uint8_t* data, std::size_t size);
+int spline_file(const uint8_t* data, std::size_t size);
+int lut_file(const uint8_t* data, std::size_t size);
 
 struct named_body {
   std::string_view name;
@@ -33,6 +35,7 @@ inline constexpr named_body kBodies[] = {
     {"mask_files", mask_files},             {"defaults_file", defaults_file},
     {"geometry_file", geometry_file},       {"macro_translate", macro_translate},
     {"macro_evaluate", macro_evaluate},     {"macro_statements", macro_statements},
+    {"spline_file", spline_file},           {"lut_file", lut_file},
 };
 
 }  // namespace talvo::fuzz

@@ -23,21 +23,21 @@
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menus.h"
-#include "graphics/system/window_format.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/value_questions.h"
 #include "graphics/system/warning_boxes.h"
+#include "graphics/system/window_format.h"
 #include "graphics/system/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
-#include "imageops/workbench/mask_menus.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;

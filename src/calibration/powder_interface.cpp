@@ -26,12 +26,12 @@
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
-#include "imageops/workbench/mask_menus.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"
-#include "graphics/lowlevel/workstations.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/coordinate_input.h"
 #include "graphics/system/coordinate_menu.h"
 #include "graphics/system/curve_attributes.h"
@@ -23,6 +23,7 @@
 #include "graphics/system/plot_data.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/value_questions.h"
+#include "imageops/workbench/mask_menus.h"
 #include "main/records/experiment_prompts.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/box_smooth.h"
@@ -30,7 +31,6 @@
 #include "maths/arrays/projection.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/model_fit.h"
-#include "imageops/workbench/mask_menus.h"
 
 using namespace talvo;
 

@@ -9,6 +9,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/colour_attributes.h"
@@ -204,6 +205,9 @@ void TVO_KANUDISPLAY(const IMAGE_RECORD& data, const float* model_row, int32_t r
   if (roi.x_start < 1 || roi.x_end < roi.x_start || roi.x_end > data.dim.x) {
     return status_fail(status, TVO_BASE + 5, kName);
   }
+  // With the low-level graphics closed there is nothing to draw on.
+  int32_t open_status = STATUS_GOOD;
+  if (!PG_INQ_OPEN(open_status)) return;
   const std::size_t start = data.index(1, row);
   const bool variances = data.variances_exist && data.variances.size() >= data.data.size();
   const bool mask = data.mask_defined && data.mask.size() >= data.data.size();

@@ -117,6 +117,11 @@ void add_profile(int32_t type, int32_t n, int32_t first, int32_t last, float hei
   }
 }
 
+bool graphics_open() {
+  int32_t s = STATUS_GOOD;
+  return PG_INQ_OPEN(s);
+}
+
 void blue_line(int32_t& status) { GS_LINESTYLE(1, 1.0f, kBlue, status); }
 
 void clip_to_graph(bool on, int32_t& status) {
@@ -130,6 +135,7 @@ void clip_to_graph(bool on, int32_t& status) {
 
 void draw_graph(Session& s, int32_t& status) {
   GS_MPLOT(s.data, status);
+  if (!graphics_open()) return;
   clip_to_graph(true, status);
   blue_line(status);
   const int32_t last = s.data.roi.x_end;
@@ -190,7 +196,7 @@ void add_clicked_feature(Session& s, int32_t type, int32_t& status) {
     lo = std::max(first, static_cast<int32_t>(p1) + 1);
   }
   const int32_t n = hi - lo + 1;
-  if (n < 1) return;
+  if (n < 1 || !graphics_open()) return;
   std::fill(s.work.begin(), s.work.begin() + n, base);
   add_profile(type, n, 1, n, height, p1 - static_cast<float>(lo - 1), w3, w4, 4.0f, s.work.data(), status);
   clip_to_graph(true, status);
@@ -244,6 +250,7 @@ void add_polynomial(Session& s, int32_t& status) {
   const float* x = s.data.XAXIS.data() + (first - 1);
   MA_CAL_POLYNOMIAL(true, block.poly_min, block.poly_max, 100, order, negative.data(), n, n, x,
                     s.residual() + (first - 1), status);
+  if (!graphics_open()) return;
   MA_CAL_POLYNOMIAL(false, block.poly_min, block.poly_max, 100, order, coefficients.data(), n, n, x, s.work.data(),
                     status);
   clip_to_graph(true, status);

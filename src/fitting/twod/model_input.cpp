@@ -18,11 +18,11 @@
 #include "graphics/system/value_questions.h"
 #include "graphics/system/warning_boxes.h"
 #include "graphics/system/window_format.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/chebyshev_surface.h"
 #include "maths/fitting/profiles_2d.h"
-#include "imageops/workbench/mask_menus.h"
 
 namespace {
 

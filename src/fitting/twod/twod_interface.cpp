@@ -25,6 +25,7 @@
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
 #include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
@@ -32,7 +33,6 @@
 #include "main/records/record_exchange.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/image_copyaux.h"
-#include "imageops/workbench/mask_menus.h"
 
 namespace talvo {
 

@@ -54,8 +54,15 @@ void choice_as_text(int32_t max_items, int32_t num_items, const std::vector<std:
           num_items, items, answer, status);
   if (status == STATUS_NO_RESPONSE) {
     // The input macro ended at this prompt: the next choice comes from the
-    // window.
+    // window. Without a window nothing more can be chosen: the input has
+    // ended, which is the user escape.
     IO_STATUS_RESET(status);
+    int32_t open_status = STATUS_GOOD;
+    if (!PG_INQ_OPEN(open_status)) {
+      status = STATUS_USER_ESCAPE;
+      type = GS_TYPE_NOTHING;
+      return;
+    }
     IO_WRITE("INFO: Control returned to graphics window", status);
     type = GS_TYPE_NOTHING;
     return;

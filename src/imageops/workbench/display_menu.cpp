@@ -5,6 +5,7 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/contours.h"
 #include "graphics/system/graph_engine.h"
 #include "graphics/system/hidden_lines_3d.h"
 #include "graphics/system/message_boxes.h"
@@ -137,7 +138,9 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       TVO_GSTATISTICS(data, status);
     } else if (c == "CONTOUR PLOT") {
       if (region_rows(data) >= 3) {
-        TVO_NOT_YET("\"CONTOUR PLOT\" (GS_2DCONTOUR, graphics system)");
+        GS_2DCONTOUR(data, status);
+        set_print_type(print_type, "contour");
+        redraw_data = false;
       } else {
         first_row_graph(data, print_type, status);
         TVO_CONTINUE(print_type, data, status);

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/axes_styles.h"
 #include "graphics/system/colour_attributes.h"
+#include "graphics/system/curve_style_editor.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
@@ -100,7 +100,7 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
       TVO_COLOURS(data, status);
       redraw_data = false;
     } else if (c == "CURVE STYLES") {
-      TVO_NOT_YET("\"CURVE STYLES\" (GS_INP_CURVESTYLES, graphics system)");
+      GS_INP_CURVESTYLES(true, status);
     } else if (c == "DRAW LUT" || c == "NO LUT") {
       GS_INQLUTSTYLE(style, status);
       style.bar = c == "DRAW LUT";

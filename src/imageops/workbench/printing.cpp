@@ -1,9 +1,9 @@
 #include "imageops/workbench/printing.h"
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/contours.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/hidden_lines_3d.h"
 #include "graphics/system/interface_styles.h"
@@ -12,7 +12,9 @@
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/surface_3d.h"
 #include "graphics/system/warning_boxes.h"
+#include "imageops/banner_page.h"
 #include "imageops/workbench/pixel_readouts.h"
+#include "main/records/main_state.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ void draw(std::string_view kind, talvo::IMAGE_RECORD& data, int32_t& status) {
   } else if (kind == "3-d surface") {
     GS_3DSURFACE(data, status);
   } else if (kind == "banner") {
-    TVO_NOT_YET("Printing of the banner page (TVO_DRAW_BANNER, image display)");
+    TVO_DRAW_BANNER(talvo::VERSION_TEXT, status);
   } else if (kind == "contour") {
-    TVO_NOT_YET("Printing of \"contour\" (GS_2DCONTOUR, graphics system)");
+    GS_2DCONTOUR(data, status);
   } else if (kind == "x/y graph") {
     TVO_XYGRAPH(data, status);
   } else {

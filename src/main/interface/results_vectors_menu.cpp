@@ -17,11 +17,11 @@
 #include "graphics/system/macro_graphics.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/text_block.h"
+#include "imageops/workbench/display_options.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/side_menu.h"
 #include "main/interface/texts.h"
 #include "main/records/vector_conversions.h"
-#include "imageops/workbench/display_options.h"
 
 using namespace talvo;
 

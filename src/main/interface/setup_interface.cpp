@@ -7,13 +7,13 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/system/macro_graphics.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/display_options.h"
 #include "main/interface/experiment_input.h"
 #include "calibration/geometry_command.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/input_controls.h"
 #include "main/interface/side_menu.h"
-#include "imageops/workbench/display_options.h"
-#include "imageops/workbench/data_readout.h"
 
 using namespace talvo;
 

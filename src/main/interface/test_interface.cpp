@@ -9,14 +9,14 @@
 #include "dialogue/status.h"
 #include "graphics/system/macro_graphics.h"
 #include "imageops/simulated_data.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/display_menu.h"
 #include "main/interface/program_arrays.h"
 #include "main/interface/side_menu.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/fitting/profiles_2d.h"
 #include "maths/fitting/random_numbers.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/data_readout.h"
 
 using namespace talvo;
 

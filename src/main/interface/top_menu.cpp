@@ -31,6 +31,8 @@
 #include "main/interface/test_interface.h"
 #include "main/interface/texts.h"
 #include "series/crystallography/xtal_interface.h"
+#include "series/fileseries/file_series_interface.h"
+#include "series/fileseries/fileseries_state.h"
 
 using namespace talvo;
 
@@ -76,8 +78,7 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 5> kPending = {{
-    {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
+const std::array<pending_interface, 4> kPending = {{
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
     {"PRESSURE CALIBRATION",
@@ -277,6 +278,10 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
         TVO_GUI_VECTORS(input_options, *records.current_experiment, results, *records.current_data, s);
       };
       TVO_GUI_KANU(input_options, current_file_name, results, view_vectors, status);
+      first_interface = false;
+    } else if (chosen == "FILE SERIES") {
+      fileseries_state().results_menu = TVO_GUI_VECTORS;
+      TVO_GUI_FS(input_options, current_file_name, results, status);
       first_interface = false;
     } else if (chosen == "MACROS / LOG FILE") {
       TVO_GUI_MACROS(status);

@@ -77,7 +77,10 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
   const bool looked = drawn && capture_window(kWindowTitle, graph.width, graph.height, graph.rgb, 60000);
   // "EXIT" leaves for the top menu, which waits for its choice.
   const bool left = looked && click_on_yellow(kWindowTitle, item_pixel(1).first, item_pixel(1).second, 60000);
-  const bool top_menu = left && wait_for_yellow(kWindowTitle, {top_item_pixel(18)}, true, 60000);
+  // The whole menu is drawn before the page is read: its first, middle and
+  // last boxes.
+  const bool top_menu =
+      left && wait_for_yellow(kWindowTitle, {top_item_pixel(1), top_item_pixel(9), top_item_pixel(18)}, true, 60000);
   Picture menu;
   const bool menu_looked = top_menu && capture_window(kWindowTitle, menu.width, menu.height, menu.rgb, 60000);
   const bool exit_clicked =

@@ -1,0 +1,166 @@
+#include "series/fileseries/projections.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "calibration/projection_centre.h"
+#include "dialogue/database.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "fileio/commands/gui_input.h"
+#include "fileio/commands/output_command.h"
+#include "graphics/system/macro_graphics.h"
+#include "graphics/system/plot_data.h"
+#include "maths/arrays/arithmetic.h"
+#include "maths/arrays/projection.h"
+#include "series/fileseries/fileseries_state.h"
+#include "series/fileseries/series_definition.h"
+#include "series/fileseries/series_run.h"
+
+using talvo::EXPERIMENT_RECORD;
+using talvo::IMAGE_RECORD;
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine TVO_FSPROJECTIONS ";
+
+void store_text(std::string_view key, std::string_view text, int32_t& status) {
+  const std::string_view trimmed = talvo::trim_blanks(text);
+  int code = 0;
+  IO_SET_KEYVALUE(key, static_cast<int>(trimmed.size()), trimmed, code, status);
+}
+
+// The background image, read and confirmed by the user.
+void read_background(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,
+                     int32_t& status) {
+  using namespace talvo;
+  EXPERIMENT_RECORD own;
+  for (bool confirmed = false; !confirmed && status == STATUS_GOOD;) {
+    FIO_GUI_INPUT({"SELECT FILE CONTAINING BACKGROUND IMAGE", "(click on \"HELP\" for list of formats)"},
+                  FIO_INPUT_SELECTION, options, file_name, background, own, status);
+    if (status != STATUS_GOOD) return;
+    background.title = "Background";
+    if (background.defined) GS_MPLOT(background, status);
+    confirmed = false;
+    macro_graphics().GS_INPL({"FILE O.K."}, {"Enter \"YES\" if the file is O.K."}, confirmed, status);
+  }
+}
+
+}  // namespace
+
+void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& current,
+                       EXPERIMENT_RECORD& current_experiment, IMAGE_RECORD& memory,
+                       EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
+  using namespace talvo;
+  if (status_bad_on_entry(status, kPosition)) return;
+  if (!series_entry_checked(current, kPosition, status)) return;
+  MacroGraphics& g = macro_graphics();
+  fileseries_state_block& kept = fileseries_state();
+
+  TVO_FILE_SERIES series;
+  int32_t defined = -2;
+  TVO_DEF_FS(options, true, defined, current, series, current_experiment, status);
+  if (defined != 0 || status != STATUS_GOOD) return;
+  current.defined = true;
+
+  g.GS_INPL({"SUBTRACT BACKGROUND IMAGE"},
+            {"Enter \"YES\" if a background image is to input", "and subtracted from each image in the input",
+             "file series."},
+            kept.projection_subtract, status);
+  if (status != STATUS_GOOD) return;
+  IMAGE_RECORD background;
+  int code = 0;
+  int length = 0;
+  if (kept.projection_subtract) {
+    IO_IMAGE_ALLOCATE(current.dim.x, current.dim.y, false, background, status);
+    if (status != STATUS_GOOD) return;
+    IO_INQ_KEYVALUE("FS_PROJECTIONS_BACK_FILE", length, kept.projection_background, code, status);
+    read_background(options, kept.projection_background, background, status);
+    if (status != STATUS_GOOD) return;
+    store_text("FS_PROJECTIONS_BACK_FILE", kept.projection_background, status);
+  }
+  IO_INQ_KEYVALUE("FS_PROJECTIONS_SAVE_EXT", length, kept.projection_extension, code, status);
+  g.GS_INPC(true, "FILE EXTENSION FOR OUTPUT OF 1-D PROJECTIONS",
+            {"Choose file extension for output files for projections"}, {"Enter short character string"},
+            kept.projection_extension, status);
+  if (status != STATUS_GOOD) return;
+  store_text("FS_PROJECTIONS_SAVE_EXT", kept.projection_extension, status);
+  // No profile may replace an image of the series.
+  if (!series_outputs_clear(series, kept.projection_extension, status)) return;
+
+  int32_t n = series_member_count(series);
+  if (n > current.dim.y) {
+    IO_WRITE("WARNING: Only the first " + std::to_string(current.dim.y) +
+                 " files of the series fit the program arrays; the others are not projected",
+             status);
+    n = current.dim.y;
+  }
+  series_started(status);
+  bool projection_defined = false;
+  float x[5] = {};
+  float y[5] = {};
+  std::vector<float> weights;
+  int32_t bins = 0;
+  series_clock clock;
+  const float step = 0.5f * (current_experiment.x_pixel_size + current_experiment.y_pixel_size);
+  for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
+    const std::string name = series_member_name(series, i - 1, status);
+    if (!series_member_read(options, name, true, memory, memory_experiment, status)) continue;
+    IO_IMAGE_ROIFULL(memory, status);
+    memory_experiment.x_pixel_size = current_experiment.x_pixel_size;
+    memory_experiment.y_pixel_size = current_experiment.y_pixel_size;
+    if (kept.projection_subtract) {
+      IO_WRITE("INFO: Subtracting background", status);
+      MA_RSUBTRACT(background.dim, background.roi, background.data.data(), memory.dim, memory.data.data(), status);
+      if (status != STATUS_GOOD) break;
+    }
+    if (!projection_defined) {
+      GS_MPLOT(memory, status);
+      TVO_INP_PROJECTION(false, 0.0f, 0.0f, memory, memory_experiment, x, y, status);
+      if (status != STATUS_GOOD) return;
+      try {
+        weights.assign(static_cast<std::size_t>(current.dim.x), 0.0f);
+      } catch (const std::bad_alloc&) {
+        return status_fail(status, TVO_BASE + 1002, kPosition);
+      }
+      projection_defined = true;
+      clock.restart();
+    }
+    int32_t truncated = 0;
+    std::vector<float> variances(static_cast<std::size_t>(current.dim.x), 0.0f);
+    float* row = current.data.data() + current.index(1, i);
+    MA_PROJECTION(memory, memory_experiment, x, y, 0.0f, step, current.dim.x, truncated, bins, current.XAXIS.data(),
+                  row, variances.data(), weights.data(), status);
+    if (status != STATUS_GOOD) break;
+    for (int32_t b = 1; b <= current.dim.x; ++b)
+      current.XAXIS[static_cast<std::size_t>(b - 1)] = static_cast<float>(b) - 0.5f;
+    show_profile(bins, current.XAXIS.data(), row, name, current.x_axis_label, status);
+
+    const std::string output = series_output_name(name, kept.projection_extension, status);
+    IO_WRITE("INFO: Saving projection to file:", status);
+    IO_WRITE(output, status);
+    const REGION_RECORD kept_roi = current.roi;
+    current.roi = REGION_RECORD{1, i, bins, i};
+    int32_t result = 0;
+    // The writer takes the name from its output-name argument.
+    std::string written = output;
+    FIO_GUI_OUT(output, "CURVO", true, current, current_experiment, written, result, status);
+    if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    current.roi = kept_roi;
+  }
+  const double seconds = clock.seconds();
+  if (status != STATUS_GOOD) return;
+
+  if (projection_defined && bins >= 1 && n >= 1) {
+    for (int32_t j = 1; j <= n; ++j) current.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
+    current.y_axis_label = "Image Number";
+    current.size = DIM_RECORD{bins, n};
+    IO_IMAGE_ROIFULL(current, status);
+    current.defined = true;
+    current.mask_defined = false;
+    current.title = series_title(series.first_file, series.last_file, status);
+  }
+  series_timing_report("INFO: Time for processing = ", seconds, memory.size.x, memory.size.y, n, false, status);
+}

@@ -1,0 +1,80 @@
+#include "series/fileseries/row_input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "graphics/system/macro_graphics.h"
+#include "maths/arrays/arithmetic.h"
+#include "maths/arrays/copy_move.h"
+#include "series/fileseries/series_definition.h"
+#include "series/fileseries/series_run.h"
+
+void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD& current,
+                 talvo::EXPERIMENT_RECORD& current_experiment, talvo::IMAGE_RECORD& memory,
+                 talvo::EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
+  using namespace talvo;
+  constexpr std::string_view position = "Subroutine TVO_FSINPUT ";
+  if (status_bad_on_entry(status, position)) return;
+  if (!series_entry_checked(current, position, status)) return;
+
+  TVO_FILE_SERIES series;
+  int32_t defined = -2;
+  TVO_DEF_FS(options, true, defined, memory, series, memory_experiment, status);
+  if (defined != 0 || status != STATUS_GOOD) return;
+
+  int32_t row = memory.roi.y_start;
+  macro_graphics().GS_INPI(true, memory.roi.y_start, memory.roi.y_end, true, "ENTER NUMBER OF ROW TO INPUT",
+                           {"You can choose to input one row within the given range"},
+                           {"Number must be within given range"}, row, status);
+  if (status != STATUS_GOOD) return;
+
+  // One row of the result per file: a longer series is cut to the array.
+  int32_t n = series_member_count(series);
+  if (n > current.dim.y) {
+    IO_WRITE("WARNING: Only the first " + std::to_string(current.dim.y) +
+                 " files of the series fit the program arrays; the others are not input",
+             status);
+    n = current.dim.y;
+  }
+  current.defined = true;
+  int32_t width = 0;
+  for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
+    const std::string name = series_member_name(series, i - 1, status);
+    bool present = i == 1 || series_member_read(options, name, true, memory, memory_experiment, status);
+    if (status != STATUS_GOOD) break;
+    // A file without the chosen row, or wider than the array, gives no row.
+    if (present && (row > memory.size.y || memory.roi.x_end > current.dim.x)) {
+      IO_WRITE("WARNING: " + name + " has no row " + std::to_string(row) + " that fits the program arrays", status);
+      present = false;
+    }
+    const int32_t x_start = std::max(memory.roi.x_start, 1);
+    const int32_t x_end = std::min(memory.roi.x_end, current.dim.x);
+    if (present) {
+      memory.roi.y_start = row;
+      memory.roi.y_end = row;
+      current.roi = REGION_RECORD{x_start, i, x_end, i};
+      MA_RMOVE(memory.dim, memory.roi, memory.data.data(), current.dim, current.roi, current.data.data(), status);
+    } else {
+      series_member_missing(name, status);
+      if (x_end >= x_start) {
+        current.roi = REGION_RECORD{x_start, i, x_end, i};
+        MA_RVALUE(current.dim, current.roi, 0.0f, current.data.data(), status);
+      }
+    }
+  }
+  // The result is as wide as the last file's row.
+  width = std::min(memory.roi.x_end, current.dim.x);
+  if (n < 1 || width < 1) return;
+
+  current.defined = true;
+  current.size = DIM_RECORD{width, n};
+  IO_IMAGE_ROIFULL(current, status);
+  current.x_axis_label = memory.x_axis_label;
+  current.y_axis_label = "Scan Number";
+  const int32_t axis = std::min<int32_t>(width, static_cast<int32_t>(memory.XAXIS.size()));
+  std::copy_n(memory.XAXIS.begin(), axis, current.XAXIS.begin());
+  for (int32_t j = 1; j <= n; ++j) current.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
+  current_experiment = memory_experiment;
+}

@@ -1,0 +1,120 @@
+#include "series/fileseries/series_integration_core.h"
+
+#include <algorithm>
+
+#include "calibration/integration_binning.h"
+#include "calibration/integration_direct.h"
+#include "calibration/integration_lut.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "distortion/spatial_correction.h"
+#include "maths/arrays/arithmetic.h"
+
+namespace talvo {
+
+namespace {
+
+// The status of a division that met a zero divisor (each such element is
+// marked and the rest divided).
+constexpr int32_t kZeroDivisor = 21003;
+// Rows of distortion values computed together.
+constexpr int32_t kBlockRows = 256;
+
+// Masks the elements of the region whose flat-field value is zero.
+void mask_zero_flat(const IMAGE_RECORD& flat, IMAGE_RECORD& image) {
+  const std::size_t n = static_cast<std::size_t>(image.dim.x) * static_cast<std::size_t>(image.dim.y);
+  if (image.mask.size() != n) image.mask.assign(n, 0);
+  const REGION_RECORD& r = image.roi;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y)
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      if (x > flat.dim.x || y > flat.dim.y) continue;
+      if (flat.data[flat.index(x, y)] == 0.0f) image.mask[image.index(x, y)] |= 1u;
+    }
+  image.mask_defined = true;
+}
+
+}  // namespace
+
+void correct_series_image(const series_integration_setup& setup, bool first_image, IMAGE_RECORD& image,
+                          series_integration_progress& progress, int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  if (setup.dark_current != nullptr) {
+    IO_WRITE(first_image ? "INFO: Subtraction dark current" : "INFO: Subtracting dark current image", status);
+    MA_RSUBTRACT(setup.dark_current->dim, image.roi, setup.dark_current->data.data(), image.dim, image.data.data(),
+                 status);
+    if (status != STATUS_GOOD) return;
+  }
+  if (setup.flat_field != nullptr) {
+    IO_WRITE("INFO: Applying flat-field correction", status);
+    MA_RDIVIDE(setup.flat_field->dim, image.roi, setup.flat_field->data.data(), image.dim, image.data.data(),
+               status);
+    if (status == kZeroDivisor) {
+      // A dead element of the flat field must not end the series: it is
+      // left out of the integration and reported once.
+      status = STATUS_GOOD;
+      mask_zero_flat(*setup.flat_field, image);
+      if (!progress.zero_flat_reported) {
+        IO_WRITE("WARNING: The flat-field image has elements of zero value; they are masked", status);
+        progress.zero_flat_reported = true;
+      }
+    }
+    if (status != STATUS_GOOD) return;
+    if (setup.flat_field_scale)
+      MA_RCMULT(image.dim, image.roi, setup.flat_field_multiplier, image.data.data(), status);
+  }
+}
+
+void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECORD& image, IMAGE_RECORD& copy,
+                               int32_t& status) {
+  if (status != STATUS_GOOD || setup.spline == nullptr) return;
+  if (copy.dim.x != image.dim.x || copy.dim.y != image.dim.y) {
+    IO_IMAGE_ALLOCATE(image.dim.x, image.dim.y, false, copy, status);
+    if (status != STATUS_GOOD) return;
+  }
+  int32_t block_rows = kBlockRows;
+  TVO_CORR_SPATIAL(true, *setup.spline, block_rows, image, copy, status);
+  if (status != STATUS_GOOD) return;
+  // Only the image itself is integrated, never the zero padding around it.
+  copy.defined = true;
+  copy.size = image.size;
+  copy.roi = image.roi;
+  copy.mask_defined = image.mask_defined;
+  if (image.mask_defined) copy.mask = image.mask;
+}
+
+void integrate_series_image(const series_integration_setup& setup, const IMAGE_RECORD& image, IMAGE_RECORD& scan,
+                            EXPERIMENT_RECORD& scan_experiment, std::vector<float>& weights, int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  float start = 0.0f;
+  const auto rebin = setup.use_lut ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
+  rebin(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, setup.geometry, 0.0f, 360.0f, 0.0f,
+        setup.outer_limit, setup.bins, 1, setup.lorentz_type, setup.parallax, setup.bins, 1, start, weights, scan,
+        scan_experiment, status);
+  if (status != STATUS_GOOD) return;
+  scan.defined = true;
+  scan.size = DIM_RECORD{setup.bins, 1};
+  IO_IMAGE_ROIFULL(scan, status);
+  series_scan_axis(setup.scan_type, setup.bins, scan_experiment.x_pixel_size, start, scan);
+  scan.z_axis_label = "Intensity";
+}
+
+void series_scan_axis(int32_t scan_type, int32_t bins, float width, float start, IMAGE_RECORD& scan) {
+  static const char* const kLabel[] = {"Radial Distance (mm)", "2-Theta Angle (Degrees)", "Q (Inverse Nanometres)",
+                                       "D-spacing (Angstroms)"};
+  if (scan_type < SCAN_RADIAL || scan_type > SCAN_D) return;
+  const int32_t n = std::min<int32_t>(bins, static_cast<int32_t>(scan.XAXIS.size()));
+  for (int32_t b = 1; b <= n; ++b) {
+    const float centre = static_cast<float>(b) - 0.5f;
+    float value;
+    if (scan_type == SCAN_RADIAL)
+      value = centre * width * 1000.0f;
+    else if (scan_type == SCAN_2THETA)
+      value = (centre * width + start) * 180.0f / REBIN_PI;
+    else
+      value = centre * width + start;
+    scan.XAXIS[static_cast<std::size_t>(b - 1)] = value;
+  }
+  scan.x_axis_label = kLabel[scan_type];
+}
+
+}  // namespace talvo

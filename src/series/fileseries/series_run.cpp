@@ -1,0 +1,121 @@
+#include "series/fileseries/series_run.h"
+
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "dialogue/status.h"
+#include "fileio/commands/gui_input.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graph_engine.h"
+#include "graphics/system/macro_graphics.h"
+#include "series/fileseries/fileseries_state.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr std::size_t kBoxName = 80;
+
+}  // namespace
+
+bool series_entry_checked(const IMAGE_RECORD& current, std::string_view position, int32_t& status) {
+  if (current.dim.x < 1) {
+    status_fail(status, TVO_BASE + 1, position);
+    return false;
+  }
+  if (current.dim.y < 1) {
+    status_fail(status, TVO_BASE + 2, position);
+    return false;
+  }
+  return true;
+}
+
+void series_pause(float seconds, int32_t& status) {
+  const fileseries_pause pause = fileseries_state().pause;
+  if (pause != nullptr)
+    pause(seconds, status);
+  else
+    IO_SLEEP(seconds, status);
+}
+
+void series_started(int32_t& status) {
+  macro_graphics().GS_BACKGROUND(status);
+  macro_graphics().GS_FPROMPT({"AUTOMATIC SEQUENCE INPUT STARTED"}, status);
+  macro_graphics().GS_UPDATE(status);
+}
+
+bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                        IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+  if (status != STATUS_GOOD) return false;
+  if (show_box) {
+    macro_graphics().GS_FPROMPT({"INPUTTING FILE:", name.substr(0, kBoxName)}, status);
+    macro_graphics().GS_UPDATE(status);
+  }
+  data.defined = false;
+  std::string file_name = name;
+  FIO_GUI_INPUT({}, FIO_INPUT_NAMED_FILE, options, file_name, data, experiment, status);
+  // A file that cannot be read is the member's failure, not the run's.
+  if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) {
+    IO_STATUS_RESET(status);
+    data.defined = false;
+  }
+  if (status != STATUS_GOOD || !data.defined) return false;
+  IO_WRITE("INFO: Input " + name, status);
+  return true;
+}
+
+void series_member_missing(std::string_view name, int32_t& status) {
+  IO_WRITE("WARNING: File not input: " + std::string(name), status);
+}
+
+std::string series_output_name(std::string_view input_name, std::string_view extension, int32_t& status) {
+  int return_code = 0;
+  std::string output;
+  IO_FILEEXTENSION(trim_blanks(input_name), trim_blanks(extension), return_code, output, status);
+  return std::string(trim_blanks(output));
+}
+
+bool series_outputs_clear(const TVO_FILE_SERIES& series, std::string_view extension, int32_t& status) {
+  const int32_t n = series_member_count(series);
+  std::vector<std::string> members;
+  members.reserve(static_cast<std::size_t>(n));
+  for (int32_t k = 0; k < n && status == STATUS_GOOD; ++k) members.push_back(series_member_name(series, k, status));
+  for (const std::string& member : members) {
+    if (member.empty()) continue;
+    const std::string output = series_output_name(member, extension, status);
+    for (const std::string& input : members) {
+      if (input.empty() || !same_file(output, input)) continue;
+      IO_WRITE("WARNING: The output file " + output + " would replace an input image of the series", status);
+      macro_graphics().GS_FWARNING({"THE OUTPUT FILES WOULD REPLACE INPUT IMAGES",
+                                    "OF THE SERIES: CHOOSE ANOTHER FILE EXTENSION",
+                                    "(NOTHING HAS BEEN WRITTEN)"},
+                                   status);
+      return false;
+    }
+  }
+  return true;
+}
+
+void show_profile(int32_t points, const float* x, const float* y, std::string_view title, std::string_view x_label,
+                  int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  int32_t open_status = STATUS_GOOD;
+  if (!PG_INQ_OPEN(open_status)) return;
+  int32_t draw_status = STATUS_GOOD;
+  GS_XYSGRAPH(points, 1, points, x, y, title, x_label, "Intensity", draw_status);
+}
+
+void series_timing_report(std::string_view lead, double seconds, int32_t x_size, int32_t y_size, int64_t images,
+                          bool per_day, int32_t& status) {
+  const double rate = seconds > 0.0 ? 2.0 * static_cast<double>(x_size) * static_cast<double>(y_size) *
+                                          static_cast<double>(images) * 60.0 / 1048576.0 / seconds
+                                    : 0.0;
+  IO_WRITE(std::string(lead) + format_f(seconds, 12, 3) + " seconds", status);
+  IO_WRITE("INFO: Assuming 16 bit, " + format_f(rate, 12, 2) + " MBytes of input data processed per minute", status);
+  IO_WRITE("      equivalent to " + format_f(rate * 60.0 / 1024.0, 12, 2) + " GBytes per hour", status);
+  if (per_day)
+    IO_WRITE("      equivalent to " + format_f(rate * 1440.0 / 1048576.0, 12, 2) + " TBytes per day", status);
+}
+
+}  // namespace talvo

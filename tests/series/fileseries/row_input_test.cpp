@@ -1,0 +1,63 @@
+// INPUT (1-D): the chosen row of every file stacked into the current data,
+// zeros and a warning for a file that is missing or has no such row.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "series/fileseries/row_input.h"
+#include "series_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>(k * 100 + x * 10 + y); }
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+TEST_F(SeriesTest, ChosenRowOfEveryFileBecomesOneRow) {
+  std::vector<std::string> names = write_series("row", "tvo", 5, 8, 6, pixel);
+  std::filesystem::remove(names[2]);
+  // File 4 has fewer rows than the one chosen: its row is not taken.
+  {
+    const IMAGE_RECORD shorter = synthetic_image(8, 2, 4, pixel);
+    std::filesystem::remove(names[3]);
+    set_input(names[3] + "\n");
+    ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", shorter, EXPERIMENT_RECORD{}, rc, status);
+    ASSERT_EQ(rc, 0);
+  }
+  answers.files = {names.front(), names.back()};
+  answers.yes_no = {true};
+  answers.integers = {1, 4};  // the increment, then the row
+  std::vector<std::string> lines;
+  {
+    ConsoleCapture out;
+    TVO_FSINPUT(INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(), status);
+    lines = out.lines();
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  // The row is asked within the first file's rows.
+  ASSERT_EQ(answers.ranges.size(), 2u);
+  EXPECT_EQ(answers.ranges[1], (std::pair<int32_t, int32_t>{1, 6}));
+  EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[2]));
+  EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[3]));
+  EXPECT_EQ(current().size.x, 8);
+  EXPECT_EQ(current().size.y, 5);
+  EXPECT_EQ(current().y_axis_label, "Scan Number");
+  EXPECT_FLOAT_EQ(current().YAXIS[4], 4.5f);
+  for (int32_t i = 1; i <= 5; ++i)
+    for (int32_t x = 1; x <= 8; ++x) {
+      const float want = (i == 3 || i == 4) ? 0.0f : pixel(i, x, 4);
+      EXPECT_EQ(current().data[current().index(x, i)], want) << "row " << i << " column " << x;
+    }
+}
+
+}  // namespace
+}  // namespace talvo::test

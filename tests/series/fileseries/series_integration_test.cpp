@@ -1,0 +1,191 @@
+// INTEGRATE over a series: every image integrated with the first image's
+// geometry gives the scan that INTEGRATE gives for that image alone, one
+// scan file per image named after it, a row of zeros for a missing image;
+// and the corrections of each image, with the flat field divided out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calibration/integration_command.h"
+#include "dialogue/database.h"
+#include "series/fileseries/series_integration.h"
+#include "series/fileseries/series_integration_core.h"
+#include "series_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+constexpr int32_t kSide = 16;
+constexpr int32_t kBins = 20;
+const std::string kIntegrationForm = "O.K.\nMAX. ANGLE\n6\nSCAN BINS\n20\nO.K.\n";
+
+float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>(50 + k * 20 + (x * 7 + y * 3) % 13); }
+
+EXPERIMENT_RECORD series_geometry() {
+  EXPERIMENT_RECORD e;
+  e.pixel_sizes_defined = true;
+  e.x_pixel_size = 100.0e-6f;
+  e.y_pixel_size = 100.0e-6f;
+  e.wavelength_defined = true;
+  e.wavelength = 1.0e-10f;
+  e.distance_defined = true;
+  e.sample_distance = 0.01f;
+  e.beam_centre_defined = true;
+  e.x_beam = 8.0f;
+  e.y_beam = 8.0f;
+  return e;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+class SeriesIntegration : public SeriesTest {
+ protected:
+  // The scan that INTEGRATE gives for image k alone.
+  std::vector<float> scan_alone(int32_t k) {
+    main_state().data_records[0] = synthetic_image(kSide, kSide, k, pixel);
+    IO_IMAGE_ALLOCATE(64, 64, false, main_state().data_records[1], status);
+    main_state().pointers = RECORD_POINTERS{&main_state().data_records[0], &main_state().data_records[1],
+                                            &main_state().experiment_records[0], &main_state().experiment_records[1]};
+    main_state().experiment_records[0] = series_geometry();
+    set_input(kIntegrationForm);
+    int32_t lorentz = 1;
+    {
+      ConsoleCapture out;
+      TVO_INTEGRATE("alone", lorentz, status);
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    const IMAGE_RECORD& scan = *record_pointers().current_data;
+    return std::vector<float>(scan.data.begin(), scan.data.begin() + kBins);
+  }
+};
+
+TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
+  std::vector<std::vector<float>> expected;
+  for (int32_t k = 1; k <= 4; ++k) expected.push_back(scan_alone(k));
+
+  for (const std::string ext : {"tif", "tvo"}) {
+    main_state_reset_for_tests();
+    for (IMAGE_RECORD& r : main_state().data_records) IO_IMAGE_ALLOCATE(64, 64, false, r, status);
+    std::vector<std::string> names = write_series("run", ext, 4, kSide, kSide, pixel, series_geometry());
+    std::filesystem::remove(names[1]);
+    memory_experiment() = series_geometry();
+
+    answers.files = {names.front(), names.back()};
+    answers.yes_no = {true, true};  // the first file, and saving the scans
+    answers.integers = {1};
+    answers.choices = {"CURVO"};
+    answers.texts = {"int"};
+    set_input("O.K.\n" + kIntegrationForm);
+    std::vector<std::string> lines;
+    {
+      ConsoleCapture out;
+      TVO_FSINTEGRATE(false, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
+                      status);
+      lines = out.lines();
+    }
+    ASSERT_EQ(status, STATUS_GOOD) << ext;
+    ASSERT_TRUE(current().defined) << ext;
+    EXPECT_EQ(current().size.x, kBins);
+    EXPECT_EQ(current().size.y, 4);
+    EXPECT_EQ(current().image_type, 2);
+    EXPECT_EQ(current().y_axis_label, "Scan Number");
+    EXPECT_EQ(current().title, "run_001." + ext + " to run_004." + ext);
+    EXPECT_FLOAT_EQ(current().YAXIS[3], 3.5f);
+    EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[1])) << ext;
+    EXPECT_TRUE(has_line(lines, "INFO: Input " + names[2])) << ext;
+    for (int32_t i = 1; i <= 4; ++i) {
+      const std::string scan_file = folder.path("run_00" + std::to_string(i) + ".int");
+      EXPECT_EQ(std::filesystem::exists(scan_file), i != 2) << scan_file;
+      for (int32_t b = 1; b <= kBins; ++b) {
+        const float got = current().data[current().index(b, i)];
+        const float want = i == 2 ? 0.0f : expected[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(b - 1)];
+        EXPECT_NEAR(got, want, 1e-5f * std::abs(want)) << ext << " image " << i << " bin " << b;
+      }
+    }
+    // Every input image is still there, unchanged in size.
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (i != 1) EXPECT_TRUE(std::filesystem::exists(names[i]));
+    std::filesystem::remove_all(folder.root());
+    std::filesystem::create_directories(folder.root());
+  }
+}
+
+TEST_F(SeriesIntegration, ScanFilesThatWouldReplaceTheImagesAreRefused) {
+  std::vector<std::string> names = write_series("keep", "tvo", 3, kSide, kSide, pixel, series_geometry());
+  const auto size_before = std::filesystem::file_size(names[0]);
+  answers.files = {names.front(), names.back()};
+  answers.yes_no = {true, true};
+  answers.integers = {1};
+  answers.choices = {"CURVO"};
+  answers.texts = {"tvo"};
+  set_input("O.K.\n" + kIntegrationForm);
+  {
+    ConsoleCapture out;
+    TVO_FSINTEGRATE(false, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
+                    status);
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  ASSERT_FALSE(answers.warnings.empty());
+  EXPECT_EQ(answers.warnings.back().front(), "THE OUTPUT FILES WOULD REPLACE INPUT IMAGES");
+  for (const std::string& n : names) EXPECT_EQ(std::filesystem::file_size(n), size_before) << n;
+  for (const std::vector<std::string>& box : answers.prompts) EXPECT_NE(box.front(), "INTEGRATING DATA");
+}
+
+TEST(SeriesCorrections, DarkCurrentThenFlatFieldDividedThenScaled) {
+  int32_t status = STATUS_GOOD;
+  const auto image_of = [](float value) {
+    return synthetic_image(4, 3, 0, [value](int32_t, int32_t, int32_t) { return value; });
+  };
+  struct Case {
+    float data, dark, flat;
+    bool scale;
+    float expected;
+    bool masked;
+  };
+  const std::vector<Case> cases = {
+      {110.0f, 10.0f, 4.0f, false, 25.0f, false},   // (110 - 10) / 4
+      {110.0f, 10.0f, 4.0f, true, 2500.0f, false},  // then times the multiplier
+      {90.0f, 0.0f, 0.5f, false, 180.0f, false},    // a flat field below 1 raises the data
+      {90.0f, 0.0f, 0.0f, false, 0.0f, true},       // a dead flat-field element is masked out
+  };
+  for (const Case& c : cases) {
+    IMAGE_RECORD image = image_of(c.data);
+    const IMAGE_RECORD dark = image_of(c.dark);
+    const IMAGE_RECORD flat = image_of(c.flat);
+    series_integration_setup setup;
+    setup.dark_current = &dark;
+    setup.flat_field = &flat;
+    setup.flat_field_scale = c.scale;
+    setup.flat_field_multiplier = 100.0f;
+    series_integration_progress progress;
+    std::vector<std::string> lines;
+    {
+      ConsoleCapture out;
+      correct_series_image(setup, false, image, progress, status);
+      IMAGE_RECORD second = image_of(c.data);
+      correct_series_image(setup, false, second, progress, status);
+      lines = out.lines();
+    }
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(image.mask_defined, c.masked);
+    if (c.masked) {
+      EXPECT_TRUE(image.mask[image.index(2, 2)] & 1u);
+      // Reported once however many images meet it.
+      int warnings = 0;
+      for (const std::string& l : lines) warnings += l.rfind("WARNING: The flat-field image", 0) == 0;
+      EXPECT_EQ(warnings, 1);
+    } else {
+      EXPECT_FLOAT_EQ(image.data[image.index(3, 2)], c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
