@@ -4,7 +4,7 @@
 #include "calibration/tilt_command.h"
 #include "main/interface/calculator.h"
 #include "main/interface/command_actions.h"
-#include "main/interface/geometry_command.h"
+#include "calibration/geometry_command.h"
 #include "main/interface/geometry_file.h"
 #include "main/records/main_state.h"
 

@@ -10,7 +10,7 @@
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_options.h"
 #include "main/interface/experiment_input.h"
-#include "main/interface/geometry_command.h"
+#include "calibration/geometry_command.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/input_controls.h"
 #include "main/interface/side_menu.h"

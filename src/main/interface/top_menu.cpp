@@ -32,6 +32,7 @@
 #include "main/interface/setup_interface.h"
 #include "main/interface/test_interface.h"
 #include "main/interface/texts.h"
+#include "series/crystallography/xtal_interface.h"
 #include "series/fileseries/file_series_interface.h"
 #include "series/fileseries/fileseries_state.h"
 
@@ -79,12 +80,11 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 3> kPending = {{
+const std::array<pending_interface, 2> kPending = {{
     {"KR19 LVP DATA REDUCTION",
      "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
     {"RECIPROCAL SPACE MAPPING",
      "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
-    {"SINGLE CRYSTAL", "The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL, crystallography)", true},
 }};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO TALVO GUI", " ",
@@ -298,7 +298,10 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
         GS_SET_IMAGESCALE(kWeakPeakScaling, minimum, maximum, status);
         first_interface = false;
       }
-      TVO_NOT_YET("The \"ON-LINE CRYSTALLOGRAPHY\" interface (TVO_GUI_XTALLOGRAPHY, crystallography)");
+      TVO_GUI_XTALLOGRAPHY(input_options, current_file_name, status);
+    } else if (chosen == "SINGLE CRYSTAL") {
+      TVO_GUI_EXTREME_XTAL(input_options, current_file_name, status);
+      first_interface = false;
     } else {
       const auto pending = std::find_if(kPending.begin(), kPending.end(),
                                         [&](const pending_interface& p) { return p.choice == chosen; });

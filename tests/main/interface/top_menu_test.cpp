@@ -101,7 +101,7 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
     status = STATUS_GOOD;
     GS_SET_IMAGESCALE(1, 2.0f, 5.0f, status);
     const std::vector<std::string> lines =
-        run(std::string(c.before) + "ON-LINE CRYSTALLOGRAPHY\nEXIT TALVO\nYES\n", true);
+        run(std::string(c.before) + "ON-LINE CRYSTALLOGRAPHY\nEXIT\nEXIT TALVO\nYES\n", true);
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_FALSE(interface_state().first_interface);
     int32_t mode = 0;
@@ -115,10 +115,12 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
 }
 
 TEST_F(TopMenu, InterfacesNotBuiltSayWhatIsMissing) {
+  arrays(4, 4, false);  // "SINGLE CRYSTAL" needs them
   const std::vector<std::string> lines = run("RECIPROCAL SPACE MAPPING\nSINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(count(lines, "WARNING: The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL"), 1);
-  EXPECT_EQ(count(lines, "WARNING: The \"SINGLE CRYSTAL\" interface (TVO_GUI_EXTREME_XTAL"), 1);
+  EXPECT_EQ(count(lines, "WARNING: The \"SINGLE CRYSTAL\" interface"), 0);
+  EXPECT_EQ(count(lines, "NOT AVAILABLE YET"), 1);
 }
 
 TEST_F(TopMenu, ABadStatusOnEntryIsOnlyRecorded) {

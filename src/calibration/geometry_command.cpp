@@ -1,4 +1,4 @@
-#include "main/interface/geometry_command.h"
+#include "calibration/geometry_command.h"
 
 #include "calibration/beam_centre_menu.h"
 #include "dialogue/prompts.h"

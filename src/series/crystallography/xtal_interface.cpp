@@ -1,0 +1,376 @@
+#include "series/crystallography/xtal_interface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "calibration/geometry_command.h"
+#include "dialogue/file_series.h"
+#include "dialogue/files.h"
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "fileio/commands/gui_input.h"
+#include "fitting/peaks/peak_display.h"
+#include "fitting/peaks/peak_search_gui.h"
+#include "graphics/system/coordinate_menu.h"
+#include "graphics/system/drawing_styles.h"
+#include "graphics/system/menu_choice.h"
+#include "graphics/system/message_boxes.h"
+#include "graphics/system/plot_data.h"
+#include "graphics/system/value_questions.h"
+#include "graphics/system/warning_boxes.h"
+#include "graphics/system/zoom.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/display_menu.h"
+#include "imageops/workbench/display_options.h"
+#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
+#include "imageops/workbench/movement_menu.h"
+#include "imageops/workbench/printing.h"
+#include "imageops/workbench/workbench_menu.h"
+#include "imageops/workbench/zoom_in.h"
+#include "main/records/main_state.h"
+#include "main/records/record_exchange.h"
+
+namespace talvo {
+
+XtalRunState& xtal_run_state() {
+  static XtalRunState state;
+  return state;
+}
+
+void xtal_run_state_reset_for_tests() { xtal_run_state() = XtalRunState{}; }
+
+double XtalClock::now(int32_t& status) {
+  float time_of_day = 0.0f;
+  float process = 0.0f;
+  IO_TIMES(time_of_day, process, status);
+  if (last_ >= 0.0f && time_of_day < last_) days_ += 86400.0;
+  last_ = time_of_day;
+  return days_ + time_of_day;
+}
+
+}  // namespace talvo
+
+using namespace talvo;
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine TVO_GUI_XTALLOGRAPHY V0.5";
+constexpr int32_t kMaxPeaks = 20000;
+constexpr int32_t kWaitMode = 2;
+constexpr int32_t kPollMode = GS_POLL;
+constexpr std::size_t kAutoItem = 3;  // "AUTO INPUT" / "STOP INPUT"
+
+const std::vector<std::string> kItems = {"EXIT",         "?",           "HELP",      "AUTO INPUT", "DISPLAY",
+                                         "EXCHANGE",     "FULL",        "INPUT",     "OPTIONS",    "MOVEMENT",
+                                         "PRINT",        "UN-ZOOM",     "ZOOM IN",   "Z-SCALING",  "NEXT FILE",
+                                         "PREV FILE",    "SET GEOMETRY", "PEAK SEARCH", "SPY-GLASS", "MASK"};
+
+const char* const kAutoHelp = "AUTO INPUT: Automatically input files from a sequence";
+const char* const kStopHelp = "STOP INPUT: Cancel automatic input of files from a file sequence";
+
+// The "?" list, in its own order.
+const std::vector<std::string> kHelp = {
+    "EXIT: Exit Interface and return to main interfaces menu",
+    "?: This help on the menu choices",
+    "HELP: Help text on this grphical menu",
+    kAutoHelp,
+    "DISPLAY: Further graphical display possibilities",
+    "EXCHANGE: Swap current data with the \"memory\"",
+    "INPUT: Input data from a file on disk",
+    "FULL: View image of full data",
+    "OPTIONS: Further display control menu",
+    "MOVEMENT: Easily controlled movement around an image",
+    "PRINT: Output current graphics to PostScript file",
+    "UN-ZOOM: Zoom out to see more of the data",
+    "ZOOM IN: Graphical region definition",
+    "Z-SCALING: Automatic or user control of intensity display range",
+    "NEXT FILE: Input \"next\" file in a file sequence",
+    "PREV FILE: Input \"previous\" file in a file sequence",
+    "SET GEOMETRY: Define diffraction geometry",
+    "PEAK SEARCH: Find, display, and calculate statistics on peaks",
+    "SPY-GLASS: Cursor controlled \"real-time\" zoom window",
+    "MASK: Defined regions to be ignored in the peak search, etc."};
+constexpr std::size_t kAutoHelpLine = 3;
+
+const std::vector<std::string> kWelcome = {" ", "WELCOME TO ON-LINE", " ", "CRYSTALLOGRAPHY GUI", " ",
+                                           "PRESS \"INPUT\" TO ", " ", "SELECT A FILE", " ", " "};
+const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT IMAGE DATA",
+                                               "(click on \"HELP\" for list of formats)"};
+
+constexpr std::array<std::string_view, 9> kNeedData = {"DISPLAY",      "MOVEMENT",    "PRINT",
+                                                       "ZOOM IN",      "Z-SCALING",   "SET GEOMETRY",
+                                                       "PEAK SEARCH",  "SPY-GLASS",   "MASK"};
+// After these only the menu is drawn again.
+constexpr std::array<std::string_view, 7> kMenuOnly = {"MASK",    "MOVEMENT", "PEAK SEARCH", "OPTIONS",
+                                                       "SPY-GLASS", "PRINT",  "Z-SCALING"};
+
+bool listed(std::string_view command, const auto& list) {
+  return std::find(list.begin(), list.end(), command) != list.end();
+}
+
+// One visit of the interface.
+class XtalSession {
+ public:
+  XtalSession(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, std::vector<TVO_PEAK_RECORD>& peaks)
+      : options_(options), file_name_(file_name), peaks_(peaks), items_(kItems), help_(kHelp) {}
+
+  void run(int32_t& status);
+
+ private:
+  void set_auto(bool on) {
+    automatic_ = on;
+    mode_ = on ? kPollMode : kWaitMode;
+    items_[kAutoItem] = on ? "STOP INPUT" : "AUTO INPUT";
+    help_[kAutoHelpLine] = on ? kStopHelp : kAutoHelp;
+  }
+  void draw_peaks(int32_t& status) {
+    if (number_ > 0) TVO_DRAW_PEAKS(xtal_run_state().draw_bad, kMaxPeaks, number_, peaks_.data(), status);
+  }
+  void peak_search(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+    number_ = 0;
+    TVO_GUI_PEAKSEARCH(false, file_name_, false, data, kMaxPeaks, number_, experiment, peaks_.data(),
+                       xtal_run_state().draw_bad, status);
+  }
+  void start_auto(int32_t& status);
+  void ask_auto_questions(int32_t& status);
+  bool alarm_due(double now) const;
+  void sound_alarm(int32_t& status);
+
+  const INPUT_OPTIONS_BLOCK& options_;
+  std::string& file_name_;
+  std::vector<TVO_PEAK_RECORD>& peaks_;
+  std::vector<std::string> items_;
+  std::vector<std::string> help_;
+  int32_t number_ = 0;
+  bool automatic_ = false;
+  bool auto_search_ = false;
+  int32_t mode_ = kWaitMode;
+  XtalClock clock_;
+  double last_check_ = 0.0;
+  double last_new_file_ = 0.0;
+  double last_action_ = 0.0;
+  bool idle_ = false;  // the previous wait returned nothing
+  std::string print_type_ = "masked_image";
+};
+
+void XtalSession::start_auto(int32_t& status) {
+  set_auto(true);
+  ask_auto_questions(status);
+  // Escaping from the questions leaves automatic input off.
+  if (status != STATUS_GOOD) set_auto(false);
+}
+
+void XtalSession::ask_auto_questions(int32_t& status) {
+  XtalRunState& run = xtal_run_state();
+  GS_INPL(true, false, true, true, "SET TIME-OUT ALARM", 6,
+          {"You may choose to set a time-out alarm, so that if there is not a",
+           "new file after a set number of seconds the alarm will notify you.",
+           "This is to help spot failures in data collection.", " ",
+           "Enter \"YES\" to set the alarm, and the number of seconds will be", "requested."},
+          1, {"Enter \"YES\" or \"NO\""}, run.alarm, status);
+  if (status != STATUS_GOOD) return;
+  if (run.alarm) {
+    GS_INPI(true, 5, 3600, true, "ALARM TIME-OUT (SECONDS)", 2,
+            {"Enter number of seconds between data input, prior to", "issuing a warning alarm."}, 1,
+            {"Enter number of seconds"}, run.alarm_seconds, status);
+    last_new_file_ = clock_.now(status);
+  }
+  GS_INPL(true, false, true, true, "AUTO PEAK SEARCH", 5,
+          {"The peak search algorithm may be applied automatically to each",
+           "image on input. Enter \"YES\" to have automatic peak searching.",
+           "Normal peaks are displayed as red crosses, and saturated peaks",
+           "are displayed with yellow crosses. Yellow asterisks denoted", "\"bad\" saturated peaks."},
+          1, {"Enter \"YES\" or \"NO\""}, auto_search_, status);
+}
+
+bool XtalSession::alarm_due(double now) const {
+  if (!xtal_run_state().alarm || !idle_) return false;
+  const auto elapsed = static_cast<int64_t>(now - last_new_file_);
+  return elapsed > xtal_run_state().alarm_seconds;
+}
+
+void XtalSession::sound_alarm(int32_t& status) {
+  for (int k = 0; k < 20; ++k) IO_WRITE(std::string(1, '\a'), status);
+  GS_FWARNING(1, 1, {"TIME-OUT ALARM: NEW FILE DOESN'T EXIST YET"}, status);
+  xtal_run_state().alarm = false;
+  set_auto(false);
+}
+
+void XtalSession::run(int32_t& status) {
+  last_check_ = clock_.now(status);
+  last_new_file_ = last_check_;
+  last_action_ = last_check_;
+  bool redraw_data = true;
+  bool redraw_menu = true;
+  const auto num_items = static_cast<int32_t>(items_.size());
+
+  for (;;) {
+    // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
+    IMAGE_RECORD& data = *record_pointers().current_data;
+    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+    if (redraw_data) {
+      if (!data.defined) {
+        GS_PPROMPT(10, 10, kWelcome, status);
+      } else {
+        GS_MPLOT(data, status);
+        set_print_type(print_type_, "masked_image");
+        draw_peaks(status);
+      }
+      redraw_menu = true;
+    }
+    if (redraw_menu) {
+      set_workbench_layout(FILL_DOWN_COLUMNS, 4, 12, 9, status);
+      draw_workbench_menu({}, items_, status);
+    }
+    redraw_data = true;
+    redraw_menu = true;
+
+    std::string c = "null";
+    int32_t type = GS_TYPE_CHOICE;
+    float click_x = 0.0f;
+    float click_y = 0.0f;
+    const double now = clock_.now(status);
+    bool alarm = false;
+    if (alarm_due(now)) {
+      alarm = true;
+      sound_alarm(status);
+    } else if (automatic_ && idle_ && now - last_check_ > 1.0) {
+      last_check_ = now;
+      int code = 0;
+      std::string next;
+      IO_NEWFILENAME(file_name_, 1, 1, code, next, status);
+      if (code == 0) c = "NEXT FILE";
+      idle_ = false;
+    } else {
+      const menu_input in = wait_for_choice(items_, mode_, status);
+      type = in.type;
+      c = in.command;
+      click_x = in.x;
+      click_y = in.y;
+      idle_ = type == GS_TYPE_NOTHING;
+      if (!idle_) {
+        last_action_ = now;
+      } else {
+        if (now - last_action_ > 1.0) IO_SLEEP(1.0f, status);
+        c = "null";
+      }
+    }
+
+    bool leave = false;
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (alarm) {
+      redraw_data = false;
+    } else if (type == GS_TYPE_REDRAW) {
+      // Everything again.
+    } else if (type == GS_TYPE_OFF_BOXES) {
+      if (data.defined) TVO_CLICK(data, click_x, click_y, experiment, redraw_data, redraw_menu, status);
+    } else if (type != GS_TYPE_CHOICE) {
+      redraw_data = false;
+      redraw_menu = false;
+    } else if (listed(c, kNeedData) && !data.defined) {
+      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+    } else if (c == "null") {
+      redraw_data = false;
+      redraw_menu = false;
+    } else if (c == "EXIT") {
+      leave = true;
+    } else if (c == "?") {
+      GS_MESSAGE(num_items, num_items, help_, status);
+    } else if (c == "AUTO INPUT") {
+      if (data.defined)
+        start_auto(status);
+      else
+        GS_FWARNING(1, 1, {"NO FILES DEFINED: USE \"INPUT\" TO SELECT A FILE"}, status);
+    } else if (c == "STOP INPUT") {
+      set_auto(false);
+    } else if (c == "EXCHANGE") {
+      TVO_SWAP_POINTERS(status);
+      number_ = 0;  // the list belongs to the image that went to the memory
+    } else if (c == "FULL") {
+      if (data.defined) GS_IMAGE_FULL(data, status);
+    } else if (c == "HELP") {
+      TVO_XTAL_WELCOME_TEXT(true, status);
+    } else if (c == "INPUT") {
+      FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, options_, file_name_, data, experiment, status);
+      number_ = 0;
+    } else if (c == "MASK") {
+      TVO_MASK(true, status);
+      draw_peaks(status);
+    } else if (c == "MOVEMENT") {
+      TVO_IMAGE(true, data, experiment, print_type_, status);
+    } else if (c == "NEXT FILE") {
+      FIO_GUI_INPUT(kInputPrompt, 1, options_, file_name_, data, experiment, status);
+      number_ = 0;
+      if (data.defined && automatic_ && auto_search_) peak_search(data, experiment, status);
+      last_new_file_ = clock_.now(status);
+    } else if (c == "SET GEOMETRY") {
+      TVO_GEOMETRY(true, data, experiment, status);
+    } else if (c == "PEAK SEARCH") {
+      peak_search(data, experiment, status);
+    } else if (c == "PREV FILE") {
+      FIO_GUI_INPUT(kInputPrompt, -1, options_, file_name_, data, experiment, status);
+      number_ = 0;
+    } else if (c == "OPTIONS") {
+      TVO_OPTIONS(experiment, data, print_type_, status);
+    } else if (c == "UN-ZOOM") {
+      if (data.defined) GS_INP_UNZOOM(data, status);
+    } else if (c == "SPY-GLASS") {
+      int32_t count = 0;
+      std::vector<float> x;
+      std::vector<float> y;
+      GS_INPS_FCOORDINATES(true, data, "CLICK HERE TO END", 5,
+                           {"Move the cursor into the displayed image.", "The \"spy-glass\" will show a zoomed in",
+                            "region of the image centred around the", "cursor position. As the cursor moves so",
+                            "should the spy-glass image."},
+                           false, 1, count, x, y, status);
+    } else if (c == "ZOOM IN") {
+      TVO_ZOOMIN(data, status);
+    } else if (c == "DISPLAY") {
+      TVO_DISPLAY(print_type_, status);
+    } else if (c == "PRINT") {
+      TVO_PRINT(true, print_type_, data, status);
+    } else if (c == "Z-SCALING") {
+      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
+      draw_peaks(status);
+    }
+    if (type == GS_TYPE_CHOICE && listed(c, kMenuOnly) && data.defined) redraw_data = false;
+
+    IO_RESET_ESCAPE(status);
+    if (status != STATUS_GOOD || leave) return;
+  }
+}
+
+}  // namespace
+
+void TVO_GUI_XTALLOGRAPHY(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+  }
+  std::vector<TVO_PEAK_RECORD> peaks;
+  try {
+    peaks.resize(kMaxPeaks);
+  } catch (const std::bad_alloc&) {
+    return status_fail(status, TVO_BASE + 1002, kPosition);
+  }
+  XtalSession session(input_options, file_name, peaks);
+  session.run(status);
+}
+
+void TVO_GUI_EXTREME_XTAL(const INPUT_OPTIONS_BLOCK&, std::string&, int32_t& status) {
+  static constexpr std::string_view kExtremePosition = "Subroutine TVO_GUI_EXTREME_XTAL V0.1";
+  if (status_bad_on_entry(status, kExtremePosition)) return;
+  const IMAGE_RECORD& data = *record_pointers().current_data;
+  if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kExtremePosition);
+  if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kExtremePosition);
+  GS_BACKGROUND(status);
+  GS_FWARNING(1, 1, {"NOT AVAILABLE YET"}, status);
+}
