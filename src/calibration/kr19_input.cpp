@@ -5,6 +5,7 @@
 
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
+#include "graphics/system/forms.h"
 #include "graphics/system/value_questions.h"
 #include "graphics/system/warning_boxes.h"
 
@@ -95,4 +96,38 @@ void TVO_KR19_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string
     kr19_combine(data, two && second.defined ? &second : nullptr, dark, status);
   }
   // The work records go with this scope.
+}
+
+void TVO_INP_KR19_AZIMUTHS(float& start_azimuth, float& end_azimuth, int32_t& status) {
+  using namespace talvo;
+  if (status_bad_on_entry(status, "Subroutine TVO_INP_KR19_AZIMUTHS V0.1")) return;
+  constexpr float kPi = 3.1415925f;
+  float start_degrees = start_azimuth * 180.0f / kPi;
+  float end_degrees = end_azimuth * 180.0f / kPi;
+  for (;;) {
+    GS_FORM_ITEMS items(7);
+    const std::size_t start = items.add_real("START (DEGREES)", "AZIMUTH AT START OF FULL DATA REGION (DEGREES)",
+                                             "Enter azimuth at start of full data region (degrees)", true, 0.0f,
+                                             360.0f, start_degrees);
+    const std::size_t end = items.add_real("END (DEGREES)", "AZIMUTH AT END OF FULL DATA REGION (DEGREES)",
+                                           "Enter azimuth at end of full data region (degrees)", true, 0.0f, 360.0f,
+                                           end_degrees);
+    int32_t result = GS_FORM_OK;
+    GS_FORM({"INPUT OF FULL DATA REGION", "STARTING AND END AZIMUTH VALUES"},
+            {"Enter the start and end azimuths corresponding t", "the full data region input from file or files"},
+            items, result, status);
+    if (status != STATUS_GOOD) return;
+    if (result != GS_FORM_OK) {
+      status = STATUS_USER_ESCAPE;
+      return;
+    }
+    start_azimuth = items.real_values[start] * kPi / 180.0f;
+    end_azimuth = items.real_values[end] * kPi / 180.0f;
+    if (start_azimuth < end_azimuth) return;
+    GS_FWARNING(1, 1, {"THE END AZIMUTH MUST BE GREATER THAN THE START"}, status);
+    if (status != STATUS_GOOD) return;
+    end_azimuth = start_azimuth + 0.017453292f;
+    start_degrees = start_azimuth * 180.0f / kPi;
+    end_degrees = end_azimuth * 180.0f / kPi;
+  }
 }

@@ -15,6 +15,11 @@
 void TVO_KR19_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name,
                     talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, int32_t& status);
 
+// Asks in a form for the azimuths (radians, shown in degrees) at the start
+// and end of the full data region, until the end lies above the start. A
+// cancelled form gives user escape with both left as they were.
+void TVO_INP_KR19_AZIMUTHS(float& start_azimuth, float& end_azimuth, int32_t& status);
+
 namespace talvo {
 // Subtracts the dark current from the first image in data and, with a
 // second image, stacks second minus dark below it: rows n+1 ... 2n, Y axis

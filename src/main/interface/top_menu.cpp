@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calibration/kr19_interface.h"
 #include "calibration/powder_interface.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
@@ -75,10 +76,8 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 6> kPending = {{
+const std::array<pending_interface, 5> kPending = {{
     {"FILE SERIES", "The \"FILE SERIES\" interface (TVO_GUI_FS, image series)", true},
-    {"KR19 LVP DATA REDUCTION",
-     "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
     {"PRESSURE CALIBRATION",
      "The \"PRESSURE CALIBRATION\" interface (TVO_GUI_PRESSURECAL, calibration and integration)", false},
     {"RECIPROCAL SPACE MAPPING",
@@ -267,6 +266,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       first_interface = false;
     } else if (chosen == "POWDER DIFFRACTION (2-D)") {
       TVO_GUI_PD(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "KR19 LVP DATA REDUCTION") {
+      TVO_GUI_KR19LVP(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "2-D FITTING") {
       TVO_GUI_2DFIT(input_options, current_file_name, status);
