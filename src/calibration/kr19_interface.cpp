@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "calibration/kr19_calibrant_command.h"
 #include "calibration/kr19_cartesian.h"
 #include "calibration/kr19_input.h"
 #include "calibration/powder_help_text.h"
@@ -182,7 +183,7 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
       TVO_NOT_YET("The KR19 cake menu (TVO_KR19_CAKE, cake re-binning of polar images)");
       redraw_image = false;
     } else if (c == "CALIBRANT") {
-      TVO_NOT_YET("The KR19 calibrant command (TVO_KR19_CALIBRANT3, geometry from calibrant lines)");
+      TVO_KR19_CALIBRANT3(true, data, state.start_azimuth, state.end_azimuth, experiment, status);
       redraw_image = false;
     } else if (c == "CARTESIAN") {
       TVO_KR19_CARTESIAN(data, experiment, state.start_azimuth, state.end_azimuth, memory, memory_experiment,
