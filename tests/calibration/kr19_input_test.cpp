@@ -7,6 +7,7 @@
 
 #include "calibration/kr19_input.h"
 #include "support/capture.h"
+#include "support/scripted_input.h"
 #include "synthetic_image.h"
 
 namespace talvo::test {
@@ -79,6 +80,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Combination{"dark_of_other_size_two_images", 8, 4, 3, 8, false,
                                   "IMAGES OF DIFFERING SIZES!"}),
     [](const ::testing::TestParamInfo<Combination>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+class Kr19Azimuths : public ScriptedInput {
+ protected:
+  std::string ask(const std::string& answers) {
+    set_input(answers);
+    ConsoleCapture out;
+    TVO_INP_KR19_AZIMUTHS(start, end, status);
+    return out.text();
+  }
+  float start = 0.0f;
+  float end = 6.283185f;
+  int32_t status = STATUS_GOOD;
+};
+
+TEST_F(Kr19Azimuths, FullTurnIsTakenAndEqualAzimuthsProposeOneDegreeMore) {
+  ask("O.K.\n");
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_FLOAT_EQ(start, 0.0f);
+  EXPECT_NEAR(end, 6.283185f, 1e-5);
+
+  // 90 to 90 degrees: the warning, then the form again proposing 90 to 91.
+  const std::string text = ask("START (DEGREES)\n90\nEND (DEGREES)\n90\nO.K.\nO.K.\n");
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("THE END AZIMUTH MUST BE GREATER THAN THE START"), std::string::npos) << text;
+  EXPECT_NEAR(start * 180.0f / 3.1415925f, 90.0f, 1e-4);
+  EXPECT_NEAR(end * 180.0f / 3.1415925f, 91.0f, 1e-3);
+}
+
+TEST_F(Kr19Azimuths, CancelledFormKeepsBothAndEscapes) {
+  ask("START (DEGREES)\n45\nCANCEL\n");
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_EQ(start, 0.0f);
+  EXPECT_EQ(end, 6.283185f);
+}
 
 }  // namespace
 }  // namespace talvo::test
