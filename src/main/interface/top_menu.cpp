@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calibration/kr19_interface.h"
 #include "calibration/powder_interface.h"
 #include "calibration/pressure_interface.h"
 #include "calibration/saxs_interface.h"
@@ -80,9 +81,7 @@ struct pending_interface {
   bool clears_first_interface;
 };
 
-const std::array<pending_interface, 2> kPending = {{
-    {"KR19 LVP DATA REDUCTION",
-     "The \"KR19 LVP DATA REDUCTION\" interface (TVO_GUI_KR19LVP, calibration and integration)", true},
+const std::array<pending_interface, 1> kPending = {{
     {"RECIPROCAL SPACE MAPPING",
      "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
 }};
@@ -272,6 +271,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       TVO_GUI_PRESSURECAL(input_options, current_file_name, status);
     } else if (chosen == "SAXS / GISAXS") {
       TVO_GUI_SAXS(input_options, current_file_name, status);
+      first_interface = false;
+    } else if (chosen == "KR19 LVP DATA REDUCTION") {
+      TVO_GUI_KR19LVP(input_options, current_file_name, status);
       first_interface = false;
     } else if (chosen == "2-D FITTING") {
       TVO_GUI_2DFIT(input_options, current_file_name, status);

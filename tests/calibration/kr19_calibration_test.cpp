@@ -1,0 +1,131 @@
+// The KR19 calibration sequence from two click columns on a synthetic polar
+// image whose lines a known tilted geometry placed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calibration/kr19_calibration.h"
+#include "calibration/ring_store.h"
+#include "kr19_lines.h"
+#include "support/capture.h"
+#include "synthetic_image.h"
+
+namespace talvo::test {
+namespace {
+
+// A 400 x 360 polar image over a full turn with a Gaussian line for each
+// d-spacing, placed by the geometry.
+IMAGE_RECORD lines_by_geometry(const EXPERIMENT_RECORD& truth, double bx, double by, const std::vector<float>& d) {
+  IMAGE_RECORD image = synthetic_image(400, 360, [](double, double) { return 20.0; });
+  for (int32_t y = 1; y <= 360; ++y) {
+    const double a = (y - 0.5) * 2.0 * KR19_PI / 360.0;
+    for (float spacing : d) {
+      const double c = column_on_cone(truth, bx, by, spacing, a);
+      for (int32_t x = 1; x <= 400; ++x) {
+        const double dx = (x - 0.5) - (c - 0.5);
+        image.data[image.index(x, y)] += static_cast<float>(200.0 * std::exp(-0.5 * dx * dx / 2.0));
+      }
+    }
+  }
+  return image;
+}
+
+class Kr19Calibration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    truth = kr19_geometry();
+    truth.tilt_plane_rotation = 0.6f;
+    truth.tilt_angle = 0.02f;
+    for (int32_t l = 0; l < 9; ++l) d.push_back(dspacing_at(truth, 30.0 + 40.0 * l));
+  }
+  // Runs the stages from clicks on lines 1 and 2.
+  std::string run(const IMAGE_RECORD& image, int32_t lines, const KR19_REFINE& refine) {
+    ConsoleCapture out;
+    kr19_calibration_stages(image, 0.0f, 2.0f * KR19_PI, lines, d.data(), refine, 30.0f, 70.0f, false, start,
+                            status);
+    return out.text();
+  }
+  EXPERIMENT_RECORD truth;
+  std::vector<float> d;
+  EXPERIMENT_RECORD start = [] {
+    EXPERIMENT_RECORD e = kr19_geometry();
+    e.sample_distance = 0.17f;
+    e.detector_offset = 0.013f;
+    return e;
+  }();
+  int32_t status = STATUS_GOOD;
+};
+
+TEST_F(Kr19Calibration, AllStagesRecoverTheGeometryAndTheWavelength) {
+  const IMAGE_RECORD image = lines_by_geometry(truth, 0.0, 0.0, d);
+  KR19_REFINE refine;
+  refine.wavelength = true;
+  start.wavelength = 0.505e-10f;
+  const std::string text = run(image, 9, refine);
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_NEAR(start.sample_distance, truth.sample_distance, 2e-4);
+  EXPECT_NEAR(start.detector_offset, truth.detector_offset, 2e-5);
+  EXPECT_NEAR(start.tilt_angle, truth.tilt_angle, 2e-3);
+  EXPECT_NEAR(start.wavelength, truth.wavelength, 1e-13);
+  for (const char* line : {"INFO: Detector offset (metres) from 2 rings = ", "INFO: Detector distance from 4 rings = ",
+                           "INFO: Detector distance from 8 rings = ", "INFO: Detector distance from all rings = ",
+                           "INFO: Wavelength from all rings (Angstroms) = ", "INFO: ROT X = "})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(Kr19Calibration, EightLinesOrFewerStopAfterTheEightLineStage) {
+  const IMAGE_RECORD image = lines_by_geometry(truth, 0.0, 0.0, d);
+  KR19_REFINE refine;
+  refine.wavelength = true;
+  const std::string text = run(image, 8, refine);
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_NE(text.find("INFO: Detector distance from 8 rings = "), std::string::npos);
+  EXPECT_EQ(text.find("from all rings"), std::string::npos);
+  EXPECT_EQ(start.wavelength, truth.wavelength);
+  EXPECT_NEAR(start.sample_distance, truth.sample_distance, 5e-4);
+}
+
+TEST_F(Kr19Calibration, NoPairsOrTooFewLinesLeaveTheRecordAsItCame) {
+  // A flat image: no line is found, so the two lines share no section.
+  const IMAGE_RECORD flat = synthetic_image(400, 360, [](double, double) { return 20.0; });
+  const EXPERIMENT_RECORD before = start;
+  std::string text = run(flat, 9, KR19_REFINE{});
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("WARNING: The first two lines share no azimuth section"), std::string::npos) << text;
+  EXPECT_EQ(start.sample_distance, before.sample_distance);
+  EXPECT_EQ(start.detector_offset, before.detector_offset);
+
+  text = run(flat, 1, KR19_REFINE{});
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("WARNING: At least two d-spacings are needed"), std::string::npos) << text;
+  EXPECT_EQ(start.sample_distance, before.sample_distance);
+}
+
+TEST(Kr19LinePairs, EqualAzimuthsPairInOrderAndExtremesTakeTheFirst) {
+  CALIBRATION_RING_COMMON& store = calibration_rings();
+  const float a1[] = {0.1f, 0.2f, 0.3f, 0.5f};
+  const float x1[] = {10.0f, 11.0f, 12.0f, 13.0f};
+  const float a2[] = {0.2f, 0.3f, 0.4f, 0.5f};
+  const float x2[] = {25.0f, 20.0f, 99.0f, 25.0f};
+  store.NUM_COORDINATES[0] = 4;
+  store.NUM_COORDINATES[1] = 4;
+  for (int32_t k = 1; k <= 4; ++k) {
+    store.RING_AZIMUTHS[CALIBRATION_RING_COMMON::at(k, 1)] = a1[k - 1];
+    store.LINE_X_COORDINATES[CALIBRATION_RING_COMMON::at(k, 1)] = x1[k - 1];
+    store.RING_AZIMUTHS[CALIBRATION_RING_COMMON::at(k, 2)] = a2[k - 1];
+    store.LINE_X_COORDINATES[CALIBRATION_RING_COMMON::at(k, 2)] = x2[k - 1];
+  }
+  KR19_LINE_PAIRS pairs;
+  kr19_line_pairs(pairs);
+  ASSERT_EQ(pairs.count, 3);  // azimuths 0.2, 0.3, 0.5
+  EXPECT_FLOAT_EQ(pairs.first_x[0], 11.0f);
+  EXPECT_FLOAT_EQ(pairs.separation[0], 14.0f);
+  EXPECT_FLOAT_EQ(pairs.azimuth[2], 0.5f);
+  EXPECT_EQ(pairs.kmin, 2);  // column 20
+  EXPECT_EQ(pairs.kmax, 1);  // column 25, first of the tie
+}
+
+}  // namespace
+}  // namespace talvo::test
