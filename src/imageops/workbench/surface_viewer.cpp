@@ -7,6 +7,7 @@
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/colour_attributes.h"
 #include "graphics/system/colour_tables.h"
@@ -46,7 +47,9 @@ void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& 
                                       kept.surface_elevation, 30.0f * v.half_width, -v.half_width, -v.half_width,
                                       v.half_width,      v.half_width,  v.z_scale};
   GS_SET_3DVIEW(view, status);
-  GS_3DSURFACE(data, status);
+  // As every drawing of data, only while the low-level graphics are open.
+  int32_t s = STATUS_GOOD;
+  if (PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
   set_print_type(print_type, "3-d surface");
 }
 
@@ -320,7 +323,8 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   bool redraw_menu = true;
   while (status == STATUS_GOOD) {
     menu(items, help);
-    if (redraw_surface) GS_3DSURFACE(data, status);
+    int32_t s = STATUS_GOOD;
+    if (redraw_surface && PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
     if (redraw_menu) {
       set_workbench_layout(FILL_ACROSS_ROWS, 3, 19, 7, status);
       draw_workbench_menu({"3-D SURFACE STYLE"}, items, status);
