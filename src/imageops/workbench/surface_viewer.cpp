@@ -17,6 +17,7 @@
 #include "graphics/system/surface_3d.h"
 #include "graphics/system/value_questions.h"
 #include "graphics/system/view_3d.h"
+#include "imageops/workbench/intensity_scaling.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/workbench_state.h"
@@ -30,8 +31,16 @@ constexpr float kTwoPi = 6.283185f;
 constexpr float kRightAngle = 1.5707963f;
 constexpr float kDegrees = 180.0f / 3.1415925f;
 
+// The colour ranges belong to the low-level graphics and are read and set
+// only while they are open.
+bool window_open() {
+  int32_t s = STATUS_GOOD;
+  return PG_INQ_OPEN(s);
+}
+
 // Colour range and levels cut to at most max_levels from the first index.
 void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels, bool map_codes, int32_t& status) {
+  if (!window_open()) return;
   PG_SET_IMAGERANGE(first, std::min(last, first + max_levels - 1), status);
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
@@ -117,8 +126,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
       "FAST: Fast mode updating, low resolution, few colours",
       "STYLE: Control of 3-D surface display diagram style",
       "360: 360 degree rotation in longitude, in 10 degree steps"};
-  bool log_z = false;
-  PG_INQ_LOGZSCALING(log_z, status);
+  const bool log_z = images_logarithmic();
   if (log_z) {
     items[17] = "LINEAR";
     help[17] = "LINEAR: Linear (or logarithmic) image intensity scaling";
@@ -130,7 +138,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
 
   // The colours at entry, put back at the end.
   int32_t first_index = 0, last_index = 0;
-  PG_INQ_IMAGERANGE(first_index, last_index, status);
+  if (window_open()) PG_INQ_IMAGERANGE(first_index, last_index, status);
   GS_LUT_STYLE entry_style;
   GS_INQLUTSTYLE(entry_style, status);
   const int32_t entry_levels = entry_style.levels;
@@ -223,7 +231,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     } else if (c == "LOG" || c == "LINEAR") {
       const float linear_base = linear_base_scale(v.half_width, minimum, maximum);
       const float log_base = log_base_scale(v.half_width, minimum, maximum);
-      PG_SET_LOGZSCALING(c == "LOG", status);
+      set_images_logarithmic(c == "LOG", status);
       // The stretch the user made is kept across the change of scaling.
       if (c == "LOG") {
         v.z_scale = v.z_scale / linear_base * log_base;
@@ -263,6 +271,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
   }
   // The colours of the entry come back, whatever ended the view.
+  if (!window_open()) return;
   int32_t s = STATUS_GOOD;
   PG_SET_IMAGERANGE(first_index, last_index, s);
   GS_LUT_STYLE style;
@@ -290,7 +299,7 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   bool low_image = false, top_image = false;
   GS_INQ_3DSIMAGE(low_image, top_image, status);
   int32_t first_index = 0, last_index = 0;
-  PG_INQ_IMAGERANGE(first_index, last_index, status);
+  if (window_open()) PG_INQ_IMAGERANGE(first_index, last_index, status);
   int32_t limit_x = 0, limit_y = 0;
   GS_INQ_PIXELLIMITS(limit_x, limit_y, status);
   const int32_t colour_indices = last_index - first_index + 1;
@@ -369,7 +378,7 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
       if (status == STATUS_GOOD && normal_mode) {
         GS_SET_PIXELLIMITS(limit_x, maximum, status);
         limit_y = maximum;
-        PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), status);
+        if (window_open()) PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), status);
         style.levels = std::min(style.levels, levels);
         GS_SET_LUTSTYLE(style, status);
         GS_COLOURS(status);
