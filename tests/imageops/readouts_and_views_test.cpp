@@ -52,11 +52,14 @@ TEST_F(Readouts, PixelLinesWithBoxMeansCutAtTheEdges) {
   };
   const Case cases[] = {
       // Corner (1, 1): 2 x 2 and 3 x 3 elements.
-      {"corner", 0.2f, 0.9f, "Pixel = (    1,    1)", "Average 3*3 intensity =   16.500    ", "Average 5*5 intensity =   22.000    "},
+      {"corner", 0.2f, 0.9f, "Pixel = (    1,    1)", "Average 3*3 intensity =   16.500    ",
+       "Average 5*5 intensity =   22.000    "},
       // The last column: 2 and 3 columns.
-      {"last column", 9.7f, 4.5f, "Pixel = (   10,    5)", "Average 3*3 intensity =   100.00    ", "Average 5*5 intensity =   95.000    "},
+      {"last column", 9.7f, 4.5f, "Pixel = (   10,    5)", "Average 3*3 intensity =   100.00    ",
+       "Average 5*5 intensity =   95.000    "},
       // Beyond the last column the last one is taken.
-      {"beyond the data", 14.0f, 4.5f, "Pixel = (   10,    5)", "Average 3*3 intensity =   100.00    ", "Average 5*5 intensity =   95.000    "},
+      {"beyond the data", 14.0f, 4.5f, "Pixel = (   10,    5)", "Average 3*3 intensity =   100.00    ",
+       "Average 5*5 intensity =   95.000    "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,9 +52,17 @@ void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels
 
 void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
   const workbench_state_block& kept = workbench_state();
-  const std::array<float, 11> view = {v.x_shift,          v.y_shift,     v.z_shift,    kept.surface_longitude,
-                                      kept.surface_elevation, 30.0f * v.half_width, -v.half_width, -v.half_width,
-                                      v.half_width,      v.half_width,  v.z_scale};
+  const std::array<float, 11> view = {v.x_shift,
+                                      v.y_shift,
+                                      v.z_shift,
+                                      kept.surface_longitude,
+                                      kept.surface_elevation,
+                                      30.0f * v.half_width,
+                                      -v.half_width,
+                                      -v.half_width,
+                                      v.half_width,
+                                      v.half_width,
+                                      v.z_scale};
   GS_SET_3DVIEW(view, status);
   // As every drawing of data, only while the low-level graphics are open.
   int32_t s = STATUS_GOOD;
@@ -101,31 +109,30 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
   workbench_state_block& kept = workbench_state();
-  std::vector<std::string> items = {"EXIT",  "+ROT.",   "+ELEV.", "+ZOOM",  "LEFT",    "UP",    "STEEPER",
-                                    "?",     "-ROT.",   "-ELEV.", "-ZOOM",  "RIGHT",   "DOWN",  "FLATTER",
-                                    "PRINT", "ANGLE",   "DEFAULT", "LOG",   "FAST",    "STYLE", "360"};
-  std::vector<std::string> help = {
-      "EXIT: Exit 3-D surface viewing graphical menu",
-      "+ROT.: Increase longitude angle of viewer",
-      "+ELEV.: Increase elevation angle of viewer",
-      "+ZOOM: Increase size of object",
-      "LEFT: View further to the left of the object",
-      "UP: View further above the object",
-      "STEEPER: Increase importance of Z-dimension",
-      "?: View this help text (explanation of options)",
-      "-ROT.: Decrease longitude angle of viewer",
-      "-ELEV.: Decrease elevation angle of viewer",
-      "-ZOOM: Decrease size of object",
-      "RIGHT: View further to the right of the object",
-      "DOWN: View further below the object",
-      "FLATTER: Decrease importance of Z-dimension",
-      "PRINT: Output displayed 3-D surface to graphics file",
-      "ANGLE: Keyboard entry of arbitrary viewing angle",
-      "DEFAULT: Re-set default view",
-      "LOG: Logarithmic (or linear) image intensity scaling",
-      "FAST: Fast mode updating, low resolution, few colours",
-      "STYLE: Control of 3-D surface display diagram style",
-      "360: 360 degree rotation in longitude, in 10 degree steps"};
+  std::vector<std::string> items = {"EXIT",  "+ROT.", "+ELEV.",  "+ZOOM", "LEFT",  "UP",    "STEEPER",
+                                    "?",     "-ROT.", "-ELEV.",  "-ZOOM", "RIGHT", "DOWN",  "FLATTER",
+                                    "PRINT", "ANGLE", "DEFAULT", "LOG",   "FAST",  "STYLE", "360"};
+  std::vector<std::string> help = {"EXIT: Exit 3-D surface viewing graphical menu",
+                                   "+ROT.: Increase longitude angle of viewer",
+                                   "+ELEV.: Increase elevation angle of viewer",
+                                   "+ZOOM: Increase size of object",
+                                   "LEFT: View further to the left of the object",
+                                   "UP: View further above the object",
+                                   "STEEPER: Increase importance of Z-dimension",
+                                   "?: View this help text (explanation of options)",
+                                   "-ROT.: Decrease longitude angle of viewer",
+                                   "-ELEV.: Decrease elevation angle of viewer",
+                                   "-ZOOM: Decrease size of object",
+                                   "RIGHT: View further to the right of the object",
+                                   "DOWN: View further below the object",
+                                   "FLATTER: Decrease importance of Z-dimension",
+                                   "PRINT: Output displayed 3-D surface to graphics file",
+                                   "ANGLE: Keyboard entry of arbitrary viewing angle",
+                                   "DEFAULT: Re-set default view",
+                                   "LOG: Logarithmic (or linear) image intensity scaling",
+                                   "FAST: Fast mode updating, low resolution, few colours",
+                                   "STYLE: Control of 3-D surface display diagram style",
+                                   "360: 360 degree rotation in longitude, in 10 degree steps"};
   const bool log_z = images_logarithmic();
   if (log_z) {
     items[17] = "LINEAR";
@@ -226,8 +233,10 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
       kept.surface_longitude = 0.5236f;
       kept.surface_elevation = 1.0472f;
       v = start;
-      if (items[17] == "LINEAR") v.z_scale = log_base_scale(start.half_width, minimum, maximum);
-      else v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
+      if (items[17] == "LINEAR")
+        v.z_scale = log_base_scale(start.half_width, minimum, maximum);
+      else
+        v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
     } else if (c == "LOG" || c == "LINEAR") {
       const float linear_base = linear_base_scale(v.half_width, minimum, maximum);
       const float log_base = log_base_scale(v.half_width, minimum, maximum);
@@ -305,9 +314,9 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   const int32_t colour_indices = last_index - first_index + 1;
 
   const std::vector<std::string> fixed = {"EXIT", "?", "HELP", "LIMITS"};
-  const std::vector<std::string> fixed_help = {
-      "EXIT: Exit 3-D surface viewing graphical menu", "?: View this help text (explanation of options)",
-      "HELP: Help text", "LIMITS: Set output pixel resolution limit and number of colours"};
+  const std::vector<std::string> fixed_help = {"EXIT: Exit 3-D surface viewing graphical menu",
+                                               "?: View this help text (explanation of options)", "HELP: Help text",
+                                               "LIMITS: Set output pixel resolution limit and number of colours"};
   auto menu = [&](std::vector<std::string>& items, std::vector<std::string>& help) {
     items = fixed;
     help = fixed_help;
