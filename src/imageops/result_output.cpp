@@ -17,5 +17,4 @@ void set_real_variable(std::string_view name, float value, int32_t& status) {
     io_input_source().set_variable(name, 'r', 0, false, value, 0, "", return_code, status);
 }
 
-
 }  // namespace talvo

@@ -116,11 +116,16 @@ TEST_F(SliceAndStatistics, EscapedSliceLeavesTheMemory) {
   IMAGE_RECORD current = ramp();
   IMAGE_RECORD memory = make_image(30, 4);
   const IMAGE_RECORD before = memory;
-  run("\\\\\n", [&](int32_t& s) { TVO_SLICE(current, current_experiment, memory, memory_experiment, s); });
-  EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(memory.data, before.data);
-  EXPECT_EQ(memory.title, before.title);
-  EXPECT_EQ(memory.size.x, before.size.x);
+  // An escape, and two points less than a pixel apart.
+  for (const std::string& answers : {std::string("\\\\\n"), points({{3.0f, 1.5f}, {3.8f, 1.5f}})}) {
+    const std::string out =
+        run(answers, [&](int32_t& s) { TVO_SLICE(current, current_experiment, memory, memory_experiment, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(memory.data, before.data);
+    EXPECT_EQ(memory.title, before.title);
+    EXPECT_EQ(memory.size.x, before.size.x);
+    EXPECT_EQ(out.find("stored in the memory"), std::string::npos) << out;
+  }
 }
 
 // A 4 x 4 image of the values 1 to 16 row by row.

@@ -39,12 +39,12 @@ void TVO_GUI_BOOLEAN_OPS(int32_t& status) {
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
   const std::vector<std::string> items = {"EXIT", "?", "EXCHANGE", "AND", "OR", "XOR"};
-  const std::vector<std::string> help = {
-      "EXIT: Exit from sub-menu", "?: Display list of commands with short description",
-      "EXCHANGE: Swap current data and mask with the \"memory\"",
-      "AND: Mask pixels which are masked in the main AND memory data-sets",
-      "OR: Mask pixels which are masked in the main OR memory data-sets",
-      "XOR: Masked if masked in the main OR memory data-sets, but not both"};
+  const std::vector<std::string> help = {"EXIT: Exit from sub-menu",
+                                         "?: Display list of commands with short description",
+                                         "EXCHANGE: Swap current data and mask with the \"memory\"",
+                                         "AND: Mask pixels which are masked in the main AND memory data-sets",
+                                         "OR: Mask pixels which are masked in the main OR memory data-sets",
+                                         "XOR: Masked if masked in the main OR memory data-sets, but not both"};
   bool redraw_data = false;
   bool redraw_menu = true;
   for (;;) {

@@ -144,7 +144,8 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
       }
     } else if (c == "3-D LINES") {
       if (region_rows(data) >= 2) {
-        GS_3DLINES(true, data, status);
+        int32_t s = STATUS_GOOD;
+        if (PG_INQ_OPEN(s)) GS_3DLINES(true, data, status);
         set_print_type(print_type, "3-d lines");
       } else {
         first_row_graph(data, print_type, status);

@@ -51,23 +51,9 @@ const std::vector<std::string> kMinimumHelp = {"Enter lowest data value in displ
 const std::vector<std::string> kMaximumHelp = {"Enter highest data value in display range"};
 const std::vector<std::string> kRealError = {"Enter valid real"};
 
-// The low-level graphics keep the logarithmic flag while they are open;
-// without them (menus typed on the console) the workbench keeps it.
-bool images_logarithmic() {
-  int32_t s = STATUS_GOOD;
-  bool log_z = workbench_state().log_z_without_graphics;
-  if (PG_INQ_OPEN(s)) PG_INQ_LOGZSCALING(log_z, s);
-  return log_z;
-}
-
 // Logarithmic images and a linear Y axis of graphs go together.
 void set_logarithmic(bool log_z, int32_t& status) {
-  int32_t s = STATUS_GOOD;
-  if (PG_INQ_OPEN(s)) {
-    PG_SET_LOGZSCALING(log_z, status);
-  } else {
-    workbench_state().log_z_without_graphics = log_z;
-  }
+  set_images_logarithmic(log_z, status);
   bool x_linear = true;
   bool y_linear = true;
   GS_INQ_DATALOGLIN(x_linear, y_linear, status);
@@ -374,3 +360,25 @@ void TVO_ZSCALE(int32_t& status) {
   store_zscale(mode, range, status);
   write_zscale_keys(status);
 }
+
+namespace talvo {
+
+// The low-level graphics keep the logarithmic flag while they are open;
+// without them (menus typed on the console) the workbench keeps it.
+bool images_logarithmic() {
+  int32_t s = STATUS_GOOD;
+  bool log_z = workbench_state().log_z_without_graphics;
+  if (PG_INQ_OPEN(s)) PG_INQ_LOGZSCALING(log_z, s);
+  return log_z;
+}
+
+void set_images_logarithmic(bool log_z, int32_t& status) {
+  int32_t s = STATUS_GOOD;
+  if (PG_INQ_OPEN(s)) {
+    PG_SET_LOGZSCALING(log_z, status);
+  } else {
+    workbench_state().log_z_without_graphics = log_z;
+  }
+}
+
+}  // namespace talvo

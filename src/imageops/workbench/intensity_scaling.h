@@ -47,3 +47,12 @@ void store_zscale(int32_t mode, zscale_range range, int32_t& status);
 void write_zscale_keys(int32_t& status);
 
 }  // namespace talvo
+
+namespace talvo {
+
+// Whether images are scaled logarithmically: the low-level graphics' flag
+// while they are open, the workbench's own otherwise; and its setting.
+bool images_logarithmic();
+void set_images_logarithmic(bool log_z, int32_t& status);
+
+}  // namespace talvo

@@ -19,8 +19,7 @@ void TVO_MASK(bool graphical, int32_t& status);
 void TVO_GUI_BOOLEAN_OPS(int32_t& status);
 
 // The mask menu of a row or a column drawn as a graph.
-void TVO_1DMASK(bool graphical, const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& data,
-                int32_t& status);
+void TVO_1DMASK(bool graphical, const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& data, int32_t& status);
 // Sets the mask of the points inside a clicked rectangle of the graph to
 // mask_value; masking is switched on for column data only.
 void TVO_1DMASKREGION(bool mask_value, talvo::IMAGE_RECORD& data, int32_t& status);

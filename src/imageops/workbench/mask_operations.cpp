@@ -75,8 +75,8 @@ void TVO_MASKSIGNIFICANT(IMAGE_RECORD& data, int32_t& status) {
     for (int32_t x = r.x_start; x <= r.x_end; ++x) {
       const std::size_t i = data.index(x, y);
       if (is_masked(data, i)) continue;
-      const std::size_t w =
-          static_cast<std::size_t>(y - r.y_start) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x - r.x_start);
+      const std::size_t w = static_cast<std::size_t>(y - r.y_start) * static_cast<std::size_t>(nx) +
+                            static_cast<std::size_t>(x - r.x_start);
       if (static_cast<double>(data.data[i]) - means[w] > static_cast<double>(level) * sigmas[w]) data.mask[i] = MASKED;
     }
   }
@@ -139,8 +139,7 @@ void TVO_MASKTHRESHOLD(bool graphical, IMAGE_RECORD& data, int32_t& status) {
   bool less_than = kept.threshold_less_than;
   float threshold = kept.threshold_value;
   const PromptLines help = {"\"YES\" if mask elements are to be selected by a lesser than comparison", "(exclusive),",
-                            "\"NO\" if mask elements are to be selected by a greater than comparison",
-                            "(exclusive)"};
+                            "\"NO\" if mask elements are to be selected by a greater than comparison", "(exclusive)"};
   const PromptLines error = {"Enter \"YES\" or \"NO\""};
   if (graphical) {
     GS_INPL(true, false, true, true, "LESS THAN COMPARISON", 4, help, 1, error, less_than, status);

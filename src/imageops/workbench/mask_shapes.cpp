@@ -118,7 +118,8 @@ void TVO_MASKPOLYGON(bool mask_value, IMAGE_RECORD& data, int32_t& status) {
   const uint8_t value = mask_value ? MASKED : 0;
   for (int32_t row = box.y_start; row <= box.y_end; ++row)
     for (int32_t col = box.x_start; col <= box.x_end; ++col)
-      if (polygon.contains(data.XAXIS[static_cast<std::size_t>(col - 1)], data.YAXIS[static_cast<std::size_t>(row - 1)]))
+      if (polygon.contains(data.XAXIS[static_cast<std::size_t>(col - 1)],
+                           data.YAXIS[static_cast<std::size_t>(row - 1)]))
         data.mask[data.index(col, row)] = value;
   data.mask_defined = true;
 }
@@ -137,7 +138,8 @@ void TVO_MASKARC(IMAGE_RECORD& data, int32_t& status) {
     return;
   if (count < 3) return;
   float px[3], py[3];
-  for (int i = 0; i < 3; ++i) to_pixels(data, x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], px[i], py[i], status);
+  for (int i = 0; i < 3; ++i)
+    to_pixels(data, x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], px[i], py[i], status);
   if (status != STATUS_GOOD) return;
   int32_t code = 0;
   float xc = 0.0f, yc = 0.0f, r = 0.0f;

@@ -44,8 +44,7 @@ std::string d_field(double angstroms) {
 }
 
 // The pixel (column, row) of a data coordinate, counted from 1.
-void clicked_pixel(const IMAGE_RECORD& data, float x, float y, float& px, float& py, int32_t& column,
-                   int32_t& row) {
+void clicked_pixel(const IMAGE_RECORD& data, float x, float y, float& px, float& py, int32_t& column, int32_t& row) {
   int32_t s = STATUS_GOOD;
   MA_DC2PIXC(data.dim.x, data.roi.x_end, data.XAXIS.data(), x, px, s);
   MA_DC2PIXC(data.dim.y, data.roi.y_end, data.YAXIS.data(), y, py, s);
@@ -69,8 +68,8 @@ double box_mean(const IMAGE_RECORD& data, int32_t column, int32_t row, int32_t h
 bool one_point(const IMAGE_RECORD& data, const std::vector<std::string>& help, float& x, float& y, int32_t& status) {
   int32_t count = 0;
   std::vector<float> xs(1), ys(1);
-  GS_INPS_FCOORDINATES(true, const_cast<IMAGE_RECORD&>(data), "CLICK ON IMAGE PIXEL",
-                       static_cast<int32_t>(help.size()), help, false, 1, count, xs, ys, status);
+  GS_INPS_FCOORDINATES(true, const_cast<IMAGE_RECORD&>(data), "CLICK ON IMAGE PIXEL", static_cast<int32_t>(help.size()),
+                       help, false, 1, count, xs, ys, status);
   if (status == STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
     return false;
@@ -90,12 +89,11 @@ std::vector<std::string> pixel_readout_lines(const IMAGE_RECORD& data, const EXP
   float px = 0.0f, py = 0.0f;
   int32_t column = 1, row = 1;
   clicked_pixel(data, x, y, px, py, column, row);
-  std::vector<std::string> lines = {
-      "Data coordinate = (" + g12(x) + "," + g12(y) + ")",
-      "Pixel = (" + format_i(column, 5) + "," + format_i(row, 5) + ")",
-      "Pixel intensity = " + g12(data.data[data.index(column, row)]),
-      "Average 3*3 intensity = " + g12(box_mean(data, column, row, 1)),
-      "Average 5*5 intensity = " + g12(box_mean(data, column, row, 2))};
+  std::vector<std::string> lines = {"Data coordinate = (" + g12(x) + "," + g12(y) + ")",
+                                    "Pixel = (" + format_i(column, 5) + "," + format_i(row, 5) + ")",
+                                    "Pixel intensity = " + g12(data.data[data.index(column, row)]),
+                                    "Average 3*3 intensity = " + g12(box_mean(data, column, row, 1)),
+                                    "Average 5*5 intensity = " + g12(box_mean(data, column, row, 2))};
   if (with_d) {
     // The beam centre is in pixels: the click is taken as a pixel position
     // first, so that calibrated axes give the same angle.
@@ -197,11 +195,12 @@ void TVO_NUMBERS(const IMAGE_RECORD& data, int32_t& status) {
   if (status_bad_on_entry(status, kPosition)) return;
   if (!record_ok(data, kPosition, status)) return;
   float x = 0.0f, y = 0.0f;
-  while (one_point(data,
-                   {"Click on centre of region, for which intensity",
-                    "values are to be output. The intensity information", "of the 11 * 11 region centred on the clicked",
-                    "pixel will be output in the terminal window.", "When finished click in the text prompt box."},
-                   x, y, status)) {
+  while (
+      one_point(data,
+                {"Click on centre of region, for which intensity", "values are to be output. The intensity information",
+                 "of the 11 * 11 region centred on the clicked", "pixel will be output in the terminal window.",
+                 "When finished click in the text prompt box."},
+                x, y, status)) {
     float px = 0.0f, py = 0.0f;
     int32_t s = STATUS_GOOD;
     MA_DC2PIXC(data.dim.x, data.roi.x_end, data.XAXIS.data(), x, px, s);

@@ -25,9 +25,8 @@ polygon_region::polygon_region(const std::vector<float>& x, const std::vector<fl
   work_.assign(4 * (closed + 1), 0.0f);
   links_.assign(2 * std::min<std::size_t>(closed * (closed + 1) / 2 + closed + 2, 32767), 0);
   if (closed >= 4)
-    MA_POLYGON_SETUP(static_cast<int32_t>(closed), 1, work_.data(), static_cast<int32_t>(work_.size()),
-                     links_.data(), static_cast<int32_t>(links_.size() / 2), x_.data(), y_.data(), nullptr, nullptr,
-                     nullptr);
+    MA_POLYGON_SETUP(static_cast<int32_t>(closed), 1, work_.data(), static_cast<int32_t>(work_.size()), links_.data(),
+                     static_cast<int32_t>(links_.size() / 2), x_.data(), y_.data(), nullptr, nullptr, nullptr);
 }
 
 bool polygon_region::contains(float px, float py) const {

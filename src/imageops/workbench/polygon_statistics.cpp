@@ -33,8 +33,8 @@ std::string trimmed(std::string text) {
 }
 
 // The vertices of the region the points outline, without the closing one.
-void region_vertices(const IMAGE_RECORD& data, int32_t count, const std::vector<float>& x,
-                     const std::vector<float>& y, std::vector<float>& vx, std::vector<float>& vy) {
+void region_vertices(const IMAGE_RECORD& data, int32_t count, const std::vector<float>& x, const std::vector<float>& y,
+                     std::vector<float>& vx, std::vector<float>& vy) {
   if (count >= 3) {
     vx.assign(x.begin(), x.begin() + count);
     vy.assign(y.begin(), y.begin() + count);
@@ -80,12 +80,11 @@ void TVO_GSTATISTICS(const IMAGE_RECORD& data, int32_t& status) {
 
   int32_t count = 0;
   std::vector<float> x(kMaxPoints), y(kMaxPoints);
-  GS_INPS_FCOORDINATES(true, const_cast<IMAGE_RECORD&>(data), "ENTER COORDINATES TO DEFINE POLYGON REGION", 5,
-                       {"Click on points to define an arbitrary polygon",
-                        "region, in which various statistics will be", "calculated.",
-                        "No coordinates input will give the full ROI,",
-                        "and 2 coordinates will defined a rectangle."},
-                       true, kMaxPoints, count, x, y, status);
+  GS_INPS_FCOORDINATES(
+      true, const_cast<IMAGE_RECORD&>(data), "ENTER COORDINATES TO DEFINE POLYGON REGION", 5,
+      {"Click on points to define an arbitrary polygon", "region, in which various statistics will be", "calculated.",
+       "No coordinates input will give the full ROI,", "and 2 coordinates will defined a rectangle."},
+      true, kMaxPoints, count, x, y, status);
   if (status == STATUS_USER_ESCAPE) return IO_STATUS_RESET(status);
   if (status != STATUS_GOOD) return;
 
@@ -134,19 +133,18 @@ void TVO_GSTATISTICS(const IMAGE_RECORD& data, int32_t& status) {
   const double rms = n > 0 ? std::sqrt(sum_squares / static_cast<double>(n)) : 0.0;
   double sigma = 0.0;
   if (n >= 2) {
-    sigma = std::sqrt(std::max(0.0, (sum_squares - static_cast<double>(n) * average * average) /
-                                        static_cast<double>(n - 1)));
+    sigma = std::sqrt(
+        std::max(0.0, (sum_squares - static_cast<double>(n) * average * average) / static_cast<double>(n - 1)));
   } else if (n == 1) {
     sigma = average;
   }
   const double gain = average != 0.0 ? sigma * sigma / average : 0.0;
   const double integrated = sum - static_cast<double>(n) * statistics_previous_average();
 
-  std::vector<std::string> lines = {
-      "Extremes of polygon (X/Y min, X/Y max) = ",
-      format_f(polygon.x_min(), 10, 2) + format_f(polygon.y_min(), 10, 2) + format_f(polygon.x_max(), 10, 2) +
-          format_f(polygon.y_max(), 10, 2),
-      "Number of pixels inside polygon = " + format_i(n, 8)};
+  std::vector<std::string> lines = {"Extremes of polygon (X/Y min, X/Y max) = ",
+                                    format_f(polygon.x_min(), 10, 2) + format_f(polygon.y_min(), 10, 2) +
+                                        format_f(polygon.x_max(), 10, 2) + format_f(polygon.y_max(), 10, 2),
+                                    "Number of pixels inside polygon = " + format_i(n, 8)};
   if (n >= 2) {
     lines.push_back("Smallest value = " + g(minimum) + " Largest value = " + g(maximum));
     lines.push_back("Largest value first found at pixel (" + format_i(max_x, 5) + "," + format_i(max_y, 5) + ")");

@@ -42,8 +42,7 @@ void store_one_row_result(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& 
   memory.z_axis_label = current.z_axis_label;
   memory.mask_defined = false;
   memory.defined = true;
-  // A result of no point still leaves a valid (one-element) region.
-  memory.size = DIM_RECORD{std::max(num_points, 1), 1};
+  memory.size = DIM_RECORD{num_points, 1};
   IO_IMAGE_ROIFULL(memory, status);
   memory_experiment = current_experiment;
 }
@@ -73,10 +72,8 @@ void TVO_SLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_exp
 
   float px[2], py[2];
   for (int i = 0; i < 2; ++i) {
-    MA_DC2PIXC(current.dim.x, current.roi.x_end, current.XAXIS.data(), x[static_cast<std::size_t>(i)], px[i],
-               status);
-    MA_DC2PIXC(current.dim.y, current.roi.y_end, current.YAXIS.data(), y[static_cast<std::size_t>(i)], py[i],
-               status);
+    MA_DC2PIXC(current.dim.x, current.roi.x_end, current.XAXIS.data(), x[static_cast<std::size_t>(i)], px[i], status);
+    MA_DC2PIXC(current.dim.y, current.roi.y_end, current.YAXIS.data(), y[static_cast<std::size_t>(i)], py[i], status);
   }
   if (status != STATUS_GOOD) return;
 
@@ -87,12 +84,16 @@ void TVO_SLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_exp
       errors(abscissae.size());
   int32_t truncated = 0;
   int32_t num_points = 0;
-  MA_SLICE(current.dim, current.data.data(), current.variances_exist ? current.variances.data() : nullptr, px[0],
-           py[0], px[1], py[1], 0.0f, current.variances_exist, max_points, truncated, num_points, abscissae.data(),
+  MA_SLICE(current.dim, current.data.data(), current.variances_exist ? current.variances.data() : nullptr, px[0], py[0],
+           px[1], py[1], 0.0f, current.variances_exist, max_points, truncated, num_points, abscissae.data(),
            values.data(), errors.data(), status);
   if (status != STATUS_GOOD) return;
+  // Points less than a pixel apart give no sample: the memory keeps what it
+  // holds rather than becoming a data set of nothing.
+  if (num_points < 1) return;
 
-  for (int32_t k = 0; k < num_points; ++k) memory.data[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)];
+  for (int32_t k = 0; k < num_points; ++k)
+    memory.data[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)];
   // The memory's variance array keeps variances; the graph draws their
   // square roots as error bars.
   const bool memory_variances = memory.variances_exist && memory.variances.size() == memory.data.size();

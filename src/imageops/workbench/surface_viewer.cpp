@@ -7,6 +7,7 @@
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/colour_attributes.h"
 #include "graphics/system/colour_tables.h"
@@ -16,6 +17,7 @@
 #include "graphics/system/surface_3d.h"
 #include "graphics/system/value_questions.h"
 #include "graphics/system/view_3d.h"
+#include "imageops/workbench/intensity_scaling.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/workbench_state.h"
@@ -29,8 +31,16 @@ constexpr float kTwoPi = 6.283185f;
 constexpr float kRightAngle = 1.5707963f;
 constexpr float kDegrees = 180.0f / 3.1415925f;
 
+// The colour ranges belong to the low-level graphics and are read and set
+// only while they are open.
+bool window_open() {
+  int32_t s = STATUS_GOOD;
+  return PG_INQ_OPEN(s);
+}
+
 // Colour range and levels cut to at most max_levels from the first index.
 void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels, bool map_codes, int32_t& status) {
+  if (!window_open()) return;
   PG_SET_IMAGERANGE(first, std::min(last, first + max_levels - 1), status);
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
@@ -42,11 +52,21 @@ void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels
 
 void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
   const workbench_state_block& kept = workbench_state();
-  const std::array<float, 11> view = {v.x_shift,          v.y_shift,     v.z_shift,    kept.surface_longitude,
-                                      kept.surface_elevation, 30.0f * v.half_width, -v.half_width, -v.half_width,
-                                      v.half_width,      v.half_width,  v.z_scale};
+  const std::array<float, 11> view = {v.x_shift,
+                                      v.y_shift,
+                                      v.z_shift,
+                                      kept.surface_longitude,
+                                      kept.surface_elevation,
+                                      30.0f * v.half_width,
+                                      -v.half_width,
+                                      -v.half_width,
+                                      v.half_width,
+                                      v.half_width,
+                                      v.z_scale};
   GS_SET_3DVIEW(view, status);
-  GS_3DSURFACE(data, status);
+  // As every drawing of data, only while the low-level graphics are open.
+  int32_t s = STATUS_GOOD;
+  if (PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
   set_print_type(print_type, "3-d surface");
 }
 
@@ -89,33 +109,31 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
   workbench_state_block& kept = workbench_state();
-  std::vector<std::string> items = {"EXIT",  "+ROT.",   "+ELEV.", "+ZOOM",  "LEFT",    "UP",    "STEEPER",
-                                    "?",     "-ROT.",   "-ELEV.", "-ZOOM",  "RIGHT",   "DOWN",  "FLATTER",
-                                    "PRINT", "ANGLE",   "DEFAULT", "LOG",   "FAST",    "STYLE", "360"};
-  std::vector<std::string> help = {
-      "EXIT: Exit 3-D surface viewing graphical menu",
-      "+ROT.: Increase longitude angle of viewer",
-      "+ELEV.: Increase elevation angle of viewer",
-      "+ZOOM: Increase size of object",
-      "LEFT: View further to the left of the object",
-      "UP: View further above the object",
-      "STEEPER: Increase importance of Z-dimension",
-      "?: View this help text (explanation of options)",
-      "-ROT.: Decrease longitude angle of viewer",
-      "-ELEV.: Decrease elevation angle of viewer",
-      "-ZOOM: Decrease size of object",
-      "RIGHT: View further to the right of the object",
-      "DOWN: View further below the object",
-      "FLATTER: Decrease importance of Z-dimension",
-      "PRINT: Output displayed 3-D surface to graphics file",
-      "ANGLE: Keyboard entry of arbitrary viewing angle",
-      "DEFAULT: Re-set default view",
-      "LOG: Logarithmic (or linear) image intensity scaling",
-      "FAST: Fast mode updating, low resolution, few colours",
-      "STYLE: Control of 3-D surface display diagram style",
-      "360: 360 degree rotation in longitude, in 10 degree steps"};
-  bool log_z = false;
-  PG_INQ_LOGZSCALING(log_z, status);
+  std::vector<std::string> items = {"EXIT",  "+ROT.", "+ELEV.",  "+ZOOM", "LEFT",  "UP",    "STEEPER",
+                                    "?",     "-ROT.", "-ELEV.",  "-ZOOM", "RIGHT", "DOWN",  "FLATTER",
+                                    "PRINT", "ANGLE", "DEFAULT", "LOG",   "FAST",  "STYLE", "360"};
+  std::vector<std::string> help = {"EXIT: Exit 3-D surface viewing graphical menu",
+                                   "+ROT.: Increase longitude angle of viewer",
+                                   "+ELEV.: Increase elevation angle of viewer",
+                                   "+ZOOM: Increase size of object",
+                                   "LEFT: View further to the left of the object",
+                                   "UP: View further above the object",
+                                   "STEEPER: Increase importance of Z-dimension",
+                                   "?: View this help text (explanation of options)",
+                                   "-ROT.: Decrease longitude angle of viewer",
+                                   "-ELEV.: Decrease elevation angle of viewer",
+                                   "-ZOOM: Decrease size of object",
+                                   "RIGHT: View further to the right of the object",
+                                   "DOWN: View further below the object",
+                                   "FLATTER: Decrease importance of Z-dimension",
+                                   "PRINT: Output displayed 3-D surface to graphics file",
+                                   "ANGLE: Keyboard entry of arbitrary viewing angle",
+                                   "DEFAULT: Re-set default view",
+                                   "LOG: Logarithmic (or linear) image intensity scaling",
+                                   "FAST: Fast mode updating, low resolution, few colours",
+                                   "STYLE: Control of 3-D surface display diagram style",
+                                   "360: 360 degree rotation in longitude, in 10 degree steps"};
+  const bool log_z = images_logarithmic();
   if (log_z) {
     items[17] = "LINEAR";
     help[17] = "LINEAR: Linear (or logarithmic) image intensity scaling";
@@ -127,7 +145,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
 
   // The colours at entry, put back at the end.
   int32_t first_index = 0, last_index = 0;
-  PG_INQ_IMAGERANGE(first_index, last_index, status);
+  if (window_open()) PG_INQ_IMAGERANGE(first_index, last_index, status);
   GS_LUT_STYLE entry_style;
   GS_INQLUTSTYLE(entry_style, status);
   const int32_t entry_levels = entry_style.levels;
@@ -215,12 +233,14 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
       kept.surface_longitude = 0.5236f;
       kept.surface_elevation = 1.0472f;
       v = start;
-      if (items[17] == "LINEAR") v.z_scale = log_base_scale(start.half_width, minimum, maximum);
-      else v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
+      if (items[17] == "LINEAR")
+        v.z_scale = log_base_scale(start.half_width, minimum, maximum);
+      else
+        v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
     } else if (c == "LOG" || c == "LINEAR") {
       const float linear_base = linear_base_scale(v.half_width, minimum, maximum);
       const float log_base = log_base_scale(v.half_width, minimum, maximum);
-      PG_SET_LOGZSCALING(c == "LOG", status);
+      set_images_logarithmic(c == "LOG", status);
       // The stretch the user made is kept across the change of scaling.
       if (c == "LOG") {
         v.z_scale = v.z_scale / linear_base * log_base;
@@ -260,6 +280,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
   }
   // The colours of the entry come back, whatever ended the view.
+  if (!window_open()) return;
   int32_t s = STATUS_GOOD;
   PG_SET_IMAGERANGE(first_index, last_index, s);
   GS_LUT_STYLE style;
@@ -287,15 +308,15 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   bool low_image = false, top_image = false;
   GS_INQ_3DSIMAGE(low_image, top_image, status);
   int32_t first_index = 0, last_index = 0;
-  PG_INQ_IMAGERANGE(first_index, last_index, status);
+  if (window_open()) PG_INQ_IMAGERANGE(first_index, last_index, status);
   int32_t limit_x = 0, limit_y = 0;
   GS_INQ_PIXELLIMITS(limit_x, limit_y, status);
   const int32_t colour_indices = last_index - first_index + 1;
 
   const std::vector<std::string> fixed = {"EXIT", "?", "HELP", "LIMITS"};
-  const std::vector<std::string> fixed_help = {
-      "EXIT: Exit 3-D surface viewing graphical menu", "?: View this help text (explanation of options)",
-      "HELP: Help text", "LIMITS: Set output pixel resolution limit and number of colours"};
+  const std::vector<std::string> fixed_help = {"EXIT: Exit 3-D surface viewing graphical menu",
+                                               "?: View this help text (explanation of options)", "HELP: Help text",
+                                               "LIMITS: Set output pixel resolution limit and number of colours"};
   auto menu = [&](std::vector<std::string>& items, std::vector<std::string>& help) {
     items = fixed;
     help = fixed_help;
@@ -320,7 +341,8 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   bool redraw_menu = true;
   while (status == STATUS_GOOD) {
     menu(items, help);
-    if (redraw_surface) GS_3DSURFACE(data, status);
+    int32_t s = STATUS_GOOD;
+    if (redraw_surface && PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
     if (redraw_menu) {
       set_workbench_layout(FILL_ACROSS_ROWS, 3, 19, 7, status);
       draw_workbench_menu({"3-D SURFACE STYLE"}, items, status);
@@ -365,7 +387,7 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
       if (status == STATUS_GOOD && normal_mode) {
         GS_SET_PIXELLIMITS(limit_x, maximum, status);
         limit_y = maximum;
-        PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), status);
+        if (window_open()) PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), status);
         style.levels = std::min(style.levels, levels);
         GS_SET_LUTSTYLE(style, status);
         GS_COLOURS(status);

@@ -62,3 +62,26 @@ TEST_F(ProgramRun, ASliceGoesToTheMemoryAndStatisticsAreWritten) {
 
 }  // namespace
 }  // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+TEST_F(ProgramRun, KeyboardPeepAndSurfaceView) {
+  ASSERT_EQ(run("-nogr -dim100x100", kMakeImage).exit_code, 0);
+  const std::string script =
+      "INPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\n"
+      // The corner pixel, then no point.
+      "PEEP\n1\n0.5\n0.5\n0\n"
+      // The surface view turned once and left.
+      "3-D SURFACE PLOT\n+ROT.\nEXIT\n"
+      "EXIT\nYES\n";
+  const Outcome r = run("-nogr -dim100x100", script);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_line(r, "Pixel = (    1,    1)")) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "Average 3*3 intensity ="), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "not available"), 0) << text_of(r);
+  for (const std::string& line : r.lines) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace talvo::test
