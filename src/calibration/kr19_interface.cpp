@@ -130,12 +130,7 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
     {
       const IMAGE_RECORD& data = *record_pointers().current_data;
       if (redraw_image) {
-        if (data.defined) {
-          GS_MPLOT(data, status);
-          set_print_type(state.display_type, data.mask_defined ? "masked_image" : "image");
-        } else {
-          GS_PPROMPT(12, 12, kWelcome, status);
-        }
+        if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(state.display_type, data.mask_defined ? "masked_image" : "image");
       }
       if (redraw_menu) {
         set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 10, status);

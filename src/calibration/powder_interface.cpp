@@ -125,12 +125,7 @@ void TVO_GUI_PD(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name
     {
       const IMAGE_RECORD& data = *record_pointers().current_data;
       if (redraw_image) {
-        if (data.defined) {
-          GS_MPLOT(data, status);
-          set_print_type(display_type, "masked_image");
-        } else {
-          GS_PPROMPT(10, 10, kWelcome, status);
-        }
+        if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(display_type, "masked_image");
       }
       if (redraw_menu) {
         set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 10, status);

@@ -190,12 +190,7 @@ void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_n
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
     IMAGE_RECORD& memory = *record_pointers().memory_data;
     if (redraw_data) {
-      if (data.defined) {
-        GS_MPLOT(data, status);
-        graphics_type = "masked_image";
-      } else {
-        GS_PPROMPT(10, 10, kWelcome, status);
-      }
+      if (draw_data_or_welcome(data, kWelcome, status)) graphics_type = "masked_image";
     }
     if (redraw_menu) {
       int32_t format = 0;

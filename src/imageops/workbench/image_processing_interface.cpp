@@ -20,8 +20,8 @@
 #include "imageops/workbench/filter_geometric_menus.h"
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/maths_menu.h"
 #include "imageops/workbench/mask_menus.h"
+#include "imageops/workbench/maths_menu.h"
 #include "imageops/workbench/movement_menu.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
@@ -202,12 +202,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     IMAGE_RECORD& data = *record_pointers().current_data;
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
     if (redraw_data) {
-      if (data.defined) {
-        GS_MPLOT(data, status);
-        set_print_type(print_type, "masked_image");
-      } else {
-        GS_PPROMPT(10, 10, kWelcome, status);
-      }
+      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
       redraw_menu = true;
     }
     if (redraw_menu) {

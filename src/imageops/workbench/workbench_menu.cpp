@@ -7,6 +7,8 @@
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
 #include "graphics/system/menus.h"
+#include "graphics/system/plot_data.h"
+#include "graphics/system/message_boxes.h"
 #include "graphics/system/window_format.h"
 #include "maths/fitting/coordinates.h"
 
@@ -37,6 +39,17 @@ menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, 
   in.command = std::string(trim_blanks(in.command));
   if (in.command.empty()) in.command = "null";
   return in;
+}
+
+bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std::string>& welcome,
+                          int32_t& status) {
+  if (data.defined) {
+    GS_MPLOT(data, status);
+    return true;
+  }
+  const auto lines = static_cast<int32_t>(welcome.size());
+  GS_PPROMPT(lines, lines, welcome, status);
+  return false;
 }
 
 void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,

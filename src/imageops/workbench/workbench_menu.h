@@ -41,6 +41,11 @@ struct menu_input {
 };
 menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, int32_t& status);
 
+// Draws the current data, or the welcome lines in a prompt box when no data
+// are defined; true when the data were drawn.
+bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std::string>& welcome,
+                          int32_t& status);
+
 // Draws the menu items under the title lines (none when titles is empty).
 void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
                          int32_t& status);

@@ -189,12 +189,7 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
     IMAGE_RECORD& memory = *r.memory_data;
     EXPERIMENT_RECORD& memory_experiment = *r.memory_experiment;
     if (redraw_data) {
-      if (data.defined) {
-        GS_MPLOT(data, status);
-        set_print_type(print_type, "masked_image");
-      } else {
-        GS_PPROMPT(14, 14, kWelcome, status);
-      }
+      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
       redraw_menu = true;
     }
     if (redraw_menu) {
