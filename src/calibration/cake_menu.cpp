@@ -75,11 +75,7 @@ enum class limit { start, end, inner, outer };
 // One point of a limit. count_on_entry 0 makes the prompt box active (a
 // click there gives no point); 1 asks for a point. rubber_band anchors a
 // line at the beam centre while the point is chosen.
-struct one_point {
-  bool given = false;
-  float x = 0.0f;
-  float y = 0.0f;
-};
+using one_point = cake_point;
 
 void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
   int32_t s = STATUS_GOOD;
@@ -92,13 +88,7 @@ void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
 
 one_point ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
                     int32_t count_on_entry, int32_t& status) {
-  std::vector<float> x(1, 0.0f);
-  std::vector<float> y(1, 0.0f);
-  int32_t count = count_on_entry;
-  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
-  one_point p;
-  if (status == STATUS_GOOD && count >= 1) p = one_point{true, x[0], y[0]};
-  return p;
+  return cake_ask_point(data, prompt, info, count_on_entry, status);
 }
 
 float azimuth_of(const one_point& p, const EXPERIMENT_RECORD& e) {

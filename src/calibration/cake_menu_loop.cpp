@@ -5,6 +5,7 @@
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/system/coordinate_menu.h"
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/image_attributes.h"
@@ -49,6 +50,17 @@ void aspect_question(bool& redraw_image, int32_t& status) {
 }  // namespace
 
 namespace talvo {
+
+cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+                          int32_t count_on_entry, int32_t& status) {
+  std::vector<float> x(1, 0.0f);
+  std::vector<float> y(1, 0.0f);
+  int32_t count = count_on_entry;
+  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
+  cake_point p;
+  if (status == STATUS_GOOD && count >= 1) p = cake_point{true, x[0], y[0]};
+  return p;
+}
 
 void cake_draw_menu(const std::vector<std::string>& items, int32_t columns, int32_t& status) {
   GS_SET_MENULAYOUT(FILL_DOWN_COLUMNS, columns, 12, 12, status);

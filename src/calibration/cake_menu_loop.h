@@ -40,6 +40,17 @@ struct cake_menu_view {
 // the menu was abandoned.
 bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status);
 
+// One point asked with the coordinate input (maximum one). count_on_entry
+// 0 makes the prompt box active: a click there gives no point; 1 asks for
+// a point.
+struct cake_point {
+  bool given = false;
+  float x = 0.0f;
+  float y = 0.0f;
+};
+cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+                          int32_t count_on_entry, int32_t& status);
+
 // The menu in the cake layout (down columns, 12 and 12 characters).
 void cake_draw_menu(const std::vector<std::string>& items, int32_t columns, int32_t& status);
 

@@ -234,8 +234,15 @@ bool cake_transform_dialogue(const cake_dialogue_style& style, CAKE_TRANSFORM_SE
   a.outer_pixels = region.outer_limit / x_pixel;
   a.scan_type = kept.scan_type;
   a.one_degree = kept.one_degree;
-  a.azimuth_bins = std::max(1, std::min(kept.azimuth_bins, memory.dim.y));
-  a.radial_bins = std::max(1, std::min(kept.radial_bins, memory.dim.x));
+  // The cake is built in the memory's arrays.
+  int32_t most_radial = memory.dim.x;
+  int32_t most_azimuth = memory.dim.y;
+  if (style.most_radial_bins > 0) most_radial = std::min(most_radial, style.most_radial_bins);
+  if (style.most_azimuth_bins > 0) most_azimuth = std::min(most_azimuth, style.most_azimuth_bins);
+  most_radial = std::max(1, most_radial);
+  most_azimuth = std::max(1, most_azimuth);
+  a.azimuth_bins = std::max(1, std::min(kept.azimuth_bins, most_azimuth));
+  a.radial_bins = std::max(1, std::min(kept.radial_bins, most_radial));
   a.conserve = kept.conserve_intensity;
   a.polarisation = experiment.correct_polarisation;
   a.factor = experiment.polarisation;
@@ -243,7 +250,7 @@ bool cake_transform_dialogue(const cake_dialogue_style& style, CAKE_TRANSFORM_SE
   a.parallax = kept.parallax;
 
   for (;;) {
-    if (!cake_form(a, std::max(1, memory.dim.x), std::max(1, memory.dim.y), status)) {
+    if (!cake_form(a, most_radial, most_azimuth, status)) {
       if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
       if (status == STATUS_GOOD) not_done = -1;
       return false;

@@ -19,6 +19,10 @@ struct cake_dialogue_style {
   // The first proposal of radial bins counts X pixels only (else the
   // smaller pixel size).
   bool x_pixel_only = false;
+  // Further bounds of the numbers of radial and azimuth bins beside the
+  // memory record's arrays (0: none).
+  int32_t most_radial_bins = 0;
+  int32_t most_azimuth_bins = 0;
 };
 
 // Reads the keys SCAN_TYPE, MAXIMUM_D and CAKE_DEFAULT_1_DEGREE into the
