@@ -8,6 +8,7 @@
 #include "calibration/integration_binning.h"
 #include "calibration/kr19_cake_transform.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/plot_data.h"
@@ -144,7 +145,11 @@ void TVO_DRAW_KR19_CAKE(const EXPERIMENT_RECORD& experiment, float start_row, fl
   cake_outline_style(status);
   const float inner = kr19_inner_column(experiment, inner_limit);
   const float outer = kr19_outer_column(experiment, outer_limit);
-  GS_RECTANGLE(GS_REGION{inner, start_row, outer, end_row}, true, false, status);
+  // A polyline round the four corners: limits or rows given in either
+  // order, or equal, still draw.
+  const float x[5] = {inner, outer, outer, inner, inner};
+  const float y[5] = {start_row, start_row, end_row, end_row, start_row};
+  PG_POLYLINE(5, x, y, status);
   PG_CLIP(false, status);
 }
 
