@@ -160,14 +160,15 @@ class Kr19CakeMenuRun : public Kr19CakeMenu {
 TEST_F(Kr19CakeMenuRun, TypedRowsAndColumnsGiveTheCakeOfTheirRectangle) {
   // END AZIMUTH 10 then START AZIMUTH 60 exchange the rows (10 ... 60); an
   // INNER RADIUS of 70 beyond the outer limit's column 60 exchanges the
-  // limits (columns 60 ... 70, the outer one with the offset). Both are
-  // the same region: the cake takes rows 10 to 60 of the polar image
-  // (whose pixels lie well inside those azimuths) and, the inner limit
-  // lying inside the offset, columns 1 to 70.
+  // limits (columns 60 ... 70, the outer one with the offset). The cake
+  // (intensity conserved, no geometrical correction: the two switches
+  // chosen turn over) takes rows 10 to 60 of the polar image (whose pixels
+  // lie well inside those azimuths) and, the inner limit lying inside the
+  // offset, columns 1 to 70.
   const std::vector<std::string> lines =
       run_menu(region_answers + "END AZIMUTH\n10\nSTART AZIMUTH\n60\nINNER RADIUS\n70\n" +
-               "INTEGRATE\nO.K.\nSCAN TYPE\nRADIAL\nRADIAL BINS\n35\nAZIMUTH BINS\n17\nCONSERVE INT.\nYES\n"
-               "GEOMETRY COR.\nNO\nO.K.\nEXIT\n");
+               "INTEGRATE\nO.K.\nSCAN TYPE\nRADIAL\nRADIAL BINS\n35\nAZIMUTH BINS\n17\nCONSERVE INT.\n"
+               "GEOMETRY COR.\nO.K.\nEXIT\n");
   ASSERT_EQ(status, STATUS_GOOD);
   const calibration_state_block& state = calibration_state();
   EXPECT_FLOAT_EQ(state.kr19_outline_start_row, 10.0f);
