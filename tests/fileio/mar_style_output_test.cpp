@@ -94,6 +94,19 @@ TEST_F(MarOutput, RecordTooShortForHeader) {
   EXPECT_TRUE(read_file(path("short.cor")).empty());
 }
 
+// An older, longer file of that name ends after the new records.
+TEST_F(MarOutput, LongerOlderFileIsCut) {
+  const std::string file = path("old.cor");
+  write_file(file, Bytes(2000, 0xAA));
+  int32_t rc = -9;
+  write(region_64x3(), file + "\n\nNO\n0\n131070\n", rc);
+  EXPECT_EQ(rc, 0);
+  const Bytes b = read_file(file);
+  ASSERT_EQ(b.size(), 4u * 128u);
+  EXPECT_EQ(int_at(b, 0), 64);
+  EXPECT_EQ(b.back(), 0u);
+}
+
 }  // namespace
 }  // namespace talvo::test
 

@@ -95,7 +95,8 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
     return;
   }
   // The records are gathered in a scratch file beside the output and then
-  // laid out in 4-byte units.
+  // laid out in 4-byte units; the file ends after the last record, so that
+  // nothing of a longer older file stays behind the image.
   const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
@@ -120,7 +121,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   }
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0 && scratch_good &&
-      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, false)) {
+      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, true)) {
     return_code = 0;
   }
   ::unlink(scratch_path.c_str());

@@ -25,15 +25,18 @@ TEST_F(ProgramRun, GraphicalAsciiInputThenBinaryAndDenzoOutput) {
             0);
   // The image goes out as text and comes back as 20 values in 2 rows after
   // the 6 header lines; the binary form is left with its proposals but
-  // little-endian integers, the DENZO form gets records of 128 bytes.
+  // little-endian integers, the DENZO form gets records of 128 bytes; a
+  // cancelled binary form leaves the file as it was.
   const Outcome r = run("-gmm -dim40x30 -com",
                         "SAXS / GISAXS\nINPUT\nstrip.tif\nOUTPUT\n2-D ASCII\nYES\nNO\n"
                         "INPUT\nstrip.asc\n2-D ASCII\n20\n2\n6\n"
                         "OUTPUT\nBINARY\nBIG ENDIAN\nNO\nO.K.\n"
-                        "OUTPUT\nDENZO MAR\nRECORD LEN.\n128\nO.K.\n" +
+                        "OUTPUT\nDENZO MAR\nRECORD LEN.\n128\nO.K.\n"
+                        "OUTPUT\nBINARY\nRECORD LEN.\n8\nCANCEL\n" +
                             kLeave);
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "does not correspond"), 0) << text_of(r);
   EXPECT_EQ(count_containing(r.lines, "NUMBER OF LINES TO IGNORE (See text window)"), 1) << text_of(r);
 
   // Two records of 20 little-endian values of 5, and the header file.
