@@ -2,7 +2,7 @@
 // recording driver: pressures typed through "SET PRESSURE" are drawn in
 // the legend with the compressed cell of the card, and the card's lines
 // stand at the angles of that cell. The expected values come from the
-// third-order Birch-Murnaghan equation of state solved here on its own.
+// equation of state worked out by the test on its own.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "graphics/system/gs_drawing_fixture.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "main/records/main_state.h"
+#include "support/birch_murnaghan.h"
 #include "support/capture.h"
 #include "synthetic_image.h"
 
@@ -26,29 +27,7 @@ constexpr double kK0 = 167.0;   // GPa
 constexpr double kK0P = 5.5;
 constexpr double kWavelength = 0.5;  // Angstroms
 
-// The compression V0/V at pressure p: the equation of state with its exact
-// exponents, solved by bisection over 1 .. 10 far below the legend's
-// rounding.
-double compression(double p) {
-  const auto pressure = [](double x) {
-    return 1.5 * kK0 * (std::pow(x, 7.0 / 3.0) - std::pow(x, 5.0 / 3.0)) *
-           (1.0 + 0.75 * (kK0P - 4.0) * (std::pow(x, 2.0 / 3.0) - 1.0));
-  };
-  double lo = 1.0;
-  double hi = 10.0;
-  while (hi - lo > 1.0e-12) {
-    const double mid = 0.5 * (lo + hi);
-    (pressure(mid) < p ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
-
-double cell_edge(double p) { return kA0 / std::cbrt(compression(p)); }
-
-double two_theta(double a, int h, int k, int l) {
-  const double d = a / std::sqrt(static_cast<double>(h * h + k * k + l * l));
-  return 2.0 * std::asin(kWavelength / (2.0 * d)) * 180.0 / 3.14159265358979;
-}
+double cell_edge(double p) { return cubic_edge_at(kA0, kK0, kK0P, p); }
 
 class PressureLegend : public GsDrawingTest {
  protected:
@@ -152,8 +131,8 @@ TEST_F(PressureLegend, TypedPressuresGiveTheCompressedCellOfTheEquationOfState) 
   }
   ASSERT_GE(line_angles.size(), 2u);
   const double a = cell_edge(150.0);
-  EXPECT_NEAR(line_angles[line_angles.size() - 2], two_theta(a, 1, 1, 1), 2.0e-3);
-  EXPECT_NEAR(line_angles.back(), two_theta(a, 2, 0, 0), 2.0e-3);
+  EXPECT_NEAR(line_angles[line_angles.size() - 2], cubic_two_theta(a, kWavelength, 1, 1, 1), 2.0e-3);
+  EXPECT_NEAR(line_angles.back(), cubic_two_theta(a, kWavelength, 2, 0, 0), 2.0e-3);
 }
 
 }  // namespace
