@@ -34,7 +34,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_IP V0.26";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9};
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9, true};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE GENERAL", " ", "IMAGE PROCESSING GUI", " ",
                                            "PRESS \"INPUT\" TO ", " ", "SELECT A FILE", " ", " "};
@@ -206,8 +206,6 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
         items, kMenuLayout, 2,
         [&](int32_t& s) {
           if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
-          // A new page needs its menu again.
-          redraw_menu = true;
         },
         redraw_data, redraw_menu, status);
     const std::string& c = in.command;

@@ -64,7 +64,10 @@ void draw_workbench_menu(const std::vector<std::string>& titles, const std::vect
 menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
                                int32_t mode, const std::function<void(int32_t&)>& draw_display,
                                bool& redraw_display, bool& redraw_menu, int32_t& status) {
-  if (redraw_display) draw_display(status);
+  if (redraw_display) {
+    draw_display(status);
+    if (layout.menu_with_display) redraw_menu = true;
+  }
   if (redraw_menu) {
     set_workbench_layout(layout.narrow_fill, layout.narrow_columns, layout.title_characters, layout.item_characters,
                          status);

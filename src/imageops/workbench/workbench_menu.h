@@ -53,12 +53,14 @@ void draw_workbench_menu(const std::vector<std::string>& titles, const std::vect
 
 // How an interface lays out its menu (see set_workbench_layout): the fill
 // order and number of columns on a narrow page, and the numbers of
-// characters of the title and of the items.
+// characters of the title and of the items; and whether the menu is drawn
+// again whenever the display is.
 struct interface_menu_layout {
   int32_t narrow_fill = FILL_ACROSS_ROWS;
   int32_t narrow_columns = 4;
   int32_t title_characters = 12;
   int32_t item_characters = 10;
+  bool menu_with_display = false;
 };
 
 // One turn of an interface's menu loop: when they are due, the display is

@@ -31,7 +31,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_FS ";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9};
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9, true};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE FILE", " ", "SERIES PROCESSING GUI", " ",
                                            "\"AVERAGE\", \"INTEGRATE\"", " ", "calculate \"PROJECTIONS\"", " ",
@@ -193,8 +193,6 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
         items, kMenuLayout, 2,
         [&](int32_t& s) {
           if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
-          // A new page needs its menu again.
-          redraw_menu = true;
         },
         redraw_data, redraw_menu, status);
     const std::string& c = in.command;
