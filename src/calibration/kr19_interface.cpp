@@ -11,6 +11,7 @@
 #include "calibration/powder_help_text.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
 #include "graphics/system/message_boxes.h"
