@@ -37,6 +37,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_KR19LVP V0.1";
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 10};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE KR 19", " ", "LARGE VOLUME CELL POWDER", " ",
                                            "DIFFRACTION GUI", " ", "PRESS \"INPUT\" TO ", " ",
@@ -127,19 +128,14 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
   bool redraw_menu = true;
 
   for (;;) {
-    {
-      const IMAGE_RECORD& data = *record_pointers().current_data;
-      if (redraw_image) {
-        if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(state.display_type, data.mask_defined ? "masked_image" : "image");
-      }
-      if (redraw_menu) {
-        set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 10, status);
-        draw_workbench_menu({}, items, status);
-      }
-    }
-    redraw_image = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
+    const menu_input in = interface_menu_turn(
+        items, kMenuLayout, 2,
+        [&](int32_t& s) {
+          const IMAGE_RECORD& data = *record_pointers().current_data;
+          if (draw_data_or_welcome(data, kWelcome, s))
+            set_print_type(state.display_type, data.mask_defined ? "masked_image" : "image");
+        },
+        redraw_image, redraw_menu, status);
     // The pointers are read after the wait: "EXCHANGE" and the commands
     // that build in the memory swap them.
     IMAGE_RECORD& data = *record_pointers().current_data;
@@ -233,10 +229,6 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
 
     // The end of the input cannot be answered any more: it is taken as
     // "EXIT".
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      if (stdin_at_end()) leave = true;
-      IO_STATUS_RESET(status);
-    }
-    if (status != STATUS_GOOD || leave) return;
+    if (interface_turn_ends(leave, status)) return;
   }
 }

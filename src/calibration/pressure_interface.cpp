@@ -8,7 +8,6 @@
 #include "calibration/pressure_plots.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/text/jcpds_input.h"
 #include "graphics/lowlevel/attributes.h"
@@ -30,6 +29,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_PRESSURECAL V0.3";
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 14};
 constexpr int32_t kMaxCards = 10;
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE PRESSURE", " ", "CALIBRATION AND PHASE", " ",
@@ -198,25 +198,18 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
   bool redraw_menu = true;
 
   for (;;) {
-    {
-      const IMAGE_RECORD& data = *record_pointers().current_data;
-      if (redraw_image) {
-        if (data.defined) {
-          TVO_PLOT_PRES(data, *record_pointers().current_experiment, kMaxCards, state.pressure_card_count,
-                        state.pressure_card_names, state.pressure_cards, state.pressure, state.pressure_baseline,
-                        status);
-        } else {
-          GS_PPROMPT(9, 9, kWelcome, status);
-        }
-      }
-      if (redraw_menu) {
-        set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 14, status);
-        draw_workbench_menu({}, items, status);
-      }
-    }
-    redraw_image = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
+    const menu_input in = interface_menu_turn(
+        items, kMenuLayout, 2,
+        [&](int32_t& s) {
+          const IMAGE_RECORD& data = *record_pointers().current_data;
+          if (data.defined) {
+            TVO_PLOT_PRES(data, *record_pointers().current_experiment, kMaxCards, state.pressure_card_count,
+                          state.pressure_card_names, state.pressure_cards, state.pressure, state.pressure_baseline, s);
+          } else {
+            draw_data_or_welcome(data, kWelcome, s);
+          }
+        },
+        redraw_image, redraw_menu, status);
     IMAGE_RECORD& data = *record_pointers().current_data;
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
     const std::string& c = in.command;
@@ -283,10 +276,6 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
 
     // The end of the input cannot be answered any more: it is taken as
     // "EXIT".
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      if (stdin_at_end()) leave = true;
-      IO_STATUS_RESET(status);
-    }
-    if (status != STATUS_GOOD || leave) return;
+    if (interface_turn_ends(leave, status)) return;
   }
 }

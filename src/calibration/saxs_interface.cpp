@@ -15,7 +15,6 @@
 #include "calibration/spherical_modulation.h"
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
 #include "graphics/system/curve_attributes.h"
@@ -41,6 +40,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_SAXS V0.4";
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 15, 14};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE SAXS /", " ", "    GISAXS GUI", " ",
                                            "PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
@@ -138,19 +138,13 @@ void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
 
   for (;;) {
     const std::vector<std::string> items = saxs_items(offer_forget);
-    {
-      const IMAGE_RECORD& data = *record_pointers().current_data;
-      if (redraw_image) {
-        if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(state.saxs_display_type, "masked_image");
-      }
-      if (redraw_menu) {
-        set_workbench_layout(FILL_ACROSS_ROWS, 4, 15, 14, status);
-        draw_workbench_menu({}, items, status);
-      }
-    }
-    redraw_image = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
+    const menu_input in = interface_menu_turn(
+        items, kMenuLayout, 2,
+        [&](int32_t& s) {
+          if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s))
+            set_print_type(state.saxs_display_type, "masked_image");
+        },
+        redraw_image, redraw_menu, status);
     // The pointers are read after the wait: "EXCHANGE" and the commands
     // that build in the memory swap them.
     IMAGE_RECORD& data = *record_pointers().current_data;
@@ -256,10 +250,6 @@ void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
 
     // The end of the input cannot be answered any more: it is taken as
     // "EXIT".
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      if (stdin_at_end()) leave = true;
-      IO_STATUS_RESET(status);
-    }
-    if (status != STATUS_GOOD || leave) return;
+    if (interface_turn_ends(leave, status)) return;
   }
 }

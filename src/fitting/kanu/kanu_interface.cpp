@@ -19,12 +19,10 @@
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
-#include "graphics/system/menus.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/warning_boxes.h"
-#include "graphics/system/window_format.h"
 #include "graphics/system/zoom.h"
 #include "imageops/flip_transpose_extend.h"
 #include "imageops/workbench/data_readout.h"
@@ -58,6 +56,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_KANU ";
+constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
 
 const std::vector<std::string> kItems = {"EXIT",       "FULL",        "OUTPUT",    "?",         "CONSTRAINTS",
                                          "INITIALISE", "INPUT",       "HELP",      "Z-SCALING", "PRINT",
@@ -206,25 +205,15 @@ void TVO_GUI_KANU(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
     IMAGE_RECORD& memory = *record_pointers().memory_data;
     EXPERIMENT_RECORD& memory_experiment = *record_pointers().memory_experiment;
-    if (redraw_data) {
-      if (data.defined && s.display_mode == "optimise" && draw_fit(data, memory, status)) {
-      } else if (data.defined) {
-        GS_MPLOT(data, status);
-        s.display_mode = "image";
-      } else {
-        GS_PPROMPT(10, 10, kWelcome, status);
-      }
-    }
-    if (redraw_menu) {
-      int32_t format = 0;
-      float w = 1.0f, h = 1.0f;
-      GS_INQ_WINDOWFORMAT(format, w, h, status);
-      GS_SET_MENULAYOUT(1, w / h > 1.2f ? 1 : 4, 12, 10, status);
-      GS_FMENU(1, 0, {}, 20, 20, kItems, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(kItems, GS_WAIT_OFF_BOXES, status);
+    const menu_input in = interface_menu_turn(
+        kItems, kMenuLayout, GS_WAIT_OFF_BOXES,
+        [&](int32_t& st) {
+          // The fit as last drawn, when it can be drawn again; otherwise the
+          // data (or the welcome box).
+          if (data.defined && s.display_mode == "optimise" && draw_fit(data, memory, st)) return;
+          if (draw_data_or_welcome(data, kWelcome, st)) s.display_mode = "image";
+        },
+        redraw_data, redraw_menu, status);
     const std::string& c = in.command;
     bool leave = false;
 

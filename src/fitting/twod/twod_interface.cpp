@@ -15,11 +15,9 @@
 #include "fitting/twod/model_parameters.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
-#include "graphics/system/menus.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/plot_data.h"
 #include "graphics/system/warning_boxes.h"
-#include "graphics/system/window_format.h"
 #include "graphics/system/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
@@ -67,6 +65,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_2DFIT ";
+constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
 
 const std::vector<std::string> kItems = {"EXIT",     "INPUT",       "OUTPUT",    "ZOOM IN", "?",
                                          "MASK",     "EXCHANGE",    "FULL",      "HELP",    "INITIALISE",
@@ -189,19 +188,12 @@ void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_n
     IMAGE_RECORD& data = *record_pointers().current_data;
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
     IMAGE_RECORD& memory = *record_pointers().memory_data;
-    if (redraw_data) {
-      if (draw_data_or_welcome(data, kWelcome, status)) graphics_type = "masked_image";
-    }
-    if (redraw_menu) {
-      int32_t format = 0;
-      float w = 1.0f, h = 1.0f;
-      GS_INQ_WINDOWFORMAT(format, w, h, status);
-      GS_SET_MENULAYOUT(1, w / h > 1.2f ? 1 : 4, 12, 10, status);
-      GS_FMENU(1, 0, {}, 20, 20, kItems, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(kItems, GS_WAIT_OFF_BOXES, status);
+    const menu_input in = interface_menu_turn(
+        kItems, kMenuLayout, GS_WAIT_OFF_BOXES,
+        [&](int32_t& st) {
+          if (draw_data_or_welcome(data, kWelcome, st)) graphics_type = "masked_image";
+        },
+        redraw_data, redraw_menu, status);
     const std::string& c = in.command;
     bool leave = false;
 

@@ -34,6 +34,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_IP V0.26";
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9, true};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE GENERAL", " ", "IMAGE PROCESSING GUI", " ",
                                            "PRESS \"INPUT\" TO ", " ", "SELECT A FILE", " ", " "};
@@ -201,17 +202,12 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
     IMAGE_RECORD& data = *record_pointers().current_data;
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    if (redraw_data) {
-      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 9, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
+    const menu_input in = interface_menu_turn(
+        items, kMenuLayout, 2,
+        [&](int32_t& s) {
+          if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
+        },
+        redraw_data, redraw_menu, status);
     const std::string& c = in.command;
     bool leave = false;
 

@@ -4,6 +4,7 @@
 
 #include "dialogue/status.h"
 #include "dialogue/messages.h"
+#include "dialogue/stdin_reader.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
 #include "graphics/system/menus.h"
@@ -58,6 +59,31 @@ void draw_workbench_menu(const std::vector<std::string>& titles, const std::vect
   const auto num_items = static_cast<int32_t>(items.size());
   const std::vector<std::string> shown_titles = titles.empty() ? std::vector<std::string>{"not used"} : titles;
   GS_FMENU(1 > num_titles ? 1 : num_titles, num_titles, shown_titles, num_items, num_items, items, status);
+}
+
+menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
+                               int32_t mode, const std::function<void(int32_t&)>& draw_display,
+                               bool& redraw_display, bool& redraw_menu, int32_t& status) {
+  if (redraw_display) {
+    draw_display(status);
+    if (layout.menu_with_display) redraw_menu = true;
+  }
+  if (redraw_menu) {
+    set_workbench_layout(layout.narrow_fill, layout.narrow_columns, layout.title_characters, layout.item_characters,
+                         status);
+    draw_workbench_menu({}, items, status);
+  }
+  redraw_display = true;
+  redraw_menu = true;
+  return wait_for_choice(items, mode, status);
+}
+
+bool interface_turn_ends(bool leave, int32_t& status) {
+  if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+    if (stdin_at_end()) leave = true;
+    IO_STATUS_RESET(status);
+  }
+  return status != STATUS_GOOD || leave;
 }
 
 bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,32 @@ bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std
 // Draws the menu items under the title lines (none when titles is empty).
 void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
                          int32_t& status);
+
+// How an interface lays out its menu (see set_workbench_layout): the fill
+// order and number of columns on a narrow page, and the numbers of
+// characters of the title and of the items; and whether the menu is drawn
+// again whenever the display is.
+struct interface_menu_layout {
+  int32_t narrow_fill = FILL_ACROSS_ROWS;
+  int32_t narrow_columns = 4;
+  int32_t title_characters = 12;
+  int32_t item_characters = 10;
+  bool menu_with_display = false;
+};
+
+// One turn of an interface's menu loop: when they are due, the display is
+// drawn by draw_display and the menu, without a title, in the layout; then
+// both are due again for the next turn, and the choice is waited for with
+// the input mode. The action on the choice may clear the flags again.
+menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
+                               int32_t mode, const std::function<void(int32_t&)>& draw_display,
+                               bool& redraw_display, bool& redraw_menu, int32_t& status);
+
+// The end of a turn of an interface that takes the end of its input as
+// "EXIT": a user escape is reset to good, and so is a missing answer once
+// the input has ended, which also leaves. True when the loop is to end: on
+// leaving or on any other bad status.
+bool interface_turn_ends(bool leave, int32_t& status);
 
 // The check of a record whose region is shown: allocated dimensions of at
 // least 1 (110001, 110002) and a region whose last column and row lie in

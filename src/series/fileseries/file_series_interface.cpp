@@ -31,6 +31,7 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_FS ";
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9, true};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE FILE", " ", "SERIES PROCESSING GUI", " ",
                                            "\"AVERAGE\", \"INTEGRATE\"", " ", "calculate \"PROJECTIONS\"", " ",
@@ -188,17 +189,12 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
     EXPERIMENT_RECORD& experiment = *r.current_experiment;
     IMAGE_RECORD& memory = *r.memory_data;
     EXPERIMENT_RECORD& memory_experiment = *r.memory_experiment;
-    if (redraw_data) {
-      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 9, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
+    const menu_input in = interface_menu_turn(
+        items, kMenuLayout, 2,
+        [&](int32_t& s) {
+          if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
+        },
+        redraw_data, redraw_menu, status);
     const std::string& c = in.command;
     bool leave = false;
 
