@@ -254,7 +254,7 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
       TVO_FSSTATISTICS(options, data, experiment, memory, memory_experiment, results, status);
     }
 
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

@@ -82,7 +82,7 @@ TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
     answers.integers = {1};
     answers.choices = {"CURVO"};
     answers.texts = {"int"};
-    set_input("O.K.\n" + kIntegrationForm);
+    set_input("EXIT\nO.K.\n" + kIntegrationForm);
     std::vector<std::string> lines;
     {
       ConsoleCapture out;
@@ -125,7 +125,7 @@ TEST_F(SeriesIntegration, ScanFilesThatWouldReplaceTheImagesAreRefused) {
   answers.integers = {1};
   answers.choices = {"CURVO"};
   answers.texts = {"tvo"};
-  set_input("O.K.\n" + kIntegrationForm);
+  set_input("EXIT\nO.K.\n" + kIntegrationForm);
   {
     ConsoleCapture out;
     TVO_FSINTEGRATE(false, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
