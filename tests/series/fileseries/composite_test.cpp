@@ -12,6 +12,7 @@
 
 #include "dialogue/database.h"
 #include "series/fileseries/composite.h"
+#include "series/fileseries/roi_menu.h"
 #include "series_fixture.h"
 
 namespace talvo::test {
@@ -257,6 +258,37 @@ TEST_F(Composite, ProgramArraysWithoutColumnsAreRefused) {
   int32_t per_row = 1, rows = 1, x_rebin = 1, y_rebin = 1;
   TVO_INP_COMPOSITE(0, cancelled, subtract, roi, per_row, rows, x_rebin, y_rebin, good);
   EXPECT_EQ(good, TVO_BASE + 17);
+}
+
+// The region menu lists its choices, takes the whole image back with
+// "FULL" and refuses a record whose region lies outside its arrays.
+TEST_F(Composite, RegionMenuChoicesAndABadRecord) {
+  IMAGE_RECORD image = synthetic_image(12, 10, 1, pixel);
+  image.roi = REGION_RECORD{3, 4, 8, 9};
+  std::string print_type;
+  set_input("?\nO.K.\nFULL\nEXIT\n");
+  std::string text;
+  {
+    ConsoleCapture out;
+    TVO_GUI_ROI(image, EXPERIMENT_RECORD{}, print_type, status);
+    text = out.text();
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(text.find("ZOOM IN: Graphical region definition"), std::string::npos) << text;
+  EXPECT_EQ(image.roi.x_start, 1);
+  EXPECT_EQ(image.roi.y_start, 1);
+  EXPECT_EQ(image.roi.x_end, 12);
+  EXPECT_EQ(image.roi.y_end, 10);
+  EXPECT_EQ(print_type, "image");
+
+  image.roi = REGION_RECORD{1, 1, 13, 10};
+  set_input("EXIT\n");
+  {
+    ConsoleCapture out;
+    TVO_GUI_ROI(image, EXPERIMENT_RECORD{}, print_type, status);
+  }
+  EXPECT_GT(status, TVO_BASE);
+  EXPECT_LT(status, TVO_BASE + 100);
 }
 
 }  // namespace
