@@ -66,6 +66,8 @@ def main():
                 put(os.path.join(corpus_root, "defaults_file"), name, data)
             elif name.endswith(".spline"):
                 put(os.path.join(corpus_root, "spline_file"), name, data)
+            elif name.endswith(".dclt"):
+                put(os.path.join(corpus_root, "lut_file"), name, data)
             elif name.endswith(".geo"):
                 put(os.path.join(corpus_root, "geometry_file"), name, data)
     for path in files_under(os.path.join(HERE, "seeds", "macro")):

@@ -1,7 +1,8 @@
 // Writes the program's own kinds of file into a folder, as seeds for the
 // fuzzing corpora: native images of several shapes (with and without
-// variances, masks and axes), a mask file, a defaults file and a geometry
-// file, each written by the program's own writers.
+// variances, masks and axes), a mask file, a defaults file, a geometry
+// file, a distortion spline and look-up tables, each written by the
+// program's own writers.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_types.h"
+#include "distortion/lut_file.h"
 #include "distortion/spline_file.h"
 #include "fileio/native/mask_files.h"
 #include "fileio/native/native_format.h"
@@ -72,14 +74,45 @@ int main(int argc, char** argv) {
   IO_SET_KEYVALUE("INPUT_FILE", 12, "image_01.tif", code, status);
   IO_SAVE_DATABASE(folder + "/defaults.def", code, status);
 
-  // A spline of the least knots, with no distortion.
+  // A cubic spline of eight knots a side (four coincident at each end of
+  // the valid region), with a small smooth distortion.
   DISTORTION_SPLINE spline;
   spline.allocate(8, 8);
   spline.valid = RECTANGLE_RECORD{0.0f, 0.0f, 100.0f, 80.0f};
   spline.grid_spacing = 10.0f;
   spline.x_pixel_size = spline.y_pixel_size = 1.0e-4f;
-  talvo::fuzz::fresh_run(folder + "/zero.spline\n");
+  for (SPLINE_SURFACE_VALUES* surface : {&spline.x_distortion, &spline.y_distortion}) {
+    surface->nx = surface->ny = 8;
+    surface->x_knots = {0, 0, 0, 0, 100, 100, 100, 100};
+    surface->y_knots = {0, 0, 0, 0, 80, 80, 80, 80};
+    surface->coefficients.assign(16, 0.0f);
+    for (std::size_t i = 0; i < 16; ++i) surface->coefficients[i] = 0.01f * static_cast<float>(i % 5);
+  }
+  talvo::fuzz::fresh_run(folder + "/small.spline\n");
   TVO_OUT_SPATIAL(true, spline, status);
+
+  // A look-up table of 6 x 5 pixels, one with a flat field and one without:
+  // mostly straight through, some pixels shared among neighbours.
+  DISTORTION_LUT lut;
+  lut.allocate(6, 5, status);
+  lut.defined = {6, 5};
+  lut.defined_flag = true;
+  lut.x_pixel_size = lut.y_pixel_size = 1.0e-4f;
+  for (std::size_t e = 0; e < lut.x_shift.size(); ++e) {
+    lut.fractions[9 * e] = 255;
+    if (e % 4 == 1) {
+      lut.fractions[9 * e] = 100;
+      lut.fractions[9 * e + 4] = 155;
+      lut.x_shift[e] = static_cast<int8_t>(e % 3) - 1;
+      lut.y_shift[e] = -1;
+    }
+  }
+  IMAGE_RECORD flat = image(6, 5, false);
+  for (const char* answer : {"YES", "NO"}) {
+    const std::string name = folder + "/table_" + answer + ".dclt";
+    talvo::fuzz::fresh_run(name + "\n" + answer + "\n");
+    TVO_OUT_DCLUT(false, "", lut, flat, rc, status);
+  }
 
   std::ofstream geometry(folder + "/geometry.geo");
   for (const std::string& line : geometry_file_lines(experiment, REGION_RECORD{1, 1, 100, 80})) geometry << line << '\n';

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calibration/beam_centre_menu.h"
+#include "calibration/cake_menu_loop.h"
 #include "calibration/cake_outline.h"
 #include "calibration/cake_transform.h"
 #include "calibration/calibration_state.h"
@@ -68,24 +69,13 @@ const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define th
                                              "2-theta / radial direction."};
 const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
                                              "of \"cake\" region to be transformed."};
-const std::vector<std::string> kNoData = {" ", "THERE IS NO DATA", " ", "IN THE MAIN PROGRAM", " ",
-                                          "ARRAY. (USE \"EXCHANGE\"", " ", "OR \"EXIT\")", " ", " "};
-const std::vector<std::string> kAspectInfo = {
-    "Enter  \"YES\"  if  you want image display with automatic correct aspect",
-    "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
-    "display region.  This  may  result in non-square pixels,  but  may  be",
-    "preferable for very non-square images."};
 
 enum class limit { start, end, inner, outer };
 
 // One point of a limit. count_on_entry 0 makes the prompt box active (a
 // click there gives no point); 1 asks for a point. rubber_band anchors a
 // line at the beam centre while the point is chosen.
-struct one_point {
-  bool given = false;
-  float x = 0.0f;
-  float y = 0.0f;
-};
+using one_point = cake_point;
 
 void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
   int32_t s = STATUS_GOOD;
@@ -98,13 +88,7 @@ void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
 
 one_point ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
                     int32_t count_on_entry, int32_t& status) {
-  std::vector<float> x(1, 0.0f);
-  std::vector<float> y(1, 0.0f);
-  int32_t count = count_on_entry;
-  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
-  one_point p;
-  if (status == STATUS_GOOD && count >= 1) p = one_point{true, x[0], y[0]};
-  return p;
+  return cake_ask_point(data, prompt, info, count_on_entry, status);
 }
 
 float azimuth_of(const one_point& p, const EXPERIMENT_RECORD& e) {
@@ -151,17 +135,6 @@ void set_limit(limit which, const one_point& p, const EXPERIMENT_RECORD& e, CAKE
   }
 }
 
-void outline_style(int32_t& status) { GS_LINESTYLE(1, 1.0f, 15, status); }
-
-void clip_to_display(int32_t& status) {
-  float x_min = 0.0f;
-  float y_min = 0.0f;
-  float x_max = 0.0f;
-  float y_max = 0.0f;
-  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
-  if (x_max > x_min && y_max > y_min) PG_CLIPWINDOW(x_min, y_min, x_max, y_max, status);
-}
-
 void arc(const EXPERIMENT_RECORD& e, float radius, const CAKE_REGION& r, int32_t& status) {
   if (!PG_INQ_OPEN(status)) return;
   if (!(e.x_pixel_size > 0.0f) || !(e.y_pixel_size > 0.0f)) return;
@@ -184,42 +157,8 @@ void edge_line(const EXPERIMENT_RECORD& e, const one_point& p, int32_t& status) 
   if (PG_INQ_OPEN(status)) GS_LINE(e.x_beam, e.y_beam, p.x, p.y, status);
 }
 
-void write_keys(const CAKE_REGION& r, int32_t& status) {
-  int return_code = 0;
-  IO_SET_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
-  IO_SET_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
-  IO_SET_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
-  IO_SET_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
-}
-
-void read_keys(CAKE_REGION& r, int32_t& status) {
-  int return_code = 0;
-  IO_INQ_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
-}
-
 void draw_region(bool redraw_previous, const EXPERIMENT_RECORD& e, const CAKE_REGION& r, int32_t& status) {
   TVO_DRAW_CAKE(redraw_previous, e, r.start_azimuth, r.end_azimuth, r.inner_limit, r.outer_limit, status);
-}
-
-void draw_menu(int32_t columns, int32_t& status) {
-  GS_SET_MENULAYOUT(FILL_DOWN_COLUMNS, columns, 12, 12, status);
-  const std::vector<std::string>& items = cake_menu_items();
-  const auto n = static_cast<int32_t>(items.size());
-  GS_FMENU(1, 0, {}, n, n, items, status);
-}
-
-void aspect_question(bool& redraw_image, int32_t& status) {
-  bool keep = true;
-  GS_INQ_IASPECT(keep, status);
-  bool answer = keep;
-  GS_INPL(true, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY",
-          static_cast<int32_t>(kAspectInfo.size()), kAspectInfo, 1, {"Enter \"YES\" on \"NO\""}, answer, status);
-  if (status != STATUS_GOOD) return;
-  redraw_image = answer != keep;
-  if (redraw_image) GS_SET_IASPECT(answer, status);
 }
 
 }  // namespace
@@ -309,7 +248,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
   // the values are asked.
   const bool window = PG_INQ_OPEN(status);
   if (window) {
-    clip_to_display(status);
+    cake_clip_to_display(status);
     PG_CLIP(true, status);
     GS_MARK(experiment.x_beam, experiment.y_beam, 4.0f, status);
     PG_CLIP(false, status);
@@ -331,7 +270,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
     inner_limit = r.inner_limit;
     outer_limit = r.outer_limit;
   };
-  if (window) outline_style(status);
+  if (window) cake_outline_style(status);
 
   rubber_band(true, experiment, status);
   const one_point start = ask_limit(limit::start, data, status);
@@ -382,7 +321,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
   arc(experiment, r.outer_limit, r, status);
   draw_region(false, experiment, r, status);
   give_back();
-  write_keys(r, status);
+  cake_write_keys(r, status);
 }
 
 void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
@@ -395,19 +334,16 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
     if (check != STATUS_GOOD) {
       status_fail(status, TVO_BASE + check, kPosition);
       int32_t s = STATUS_GOOD;
-      write_keys(region, s);
+      cake_write_keys(region, s);
       return;
     }
   }
-  int32_t format = 0;
-  float width = 0.0f;
-  float height = 0.0f;
-  GS_INQ_WINDOWFORMAT(format, width, height, status);
+  const int32_t columns = cake_first_menu_columns(status);
   GS_MPLOT(*record_pointers().current_data, status);
 
   bool outline = false;
   if (state.cake_first_entry) {
-    read_keys(region, status);
+    cake_read_keys(region, status);
     TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
                  region.end_azimuth, region.inner_limit, region.outer_limit, status);
     if (status == STATUS_USER_ESCAPE) {
@@ -422,132 +358,70 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
     outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
     if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
   }
-  draw_menu(height > 0.0f && width / height > 1.2f ? 1 : 4, status);
+  cake_draw_menu(cake_menu_items(), columns, status);
 
-  const std::vector<std::string>& items = cake_menu_items();
-  for (;;) {
+  cake_menu_view view;
+  view.items = cake_menu_items();
+  view.help = cake_menu_help();
+  view.draw_outline = [&](int32_t& s) { draw_region(false, *record_pointers().current_experiment, region, s); };
+  view.choose = [&](const menu_input& in, bool& redraw_image, bool&, bool& outline_shown, int32_t& s) {
     IMAGE_RECORD& data = *record_pointers().current_data;
     EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    bool redraw_image = true;
-    bool redraw_menu = true;
-    menu_input in = wait_for_choice(items, 2, status);
     const std::string& c = in.command;
-    bool leave = false;
     // A limit given in a menu item: the outline again and the menu.
     auto single_limit = [&](limit which) {
-      if (which == limit::start || which == limit::end) rubber_band(true, experiment, status);
-      const one_point p = ask_limit(which, data, status);
+      if (which == limit::start || which == limit::end) rubber_band(true, experiment, s);
+      const one_point p = ask_limit(which, data, s);
       if (which == limit::start || which == limit::end) {
-        int32_t s = STATUS_GOOD;
-        rubber_band(false, experiment, s);
+        int32_t off = STATUS_GOOD;
+        rubber_band(false, experiment, off);
       }
-      if (status == STATUS_USER_ESCAPE) {
-        IO_STATUS_RESET(status);
-        if (which == limit::inner) draw_region(true, experiment, region, status);
+      if (s == STATUS_USER_ESCAPE) {
+        IO_STATUS_RESET(s);
+        if (which == limit::inner) draw_region(true, experiment, region, s);
         redraw_image = false;
-        return true;
+        return cake_choice::handled;
       }
-      if (status != STATUS_GOOD) return false;
+      if (s != STATUS_GOOD) return cake_choice::abandon;
       set_limit(which, p, experiment, region);
-      draw_region(true, experiment, region, status);
+      draw_region(true, experiment, region, s);
       redraw_image = false;
-      outline = true;
-      return true;
+      outline_shown = true;
+      return cake_choice::handled;
     };
-
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_image = false;
-      redraw_menu = false;
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "null") {
-      redraw_image = false;
-      redraw_menu = false;
-    } else if (c == "EXIT") {
-      redraw_image = false;
-      redraw_menu = false;
-      leave = true;
-    } else if (c == "?") {
-      const auto n = static_cast<int32_t>(cake_menu_help().size());
-      GS_MESSAGE(n, n, cake_menu_help(), status);
-    } else if (c == "HELP") {
-      TVO_CAKE_WELCOME_TEXT(graphical, status);
-    } else if (c == "BEAM CENTRE") {
+    if (c == "BEAM CENTRE") {
       int32_t method = 0;
       float radius1 = 0.0f;
       float radius2 = 0.0f;
       float angle = 0.0f;
       float error = 0.0f;
-      TVO_BEAMCENTRE(true, data, true, method, experiment, radius1, radius2, angle, error, status);
-      draw_region(true, experiment, region, status);
+      TVO_BEAMCENTRE(true, data, true, method, experiment, radius1, radius2, angle, error, s);
+      draw_region(true, experiment, region, s);
       redraw_image = false;
-      outline = true;
+      outline_shown = true;
     } else if (c == "INTEGRATE") {
       int32_t not_done = 0;
       TVO_CAL_CAKE(data, experiment, lorentz_type, region.start_azimuth, region.end_azimuth, region.inner_limit,
                    region.outer_limit, *record_pointers().memory_data, *record_pointers().memory_experiment,
-                   not_done, status);
-      if (status == STATUS_GOOD && not_done == 0) {
-        TVO_SWAP_POINTERS(status);
-        outline = false;
+                   not_done, s);
+      if (s == STATUS_GOOD && not_done == 0) {
+        TVO_SWAP_POINTERS(s);
+        outline_shown = false;
       }
     } else if (c == "END AZIMUTH") {
-      if (!single_limit(limit::end)) return;
+      return single_limit(limit::end);
     } else if (c == "START AZIMUTH") {
-      if (!single_limit(limit::start)) return;
+      return single_limit(limit::start);
     } else if (c == "INNER RADIUS") {
-      if (!single_limit(limit::inner)) return;
+      return single_limit(limit::inner);
     } else if (c == "OUTER RADIUS") {
-      if (!single_limit(limit::outer)) return;
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-      outline = !outline;
-    } else if (c == "FULL") {
-      if (data.defined) GS_IMAGE_FULL(data, status);
-    } else if (c == "UN-ZOOM") {
-      if (data.defined) GS_INP_UNZOOM(data, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, in.x, in.y, status);
-      redraw_image = false;
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      if (outline) draw_region(false, experiment, region, status);
-      redraw_image = false;
-    } else if (c == "ASPECT RATIO") {
-      aspect_question(redraw_image, status);
+      return single_limit(limit::outer);
+    } else {
+      return cake_choice::not_handled;
     }
-
-    if (status == STATUS_GOOD && !leave) {
-      IMAGE_RECORD& shown = *record_pointers().current_data;
-      if (redraw_image) {
-        if (shown.defined) {
-          GS_MPLOT(shown, status);
-          if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
-        } else {
-          GS_FPROMPT(10, 10, kNoData, status);
-        }
-      }
-      if (redraw_menu) draw_menu(4, status);
-    }
-    // The end of the input cannot be answered any more: it is taken as
-    // "EXIT".
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      if (stdin_at_end()) leave = true;
-      IO_STATUS_RESET(status);
-    }
-    if (status != STATUS_GOOD || leave) break;
-  }
-  if (!graphical) {
-    int32_t s = STATUS_GOOD;
-    GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);
-    GS_UPDATE(s);
-  }
+    return cake_choice::handled;
+  };
+  if (!cake_menu_loop(graphical, outline, view, status)) return;
   int32_t s = STATUS_GOOD;
-  write_keys(region, s);
+  cake_write_keys(region, s);
 }

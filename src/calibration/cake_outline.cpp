@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calibration/cake_menu_loop.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
 #include "dialogue/database.h"
@@ -18,8 +19,6 @@ namespace {
 using namespace talvo;
 
 constexpr int32_t kArcSegments = 100;
-
-void outline_style(int32_t& status) { GS_LINESTYLE(1, 1.0f, 15, status); }
 
 // The edges and arcs of one outline (step 2 and steps 4 to 7 of a draw).
 void draw_outline(const CAKE_OUTLINE& o, int32_t& status) {
@@ -65,16 +64,11 @@ void TVO_DRAW_CAKE(bool redraw_previous, const EXPERIMENT_RECORD& experiment, fl
                         experiment.x_pixel_size, experiment.y_pixel_size, experiment.x_beam, experiment.y_beam};
     return;
   }
-  float x_min = 0.0f;
-  float y_min = 0.0f;
-  float x_max = 0.0f;
-  float y_max = 0.0f;
-  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
-  if (x_max > x_min && y_max > y_min) PG_CLIPWINDOW(x_min, y_min, x_max, y_max, status);
+  cake_clip_to_display(status);
   PG_CLIP(true, status);
 
   if (redraw_previous && kept.kept) {
-    outline_style(status);
+    cake_outline_style(status);
     draw_outline(kept, status);
   }
   kept.kept = true;
@@ -84,7 +78,7 @@ void TVO_DRAW_CAKE(bool redraw_previous, const EXPERIMENT_RECORD& experiment, fl
   kept.x_beam = experiment.x_beam;
   kept.y_beam = experiment.y_beam;
   GS_MARK(experiment.x_beam, experiment.y_beam, 4.0f, status);
-  outline_style(status);
+  cake_outline_style(status);
   draw_outline(kept, status);
   PG_CLIP(false, status);
 }
@@ -92,10 +86,6 @@ void TVO_DRAW_CAKE(bool redraw_previous, const EXPERIMENT_RECORD& experiment, fl
 void TVO_DRAW_CAKE_CMD(const EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_DRAW_CAKE_CMD V0.2")) return;
   CAKE_REGION r;
-  int return_code = 0;
-  IO_INQ_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
-  IO_INQ_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
+  cake_read_keys(r, status);
   TVO_DRAW_CAKE(false, experiment, r.start_azimuth, r.end_azimuth, r.inner_limit, r.outer_limit, status);
 }

@@ -152,6 +152,18 @@ struct calibration_state_block {
   CAKE_OUTLINE cake_outline;
   // ---- end of cake ----
 
+  // ---- KR19 cake ----
+  // The region of the KR19 cake menu over a polar image, the first and
+  // last row of its outline rectangle, its first-entry flag, and its
+  // transform's kept values (apart from the cake menu's; only the keys are
+  // shared).
+  CAKE_REGION kr19_cake_region;
+  float kr19_outline_start_row = 0.0f;
+  float kr19_outline_end_row = 0.0f;
+  bool kr19_cake_first_entry = true;
+  CAKE_TRANSFORM_SETTINGS kr19_cake_transform;
+  // ---- end of KR19 cake ----
+
   // ---- Powder diffraction interface ----
   // 1 applies the geometrical correction to scans and cakes, 0 does not.
   int32_t powder_lorentz_type = 1;

@@ -5,11 +5,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "calibration/kr19_cake_menu.h"
 #include "calibration/kr19_calibrant_command.h"
 #include "calibration/kr19_cartesian.h"
 #include "calibration/kr19_input.h"
 #include "calibration/powder_help_text.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "fileio/commands/gui_input.h"
@@ -175,7 +175,7 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
     } else if (c == "?") {
       GS_MESSAGE(20, 20, kr19_help(), status);
     } else if (c == "CAKE") {
-      TVO_NOT_YET("The KR19 cake menu (TVO_KR19_CAKE, cake re-binning of polar images)");
+      TVO_KR19_CAKE(true, state.start_azimuth, state.end_azimuth, state.lorentz_type, status);
       redraw_image = false;
     } else if (c == "CALIBRANT") {
       TVO_KR19_CALIBRANT3(true, data, state.start_azimuth, state.end_azimuth, experiment, status);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <thread>
 
+#include "dialogue/before_wait.h"
 #include "dialogue/dialogue_state.h"
 
 namespace talvo {
@@ -143,6 +144,7 @@ void IO_TIMESC(int& hour, int& minute, int& second, int64_t& ticks, int64_t& tic
 }
 
 void IO_SLEEP_C(int64_t milliseconds) {
+  talvo::before_wait();
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

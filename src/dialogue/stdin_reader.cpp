@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "dialogue/before_wait.h"
+
 namespace talvo {
 
 namespace {
@@ -19,8 +21,10 @@ StdinReader g_reader;
 bool stdin_read_line(std::string& line) {
   line.clear();
   if (g_reader.at_end) return false;
-  // Whatever the program wrote is shown before it waits for the user.
+  // Whatever the program wrote or drew is shown before it waits for the
+  // user.
   std::fflush(stdout);
+  before_wait();
   std::istream& in = g_reader.in ? *g_reader.in : std::cin;
   if (!std::getline(in, line)) {
     // A last line without its line end still counts as a line.

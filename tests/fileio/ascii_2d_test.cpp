@@ -6,6 +6,7 @@
 #include "dialogue/status.h"
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
+#include "gui_script.h"
 
 namespace talvo::test {
 namespace {
@@ -176,6 +177,54 @@ TEST_F(Ascii2d, GraphicalOutputGoesToTheChosenFile) {
   FIO_OUT_2DASCII(true, "/data/image_9.tif", r, EXPERIMENT_RECORD{}, rc, status);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, 1);
+}
+
+// The graphical input opens the given file at once and asks in the
+// graphics window; an escape at a question, or a file that cannot be
+// opened, leaves the record as it was.
+TEST_F(Ascii2d, GraphicalQuestions) {
+  const std::string file = path("g.asc");
+  write_text(file, "title\n1 2 3\n4 5 6 7\n");
+  IMAGE_RECORD r = make_record(2, 3, false);
+  const IMAGE_RECORD before = r;
+  std::string text;
+  auto read_graphical = [&](std::string name, const std::string& answers) {
+    input(answers);
+    ConsoleCapture out;
+    int32_t rc = -9;
+    FIO_IN_2DASCII(true, name, rc, r, status);
+    text = out.text();
+    return rc;
+  };
+  {
+    GuiScript boxes;
+    EXPECT_EQ(read_graphical(file, "3\n2\n\\\n"), 1);
+    EXPECT_EQ(status, STATUS_USER_ESCAPE);
+    EXPECT_EQ(r.data, before.data);
+    // Three values a row but two columns in the array: the box, and the
+    // third value of each row dropped.
+    EXPECT_EQ(boxes.warnings,
+              (std::vector<std::vector<std::string>>{{"Internal dimensions are too small to input all of the data"}}));
+  }
+  status = STATUS_GOOD;
+  {
+    GuiScript boxes;
+    EXPECT_EQ(read_graphical(file, "\n\n1\n"), 0);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_NE(text.find("NUMBER OF LINES TO IGNORE (See text window)"), std::string::npos) << text;
+    EXPECT_EQ(r.data, (std::vector<float>{1, 2, 4, 5, before.data[4], before.data[5]}));
+    EXPECT_EQ(r.size.x, 2);
+    EXPECT_EQ(r.size.y, 2);
+    EXPECT_EQ(r.title, file);
+  }
+  {
+    GuiScript boxes;
+    const IMAGE_RECORD read = r;
+    EXPECT_EQ(read_graphical(path("missing.asc"), ""), -1);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(boxes.warnings, (std::vector<std::vector<std::string>>{{"Problem occurred opening file"}}));
+    EXPECT_EQ(r.data, read.data);
+  }
 }
 
 }  // namespace

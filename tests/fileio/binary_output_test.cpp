@@ -8,6 +8,7 @@
 #include "dialogue/status.h"
 #include "fileio/detector/binary_input.h"
 #include "fileio_fixture.h"
+#include "gui_script.h"
 
 namespace talvo::test {
 namespace {
@@ -203,6 +204,73 @@ TEST_F(BinaryOutput, RefusedArgumentsAndEscape) {
   write(r, 2, false, path("never.bin") + "\n", rc);  // input ends: escape
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_FALSE(std::filesystem::exists(path("never.bin")));
+}
+
+}  // namespace
+}  // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+// The graphical form: the file proposed from the input's name in the
+// current folder, the data's range proposed for the scaling, the header
+// file always written; a "CANCEL" writes nothing and keeps the last name.
+class BinaryForm : public BinaryOutput {
+ protected:
+  std::string write_graphical(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    const WorkingFolder here(dir_);
+    ConsoleCapture out;
+    FIO_OUT_BINARY(true, "/data/image_9.tif", r, EXPERIMENT_RECORD{}, true, 2, rc, status);
+    return out.text();
+  }
+};
+
+TEST_F(BinaryForm, DefaultsWriteTheRegionWithItsHeaderFile) {
+  GuiScript boxes;
+  int32_t rc = -9;
+  // "BIG ENDIAN" toggles the kept choice (big endian) to little endian.
+  const std::string text = write_graphical(region_3x2({0, 1, 2, 3, 4, 65535}), "BIG ENDIAN\nO.K.\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("INFO: Data minimum value =   0.000000\n"
+                      "INFO: Data maximum value =   65535.00\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(read_file(path("image_9.bin")), (Bytes{0, 0, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 0xFF, 0xFF, 0, 0}));
+  EXPECT_NE(text_of(path("image_9.bin.info")).find("(unsigned)"), std::string::npos);
+  EXPECT_TRUE(boxes.warnings.empty());
+  EXPECT_EQ(fileio_state().binary_output.file_name, "image_9.bin");
+  EXPECT_FALSE(fileio_state().binary_output.big_endian);
+}
+
+// Equal limits are refused: the form comes back with the range proposed
+// anew and the other edited values kept.
+TEST_F(BinaryForm, InvalidRangeShowsTheFormAgain) {
+  GuiScript boxes;
+  int32_t rc = -9;
+  const std::string text = write_graphical(region_3x2({0, 1, 2, 3, 4, 65535}),
+                                           "RECORD LEN.\n12\nLOWER RANGE\n7\nUPPER RANGE\n7\nO.K.\nO.K.\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(boxes.warnings, (std::vector<std::vector<std::string>>{{"THE SCALING RANGE IS INVALID"}}));
+  std::size_t shown = 0;
+  for (std::size_t at = 0; (at = text.find("INFO: Data maximum value =", at)) != std::string::npos; ++at) ++shown;
+  EXPECT_EQ(shown, 2u);
+  // Records of 12 bytes, each row padded with zeros; big endian.
+  EXPECT_EQ(read_file(path("image_9.bin")),
+            (Bytes{0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 4, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(BinaryForm, CancelWritesNothing) {
+  GuiScript boxes;
+  int32_t rc = -9;
+  write_graphical(region_3x2({0, 1, 2, 3, 4, 5}), "BIG ENDIAN\nCANCEL\n", rc);
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_EQ(rc, -1);
+  EXPECT_FALSE(std::filesystem::exists(path("image_9.bin")));
+  EXPECT_EQ(fileio_state().binary_output.file_name, "talvo.bin");
+  EXPECT_TRUE(fileio_state().binary_output.big_endian);
 }
 
 }  // namespace

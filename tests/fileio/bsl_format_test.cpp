@@ -182,5 +182,36 @@ TEST_F(Bsl, GraphicalOutputProposesAHeaderNameFromTheInput) {
   EXPECT_EQ(rc, 1);
 }
 
+// The graphical input asks for the data set and the image in the graphics
+// window; an escape there leaves the record as it was.
+TEST_F(Bsl, GraphicalChoiceOfDataSetAndImage) {
+  make_files();
+  std::string name = path("B01000.BSL");
+  int32_t rc = -9;
+  IMAGE_RECORD in = blank_record(4, 4);
+  input("2\n1\n");
+  {
+    ConsoleCapture out;
+    FIO_IN_BSL(true, name, rc, in, status);
+    ASSERT_EQ(status, STATUS_GOOD) << out.text();
+    EXPECT_NE(out.text().find("DATA-SET (\"MEMORY\") NUMBER (Range: 1 to 3)"), std::string::npos) << out.text();
+  }
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(in.data[in.index(1, 1)], -1.0f);
+  EXPECT_EQ(in.data[in.index(2, 2)], 32767.0f);
+
+  IMAGE_RECORD again = blank_record(4, 4);
+  const IMAGE_RECORD before = again;
+  input("1\n\\\n");
+  {
+    ConsoleCapture quiet;
+    FIO_IN_BSL(true, name, rc, again, status);
+  }
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(again.data, before.data);
+  EXPECT_EQ(again.title, "Old title");
+}
+
 }  // namespace
 }  // namespace talvo::test

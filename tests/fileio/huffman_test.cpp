@@ -11,6 +11,7 @@
 #include "fileio/stream/bit_packer.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
+#include "support/chosen_file.h"
 
 namespace talvo::test {
 namespace {
@@ -426,6 +427,54 @@ TEST_F(Huffman, OutputAndKeptCode) {
   text = output(bad, "", rc);
   EXPECT_EQ(status, FIO_BASE + 6);
   EXPECT_FALSE(has(text, "TEST PURPOSES"));
+}
+
+// The graphical output offers the input's name with ".huf" in the current
+// folder; "NO" opens the file selection, whose cancel writes nothing; the
+// predictor and mode are asked in the graphics window.
+TEST_F(Huffman, GraphicalChoiceOfTheFile) {
+  IMAGE_RECORD r = make_record(5, 4, false);
+  for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(100 + (i * 3) % 7);
+  int32_t rc = -9;
+  struct Case {
+    std::string chosen;  // empty: the selection is cancelled
+    bool use_offered;
+    const char* answers;
+    std::string written;
+    int32_t predictor;
+  };
+  const Case cases[] = {
+      {"unused", true, "3\n0\n", "image_9.huf", 3},
+      {path("picked.huf"), false, "4\n0\n", path("picked.huf"), 4},
+      {"", false, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ChosenFile choice(c.chosen, c.use_offered);
+    input(c.answers);
+    {
+      const WorkingFolder here(dir_);
+      ConsoleCapture out;
+      FIO_OUT_HUFFMAN(true, "/data/image_9.tif", r, rc, status);
+      EXPECT_EQ(status, STATUS_GOOD) << out.text();
+      if (!c.written.empty()) {
+        EXPECT_NE(out.text().find("PREDICTOR ALGORITHM TO APPLY (Range: 1 to 4)"), std::string::npos) << out.text();
+      }
+    }
+    EXPECT_EQ(choice.question, std::vector<std::string>{"USE image_9.huf"});
+    if (c.written.empty()) {
+      EXPECT_EQ(rc, 1);
+      EXPECT_EQ(choice.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "HUFFMAN CODING"}));
+      continue;
+    }
+    EXPECT_EQ(rc, 0);
+    huffman_file f;
+    ASSERT_TRUE(decode(read_file((dir_ / c.written).string()), f));
+    EXPECT_EQ(f.predictor, c.predictor);
+    EXPECT_EQ(f.values.size(), 20u);
+    std::filesystem::remove(dir_ / c.written);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 0);
 }
 
 }  // namespace

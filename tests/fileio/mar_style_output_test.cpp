@@ -6,6 +6,7 @@
 
 #include "dialogue/status.h"
 #include "fileio_fixture.h"
+#include "gui_script.h"
 
 namespace talvo::test {
 namespace {
@@ -91,6 +92,76 @@ TEST_F(MarOutput, RecordTooShortForHeader) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, 1);
   EXPECT_TRUE(read_file(path("short.cor")).empty());
+}
+
+// An older, longer file of that name ends after the new records.
+TEST_F(MarOutput, LongerOlderFileIsCut) {
+  const std::string file = path("old.cor");
+  write_file(file, Bytes(2000, 0xAA));
+  int32_t rc = -9;
+  write(region_64x3(), file + "\n\nNO\n0\n131070\n", rc);
+  EXPECT_EQ(rc, 0);
+  const Bytes b = read_file(file);
+  ASSERT_EQ(b.size(), 4u * 128u);
+  EXPECT_EQ(int_at(b, 0), 64);
+  EXPECT_EQ(b.back(), 0u);
+}
+
+}  // namespace
+}  // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+// The graphical form: the file proposed from the input's name in the
+// current folder with ".cor", the scaling range and byte order set in the
+// form; a "CANCEL" writes nothing.
+class MarForm : public MarOutput {
+ protected:
+  std::string write_graphical(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
+    input(answers);
+    const WorkingFolder here(dir_);
+    ConsoleCapture out;
+    FIO_OUT_MAR(true, "/data/frame_2.img", r, rc, status);
+    return out.text();
+  }
+};
+
+TEST_F(MarForm, FormAnswersReachTheFile) {
+  GuiScript boxes;
+  int32_t rc = -9;
+  const std::string text =
+      write_graphical(region_64x3(), "BIG ENDIAN\nLOWER RANGE\n0\nUPPER RANGE\n131070\nO.K.\n", rc);
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("INFO: Data minimum value ="), std::string::npos) << text;
+  const Bytes b = read_file(path("frame_2.cor"));
+  ASSERT_EQ(b.size(), 4u * 128u);
+  EXPECT_EQ(int_at(b, 0), 64);
+  EXPECT_EQ(int_at(b, 4), 3);
+  // Column 1, then column 2, least significant byte first.
+  const std::vector<unsigned> expected = {2, 65535, 0, 500};
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_EQ(b[128 + 2 * k] + 256u * b[129 + 2 * k], expected[k]) << k;
+  EXPECT_TRUE(boxes.warnings.empty());
+  EXPECT_EQ(fileio_state().mar_output.file_name, "frame_2.cor");
+}
+
+TEST_F(MarForm, ShortRecordsAndCancel) {
+  GuiScript boxes;
+  int32_t rc = -9;
+  // A 50-wide region proposes records of 100 bytes: no room for the header.
+  write_graphical(make_record(50, 2, false), "O.K.\n", rc);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(read_file(path("frame_2.cor")).empty());
+  EXPECT_EQ(boxes.warnings, (std::vector<std::vector<std::string>>{{"ERROR IN WRITING OUTPUT FILE"}}));
+
+  std::filesystem::remove(path("frame_2.cor"));
+  write_graphical(region_64x3(), "RECORD LEN.\n200\nCANCEL\n", rc);
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  EXPECT_EQ(rc, -1);
+  EXPECT_FALSE(std::filesystem::exists(path("frame_2.cor")));
 }
 
 }  // namespace

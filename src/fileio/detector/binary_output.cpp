@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
+#include "fileio/detector/scaled_output_form.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -35,50 +36,67 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   IO_IMAGE_CHECK(data, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
   if (element_bytes != 2 && element_bytes != 4) return talvo::status_fail(status, talvo::FIO_BASE + 17, position);
-  (void)file_name;
 
   const int32_t nx = IO_REGION_NX(data.roi);
   const int32_t ny = IO_REGION_NY(data.roi);
   say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
   return_code = 0;
-  if (graphical) {
-    TVO_NOT_YET("Graphical form of the binary output (FIO_OUT_BINARY)");
-    return_code = 1;
-    return;
-  }
 
   auto& kept = talvo::fileio_state().binary_output;
-  const std::vector<std::string> limits = {"Must be within defined limits"};
-  std::string name = kept.file_name;
-  IO_INPSTRING(true, "BINARY FILE NAME", 1, {"Name of file to contain dump of data"}, 1, {"Unacceptable input"}, 111,
-               name, status);
-  if (status != talvo::STATUS_GOOD) return;
-  kept.file_name = name;
-  // A record holds at least one value.
+  // A record holds at least one value; by default one row of the region.
   const int64_t row_bytes = static_cast<int64_t>(element_bytes) * nx;
-  int32_t record_length = static_cast<int32_t>(std::min<int64_t>(row_bytes, 12000));
-  IO_INPI(true, element_bytes, 12000, true, "RECORD LENGTH (BYTES)", 1,
-          {"Length of fixed length records in file in bytes"}, 1, limits, record_length, status);
-  bool pad = false;
-  if (status == talvo::STATUS_GOOD && row_bytes < record_length) {
-    pad = true;
-    IO_INPL(true, false, true, true, "PAD RECORDS", 1, {"YES to pad records "}, 1, limits, pad, status);
+  talvo::scaled_output_choices chosen;
+  chosen.file_name = kept.file_name;
+  chosen.record_length = static_cast<int32_t>(std::min<int64_t>(row_bytes, 12000));
+  chosen.big_endian = kept.big_endian;
+  if (graphical) {
+    chosen.pad = true;
+    IO_OUTFILE(0, file_name, ".bin", "talvo.bin", chosen.file_name, status);
+    if (!talvo::scaled_output_form(data, true, element_bytes, chosen, status)) {
+      if (status == talvo::STATUS_USER_ESCAPE) return_code = -1;
+      return;
+    }
+  } else {
+    const std::vector<std::string> limits = {"Must be within defined limits"};
+    IO_INPSTRING(true, "BINARY FILE NAME", 1, {"Name of file to contain dump of data"}, 1, {"Unacceptable input"},
+                 111, chosen.file_name, status);
+    if (status != talvo::STATUS_GOOD) return;
+    kept.file_name = chosen.file_name;
+    IO_INPI(true, element_bytes, 12000, true, "RECORD LENGTH (BYTES)", 1,
+            {"Length of fixed length records in file in bytes"}, 1, limits, chosen.record_length, status);
+    chosen.pad = false;
+    if (status == talvo::STATUS_GOOD && row_bytes < chosen.record_length) {
+      chosen.pad = true;
+      IO_INPL(true, false, true, true, "PAD RECORDS", 1, {"YES to pad records "}, 1, limits, chosen.pad, status);
+    }
+    IO_INPI(true, 1, 100000, true, "FIRST RECORD FOR OUTPUT", 1,
+            {"Number of first record to write data from array"}, 1, limits, chosen.first_record, status);
+    IO_INPL(true, false, true, true, "BIG ENDIAN FORMAT INTEGERS", 1,
+            {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
+            chosen.big_endian, status);
+    if (status != talvo::STATUS_GOOD) return;
   }
-  int32_t first_record = 1;
-  IO_INPI(true, 1, 100000, true, "FIRST RECORD FOR OUTPUT", 1, {"Number of first record to write data from array"},
-          1, limits, first_record, status);
-  bool big_endian = kept.big_endian;
-  IO_INPL(true, false, true, true, "BIG ENDIAN FORMAT INTEGERS", 1,
-          {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
-          big_endian, status);
-  if (status != talvo::STATUS_GOOD) return;
-  kept.big_endian = big_endian;
+  kept.file_name = chosen.file_name;
+  kept.big_endian = chosen.big_endian;
+  const int32_t record_length = chosen.record_length;
+  const int32_t first_record = chosen.first_record;
+  const bool pad = chosen.pad;
+  const bool big_endian = chosen.big_endian;
+  // The keyboard's failures are written on the console, the graphical
+  // interface's shown in a warning box.
+  auto warn = [&](std::string_view console_text, std::string_view box_text) {
+    if (graphical)
+      talvo::macro_graphics().GS_FWARNING({std::string(box_text)}, status);
+    else
+      say(console_text);
+  };
 
   int rc = 0;
   std::string path;
-  IO_TRANS_PATH(name, rc, path, status);
+  IO_TRANS_PATH(chosen.file_name, rc, path, status);
   if (rc != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    warn("WARNING: Problem with file directory path (directory doesn't exist ?)",
+         "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)");
     return_code = rc;
     return;
   }
@@ -87,15 +105,17 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
-    say("WARNING: Error in opening file");
+    warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
     return_code = 1;
     return;
   }
-  float lowest = 0.0f;
-  float highest = 0.0f;
+  // The keyboard user is asked the scaling range while the values are
+  // written; the form has already set it.
+  float lowest = chosen.lowest;
+  float highest = chosen.highest;
   int32_t record = 1;
   int32_t retstat = 0;
-  FIO_UWRITE_RARRAY(true, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', element_bytes,
+  FIO_UWRITE_RARRAY(!graphical, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', element_bytes,
                     big_endian, pad, false, false, record, lowest, highest, retstat, status);
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0) {
@@ -107,6 +127,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   ::unlink(scratch_path.c_str());
   if (status != talvo::STATUS_GOOD) return;
   return_code = retstat == 0 ? 0 : 1;
+  if (graphical && retstat != 0) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
   if (header_file)
     FIO_OUT_HEADERFILE(path, data, experiment, lowest, highest, element_bytes, big_endian, element_bytes == 4,
                        record_length, first_record, pad, status);

@@ -11,7 +11,6 @@
 #include "dialogue/file_series.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -107,12 +106,12 @@ pass_result header_pass(int32_t unit, bool listing, int32_t chosen, int32_t& cou
 bool ask_number(bool gui, std::string_view prompt, std::string_view help, int32_t highest, int32_t& last,
                 int32_t& status) {
   int32_t value = last + 1 > highest ? 1 : last + 1;
-  if (gui) {
-    TVO_NOT_YET("Graphical choice of the BSL/OTOKO data set and image (FIO_IN_BSL)");
-  } else {
+  if (gui)
+    talvo::macro_graphics().GS_INPI(true, 1, highest, true, prompt, {std::string(help)}, {"Enter integer in range"},
+                                    value, status);
+  else
     IO_INPI(true, 1, highest, true, prompt, 1, {std::string(help)}, 1, {"Enter integer in range"}, value, status);
-    if (status != talvo::STATUS_GOOD) return false;
-  }
+  if (status != talvo::STATUS_GOOD) return false;
   last = value;
   return true;
 }

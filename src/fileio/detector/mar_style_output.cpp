@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "fileio/detector/scaled_output_form.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using talvo::say;
 
 }  // namespace
 
-void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IMAGE_RECORD& data,
+void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_RECORD& data,
                  int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_MAR V0.8";
   if (talvo::status_bad_on_entry(status, position)) return;
@@ -37,27 +38,45 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
   const int32_t nx = IO_REGION_NX(data.roi);
   const int32_t ny = IO_REGION_NY(data.roi);
   say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  auto& kept = talvo::fileio_state().mar_output;
+  talvo::scaled_output_choices chosen;
+  chosen.file_name = kept.file_name;
+  chosen.record_length = std::min(2 * nx, 12000);
+  chosen.big_endian = kept.big_endian;
   if (graphical) {
-    TVO_NOT_YET("Graphical form of the DENZO MAR output (FIO_OUT_MAR)");
-    return_code = 1;
-    return;
+    IO_OUTFILE(0, file_name, ".cor", "talvo.cor", chosen.file_name, status);
+    if (!talvo::scaled_output_form(data, false, 1, chosen, status)) {
+      if (status == talvo::STATUS_USER_ESCAPE) return_code = -1;
+      return;
+    }
+  } else {
+    IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain data for later input to DENZO"}, 1,
+                 {"Unacceptable input"}, 111, chosen.file_name, status);
+    IO_INPI(true, 1, 12000, true, "RECORD LENGTH (BYTES)", 1, {"Length of fixed length records in file in bytes"},
+            1, {"Must be within defined limits"}, chosen.record_length, status);
+    IO_INPL(false, false, false, true, "BIG ENDIAN FORMAT INTEGERS", 1,
+            {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
+            chosen.big_endian, status);
+    if (status != talvo::STATUS_GOOD) return;
   }
-  auto& st = talvo::fileio_state().mar_output;
-  IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain data for later input to DENZO"}, 1,
-               {"Unacceptable input"}, 111, st.file_name, status);
-  int32_t record_length = 2 * nx;
-  IO_INPI(true, 1, 12000, true, "RECORD LENGTH (BYTES)", 1, {"Length of fixed length records in file in bytes"},
-          1, {"Must be within defined limits"}, record_length, status);
-  IO_INPL(false, false, false, true, "BIG ENDIAN FORMAT INTEGERS", 1,
-          {"YES for big endian integer (Sun/HP/SG), NO for little endian (VAX, PC)"}, 1, {"Enter YES or NO"},
-          st.big_endian, status);
-  if (status != talvo::STATUS_GOOD) return;
+  kept.file_name = chosen.file_name;
+  kept.big_endian = chosen.big_endian;
+  const int32_t record_length = chosen.record_length;
+  // The keyboard's failures are written on the console, the graphical
+  // interface's shown in a warning box.
+  auto warn = [&](std::string_view console_text, std::string_view box_text) {
+    if (graphical)
+      talvo::macro_graphics().GS_FWARNING({std::string(box_text)}, status);
+    else
+      say(console_text);
+  };
 
   int rc = 0;
   std::string path;
-  IO_TRANS_PATH(st.file_name, rc, path, status);
+  IO_TRANS_PATH(chosen.file_name, rc, path, status);
   if (rc != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    warn("WARNING: Problem with file directory path (directory doesn't exist ?)",
+         "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)");
     return_code = rc;
     return;
   }
@@ -67,19 +86,21 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
   if (record_length < kHeaderBytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-      say("WARNING: Error in opening file");
+      warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
       return;
     }
     ::close(fd);
     say("WARNING: The record length is too short for the 124-byte header: nothing written");
+    if (graphical) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
     return;
   }
   // The records are gathered in a scratch file beside the output and then
-  // laid out in 4-byte units.
+  // laid out in 4-byte units; the file ends after the last record, so that
+  // nothing of a longer older file stays behind the image.
   const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
-    say("WARNING: Error in opening file");
+    warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
     return;
   }
   std::vector<unsigned char> header(static_cast<std::size_t>(record_length), 0);
@@ -88,18 +109,22 @@ void FIO_OUT_MAR(bool graphical, std::string_view /*file_name*/, const talvo::IM
   std::memcpy(header.data() + 100, "**-***-*** **:**:**.**  ", 24);
   scratch.write(1, header.data());
 
-  float lowest = 0.0f;
-  float highest = 65535.0f;
+  // The keyboard user is asked the scaling range while the values are
+  // written; the form has already set it.
+  float lowest = chosen.lowest;
+  float highest = chosen.highest;
   int32_t record = 2;
   int32_t retstat = 1;
   if (!scratch.write_failed()) {
-    FIO_UWRITE_RARRAY(true, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', 2, st.big_endian,
-                      false, true, false, record, lowest, highest, retstat, status);
+    FIO_UWRITE_RARRAY(!graphical, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', 2,
+                      chosen.big_endian, false, true, false, record, lowest, highest, retstat, status);
   }
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0 && scratch_good &&
-      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, false)) {
+      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, true)) {
     return_code = 0;
   }
   ::unlink(scratch_path.c_str());
+  if (graphical && return_code != 0 && status == talvo::STATUS_GOOD)
+    talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
 }

@@ -7,7 +7,6 @@
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -15,7 +14,9 @@
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/native/huffman_coder.h"
+#include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ uint16_t sixteen_bits(float value) {
 
 }  // namespace
 
-void FIO_OUT_HUFFMAN(bool graphical, std::string_view /*input_file_name*/, const talvo::IMAGE_RECORD& data,
+void FIO_OUT_HUFFMAN(bool graphical, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                      int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_OUT_HUFFMAN V0.3";
   return_code = 1;
@@ -75,14 +76,23 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view /*input_file_name*/, const
   }
 
   talvo::huffman_state_block& kept = talvo::fileio_state().huffman;
-  if (graphical) {
-    TVO_NOT_YET("Graphical choice of the output file");
-    return;
-  }
   std::string name = kept.file_name;
-  IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1,
-               {"Name of file to contain output data"}, 11, name, status);
-  if (status != STATUS_GOOD) return;
+  if (graphical) {
+    // The input's name with the extension ".huf" is offered; "NO" opens the
+    // file selection.
+    IO_OUTFILE(0, input_file_name, ".huf", "test.huf", name, status);
+    if (!talvo::choose_output_name("USE ", "is the default file for output in TALVO format.",
+                                   {"SELECT OUTPUT FILE FOR", "HUFFMAN CODING"},
+                                   {"Use the file selection tool to select a directory",
+                                    "and an output file to contain the data, storage in",
+                                    "compressed form. Normally such a file ends", "with the extension \".huf\"."},
+                                   name, status))
+      return;
+  } else {
+    IO_INPSTRING(true, "OUTPUT FILE NAME", 1, {"Name of file to contain output data"}, 1,
+                 {"Name of file to contain output data"}, 11, name, status);
+    if (status != STATUS_GOOD) return;
+  }
   kept.file_name = name;
   int code = 0;
   std::string path;
@@ -94,12 +104,17 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view /*input_file_name*/, const
   }
 
   const PromptLines range_error = {"Enter integer value within given range"};
-  IO_INPI(true, 1, 4, true, "PREDICTOR ALGORITHM TO APPLY", static_cast<int>(kPredictorHelp.size()),
-          kPredictorHelp, 1, range_error, kept.predictor, status);
-  IO_INPI(true, 0, 1, true, "MODE OF OPERATION", 2,
-          {"Enter mode of operation: 0 = Calculate probabilities and Huffman code",
-           "                         1 = Use existing Huffman code (must exist)"},
-          1, range_error, kept.mode, status);
+  const PromptLines mode_help = {"Enter mode of operation: 0 = Calculate probabilities and Huffman code",
+                                 "                         1 = Use existing Huffman code (must exist)"};
+  if (graphical) {
+    talvo::MacroGraphics& g = talvo::macro_graphics();
+    g.GS_INPI(true, 1, 4, true, "PREDICTOR ALGORITHM TO APPLY", kPredictorHelp, range_error, kept.predictor, status);
+    g.GS_INPI(true, 0, 1, true, "MODE OF OPERATION", mode_help, range_error, kept.mode, status);
+  } else {
+    IO_INPI(true, 1, 4, true, "PREDICTOR ALGORITHM TO APPLY", static_cast<int>(kPredictorHelp.size()),
+            kPredictorHelp, 1, range_error, kept.predictor, status);
+    IO_INPI(true, 0, 1, true, "MODE OF OPERATION", 2, mode_help, 1, range_error, kept.mode, status);
+  }
   if (status != STATUS_GOOD) return;
   if (kept.mode == 1 && kept.lengths.empty()) {
     say("WARNING: No Huffman code exists yet: use mode 0 first");

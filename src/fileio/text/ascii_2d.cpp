@@ -7,7 +7,6 @@
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
@@ -45,35 +44,53 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::image_record_refused(data, status, position)) return;
   return_code = 1;
-  if (graphical) {
-    TVO_NOT_YET("Graphical questions of the 2-D ASCII input (FIO_IN_2DASCII)");
-    return;
-  }
+  talvo::MacroGraphics& g = talvo::macro_graphics();
+  // The keyboard asks for the file's name; the graphical input has chosen it.
   int rc = 0;
-  IO_OPEN_ASCIIFILE(true, "READ", kTextUnit, file_name, rc, status);
+  IO_OPEN_ASCIIFILE(!graphical, "READ", kTextUnit, file_name, rc, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     say("WARNING: File could not be opened successfully");
+    if (graphical && status == talvo::STATUS_GOOD) {
+      g.GS_FWARNING({"Problem occurred opening file"}, status);
+      // The box has told the user: the graphical input adds no message.
+      return_code = -1;
+    }
     return;
   }
   const talvo::text_unit_closer closer(kTextUnit);
+  // The questions go to the console or to the graphics window.
+  auto ask = [&](std::string_view prompt, int32_t lower, int32_t upper, std::string_view help,
+                 std::string_view error, int32_t& value) {
+    const std::vector<std::string> help_lines{std::string(help)};
+    const std::vector<std::string> error_lines{std::string(error)};
+    if (graphical)
+      g.GS_INPI(true, lower, upper, true, prompt, help_lines, error_lines, value, status);
+    else
+      IO_INPI(true, lower, upper, true, prompt, 1, help_lines, 1, error_lines, value, status);
+  };
   auto& st = talvo::fileio_state().ascii_2d;
   int32_t nx = st.x_elements;
   int32_t ny = st.y_elements;
-  IO_INPI(true, 1, 10000000, true, "X NUMBER PIXELS", 1, {"Number of data elements horizontally in each line of data"},
-          1, {"Enter integer in range"}, nx, status);
-  IO_INPI(true, 1, 10000000, true, "Y NUMBER PIXELS", 1, {"Number of data elements vertically (number of lines)"}, 1,
-          {"Enter integer in range"}, ny, status);
+  ask("X NUMBER PIXELS", 1, 10000000, "Number of data elements horizontally in each line of data",
+      "Enter integer in range", nx);
+  ask("Y NUMBER PIXELS", 1, 10000000, "Number of data elements vertically (number of lines)", "Enter integer in range",
+      ny);
   if (status != talvo::STATUS_GOOD) return;
   st.x_elements = nx;
   st.y_elements = ny;
-  if (nx > data.dim.x || ny > data.dim.y) say("WARNING: Internal dimensions are too small to input all of the data");
+  if (nx > data.dim.x || ny > data.dim.y) {
+    if (graphical)
+      g.GS_FWARNING({"Internal dimensions are too small to input all of the data"}, status);
+    else
+      say("WARNING: Internal dimensions are too small to input all of the data");
+  }
   if (!talvo::show_sample_and_rewind(kTextUnit, kLineLength)) {
     say("WARNING: File could not be opened successfully");
     return;
   }
   int32_t skip = st.lines_to_ignore;
-  IO_INPI(true, 0, 1000, true, "NUMBER OF LINES TO IGNORE", 1, {"Number of lines at the start of the file to ignore"},
-          1, {"Enter integer in given range"}, skip, status);
+  ask(graphical ? "NUMBER OF LINES TO IGNORE (See text window)" : "NUMBER OF LINES TO IGNORE", 0, 1000,
+      "Number of lines at the start of the file to ignore", "Enter integer in given range", skip);
   if (status != talvo::STATUS_GOOD) return;
   st.lines_to_ignore = skip;
 

@@ -10,8 +10,11 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 
-// return_code 0 read; 1 not opened, escaped, or the file holds fewer
-// numbers than asked for (the data record then stays as it was).
+// graphical: the file is opened at once and the questions are asked in the
+// graphics window. return_code 0 read; 1 not opened, escaped, or the file
+// holds fewer numbers than asked for; -1 when the graphical input could not
+// open the file (after its warning box). The data record stays as it was
+// unless the read succeeds.
 void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                     int32_t& status);
 

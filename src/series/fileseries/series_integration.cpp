@@ -7,7 +7,6 @@
 #include "calibration/integration_form.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
 #include "distortion/spline_file.h"
@@ -100,10 +99,6 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
   using namespace talvo;
   if (status_bad_on_entry(status, kPosition)) return;
   if (!series_entry_checked(current, kPosition, status)) return;
-  if (kr19) {
-    TVO_NOT_YET("The KR19 integration of a file series (TVO_CAL2_KR19CAKE, calibration and integration)");
-    return;
-  }
   MacroGraphics& g = macro_graphics();
   fileseries_state_block& kept = fileseries_state();
 
@@ -114,6 +109,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
   if (defined != 0 || status != STATUS_GOOD) return;
   series_integration_setup setup;
   setup.geometry = memory_experiment;
+  setup.kr19 = kr19;
 
   // Corrections.
   fetch_settings(kept, status);
@@ -184,7 +180,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     float maximum_2theta = 0.0f;
     float bin_width = 0.0f;
     float range_end = 0.0f;
-    TVO_INQ_INTEGRATE(false, kept.last_file_handled, current, memory, setup.geometry, 0.0f, setup.outer_limit,
+    TVO_INQ_INTEGRATE(kr19, kept.last_file_handled, current, memory, setup.geometry, 0.0f, setup.outer_limit,
                       kept.scan_type, kept.maximum_d, kept.conserve_intensity, kept.geometrical_correction,
                       maximum_2theta, setup.bins, setup.lorentz_type, bin_width, range_end, kept.save_parameters,
                       kept.parameters_file, kept.use_lut, kept.parallax, status);
@@ -281,7 +277,9 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     g.GS_FPROMPT({"INTEGRATING DATA"}, status);
     g.GS_UPDATE(status);
     IO_WRITE("INFO: Integrating data", status);
-    const IMAGE_RECORD& integrated = setup.spline != nullptr ? work.corrected : memory;
+    // The polar images are integrated as read and corrected in place: the
+    // distortion-corrected copy is not for them.
+    const IMAGE_RECORD& integrated = setup.spline != nullptr && !setup.kr19 ? work.corrected : memory;
     integrate_series_image(setup, integrated, work.scan, current_experiment, work.weights, status);
     if (status != STATUS_GOOD) break;
     show_profile(bins, work.scan.XAXIS.data(), work.scan.data.data(), name, work.scan.x_axis_label, status);

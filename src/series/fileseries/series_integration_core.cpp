@@ -5,6 +5,7 @@
 #include "calibration/integration_binning.h"
 #include "calibration/integration_direct.h"
 #include "calibration/integration_lut.h"
+#include "calibration/kr19_cake.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "distortion/spatial_correction.h"
@@ -86,11 +87,21 @@ void integrate_series_image(const series_integration_setup& setup, const IMAGE_R
                             EXPERIMENT_RECORD& scan_experiment, std::vector<float>& weights, int32_t& status) {
   if (status != STATUS_GOOD) return;
   float start = 0.0f;
-  const auto rebin = setup.use_lut ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
-  rebin(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, setup.geometry, 0.0f, 360.0f, 0.0f,
-        setup.outer_limit, setup.bins, 1, setup.lorentz_type, setup.parallax, setup.bins, 1, start, weights, scan,
-        scan_experiment, status);
-  if (status != STATUS_GOOD) return;
+  if (setup.kr19) {
+    // The rows of a polar image run once round the circle.
+    scan.size = DIM_RECORD{setup.bins, 1};
+    TVO_CAL2_KR19CAKE(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, 0.0f, REBIN_TWO_PI,
+                      setup.geometry, 0.0f, REBIN_TWO_PI, 0.0f, setup.outer_limit, setup.lorentz_type,
+                      setup.parallax, setup.bins, 1, scan, scan_experiment, start, weights, status);
+    if (status != STATUS_GOOD) return;
+    scan.mask_defined = false;
+  } else {
+    const auto rebin = setup.use_lut ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
+    rebin(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, setup.geometry, 0.0f, 360.0f, 0.0f,
+          setup.outer_limit, setup.bins, 1, setup.lorentz_type, setup.parallax, setup.bins, 1, start, weights, scan,
+          scan_experiment, status);
+    if (status != STATUS_GOOD) return;
+  }
   scan.defined = true;
   scan.size = DIM_RECORD{setup.bins, 1};
   IO_IMAGE_ROIFULL(scan, status);

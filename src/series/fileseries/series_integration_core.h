@@ -22,6 +22,9 @@ struct series_integration_setup {
   const DISTORTION_SPLINE* spline = nullptr;
 
   // Integration: the series geometry and the answers of the integration form.
+  // kr19: the images are KR19 polar images, each re-binned over the full
+  // circle of its rows.
+  bool kr19 = false;
   EXPERIMENT_RECORD geometry;
   int32_t scan_type = 1;
   float maximum_d = 20.0f;

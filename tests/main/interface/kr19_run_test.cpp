@@ -1,8 +1,13 @@
 // End-to-end runs of the KR19 LVP interface with menus typed ("-gmm
 // -com"): a flat polar image read from TIFF with its azimuth range, turned
 // into a Cartesian image; two raw images and a dark current stacked into a
-// composite or refused for want of rows; and the interface without data.
+// composite or refused for want of rows; two raw images of calibrant lines
+// made into a composite, calibrated and re-binned into a cake; and the
+// interface without data.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,99 @@ TEST_F(ProgramRun, Kr19RawImagesStackOrWarnWhenTheArraysAreTooSmall) {
   const Outcome small = run("-gmm -dim200x100 -com", raw);
   EXPECT_EQ(small.exit_code, 0) << text_of(small);
   EXPECT_EQ(count_containing(small.lines, "ARRAYS TOO SMALL FOR COMPOSITE IMAGE"), 1) << text_of(small);
+}
+
+// Calibrant lines of lanthanum hexaboride on polar images of 450 columns
+// and 90 rows: the detector starts 5 mm from the rotation axis, 80 mm from
+// the sample, with the beam on the axis and no tilt, so that each line
+// stands in one column at every azimuth.
+namespace lines {
+constexpr double kPixel = 100.0e-6;
+constexpr double kDistance = 0.08;
+constexpr double kOffset = 0.005;
+constexpr double kWavelength = 0.5e-10;
+const std::vector<double> kLaB6 = {4.15695,  2.939408, 2.400016, 2.078475, 1.859045, 1.697068, 1.469704, 1.38565,
+                                   1.314543, 1.253368, 1.200008, 1.110992, 1.039237, 1.008209, 0.9798025};
+
+// The column position of the line of a d-spacing (Angstroms).
+double column(double d) {
+  const double two_theta = 2.0 * std::asin(kWavelength / (2.0 * d * 1.0e-10));
+  return (kDistance * std::tan(two_theta) - kOffset) / kPixel;
+}
+
+// Keyboard commands that write a raw image (background 15 and the lines)
+// and a dark current of 5 as TIFF.
+std::string make_images() {
+  std::ostringstream s;
+  s << "CREATE DATA\n450\n90\nCADD\n15\n";
+  for (double d : kLaB6)
+    s << "GAUSSIAN\n" << column(d) << "\n45\n200\n0\n1.2\n1.0e6\n";
+  s << "OUTPUT DATA\nTIFF INTEGERS\nraw.tif\n\n\n\n";
+  s << "CREATE DATA\n450\n90\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\ndark.tif\n\n\n\nEXIT\nyes\n";
+  return s.str();
+}
+
+// The file of 2-D text the run wrote.
+std::vector<double> written_text(const fs::path& folder) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".asc") {
+      std::vector<double> values = powder::text_values(read_file(entry.path()));
+      fs::remove(entry.path());
+      return values;
+    }
+  return {};
+}
+}  // namespace lines
+
+TEST_F(ProgramRun, Kr19CompositeIsCalibratedAndItsCakeHoldsTheIntensityOfTheRegion) {
+  ASSERT_EQ(run("-nogr -dim450x180", lines::make_images()).exit_code, 0);
+  // FULL takes the region of interest over both halves.
+  const std::string composite = "KR19 LVP DATA REDUCTION\nINPUT RAW\n2\nraw.tif\nraw.tif\ndark.tif\nO.K.\nFULL\n";
+  const std::string output = "OUTPUT\n2-D ASCII\nYES\nNO\n";
+
+  // The composite alone: two images of 90 rows minus the dark current,
+  // once round the circle in 180 rows.
+  const Outcome first = run("-gmm -dim450x180 -com", composite + output + kLeave);
+  ASSERT_EQ(first.exit_code, 0) << text_of(first);
+  const std::vector<double> polar = lines::written_text(folder_);
+  ASSERT_EQ(polar.size(), 450u * 180u) << text_of(first);
+
+  // The calibration starts 2 mm and 0.3 mm off in distance and offset,
+  // from clicks on the first two lines, the wavelength held. The cake
+  // region: a full turn from the beam centre out to column 323, between
+  // lines 11 and 12; re-binned with the total intensity conserved, no
+  // geometrical correction and no polarisation correction.
+  std::ostringstream calibrate;
+  calibrate << "CALIBRANT\nLANTHANUM HEXABORIDE\nDISTANCE\n78\nDETECTOR OFFSET\n5.3\nBEAM X\n0\nBEAM Y\n0\n"
+            << "WAVELENGTH\n0.5\nX-PIXEL SIZE\n100\nAZ-PIXEL SIZE\n2\nREFINE WAVELENGTH\nNO\nO.K.\n"
+            << "1\n" << lines::column(lines::kLaB6[0]) << "\n45\n1\n" << lines::column(lines::kLaB6[1]) << "\n45\n";
+  const std::string cake = "CAKE\n0\n0\n0\n1\n323\n45\nINTEGRATE\nO.K.\nRADIAL BINS\n100\nAZIMUTH BINS\n30\n"
+                           "CONSERVE INT.\nYES\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nO.K.\nEXIT\n";
+  const Outcome r = run("-gmm -dim450x180 -com", composite + calibrate.str() + cake + output + kLeave);
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "INFO: Detector distance from all rings = "), 1) << text_of(r);
+  // The outer limit carries the refined offset (within a pixel of the true one).
+  EXPECT_NEAR(std::stod(stored("CAKE_OUTER_LIMIT")), 323.0 * lines::kPixel + lines::kOffset, lines::kPixel);
+  const std::vector<double> values = lines::written_text(folder_);
+  ASSERT_EQ(values.size(), 100u * 30u) << text_of(r);
+
+  // The cake holds what the composite holds out to column 323.
+  double region = 0.0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 323; ++x) region += polar[static_cast<std::size_t>(y * 450 + x)];
+  double total = 0.0;
+  for (double v : values) total += v;
+  EXPECT_NEAR(total, region, 0.003 * region) << text_of(r);
+
+  // Calibrated, each line is straight in the cake: the first line (about
+  // a quarter of the way out) peaks in the same radial bin in every row.
+  std::vector<int> peaks;
+  for (int row = 0; row < 30; ++row) {
+    const auto from = values.begin() + row * 100 + 15;
+    peaks.push_back(15 + static_cast<int>(std::max_element(from, from + 17) - from));
+  }
+  EXPECT_EQ(std::count(peaks.begin(), peaks.end(), peaks.front()), 30) << peaks.front();
 }
 
 TEST_F(ProgramRun, Kr19InterfaceWithoutDataRefusesTheCommandsOnData) {

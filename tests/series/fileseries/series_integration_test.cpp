@@ -1,7 +1,9 @@
 // INTEGRATE over a series: every image integrated with the first image's
 // geometry gives the scan that INTEGRATE gives for that image alone, one
 // scan file per image named after it, a row of zeros for a missing image;
-// and the corrections of each image, with the flat field divided out.
+// KR19 INTEGRATE gives each polar image the full-circle scan of the KR19
+// cake transform of that image alone; and the corrections of each image,
+// with the flat field divided out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "calibration/integration_binning.h"
 #include "calibration/integration_command.h"
+#include "calibration/kr19_cake_transform.h"
 #include "dialogue/database.h"
 #include "series/fileseries/series_integration.h"
 #include "series/fileseries/series_integration_core.h"
@@ -115,6 +119,82 @@ TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
     std::filesystem::remove_all(folder.root());
     std::filesystem::create_directories(folder.root());
   }
+}
+
+TEST_F(SeriesIntegration, Kr19IntegrateGivesEachPolarImageTheCakeOfItsFullCircle) {
+  // Polar images: 16 radial columns from 10 columns past the rotation axis
+  // (2-theta 5.7 to 14.6 degrees at 10 mm), 16 rows once round the circle.
+  EXPERIMENT_RECORD e = series_geometry();
+  e.x_beam = 0.0f;
+  e.y_beam = 0.0f;
+  e.detector_offset = 10.0f * e.x_pixel_size;
+  e.y_pixel_size = REBIN_TWO_PI / 16.0f;
+  const float outer = std::tan(16.0f * REBIN_PI / 180.0f) * e.sample_distance;
+
+  // Each image alone: one full-turn azimuth bin of 16 2-theta bins (as many
+  // as the images have columns) out to 16 degrees, by the KR19 cake
+  // transform, without intensity conservation or geometrical correction.
+  constexpr int32_t kPolarBins = 16;
+  std::vector<IMAGE_RECORD> alone;
+  for (int32_t k = 1; k <= 3; ++k) {
+    const IMAGE_RECORD polar = synthetic_image(kSide, kSide, k, pixel);
+    IMAGE_RECORD cake;
+    IO_IMAGE_ALLOCATE(64, 64, false, cake, status);
+    EXPERIMENT_RECORD geometry = e;
+    EXPERIMENT_RECORD cake_geometry;
+    int32_t lorentz = 0;
+    float start = 0.0f, end = 0.0f, inner = 0.0f, outer_limit = outer;
+    int32_t not_done = 5;
+    set_input("O.K.\nRADIAL BINS\n16\nAZIMUTH BINS\n1\nO.K.\n");
+    std::string said;
+    {
+      ConsoleCapture out;
+      TVO_CAL_KR19CAKE(polar, 0.0f, REBIN_TWO_PI, geometry, lorentz, start, end, inner, outer_limit, cake,
+                       cake_geometry, not_done, status);
+      said = out.text();
+    }
+    ASSERT_EQ(status, STATUS_GOOD);
+    ASSERT_EQ(not_done, 0) << said;
+    ASSERT_EQ(cake.size.x, kPolarBins);
+    ASSERT_EQ(cake.size.y, 1);
+    ASSERT_EQ(cake.image_type, 2);  // 2-theta
+    alone.push_back(cake);
+  }
+
+  std::vector<std::string> names = write_series("polar", "tif", 3, kSide, kSide, pixel, e);
+  memory_experiment() = e;
+  answers.files = {names.front(), names.back()};
+  answers.yes_no = {true, false};  // the first file; no scan files
+  answers.integers = {1};
+  // Choosing "GEOMETRY COR." turns the geometrical correction off, as the
+  // Lorentz type 0 leaves it for the transform alone.
+  set_input("O.K.\nO.K.\nMAX. ANGLE\n16\nSCAN BINS\n16\nGEOMETRY COR.\nO.K.\n");
+  {
+    ConsoleCapture out;
+    TVO_FSINTEGRATE(true, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
+                    status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_TRUE(current().defined);
+  EXPECT_EQ(current().size.x, kPolarBins);
+  EXPECT_EQ(current().size.y, 3);
+  EXPECT_EQ(current().x_axis_label, "2-Theta Angle (Degrees)");
+  double total = 0.0;
+  for (int32_t i = 1; i <= 3; ++i) {
+    const IMAGE_RECORD& cake = alone[static_cast<std::size_t>(i - 1)];
+    for (int32_t b = 1; b <= kPolarBins; ++b) {
+      const float want = cake.data[cake.index(b, 1)];
+      EXPECT_NEAR(current().data[current().index(b, i)], want, 1e-4f * std::abs(want) + 1e-6f)
+          << "image " << i << " bin " << b;
+      total += want;
+    }
+  }
+  for (int32_t b = 1; b <= kPolarBins; ++b)
+    EXPECT_NEAR(current().XAXIS[static_cast<std::size_t>(b - 1)], alone[0].XAXIS[static_cast<std::size_t>(b - 1)],
+                1e-4f)
+        << b;
+  // The scans hold the images' intensity, not rows of zeros.
+  EXPECT_GT(total, 0.0);
 }
 
 TEST_F(SeriesIntegration, ScanFilesThatWouldReplaceTheImagesAreRefused) {

@@ -89,7 +89,9 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
   // the columns then pick their indices out of it.
   const int64_t span = static_cast<int64_t>(high) - low + 1;
   if (span <= 2 * static_cast<int64_t>(count)) {
-    std::vector<uint8_t> run_indices(static_cast<std::size_t>(span));
+    // Kept per thread: rows are scaled on several threads at once.
+    thread_local std::vector<uint8_t> run_indices;
+    run_indices.resize(static_cast<std::size_t>(span));
     const float* run = row + low;
     for (int64_t i = 0; i < span; ++i)
       run_indices[static_cast<std::size_t>(i)] = static_cast<uint8_t>(linear_index(run[i]));

@@ -128,6 +128,9 @@ void PG_X11_UPDATE() {
   if (!s.window) return;
   XMapRaised(s.display, s.window);
   x11_present_all();
+  // Brought up to date means sent: what was drawn shows now, also when a
+  // long calculation follows.
+  x11_flush();
 }
 
 void PG_X11_CLEAR(int32_t& code) {

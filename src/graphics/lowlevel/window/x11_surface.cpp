@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "dialogue/before_wait.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/window/parallel_rows.h"
 #include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {
@@ -81,9 +83,27 @@ void wait_first_expose(X11Surface& s) {
   }
 }
 
+// The window's drawing surface: in memory shared with the server where it
+// offers that, so that images are written into it in place, else an
+// ordinary pixmap.
+Pixmap new_pixmap(X11Surface& s, int w, int h) {
+  const Pixmap shared = x11_shared_pixmap(w, h);
+  if (shared) return shared;
+  return XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                       static_cast<unsigned>(s.depth));
+}
+
+void free_pixmap(X11Surface& s) {
+  if (!s.pixmap) return;
+  if (x11_shared_pixels(s.pixmap))
+    x11_release_shared_pixmap();
+  else
+    XFreePixmap(s.display, s.pixmap);
+  s.pixmap = 0;
+}
+
 bool make_surface(X11Surface& s, int w, int h) {
-  s.pixmap = XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                           static_cast<unsigned>(s.depth));
+  s.pixmap = new_pixmap(s, w, h);
   s.width = w;
   s.height = h;
   XGCValues values{};
@@ -156,6 +176,9 @@ bool x11_connect() {
   s.wm_delete = XInternAtom(display, "WM_DELETE_WINDOW", False);
   s.net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
   s.utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  // Drawing is sent to the server in bulk; before the program waits it is
+  // sent in full.
+  set_before_wait(x11_flush);
   return true;
 }
 
@@ -165,6 +188,7 @@ void x11_disconnect() {
   x11_destroy_window();
   XFreeColormap(s.display, s.colormap);
   XCloseDisplay(s.display);
+  set_before_wait(nullptr);
   s = X11Surface{};
 }
 
@@ -225,7 +249,7 @@ void x11_destroy_window() {
   if (s.xft) XftDrawDestroy(s.xft);
   for (GC gc : {s.pen_gc, s.brush_gc, s.invert_gc, s.copy_gc})
     if (gc) XFreeGC(s.display, gc);
-  if (s.pixmap) XFreePixmap(s.display, s.pixmap);
+  free_pixmap(s);
   if (s.window) XDestroyWindow(s.display, s.window);
   XSync(s.display, False);
   s.xft = nullptr;
@@ -239,9 +263,8 @@ void x11_resize_surface(int w, int h) {
   X11Surface& s = x11_surface();
   if (!s.pixmap || (w == s.width && h == s.height) || w < 1 || h < 1) return;
   XftDrawDestroy(s.xft);
-  XFreePixmap(s.display, s.pixmap);
-  s.pixmap = XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                           static_cast<unsigned>(s.depth));
+  free_pixmap(s);
+  s.pixmap = new_pixmap(s, w, h);
   s.width = w;
   s.height = h;
   XSetForeground(s.display, s.copy_gc, x11_pixel(0xFFFFFFu));
@@ -320,9 +343,12 @@ void x11_present(int x, int y, int w, int h) {
   x = std::max(x, 0);
   y = std::max(y, 0);
   if (x2 <= x || y2 <= y) return;
+  // The copy waits in the connection's buffer with the drawing before it:
+  // the buffer goes to the server when the program waits (for the user, for
+  // events or for time to pass) or the drawing is brought up to date, not
+  // once for each of the hundreds of strokes that make up a picture.
   XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, x, y, static_cast<unsigned>(x2 - x),
             static_cast<unsigned>(y2 - y), x, y);
-  XFlush(s.display);
 }
 
 void x11_present_all() {
@@ -498,11 +524,61 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
   present_points(points, n, 1);
 }
 
+namespace {
+
+// Writes rows of colour indices as pixels: rows first..end - 1 of the image,
+// row r at row_start(r).
+template <typename RowStart>
+void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
+                       const std::function<void(int, uint8_t*)>& row_indices, RowStart row_start) {
+  std::vector<uint8_t> indices(static_cast<std::size_t>(w));
+  for (int row = first; row < end; ++row) {
+    row_indices(row, indices.data());
+    uint32_t* out = row_start(row);
+    for (int col = 0; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
+  }
+}
+
+// Writes the image straight into the drawing surface when it lies in shared
+// memory and the image lies wholly on it and inside the clipping rectangle
+// (anything else goes through the server, which clips); false when it could
+// not be written so.
+bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t (&pixels)[256],
+                  const std::function<void(int, uint8_t*)>& row_indices) {
+  const SharedPixels* surface = x11_shared_pixels(s.pixmap);
+  if (!surface || left < 0 || top < 0 || left + w > surface->width || top + h > surface->height) return false;
+  if (s.clip_on && (left < s.clip_x || top < s.clip_y || left + w > s.clip_x + s.clip_w ||
+                    top + h > s.clip_y + s.clip_h))
+    return false;
+  // The server finishes the drawing it was sent (a clear of the page below
+  // the image, say) before the image is written over it.
+  XSync(s.display, False);
+  for_row_blocks(h, w, [&](int first, int end) {
+    indices_to_pixels(first, end, w, pixels, row_indices, [&](int row) {
+      return surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left);
+    });
+  });
+  return true;
+}
+
+}  // namespace
+
 bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
                      const std::function<void(int, uint8_t*)>& row_indices) {
   X11Surface& s = x11_surface();
   if (!s.pixmap) return true;
   if (w < 1 || h < 1) return false;
+  // The pixel of every index, worked out once per image.
+  uint32_t pixels[256];
+  unsigned long wide_pixels[256];
+  for (int i = 0; i < 256; ++i) {
+    wide_pixels[i] = x11_pixel(colours[i]);
+    pixels[i] = static_cast<uint32_t>(wide_pixels[i]);
+  }
+  if (put_in_place(s, left, top, w, h, pixels, row_indices)) {
+    x11_present(left, top, w, h);
+    return true;
+  }
   // A shared image where the server offers one, else an ordinary image that
   // goes through the connection.
   XImage* image = x11_shared_image(w, h);
@@ -518,27 +594,24 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
       return false;
     }
   }
-  // The pixel of every index, worked out once per image.
-  uint32_t pixels[256];
-  unsigned long wide_pixels[256];
-  for (int i = 0; i < 256; ++i) {
-    wide_pixels[i] = x11_pixel(colours[i]);
-    pixels[i] = static_cast<uint32_t>(wide_pixels[i]);
-  }
   // A 32-bit image in the machine's own byte order takes the pixels as they
-  // are; any other layout goes through Xlib pixel by pixel.
+  // are, its rows shared out between the cores; any other layout goes
+  // through Xlib pixel by pixel on this thread.
   const uint16_t probe = 1;
   const bool little_endian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
   const bool direct = image->bits_per_pixel == 32 &&
                       image->byte_order == (little_endian ? LSBFirst : MSBFirst) &&
                       image->bytes_per_line >= 4 * w;
-  std::vector<uint8_t> indices(static_cast<std::size_t>(w));
-  for (int row = 0; row < h; ++row) {
-    row_indices(row, indices.data());
-    if (direct) {
-      auto* out = reinterpret_cast<uint32_t*>(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line);
-      for (int col = 0; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
-    } else {
+  if (direct) {
+    for_row_blocks(h, w, [&](int first, int end) {
+      indices_to_pixels(first, end, w, pixels, row_indices, [&](int row) {
+        return reinterpret_cast<uint32_t*>(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line);
+      });
+    });
+  } else {
+    std::vector<uint8_t> indices(static_cast<std::size_t>(w));
+    for (int row = 0; row < h; ++row) {
+      row_indices(row, indices.data());
       for (int col = 0; col < w; ++col) XPutPixel(image, col, row, wide_pixels[indices[static_cast<std::size_t>(col)]]);
     }
   }

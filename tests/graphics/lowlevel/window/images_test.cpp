@@ -289,5 +289,68 @@ TEST_F(Images, ImageFarOutsideTheWindowDrawsOnlyWhatShows) {
   EXPECT_EQ(p.inked(0, 0, 399, 299), 400 * 300);
 }
 
+
+// An image large enough that its rows are turned into pixels on several
+// threads, one element a pixel, over a window of its size.
+class LargeImages : public Images {
+ protected:
+  static constexpr int NX = 800, NY = 700;
+  int32_t window_width() const override { return NX; }
+  int32_t window_height() const override { return NY + 2; }
+  void SetUp() override {
+    Images::SetUp();
+    values.resize(static_cast<std::size_t>(NX) * NY);
+    for (int r = 0; r < NY; ++r)
+      for (int c = 0; c < NX; ++c) values[static_cast<std::size_t>(r) * NX + c] = static_cast<float>((c + 3 * r) % 101);
+    ASSERT_TRUE(scaling.set(false, 0.0f, 100.0f, 9, 255));
+    PG_X11_SET_IMAGEMODE(false);
+  }
+  // Element (c, r), from 0, is drawn at window column c, row NY - r (the
+  // image's top lies one row below the window's top).
+  void draw(float maximum) {
+    PG_X11_RMCA(false, 0, 0, NX - 1, NY + 1, NX, NY, 1, 1, NX, NY, values.data(), nullptr, 0.0f, maximum, 5, code);
+    ASSERT_EQ(code, 0);
+  }
+  int expected(int c, int r, float maximum) const {
+    IndexScaling s;
+    s.set(false, 0.0f, maximum, 9, 255);
+    return s.index(values[static_cast<std::size_t>(r) * NX + c]);
+  }
+  std::vector<float> values;
+  IndexScaling scaling;
+};
+
+TEST_F(LargeImages, EveryRowIsDrawnWhateverThreadTurnsIt) {
+  // Drawn straight after a filled rectangle under all of it: the rectangle
+  // must not land on top of the image.
+  x11_select_brush(BLACK);
+  x11_rectangle(0, 0, NX, NY + 2);
+  draw(100.0f);
+  for (bool from_window : {false, true}) {
+    Picture p = read_picture(from_window);
+    int wrong = 0;
+    for (int r = 0; r < NY; ++r)
+      for (int c = 0; c < NX; c += 7) wrong += red(p.at(c, NY - r)) != expected(c, r, 100.0f);
+    EXPECT_EQ(wrong, 0) << (from_window ? "window" : "surface");
+    EXPECT_EQ(p.at(5, 0), BLACK);  // above the image
+  }
+}
+
+TEST_F(LargeImages, ClippingHoldsForLargeImages) {
+  draw(100.0f);
+  // A second drawing with another range shows only inside the clipping
+  // rectangle (window columns 100..299, rows 200..399).
+  PG_X11_CLIP(true, 100, NY + 2 - 400, 300, NY + 2 - 200, code);
+  draw(50.0f);
+  PG_X11_CLIP(false, 0, 0, 0, 0, code);
+  Picture p = read_picture();
+  for (int c : {50, 100, 299, 300, 500})
+    for (int y : {150, 200, 399, 400, 600}) {
+      const int r = NY - y;
+      const bool inside = c >= 100 && c < 300 && y >= 200 && y < 400;
+      EXPECT_EQ(red(p.at(c, y)), expected(c, r, inside ? 50.0f : 100.0f)) << c << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace talvo::test

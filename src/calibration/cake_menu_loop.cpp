@@ -1,0 +1,192 @@
+#include "calibration/cake_menu_loop.h"
+
+#include "calibration/cake_menu.h"
+#include "dialogue/database.h"
+#include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/coordinate_menu.h"
+#include "graphics/system/drawing_styles.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/image_attributes.h"
+#include "graphics/system/interface_styles.h"
+#include "graphics/system/menus.h"
+#include "graphics/system/message_boxes.h"
+#include "graphics/system/page_regions.h"
+#include "graphics/system/plot_data.h"
+#include "graphics/system/value_questions.h"
+#include "graphics/system/window_format.h"
+#include "graphics/system/zoom.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
+#include "imageops/workbench/zoom_in.h"
+#include "main/records/main_state.h"
+#include "main/records/record_exchange.h"
+
+namespace {
+
+using namespace talvo;
+
+const std::vector<std::string> kNoData = {" ", "THERE IS NO DATA", " ", "IN THE MAIN PROGRAM", " ",
+                                          "ARRAY. (USE \"EXCHANGE\"", " ", "OR \"EXIT\")", " ", " "};
+const std::vector<std::string> kAspectInfo = {
+    "Enter  \"YES\"  if  you want image display with automatic correct aspect",
+    "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
+    "display region.  This  may  result in non-square pixels,  but  may  be",
+    "preferable for very non-square images."};
+
+void aspect_question(bool& redraw_image, int32_t& status) {
+  bool keep = true;
+  GS_INQ_IASPECT(keep, status);
+  bool answer = keep;
+  GS_INPL(true, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY",
+          static_cast<int32_t>(kAspectInfo.size()), kAspectInfo, 1, {"Enter \"YES\" on \"NO\""}, answer, status);
+  if (status != STATUS_GOOD) return;
+  redraw_image = answer != keep;
+  if (redraw_image) GS_SET_IASPECT(answer, status);
+}
+
+}  // namespace
+
+namespace talvo {
+
+cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+                          int32_t count_on_entry, int32_t& status) {
+  std::vector<float> x(1, 0.0f);
+  std::vector<float> y(1, 0.0f);
+  int32_t count = count_on_entry;
+  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
+  cake_point p;
+  if (status == STATUS_GOOD && count >= 1) p = cake_point{true, x[0], y[0]};
+  return p;
+}
+
+void cake_draw_menu(const std::vector<std::string>& items, int32_t columns, int32_t& status) {
+  GS_SET_MENULAYOUT(FILL_DOWN_COLUMNS, columns, 12, 12, status);
+  const auto n = static_cast<int32_t>(items.size());
+  GS_FMENU(1, 0, {}, n, n, items, status);
+}
+
+int32_t cake_first_menu_columns(int32_t& status) {
+  int32_t format = 0;
+  float width = 0.0f;
+  float height = 0.0f;
+  GS_INQ_WINDOWFORMAT(format, width, height, status);
+  return height > 0.0f && width / height > 1.2f ? 1 : 4;
+}
+
+void cake_read_keys(CAKE_REGION& r, int32_t& status) {
+  int return_code = 0;
+  IO_INQ_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
+  IO_INQ_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
+}
+
+void cake_write_keys(const CAKE_REGION& r, int32_t& status) {
+  int return_code = 0;
+  IO_SET_RKEYVALUE("CAKE_START_AZIMUTH", r.start_azimuth, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_END_AZIMUTH", r.end_azimuth, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_INNER_LIMIT", r.inner_limit, return_code, status);
+  IO_SET_RKEYVALUE("CAKE_OUTER_LIMIT", r.outer_limit, return_code, status);
+}
+
+void cake_clip_to_display(int32_t& status) {
+  float x_min = 0.0f;
+  float y_min = 0.0f;
+  float x_max = 0.0f;
+  float y_max = 0.0f;
+  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
+  if (x_max > x_min && y_max > y_min) PG_CLIPWINDOW(x_min, y_min, x_max, y_max, status);
+}
+
+void cake_outline_style(int32_t& status) { GS_LINESTYLE(1, 1.0f, 15, status); }
+
+bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status) {
+  for (;;) {
+    bool redraw_image = true;
+    bool redraw_menu = true;
+    const menu_input in = wait_for_choice(view.items, 2, status);
+    // The pointers are read after the wait: the choices may swap them.
+    IMAGE_RECORD& data = *record_pointers().current_data;
+    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+    const std::string& c = in.command;
+    bool leave = false;
+
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (in.type == 2) {
+      // Resized or exposed: everything again.
+    } else if (in.type == -2) {
+      redraw_image = false;
+      redraw_menu = false;
+    } else if (in.type == 0) {
+      TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
+    } else if (c == "null") {
+      redraw_image = false;
+      redraw_menu = false;
+    } else if (c == "EXIT") {
+      redraw_image = false;
+      redraw_menu = false;
+      leave = true;
+    } else {
+      const cake_choice own = view.choose(in, redraw_image, redraw_menu, outline, status);
+      if (own == cake_choice::abandon) return false;
+      if (own == cake_choice::handled) {
+        // Done.
+      } else if (c == "?") {
+        const auto n = static_cast<int32_t>(view.help.size());
+        GS_MESSAGE(n, n, view.help, status);
+      } else if (c == "HELP") {
+        TVO_CAKE_WELCOME_TEXT(graphical, status);
+      } else if (c == "EXCHANGE") {
+        TVO_SWAP_POINTERS(status);
+        outline = !outline;
+      } else if (c == "FULL") {
+        if (data.defined) GS_IMAGE_FULL(data, status);
+      } else if (c == "UN-ZOOM") {
+        if (data.defined) GS_INP_UNZOOM(data, status);
+      } else if (c == "ZOOM IN") {
+        TVO_ZOOMIN(data, status);
+      } else if (c == "Z-SCALING") {
+        TVO_GUI_ZSCALE(data, experiment, false, in.x, in.y, status);
+        redraw_image = false;
+      } else if (c == "MASK") {
+        TVO_MASK(true, status);
+        if (outline) view.draw_outline(status);
+        redraw_image = false;
+      } else if (c == "ASPECT RATIO") {
+        aspect_question(redraw_image, status);
+      }
+    }
+
+    if (status == STATUS_GOOD && !leave) {
+      IMAGE_RECORD& shown = *record_pointers().current_data;
+      if (redraw_image) {
+        if (shown.defined) {
+          GS_MPLOT(shown, status);
+          if (outline) view.draw_outline(status);
+        } else {
+          GS_FPROMPT(10, 10, kNoData, status);
+        }
+      }
+      if (redraw_menu) cake_draw_menu(view.items, 4, status);
+    }
+    // The end of the input cannot be answered any more: it is taken as
+    // "EXIT".
+    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+      if (stdin_at_end()) leave = true;
+      IO_STATUS_RESET(status);
+    }
+    if (status != STATUS_GOOD || leave) break;
+  }
+  if (!graphical) {
+    int32_t s = STATUS_GOOD;
+    GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);
+    GS_UPDATE(s);
+  }
+  return true;
+}
+
+}  // namespace talvo

@@ -1,0 +1,70 @@
+// What the two cake menus (about a beam centre, and over a KR19 polar
+// image) share: the loop that waits for a choice and redraws, the choices
+// that act alike in both, the menu layout and the region's keys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_state.h"
+#include "imageops/workbench/workbench_menu.h"
+
+namespace talvo {
+
+// What a menu's own handling of a choice did.
+enum class cake_choice {
+  handled,      // done; the flags say what to redraw
+  not_handled,  // one of the shared choices: the loop acts on it
+  abandon       // a bad status that ends the menu at once, keys unwritten
+};
+
+struct cake_menu_view {
+  std::vector<std::string> items;
+  std::vector<std::string> help;
+  // Draws the region's outline over the image on display.
+  std::function<void(int32_t& status)> draw_outline;
+  // The menu's own choices, seen first; the outline flag is the loop's.
+  std::function<cake_choice(const menu_input& in, bool& redraw_image, bool& redraw_menu, bool& outline,
+                            int32_t& status)>
+      choose;
+};
+
+// The menu loop after the first drawing, until "EXIT" or a bad status
+// other than a user escape (which is reset; at the end of the input it is
+// taken as "EXIT"). Shared choices: "?", "HELP", "EXCHANGE" (the outline
+// flag inverted), "FULL", "UN-ZOOM", "ZOOM IN", "Z-SCALING", "MASK" and
+// "ASPECT RATIO", and clicks off the boxes. Without the graphical flag the
+// window is left with "CONTROL RETURNED TO TERMINAL WINDOW". False when
+// the menu was abandoned.
+bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status);
+
+// One point asked with the coordinate input (maximum one). count_on_entry
+// 0 makes the prompt box active: a click there gives no point; 1 asks for
+// a point.
+struct cake_point {
+  bool given = false;
+  float x = 0.0f;
+  float y = 0.0f;
+};
+cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+                          int32_t count_on_entry, int32_t& status);
+
+// The menu in the cake layout (down columns, 12 and 12 characters).
+void cake_draw_menu(const std::vector<std::string>& items, int32_t columns, int32_t& status);
+
+// Columns of the first drawing of the menu: 1 in a landscape window, else 4.
+int32_t cake_first_menu_columns(int32_t& status);
+
+// The keys CAKE_START_AZIMUTH, CAKE_END_AZIMUTH, CAKE_INNER_LIMIT and
+// CAKE_OUTER_LIMIT; a missing key leaves its value.
+void cake_read_keys(CAKE_REGION& region, int32_t& status);
+void cake_write_keys(const CAKE_REGION& region, int32_t& status);
+
+// Clipping to the data region of the image on display, and the outline
+// style (solid, width 1, colour 15).
+void cake_clip_to_display(int32_t& status);
+void cake_outline_style(int32_t& status);
+
+}  // namespace talvo

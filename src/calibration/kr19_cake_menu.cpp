@@ -1,0 +1,316 @@
+#include "calibration/kr19_cake_menu.h"
+
+#include <string_view>
+#include <utility>
+
+#include "calibration/cake_menu_loop.h"
+#include "calibration/calibration_state.h"
+#include "calibration/integration_binning.h"
+#include "calibration/kr19_cake_transform.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/plot_data.h"
+#include "graphics/system/shapes.h"
+#include "graphics/system/value_questions.h"
+#include "main/records/main_state.h"
+#include "main/records/record_exchange.h"
+
+using talvo::EXPERIMENT_RECORD;
+using talvo::IMAGE_RECORD;
+
+namespace {
+
+using namespace talvo;
+
+constexpr std::string_view kPosition = "Subroutine TVO_KR19_CAKE V0.1";
+constexpr std::string_view kInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
+constexpr std::string_view kDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
+
+const std::vector<std::string> kStartInfo = {"Click on a coordinate to define the starting",
+                                             "azimuth of the region to be transformed to",
+                                             "2-theta or other scans. If you click in the",
+                                             "message box (yellow, therefore active), then",
+                                             "the X-axis (azimuth 0.0) will be used as the",
+                                             "start of the region."};
+const std::vector<std::string> kEndInfo = {"Click on a coordinate to define the end",
+                                           "azimuth of the region to be transformed to",
+                                           "2-theta or other scans. If you click in the",
+                                           "message box (yellow, therefore active), then",
+                                           "the complete data will be used."};
+const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner limit",
+                                             "of \"CAKE\" region to be transformed. By clicking",
+                                             "in the prompt box (yellow therefore active) the beam",
+                                             "centre will be used and the output scans will be",
+                                             "defined starting from 0.0 angle or radius in the",
+                                             "2-theta / radial direction."};
+const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
+                                             "of \"cake\" region to be transformed."};
+
+// Metres per column; a record without a pixel size counts columns.
+float column_size(const EXPERIMENT_RECORD& e) { return e.x_pixel_size > 0.0f ? e.x_pixel_size : 1.0f; }
+
+// A line of the region input over the image, clipped.
+void input_line(float x1, float y1, float x2, float y2, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
+  PG_CLIP(true, status);
+  GS_LINE(x1, y1, x2, y2, status);
+  PG_CLIP(false, status);
+}
+
+// The rows of the outline follow the region's azimuths.
+void outline_rows_from_region(const IMAGE_RECORD& data, float full_start, float full_end,
+                              calibration_state_block& state) {
+  const CAKE_REGION& r = state.kr19_cake_region;
+  state.kr19_outline_start_row = kr19_azimuth_row(data.roi, full_start, full_end, r.start_azimuth);
+  state.kr19_outline_end_row = kr19_azimuth_row(data.roi, full_start, full_end, r.end_azimuth);
+}
+
+void draw_outline(calibration_state_block& state, int32_t& status) {
+  TVO_DRAW_KR19_CAKE(*record_pointers().current_experiment, state.kr19_outline_start_row,
+                     state.kr19_outline_end_row, state.kr19_cake_region.inner_limit,
+                     state.kr19_cake_region.outer_limit, status);
+}
+
+// One real typed within 0 ... upper; false when it was not given.
+bool typed_value(std::string_view prompt, std::string_view help, float upper, float& value, int32_t& status) {
+  float typed = value;
+  GS_INPR(true, 0.0f, upper, true, prompt, 1, {std::string(help)}, 1, {"Enter value with-in given range"}, typed,
+          status);
+  if (status != STATUS_GOOD) return false;
+  value = typed;
+  return true;
+}
+
+}  // namespace
+
+namespace talvo {
+
+const std::vector<std::string>& kr19_cake_menu_items() {
+  static const std::vector<std::string> items = {
+      "EXIT",         "?",             "HELP",    "INTEGRATE", "END AZIMUTH", "EXCHANGE", "FULL", "INNER RADIUS",
+      "OUTER RADIUS", "START AZIMUTH", "UN-ZOOM", "ZOOM IN",   "Z-SCALING",   "MASK",     "ASPECT RATIO"};
+  return items;
+}
+
+const std::vector<std::string>& kr19_cake_menu_help() {
+  static const std::vector<std::string> help = {
+      "EXIT: Exit TALVO",
+      "?: This help on the menu choices",
+      "HELP: Help text on this graphical menu",
+      "INTEGRATE: Calculate \"polar\" radial/2-theta, azimuth transform",
+      "END AZIMUTH: Change end azimuth",
+      "EXCHANGE: Swap current data with the \"memory\"",
+      "FULL: View image of full data",
+      "INNER RADIUS: Change inner radius/2-theta angle",
+      "OUTER RADIUS: Change outer radial/2-theta angle",
+      "START AZIMUTH: Change starting azimuthal angle",
+      "UN-ZOOM: Zoom out to see more of the data",
+      "ZOOM IN: Graphical region definition",
+      "Z-SCALING: Automatic or user control of intensity display range",
+      "MASK: Mask or Un-mask data (masked pixels are not re-binned)",
+      "ASPECT RATIO: Control automatic correct aspect ratio (or not)"};
+  return help;
+}
+
+float kr19_row_azimuth(const REGION_RECORD& roi, float full_start, float full_end, float y) {
+  const float rows = static_cast<float>(roi.y_end - roi.y_start);
+  // One row spans no azimuths: it stands at the start.
+  if (!(rows > 0.0f)) return full_start;
+  return full_start + (full_end - full_start) * (y - static_cast<float>(roi.y_start)) / rows;
+}
+
+float kr19_azimuth_row(const REGION_RECORD& roi, float full_start, float full_end, float azimuth) {
+  const float range = full_end - full_start;
+  if (range == 0.0f) return static_cast<float>(roi.y_start);
+  return static_cast<float>(roi.y_start) +
+         (azimuth - full_start) * static_cast<float>(roi.y_end - roi.y_start) / range;
+}
+
+float kr19_inner_column(const EXPERIMENT_RECORD& e, float inner_limit) { return inner_limit / column_size(e); }
+
+float kr19_outer_column(const EXPERIMENT_RECORD& e, float outer_limit) {
+  return (outer_limit - e.detector_offset) / column_size(e);
+}
+
+}  // namespace talvo
+
+void TVO_DRAW_KR19_CAKE(const EXPERIMENT_RECORD& experiment, float start_row, float end_row, float inner_limit,
+                        float outer_limit, int32_t& status) {
+  if (status_bad_on_entry(status, kDrawPosition)) return;
+  if (!PG_INQ_OPEN(status)) return;
+  cake_clip_to_display(status);
+  PG_CLIP(true, status);
+  cake_outline_style(status);
+  const float inner = kr19_inner_column(experiment, inner_limit);
+  const float outer = kr19_outer_column(experiment, outer_limit);
+  // A polyline round the four corners: limits or rows given in either
+  // order, or equal, still draw.
+  const float x[5] = {inner, outer, outer, inner, inner};
+  const float y[5] = {start_row, start_row, end_row, end_row, start_row};
+  PG_POLYLINE(5, x, y, status);
+  PG_CLIP(false, status);
+}
+
+void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, const EXPERIMENT_RECORD& experiment,
+                       float& start_azimuth, float& end_azimuth, float& inner_limit, float& outer_limit,
+                       int32_t& status) {
+  if (status_bad_on_entry(status, kInputPosition)) return;
+  int32_t check = STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kInputPosition);
+
+  if (PG_INQ_OPEN(status)) {
+    cake_clip_to_display(status);
+    cake_outline_style(status);
+  }
+  const float columns = static_cast<float>(data.size.x);
+  const float rows = static_cast<float>(data.size.y);
+  const float pixel = experiment.x_pixel_size;
+
+  const cake_point start = cake_ask_point(data, "STARTING AZIMUTH (CLICK HERE FOR 0.0)", kStartInfo, 0, status);
+  if (status != STATUS_GOOD) return;
+  if (start.given) {
+    input_line(0.0f, start.y, columns, start.y, status);
+    start_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, start.y);
+  } else {
+    start_azimuth = 0.0f;
+  }
+
+  const cake_point end = cake_ask_point(data, "END AZIMUTH (CLICK HERE FOR START + 360.0)", kEndInfo, 0, status);
+  if (status != STATUS_GOOD) return;
+  if (end.given) {
+    input_line(0.0f, end.y, columns, end.y, status);
+    end_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, end.y);
+  } else {
+    end_azimuth = start_azimuth + REBIN_TWO_PI;
+  }
+
+  const cake_point inner = cake_ask_point(data, "INNER LIMIT (CLICK HERE FOR BEAM CENTRE)", kInnerInfo, 0, status);
+  if (status != STATUS_GOOD) return;
+  if (inner.given) {
+    inner_limit = inner.x * pixel;
+    input_line(inner.x, 0.0f, inner.x, rows, status);
+  } else {
+    inner_limit = 0.0f;
+  }
+
+  // The outer limit has no default: a point is asked until one is given.
+  cake_point outer;
+  while (!outer.given) {
+    outer = cake_ask_point(data, "CLICK TO DEFINE OUTER LIMIT", kOuterInfo, 1, status);
+    if (status != STATUS_GOOD) return;
+  }
+  outer_limit = outer.x * pixel;
+  input_line(outer.x, 0.0f, outer.x, rows, status);
+
+  // The two limits in order; the offset of the detector from the rotation
+  // axis goes with the outer one.
+  if (!(outer_limit > inner_limit)) std::swap(inner_limit, outer_limit);
+  outer_limit += experiment.detector_offset;
+  cake_write_keys(CAKE_REGION{start_azimuth, end_azimuth, inner_limit, outer_limit}, status);
+}
+
+void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lorentz_type, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  calibration_state_block& state = calibration_state();
+  CAKE_REGION& region = state.kr19_cake_region;
+  {
+    int32_t check = STATUS_GOOD;
+    IO_IMAGE_CHECK(*record_pointers().current_data, check);
+    if (check != STATUS_GOOD) {
+      status_fail(status, TVO_BASE + check, kPosition);
+      int32_t s = STATUS_GOOD;
+      cake_write_keys(region, s);
+      return;
+    }
+  }
+  const int32_t columns = cake_first_menu_columns(status);
+  GS_MPLOT(*record_pointers().current_data, status);
+
+  bool outline = false;
+  if (state.kr19_cake_first_entry) {
+    cake_read_keys(region, status);
+    TVO_INP_KR19_CAKE(*record_pointers().current_data, full_start, full_end, *record_pointers().current_experiment,
+                      region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, status);
+    if (status == STATUS_USER_ESCAPE) {
+      IO_STATUS_RESET(status);
+      return;
+    }
+    if (status != STATUS_GOOD) return;
+    state.kr19_cake_first_entry = false;
+    outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
+    outline = true;
+  } else {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
+    if (outline) draw_outline(state, status);
+  }
+  cake_draw_menu(kr19_cake_menu_items(), columns, status);
+
+  cake_menu_view view;
+  view.items = kr19_cake_menu_items();
+  view.help = kr19_cake_menu_help();
+  view.draw_outline = [&](int32_t& s) { draw_outline(state, s); };
+  view.choose = [&](const menu_input& in, bool& redraw_image, bool&, bool& outline_shown, int32_t& s) {
+    IMAGE_RECORD& data = *record_pointers().current_data;
+    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+    const std::string& c = in.command;
+    float& start_row = state.kr19_outline_start_row;
+    float& end_row = state.kr19_outline_end_row;
+    const float rows = static_cast<float>(data.size.y);
+    const float columns2 = 2.0f * static_cast<float>(data.size.x);
+
+    // A typed row: the rows in order, and the region's azimuths at them.
+    auto typed_row = [&](std::string_view prompt, std::string_view help, float& row) {
+      redraw_image = false;
+      if (!typed_value(prompt, help, rows, row, s)) return;
+      if (start_row > end_row) std::swap(start_row, end_row);
+      region.start_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, start_row);
+      region.end_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, end_row);
+      outline_shown = true;
+      draw_outline(state, s);
+    };
+    // A typed column: the limits in order, in metres as the region input
+    // gives them.
+    auto typed_column = [&](std::string_view prompt, std::string_view help, bool inner_one) {
+      redraw_image = false;
+      float inner = kr19_inner_column(experiment, region.inner_limit);
+      float outer = kr19_outer_column(experiment, region.outer_limit);
+      if (!typed_value(prompt, help, columns2, inner_one ? inner : outer, s)) return;
+      if (inner > outer) std::swap(inner, outer);
+      region.inner_limit = inner * column_size(experiment);
+      region.outer_limit = outer * column_size(experiment) + experiment.detector_offset;
+      outline_shown = true;
+      draw_outline(state, s);
+    };
+
+    if (c == "INTEGRATE") {
+      int32_t not_done = 0;
+      TVO_CAL_KR19CAKE(data, full_start, full_end, experiment, lorentz_type, region.start_azimuth,
+                       region.end_azimuth, region.inner_limit, region.outer_limit, *record_pointers().memory_data,
+                       *record_pointers().memory_experiment, not_done, s);
+      if (s == STATUS_GOOD && not_done == 0) {
+        TVO_SWAP_POINTERS(s);
+        outline_shown = false;
+      }
+    } else if (c == "START AZIMUTH") {
+      typed_row("START AZIMUTH (PIXELS)", "Enter start azimuth for integrated output region (Pixels)", start_row);
+    } else if (c == "END AZIMUTH") {
+      typed_row("END AZIMUTH (PIXELS)", "Enter End azimuth for integrated output region (Pixels)", end_row);
+    } else if (c == "INNER RADIUS") {
+      typed_column("INNER LIMIT", "Enter inner limit for integration region", true);
+    } else if (c == "OUTER RADIUS") {
+      typed_column("OUTER LIMIT", "Enter outer limit for integration region", false);
+    } else if (c == "FULL") {
+      if (data.defined) IO_IMAGE_ROIFULL(data, s);
+    } else {
+      return cake_choice::not_handled;
+    }
+    return cake_choice::handled;
+  };
+  if (!cake_menu_loop(graphical, outline, view, status)) return;
+  int32_t s = STATUS_GOOD;
+  cake_write_keys(region, s);
+}

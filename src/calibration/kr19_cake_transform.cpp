@@ -1,0 +1,87 @@
+#include "calibration/kr19_cake_transform.h"
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "calibration/cake_transform_form.h"
+#include "calibration/calibration_state.h"
+#include "calibration/kr19_cake.h"
+#include "dialogue/status.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/message_boxes.h"
+
+using talvo::EXPERIMENT_RECORD;
+using talvo::IMAGE_RECORD;
+
+namespace {
+constexpr std::string_view kPosition = "Subroutine TVO_CAL_KR19CAKE V0.1";
+}  // namespace
+
+void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_end, EXPERIMENT_RECORD& experiment,
+                      int32_t& lorentz_type, float& start_azimuth, float& end_azimuth, float& inner_limit,
+                      float& outer_limit, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment,
+                      int32_t& not_done, int32_t& status) {
+  using namespace talvo;
+  if (status_bad_on_entry(status, kPosition)) return;
+  int32_t check = STATUS_GOOD;
+  IO_IMAGE_CHECK(current, check);
+  // A memory without arrays can take no cake, whatever the check says.
+  if (memory.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+  if (memory.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+
+  CAKE_TRANSFORM_SETTINGS& kept = calibration_state().kr19_cake_transform;
+  CAKE_REGION region{start_azimuth, end_azimuth, inner_limit, outer_limit};
+  float start = 0.0f;
+  float end = 0.0f;
+  // The rows of a polar image are azimuth steps: the geometry form asks
+  // the Y pixel size as an angle, and radial bins count X pixels only.
+  cake_dialogue_style style;
+  style.azimuth_pixels = true;
+  style.x_pixel_only = true;
+  // The re-binning takes no more azimuth bins than the polar image has
+  // rows in its arrays.
+  style.most_radial_bins = current.dim.x;
+  style.most_azimuth_bins = current.dim.y;
+  const bool go =
+      cake_transform_dialogue(style, kept, experiment, memory, lorentz_type, region, start, end, not_done, status);
+  start_azimuth = region.start_azimuth;
+  end_azimuth = region.end_azimuth;
+  inner_limit = region.inner_limit;
+  outer_limit = region.outer_limit;
+  if (!go) return;
+
+  GS_FPROMPT(2, 2, {"WORKING: CALCULATING TRANSFORM", "NOTE: ORIGINAL DATA STORED IN THE MEMORY"}, status);
+  GS_UPDATE(status);
+
+  const int32_t nr = kept.radial_bins;
+  const int32_t na = kept.azimuth_bins;
+  std::vector<float> work;
+  try {
+    work.assign(static_cast<std::size_t>(nr) * static_cast<std::size_t>(na), 0.0f);
+  } catch (const std::bad_alloc&) {
+    return status_fail(status, TVO_BASE + 1002, kPosition);
+  }
+
+  // The re-binning fills the memory's defined size and leaves the bin
+  // widths in the memory experiment record.
+  const DIM_RECORD size_before = memory.size;
+  memory.size = DIM_RECORD{nr, na};
+  memory_experiment = experiment;
+  float lower_edge = 0.0f;
+  TVO_CAL2_KR19CAKE(current, kept.conserve_intensity, kept.scan_type, kept.maximum_d, full_start, full_end,
+                    experiment, start, end, inner_limit, outer_limit, lorentz_type, kept.parallax, nr, na, memory,
+                    memory_experiment, lower_edge, work, status);
+  if (status != STATUS_GOOD) {
+    // The memory is not relabelled as a cake it does not hold.
+    memory.size = size_before;
+    return;
+  }
+  std::vector<float>().swap(work);
+
+  cake_fill_axes(kept.scan_type, nr, na, start, inner_limit, lower_edge, memory_experiment.x_pixel_size,
+                 memory_experiment.y_pixel_size, current.title, memory);
+  memory.defined = true;
+  memory.roi = REGION_RECORD{1, 1, nr, na};
+}

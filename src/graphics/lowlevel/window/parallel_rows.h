@@ -1,0 +1,17 @@
+// Turns the rows of a large image into pixels on several processor cores at
+// once. Each row is independent of the others, so the rows are dealt out in
+// contiguous blocks, one block a thread; small images stay on the calling
+// thread, where starting threads would cost more than it saves.
+#pragma once
+
+#include <functional>
+
+namespace talvo {
+
+// Calls fill(first_row, end_row) for blocks of rows that together cover
+// 0..rows - 1 exactly once, at the same time on up to the machine's number
+// of cores when rows x row_length is large, and returns when every block is
+// done. fill must only write what belongs to its own rows.
+void for_row_blocks(int rows, int row_length, const std::function<void(int, int)>& fill);
+
+}  // namespace talvo
