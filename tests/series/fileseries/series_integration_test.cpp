@@ -168,7 +168,7 @@ TEST_F(SeriesIntegration, Kr19IntegrateGivesEachPolarImageTheCakeOfItsFullCircle
   answers.integers = {1};
   // Choosing "GEOMETRY COR." turns the geometrical correction off, as the
   // Lorentz type 0 leaves it for the transform alone.
-  set_input("O.K.\nO.K.\nMAX. ANGLE\n16\nSCAN BINS\n16\nGEOMETRY COR.\nO.K.\n");
+  set_input("EXIT\nO.K.\nO.K.\nMAX. ANGLE\n16\nSCAN BINS\n16\nGEOMETRY COR.\nO.K.\n");
   {
     ConsoleCapture out;
     TVO_FSINTEGRATE(true, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
