@@ -6,6 +6,7 @@
 #include <span>
 
 #include "dialogue/records.h"
+#include "main/records/axis_values.h"
 #include "main/records/record_exchange.h"
 #include "main/records/results_vectors.h"
 
@@ -19,7 +20,3 @@ void TVO_ARRAYS(int32_t x_dimension, int32_t y_dimension, bool create_memory, bo
 void TVO_FREEARRAYS(bool shared_memory, int32_t memory_id, talvo::IMAGE_RECORD& current, talvo::IMAGE_RECORD& memory,
                     talvo::RESULTS_VECTORS_RECORD& results, int32_t& status);
 
-// axis(i) = start + (i - 1) * step for i = 1 to n, in single precision, into
-// an axis array declared with `dimension` elements. The array must hold at
-// least n elements.
-void TVO_AXES(int32_t dimension, int32_t n, float start, float step, std::span<float> axis, int32_t& status);

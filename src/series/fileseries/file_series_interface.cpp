@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/output_command.h"
@@ -21,6 +20,7 @@
 #include "main/records/main_state.h"
 #include "main/records/record_exchange.h"
 #include "series/fileseries/average_statistics.h"
+#include "series/fileseries/composite.h"
 #include "series/fileseries/fileseries_state.h"
 #include "series/fileseries/projections.h"
 #include "series/fileseries/row_input.h"
@@ -223,8 +223,7 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
     } else if (c == "AVERAGE" || c == "SUMMATION") {
       TVO_AVERAGE(options, c == "AVERAGE", data, experiment, memory, memory_experiment, status);
     } else if (c == "COMPOSITE") {
-      TVO_NOT_YET("\"COMPOSITE\" (TVO_COMPOSITE, image series)");
-      redraw_data = false;
+      TVO_COMPOSITE(options, data, experiment, memory, memory_experiment, status);
     } else if (c == "HELP") {
       TVO_FS_WELCOME_TEXT(true, status);
     } else if (c == "KR19 INTEGRATE" || c == "INTEGRATE") {
@@ -250,7 +249,7 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
       TVO_FSSTATISTICS(options, data, experiment, memory, memory_experiment, results, status);
     }
 
-    if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+    IO_RESET_ESCAPE(status);
     if (status != STATUS_GOOD || leave) return;
   }
 }

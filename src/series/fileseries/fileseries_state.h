@@ -45,10 +45,15 @@ struct fileseries_state_block {
   std::string last_file_handled;
   TVO_FILE_SERIES integration_series;
 
-  // COMPOSITE.
+  // COMPOSITE: the choices of the control form, the series and background
+  // file last used, and the experiment records their input fills (the
+  // program's own records are not touched).
   bool composite_subtract = true;
   bool composite_roi = true;
   std::string composite_background;
+  TVO_FILE_SERIES composite_series;
+  EXPERIMENT_RECORD composite_experiment;
+  EXPERIMENT_RECORD composite_background_experiment;
 
   // What the file series menu drew last, for DISPLAY, OPTIONS and PRINT.
   std::string print_type;

@@ -32,22 +32,6 @@ void store_text(std::string_view key, std::string_view text, int32_t& status) {
   IO_SET_KEYVALUE(key, static_cast<int>(trimmed.size()), trimmed, code, status);
 }
 
-// The background image, read and confirmed by the user.
-void read_background(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,
-                     int32_t& status) {
-  using namespace talvo;
-  EXPERIMENT_RECORD own;
-  for (bool confirmed = false; !confirmed && status == STATUS_GOOD;) {
-    FIO_GUI_INPUT({"SELECT FILE CONTAINING BACKGROUND IMAGE", "(click on \"HELP\" for list of formats)"},
-                  FIO_INPUT_SELECTION, options, file_name, background, own, status);
-    if (status != STATUS_GOOD) return;
-    background.title = "Background";
-    if (background.defined) GS_MPLOT(background, status);
-    confirmed = false;
-    macro_graphics().GS_INPL({"FILE O.K."}, {"Enter \"YES\" if the file is O.K."}, confirmed, status);
-  }
-}
-
 }  // namespace
 
 void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& current,
@@ -77,7 +61,8 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     IO_IMAGE_ALLOCATE(current.dim.x, current.dim.y, false, background, status);
     if (status != STATUS_GOOD) return;
     IO_INQ_KEYVALUE("FS_PROJECTIONS_BACK_FILE", length, kept.projection_background, code, status);
-    read_background(options, kept.projection_background, background, status);
+    EXPERIMENT_RECORD background_experiment;
+    series_background_read(options, kept.projection_background, background, background_experiment, status);
     if (status != STATUS_GOOD) return;
     store_text("FS_PROJECTIONS_BACK_FILE", kept.projection_background, status);
   }

@@ -4,14 +4,16 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/file_series.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/macro_graphics.h"
 #include "graphics/system/plot_data.h"
+#include "imageops/workbench/mask_menus.h"
+#include "main/records/main_state.h"
 #include "series/fileseries/series_run.h"
 
 namespace talvo {
@@ -22,6 +24,24 @@ int32_t series_step_limit(const TVO_FILE_SERIES& series) {
 }
 
 }  // namespace talvo
+
+namespace {
+
+// The masking menu works on the current data record. When the series is
+// read into a record of the caller's own, that record takes the current
+// record's place for the menu, so the user masks the first file that the
+// operation goes on with. A data exchange chosen inside the menu moves the
+// pointers, not the records: the record lent is the one given back.
+void mask_first_file(talvo::IMAGE_RECORD& data, int32_t& status) {
+  using namespace talvo;
+  IMAGE_RECORD* lent = record_pointers().current_data;
+  const bool borrowed = lent != nullptr && lent != &data;
+  if (borrowed) std::swap(*lent, data);
+  TVO_MASK(true, status);
+  if (borrowed) std::swap(*lent, data);
+}
+
+}  // namespace
 
 void TVO_DEF_FS(const talvo::INPUT_OPTIONS_BLOCK& options, bool ask_step, int32_t& return_code,
                 talvo::IMAGE_RECORD& data, talvo::TVO_FILE_SERIES& series, talvo::EXPERIMENT_RECORD& experiment,
@@ -53,7 +73,7 @@ void TVO_DEF_FS(const talvo::INPUT_OPTIONS_BLOCK& options, bool ask_step, int32_
   g.GS_UPDATE(status);
   series_pause(2.0f, status);
   GS_MPLOT(data, status);
-  TVO_NOT_YET("The masking menu (TVO_MASK, image processing)");
+  mask_first_file(data, status);
   if (status != STATUS_GOOD) return;
 
   // The last file: only its name.

@@ -9,6 +9,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graph_engine.h"
 #include "graphics/system/macro_graphics.h"
+#include "graphics/system/plot_data.h"
 #include "series/fileseries/fileseries_state.h"
 
 namespace talvo {
@@ -63,6 +64,19 @@ bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& n
   if (status != STATUS_GOOD || !data.defined) return false;
   IO_WRITE("INFO: Input " + name, status);
   return true;
+}
+
+void series_background_read(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,
+                            EXPERIMENT_RECORD& experiment, int32_t& status) {
+  for (bool confirmed = false; !confirmed && status == STATUS_GOOD;) {
+    FIO_GUI_INPUT({"SELECT FILE CONTAINING BACKGROUND IMAGE", "(click on \"HELP\" for list of formats)"},
+                  FIO_INPUT_SELECTION, options, file_name, background, experiment, status);
+    if (status != STATUS_GOOD) return;
+    background.title = "Background";
+    if (background.defined) GS_MPLOT(background, status);
+    confirmed = false;
+    macro_graphics().GS_INPL({"FILE O.K."}, {"Enter \"YES\" if the file is O.K."}, confirmed, status);
+  }
 }
 
 void series_member_missing(std::string_view name, int32_t& status) {

@@ -31,6 +31,12 @@ void series_started(int32_t& status);
 bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                         IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status);
 
+// The background image subtracted from every member: chosen with the file
+// selection, shown with the title "Background" and asked "FILE O.K." until
+// the user confirms it.
+void series_background_read(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,
+                            EXPERIMENT_RECORD& experiment, int32_t& status);
+
 // Writes "WARNING: File not input: " and the name.
 void series_member_missing(std::string_view name, int32_t& status);
 

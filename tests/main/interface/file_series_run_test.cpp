@@ -31,8 +31,9 @@ std::string make_series() {
 }
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
-// The series definition: first file, its confirmation, last file, increment.
-const std::string kDefine = "peak_001.tvo\nYES\npeak_003.tvo\n1\n";
+// The series definition: first file, its confirmation, the masking menu left
+// at once, last file, increment.
+const std::string kDefine = "peak_001.tvo\nYES\nEXIT\npeak_003.tvo\n1\n";
 
 TEST_F(ProgramRun, FileSeriesMenuSumsAndSummarisesASeries) {
   ASSERT_EQ(run("-nogr -dim20x20", make_series()).exit_code, 0);
@@ -46,6 +47,39 @@ TEST_F(ProgramRun, FileSeriesMenuSumsAndSummarisesASeries) {
   EXPECT_EQ(count_containing(r.lines, "INFO: Time for processing = "), 1) << text_of(r);
   EXPECT_EQ(count_containing(r.lines, " TBytes per day"), 1) << text_of(r);
   EXPECT_EQ(count_containing(r.lines, "FILE SERIES\" interface"), 0) << text_of(r);
+}
+
+// The composite of the three peaks with the form's defaults for three
+// members (2 per row, re-binned by 2 and 2), without background and without
+// the region menu: the run reads the other two members and keeps the
+// factors in the defaults file.
+TEST_F(ProgramRun, FileSeriesMenuBuildsACompositeImage) {
+  ASSERT_EQ(run("-nogr -dim20x20", make_series()).exit_code, 0);
+  const std::string script = "FILE SERIES\nCOMPOSITE\n" + kDefine + "SUBTRACT\nNO\nROI\nNO\nO.K.\n" + kLeave;
+  const Outcome r = run("-gmm -dim20x20 -com", script);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "INFO: Start of creating composite image"), 1) << text_of(r);
+  EXPECT_TRUE(has_line(r, "INFO: Input peak_002.tvo")) << text_of(r);
+  EXPECT_TRUE(has_line(r, "INFO: Input peak_003.tvo")) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "WARNING"), 0) << text_of(r);
+  EXPECT_EQ(stored("COMPOSITE_X_REBIN"), "2");
+  EXPECT_EQ(stored("COMPOSITE_Y_REBIN"), "2");
+}
+
+// Input that ends inside the series definition's masking menu, or at the
+// series menu after it, ends the run in order instead of waiting for ever
+// for a choice; the guard stops a run that would hang.
+TEST_F(ProgramRun, FileSeriesInputEndingInTheMaskingMenuEndsTheRun) {
+  ASSERT_EQ(run("-nogr -dim20x20", make_series()).exit_code, 0);
+  time_limit_seconds_ = 120;
+  const std::string first = "FILE SERIES\nSUMMATION\npeak_001.tvo\nYES\n";
+  for (const std::string& script : {first, first + "INVERT MASK\n", first + "EXIT\nno_such_file.tvo\n"}) {
+    SCOPED_TRACE(script);
+    const Outcome r = run("-gmm -dim20x20 -com", script);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r).substr(0, 4000);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    EXPECT_EQ(count_containing(r.lines, "INFO: Time for processing = "), 0);
+  }
 }
 
 TEST_F(ProgramRun, FileSeriesMenuWithoutDataRefusesWhatNeedsData) {

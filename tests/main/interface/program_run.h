@@ -64,8 +64,9 @@ class ProgramRun : public ::testing::Test {
       out << input;
     }
     const std::string display = with_display ? "" : "-u DISPLAY ";
-    const std::string command = "cd '" + folder_.string() + "' && env " + display + "HOME='" + home().string() +
-                                "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
+    const std::string limit = time_limit_seconds_ > 0 ? "timeout -k 5 " + std::to_string(time_limit_seconds_) + " " : "";
+    const std::string command = "cd '" + folder_.string() + "' && " + limit + "env " + display + "HOME='" +
+                                home().string() + "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
                                 " < input.txt > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
     const int result = std::system(command.c_str());
     Outcome r;
@@ -85,6 +86,9 @@ class ProgramRun : public ::testing::Test {
 
   fs::path folder_;
   int runs_ = 0;
+  // When positive, a run still going after this many seconds is stopped and
+  // ends with the exit code 124 (137 when it had to be killed).
+  int time_limit_seconds_ = 0;
 };
 
 inline const std::vector<std::string> kStartup = {

@@ -24,8 +24,10 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
 
 class SeriesReduction : public SeriesTest {
  protected:
-  // Defines the series from its first and last name with the increment.
+  // Defines the series from its first and last name with the increment;
+  // the masking menu is left at once.
   void define(const std::string& first, const std::string& last, int32_t step = 1) {
+    set_input("EXIT\n");
     answers.files = {first, last};
     answers.yes_no = {true};
     answers.integers = {step};
@@ -128,6 +130,7 @@ TEST_F(SeriesReduction, DefinitionThatFailsLeavesNothingDone) {
   std::vector<std::string> names = write_series("nd", "tif", 2, 4, 4, pixel);
   // The last name carries no number the first shares.
   answers.files = {names.front(), folder.path("other.tif")};
+  set_input("EXIT\n");
   answers.yes_no = {true};
   {
     ConsoleCapture out;
@@ -142,6 +145,7 @@ TEST_F(SeriesReduction, DefinitionThatFailsLeavesNothingDone) {
 TEST_F(SeriesReduction, DescendingSeriesAsksItsStepInAnAnswerableRange) {
   std::vector<std::string> names = write_series("ds", "tvo", 3, 4, 4, pixel);
   answers.files = {names.back(), names.front()};
+  set_input("EXIT\n");
   answers.yes_no = {true};
   answers.integers = {1};
   {

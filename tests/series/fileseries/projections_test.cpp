@@ -28,8 +28,9 @@ TEST_F(SeriesTest, EveryImageIsProjectedAfterTheBackgroundAndSaved) {
   answers.yes_no = {true, true, true};
   answers.integers = {1};
   answers.texts = {"cvo"};
-  // The line along the middle row, the strip over every row; confirmed.
-  set_input("2\n0\n4\n16\n4\n2\n8\n0\n8\n8\nYES\n");
+  // The masking menu left; the line along the middle row, the strip over
+  // every row; confirmed.
+  set_input("EXIT\n2\n0\n4\n16\n4\n2\n8\n0\n8\n8\nYES\n");
   {
     ConsoleCapture out;
     TVO_FSPROJECTIONS(INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(), status);

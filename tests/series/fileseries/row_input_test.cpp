@@ -36,6 +36,7 @@ TEST_F(SeriesTest, ChosenRowOfEveryFileBecomesOneRow) {
   answers.files = {names.front(), names.back()};
   answers.yes_no = {true};
   answers.integers = {1, 4};  // the increment, then the row
+  set_input("EXIT\n");        // the masking menu
   std::vector<std::string> lines;
   {
     ConsoleCapture out;

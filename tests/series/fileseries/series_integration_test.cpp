@@ -86,7 +86,7 @@ TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
     answers.integers = {1};
     answers.choices = {"CURVO"};
     answers.texts = {"int"};
-    set_input("O.K.\n" + kIntegrationForm);
+    set_input("EXIT\nO.K.\n" + kIntegrationForm);
     std::vector<std::string> lines;
     {
       ConsoleCapture out;
@@ -168,7 +168,7 @@ TEST_F(SeriesIntegration, Kr19IntegrateGivesEachPolarImageTheCakeOfItsFullCircle
   answers.integers = {1};
   // Choosing "GEOMETRY COR." turns the geometrical correction off, as the
   // Lorentz type 0 leaves it for the transform alone.
-  set_input("O.K.\nO.K.\nMAX. ANGLE\n16\nSCAN BINS\n16\nGEOMETRY COR.\nO.K.\n");
+  set_input("EXIT\nO.K.\nO.K.\nMAX. ANGLE\n16\nSCAN BINS\n16\nGEOMETRY COR.\nO.K.\n");
   {
     ConsoleCapture out;
     TVO_FSINTEGRATE(true, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
@@ -205,7 +205,7 @@ TEST_F(SeriesIntegration, ScanFilesThatWouldReplaceTheImagesAreRefused) {
   answers.integers = {1};
   answers.choices = {"CURVO"};
   answers.texts = {"tvo"};
-  set_input("O.K.\n" + kIntegrationForm);
+  set_input("EXIT\nO.K.\n" + kIntegrationForm);
   {
     ConsoleCapture out;
     TVO_FSINTEGRATE(false, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
