@@ -1,0 +1,211 @@
+// Mapping an image series into the map, checked end to end: a rotation
+// series of a known cubic crystal is simulated here, spot by spot, from
+// its UB matrix and the diffractometer geometry, written as files of a
+// series and mapped; every reflection's intensity must come out at its
+// integer (h, k, l), and the volume file must give the map back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <vector>
+
+#include "../fileseries/series_fixture.h"
+#include "series/rmap/rmap_run_state.h"
+#include "series/rmap/series_mapping.h"
+#include "series/rmap/volume_file.h"
+#include "series/rmap/volume_orientation.h"
+#include "support/file_text.h"
+
+namespace talvo::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kRadian = kPi / 180.0;
+
+// The detector: 128 by 128 pixels of 1 mm at 50 mm, beam centre in the
+// middle, 1 Angstrom.
+constexpr int32_t kPixels = 128;
+constexpr double kPixel = 1.0e-3;
+constexpr double kDistance = 0.05;
+constexpr double kBeam = 64.0;
+
+using voxel_key = std::tuple<int32_t, int32_t, int32_t>;  // image, x, y
+
+class SeriesMapping : public SeriesTest {
+ protected:
+  void SetUp() override {
+    SeriesTest::SetUp();
+    for (IMAGE_RECORD& r : main_state().data_records) IO_IMAGE_ALLOCATE(kPixels, kPixels, false, r, status);
+    geometry.x_pixel_size = geometry.y_pixel_size = static_cast<float>(kPixel);
+    geometry.sample_distance = static_cast<float>(kDistance);
+    geometry.wavelength = 1.0e-10f;
+    geometry.x_beam = geometry.y_beam = static_cast<float>(kBeam);
+    geometry.beam_centre_defined = geometry.distance_defined = geometry.wavelength_defined = true;
+    geometry.pixel_sizes_defined = true;
+  }
+
+  // UB of a cubic cell of 5 Angstroms turned by 20 degrees about x and 10
+  // degrees about z, by columns.
+  static std::array<double, 9> crystal() {
+    const double a = 20.0 * kRadian, b = 10.0 * kRadian, s = 0.2;
+    const double rx[3][3] = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
+    const double rz[3][3] = {{std::cos(b), -std::sin(b), 0}, {std::sin(b), std::cos(b), 0}, {0, 0, 1}};
+    std::array<double, 9> ub{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double sum = 0.0;
+        for (int m = 0; m < 3; ++m) sum += rz[i][m] * rx[m][j];
+        ub[static_cast<std::size_t>(i + 3 * j)] = sum * s;
+      }
+    return ub;
+  }
+
+  // Places every reflection with |h|, |k| <= 3 and |l| <= 4 where it
+  // crosses the Ewald sphere while phi turns from 0 to 90 degrees: in the
+  // image nearest in phi (step 2 degrees), at the pixel its diffracted ray
+  // meets. The intensity of each reflection is its own. Returns the
+  // intensity expected at each (h, k, l).
+  std::map<std::tuple<int, int, int>, float> simulate(std::map<voxel_key, float>& spots) {
+    const std::array<double, 9> ub = crystal();
+    std::map<std::tuple<int, int, int>, float> expected;
+    float intensity = 100.0f;
+    for (int h = -3; h <= 3; ++h)
+      for (int k = -3; k <= 3; ++k)
+        for (int l = -4; l <= 4; ++l) {
+          if (h == 0 && k == 0 && l == 0) continue;
+          intensity += 1.0f;
+          const double p[3] = {ub[0] * h + ub[3] * k + ub[6] * l, ub[1] * h + ub[4] * k + ub[7] * l,
+                               ub[2] * h + ub[5] * k + ub[8] * l};
+          // Turned by phi about z, q = (c px + s py, -s px + c py, pz); on
+          // the sphere of the beam along y, q_y = -|q|^2 / 2 (1 / lambda =
+          // 1), that is rho sin(alpha - phi) = w.
+          const double rho = std::hypot(p[0], p[1]);
+          const double w = -(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) / 2.0;
+          if (rho == 0.0 || std::fabs(w / rho) > 1.0) continue;
+          const double alpha = std::atan2(p[1], p[0]);
+          const double root = std::asin(w / rho);
+          for (double phi : {alpha - root, alpha - (kPi - root)}) {
+            phi = std::remainder(phi, 2.0 * kPi);
+            if (phi < 0.0) phi += 2.0 * kPi;
+            if (phi > 90.0 * kRadian) continue;
+            const double c = std::cos(phi), s = std::sin(phi);
+            const double q[3] = {c * p[0] + s * p[1], -s * p[0] + c * p[1], p[2]};
+            const double two_theta = std::atan2(q[0], q[1] + 1.0);
+            if (std::fabs(two_theta) >= kPi / 2.0) continue;
+            const double beta = std::asin(q[2]);
+            const double a = kDistance * std::tan(two_theta);
+            const double b = std::tan(beta) * std::hypot(a, kDistance);
+            const auto x = static_cast<int32_t>(std::floor(a / kPixel + kBeam)) + 1;
+            const auto y = static_cast<int32_t>(std::floor(b / kPixel + kBeam)) + 1;
+            if (x < 1 || x > kPixels || y < 1 || y > kPixels) continue;
+            const auto image = static_cast<int32_t>(std::lround(phi / (2.0 * kRadian))) + 1;
+            spots[{image, x, y}] += intensity;
+            expected[{h, k, l}] += intensity;
+          }
+        }
+    return expected;
+  }
+
+  EXPERIMENT_RECORD geometry;
+  TVO_RMAP_STATE map;
+};
+
+TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
+  std::map<voxel_key, float> spots;
+  const auto expected = simulate(spots);
+  ASSERT_GT(expected.size(), 40u);
+  const auto names = write_series("rot", "tvo", 46, kPixels, kPixels,
+                                  [&](int32_t k, int32_t x, int32_t y) {
+                                    const auto at = spots.find({k, x, y});
+                                    return at == spots.end() ? 0.0f : at->second;
+                                  },
+                                  geometry);
+
+  // The map and its volume: planes of constant l from -4 to 4, h and k
+  // from -4 to 4, in 32 by 32 voxels of a quarter index.
+  map.x = map.y = 32;
+  map.z = 9;
+  map.map.assign(static_cast<std::size_t>(map.elements()), 0.0f);
+  map.normalisation.assign(map.map.size(), 0.0f);
+  map.allocated = true;
+  EXPERIMENT_RECORD& experiment = current_experiment();
+  experiment = geometry;
+  const std::array<double, 9> ub = crystal();
+  for (std::size_t n = 0; n < 9; ++n) experiment.ub_matrix[n] = static_cast<float>(ub[n]);
+  answers.yes_no = {true};
+  set_input("LOWER H\n-4\nLOWER K\n-4\nLOWER L\n-4\nUPPER H\n4\nUPPER K\n4\nUPPER L\n4\nNUMBER PLANES\n9\nO.K.\n\n");
+  {
+    ConsoleCapture quiet;
+    TVO_RMAP_ORIENTATION(map, experiment, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(map.n1, 32);
+  ASSERT_EQ(map.n2, 32);
+  ASSERT_EQ(map.s, 9);
+
+  // The series from its first and last files, no dark current, the angles
+  // from phi 0 in steps of 2 degrees.
+  answers.files = {names.front(), names.back()};
+  answers.yes_no = {true, false, false};
+  set_input("DELTA PHI\n2\nO.K.\n");
+  INPUT_OPTIONS_BLOCK options;
+  {
+    ConsoleCapture quiet;
+    TVO_RMAP_MAPSERIES(map, options, current(), experiment, memory(), memory_experiment(), status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_NEAR(rmap_run().start.phi, 92.0 * kRadian, 1e-9);
+
+  // Each reflection within one voxel of its indices: voxel i of the first
+  // axis is at h = -4 + i / 4, section k at l = k - 5.
+  double total = 0.0;
+  for (float v : map.map) total += v;
+  double placed = 0.0;
+  for (const auto& [hkl, intensity] : expected) {
+    const auto [h, k, l] = hkl;
+    const int32_t i1 = 4 * (h + 4), i2 = 4 * (k + 4), section = l + 5;
+    double near = 0.0;
+    for (int32_t j = i2 - 1; j <= i2 + 1; ++j)
+      for (int32_t i = i1 - 1; i <= i1 + 1; ++i) near += map.map[static_cast<std::size_t>(map.offset(i, j, section))];
+    EXPECT_EQ(near, intensity) << h << " " << k << " " << l;
+    placed += intensity;
+  }
+  EXPECT_EQ(total, placed);
+
+  // Written to the volume file and read back, the map is unchanged.
+  const std::vector<float> before = map.map;
+  const std::vector<float> weights = map.normalisation;
+  const std::string path = folder.path("rot.vol");
+  answers.files = {path};
+  {
+    ConsoleCapture quiet;
+    TVO_RMAP_OUT_VOLUME("rot_001.tvo", map.x, map.y, map.z, map.n1, map.n2, map.s, map.map.data(),
+                        map.normalisation.data(), status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(map.map, before);
+  EXPECT_EQ(map.normalisation, weights);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.size(), 32u * 32u * 9u * 4u);
+  std::vector<float> volume(bytes.size() / 4);
+  std::memcpy(volume.data(), bytes.data(), bytes.size());
+  std::size_t n = 0;
+  for (int32_t k = 1; k <= 9; ++k)
+    for (int32_t j = 1; j <= 32; ++j)
+      for (int32_t i = 1; i <= 32; ++i, ++n) {
+        const auto at = static_cast<std::size_t>(map.offset(i, j, k));
+        if (map.normalisation[at] > 0.0f) EXPECT_EQ(volume[n], 1.0e-5f * map.map[at] / map.normalisation[at]);
+        ASSERT_EQ(volume[n], rmap_voxel(32, 32, 32, 32, i, j, k, map.map.data(), map.normalisation.data()));
+      }
+  EXPECT_EQ(read_file(path + ".info"),
+            "! TALVO VOLUME INFO FILE\nNUM_X =       32\nNUM_Y =       32\nNUM_Z =        9\n");
+}
+
+}  // namespace
+}  // namespace talvo::test
