@@ -19,7 +19,9 @@
 namespace {
 
 constexpr const char* POSITION = "Subroutine TVO_RMAP_MAPSERIES V0.22";
-constexpr const char* kDarkKey = "RECIPROCAL SPACE MAPPING SUBTRACT DARK";
+// Database names hold no blanks (the defaults file separates name and value
+// by them), so the key is spelled with underscores to be kept at all.
+constexpr const char* kDarkKey = "RECIPROCAL_SPACE_MAPPING_SUBTRACT_DARK";
 constexpr std::size_t kBoxName = 80;
 
 // Reads the named member into data; a file that cannot be read is that

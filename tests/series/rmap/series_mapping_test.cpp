@@ -5,6 +5,7 @@
 // integer (h, k, l), and the volume file must give the map back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "../fileseries/series_fixture.h"
+#include "dialogue/database.h"
+#include "series/rmap/pixel_coordinates.h"
 #include "series/rmap/rmap_run_state.h"
 #include "series/rmap/series_mapping.h"
 #include "series/rmap/volume_file.h"
@@ -205,6 +208,125 @@ TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
       }
   EXPECT_EQ(read_file(path + ".info"),
             "! TALVO VOLUME INFO FILE\nNUM_X =       32\nNUM_Y =       32\nNUM_Z =        9\n");
+}
+
+// A small series of 8 by 8 images, each dark but for pixel (6, 3), and a
+// volume of 4 by 4 voxels of 0.01 by hand, placed so that the pixel lands
+// in voxel (2, 3, 1) only when it is seen at phi = 20 degrees.
+class SeriesSteps : public SeriesTest {
+ protected:
+  void SetUp() override {
+    SeriesTest::SetUp();
+    for (IMAGE_RECORD& r : main_state().data_records) IO_IMAGE_ALLOCATE(8, 8, false, r, status);
+    geometry.x_pixel_size = geometry.y_pixel_size = 1.0e-3f;
+    geometry.sample_distance = 0.01f;
+    geometry.wavelength = 1.0e-10f;
+    geometry.x_beam = geometry.y_beam = 1.0f;
+    geometry.beam_centre_defined = geometry.distance_defined = geometry.wavelength_defined = true;
+    map.x = map.y = 4;
+    map.z = map.s = 2;
+    map.n1 = map.n2 = 4;
+    map.n = {0, 0, 1};
+    map.g = {0, 0, 0.01f};
+    map.a1 = {0.04f, 0, 0};
+    map.a2 = {0, 0.04f, 0};
+    map.l1 = map.l2 = 0.0016f;
+    map.t = 1.0f;
+    map.map.assign(static_cast<std::size_t>(map.elements()), 0.0f);
+    map.normalisation.assign(map.map.size(), 0.0f);
+    EXPERIMENT_RECORD at = geometry;
+    at.phi_start = 20.0 * kRadian;
+    float p[3];
+    TVO_RMAP_CAL_CARTESIAN(0, 5.5f, 2.5f, at, p, status);
+    map.c0 = {p[0] - 0.02f, p[1] - 0.03f, p[2]};
+  }
+  // Members 1 to 3 of "img", the second one missing.
+  std::vector<std::string> gapped_series() {
+    auto names = write_series("img", "tvo", 3, 8, 8,
+                              [](int32_t, int32_t x, int32_t y) { return x == 6 && y == 3 ? 7.0f : 0.0f; }, geometry);
+    std::filesystem::remove(names[1]);
+    return names;
+  }
+  void run_series(INPUT_OPTIONS_BLOCK& options, const std::string& typed) {
+    set_input(typed);
+    ConsoleCapture out;
+    TVO_RMAP_MAPSERIES(map, options, current(), current_experiment(), memory(), memory_experiment(), status);
+    console = out.text();
+  }
+  float at(int32_t i, int32_t j, int32_t k) { return map.map[static_cast<std::size_t>(map.offset(i, j, k))]; }
+  float weight_at(int32_t i, int32_t j, int32_t k) {
+    return map.normalisation[static_cast<std::size_t>(map.offset(i, j, k))];
+  }
+
+  EXPERIMENT_RECORD geometry;
+  TVO_RMAP_STATE map;
+  std::string console;
+};
+
+TEST_F(SeriesSteps, AMissingMemberStillAdvancesTheAngles) {
+  const auto names = gapped_series();
+  answers.files = {names[0], names[2]};
+  answers.yes_no = {true, false, false};
+  INPUT_OPTIONS_BLOCK options;
+  // Phi from 0 in steps of 10 degrees: the third member is seen at 20.
+  run_series(options, "DELTA PHI\n10\nO.K.\n");
+  ASSERT_EQ(status, STATUS_GOOD);
+  // Seen at phi 0, the first member's pixel lies far outside the volume.
+  EXPECT_EQ(at(2, 3, 1), 7.0f);
+  double total = 0.0;
+  for (float v : map.map) total += v;
+  EXPECT_EQ(total, 7.0);
+  EXPECT_EQ(weight_at(2, 3, 1), 1.0f);
+  EXPECT_NE(console.find("INFO: Processing " + names[2]), std::string::npos);
+  EXPECT_EQ(console.find("INFO: Processing " + names[1]), std::string::npos);
+  EXPECT_NE(console.find("INFO: Time for processing = "), std::string::npos);
+  EXPECT_NEAR(rmap_run().start.phi, 30.0 * kRadian, 1e-9);
+  ASSERT_FALSE(answers.questions.empty());
+  EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(SeriesSteps, DarkCurrentIsSubtractedFromEveryMember) {
+  const auto names = gapped_series();
+  const auto dark = write_series("dark", "tvo", 1, 8, 8, [](int32_t, int32_t, int32_t) { return 2.0f; }, geometry);
+  answers.files = {names[0], names[2], dark[0]};
+  answers.yes_no = {true, true, false};
+  INPUT_OPTIONS_BLOCK options;
+  run_series(options, "DELTA PHI\n10\nO.K.\n");
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(at(2, 3, 1), 5.0f);
+  EXPECT_EQ(rmap_run().dark_file, dark[0]);
+  bool stored = false;
+  int code = 0;
+  IO_INQ_LKEYVALUE("RECIPROCAL_SPACE_MAPPING_SUBTRACT_DARK", stored, code, status);
+  EXPECT_TRUE(stored);
+}
+
+TEST_F(SeriesSteps, AnglesFromFilesWithoutAnglesKeepTheRunningOnes) {
+  const auto names = gapped_series();
+  answers.files = {names[0], names[2]};
+  answers.yes_no = {true, false, true};
+  // The options cannot take the angles from the files: the note first.
+  INPUT_OPTIONS_BLOCK options;
+  options.goniometer_angles = false;
+  rmap_run().delta.phi = 10.0 * kRadian;
+  run_series(options, "");
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(options.automatic_input_from_cif);
+  ASSERT_EQ(answers.messages.size(), 1u);
+  EXPECT_EQ(answers.messages[0].front(), "NOTE: Goniometer angles and / or two theta angles");
+  EXPECT_EQ(answers.messages[0].back(), "\"SET-UP\" interface.,");
+  // One warning for each member read, beside that of the missing one.
+  const std::vector<std::string> not_defined = {"Diffractometer angles not defined in .cif file"};
+  EXPECT_EQ(std::count(answers.warnings.begin(), answers.warnings.end(), not_defined), 2);
+  EXPECT_EQ(at(2, 3, 1), 7.0f);
+}
+
+TEST_F(SeriesSteps, DataWithoutAnArrayAreRefused) {
+  IO_IMAGE_FREE(current(), status);
+  INPUT_OPTIONS_BLOCK options;
+  run_series(options, "");
+  EXPECT_EQ(status, TVO_BASE + 1);
+  EXPECT_TRUE(answers.questions.empty());
 }
 
 }  // namespace
