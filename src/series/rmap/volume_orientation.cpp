@@ -200,7 +200,8 @@ void TVO_RMAP_ORIENTATION(talvo::TVO_RMAP_STATE& map, const talvo::EXPERIMENT_RE
     map.v = 0.0f;
     map.n1 = 0;
     map.n2 = 0;
-    gs.GS_FWARNING({"NO VOXEL SIZE: CHECK THE WAVELENGTH, THE", "DISTANCE AND THE PIXEL SIZES"}, status);
+    gs.GS_FWARNING({"The voxel size cannot be worked out: check", "the wavelength, the distance and the pixel sizes"},
+                   status);
     return;
   }
   map.v = g.v;

@@ -137,6 +137,9 @@ TEST_F(VolumeOrientation, GeometryWithoutAVoxelSizeLeavesNoVoxels) {
   EXPECT_EQ(map.n1, 0);
   EXPECT_EQ(map.n2, 0);
   EXPECT_FALSE(map.usable());
+  EXPECT_TRUE(has(lines, "The voxel size cannot be worked out: check"));
+  // The thickness is not asked: nothing can be mapped.
+  for (const std::string& l : lines) EXPECT_EQ(l.find("THICKNESS"), std::string::npos) << l;
 }
 
 }  // namespace
