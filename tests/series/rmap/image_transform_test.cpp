@@ -229,8 +229,8 @@ TEST_F(ImageTransform, ALargeImageMapsWellUnderASecond) {
   map.normalisation.assign(map.map.size(), 0.0f);
   angles = {0.0, 0.0, 0.0, 0.0};
   ConsoleCapture quiet;
-  const auto took = shortest_run([&] { TVO_RMAP_TRANSFORM(map, angles, large, e, 1.0f, status); },
-                                 std::chrono::milliseconds(500), 3);
+  const auto took =
+      shortest_run([&] { TVO_RMAP_TRANSFORM(map, angles, large, e, 1.0f, status); }, std::chrono::milliseconds(500), 3);
   EXPECT_LT(took.count(), 1.0);
   double weights = 0.0;
   for (float w : map.normalisation) weights += w;

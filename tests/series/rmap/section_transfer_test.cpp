@@ -46,7 +46,8 @@ class SectionTransfer : public FreshRun {
     map.normalisation.assign(map.map.size(), 2.0f);
     for (int32_t k = 1; k <= z; ++k)
       for (int32_t j = 1; j <= y; ++j)
-        for (int32_t i = 1; i <= x; ++i) map.map[static_cast<std::size_t>(map.offset(i, j, k))] = 100.0f * k + 10.0f * j + i;
+        for (int32_t i = 1; i <= x; ++i)
+          map.map[static_cast<std::size_t>(map.offset(i, j, k))] = 100.0f * k + 10.0f * j + i;
     map.allocated = true;
   }
   void data_of(int32_t nx, int32_t ny) { IO_IMAGE_ALLOCATE(nx, ny, false, data, status); }
@@ -85,7 +86,7 @@ TEST_F(SectionTransfer, EdgesAndStepsThatMixIndices) {
     const char* what;
     std::array<float, 3> lr, ul, d;
     int32_t n1;
-    float x2;                 // axis value of the second column
+    float x2;  // axis value of the second column
     const char* x_label;
     const char* y_label;
     const char* title;
@@ -116,7 +117,9 @@ TEST_F(SectionTransfer, EdgesAndStepsThatMixIndices) {
 
 TEST_F(SectionTransfer, EmptyVoxelsTakeTheirDiagonalNeighboursOnly) {
   make(5, 5, 1, 5, 5, 1);
-  auto w = [&](int32_t i, int32_t j) -> float& { return map.normalisation[static_cast<std::size_t>(map.offset(i, j, 1))]; };
+  auto w = [&](int32_t i, int32_t j) -> float& {
+    return map.normalisation[static_cast<std::size_t>(map.offset(i, j, 1))];
+  };
   w(1, 1) = 0.0f;  // a corner: only (2, 2)
   w(3, 3) = 0.0f;  // inside: the four diagonals, though its direct neighbours have data
   w(2, 2) = 0.0f;  // ... and (2, 2) emptied leaves (1, 1) with nothing: 0

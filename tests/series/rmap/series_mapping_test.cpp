@@ -3,6 +3,8 @@
 // its UB matrix and the diffractometer geometry, written as files of a
 // series and mapped; every reflection's intensity must come out at its
 // integer (h, k, l), and the volume file must give the map back.
+#include "series/rmap/series_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "dialogue/database.h"
 #include "series/rmap/pixel_coordinates.h"
 #include "series/rmap/rmap_run_state.h"
-#include "series/rmap/series_mapping.h"
 #include "series/rmap/volume_file.h"
 #include "series/rmap/volume_orientation.h"
 #include "support/file_text.h"
@@ -122,12 +123,13 @@ TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
   std::map<voxel_key, float> spots;
   const auto expected = simulate(spots);
   ASSERT_GT(expected.size(), 40u);
-  const auto names = write_series("rot", "tvo", 46, kPixels, kPixels,
-                                  [&](int32_t k, int32_t x, int32_t y) {
-                                    const auto at = spots.find({k, x, y});
-                                    return at == spots.end() ? 0.0f : at->second;
-                                  },
-                                  geometry);
+  const auto names = write_series(
+      "rot", "tvo", 46, kPixels, kPixels,
+      [&](int32_t k, int32_t x, int32_t y) {
+        const auto at = spots.find({k, x, y});
+        return at == spots.end() ? 0.0f : at->second;
+      },
+      geometry);
 
   // The map and its volume: planes of constant l from -4 to 4, h and k
   // from -4 to 4, in 32 by 32 voxels of a quarter index.
@@ -242,8 +244,8 @@ class SeriesSteps : public SeriesTest {
   }
   // Members 1 to 3 of "img", the second one missing.
   std::vector<std::string> gapped_series() {
-    auto names = write_series("img", "tvo", 3, 8, 8,
-                              [](int32_t, int32_t x, int32_t y) { return x == 6 && y == 3 ? 7.0f : 0.0f; }, geometry);
+    auto names = write_series(
+        "img", "tvo", 3, 8, 8, [](int32_t, int32_t x, int32_t y) { return x == 6 && y == 3 ? 7.0f : 0.0f; }, geometry);
     std::filesystem::remove(names[1]);
     return names;
   }
@@ -287,7 +289,8 @@ TEST_F(SeriesSteps, AMissingMemberStillAdvancesTheAngles) {
 
 TEST_F(SeriesSteps, DarkCurrentIsSubtractedFromEveryMember) {
   const auto names = gapped_series();
-  const auto dark = write_series("dark", "tvo", 1, 8, 8, [](int32_t, int32_t, int32_t) { return 2.0f; }, geometry);
+  const auto dark = write_series(
+      "dark", "tvo", 1, 8, 8, [](int32_t, int32_t, int32_t) { return 2.0f; }, geometry);
   answers.files = {names[0], names[2], dark[0]};
   answers.yes_no = {true, true, false};
   INPUT_OPTIONS_BLOCK options;

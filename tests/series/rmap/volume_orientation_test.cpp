@@ -52,8 +52,8 @@ class VolumeOrientation : public ScriptedInput {
 };
 
 TEST_F(VolumeOrientation, SimpleDefinitionGivesPlanesOfConstantL) {
-  const auto lines = define(
-      "YES\nLOWER H\n-2\nLOWER K\n-3\nUPPER H\n2\nUPPER K\n3\nUPPER L\n1\nNUMBER PLANES\n11\nO.K.\n\n");
+  const auto lines =
+      define("YES\nLOWER H\n-2\nLOWER K\n-3\nUPPER H\n2\nUPPER K\n3\nUPPER L\n1\nNUMBER PLANES\n11\nO.K.\n\n");
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(map.ll, (std::array<float, 3>{-2, -3, 0}));
   EXPECT_EQ(map.lr, (std::array<float, 3>{2, -3, 0}));
@@ -118,8 +118,9 @@ TEST_F(VolumeOrientation, SectionsStoredBeyondTheMapAreOfferedAsItsDepth) {
 TEST_F(VolumeOrientation, ArbitraryCornersAndACancelledStep) {
   // Accepted corners stay in the state when the step form is cancelled;
   // nothing reaches the database and no vector is worked out.
-  define("NO\nLOWER LEFT-HAND L\n1\nLOWER RIGHT-HAND H\n4\nUPPER LEFT-HAND K\n3\nNUMBER SECTIONS\n7\nO.K.\n"
-         "L DIFFERENCE\n0.25\nCANCEL\n");
+  define(
+      "NO\nLOWER LEFT-HAND L\n1\nLOWER RIGHT-HAND H\n4\nUPPER LEFT-HAND K\n3\nNUMBER SECTIONS\n7\nO.K.\n"
+      "L DIFFERENCE\n0.25\nCANCEL\n");
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_EQ(map.ll, (std::array<float, 3>{0, 0, 1}));
   EXPECT_EQ(map.lr, (std::array<float, 3>{4, 0, 0}));
