@@ -55,6 +55,13 @@ struct TVO_RMAP_STATE {
   // Number of elements of the map for the current dimensions.
   int64_t elements() const { return static_cast<int64_t>(x) * y * z; }
 
+  // A volume that sections can be taken from: sections of at least one
+  // voxel that fit into the map, and arrays that hold the whole map.
+  bool usable() const {
+    return n1 >= 1 && n2 >= 1 && s >= 1 && n1 <= x && n2 <= y && s <= z &&
+           static_cast<int64_t>(map.size()) >= elements() && static_cast<int64_t>(normalisation.size()) >= elements();
+  }
+
   // Offset of voxel (i, j, k), counted from 1.
   int64_t offset(int32_t i, int32_t j, int32_t k) const {
     return (i - 1) + static_cast<int64_t>(x) * (j - 1) + static_cast<int64_t>(x) * y * (k - 1);
