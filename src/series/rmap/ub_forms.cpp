@@ -162,8 +162,8 @@ void TVO_GUI_REFLECTION(bool from_image, int32_t number, const std::string& titl
   const std::vector<double> upper(items.real_upper.begin(), items.real_upper.end());
   const std::vector<std::string> titles = {title};
   const std::vector<std::string> help =
-      help_text(" Welcome to the TALVO Reflection", " Parameter Input Form", "You can set the indices and diffractometer",
-                "angles of a reflection.");
+      help_text(" Welcome to the TALVO Reflection", " Parameter Input Form",
+                "You can set the indices and diffractometer", "angles of a reflection.");
   int32_t result = GS_FORM_CANCELLED;
   GS_FORM_D(1, 1, titles, 13, static_cast<int32_t>(help.size()), help, items.max_items, items.num_items, items.labels,
             items.types, items.descriptions, items.prompts, items.ranges, items.int_lower, items.int_upper, lower,
