@@ -78,8 +78,7 @@ std::size_t add_flag(talvo::GS_FORM_ITEMS& items, std::vector<double>& values, s
   return k;
 }
 
-constexpr const char* kViewPrompt =
-    "YES: if looking from sample to detector NO: if view is from behind the detector";
+constexpr const char* kViewPrompt = "YES: if looking from sample to detector NO: if view is from behind the detector";
 constexpr const char* kVerticalPrompt = "\"YES\" if the detector rotates vertically";
 
 }  // namespace
@@ -94,8 +93,8 @@ void TVO_RMAP_ANGLES(talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
             "Enter Phi angle (degrees) of crystal for image", 360.0, experiment.phi_start);
   add_angle(items, values, lower, upper, "OMEGA", "Omega angle (degrees) of crystal for image",
             "Enter Omega angle (degrees) of crystal for image", 360.0, experiment.omega_start);
-  const std::size_t vertical = add_flag(items, values, "VERT. 2-TH", "Vertical detector rotation", kVerticalPrompt,
-                                        experiment.vertical_2theta);
+  const std::size_t vertical =
+      add_flag(items, values, "VERT. 2-TH", "Vertical detector rotation", kVerticalPrompt, experiment.vertical_2theta);
   add_angle(items, values, lower, upper, "2-THETA", "Two-theta angle (degrees) of detector for image",
             "Enter detector 2-theta angle (degrees) for image", 360.0, experiment.two_theta);
   const std::size_t view = add_flag(items, values, "VIEW FROM SAMPLE", "Is image view from sample to detector",
@@ -126,10 +125,10 @@ void TVO_RMAP_XTALANGLES(talvo::EXPERIMENT_RECORD& experiment, double& start_chi
                          double& start_omega, double& start_2theta, double& delta_chi, double& delta_phi,
                          double& delta_omega, double& delta_2theta, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine TVO_RMAP_XTALANGLES V0.8")) return;
-  static constexpr std::array<const char*, 8> kKeys = {"START_CHI", "START_PHI",   "START_OMEGA", "START_2THETA",
-                                                       "DELTA_CHI", "DELTA_PHI",   "DELTA_OMEGA", "DELTA_2THETA"};
-  const std::array<double*, 8> angles = {&start_chi, &start_phi,   &start_omega, &start_2theta,
-                                         &delta_chi, &delta_phi,   &delta_omega, &delta_2theta};
+  static constexpr std::array<const char*, 8> kKeys = {"START_CHI", "START_PHI", "START_OMEGA", "START_2THETA",
+                                                       "DELTA_CHI", "DELTA_PHI", "DELTA_OMEGA", "DELTA_2THETA"};
+  const std::array<double*, 8> angles = {&start_chi, &start_phi, &start_omega, &start_2theta,
+                                         &delta_chi, &delta_phi, &delta_omega, &delta_2theta};
   std::array<double, 8> radians{};
   for (std::size_t n = 0; n < angles.size(); ++n) {
     radians[n] = *angles[n];
@@ -141,8 +140,8 @@ void TVO_RMAP_XTALANGLES(talvo::EXPERIMENT_RECORD& experiment, double& start_chi
   std::vector<double> values, lower, upper;
   const std::size_t view = add_flag(items, values, "VIEW FROM SAMPLE", "Is image view from sample to detector",
                                     kViewPrompt, experiment.view_from_sample);
-  const std::size_t vertical = add_flag(items, values, "VERT. 2-TH", "Vertical detector rotation", kVerticalPrompt,
-                                        experiment.vertical_2theta);
+  const std::size_t vertical =
+      add_flag(items, values, "VERT. 2-TH", "Vertical detector rotation", kVerticalPrompt, experiment.vertical_2theta);
   struct angle_item {
     const char* label;
     const char* description;
@@ -170,8 +169,7 @@ void TVO_RMAP_XTALANGLES(talvo::EXPERIMENT_RECORD& experiment, double& start_chi
   upper.resize(values.size(), 0.0);
   const std::size_t first = values.size();
   for (std::size_t n = 0; n < kItems.size(); ++n) {
-    add_angle(items, values, lower, upper, kItems[n].label, kItems[n].description, kItems[n].prompt, 180.0,
-              radians[n]);
+    add_angle(items, values, lower, upper, kItems[n].label, kItems[n].description, kItems[n].prompt, 180.0, radians[n]);
   }
 
   int32_t result = talvo::GS_FORM_CANCELLED;

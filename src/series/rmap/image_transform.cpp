@@ -87,7 +87,8 @@ void TVO_RMAP_TRANSFORM(talvo::TVO_RMAP_STATE& map, const talvo::rmap_angles& an
       const float q[3] = {inverse_wavelength * std::sin(tt) * cos_beta,
                           inverse_wavelength * (std::cos(tt) * cos_beta - 1.0f), inverse_wavelength * std::sin(beta)};
       float r[3];
-      for (int e = 0; e < 3; ++e) r[e] = m[e] * q[0] + m[e + 3] * q[1] + m[e + 6] * q[2] - map.c0[static_cast<std::size_t>(e)];
+      for (int e = 0; e < 3; ++e)
+        r[e] = m[e] * q[0] + m[e + 3] * q[1] + m[e + 6] * q[2] - map.c0[static_cast<std::size_t>(e)];
 
       // Nearest section, halves away from zero; the range is tested on the
       // real value, so no unusable value is ever turned into an index.
@@ -100,8 +101,8 @@ void TVO_RMAP_TRANSFORM(talvo::TVO_RMAP_STATE& map, const talvo::rmap_angles& an
       const float u1 = dot(map.a1.data(), r) / map.l1 * n1 + 0.5f;
       const float u2 = dot(map.a2.data(), r) / map.l2 * n2 + 0.5f;
       if (!(u1 >= 1.0f && u1 < n1 + 1.0f && u2 >= 1.0f && u2 < n2 + 1.0f)) continue;
-      const int64_t voxel = static_cast<int64_t>(u1) - 1 + row * (static_cast<int64_t>(u2) - 1) +
-                            plane * (static_cast<int64_t>(k) - 1);
+      const int64_t voxel =
+          static_cast<int64_t>(u1) - 1 + row * (static_cast<int64_t>(u2) - 1) + plane * (static_cast<int64_t>(k) - 1);
       map.map[static_cast<std::size_t>(voxel)] += data.data[at] * w_map;
       map.normalisation[static_cast<std::size_t>(voxel)] += w_norm;
     }

@@ -42,7 +42,8 @@ std::string edge_axis(const std::array<float, 3>& ll, const std::array<float, 3>
   }
   const auto cc = static_cast<std::size_t>(c);
   const float step = voxels > 1 ? (end[cc] - ll[cc]) / static_cast<float>(voxels - 1) : 0.0f;
-  for (int32_t i = 1; i <= count; ++i) axis[static_cast<std::size_t>(i - 1)] = ll[cc] + static_cast<float>(i - 1) * step;
+  for (int32_t i = 1; i <= count; ++i)
+    axis[static_cast<std::size_t>(i - 1)] = ll[cc] + static_cast<float>(i - 1) * step;
   return kDirections[cc];
 }
 
@@ -95,8 +96,8 @@ void TVO_RMAP_TRANSFER(const talvo::TVO_RMAP_STATE& map, talvo::IMAGE_RECORD& da
   int32_t& kept = talvo::rmap_run().transfer_section;
   int32_t k = std::clamp(kept, 1, map.s);
   talvo::macro_graphics().GS_INPI(true, 1, map.s, true, "SECTION TO TRANSFER",
-                                  {"Enter number of section / plane to transfer"},
-                                  {"Enter integer within given range"}, k, status);
+                                  {"Enter number of section / plane to transfer"}, {"Enter integer within given range"},
+                                  k, status);
   if (status != talvo::STATUS_GOOD) return;
   k = std::clamp(k, 1, map.s);
   talvo::rmap_section_to_image(map, k, data, status);

@@ -19,7 +19,9 @@
 namespace {
 
 constexpr const char* POSITION = "Subroutine TVO_RMAP_MAPSERIES V0.22";
-constexpr const char* kDarkKey = "RECIPROCAL SPACE MAPPING SUBTRACT DARK";
+// Database names hold no blanks (the defaults file separates name and value
+// by them), so the key is spelled with underscores to be kept at all.
+constexpr const char* kDarkKey = "RECIPROCAL_SPACE_MAPPING_SUBTRACT_DARK";
 constexpr std::size_t kBoxName = 80;
 
 // Reads the named member into data; a file that cannot be read is that
@@ -71,9 +73,10 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
   rmap_run_state& run = rmap_run();
 
   if (!(options.goniometer_angles && options.two_theta)) {
-    gs.GS_MESSAGE({"NOTE: Goniometer angles and / or two theta angles", "cannot be input from file. If this is incorrect,",
-                   "change the setting with \"INPUT OPTIONS\" in the", "\"SET-UP\" interface.,"},
-                  status);
+    gs.GS_MESSAGE(
+        {"NOTE: Goniometer angles and / or two theta angles", "cannot be input from file. If this is incorrect,",
+         "change the setting with \"INPUT OPTIONS\" in the", "\"SET-UP\" interface.,"},
+        status);
   }
 
   TVO_FILE_SERIES series;
@@ -86,8 +89,8 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
              status);
   IO_SET_LKEYVALUE(kDarkKey, run.subtract_dark, code, status);
   if (status == STATUS_GOOD && run.subtract_dark) {
-    FIO_GUI_INPUT({"SELECT DARK CURRENT IMAGE"}, FIO_INPUT_SELECTION, options, run.dark_file, memory,
-                  memory_experiment, status);
+    FIO_GUI_INPUT({"SELECT DARK CURRENT IMAGE"}, FIO_INPUT_SELECTION, options, run.dark_file, memory, memory_experiment,
+                  status);
   }
 
   gs.GS_BACKGROUND(status);
@@ -96,8 +99,8 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
               "from CBF or CIF files; \"NO\" if they will be interactively", "defined."},
              options.automatic_input_from_cif, status);
   if (status == STATUS_GOOD && !options.automatic_input_from_cif) {
-    TVO_RMAP_XTALANGLES(experiment, run.start.chi, run.start.phi, run.start.omega, run.start.two_theta,
-                        run.delta.chi, run.delta.phi, run.delta.omega, run.delta.two_theta, status);
+    TVO_RMAP_XTALANGLES(experiment, run.start.chi, run.start.phi, run.start.omega, run.start.two_theta, run.delta.chi,
+                        run.delta.phi, run.delta.omega, run.delta.two_theta, status);
   }
   if (status != STATUS_GOOD || defined != 0) return;
 

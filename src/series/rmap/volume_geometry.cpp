@@ -53,8 +53,8 @@ rmap_volume_geometry rmap_volume(const std::array<float, 9>& ub, const rmap_vect
   g.cu_rect = plus(g.c0, g.a2);
   g.cr_rect = plus(g.cr, g.a2);
 
-  const float farthest = std::max({rmap_dot(g.c0, g.c0), rmap_dot(g.cr, g.cr), rmap_dot(g.cu_rect, g.cu_rect),
-                                   rmap_dot(g.cr_rect, g.cr_rect)});
+  const float farthest = std::max(
+      {rmap_dot(g.c0, g.c0), rmap_dot(g.cr, g.cr), rmap_dot(g.cu_rect, g.cu_rect), rmap_dot(g.cr_rect, g.cr_rect)});
   g.dome = std::sqrt(farthest) * 0.31415924f / 180.0f;
   g.ddet = std::max(experiment.x_pixel_size, experiment.y_pixel_size) /
            (1.0e10f * experiment.sample_distance * experiment.wavelength);
@@ -66,7 +66,8 @@ rmap_volume_geometry rmap_volume(const std::array<float, 9>& ub, const rmap_vect
 
   const int32_t m1 = axis_voxels(g.l1, g.v);
   const int32_t m2 = axis_voxels(g.l2, g.v);
-  const float r = std::max(static_cast<float>(m1) / static_cast<float>(x), static_cast<float>(m2) / static_cast<float>(y));
+  const float r =
+      std::max(static_cast<float>(m1) / static_cast<float>(x), static_cast<float>(m2) / static_cast<float>(y));
   if (r <= 1.0f) {
     g.n1 = m1;
     g.n2 = m2;

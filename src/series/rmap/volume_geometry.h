@@ -23,11 +23,11 @@ struct rmap_volume_geometry {
   rmap_vector e{};               // reference of the section thickness: the step
   float l1 = 0.0f, l2 = 0.0f, le = 0.0f;
   rmap_vector cu_rect{}, cr_rect{};  // the far corners of the rectangular first section
-  float dome = 0.0f;             // arc of a 0.1 degree turn at the farthest corner
-  float ddet = 0.0f;             // reciprocal-space extent of one detector pixel
-  float v = 0.0f;                // voxel size
-  bool voxel_defined = false;    // v is finite and positive
-  int32_t n1 = 0, n2 = 0;        // voxels used along the two axes of a section
+  float dome = 0.0f;                 // arc of a 0.1 degree turn at the farthest corner
+  float ddet = 0.0f;                 // reciprocal-space extent of one detector pixel
+  float v = 0.0f;                    // voxel size
+  bool voxel_defined = false;        // v is finite and positive
+  int32_t n1 = 0, n2 = 0;            // voxels used along the two axes of a section
 };
 
 // From UB (by columns), the corners LL, LR, UL and the step D (Miller

@@ -19,9 +19,9 @@ namespace {
 using talvo::rmap_vector;
 
 constexpr const char* POSITION = "Subroutine TVO_RMAP_ORIENTATION V0.12";
-constexpr std::array<const char*, 12> kCornerKeys = {
-    "LOWER_LEFT_H",  "LOWER_LEFT_K",  "LOWER_LEFT_L",  "LOWER_RIGHT_H", "LOWER_RIGHT_K", "LOWER_RIGHT_L",
-    "UPPER_H",       "UPPER_K",       "UPPER_L",       "DIFFERENCE_H",  "DIFFERENCE_K",  "DIFFERENCE_L"};
+constexpr std::array<const char*, 12> kCornerKeys = {"LOWER_LEFT_H",  "LOWER_LEFT_K",  "LOWER_LEFT_L", "LOWER_RIGHT_H",
+                                                     "LOWER_RIGHT_K", "LOWER_RIGHT_L", "UPPER_H",      "UPPER_K",
+                                                     "UPPER_L",       "DIFFERENCE_H",  "DIFFERENCE_K", "DIFFERENCE_L"};
 
 const std::vector<std::string>& orientation_help() {
   static const std::vector<std::string> lines = {" ",
@@ -41,14 +41,13 @@ const std::vector<std::string>& orientation_help() {
   return lines;
 }
 
-// The four triples in key order.
+// The elements of the four triples in the order of their keys.
 std::array<float*, 12> corner_values(talvo::TVO_RMAP_STATE& map) {
   return {&map.ll[0], &map.ll[1], &map.ll[2], &map.lr[0], &map.lr[1], &map.lr[2],
           &map.ul[0], &map.ul[1], &map.ul[2], &map.d[0],  &map.d[1],  &map.d[2]};
 }
 
-void add_hkl(talvo::GS_FORM_ITEMS& items, const char* label, const char* description, const char* prompt,
-             float value) {
+void add_hkl(talvo::GS_FORM_ITEMS& items, const char* label, const char* description, const char* prompt, float value) {
   items.add_real(label, talvo::form_field(description), talvo::form_field(prompt), true, -100.0f, 100.0f, value);
 }
 
@@ -78,8 +77,7 @@ bool arbitrary_forms(talvo::TVO_RMAP_STATE& map, int32_t& status) {
       const std::string label = std::string(kCorner[c]) + " " + kIndex[i];
       // The description of the upper left-hand H keeps its two blanks.
       const std::string gap = (c == 2 && i == 0) ? "  " : " ";
-      const std::string description =
-          std::string(kIndex[i]) + " of " + kShort[c] + " corner" + gap + "of 1st section";
+      const std::string description = std::string(kIndex[i]) + " of " + kShort[c] + " corner" + gap + "of 1st section";
       const std::string prompt =
           std::string("Enter ") + kIndex[i] + " value of the " + kShort[c] + " corner of the first section";
       add_hkl(corners, label.c_str(), description.c_str(), prompt.c_str(), (*triples[c])[i]);
@@ -149,7 +147,8 @@ void write_general_line(const char* lead, const rmap_vector& v, int32_t& status)
 void TVO_RMAP_ORIENTATION(talvo::TVO_RMAP_STATE& map, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (talvo::status_bad_on_entry(status, POSITION)) return;
   int code = 0;
-  for (std::size_t n = 0; n < kCornerKeys.size(); ++n) IO_INQ_RKEYVALUE(kCornerKeys[n], *corner_values(map)[n], code, status);
+  const std::array<float*, 12> corners = corner_values(map);
+  for (std::size_t n = 0; n < kCornerKeys.size(); ++n) IO_INQ_RKEYVALUE(kCornerKeys[n], *corners[n], code, status);
   IO_INQ_IKEYVALUE("RMAP_NUM_SECTIONS", map.s, code, status);
   bool simple = true;
   IO_INQ_LKEYVALUE("SIMPLE_VOLUME_DEFINITION", simple, code, status);
@@ -178,7 +177,7 @@ void TVO_RMAP_ORIENTATION(talvo::TVO_RMAP_STATE& map, const talvo::EXPERIMENT_RE
     if (status != talvo::STATUS_GOOD) return;
   }
 
-  for (std::size_t n = 0; n < kCornerKeys.size(); ++n) IO_SET_RKEYVALUE(kCornerKeys[n], *corner_values(map)[n], code, status);
+  for (std::size_t n = 0; n < kCornerKeys.size(); ++n) IO_SET_RKEYVALUE(kCornerKeys[n], *corners[n], code, status);
   IO_SET_IKEYVALUE("RMAP_NUM_SECTIONS", map.s, code, status);
 
   map.c0 = g.c0;
@@ -200,7 +199,8 @@ void TVO_RMAP_ORIENTATION(talvo::TVO_RMAP_STATE& map, const talvo::EXPERIMENT_RE
     map.v = 0.0f;
     map.n1 = 0;
     map.n2 = 0;
-    gs.GS_FWARNING({"NO VOXEL SIZE: CHECK THE WAVELENGTH, THE", "DISTANCE AND THE PIXEL SIZES"}, status);
+    gs.GS_FWARNING({"The voxel size cannot be worked out: check", "the wavelength, the distance and the pixel sizes"},
+                   status);
     return;
   }
   map.v = g.v;
