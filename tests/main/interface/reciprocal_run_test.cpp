@@ -71,13 +71,21 @@ TEST_F(ProgramRun, ReciprocalMapIsSetUpSectionedSavedAndKeptBetweenVisits) {
   EXPECT_EQ(stored("RMAP_Z_DIMENSION"), "16");
 }
 
-TEST_F(ProgramRun, CancelledOrientationMatrixKeepsTheMapForTheNextVisit) {
+TEST_F(ProgramRun, CancelledMatrixKeepsTheMapForAVisitThatEntersItAndAnImage) {
+  // A 64 by 64 image, "image.tvo".
+  ASSERT_EQ(run("-nogr -dim64x64",
+                "CREATE DATA\n64\n64\nGAUSSIAN\n30\n34\n500\n20\n3\n2\n"
+                "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n")
+                .exit_code,
+            0);
   const std::string script =
       "RECIPROCAL SPACE MAPPING\nO.K.\nNO\nO.K.\nCANCEL\n"
       // The menu at once; the matrix entered there and the volume defined.
       "RECIPROCAL SPACE MAPPING\n"
       "UB MATRIX\nENTER UB MATRIX ELEMENT VALUES\nUB(1, 1)\n0.2\nUB(2, 2)\n0.2\nUB(3, 3)\n0.2\nO.K.\n"
       "YES\nUPPER H\n2\nUPPER K\n2\nUPPER L\n2\nO.K.\n1\n"
+      // An image with its setting angles.
+      "INPUT\nimage.tvo\nPHI\n10\nO.K.\n"
       "EXIT\nNO\nEXIT TALVO\nYES\n";
   const Outcome r = run("-gmm -dim64x64 -com", script);
   expect_clean_end(r);
@@ -86,6 +94,7 @@ TEST_F(ProgramRun, CancelledOrientationMatrixKeepsTheMapForTheNextVisit) {
   EXPECT_EQ(count_containing(r.lines, "SIMPLE DEFINITION OF VOLUME"), 1) << text;
   EXPECT_EQ(count_containing(r.lines, "INFO: Size of section (X/Y) =    256   256"), 1) << text;
   EXPECT_EQ(count_containing(r.lines, "DESTROY RECIPROCAL MAP ARRAYS"), 1) << text;
+  EXPECT_EQ(count_containing(r.lines, "Enter Phi angle (degrees) of crystal for image"), 1) << text;
 }
 
 }  // namespace
