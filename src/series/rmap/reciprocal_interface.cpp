@@ -111,11 +111,10 @@ namespace {
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_RECIPROCAL ";
 
-const std::vector<std::string> kItems = {"EXIT",        "DISPLAY",          "EXCHANGE",  "?",
-                                         "HELP",        "INITIALISE MAP",   "INPUT",     "OPTIONS",
-                                         "MAP IMAGE SERIES", "MASK",        "PRINT",     "OUTPUT",
-                                         "SAVE VOLUME", "TRANSFER SECTION", "UB MATRIX", "UN-ZOOM",
-                                         "ZOOM IN",     "Z-SCALING"};
+const std::vector<std::string> kItems = {
+    "EXIT",        "DISPLAY",          "EXCHANGE",  "?",       "HELP",    "INITIALISE MAP", "INPUT",
+    "OPTIONS",     "MAP IMAGE SERIES", "MASK",      "PRINT",   "OUTPUT",  "SAVE VOLUME",    "TRANSFER SECTION",
+    "UB MATRIX",   "UN-ZOOM",          "ZOOM IN",   "Z-SCALING"};
 
 // The "?" list, in its own order.
 const std::vector<std::string> kItemHelp = {
