@@ -30,6 +30,21 @@ bool counts_bad(int max_choices, int num_choices, int32_t& status, std::string_v
   return false;
 }
 
+// The words of a command, each cut to 32 characters, in upper case and
+// joined by one blank.
+std::string command_words(std::string_view text, int32_t& status) {
+  bool all_fitted = false;
+  int num_tokens = 0;
+  std::vector<std::string> tokens;
+  IO_TOKENS(text, 10, all_fitted, num_tokens, tokens, status);
+  std::string normal;
+  for (int i = 0; i < num_tokens && i < static_cast<int>(tokens.size()); ++i) {
+    if (i > 0) normal.push_back(' ');
+    normal += to_upper(std::string_view(tokens[static_cast<std::size_t>(i)]).substr(0, 32));
+  }
+  return normal;
+}
+
 }  // namespace
 
 void IO_COMMAND(std::string_view answer, int max_choices, int num_choices, const std::vector<std::string>& choices,
@@ -37,15 +52,7 @@ void IO_COMMAND(std::string_view answer, int max_choices, int num_choices, const
   constexpr std::string_view kPosition = "Subroutine IO_COMMAND V0.5 ";
   if (status_bad_on_entry(status, kPosition)) return;
   if (counts_bad(max_choices, num_choices, status, kPosition)) return;
-  bool all_fitted = false;
-  int num_tokens = 0;
-  std::vector<std::string> tokens;
-  IO_TOKENS(answer, 10, all_fitted, num_tokens, tokens, status);
-  std::string normal;
-  for (int i = 0; i < num_tokens && i < static_cast<int>(tokens.size()); ++i) {
-    if (i > 0) normal.push_back(' ');
-    normal += to_upper(std::string_view(tokens[static_cast<std::size_t>(i)]).substr(0, 32));
-  }
+  const std::string normal = command_words(answer, status);
   result = 0;
   if (normal.empty()) {
     IO_WRITE("ERROR: Null command entered", status);
@@ -53,25 +60,34 @@ void IO_COMMAND(std::string_view answer, int max_choices, int num_choices, const
     return;
   }
   const int n = std::min(num_choices, static_cast<int>(choices.size()));
+  // Each choice is compared in the form the answer takes: its words split
+  // at the separators and joined by one blank, so that a choice holding a
+  // comma can be typed as it reads.
   std::vector<std::string> words;
+  std::vector<std::string> keys;
   words.reserve(static_cast<std::size_t>(n));
+  keys.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     std::string word = to_upper(std::string_view(choices[static_cast<std::size_t>(i)]).substr(0, kChoiceWidth));
     word.resize(static_cast<std::size_t>(IO_LENTRIM(word)));
+    std::string key = command_words(word, status);
+    if (key.empty()) key = word;
     words.push_back(std::move(word));
+    keys.push_back(std::move(key));
   }
   bool exact = false;
-  for (const std::string& word : words)
-    if (word == normal) {
-      full = word;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (keys[i] == normal) {
+      full = words[i];
       exact = true;
     }
   if (exact) return;
   bool matched = false;
-  for (const std::string& word : words) {
-    if (word.size() < normal.size() || word.compare(0, normal.size(), normal) != 0) continue;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& key = keys[i];
+    if (key.size() < normal.size() || key.compare(0, normal.size(), normal) != 0) continue;
     if (!matched) {
-      full = word;
+      full = words[i];
       matched = true;
     } else {
       result = -2;

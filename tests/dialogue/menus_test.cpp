@@ -50,6 +50,11 @@ TEST_F(Menus, CommandMatching) {
       {"MENU", {"EXIT MENU"}, -1, "unchanged"},
       {"  integ  ", kChoices, 0, "INTEGRATE"},
       {"Input", {"input"}, 0, "INPUT"},
+      // A choice holding a comma is typed as it reads, and told from its
+      // neighbours by what follows the comma.
+      {"UB(1, 2)", {"UB(1, 1)", "UB(1, 2)", "UB(2, 1)"}, 0, "UB(1, 2)"},
+      {"ub(2,", {"UB(1, 1)", "UB(1, 2)", "UB(2, 1)"}, 0, "UB(2, 1)"},
+      {"UB(1", {"UB(1, 1)", "UB(1, 2)", "UB(2, 1)"}, -2, "UB(1, 1)"},
   };
   for (const CommandCase& c : cases) {
     int result = 9;

@@ -8,7 +8,6 @@
 #include "calibration/pressure_interface.h"
 #include "calibration/saxs_interface.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "graphics/lowlevel/workstations.h"
@@ -28,6 +27,7 @@
 #include "macro/macros_menu.h"
 #include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
+#include "main/interface/experiment_input.h"
 #include "main/interface/keyboard.h"
 #include "main/interface/results_vectors_menu.h"
 #include "main/interface/setup_interface.h"
@@ -36,6 +36,7 @@
 #include "series/crystallography/xtal_interface.h"
 #include "series/fileseries/file_series_interface.h"
 #include "series/fileseries/fileseries_state.h"
+#include "series/rmap/reciprocal_interface.h"
 
 using namespace talvo;
 
@@ -70,20 +71,6 @@ const std::array<menu_choice, 17> kChoices = {{
     {"SET-UP", "SET-UP: Control of general TALVO set-up options"},
     {"SINGLE CRYSTAL", "SINGLE CRYSTAL: Indexing of single/multiple xtals and more ..."},
     {"TEST", "TEST: Testing and simulation interface"},
-}};
-
-// The interfaces that this version does not have yet: the choice, and what
-// stands in for its routine. "clears" tells whether entering it counts as
-// the first interface of the run.
-struct pending_interface {
-  std::string_view choice;
-  std::string_view what;
-  bool clears_first_interface;
-};
-
-const std::array<pending_interface, 1> kPending = {{
-    {"RECIPROCAL SPACE MAPPING",
-     "The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL, reciprocal-space mapping)", true},
 }};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO TALVO GUI", " ",
@@ -304,13 +291,10 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
     } else if (chosen == "SINGLE CRYSTAL") {
       TVO_GUI_EXTREME_XTAL(input_options, current_file_name, status);
       first_interface = false;
-    } else {
-      const auto pending = std::find_if(kPending.begin(), kPending.end(),
-                                        [&](const pending_interface& p) { return p.choice == chosen; });
-      if (pending != kPending.end()) {
-        TVO_NOT_YET(pending->what);
-        if (pending->clears_first_interface) first_interface = false;
-      }
+    } else if (chosen == "RECIPROCAL SPACE MAPPING") {
+      reciprocal_interface().input_experiment = TVO_INPUT_EXPERIMENT;
+      TVO_GUI_RECIPROCAL(input_options, current_file_name, status);
+      first_interface = false;
     }
 
     // An escape ends the interface it came from and nothing more; at the end

@@ -114,11 +114,10 @@ TEST_F(TopMenu, OnLineCrystallographyAsTheFirstInterfaceScalesForWeakPeaks) {
   }
 }
 
-TEST_F(TopMenu, InterfacesNotBuiltSayWhatIsMissing) {
+TEST_F(TopMenu, SingleCrystalSaysItIsNotAvailable) {
   arrays(4, 4, false);  // "SINGLE CRYSTAL" needs them
-  const std::vector<std::string> lines = run("RECIPROCAL SPACE MAPPING\nSINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
+  const std::vector<std::string> lines = run("SINGLE CRYSTAL\nEXIT TALVO\nYES\n", true);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(count(lines, "WARNING: The \"RECIPROCAL SPACE MAPPING\" interface (TVO_GUI_RECIPROCAL"), 1);
   EXPECT_EQ(count(lines, "WARNING: The \"SINGLE CRYSTAL\" interface"), 0);
   EXPECT_EQ(count(lines, "NOT AVAILABLE YET"), 1);
 }

@@ -1,0 +1,339 @@
+#include "series/rmap/reciprocal_interface.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/paths.h"
+#include "dialogue/state_resets.h"
+#include "dialogue/status.h"
+#include "fileio/commands/gui_input.h"
+#include "fileio/commands/output_command.h"
+#include "fileio/detector/cbf_auxiliary.h"
+#include "graphics/system/drawing_styles.h"
+#include "graphics/system/macro_graphics.h"
+#include "graphics/system/message_boxes.h"
+#include "graphics/system/value_questions.h"
+#include "graphics/system/warning_boxes.h"
+#include "graphics/system/zoom.h"
+#include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/display_menu.h"
+#include "imageops/workbench/display_options.h"
+#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/workbench/mask_menus.h"
+#include "imageops/workbench/printing.h"
+#include "imageops/workbench/workbench_menu.h"
+#include "imageops/workbench/zoom_in.h"
+#include "main/records/experiment_prompts.h"
+#include "main/records/main_state.h"
+#include "main/records/record_exchange.h"
+#include "series/rmap/angle_forms.h"
+#include "series/rmap/map_setup.h"
+#include "series/rmap/pixel_coordinates.h"
+#include "series/rmap/reciprocal_help_text.h"
+#include "series/rmap/section_transfer.h"
+#include "series/rmap/series_mapping.h"
+#include "series/rmap/ub_input.h"
+#include "series/rmap/volume_file.h"
+#include "series/rmap/volume_orientation.h"
+
+namespace talvo {
+
+reciprocal_interface_state::reciprocal_interface_state() {
+  map.x = 256;
+  map.y = 256;
+  map.z = 16;
+  map.n1 = 256;
+  map.n2 = 256;
+  map.s = 5;
+  map.lr = {2.0f, 0.0f, 0.0f};
+  map.ul = {0.0f, 2.0f, 0.0f};
+  map.d = {0.0f, 0.0f, 0.5f};
+}
+
+reciprocal_interface_state& reciprocal_interface() {
+  static reciprocal_interface_state state;
+  return state;
+}
+
+void reciprocal_interface_state_reset_for_tests() { reciprocal_interface() = reciprocal_interface_state{}; }
+
+namespace {
+[[maybe_unused]] const bool g_registered = register_state_reset(reciprocal_interface_state_reset_for_tests);
+
+// Bytes of memory the machine has, or 0 when it cannot tell.
+int64_t physical_memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<int64_t>(pages) * page_size;
+}
+}  // namespace
+
+bool allocate_rmap_arrays(TVO_RMAP_STATE& map) {
+  release_rmap_arrays(map);
+  if (map.x < 1 || map.y < 1 || map.z < 1) return false;
+  const int64_t elements = map.elements();
+  const int64_t memory = physical_memory();
+  const auto bytes = static_cast<long double>(elements) * 2.0L * sizeof(float);
+  if (memory > 0 && bytes > static_cast<long double>(memory)) return false;
+  try {
+    map.map.assign(static_cast<std::size_t>(elements), 0.0f);
+    map.normalisation.assign(static_cast<std::size_t>(elements), 0.0f);
+  } catch (const std::bad_alloc&) {
+    release_rmap_arrays(map);
+    return false;
+  } catch (const std::length_error&) {
+    release_rmap_arrays(map);
+    return false;
+  }
+  map.allocated = true;
+  return true;
+}
+
+void release_rmap_arrays(TVO_RMAP_STATE& map) {
+  std::vector<float>().swap(map.map);
+  std::vector<float>().swap(map.normalisation);
+  map.allocated = false;
+}
+
+}  // namespace talvo
+
+using namespace talvo;
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine TVO_GUI_RECIPROCAL ";
+
+const std::vector<std::string> kItems = {
+    "EXIT",        "DISPLAY",          "EXCHANGE",  "?",       "HELP",    "INITIALISE MAP", "INPUT",
+    "OPTIONS",     "MAP IMAGE SERIES", "MASK",      "PRINT",   "OUTPUT",  "SAVE VOLUME",    "TRANSFER SECTION",
+    "UB MATRIX",   "UN-ZOOM",          "ZOOM IN",   "Z-SCALING"};
+
+// The "?" list, in its own order.
+const std::vector<std::string> kItemHelp = {
+    "EXIT: Exit reciprocal space mapping interface and return to main menu",
+    "DISPLAY: Further graphical display possibilities",
+    "?: This help on the menu choices",
+    "HELP: Help text on the reciprocal space mapping menu",
+    "INITIALISE MAP: Reset map arrays to zero",
+    "INPUT: Input data from a file on disk",
+    "EXCHANGE: Swap current data with the \"memory\"",
+    "MAP IMAGE SERIES: Input and map a series of diffraction images",
+    "MASK: Defined masked-off regions of the image",
+    "OPTIONS: Further display control menu",
+    "PRINT: Output current graphics a PostScript file",
+    "OUTPUT: Save data in an output file",
+    "SAVE VOLUME: Output volume to binary file",
+    "TRANSFER SECTION: Transfer plane of map to data array",
+    "UB MATRIX: Re-enter or calculate UB (orientation) matrix",
+    "UN-ZOOM: Zoom out to see more of the data",
+    "ZOOM IN: Graphical region of interest definition",
+    "Z-SCALING: Automatic or user control of intensity display range"};
+
+const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE RECIPROCAL", " ", "SPACE MAPPING INTERFACE", " ",
+                                           "The commands allow a", " ", "file series of diffraction", " ",
+                                           "images to be transformed to", " ", "build up a reciprocal space", " ",
+                                           "lattice.", " ", " ", " "};
+
+constexpr std::array<std::string_view, 5> kNeedData = {"MASK", "PRINT", "OUTPUT", "ZOOM IN", "Z-SCALING"};
+// After these only the menu is drawn again.
+constexpr std::array<std::string_view, 4> kMenuOnly = {"MASK", "OPTIONS", "PRINT", "Z-SCALING"};
+
+bool listed(std::string_view command, const auto& list) {
+  return std::find(list.begin(), list.end(), command) != list.end();
+}
+
+// The menu in four columns filled across rows on a page no wider than 1.2
+// times its height, else in one column filled downwards.
+void draw_menu(int32_t& status) {
+  MacroGraphics& g = macro_graphics();
+  int32_t format = 0;
+  float width = 1.0f;
+  float height = 1.0f;
+  g.GS_INQ_WINDOWFORMAT(format, width, height, status);
+  const bool narrow = height <= 0.0f || width / height <= 1.2f;
+  g.GS_SET_MENULAYOUT(narrow ? FILL_ACROSS_ROWS : FILL_DOWN_COLUMNS, narrow ? 4 : 1, 12, 16, status);
+  g.GS_FMENU({}, kItems, status);
+}
+
+// A new map: its size, the arrays, the geometry and the orientation matrix,
+// then the volume. False when the interface is to be left.
+bool set_up_map(INPUT_OPTIONS_BLOCK& options, int32_t& status) {
+  reciprocal_interface_state& state = reciprocal_interface();
+  TVO_RMAP_STATE& map = state.map;
+  int32_t code = 0;
+  TVO_RMAP_SIZE(map.x, map.y, map.z, code, status);
+  if (status != STATUS_GOOD || code != 0) return false;
+  if (!allocate_rmap_arrays(map)) {
+    GS_FWARNING(1, 1, {"Failed to allocate memory for map. You must reduce the sizes"}, status);
+    return false;
+  }
+  TVO_RMAP_INITIALISE(map, status);
+
+  RECORD_POINTERS& r = record_pointers();
+  GS_BACKGROUND(status);
+  GS_INPL(true, false, true, true, "USE CIF/CBF TO INPUT EXPERIMENTAL DETAILS", 2,
+          {"Enter \"TRUE\" if experimental detail such as geometry", "is to be input from a CIF or CBF file"}, 1,
+          {"Select \"TRUE\" of \"FALSE\" only"}, state.use_cif, status);
+  if (status != STATUS_GOOD) return false;
+  const bool cif = state.use_cif;
+  if (cif && state.input_experiment != nullptr) state.input_experiment(options, *r.current_experiment, status);
+  if (!(cif && options.pixel_sizes && options.wavelength && options.detector_distance && options.beam_centre))
+    TVO_GUI_EXPERIMENT(false, *r.current_experiment, status);
+  if (status != STATUS_GOOD) return false;
+  if (!(cif && options.ub_matrix)) {
+    TVO_RMAP_INUBMATRIX(options, *r.current_data, *r.current_experiment, code, status);
+    if (status != STATUS_GOOD || code != 0) return false;
+  }
+  TVO_RMAP_ORIENTATION(map, *r.current_experiment, status);
+  return true;
+}
+
+// "INPUT": an image chosen by the user, the experiment values of its CIF
+// companion file, and the setting angles of the image.
+void input_image(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& data,
+                 EXPERIMENT_RECORD& experiment, int32_t& status) {
+  FIO_GUI_INPUT({"SELECT FILE TO INPUT IMAGE DATA", "(click on \"HELP\" for list of formats)"}, FIO_INPUT_SELECTION,
+                options, file_name, data, experiment, status);
+  // A cancelled input leaves no image whose angles could be asked.
+  if (status != STATUS_GOOD || !data.defined) return;
+  int code = 0;
+  std::string auxiliary;
+  IO_FILEEXTENSION(file_name, "cif", code, auxiliary, status);
+  if (auxiliary.size() > 256) auxiliary.resize(256);
+  int32_t read = 0;
+  FIO_IN_AUXILIARY(options, auxiliary, read, experiment, status);
+  TVO_RMAP_ANGLES(experiment, status);
+}
+
+// The question on leaving: true to release the arrays.
+bool destroy_confirmed(int32_t& status) {
+  bool destroy = false;
+  GS_INPL(true, false, true, true, "DESTROY RECIPROCAL MAP ARRAYS", 1,
+          {"\"YES\" to save memory, \"NO\" to preserve reciprocal map"}, 1, {"Enter \"YES\" or \"NO\""}, destroy,
+          status);
+  return status == STATUS_GOOD && destroy;
+}
+
+}  // namespace
+
+void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, int32_t& status) {
+  if (status_bad_on_entry(status, kPosition)) return;
+  {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+  }
+  GS_BACKGROUND(status);
+  GS_FWARNING(1, 1, {"This interface is under development, incomplete and likely to change"}, status);
+
+  reciprocal_interface_state& state = reciprocal_interface();
+  TVO_RMAP_STATE& map = state.map;
+  if (!map.allocated) {
+    if (!set_up_map(options, status)) {
+      // A cancel inside the set-up leaves the interface quietly.
+      IO_RESET_ESCAPE(status);
+      return;
+    }
+    // A volume definition left with "CANCEL" keeps the earlier one.
+    IO_RESET_ESCAPE(status);
+    if (status != STATUS_GOOD) return;
+  }
+  std::string& print_type = state.print_type;
+  bool redraw_data = true;
+  bool redraw_menu = true;
+
+  for (;;) {
+    // The records are read afresh on each pass: "EXCHANGE" swaps them.
+    RECORD_POINTERS& r = record_pointers();
+    IMAGE_RECORD& data = *r.current_data;
+    EXPERIMENT_RECORD& experiment = *r.current_experiment;
+    if (redraw_data) {
+      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
+      redraw_menu = true;
+    }
+    if (redraw_menu) draw_menu(status);
+    redraw_data = true;
+    redraw_menu = true;
+
+    int type = GS_INPUT_NOTHING;
+    std::string command = "null";
+    float x = 0.0f;
+    float y = 0.0f;
+    macro_graphics().GS_INP_MENUCHOICE(kItems, GS_WAIT_OFF_BOXES, type, command, x, y, status);
+    const std::string c(trim_blanks(command));
+    bool leave = false;
+
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (type == GS_INPUT_REDRAW) {
+      // Resized or exposed: everything again.
+    } else if (type == GS_INPUT_OFF_BOXES) {
+      redraw_data = redraw_menu = false;
+      if (data.defined) {
+        TVO_CLICK(data, x, y, experiment, redraw_data, redraw_menu, status);
+        TVO_RMAP_CAL_COORDINATE(x, y, experiment, status);
+      }
+    } else if (type != GS_INPUT_CHOICE || c == "null" || c.empty()) {
+      redraw_data = redraw_menu = false;
+    } else if (listed(c, kNeedData) && !data.defined) {
+      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+      redraw_data = false;
+    } else if (c == "EXIT") {
+      leave = true;
+    } else if (c == "?") {
+      GS_MESSAGE(18, 18, kItemHelp, status);
+    } else if (c == "DISPLAY") {
+      TVO_DISPLAY(print_type, status);
+    } else if (c == "EXCHANGE") {
+      TVO_SWAP_POINTERS(status);
+    } else if (c == "HELP") {
+      TVO_RECIPROCAL_WELCOME_TEXT(true, status);
+    } else if (c == "INITIALISE MAP") {
+      TVO_RMAP_INITIALISE(map, status);
+    } else if (c == "INPUT") {
+      input_image(options, file_name, data, experiment, status);
+    } else if (c == "MAP IMAGE SERIES") {
+      TVO_RMAP_MAPSERIES(map, options, data, experiment, *r.memory_data, *r.memory_experiment, status);
+    } else if (c == "MASK") {
+      TVO_MASK(true, status);
+    } else if (c == "OPTIONS") {
+      TVO_OPTIONS(experiment, data, print_type, status);
+    } else if (c == "OUTPUT") {
+      FIO_GUI_OUTPUT(file_name, data, experiment, status);
+    } else if (c == "PRINT") {
+      TVO_PRINT(true, print_type, data, status);
+    } else if (c == "SAVE VOLUME") {
+      TVO_RMAP_OUT_VOLUME(file_name, map.x, map.y, map.z, map.n1, map.n2, map.s, map.map.data(),
+                          map.normalisation.data(), status);
+    } else if (c == "TRANSFER SECTION") {
+      TVO_RMAP_TRANSFER(map, data, status);
+    } else if (c == "UB MATRIX") {
+      // The volume is defined again whatever the matrix input gave.
+      int32_t code = 0;
+      TVO_RMAP_INUBMATRIX(options, data, experiment, code, status);
+      IO_RESET_ESCAPE(status);
+      TVO_RMAP_ORIENTATION(map, experiment, status);
+    } else if (c == "UN-ZOOM") {
+      GS_INP_UNZOOM(data, status);
+    } else if (c == "ZOOM IN") {
+      TVO_ZOOMIN(data, status);
+    } else if (c == "Z-SCALING") {
+      TVO_GUI_ZSCALE(data, experiment, false, x, y, status);
+    }
+    if (type == GS_INPUT_CHOICE && listed(c, kMenuOnly)) redraw_data = false;
+
+    IO_RESET_ESCAPE(status);
+    if (status != STATUS_GOOD) return;
+    if (leave) break;
+  }
+  if (destroy_confirmed(status)) release_rmap_arrays(map);
+  IO_RESET_ESCAPE(status);
+}
