@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -48,7 +49,7 @@ struct cake_point {
   float x = 0.0f;
   float y = 0.0f;
 };
-cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+cake_point cake_ask_point(IMAGE_RECORD& data, std::string_view prompt, const std::vector<std::string>& info,
                           int32_t count_on_entry, int32_t& status);
 
 // The menu in the cake layout (down columns, 12 and 12 characters).

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calibration/cake_limit_texts.h"
 #include "calibration/cake_menu_loop.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
@@ -28,25 +29,13 @@ constexpr std::string_view kPosition = "Subroutine TVO_KR19_CAKE V0.1";
 constexpr std::string_view kInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
 constexpr std::string_view kDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
 
-const std::vector<std::string> kStartInfo = {"Click on a coordinate to define the starting",
-                                             "azimuth of the region to be transformed to",
-                                             "2-theta or other scans. If you click in the",
-                                             "message box (yellow, therefore active), then",
-                                             "the X-axis (azimuth 0.0) will be used as the",
-                                             "start of the region."};
-const std::vector<std::string> kEndInfo = {"Click on a coordinate to define the end",
-                                           "azimuth of the region to be transformed to",
-                                           "2-theta or other scans. If you click in the",
-                                           "message box (yellow, therefore active), then",
-                                           "the complete data will be used."};
+const std::vector<std::string> kEndInfo = cake_end_info("the complete data will be used.");
 const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner limit",
                                              "of \"CAKE\" region to be transformed. By clicking",
                                              "in the prompt box (yellow therefore active) the beam",
                                              "centre will be used and the output scans will be",
                                              "defined starting from 0.0 angle or radius in the",
                                              "2-theta / radial direction."};
-const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
-                                             "of \"cake\" region to be transformed."};
 
 // Metres per column; a record without a pixel size counts columns.
 float column_size(const EXPERIMENT_RECORD& e) { return e.x_pixel_size > 0.0f ? e.x_pixel_size : 1.0f; }
@@ -169,7 +158,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
   const float rows = static_cast<float>(data.size.y);
   const float pixel = experiment.x_pixel_size;
 
-  const cake_point start = cake_ask_point(data, "STARTING AZIMUTH (CLICK HERE FOR 0.0)", kStartInfo, 0, status);
+  const cake_point start = cake_ask_point(data, CAKE_START_PROMPT, cake_start_info(), 0, status);
   if (status != STATUS_GOOD) return;
   if (start.given) {
     input_line(0.0f, start.y, columns, start.y, status);
@@ -178,7 +167,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     start_azimuth = 0.0f;
   }
 
-  const cake_point end = cake_ask_point(data, "END AZIMUTH (CLICK HERE FOR START + 360.0)", kEndInfo, 0, status);
+  const cake_point end = cake_ask_point(data, CAKE_END_PROMPT, kEndInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (end.given) {
     input_line(0.0f, end.y, columns, end.y, status);
@@ -187,7 +176,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     end_azimuth = start_azimuth + REBIN_TWO_PI;
   }
 
-  const cake_point inner = cake_ask_point(data, "INNER LIMIT (CLICK HERE FOR BEAM CENTRE)", kInnerInfo, 0, status);
+  const cake_point inner = cake_ask_point(data, CAKE_INNER_PROMPT, kInnerInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (inner.given) {
     inner_limit = inner.x * pixel;
@@ -199,7 +188,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
   // The outer limit has no default: a point is asked until one is given.
   cake_point outer;
   while (!outer.given) {
-    outer = cake_ask_point(data, "CLICK TO DEFINE OUTER LIMIT", kOuterInfo, 1, status);
+    outer = cake_ask_point(data, CAKE_OUTER_PROMPT, cake_outer_info(), 1, status);
     if (status != STATUS_GOOD) return;
   }
   outer_limit = outer.x * pixel;
