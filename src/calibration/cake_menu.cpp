@@ -311,38 +311,6 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
   if (status_bad_on_entry(status, kPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.cake_region;
-  {
-    int32_t check = STATUS_GOOD;
-    IO_IMAGE_CHECK(*record_pointers().current_data, check);
-    if (check != STATUS_GOOD) {
-      status_fail(status, TVO_BASE + check, kPosition);
-      int32_t s = STATUS_GOOD;
-      cake_write_keys(region, s);
-      return;
-    }
-  }
-  const int32_t columns = cake_first_menu_columns(status);
-  GS_MPLOT(*record_pointers().current_data, status);
-
-  bool outline = false;
-  if (state.cake_first_entry) {
-    cake_read_keys(region, status);
-    TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
-                 region.end_azimuth, region.inner_limit, region.outer_limit, status);
-    if (status == STATUS_USER_ESCAPE) {
-      IO_STATUS_RESET(status);
-      return;
-    }
-    if (status != STATUS_GOOD) return;
-    state.cake_first_entry = false;
-    outline = true;
-  } else {
-    const IMAGE_RECORD& data = *record_pointers().current_data;
-    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
-    if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
-  }
-  cake_draw_menu(cake_menu_items(), columns, status);
-
   cake_menu_view view;
   view.items = cake_menu_items();
   view.help = cake_menu_help();
@@ -404,7 +372,9 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
     }
     return cake_choice::handled;
   };
-  if (!cake_menu_loop(graphical, outline, view, status)) return;
-  int32_t s = STATUS_GOOD;
-  cake_write_keys(region, s);
+  auto input_region = [&](int32_t& s) {
+    TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
+                 region.end_azimuth, region.inner_limit, region.outer_limit, s);
+  };
+  cake_menu_run(graphical, kPosition, region, state.cake_first_entry, input_region, view, status);
 }

@@ -51,6 +51,45 @@ void aspect_question(bool& redraw_image, int32_t& status) {
 
 namespace talvo {
 
+void cake_menu_run(bool graphical, std::string_view position, CAKE_REGION& region, bool& first_entry,
+                   const std::function<void(int32_t& status)>& input_region, const cake_menu_view& view,
+                   int32_t& status) {
+  {
+    int32_t check = STATUS_GOOD;
+    IO_IMAGE_CHECK(*record_pointers().current_data, check);
+    if (check != STATUS_GOOD) {
+      status_fail(status, TVO_BASE + check, position);
+      int32_t s = STATUS_GOOD;
+      cake_write_keys(region, s);
+      return;
+    }
+  }
+  const int32_t columns = cake_first_menu_columns(status);
+  GS_MPLOT(*record_pointers().current_data, status);
+
+  bool outline = false;
+  if (first_entry) {
+    cake_read_keys(region, status);
+    input_region(status);
+    if (status == STATUS_USER_ESCAPE) {
+      IO_STATUS_RESET(status);
+      return;
+    }
+    if (status != STATUS_GOOD) return;
+    first_entry = false;
+    outline = true;
+  } else {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
+    if (outline) view.draw_outline(status);
+  }
+  cake_draw_menu(view.items, columns, status);
+
+  if (!cake_menu_loop(graphical, outline, view, status)) return;
+  int32_t s = STATUS_GOOD;
+  cake_write_keys(region, s);
+}
+
 cake_point cake_ask_point(IMAGE_RECORD& data, std::string_view prompt, const std::vector<std::string>& info,
                           int32_t count_on_entry, int32_t& status) {
   std::vector<float> x(1, 0.0f);

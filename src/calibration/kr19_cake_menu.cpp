@@ -205,39 +205,6 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
   if (status_bad_on_entry(status, kPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.kr19_cake_region;
-  {
-    int32_t check = STATUS_GOOD;
-    IO_IMAGE_CHECK(*record_pointers().current_data, check);
-    if (check != STATUS_GOOD) {
-      status_fail(status, TVO_BASE + check, kPosition);
-      int32_t s = STATUS_GOOD;
-      cake_write_keys(region, s);
-      return;
-    }
-  }
-  const int32_t columns = cake_first_menu_columns(status);
-  GS_MPLOT(*record_pointers().current_data, status);
-
-  bool outline = false;
-  if (state.kr19_cake_first_entry) {
-    cake_read_keys(region, status);
-    TVO_INP_KR19_CAKE(*record_pointers().current_data, full_start, full_end, *record_pointers().current_experiment,
-                      region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, status);
-    if (status == STATUS_USER_ESCAPE) {
-      IO_STATUS_RESET(status);
-      return;
-    }
-    if (status != STATUS_GOOD) return;
-    state.kr19_cake_first_entry = false;
-    outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
-    outline = true;
-  } else {
-    const IMAGE_RECORD& data = *record_pointers().current_data;
-    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
-    if (outline) draw_outline(state, status);
-  }
-  cake_draw_menu(kr19_cake_menu_items(), columns, status);
-
   cake_menu_view view;
   view.items = kr19_cake_menu_items();
   view.help = kr19_cake_menu_help();
@@ -299,7 +266,11 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
     }
     return cake_choice::handled;
   };
-  if (!cake_menu_loop(graphical, outline, view, status)) return;
-  int32_t s = STATUS_GOOD;
-  cake_write_keys(region, s);
+  // The outline's rows follow the region given.
+  auto input_region = [&](int32_t& s) {
+    TVO_INP_KR19_CAKE(*record_pointers().current_data, full_start, full_end, *record_pointers().current_experiment,
+                      region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, s);
+    if (s == STATUS_GOOD) outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
+  };
+  cake_menu_run(graphical, kPosition, region, state.kr19_cake_first_entry, input_region, view, status);
 }
