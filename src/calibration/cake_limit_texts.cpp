@@ -18,6 +18,15 @@ std::vector<std::string> cake_end_info(std::string_view last_line) {
           std::string(last_line)};
 }
 
+std::vector<std::string> cake_inner_info(std::string_view first_line, std::string_view second_line) {
+  return {std::string(first_line),
+          std::string(second_line),
+          "in the prompt box (yellow therefore active) the beam",
+          "centre will be used and the output scans will be",
+          "defined starting from 0.0 angle or radius in the",
+          "2-theta / radial direction."};
+}
+
 const std::vector<std::string>& cake_outer_info() {
   static const std::vector<std::string> info = {"Click on coordinate to define outer limit",
                                                 "of \"cake\" region to be transformed."};

@@ -17,6 +17,8 @@ const std::vector<std::string>& cake_start_info();
 // The explanation of the end azimuth, whose last line says what a click
 // in the prompt box takes.
 std::vector<std::string> cake_end_info(std::string_view last_line);
+// The explanation of the inner limit, whose first two lines name it.
+std::vector<std::string> cake_inner_info(std::string_view first_line, std::string_view second_line);
 const std::vector<std::string>& cake_outer_info();
 
 }  // namespace talvo

@@ -52,12 +52,9 @@ constexpr std::string_view kPosition = "Subroutine TVO_CAKE V0.21";
 constexpr std::string_view kInputPosition = "Subroutine TVO_INP_CAKE V0.9";
 
 const std::vector<std::string> kEndInfo = cake_end_info("the complete 360.0 of data will be used.");
-const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner radius",
-                                             "of the \"CAKE\" region to be transformed. By clicking",
-                                             "in the prompt box (yellow therefore active) the beam",
-                                             "centre will be used and the output scans will be",
-                                             "defined starting from 0.0 angle or radius in the",
-                                             "2-theta / radial direction."};
+const std::vector<std::string> kInnerInfo =
+    cake_inner_info("Click on a coordinate to define the inner radius",
+                    "of the \"CAKE\" region to be transformed. By clicking");
 
 enum class limit { start, end, inner, outer };
 

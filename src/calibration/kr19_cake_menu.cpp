@@ -1,9 +1,12 @@
 #include "calibration/kr19_cake_menu.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "calibration/cake_limit_texts.h"
+#include "calibration/cake_menu.h"
 #include "calibration/cake_menu_loop.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
@@ -30,12 +33,9 @@ constexpr std::string_view kInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
 constexpr std::string_view kDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
 
 const std::vector<std::string> kEndInfo = cake_end_info("the complete data will be used.");
-const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner limit",
-                                             "of \"CAKE\" region to be transformed. By clicking",
-                                             "in the prompt box (yellow therefore active) the beam",
-                                             "centre will be used and the output scans will be",
-                                             "defined starting from 0.0 angle or radius in the",
-                                             "2-theta / radial direction."};
+const std::vector<std::string> kInnerInfo =
+    cake_inner_info("Click on a coordinate to define the inner limit",
+                    "of \"CAKE\" region to be transformed. By clicking");
 
 // Metres per column; a record without a pixel size counts columns.
 float column_size(const EXPERIMENT_RECORD& e) { return e.x_pixel_size > 0.0f ? e.x_pixel_size : 1.0f; }
@@ -76,30 +76,23 @@ bool typed_value(std::string_view prompt, std::string_view help, float upper, fl
 
 namespace talvo {
 
+// The cake menu's items and help but "BEAM CENTRE", which the menu over a
+// polar image does not offer.
 const std::vector<std::string>& kr19_cake_menu_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",         "?",             "HELP",    "INTEGRATE", "END AZIMUTH", "EXCHANGE", "FULL", "INNER RADIUS",
-      "OUTER RADIUS", "START AZIMUTH", "UN-ZOOM", "ZOOM IN",   "Z-SCALING",   "MASK",     "ASPECT RATIO"};
+  static const std::vector<std::string> items = [] {
+    std::vector<std::string> kept = cake_menu_items();
+    std::erase(kept, "BEAM CENTRE");
+    return kept;
+  }();
   return items;
 }
 
 const std::vector<std::string>& kr19_cake_menu_help() {
-  static const std::vector<std::string> help = {
-      "EXIT: Exit TALVO",
-      "?: This help on the menu choices",
-      "HELP: Help text on this graphical menu",
-      "INTEGRATE: Calculate \"polar\" radial/2-theta, azimuth transform",
-      "END AZIMUTH: Change end azimuth",
-      "EXCHANGE: Swap current data with the \"memory\"",
-      "FULL: View image of full data",
-      "INNER RADIUS: Change inner radius/2-theta angle",
-      "OUTER RADIUS: Change outer radial/2-theta angle",
-      "START AZIMUTH: Change starting azimuthal angle",
-      "UN-ZOOM: Zoom out to see more of the data",
-      "ZOOM IN: Graphical region definition",
-      "Z-SCALING: Automatic or user control of intensity display range",
-      "MASK: Mask or Un-mask data (masked pixels are not re-binned)",
-      "ASPECT RATIO: Control automatic correct aspect ratio (or not)"};
+  static const std::vector<std::string> help = [] {
+    std::vector<std::string> kept = cake_menu_help();
+    std::erase_if(kept, [](const std::string& line) { return line.starts_with("BEAM CENTRE:"); });
+    return kept;
+  }();
   return help;
 }
 
