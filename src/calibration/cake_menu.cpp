@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calibration/beam_centre_menu.h"
+#include "calibration/cake_limit_texts.h"
 #include "calibration/cake_menu_loop.h"
 #include "calibration/cake_outline.h"
 #include "calibration/cake_transform.h"
@@ -50,33 +51,17 @@ using namespace talvo;
 constexpr std::string_view kPosition = "Subroutine TVO_CAKE V0.21";
 constexpr std::string_view kInputPosition = "Subroutine TVO_INP_CAKE V0.9";
 
-const std::vector<std::string> kStartInfo = {"Click on a coordinate to define the starting",
-                                             "azimuth of the region to be transformed to",
-                                             "2-theta or other scans. If you click in the",
-                                             "message box (yellow, therefore active), then",
-                                             "the X-axis (azimuth 0.0) will be used as the",
-                                             "start of the region."};
-const std::vector<std::string> kEndInfo = {"Click on a coordinate to define the end",
-                                           "azimuth of the region to be transformed to",
-                                           "2-theta or other scans. If you click in the",
-                                           "message box (yellow, therefore active), then",
-                                           "the complete 360.0 of data will be used."};
-const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner radius",
-                                             "of the \"CAKE\" region to be transformed. By clicking",
-                                             "in the prompt box (yellow therefore active) the beam",
-                                             "centre will be used and the output scans will be",
-                                             "defined starting from 0.0 angle or radius in the",
-                                             "2-theta / radial direction."};
-const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
-                                             "of \"cake\" region to be transformed."};
+const std::vector<std::string> kEndInfo = cake_end_info("the complete 360.0 of data will be used.");
+const std::vector<std::string> kInnerInfo =
+    cake_inner_info("Click on a coordinate to define the inner radius",
+                    "of the \"CAKE\" region to be transformed. By clicking");
 
 enum class limit { start, end, inner, outer };
 
-// One point of a limit. count_on_entry 0 makes the prompt box active (a
-// click there gives no point); 1 asks for a point. rubber_band anchors a
-// line at the beam centre while the point is chosen.
+// One point of a limit, or none when the prompt box was clicked.
 using one_point = cake_point;
 
+// Anchors a line at the beam centre while a point is chosen.
 void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
   int32_t s = STATUS_GOOD;
   if (!PG_INQ_OPEN(s)) return;
@@ -84,11 +69,6 @@ void rubber_band(bool on, const EXPERIMENT_RECORD& e, int32_t& status) {
     PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 1, e.x_beam, e.y_beam, status);
   else
     PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 0, 0.0f, 0.0f, status);
-}
-
-one_point ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
-                    int32_t count_on_entry, int32_t& status) {
-  return cake_ask_point(data, prompt, info, count_on_entry, status);
 }
 
 float azimuth_of(const one_point& p, const EXPERIMENT_RECORD& e) {
@@ -106,15 +86,15 @@ float distance_of(const one_point& p, const EXPERIMENT_RECORD& e) {
 one_point ask_limit(limit which, IMAGE_RECORD& data, int32_t& status) {
   switch (which) {
     case limit::start:
-      return ask_point(data, "STARTING AZIMUTH (CLICK HERE FOR 0.0)", kStartInfo, 0, status);
+      return cake_ask_point(data, CAKE_START_PROMPT, cake_start_info(), 0, status);
     case limit::end:
-      return ask_point(data, "END AZIMUTH (CLICK HERE FOR START + 360.0)", kEndInfo, 0, status);
+      return cake_ask_point(data, CAKE_END_PROMPT, kEndInfo, 0, status);
     case limit::inner:
-      return ask_point(data, "INNER LIMIT (CLICK HERE FOR BEAM CENTRE)", kInnerInfo, 0, status);
+      return cake_ask_point(data, CAKE_INNER_PROMPT, kInnerInfo, 0, status);
     case limit::outer:
       break;
   }
-  return ask_point(data, "CLICK TO DEFINE OUTER LIMIT", kOuterInfo, 1, status);
+  return cake_ask_point(data, CAKE_OUTER_PROMPT, cake_outer_info(), 1, status);
 }
 
 // Sets one field of the region from its point (or the prompt box).
@@ -328,38 +308,6 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
   if (status_bad_on_entry(status, kPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.cake_region;
-  {
-    int32_t check = STATUS_GOOD;
-    IO_IMAGE_CHECK(*record_pointers().current_data, check);
-    if (check != STATUS_GOOD) {
-      status_fail(status, TVO_BASE + check, kPosition);
-      int32_t s = STATUS_GOOD;
-      cake_write_keys(region, s);
-      return;
-    }
-  }
-  const int32_t columns = cake_first_menu_columns(status);
-  GS_MPLOT(*record_pointers().current_data, status);
-
-  bool outline = false;
-  if (state.cake_first_entry) {
-    cake_read_keys(region, status);
-    TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
-                 region.end_azimuth, region.inner_limit, region.outer_limit, status);
-    if (status == STATUS_USER_ESCAPE) {
-      IO_STATUS_RESET(status);
-      return;
-    }
-    if (status != STATUS_GOOD) return;
-    state.cake_first_entry = false;
-    outline = true;
-  } else {
-    const IMAGE_RECORD& data = *record_pointers().current_data;
-    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
-    if (outline) draw_region(false, *record_pointers().current_experiment, region, status);
-  }
-  cake_draw_menu(cake_menu_items(), columns, status);
-
   cake_menu_view view;
   view.items = cake_menu_items();
   view.help = cake_menu_help();
@@ -421,7 +369,9 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
     }
     return cake_choice::handled;
   };
-  if (!cake_menu_loop(graphical, outline, view, status)) return;
-  int32_t s = STATUS_GOOD;
-  cake_write_keys(region, s);
+  auto input_region = [&](int32_t& s) {
+    TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
+                 region.end_azimuth, region.inner_limit, region.outer_limit, s);
+  };
+  cake_menu_run(graphical, kPosition, region, state.cake_first_entry, input_region, view, status);
 }

@@ -51,12 +51,52 @@ void aspect_question(bool& redraw_image, int32_t& status) {
 
 namespace talvo {
 
-cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+void cake_menu_run(bool graphical, std::string_view position, CAKE_REGION& region, bool& first_entry,
+                   const std::function<void(int32_t& status)>& input_region, const cake_menu_view& view,
+                   int32_t& status) {
+  {
+    int32_t check = STATUS_GOOD;
+    IO_IMAGE_CHECK(*record_pointers().current_data, check);
+    if (check != STATUS_GOOD) {
+      status_fail(status, TVO_BASE + check, position);
+      int32_t s = STATUS_GOOD;
+      cake_write_keys(region, s);
+      return;
+    }
+  }
+  const int32_t columns = cake_first_menu_columns(status);
+  GS_MPLOT(*record_pointers().current_data, status);
+
+  bool outline = false;
+  if (first_entry) {
+    cake_read_keys(region, status);
+    input_region(status);
+    if (status == STATUS_USER_ESCAPE) {
+      IO_STATUS_RESET(status);
+      return;
+    }
+    if (status != STATUS_GOOD) return;
+    first_entry = false;
+    outline = true;
+  } else {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
+    if (outline) view.draw_outline(status);
+  }
+  cake_draw_menu(view.items, columns, status);
+
+  if (!cake_menu_loop(graphical, outline, view, status)) return;
+  int32_t s = STATUS_GOOD;
+  cake_write_keys(region, s);
+}
+
+cake_point cake_ask_point(IMAGE_RECORD& data, std::string_view prompt, const std::vector<std::string>& info,
                           int32_t count_on_entry, int32_t& status) {
   std::vector<float> x(1, 0.0f);
   std::vector<float> y(1, 0.0f);
   int32_t count = count_on_entry;
-  GS_INPS_FCOORDINATES(true, data, prompt, static_cast<int32_t>(info.size()), info, false, 1, count, x, y, status);
+  GS_INPS_FCOORDINATES(true, data, std::string(prompt), static_cast<int32_t>(info.size()), info, false, 1, count, x, y,
+                       status);
   cake_point p;
   if (status == STATUS_GOOD && count >= 1) p = cake_point{true, x[0], y[0]};
   return p;
@@ -114,18 +154,10 @@ bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, in
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_image = false;
-      redraw_menu = false;
+    if (menu_input_answered(in, redraw_image, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == 0) {
       TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "null") {
-      redraw_image = false;
-      redraw_menu = false;
     } else if (c == "EXIT") {
       redraw_image = false;
       redraw_menu = false;
@@ -175,11 +207,7 @@ bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, in
     }
     // The end of the input cannot be answered any more: it is taken as
     // "EXIT".
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      if (stdin_at_end()) leave = true;
-      IO_STATUS_RESET(status);
-    }
-    if (status != STATUS_GOOD || leave) break;
+    if (interface_turn_ends(leave, status)) break;
   }
   if (!graphical) {
     int32_t s = STATUS_GOOD;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -40,6 +41,17 @@ struct cake_menu_view {
 // the menu was abandoned.
 bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status);
 
+// The whole of a cake menu. The current data are checked (a failure sets
+// the status at the position and writes the region's keys) and drawn. On
+// the first entry the region's keys are read and input_region asks the
+// region (an escape there leaves quietly, the entry still first); on a
+// later one the outline is drawn over a region of more than one pixel each
+// way. Then the menu and its loop; the region's keys are written at the
+// end unless the menu was abandoned.
+void cake_menu_run(bool graphical, std::string_view position, CAKE_REGION& region, bool& first_entry,
+                   const std::function<void(int32_t& status)>& input_region, const cake_menu_view& view,
+                   int32_t& status);
+
 // One point asked with the coordinate input (maximum one). count_on_entry
 // 0 makes the prompt box active: a click there gives no point; 1 asks for
 // a point.
@@ -48,7 +60,7 @@ struct cake_point {
   float x = 0.0f;
   float y = 0.0f;
 };
-cake_point cake_ask_point(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std::string>& info,
+cake_point cake_ask_point(IMAGE_RECORD& data, std::string_view prompt, const std::vector<std::string>& info,
                           int32_t count_on_entry, int32_t& status);
 
 // The menu in the cake layout (down columns, 12 and 12 characters).

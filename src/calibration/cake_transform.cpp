@@ -77,29 +77,14 @@ void TVO_CAL_CAKE(const IMAGE_RECORD& current, EXPERIMENT_RECORD& experiment, in
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
   CAKE_TRANSFORM_SETTINGS& kept = calibration_state().cake_transform;
-  CAKE_REGION region{start_azimuth, end_azimuth, inner_limit, outer_limit};
   float start = 0.0f;
   float end = 0.0f;
-  const bool go =
-      cake_transform_dialogue(cake_dialogue_style{}, kept, experiment, memory, lorentz_type, region, start, end,
-                              not_done, status);
-  start_azimuth = region.start_azimuth;
-  end_azimuth = region.end_azimuth;
-  inner_limit = region.inner_limit;
-  outer_limit = region.outer_limit;
-  if (!go) return;
-
-  GS_FPROMPT(2, 2, {"WORKING: CALCULATING TRANSFORM", "NOTE: ORIGINAL DATA STORED IN THE MEMORY"}, status);
-  GS_UPDATE(status);
-
+  std::vector<float> weights;
+  if (!cake_transform_prepare(cake_dialogue_style{}, kept, experiment, memory, lorentz_type, start_azimuth,
+                              end_azimuth, inner_limit, outer_limit, start, end, weights, not_done, kPosition, status))
+    return;
   const int32_t nr = kept.radial_bins;
   const int32_t na = kept.azimuth_bins;
-  std::vector<float> weights;
-  try {
-    weights.assign(static_cast<std::size_t>(nr) * static_cast<std::size_t>(na), 0.0f);
-  } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kPosition);
-  }
 
   float start_time = 0.0f;
   float start_cpu = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/forms.h"
+#include "graphics/system/graphics_session.h"
+#include "graphics/system/message_boxes.h"
 #include "graphics/system/warning_boxes.h"
 #include "main/records/experiment_prompts.h"
 
@@ -293,6 +296,32 @@ bool cake_transform_dialogue(const cake_dialogue_style& style, CAKE_TRANSFORM_SE
     GS_FWARNING(1, 1, {"! OUTER LIMIT MUST BE GREATER THAN INNER LIMIT !"}, status);
     if (status != STATUS_GOOD) return false;
   }
+}
+
+bool cake_transform_prepare(const cake_dialogue_style& style, CAKE_TRANSFORM_SETTINGS& kept,
+                            EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memory, int32_t& lorentz_type,
+                            float& start_azimuth, float& end_azimuth, float& inner_limit, float& outer_limit,
+                            float& start, float& end, std::vector<float>& work, int32_t& not_done,
+                            std::string_view position, int32_t& status) {
+  CAKE_REGION region{start_azimuth, end_azimuth, inner_limit, outer_limit};
+  const bool go =
+      cake_transform_dialogue(style, kept, experiment, memory, lorentz_type, region, start, end, not_done, status);
+  start_azimuth = region.start_azimuth;
+  end_azimuth = region.end_azimuth;
+  inner_limit = region.inner_limit;
+  outer_limit = region.outer_limit;
+  if (!go) return false;
+
+  GS_FPROMPT(2, 2, {"WORKING: CALCULATING TRANSFORM", "NOTE: ORIGINAL DATA STORED IN THE MEMORY"}, status);
+  GS_UPDATE(status);
+
+  try {
+    work.assign(static_cast<std::size_t>(kept.radial_bins) * static_cast<std::size_t>(kept.azimuth_bins), 0.0f);
+  } catch (const std::bad_alloc&) {
+    status_fail(status, TVO_BASE + 1002, position);
+    return false;
+  }
+  return true;
 }
 
 void cake_fill_axes(int32_t scan_type, int32_t radial_bins, int32_t azimuth_bins, float start, float inner,

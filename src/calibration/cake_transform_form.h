@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calibration/calibration_state.h"
 #include "dialogue/experiment_record.h"
@@ -37,6 +39,18 @@ struct cake_dialogue_style {
 bool cake_transform_dialogue(const cake_dialogue_style& style, CAKE_TRANSFORM_SETTINGS& kept,
                              EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memory, int32_t& lorentz_type,
                              CAKE_REGION& region, float& start, float& end, int32_t& not_done, int32_t& status);
+
+// What both transforms do before they re-bin: the dialogue above on the
+// region given as four values, which come back as the form left them
+// whatever it answers; when it goes on, the working prompt and a work
+// array of radial bins times azimuth bins, zeroed (no room: status
+// TVO_BASE + 1002 at the position). True when the transform is to be
+// calculated.
+bool cake_transform_prepare(const cake_dialogue_style& style, CAKE_TRANSFORM_SETTINGS& kept,
+                            EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memory, int32_t& lorentz_type,
+                            float& start_azimuth, float& end_azimuth, float& inner_limit, float& outer_limit,
+                            float& start, float& end, std::vector<float>& work, int32_t& not_done,
+                            std::string_view position, int32_t& status);
 
 // The cake's axis values (azimuths in degrees from start along Y; radial
 // distance in mm from the inner limit, 2-theta in degrees, q or d from the

@@ -1,8 +1,12 @@
 #include "calibration/kr19_cake_menu.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "calibration/cake_limit_texts.h"
+#include "calibration/cake_menu.h"
 #include "calibration/cake_menu_loop.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
@@ -28,25 +32,10 @@ constexpr std::string_view kPosition = "Subroutine TVO_KR19_CAKE V0.1";
 constexpr std::string_view kInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
 constexpr std::string_view kDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
 
-const std::vector<std::string> kStartInfo = {"Click on a coordinate to define the starting",
-                                             "azimuth of the region to be transformed to",
-                                             "2-theta or other scans. If you click in the",
-                                             "message box (yellow, therefore active), then",
-                                             "the X-axis (azimuth 0.0) will be used as the",
-                                             "start of the region."};
-const std::vector<std::string> kEndInfo = {"Click on a coordinate to define the end",
-                                           "azimuth of the region to be transformed to",
-                                           "2-theta or other scans. If you click in the",
-                                           "message box (yellow, therefore active), then",
-                                           "the complete data will be used."};
-const std::vector<std::string> kInnerInfo = {"Click on a coordinate to define the inner limit",
-                                             "of \"CAKE\" region to be transformed. By clicking",
-                                             "in the prompt box (yellow therefore active) the beam",
-                                             "centre will be used and the output scans will be",
-                                             "defined starting from 0.0 angle or radius in the",
-                                             "2-theta / radial direction."};
-const std::vector<std::string> kOuterInfo = {"Click on coordinate to define outer limit",
-                                             "of \"cake\" region to be transformed."};
+const std::vector<std::string> kEndInfo = cake_end_info("the complete data will be used.");
+const std::vector<std::string> kInnerInfo =
+    cake_inner_info("Click on a coordinate to define the inner limit",
+                    "of \"CAKE\" region to be transformed. By clicking");
 
 // Metres per column; a record without a pixel size counts columns.
 float column_size(const EXPERIMENT_RECORD& e) { return e.x_pixel_size > 0.0f ? e.x_pixel_size : 1.0f; }
@@ -87,30 +76,23 @@ bool typed_value(std::string_view prompt, std::string_view help, float upper, fl
 
 namespace talvo {
 
+// The cake menu's items and help but "BEAM CENTRE", which the menu over a
+// polar image does not offer.
 const std::vector<std::string>& kr19_cake_menu_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",         "?",             "HELP",    "INTEGRATE", "END AZIMUTH", "EXCHANGE", "FULL", "INNER RADIUS",
-      "OUTER RADIUS", "START AZIMUTH", "UN-ZOOM", "ZOOM IN",   "Z-SCALING",   "MASK",     "ASPECT RATIO"};
+  static const std::vector<std::string> items = [] {
+    std::vector<std::string> kept = cake_menu_items();
+    std::erase(kept, "BEAM CENTRE");
+    return kept;
+  }();
   return items;
 }
 
 const std::vector<std::string>& kr19_cake_menu_help() {
-  static const std::vector<std::string> help = {
-      "EXIT: Exit TALVO",
-      "?: This help on the menu choices",
-      "HELP: Help text on this graphical menu",
-      "INTEGRATE: Calculate \"polar\" radial/2-theta, azimuth transform",
-      "END AZIMUTH: Change end azimuth",
-      "EXCHANGE: Swap current data with the \"memory\"",
-      "FULL: View image of full data",
-      "INNER RADIUS: Change inner radius/2-theta angle",
-      "OUTER RADIUS: Change outer radial/2-theta angle",
-      "START AZIMUTH: Change starting azimuthal angle",
-      "UN-ZOOM: Zoom out to see more of the data",
-      "ZOOM IN: Graphical region definition",
-      "Z-SCALING: Automatic or user control of intensity display range",
-      "MASK: Mask or Un-mask data (masked pixels are not re-binned)",
-      "ASPECT RATIO: Control automatic correct aspect ratio (or not)"};
+  static const std::vector<std::string> help = [] {
+    std::vector<std::string> kept = cake_menu_help();
+    std::erase_if(kept, [](const std::string& line) { return line.starts_with("BEAM CENTRE:"); });
+    return kept;
+  }();
   return help;
 }
 
@@ -169,7 +151,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
   const float rows = static_cast<float>(data.size.y);
   const float pixel = experiment.x_pixel_size;
 
-  const cake_point start = cake_ask_point(data, "STARTING AZIMUTH (CLICK HERE FOR 0.0)", kStartInfo, 0, status);
+  const cake_point start = cake_ask_point(data, CAKE_START_PROMPT, cake_start_info(), 0, status);
   if (status != STATUS_GOOD) return;
   if (start.given) {
     input_line(0.0f, start.y, columns, start.y, status);
@@ -178,7 +160,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     start_azimuth = 0.0f;
   }
 
-  const cake_point end = cake_ask_point(data, "END AZIMUTH (CLICK HERE FOR START + 360.0)", kEndInfo, 0, status);
+  const cake_point end = cake_ask_point(data, CAKE_END_PROMPT, kEndInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (end.given) {
     input_line(0.0f, end.y, columns, end.y, status);
@@ -187,7 +169,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     end_azimuth = start_azimuth + REBIN_TWO_PI;
   }
 
-  const cake_point inner = cake_ask_point(data, "INNER LIMIT (CLICK HERE FOR BEAM CENTRE)", kInnerInfo, 0, status);
+  const cake_point inner = cake_ask_point(data, CAKE_INNER_PROMPT, kInnerInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (inner.given) {
     inner_limit = inner.x * pixel;
@@ -199,7 +181,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
   // The outer limit has no default: a point is asked until one is given.
   cake_point outer;
   while (!outer.given) {
-    outer = cake_ask_point(data, "CLICK TO DEFINE OUTER LIMIT", kOuterInfo, 1, status);
+    outer = cake_ask_point(data, CAKE_OUTER_PROMPT, cake_outer_info(), 1, status);
     if (status != STATUS_GOOD) return;
   }
   outer_limit = outer.x * pixel;
@@ -216,39 +198,6 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
   if (status_bad_on_entry(status, kPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.kr19_cake_region;
-  {
-    int32_t check = STATUS_GOOD;
-    IO_IMAGE_CHECK(*record_pointers().current_data, check);
-    if (check != STATUS_GOOD) {
-      status_fail(status, TVO_BASE + check, kPosition);
-      int32_t s = STATUS_GOOD;
-      cake_write_keys(region, s);
-      return;
-    }
-  }
-  const int32_t columns = cake_first_menu_columns(status);
-  GS_MPLOT(*record_pointers().current_data, status);
-
-  bool outline = false;
-  if (state.kr19_cake_first_entry) {
-    cake_read_keys(region, status);
-    TVO_INP_KR19_CAKE(*record_pointers().current_data, full_start, full_end, *record_pointers().current_experiment,
-                      region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, status);
-    if (status == STATUS_USER_ESCAPE) {
-      IO_STATUS_RESET(status);
-      return;
-    }
-    if (status != STATUS_GOOD) return;
-    state.kr19_cake_first_entry = false;
-    outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
-    outline = true;
-  } else {
-    const IMAGE_RECORD& data = *record_pointers().current_data;
-    outline = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
-    if (outline) draw_outline(state, status);
-  }
-  cake_draw_menu(kr19_cake_menu_items(), columns, status);
-
   cake_menu_view view;
   view.items = kr19_cake_menu_items();
   view.help = kr19_cake_menu_help();
@@ -310,7 +259,11 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
     }
     return cake_choice::handled;
   };
-  if (!cake_menu_loop(graphical, outline, view, status)) return;
-  int32_t s = STATUS_GOOD;
-  cake_write_keys(region, s);
+  // The outline's rows follow the region given.
+  auto input_region = [&](int32_t& s) {
+    TVO_INP_KR19_CAKE(*record_pointers().current_data, full_start, full_end, *record_pointers().current_experiment,
+                      region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, s);
+    if (s == STATUS_GOOD) outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
+  };
+  cake_menu_run(graphical, kPosition, region, state.kr19_cake_first_entry, input_region, view, status);
 }

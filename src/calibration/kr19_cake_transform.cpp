@@ -32,7 +32,6 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
   CAKE_TRANSFORM_SETTINGS& kept = calibration_state().kr19_cake_transform;
-  CAKE_REGION region{start_azimuth, end_azimuth, inner_limit, outer_limit};
   float start = 0.0f;
   float end = 0.0f;
   // The rows of a polar image are azimuth steps: the geometry form asks
@@ -44,25 +43,12 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
   // rows in its arrays.
   style.most_radial_bins = current.dim.x;
   style.most_azimuth_bins = current.dim.y;
-  const bool go =
-      cake_transform_dialogue(style, kept, experiment, memory, lorentz_type, region, start, end, not_done, status);
-  start_azimuth = region.start_azimuth;
-  end_azimuth = region.end_azimuth;
-  inner_limit = region.inner_limit;
-  outer_limit = region.outer_limit;
-  if (!go) return;
-
-  GS_FPROMPT(2, 2, {"WORKING: CALCULATING TRANSFORM", "NOTE: ORIGINAL DATA STORED IN THE MEMORY"}, status);
-  GS_UPDATE(status);
-
+  std::vector<float> work;
+  if (!cake_transform_prepare(style, kept, experiment, memory, lorentz_type, start_azimuth, end_azimuth, inner_limit,
+                              outer_limit, start, end, work, not_done, kPosition, status))
+    return;
   const int32_t nr = kept.radial_bins;
   const int32_t na = kept.azimuth_bins;
-  std::vector<float> work;
-  try {
-    work.assign(static_cast<std::size_t>(nr) * static_cast<std::size_t>(na), 0.0f);
-  } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kPosition);
-  }
 
   // The re-binning fills the memory's defined size and leaves the bin
   // widths in the memory experiment record.

@@ -75,13 +75,7 @@ void TVO_1DTRANSFORMS(talvo::IMAGE_RECORD& record, int32_t& status) {
                                               "\"YES\" to take Log of transformed q values for the X-axis", settings.log_x);
   const std::vector<std::string> title = {"CONTROL OF TRANSFORMATION TO INTENSITY ", "VERSUS Q SPACE SCAN, OF THE FORM:",
                                           "[Log] I(q)**a * q**b versus [Log]q**c"};
-  int32_t result = GS_FORM_OK;
-  GS_FORM(title, title, items, result, status);
-  if (status != STATUS_GOOD) return;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
-    return;
-  }
+  if (!form_accepted(title, title, items, status)) return;
   settings.a = items.int_values[a];
   settings.b = items.int_values[b];
   settings.log_intensity = items.log_values[log_i];

@@ -18,6 +18,7 @@
 #include "graphics/system/warning_boxes.h"
 #include "graphics/system/zoom.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 #include "main/records/experiment_prompts.h"
@@ -157,23 +158,7 @@ float baseline_step(float baseline, bool up) {
 void TVO_PRESSURECAL_WELCOME_TEXT(bool graphical, int32_t& status) {
   if (status != STATUS_GOOD) return;
   const std::vector<std::string>& text = pressure_welcome_text();
-  if (!graphical) {
-    IO_TEXT(static_cast<int>(text.size()), text, status);
-    return;
-  }
-  // The fixed-width font keeps the columns of the text.
-  // (The fonts belong to the low-level graphics, which may be closed.)
-  int32_t font = 1;
-  int32_t own = STATUS_GOOD;
-  const bool open = PG_INQ_OPEN(own);
-  if (open) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  const auto lines = static_cast<int32_t>(text.size());
-  GS_MESSAGE(lines, lines, text, status);
-  int32_t s = STATUS_GOOD;
-  if (open) PG_TEXTFONT(font, s);
+  talvo::show_help_text(graphical, text, status);
 }
 
 void TVO_INP_PRESSURE(double& pressure, int32_t& status) {
@@ -215,18 +200,10 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_image = false;
-      redraw_menu = false;
+    if (menu_input_answered(in, redraw_image, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == 0) {
       if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "null") {
-      redraw_image = false;
-      redraw_menu = false;
     } else if (c == "EXIT") {
       redraw_image = false;
       redraw_menu = false;

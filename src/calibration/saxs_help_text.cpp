@@ -5,6 +5,7 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/message_boxes.h"
+#include "imageops/workbench/help_texts.h"
 
 namespace talvo {
 
@@ -135,21 +136,5 @@ void TVO_SAXS_WELCOME_TEXT(bool graphical, int32_t& status) {
   using talvo::STATUS_GOOD;
   if (status != STATUS_GOOD) return;
   const std::vector<std::string>& text = talvo::saxs_welcome_text();
-  if (!graphical) {
-    IO_TEXT(static_cast<int>(text.size()), text, status);
-    return;
-  }
-  // The fixed-width font keeps the columns of the text.
-  // (The fonts belong to the low-level graphics, which may be closed.)
-  int32_t font = 1;
-  int32_t own = STATUS_GOOD;
-  const bool open = PG_INQ_OPEN(own);
-  if (open) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  const auto lines = static_cast<int32_t>(text.size());
-  GS_MESSAGE(lines, lines, text, status);
-  int32_t s = STATUS_GOOD;
-  if (open) PG_TEXTFONT(font, s);
+  talvo::show_help_text(graphical, text, status);
 }

@@ -152,18 +152,10 @@ void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_image = false;
-      redraw_menu = false;
+    if (menu_input_answered(in, redraw_image, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == 0) {
       if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "null") {
-      redraw_image = false;
-      redraw_menu = false;
     } else if (needs_data(c) && !data.defined) {
       GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
       redraw_image = c != "CALIBRANT" && c != "MATHS" && c != "Z-SCALING";

@@ -63,13 +63,9 @@ void graphical_dialogue(const IMAGE_RECORD& current, float& x1, float& y1, float
   const std::size_t ye = items.add_integer("Y-END OUT", "END PIXEL OF OUTPUT REGION (Y)",
                                            "Maximum pixel of output region (vertically)", true, 1, current.dim.y,
                                            current.dim.y);
-  int32_t result = GS_FORM_OK;
-  GS_FORM({"OUTPUT REGION", "CONTROL FORM"}, {"Enter pixel limits of the", "output region"}, items, result, status);
-  if (status != STATUS_GOOD) return;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
+  if (!form_accepted({"OUTPUT REGION", "CONTROL FORM"}, {"Enter pixel limits of the", "output region"}, items,
+                     status))
     return;
-  }
   out = {items.int_values[xs1], items.int_values[ys1], items.int_values[xe], items.int_values[ye]};
   int32_t shown_status = STATUS_GOOD;
   GS_FPROMPT(1, 1, {"REFLECTING: Please wait"}, shown_status);

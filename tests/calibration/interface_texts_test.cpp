@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calibration/cake_menu.h"
+#include "calibration/kr19_cake_menu.h"
 #include "calibration/powder_help_text.h"
 #include "calibration/powder_interface.h"
 
@@ -35,7 +36,8 @@ TEST(InterfaceTexts, EveryMenuItemHasItsHelpLine) {
     std::size_t count;
   };
   for (const Case& c : {Case{"powder", powder_items(), powder_help(), 20},
-                        Case{"cake", cake_menu_items(), cake_menu_help(), 16}}) {
+                        Case{"cake", cake_menu_items(), cake_menu_help(), 16},
+                        Case{"kr19 cake", kr19_cake_menu_items(), kr19_cake_menu_help(), 15}}) {
     ASSERT_EQ(c.items.size(), c.count) << c.name;
     ASSERT_EQ(c.help.size(), c.count) << c.name;
     for (std::size_t k = 0; k < c.count; ++k) {
@@ -43,6 +45,9 @@ TEST(InterfaceTexts, EveryMenuItemHasItsHelpLine) {
       EXPECT_LE(c.help[k].size(), 80u) << c.help[k];
     }
   }
+  // The menu over a polar image offers no beam centre.
+  const std::vector<std::string>& kr19 = kr19_cake_menu_items();
+  EXPECT_EQ(std::find(kr19.begin(), kr19.end(), "BEAM CENTRE"), kr19.end());
   // The cake menu's help text lists the same lines, its first for leaving
   // the menu.
   const std::vector<std::string>& text = cake_welcome_text();

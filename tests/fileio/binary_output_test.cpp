@@ -71,6 +71,30 @@ TEST_F(BinaryOutput, TwoByteRecordsScalingAndByteOrder) {
   }
 }
 
+// An output file that cannot be had: a home folder of no user, or a
+// folder that does not exist. Warned of on the console, a failure given
+// back and nothing written.
+TEST_F(BinaryOutput, UnreachableFileIsWarnedOf) {
+  struct Case {
+    std::string file;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"~talvo_no_such_user/img.bin", "WARNING: Problem with file directory path (directory doesn't exist ?)"},
+      {path("no_such_folder/img.bin"), "WARNING: Error in opening file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    status = STATUS_GOOD;
+    int32_t rc = 0;
+    const std::string text = write(region_3x2({0, 1, 2, 3, 4, 5}), 2, false, c.file + "\n\n\n\n\n\n", rc);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(text.find(c.warning), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(path("no_such_folder")));
+  }
+}
+
 // A 100-wide row in 256-byte records: padded, each row fills one record
 // whose last 56 bytes are zero; unpadded, rows run on and the last record
 // is completed with zeros.

@@ -94,6 +94,30 @@ TEST_F(MarOutput, RecordTooShortForHeader) {
   EXPECT_TRUE(read_file(path("short.cor")).empty());
 }
 
+// An output file that cannot be had: a home folder of no user, or a
+// folder that does not exist. Warned of on the console, a failure given
+// back and nothing written.
+TEST_F(MarOutput, UnreachableFileIsWarnedOf) {
+  struct Case {
+    std::string file;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"~talvo_no_such_user/img.cor", "WARNING: Problem with file directory path (directory doesn't exist ?)"},
+      {path("no_such_folder/img.cor"), "WARNING: Error in opening file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    status = STATUS_GOOD;
+    int32_t rc = 0;
+    const std::string text = write(region_64x3(), c.file + "\n\nNO\n", rc);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(text.find(c.warning), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(path("no_such_folder")));
+  }
+}
+
 // An older, longer file of that name ends after the new records.
 TEST_F(MarOutput, LongerOlderFileIsCut) {
   const std::string file = path("old.cor");

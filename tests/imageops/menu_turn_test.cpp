@@ -86,5 +86,34 @@ TEST_F(MenuTurn, EndsOnLeavingOnBadStatusAndAtTheEndOfTheInput) {
   }
 }
 
+TEST_F(MenuTurn, AnswersTheInputsThatAreNoChoice) {
+  struct Case {
+    const char* what;
+    int32_t status;
+    int32_t type;
+    const char* command;
+    bool answered, display_after, menu_after;
+  };
+  const Case cases[] = {
+      {"a bad status is left to the end of the turn", STATUS_USER_ESCAPE, 1, "HELP", true, true, true},
+      {"a resized window draws everything", STATUS_GOOD, 2, "null", true, true, true},
+      {"no input draws nothing", STATUS_GOOD, -2, "null", true, false, false},
+      {"a wait without a choice draws nothing", STATUS_GOOD, -1, "null", true, false, false},
+      {"a click is the menu's", STATUS_GOOD, 0, "null", false, true, true},
+      {"a choice is the menu's", STATUS_GOOD, 1, "HELP", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_input in;
+    in.type = c.type;
+    in.command = c.command;
+    bool display = true;
+    bool menu = true;
+    EXPECT_EQ(menu_input_answered(in, display, menu, c.status), c.answered);
+    EXPECT_EQ(display, c.display_after);
+    EXPECT_EQ(menu, c.menu_after);
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -15,17 +15,12 @@
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/scaled_output_form.h"
+#include "fileio/detector/scaled_output_warnings.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "graphics/system/macro_graphics.h"
-
-namespace {
-
-using talvo::say;
-
-}  // namespace
 
 void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMAGE_RECORD& data,
                     const talvo::EXPERIMENT_RECORD& experiment, bool header_file, int32_t element_bytes,
@@ -39,7 +34,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
 
   const int32_t nx = IO_REGION_NX(data.roi);
   const int32_t ny = IO_REGION_NY(data.roi);
-  say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  talvo::report_output_region(nx, ny);
   return_code = 0;
 
   auto& kept = talvo::fileio_state().binary_output;
@@ -82,30 +77,14 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   const int32_t first_record = chosen.first_record;
   const bool pad = chosen.pad;
   const bool big_endian = chosen.big_endian;
-  // The keyboard's failures are written on the console, the graphical
-  // interface's shown in a warning box.
-  auto warn = [&](std::string_view console_text, std::string_view box_text) {
-    if (graphical)
-      talvo::macro_graphics().GS_FWARNING({std::string(box_text)}, status);
-    else
-      say(console_text);
-  };
-
-  int rc = 0;
   std::string path;
-  IO_TRANS_PATH(chosen.file_name, rc, path, status);
-  if (rc != 0) {
-    warn("WARNING: Problem with file directory path (directory doesn't exist ?)",
-         "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)");
-    return_code = rc;
-    return;
-  }
+  if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
   const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
-    warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
+    talvo::scaled_output_open_failed(graphical, status);
     return_code = 1;
     return;
   }

@@ -15,6 +15,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/detector/scaled_output_form.h"
+#include "fileio/detector/scaled_output_warnings.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
@@ -37,7 +38,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
   const int32_t nx = IO_REGION_NX(data.roi);
   const int32_t ny = IO_REGION_NY(data.roi);
-  say("INFO: Data region is " + talvo::format_i(nx, 6) + " * " + talvo::format_i(ny, 6) + " pixels");
+  talvo::report_output_region(nx, ny);
   auto& kept = talvo::fileio_state().mar_output;
   talvo::scaled_output_choices chosen;
   chosen.file_name = kept.file_name;
@@ -62,31 +63,15 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   kept.file_name = chosen.file_name;
   kept.big_endian = chosen.big_endian;
   const int32_t record_length = chosen.record_length;
-  // The keyboard's failures are written on the console, the graphical
-  // interface's shown in a warning box.
-  auto warn = [&](std::string_view console_text, std::string_view box_text) {
-    if (graphical)
-      talvo::macro_graphics().GS_FWARNING({std::string(box_text)}, status);
-    else
-      say(console_text);
-  };
-
-  int rc = 0;
   std::string path;
-  IO_TRANS_PATH(chosen.file_name, rc, path, status);
-  if (rc != 0) {
-    warn("WARNING: Problem with file directory path (directory doesn't exist ?)",
-         "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)");
-    return_code = rc;
-    return;
-  }
+  if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
   if (status != talvo::STATUS_GOOD) return;
 
   return_code = 1;
   if (record_length < kHeaderBytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-      warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
+      talvo::scaled_output_open_failed(graphical, status);
       return;
     }
     ::close(fd);
@@ -100,7 +85,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   const std::string scratch_path = talvo::scratch_path_beside(path);
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
-    warn("WARNING: Error in opening file", "ERROR IN OPENING FILE");
+    talvo::scaled_output_open_failed(graphical, status);
     return;
   }
   std::vector<unsigned char> header(static_cast<std::size_t>(record_length), 0);

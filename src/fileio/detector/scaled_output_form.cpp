@@ -136,13 +136,7 @@ bool scaled_output_form(const IMAGE_RECORD& data, bool record_options, int32_t e
     const std::size_t upper = items.add_real("UPPER RANGE", "UPPER LIMIT OF SCALING RANGE",
                                              "Enter upper intensity limit of range to be output", false, 0.0f, 0.0f,
                                              edited.highest);
-    int32_t result = GS_FORM_CANCELLED;
-    GS_FORM(title, info, items, result, status);
-    if (status != STATUS_GOOD) return false;
-    if (result != GS_FORM_OK) {
-      status = STATUS_USER_ESCAPE;
-      return false;
-    }
+    if (!form_accepted(title, info, items, status)) return false;
     edited.file_name = items.strings[name];
     edited.record_length = items.int_values[length];
     if (record_options) {

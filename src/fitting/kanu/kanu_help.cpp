@@ -7,6 +7,7 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/message_boxes.h"
+#include "imageops/workbench/help_texts.h"
 
 void TVO_KANU_WELCOME_TEXT(bool gui, int32_t& status) {
   using talvo::STATUS_GOOD;
@@ -68,17 +69,5 @@ void TVO_KANU_WELCOME_TEXT(bool gui, int32_t& status) {
       "----------------------------------------------",
       "END OF HELP TEXT",
       "----------------------------------------------"};
-  if (!gui) {
-    IO_TEXT(static_cast<int>(kText.size()), kText, status);
-    return;
-  }
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(kText, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(gui, kText, status);
 }

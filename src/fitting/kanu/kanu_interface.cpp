@@ -217,18 +217,12 @@ void TVO_GUI_KANU(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == GS_TYPE_REDRAW) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_data = redraw_menu = false;
+    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == GS_TYPE_OFF_BOXES) {
       last_x = in.x;
       last_y = in.y;
       if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (c == "null") {
-      redraw_data = redraw_menu = false;
     } else if (c == "EXIT") {
       redraw_data = redraw_menu = false;
       leave = true;

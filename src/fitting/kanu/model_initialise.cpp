@@ -27,6 +27,7 @@
 #include "graphics/system/window_format.h"
 #include "graphics/system/zoom.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 #include "maths/fitting/coordinates.h"
@@ -312,19 +313,7 @@ void TVO_1DMODEL_WELCOME_TEXT(bool gui, int32_t& status) {
       "-------------------------------------",
       "END OF HELP TEXT",
       "-------------------------------------"};
-  if (!gui) {
-    IO_TEXT(static_cast<int>(kText.size()), kText, status);
-    return;
-  }
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(kText, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(gui, kText, status);
 }
 
 void TVO_1DINITIALISE(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, int32_t row, bool& model_defined,

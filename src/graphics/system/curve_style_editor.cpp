@@ -147,20 +147,6 @@ void console(int32_t max_curves, int32_t& status) {
 // buttons.
 constexpr int32_t FORM_SIZE = 11;
 
-// Shows a form; false after "CANCEL" (the status is then user escape) or
-// a failure.
-bool show(const std::vector<std::string>& title, const std::vector<std::string>& info, GS_FORM_ITEMS& items,
-          int32_t& status) {
-  int32_t result = GS_FORM_CANCELLED;
-  GS_FORM(title, info, items, result, status);
-  if (status != STATUS_GOOD) return false;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
-    return false;
-  }
-  return true;
-}
-
 const std::vector<std::string> RANGE_INFO = {
     "Curve Output Styles",
     "",
@@ -247,7 +233,7 @@ bool range_form(int32_t max_curves, Flags& f, int32_t& status) {
                                            "Enter \"YES\" to set output of markers at coordinates", f.markers);
     const auto errors = items.add_logical("DRAW ERRORS", "DRAW ERRORS BOXES (IF ERRORS DEFINED)",
                                           "Enter \"YES\" to set output of error boxes coordinates", f.errors);
-    if (!show({"CURVES OUTPUT STYLES", "CONTROL FORM"}, RANGE_INFO, items, status)) return false;
+    if (!form_accepted({"CURVES OUTPUT STYLES", "CONTROL FORM"}, RANGE_INFO, items, status)) return false;
     f = {items.log_values[line], items.log_values[markers], items.log_values[errors]};
     if (items.int_values[last] >= items.int_values[first]) {
       memory.first_curve = items.int_values[first];
@@ -285,7 +271,7 @@ void forms(int32_t max_curves, int32_t& status) {
         "INTERPOLATION", "TYPE OF INTERPOLATION METHOD",
         "Enter interpolation type: 0 = Linear, 1 = Cubic Spline, 2 = Piecewise monotonic", true, 0, 2,
         l.interpolation);
-    if (!show({"LINE OUTPUT STYLE", "CONTROL FORM"}, LINE_INFO, items, status)) return;
+    if (!form_accepted({"LINE OUTPUT STYLE", "CONTROL FORM"}, LINE_INFO, items, status)) return;
     l = {items.int_values[type], items.int_values[colour], items.real_values[width], items.log_values[closed],
          items.int_values[interpolation]};
     write_lines(first, last, l, status);
@@ -310,7 +296,7 @@ void forms(int32_t max_curves, int32_t& status) {
     const auto fill_colour =
         items.add_code(GS_FORM_COLOUR, "FILL COLOUR", "FILL COLOUR FOR MARKER INTERIORS",
                        "Enter colour used to fill interior of markers (when existent)", m.fill_colour);
-    if (!show({"MARKERS OUTPUT STYLE", "CONTROL FORM"}, MARKER_INFO, items, status)) return;
+    if (!form_accepted({"MARKERS OUTPUT STYLE", "CONTROL FORM"}, MARKER_INFO, items, status)) return;
     m = {items.int_values[type], items.int_values[colour], items.real_values[size], items.real_values[width],
          items.log_values[fill], items.int_values[fill_colour]};
     write_markers(first, last, m, status);
@@ -330,7 +316,7 @@ void forms(int32_t max_curves, int32_t& status) {
     const auto width = items.add_real("WIDTH", "LINE WIDTH FOR DRAWING ERROR BOXES",
                                       "Enter scale factor for width of lines used to draw the error boxes", true, 0.1f,
                                       100.0f, e.width);
-    if (!show({"ERROR BOXES OUTPUT", "STYLE CONTROL FORM"}, ERROR_INFO, items, status)) return;
+    if (!form_accepted({"ERROR BOXES OUTPUT", "STYLE CONTROL FORM"}, ERROR_INFO, items, status)) return;
     e = {items.int_values[type], items.int_values[line_type], items.int_values[colour], items.real_values[width]};
     write_errors(first, last, e, status);
   }

@@ -401,6 +401,18 @@ void GS_FORM(const std::vector<std::string>& title, const std::vector<std::strin
           items.strings, result, status);
 }
 
+bool talvo::form_accepted(const std::vector<std::string>& title, const std::vector<std::string>& info,
+                          GS_FORM_ITEMS& items, int32_t& status) {
+  int32_t result = GS_FORM_CANCELLED;
+  GS_FORM(title, info, items, result, status);
+  if (status != STATUS_GOOD) return false;
+  if (result != GS_FORM_OK) {
+    status = STATUS_USER_ESCAPE;
+    return false;
+  }
+  return true;
+}
+
 void GS_FORM_D(int32_t max_title, int32_t num_title, const std::vector<std::string>& title, int32_t /*max_info*/,
                int32_t num_info, const std::vector<std::string>& info, int32_t max_items, int32_t num_items,
                std::vector<std::string>& labels, const std::vector<int32_t>& types,

@@ -101,6 +101,12 @@ void GS_FORM_D(int32_t max_title, int32_t num_title, const std::vector<std::stri
 // GS_FORM with the variables of the item arrays.
 void GS_FORM(const std::vector<std::string>& title, const std::vector<std::string>& info, talvo::GS_FORM_ITEMS& items,
              int32_t& result, int32_t& status);
+namespace talvo {
+// GS_FORM on the item arrays, true when the form was left with "O.K.";
+// after "CANCEL" the status becomes user escape.
+bool form_accepted(const std::vector<std::string>& title, const std::vector<std::string>& info, GS_FORM_ITEMS& items,
+                   int32_t& status);
+}  // namespace talvo
 
 // The general help text on forms: in a message box when gui is true, else
 // through the console pager. Entered with a bad status it returns at once.

@@ -211,21 +211,13 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_data = false;
-      redraw_menu = false;
+    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == 0) {
       if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
     } else if (listed(c, kNeedData) && !data.defined) {
       GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
       redraw_data = !listed(c, kMenuOnlyWhenRefused);
-    } else if (c == "null") {
-      redraw_data = false;
-      redraw_menu = false;
     } else if (c == "EXIT") {
       redraw_data = false;
       redraw_menu = false;

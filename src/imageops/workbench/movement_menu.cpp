@@ -21,6 +21,8 @@ using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_IMAGE V0.14";
 
+constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 5, 12, 9, true};
+
 const std::vector<std::string> kItems = {"EXIT",     "?",      "FAR-LEFT", "UN-ZOOM",  "FULL",    "L-TOP",  "L-UP",
                                          "LEFT",     "L-DOWN", "L-BOTTOM", "TOP",      "UP",      "CENTRE", "DOWN",
                                          "BOTTOM",   "R-TOP",  "R-UP",     "RIGHT",    "R-DOWN",  "R-BOTTOM",
@@ -133,18 +135,8 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
   bool redraw_menu = true;
   bool leave = false;
   while (!leave) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      set_print_type(print_type, "image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_DOWN_COLUMNS, 5, 12, 9, status);
-      draw_workbench_menu({}, kItems, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(kItems, 2, status);
+    const menu_input in =
+        interface_menu_turn(kItems, kMenuLayout, 2, image_display(data, print_type), redraw_data, redraw_menu, status);
     const std::string& c = in.command;
     if (status != STATUS_GOOD) {
       // Reported below.

@@ -53,6 +53,13 @@ bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std
   return false;
 }
 
+std::function<void(int32_t&)> image_display(const IMAGE_RECORD& data, std::string& print_type) {
+  return [&data, &print_type](int32_t& status) {
+    GS_MPLOT(data, status);
+    set_print_type(print_type, "image");
+  };
+}
+
 void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
                          int32_t& status) {
   const auto num_titles = static_cast<int32_t>(titles.size());
@@ -64,6 +71,13 @@ void draw_workbench_menu(const std::vector<std::string>& titles, const std::vect
 menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
                                int32_t mode, const std::function<void(int32_t&)>& draw_display,
                                bool& redraw_display, bool& redraw_menu, int32_t& status) {
+  return interface_menu_turn({}, items, layout, mode, draw_display, redraw_display, redraw_menu, status);
+}
+
+menu_input interface_menu_turn(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                               const interface_menu_layout& layout, int32_t mode,
+                               const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
+                               bool& redraw_menu, int32_t& status) {
   if (redraw_display) {
     draw_display(status);
     if (layout.menu_with_display) redraw_menu = true;
@@ -71,11 +85,21 @@ menu_input interface_menu_turn(const std::vector<std::string>& items, const inte
   if (redraw_menu) {
     set_workbench_layout(layout.narrow_fill, layout.narrow_columns, layout.title_characters, layout.item_characters,
                          status);
-    draw_workbench_menu({}, items, status);
+    draw_workbench_menu(titles, items, status);
   }
   redraw_display = true;
   redraw_menu = true;
   return wait_for_choice(items, mode, status);
+}
+
+bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status) {
+  if (status != STATUS_GOOD || in.type == 2) return true;
+  if (in.type == -2 || (in.type != 0 && in.command == "null")) {
+    redraw_display = false;
+    redraw_menu = false;
+    return true;
+  }
+  return false;
 }
 
 bool interface_turn_ends(bool leave, int32_t& status) {

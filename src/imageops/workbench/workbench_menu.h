@@ -47,6 +47,10 @@ menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, 
 bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std::string>& welcome,
                           int32_t& status);
 
+// The display of a menu over the image itself: the data drawn, and
+// "image" kept as the kind of graphics drawn last.
+std::function<void(int32_t&)> image_display(const talvo::IMAGE_RECORD& data, std::string& print_type);
+
 // Draws the menu items under the title lines (none when titles is empty).
 void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
                          int32_t& status);
@@ -70,6 +74,19 @@ struct interface_menu_layout {
 menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
                                int32_t mode, const std::function<void(int32_t&)>& draw_display,
                                bool& redraw_display, bool& redraw_menu, int32_t& status);
+// The same with title lines over the menu (none when titles is empty).
+menu_input interface_menu_turn(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                               const interface_menu_layout& layout, int32_t mode,
+                               const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
+                               bool& redraw_menu, int32_t& status);
+
+// The inputs every menu loop answers alike before it looks at the choice:
+// a bad status (left to the end of the turn), a resized or exposed window
+// (type 2: everything drawn again), no input (type -2) and a wait that
+// ended with neither a click nor a choice ("null"), after which nothing is
+// drawn again. True when the input was one of these; a click off the boxes
+// (type 0) and the choices are left to the menu.
+bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status);
 
 // The end of a turn of an interface that takes the end of its input as
 // "EXIT": a user escape is reset to good, and so is a missing answer once

@@ -93,13 +93,8 @@ void TVO_INPUT_OPTIONS(INPUT_OPTIONS_BLOCK& input_options, int32_t& status) {
     const option_item& item = kOptionItems[static_cast<std::size_t>(n - 1)];
     items.add_logical(item.label, item.prompt, item.help, input_options.flag(n));
   }
-  int32_t result = GS_FORM_CANCELLED;
-  GS_FORM({"AUXILIARY EXPERIMENTAL INFORMATION", "INPUT CONTROL FORM"}, kOptionsHelp, items, result, status);
-  if (status != STATUS_GOOD) return;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
+  if (!form_accepted({"AUXILIARY EXPERIMENTAL INFORMATION", "INPUT CONTROL FORM"}, kOptionsHelp, items, status))
     return;
-  }
   int rc = 0;
   for (int n = 1; n <= INPUT_OPTIONS_BLOCK::COUNT; ++n) {
     input_options.flag(n) = items.log_values[static_cast<std::size_t>(n - 1)];
@@ -153,13 +148,7 @@ void TVO_DEF_GEOMETRY(const EXPERIMENT_RECORD& experiment, int32_t& status) {
       items.add_real("DEFAULT Y-PIXEL SIZE", "DEFAULT SIZE OF VERTICAL PIXELS (MICRONS)",
                      cut60("Enter default dimension of pixels vertically, as displayed (microns)"), true, 0.01f,
                      10000.0f, y_pixel * 1.0e6f);
-  int32_t result = GS_FORM_CANCELLED;
-  GS_FORM({"OVER-RIDE FILE INPUT AUXILLIARY", "VALUES CONTROL FORM"}, kOverrideHelp, items, result, status);
-  if (status != STATUS_GOOD) return;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
-    return;
-  }
+  if (!form_accepted({"OVER-RIDE FILE INPUT AUXILLIARY", "VALUES CONTROL FORM"}, kOverrideHelp, items, status)) return;
   IO_SET_LKEYVALUE("OVERRIDE_WAVELENGTH", items.log_values[i_wavelength_on], rc, status);
   IO_SET_RKEYVALUE("DEFAULT_WAVELENGTH", items.real_values[i_wavelength] / 1.0e10f, rc, status);
   IO_SET_LKEYVALUE("OVERRIDE_DISTANCE", items.log_values[i_distance_on], rc, status);

@@ -261,13 +261,7 @@ void TVO_GUI_SIZES(int32_t& x_dimension, int32_t& y_dimension, bool& create_memo
                                                "Enter \"YES\" to be able to perform maths, etc.", create_memory);
   const std::size_t with_variances = items.add_logical(
       "VARIANCES", "CREATE VARIANCE ARRAYS", "Enter \"YES\" for error propagation (slower)", variances);
-  int32_t result = GS_FORM_OK;
-  GS_FORM(kSizesTitle, kSizesInfo, items, result, status);
-  if (status != STATUS_GOOD) return;
-  if (result != GS_FORM_OK) {
-    status = STATUS_USER_ESCAPE;
-    return;
-  }
+  if (!form_accepted(kSizesTitle, kSizesInfo, items, status)) return;
   x_dimension = items.int_values[x];
   y_dimension = items.int_values[y];
   create_memory = items.log_values[memory];

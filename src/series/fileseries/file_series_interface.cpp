@@ -15,6 +15,7 @@
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "main/records/main_state.h"
@@ -153,20 +154,7 @@ const std::vector<std::string>& file_series_welcome_text() {
 void TVO_FS_WELCOME_TEXT(bool graphical, int32_t& status) {
   if (status != STATUS_GOOD) return;
   const std::vector<std::string>& text = file_series_welcome_text();
-  if (!graphical) {
-    IO_TEXT(static_cast<int>(text.size()), text, status);
-    return;
-  }
-  // The fixed-pitch font keeps the columns of the text.
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(text, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(graphical, text, status);
 }
 
 void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_file_name,
@@ -198,22 +186,14 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
     const std::string& c = in.command;
     bool leave = false;
 
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2) {
-      redraw_data = false;
-      redraw_menu = false;
+    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
+      // Nothing more to do.
     } else if (in.type == 0) {
       redraw_data = false;
       redraw_menu = false;
       if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
     } else if (std::find(kNeedData.begin(), kNeedData.end(), c) != kNeedData.end() && !data.defined) {
       GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-    } else if (c == "null") {
-      redraw_data = false;
-      redraw_menu = false;
     } else if (c == "EXIT") {
       leave = true;
     } else if (c == "?") {

@@ -12,6 +12,7 @@
 #include "graphics/system/plot_data.h"
 #include "graphics/system/zoom.h"
 #include "imageops/workbench/data_readout.h"
+#include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
 
@@ -20,6 +21,8 @@ using namespace talvo;
 namespace {
 
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_ROI V0.4";
+
+constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 2, 20, 9, true};
 
 const std::vector<std::string> kItems = {"EXIT", "?", "HELP", "UN-ZOOM", "FULL", "ZOOM IN"};
 
@@ -71,20 +74,7 @@ const std::vector<std::string> kWelcome = {
 
 void TVO_ROI_WELCOME_TEXT(bool graphical, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_ROI_WELCOME_TEXT")) return;
-  if (!graphical) {
-    IO_TEXT(static_cast<int>(kWelcome.size()), kWelcome, status);
-    return;
-  }
-  // The fixed-pitch font keeps the columns of the text.
-  int32_t s = STATUS_GOOD;
-  const bool window = PG_INQ_OPEN(s);
-  int32_t font = 1;
-  if (window) {
-    PG_INQ_TEXTFONT(font, status);
-    PG_TEXTFONT(2, status);
-  }
-  GS_MESSAGE(kWelcome, status);
-  if (window) PG_TEXTFONT(font, s);
+  talvo::show_help_text(graphical, kWelcome, status);
 }
 
 void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::string& print_type,
@@ -97,18 +87,9 @@ void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::s
   bool redraw_data = true;
   bool redraw_menu = true;
   for (;;) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      set_print_type(print_type, "image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 2, 20, 9, status);
-      draw_workbench_menu({"TALVO: REGION OF INTEREST MENU"}, kItems, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(kItems, GS_WAIT_OFF_BOXES, status);
+    const menu_input in = interface_menu_turn({"TALVO: REGION OF INTEREST MENU"}, kItems, kMenuLayout,
+                                              GS_WAIT_OFF_BOXES, image_display(data, print_type), redraw_data,
+                                              redraw_menu, status);
     const std::string& c = in.command;
     bool leave = false;
     if (status != STATUS_GOOD || in.type == GS_TYPE_REDRAW) {

@@ -11,12 +11,6 @@
 namespace talvo::test {
 namespace {
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 bool has_line(const Outcome& r, const std::string& line) {
   return std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end();
 }

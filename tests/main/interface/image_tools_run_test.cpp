@@ -10,12 +10,6 @@
 namespace talvo::test {
 namespace {
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 bool has_text(const Outcome& r, const std::string& part) { return text_of(r).find(part) != std::string::npos; }
 
 TEST_F(ProgramRun, KeyboardToolsAnswerWithTheirResults) {

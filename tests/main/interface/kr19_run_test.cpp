@@ -20,12 +20,6 @@ namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 // A polar image of 10 counts written as TIFF.
 std::string make_polar(int columns) {
   return "CREATE DATA\n" + std::to_string(columns) +

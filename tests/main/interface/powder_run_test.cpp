@@ -20,12 +20,6 @@ using namespace powder;
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 void expect_clean(const Outcome& r) {
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   for (const std::string& line : r.lines) {

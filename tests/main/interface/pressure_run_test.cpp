@@ -13,12 +13,6 @@ namespace {
 
 const std::string kLeave = "EXIT TALVO\nYES\n";
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 TEST_F(ProgramRun, PressureCalibrationWithASpectrumAndACard) {
   ASSERT_EQ(run("-nogr -dim100x20",
                 "CREATE DATA\n100\n1\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nspectrum.tif\n\n\n\nEXIT\nyes\n")

@@ -34,6 +34,13 @@ inline std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+// The console's lines, each ended by a newline, and then standard error.
+inline std::string text_of(const Outcome& r) {
+  std::string text;
+  for (const std::string& line : r.lines) text += line + "\n";
+  return text + r.errors;
+}
+
 inline std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);

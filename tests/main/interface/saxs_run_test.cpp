@@ -13,12 +13,6 @@ namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 TEST_F(ProgramRun, SaxsProjectionOfAStripIsWrittenAsAScan) {
   ASSERT_EQ(run("-nogr -dim40x30",
                 "CREATE DATA\n40\n30\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nstrip.tif\n\n\n\nEXIT\nyes\n")

@@ -59,10 +59,7 @@ TEST_F(ProgramRun, ImageWorkbenchShowsTheImageAndTheReadOutOfAClick) {
   }
   const bool left = drawn && click_on_yellow(kTitle, item_pixel(1).first, item_pixel(1).second, 60000);
   const bool top_menu = left && wait_for_yellow(kTitle, {top_item_pixel(18)}, true, 60000);
-  const bool exit_clicked =
-      top_menu && click_on_yellow(kTitle, top_item_pixel(18).first, top_item_pixel(18).second, 60000);
-  const bool cleared = exit_clicked && wait_for_yellow(kTitle, {top_item_pixel(1)}, false, 60000);
-  const bool yes_clicked = cleared && click_on_yellow(kTitle, pixel_x(0.05f), pixel_y(0.025f), 60000);
+  const bool yes_clicked = top_menu && exit_from_top_menu(kTitle);
   program.join();
 
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));

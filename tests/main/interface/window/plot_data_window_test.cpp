@@ -23,12 +23,6 @@ const std::string kTitle = "TALVO GRAPHICS WINDOW";
 int pixel_x(float page_x) { return static_cast<int>(page_x * 707.0f); }
 int pixel_y(float page_y) { return static_cast<int>((1.0f - page_y) * 707.0f); }
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 // What the window showed while the question waited.
 struct Picture {
   int width = 0;

@@ -83,10 +83,7 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
       left && wait_for_yellow(kWindowTitle, {top_item_pixel(1), top_item_pixel(9), top_item_pixel(18)}, true, 60000);
   Picture menu;
   const bool menu_looked = top_menu && capture_window(kWindowTitle, menu.width, menu.height, menu.rgb, 60000);
-  const bool exit_clicked =
-      menu_looked && click_on_yellow(kWindowTitle, top_item_pixel(18).first, top_item_pixel(18).second, 60000);
-  const bool cleared = exit_clicked && wait_for_yellow(kWindowTitle, {top_item_pixel(1)}, false, 60000);
-  const bool yes_clicked = cleared && click_on_yellow(kWindowTitle, pixel_x(0.05f), pixel_y(0.025f), 60000);
+  const bool yes_clicked = menu_looked && exit_from_top_menu(kWindowTitle);
   program.join();
 
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));

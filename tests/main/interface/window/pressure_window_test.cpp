@@ -101,10 +101,7 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
   const bool looked = drawn && capture_window(kWindowTitle, page.width, page.height, page.rgb, 60000);
   const bool left = looked && click_on_yellow(kWindowTitle, first_box.first, first_box.second, 60000);
   const bool top_menu = left && wait_for_yellow(kWindowTitle, {top_item_pixel(1), top_item_pixel(18)}, true, 60000);
-  const bool exit_clicked =
-      top_menu && click_on_yellow(kWindowTitle, top_item_pixel(18).first, top_item_pixel(18).second, 60000);
-  const bool cleared = exit_clicked && wait_for_yellow(kWindowTitle, {top_item_pixel(1)}, false, 60000);
-  const bool yes_clicked = cleared && click_on_yellow(kWindowTitle, pixel_x(0.05f), pixel_y(0.025f), 60000);
+  const bool yes_clicked = top_menu && exit_from_top_menu(kWindowTitle);
   program.join();
 
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));

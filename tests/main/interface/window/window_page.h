@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "window_clicks.h"
+
 namespace talvo::test {
 
 inline const std::string kWindowTitle = "TALVO GRAPHICS WINDOW";
@@ -28,6 +30,15 @@ inline std::pair<int, int> item_pixel(int k) {
 inline std::pair<int, int> top_item_pixel(int k) {
   const float row = 0.5f / 19.0f;
   return {pixel_x(0.03f), pixel_y(0.5f - (static_cast<float>(k) + 0.5f) * row)};
+}
+
+// Leaves the program from its top menu on display: "EXIT TALVO", its
+// last item, and once the menu has gone "YES" in the prompt box at the
+// foot of the page. True when both were clicked.
+inline bool exit_from_top_menu(const std::string& title) {
+  const bool exit_clicked = click_on_yellow(title, top_item_pixel(18).first, top_item_pixel(18).second, 60000);
+  const bool cleared = exit_clicked && wait_for_yellow(title, {top_item_pixel(1)}, false, 60000);
+  return cleared && click_on_yellow(title, pixel_x(0.05f), pixel_y(0.025f), 60000);
 }
 
 struct Picture {

@@ -1,0 +1,37 @@
+#include "fileio/detector/scaled_output_warnings.h"
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/paths.h"
+#include "graphics/system/macro_graphics.h"
+
+namespace talvo {
+
+void report_output_region(int32_t nx, int32_t ny) {
+  say("INFO: Data region is " + format_i(nx, 6) + " * " + format_i(ny, 6) + " pixels");
+}
+
+void scaled_output_warning(bool graphical, std::string_view console_text, std::string_view box_text,
+                           int32_t& status) {
+  if (graphical)
+    macro_graphics().GS_FWARNING({std::string(box_text)}, status);
+  else
+    say(console_text);
+}
+
+bool scaled_output_path(bool graphical, std::string_view file_name, std::string& path, int32_t& return_code,
+                        int32_t& status) {
+  int rc = 0;
+  IO_TRANS_PATH(file_name, rc, path, status);
+  if (rc == 0) return true;
+  scaled_output_warning(graphical, "WARNING: Problem with file directory path (directory doesn't exist ?)",
+                        "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", status);
+  return_code = rc;
+  return false;
+}
+
+void scaled_output_open_failed(bool graphical, int32_t& status) {
+  scaled_output_warning(graphical, "WARNING: Error in opening file", "ERROR IN OPENING FILE", status);
+}
+
+}  // namespace talvo
