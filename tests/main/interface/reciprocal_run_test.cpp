@@ -12,12 +12,6 @@
 namespace talvo::test {
 namespace {
 
-std::string text_of(const Outcome& r) {
-  std::string text;
-  for (const std::string& line : r.lines) text += line + "\n";
-  return text + r.errors;
-}
-
 void expect_clean_end(const Outcome& r) {
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(r.errors, "");
