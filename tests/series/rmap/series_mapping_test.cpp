@@ -157,7 +157,8 @@ TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
   // from phi 0 in steps of 2 degrees.
   answers.files = {names.front(), names.back()};
   answers.yes_no = {true, false, false};
-  set_input("DELTA PHI\n2\nO.K.\n");
+  // The masking menu on the series' first file, then the angle steps.
+  set_input("EXIT\nDELTA PHI\n2\nO.K.\n");
   INPUT_OPTIONS_BLOCK options;
   {
     ConsoleCapture quiet;
@@ -249,8 +250,10 @@ class SeriesSteps : public SeriesTest {
     std::filesystem::remove(names[1]);
     return names;
   }
+  // typed: the answers after the masking menu on the series' first file,
+  // which is left at once.
   void run_series(INPUT_OPTIONS_BLOCK& options, const std::string& typed) {
-    set_input(typed);
+    set_input("EXIT\n" + typed);
     ConsoleCapture out;
     TVO_RMAP_MAPSERIES(map, options, current(), current_experiment(), memory(), memory_experiment(), status);
     console = out.text();
