@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "dialogue/before_wait.h"
@@ -539,10 +540,24 @@ void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
   }
 }
 
+// Images below this many pixels (a colour bar, a marker) go through the
+// connection as they are: waiting for the server, which the ways through
+// shared memory need, would cost more than sending them.
+constexpr int64_t kSharedImagePixels = 1 << 16;
+
+// Pixels worked out ahead of the surface's memory, kept for the run.
+std::vector<uint32_t>& staging_pixels(std::size_t n) {
+  static std::vector<uint32_t> staging;
+  if (staging.size() < n) staging.resize(n);
+  return staging;
+}
+
 // Writes the image straight into the drawing surface when it lies in shared
 // memory and the image lies wholly on it and inside the clipping rectangle
 // (anything else goes through the server, which clips); false when it could
-// not be written so.
+// not be written so. The pixels are worked out first, while the server may
+// still be busy with earlier drawing (a clear of the page below, say); the
+// program then waits for the server to finish it and copies them in.
 bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t (&pixels)[256],
                   const std::function<void(int, uint8_t*)>& row_indices) {
   const SharedPixels* surface = x11_shared_pixels(s.pixmap);
@@ -550,13 +565,23 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   if (s.clip_on && (left < s.clip_x || top < s.clip_y || left + w > s.clip_x + s.clip_w ||
                     top + h > s.clip_y + s.clip_h))
     return false;
-  // The server finishes the drawing it was sent (a clear of the page below
-  // the image, say) before the image is written over it.
+  const std::size_t row_length = static_cast<std::size_t>(w);
+  uint32_t* staged = nullptr;
+  try {
+    staged = staging_pixels(row_length * static_cast<std::size_t>(h)).data();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  XFlush(s.display);
+  for_row_blocks(h, w, [&](int first, int end) {
+    indices_to_pixels(first, end, w, pixels, row_indices,
+                      [&](int row) { return staged + static_cast<std::size_t>(row) * row_length; });
+  });
   XSync(s.display, False);
   for_row_blocks(h, w, [&](int first, int end) {
-    indices_to_pixels(first, end, w, pixels, row_indices, [&](int row) {
-      return surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left);
-    });
+    for (int row = first; row < end; ++row)
+      std::memcpy(surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left),
+                  staged + static_cast<std::size_t>(row) * row_length, row_length * sizeof(uint32_t));
   });
   return true;
 }
@@ -575,13 +600,14 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
     wide_pixels[i] = x11_pixel(colours[i]);
     pixels[i] = static_cast<uint32_t>(wide_pixels[i]);
   }
-  if (put_in_place(s, left, top, w, h, pixels, row_indices)) {
+  const bool large = static_cast<int64_t>(w) * h >= kSharedImagePixels;
+  if (large && put_in_place(s, left, top, w, h, pixels, row_indices)) {
     x11_present(left, top, w, h);
     return true;
   }
   // A shared image where the server offers one, else an ordinary image that
   // goes through the connection.
-  XImage* image = x11_shared_image(w, h);
+  XImage* image = large ? x11_shared_image(w, h) : nullptr;
   const bool shared = image != nullptr;
   if (!shared) {
     std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
