@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,11 +91,15 @@ class ReciprocalMappingRun : public ProgramRun {
     return typed + "O.K.\n";
   }
 
-  // Floats of a file of native byte order.
-  std::vector<float> floats_of(const fs::path& path) {
+  // The little-endian 4-byte reals of a file.
+  static std::vector<float> floats_of(const fs::path& path) {
     const std::string bytes = read_file(path);
-    std::vector<float> values(bytes.size() / sizeof(float));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+    std::vector<float> values(bytes.size() / 4);
+    for (std::size_t n = 0; n < values.size(); ++n) {
+      uint32_t bits = 0;
+      for (std::size_t b = 0; b < 4; ++b) bits |= uint32_t{static_cast<unsigned char>(bytes[4 * n + b])} << (8 * b);
+      values[n] = std::bit_cast<float>(bits);
+    }
     return values;
   }
 };
@@ -110,6 +115,7 @@ TEST_F(ReciprocalMappingRun, RotationSeriesIsMappedToItsIndicesAndSaved) {
       "X-PIXEL SIZE\n1000\nY-PIXEL SIZE\n1000\nDISTANCE\n50\nWAVELENGTH\n1\n"
       "X-BEAM CENTRE\n64\nY-BEAM CENTRE\n64\nO.K.\n" +
       ub_answers() +
+      // An hkl-aligned volume, the sections one spacing thick as offered.
       "YES\nLOWER H\n-4\nLOWER K\n-4\nLOWER L\n-4\nUPPER H\n4\nUPPER K\n4\nUPPER L\n4\nNUMBER PLANES\n9\nO.K.\n\n"
       // The series from its first to its last member, the masking menu
       // left at once, no dark current; the detector seen from behind with
