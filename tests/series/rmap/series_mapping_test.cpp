@@ -1,6 +1,6 @@
 // Mapping an image series into the map, checked end to end: a rotation
-// series of a known cubic crystal is simulated here, spot by spot, from
-// its UB matrix and the diffractometer geometry, written as files of a
+// series of a known cubic crystal is simulated spot by spot from its UB
+// matrix and the diffractometer geometry, written as files of a
 // series and mapped; every reflection's intensity must come out at its
 // integer (h, k, l), and the volume file must give the map back.
 #include "series/rmap/series_mapping.h"
@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -24,21 +23,12 @@
 #include "series/rmap/volume_file.h"
 #include "series/rmap/volume_orientation.h"
 #include "support/file_text.h"
+#include "rotation_series.h"
 
 namespace talvo::test {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kRadian = kPi / 180.0;
-
-// The detector: 128 by 128 pixels of 1 mm at 50 mm, beam centre in the
-// middle, 1 Angstrom.
-constexpr int32_t kPixels = 128;
-constexpr double kPixel = 1.0e-3;
-constexpr double kDistance = 0.05;
-constexpr double kBeam = 64.0;
-
-using voxel_key = std::tuple<int32_t, int32_t, int32_t>;  // image, x, y
+using namespace rotation;
 
 class SeriesMapping : public SeriesTest {
  protected:
@@ -53,78 +43,17 @@ class SeriesMapping : public SeriesTest {
     geometry.pixel_sizes_defined = true;
   }
 
-  // UB of a cubic cell of 5 Angstroms turned by 20 degrees about x and 10
-  // degrees about z, by columns.
-  static std::array<double, 9> crystal() {
-    const double a = 20.0 * kRadian, b = 10.0 * kRadian, s = 0.2;
-    const double rx[3][3] = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
-    const double rz[3][3] = {{std::cos(b), -std::sin(b), 0}, {std::sin(b), std::cos(b), 0}, {0, 0, 1}};
-    std::array<double, 9> ub{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        double sum = 0.0;
-        for (int m = 0; m < 3; ++m) sum += rz[i][m] * rx[m][j];
-        ub[static_cast<std::size_t>(i + 3 * j)] = sum * s;
-      }
-    return ub;
-  }
-
-  // Places every reflection with |h|, |k| <= 3 and |l| <= 4 where it
-  // crosses the Ewald sphere while phi turns from 0 to 90 degrees: in the
-  // image nearest in phi (step 2 degrees), at the pixel its diffracted ray
-  // meets. The intensity of each reflection is its own. Returns the
-  // intensity expected at each (h, k, l).
-  std::map<std::tuple<int, int, int>, float> simulate(std::map<voxel_key, float>& spots) {
-    const std::array<double, 9> ub = crystal();
-    std::map<std::tuple<int, int, int>, float> expected;
-    float intensity = 100.0f;
-    for (int h = -3; h <= 3; ++h)
-      for (int k = -3; k <= 3; ++k)
-        for (int l = -4; l <= 4; ++l) {
-          if (h == 0 && k == 0 && l == 0) continue;
-          intensity += 1.0f;
-          const double p[3] = {ub[0] * h + ub[3] * k + ub[6] * l, ub[1] * h + ub[4] * k + ub[7] * l,
-                               ub[2] * h + ub[5] * k + ub[8] * l};
-          // Turned by phi about z, q = (c px + s py, -s px + c py, pz); on
-          // the sphere of the beam along y, q_y = -|q|^2 / 2 (1 / lambda =
-          // 1), that is rho sin(alpha - phi) = w.
-          const double rho = std::hypot(p[0], p[1]);
-          const double w = -(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) / 2.0;
-          if (rho == 0.0 || std::fabs(w / rho) > 1.0) continue;
-          const double alpha = std::atan2(p[1], p[0]);
-          const double root = std::asin(w / rho);
-          for (double phi : {alpha - root, alpha - (kPi - root)}) {
-            phi = std::remainder(phi, 2.0 * kPi);
-            if (phi < 0.0) phi += 2.0 * kPi;
-            if (phi > 90.0 * kRadian) continue;
-            const double c = std::cos(phi), s = std::sin(phi);
-            const double q[3] = {c * p[0] + s * p[1], -s * p[0] + c * p[1], p[2]};
-            const double two_theta = std::atan2(q[0], q[1] + 1.0);
-            if (std::fabs(two_theta) >= kPi / 2.0) continue;
-            const double beta = std::asin(q[2]);
-            const double a = kDistance * std::tan(two_theta);
-            const double b = std::tan(beta) * std::hypot(a, kDistance);
-            const auto x = static_cast<int32_t>(std::floor(a / kPixel + kBeam)) + 1;
-            const auto y = static_cast<int32_t>(std::floor(b / kPixel + kBeam)) + 1;
-            if (x < 1 || x > kPixels || y < 1 || y > kPixels) continue;
-            const auto image = static_cast<int32_t>(std::lround(phi / (2.0 * kRadian))) + 1;
-            spots[{image, x, y}] += intensity;
-            expected[{h, k, l}] += intensity;
-          }
-        }
-    return expected;
-  }
-
   EXPERIMENT_RECORD geometry;
   TVO_RMAP_STATE map;
 };
 
 TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
-  std::map<voxel_key, float> spots;
-  const auto expected = simulate(spots);
+  // Phi from 0 to 90 degrees in steps of 2 degrees.
+  std::map<spot_key, float> spots;
+  const auto expected = simulate(90.0, 2.0, spots);
   ASSERT_GT(expected.size(), 40u);
   const auto names = write_series(
-      "rot", "tvo", 46, kPixels, kPixels,
+      "rot", "tvo", images(90.0, 2.0), kPixels, kPixels,
       [&](int32_t k, int32_t x, int32_t y) {
         const auto at = spots.find({k, x, y});
         return at == spots.end() ? 0.0f : at->second;
