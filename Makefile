@@ -1,5 +1,6 @@
 # make run  : install what is missing, build an optimised talvo and start it
 # make test : install what is missing, build with sanitizers and run every test
+# make bench: build the benchmarks (Google Benchmark) in build/bench
 # make fuzz : build the fuzzing harnesses with clang and run each for
 #             FUZZ_TIME seconds (default 60)
 JOBS ?= $(shell nproc)
