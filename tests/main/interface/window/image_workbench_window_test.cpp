@@ -43,8 +43,14 @@ TEST_F(ProgramRun, ImageWorkbenchShowsTheImageAndTheReadOutOfAClick) {
   std::thread program([&] { r = run("-dim100x100 -macworkbench.mac", "", true, kEnvironment); });
   // The macro has ended at the interface's menu: its boxes are drawn.
   const bool drawn = wait_for_yellow(kTitle, {item_pixel(1), item_pixel(9), item_pixel(18)}, true, 60000);
+  // The image shows: its bright centre differs from the page background
+  // and from its darker edge.
+  const auto image_shown = [](const Picture& p) {
+    const unsigned long centre = p.at(pixel_x(0.35f), pixel_y(0.65f));
+    return centre != p.at(pixel_x(0.01f), pixel_y(0.5f)) && centre != p.at(pixel_x(0.35f), pixel_y(0.43f));
+  };
   Picture before;
-  const bool looked = drawn && capture_window(kTitle, before.width, before.height, before.rgb, 60000);
+  const bool looked = drawn && capture_when(kTitle, before, image_shown, 30000);
   // A click on the middle of the image, beside the boxes.
   const bool clicked = looked && click_when_yellow(kTitle, item_pixel(1).first, item_pixel(1).second,
                                                    pixel_x(0.35f), pixel_y(0.65f), 60000);
@@ -86,11 +92,7 @@ TEST_F(ProgramRun, ImageWorkbenchShowsTheImageAndTheReadOutOfAClick) {
   EXPECT_EQ(before.blue(0.0f, 0.93f, 0.16f, 1.0f), 0);
   // The image: its bright centre and its darker edge differ, and the
   // centre is not the page background.
-  const unsigned long background = before.at(pixel_x(0.01f), pixel_y(0.5f));
-  const unsigned long centre = before.at(pixel_x(0.35f), pixel_y(0.65f));
-  const unsigned long edge = before.at(pixel_x(0.35f), pixel_y(0.43f));
-  EXPECT_NE(centre, background);
-  EXPECT_NE(centre, edge);
+  EXPECT_TRUE(image_shown(before));
 
   // The printed page renders without error and shows the image in colour.
   std::vector<Raster> pages;

@@ -73,10 +73,16 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
   std::thread program([&] { r = run("-dim200x200 -macpowder.mac", "", true, kEnvironment); });
   // The macro has ended at the interface's menu: its 20 boxes are drawn.
   const bool drawn = wait_for_yellow(kWindowTitle, {box_face(1), box_face(20)}, true, 60000);
+  // The scan: a curve over the page background inside the frame of the
+  // graph above the menu (clear of the frame and its ticks), with a peak
+  // for each of the six rings below 28 degrees.
+  const auto six_peaks = [](const Picture& p) {
+    return curve_peaks(p, 0.095f, 0.36f, 0.615f, 0.905f, p.at(pixel_x(0.005f), pixel_y(0.5f)), 0.3f) == 6;
+  };
   Picture graph;
-  const bool looked = drawn && capture_window(kWindowTitle, graph.width, graph.height, graph.rgb, 60000);
+  const bool looked = drawn && capture_when(kWindowTitle, graph, six_peaks, 30000);
   // "EXIT" leaves for the top menu, which waits for its choice.
-  const bool left = looked && click_on_yellow(kWindowTitle, item_pixel(1).first, item_pixel(1).second, 60000);
+  const bool left = drawn && click_on_yellow(kWindowTitle, item_pixel(1).first, item_pixel(1).second, 60000);
   // The whole menu is drawn before the page is read: its first, middle and
   // last boxes.
   const bool top_menu =
@@ -88,6 +94,7 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
 
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
   EXPECT_TRUE(drawn) << "the interface's menu was not drawn\n" << out;
+  EXPECT_TRUE(looked) << "the scan with its six peaks was not drawn";
   EXPECT_TRUE(yes_clicked) << out;
   EXPECT_EQ(r.exit_code, 0) << out;
   EXPECT_EQ(r.errors, "");
@@ -98,9 +105,6 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
   }
   if (graph.rgb.empty() || menu.rgb.empty()) return;
 
-  // The scan: a curve over the page background inside the frame of the
-  // graph above the menu (clear of the frame and its ticks), with a peak
-  // for each of the six rings below 28 degrees.
   const unsigned long background = graph.at(pixel_x(0.005f), pixel_y(0.5f));
   EXPECT_FALSE(yellow(background));
   EXPECT_EQ(curve_peaks(graph, 0.095f, 0.36f, 0.615f, 0.905f, background, 0.3f), 6);

@@ -97,15 +97,22 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
   const std::pair<int, int> first_box{item_pixel(1).first - 45, item_pixel(1).second};
   const std::pair<int, int> last_box{pixel_x(2.5f * 0.7071f / 4.0f) - 45, pixel_y(0.15f - 3.5f * 0.15f / 4.0f)};
   const bool drawn = wait_for_yellow(kWindowTitle, {first_box, last_box}, true, 60000);
+  // The page of this turn is drawn in full: the spectrum's two spikes and
+  // the card's two lines cross a row a little below the graph's middle.
+  const auto page_drawn = [](const Picture& p) {
+    return runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0x000000).size() == 4 &&
+           runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0xFF0000).size() == 2;
+  };
   Picture page;
-  const bool looked = drawn && capture_window(kWindowTitle, page.width, page.height, page.rgb, 60000);
-  const bool left = looked && click_on_yellow(kWindowTitle, first_box.first, first_box.second, 60000);
+  const bool looked = drawn && capture_when(kWindowTitle, page, page_drawn, 30000);
+  const bool left = drawn && click_on_yellow(kWindowTitle, first_box.first, first_box.second, 60000);
   const bool top_menu = left && wait_for_yellow(kWindowTitle, {top_item_pixel(1), top_item_pixel(18)}, true, 60000);
   const bool yes_clicked = top_menu && exit_from_top_menu(kWindowTitle);
   program.join();
 
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
   EXPECT_TRUE(drawn) << "the interface's menu was not drawn\n" << out;
+  EXPECT_TRUE(looked) << "the spectrum and the card's lines were not drawn";
   EXPECT_TRUE(yes_clicked) << out;
   EXPECT_EQ(r.exit_code, 0) << out;
   for (const std::string& line : r.lines) {

@@ -4,7 +4,9 @@
 // page and of the top menu, and the colours of a page rectangle.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,5 +65,18 @@ struct Picture {
     return n;
   }
 };
+
+// Captures the window until the picture shows what is awaited: the
+// program may still be drawing a page after the menu boxes of an earlier
+// turn show. The last capture is kept in p; false when it never shows
+// within the time.
+template <typename Ready>
+bool capture_when(const std::string& title, Picture& p, Ready ready, int timeout_ms) {
+  for (int waited = 0; waited <= timeout_ms; waited += 100) {
+    if (capture_window(title, p.width, p.height, p.rgb, timeout_ms) && ready(p)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
 
 }  // namespace talvo::test
