@@ -1,5 +1,6 @@
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/cbf_text_check.h"
 
 #include <cbflib/cbf.h>
 #include <cbflib/cbf_simple.h>
@@ -83,6 +84,12 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   std::FILE* stream = std::fopen(file_name, "rb");
   if (stream == nullptr) {
     retstat = 1;
+    return;
+  }
+  if (!talvo::cbf_text_free_of_nul(stream)) {
+    std::fclose(stream);
+    say("ERROR: Problem inputting header information");
+    retstat = 3;
     return;
   }
   struct stat info {};

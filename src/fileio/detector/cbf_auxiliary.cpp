@@ -1,5 +1,6 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/cbf_text_check.h"
 
 #include <cbflib/cbf.h>
 #include <cbflib/cbf_simple.h>
@@ -48,6 +49,11 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     return;
   }
   retstat = 0;
+  // A file with NUL bytes in its text is no CBF file: it gives nothing.
+  if (!talvo::cbf_text_free_of_nul(stream)) {
+    std::fclose(stream);
+    return;
+  }
   cbf_handle h = nullptr;
   if (cbf_make_handle(&h) != 0) {
     std::fclose(stream);
