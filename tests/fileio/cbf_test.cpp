@@ -364,6 +364,9 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   variant("noframe.cbf", "_diffrn_data_frame.array_id image_1", "_diffrn_data_frame.array_id '?'");
   // A NUL byte in the text (the binary section has many of its own).
   variant("nul.cbf", "_diffrn_data_frame.array_id image_1", std::string("_diffrn_data_frame.array_id image\0_1", 36));
+  // A data name longer than the format's 75 characters.
+  variant("long_name.cbf", "_diffrn_data_frame.array_id image_1",
+          "_diffrn_data_frame.array_id image_1 _diffrn_data_frame." + std::string(60, 'x') + " 1");
   const std::size_t marker = good.find("\x0c\x1a\x04\xd5");
   ASSERT_NE(marker, std::string::npos);
   write_file(path("truncated.cbf"), std::vector<unsigned char>(good.begin(), good.begin() + marker + 10));
@@ -379,6 +382,7 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   const Case cases[] = {
       {"missing.cbf", 1}, {"index3.cbf", 2},    {"noindex2.cbf", 3}, {"huge.cbf", 3},  {"negative.cbf", 3},
       {"noframe.cbf", 3}, {"truncated.cbf", 3}, {"empty.cbf", 3},    {"noise.cbf", 3},  {"nul.cbf", 3},
+      {"long_name.cbf", 3},
   };
   IMAGE_RECORD in = make_record(8, 8, true);
   in.title = "previous";
@@ -396,7 +400,8 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
     if (std::string(c.name) == "truncated.cbf") {
       EXPECT_EQ(said.find("ERROR: Problem inputting image data"), std::string::npos);
     }
-    if (std::string(c.name) == "huge.cbf" || std::string(c.name) == "nul.cbf") {
+    if (std::string(c.name) == "huge.cbf" || std::string(c.name) == "nul.cbf" ||
+        std::string(c.name) == "long_name.cbf") {
       EXPECT_EQ(said, "ERROR: Problem inputting header information\n");
     }
     EXPECT_EQ(status, STATUS_GOOD);

@@ -86,7 +86,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 1;
     return;
   }
-  if (!talvo::cbf_text_free_of_nul(stream)) {
+  if (!talvo::cbf_text_acceptable(stream)) {
     std::fclose(stream);
     say("ERROR: Problem inputting header information");
     retstat = 3;

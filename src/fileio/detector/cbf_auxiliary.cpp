@@ -49,8 +49,8 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     return;
   }
   retstat = 0;
-  // A file with NUL bytes in its text is no CBF file: it gives nothing.
-  if (!talvo::cbf_text_free_of_nul(stream)) {
+  // A file whose text the CBF library cannot take safely gives nothing.
+  if (!talvo::cbf_text_acceptable(stream)) {
     std::fclose(stream);
     return;
   }

@@ -1,7 +1,5 @@
 #include "fileio/detector/cbf_text_check.h"
 
-#include <cstring>
-#include <string_view>
 #include <vector>
 
 namespace talvo {
@@ -11,29 +9,57 @@ namespace {
 constexpr std::string_view kBinaryStart = "\x0c\x1a\x04\xd5";
 constexpr std::string_view kBinaryEnd = "--CIF-BINARY-FORMAT-SECTION----";
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A stretch of text between binary sections.
+bool text_acceptable(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return false;
+  bool in_text_field = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.front() == ';') {
+      in_text_field = !in_text_field;
+      continue;
+    }
+    if (in_text_field) continue;
+    for (std::size_t i = 0; i < line.size();) {
+      while (i < line.size() && blank(line[i])) ++i;
+      const std::size_t start = i;
+      while (i < line.size() && !blank(line[i])) ++i;
+      if (i > start && line[start] == '_' && i - start > CBF_LONGEST_DATA_NAME) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool cbf_text_free_of_nul(std::FILE* stream) {
+bool cbf_text_acceptable(std::string_view file) {
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t binary = file.find(kBinaryStart, at);
+    if (!text_acceptable(file.substr(at, binary == std::string_view::npos ? std::string_view::npos : binary - at)))
+      return false;
+    if (binary == std::string_view::npos) return true;
+    const std::size_t end = file.find(kBinaryEnd, binary + kBinaryStart.size());
+    if (end == std::string_view::npos) return true;
+    at = end + kBinaryEnd.size();
+  }
+  return true;
+}
+
+bool cbf_text_acceptable(std::FILE* stream) {
   std::vector<char> bytes;
   char block[1 << 16];
   std::size_t got = 0;
   std::rewind(stream);
   while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.insert(bytes.end(), block, block + got);
   std::rewind(stream);
-  const std::string_view file(bytes.data(), bytes.size());
-  std::size_t at = 0;
-  while (at < file.size()) {
-    const std::size_t nul = file.find('\0', at);
-    if (nul == std::string_view::npos) return true;
-    const std::size_t binary = file.find(kBinaryStart, at);
-    if (binary == std::string_view::npos || binary > nul) return false;
-    // The NUL lies at or after a binary section's start: go on after the
-    // section's closing boundary.
-    const std::size_t end = file.find(kBinaryEnd, binary + kBinaryStart.size());
-    if (end == std::string_view::npos) return true;
-    at = end + kBinaryEnd.size();
-  }
-  return true;
+  return cbf_text_acceptable(std::string_view(bytes.data(), bytes.size()));
 }
 
 }  // namespace talvo

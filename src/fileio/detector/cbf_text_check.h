@@ -1,18 +1,30 @@
-// Whether the CBF library may be given a file: the library's parser takes
-// the file's text (everything outside its binary sections) as C strings, and
-// a NUL byte there makes it read far outside its buffers. Such a file is no
-// CBF file; the readers refuse it before the library sees it.
+// Whether the CBF library may be given a file. The library's parser takes
+// the file's text (everything outside its binary sections) as C strings and
+// copies data names into buffers of fixed size: a NUL byte in the text, or
+// a data name longer than the 75 characters the format allows, makes it
+// read or write far outside its buffers. Such a file is no CBF file; the
+// readers refuse it before the library sees it.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 namespace talvo {
 
-// True when no NUL byte stands in the stream's text. A binary section runs
-// from its start marker (bytes 0C 1A 04 D5) to the boundary that closes it
-// (or to the end of the file). The stream is read from its start and left
-// at its start; a stream that cannot be read counts as clean (the library
-// then reports it).
-bool cbf_text_free_of_nul(std::FILE* stream);
+// The longest data name (its leading "_" included) the format allows.
+inline constexpr std::size_t CBF_LONGEST_DATA_NAME = 75;
+
+// True when the text holds no NUL byte and no data name longer than the
+// format allows. A binary section runs from its start marker (bytes 0C 1A 04
+// D5) to the boundary that closes it (or to the end of the file); the lines
+// of a text field (from a line that starts with ";" to the next such line)
+// hold values, not names.
+bool cbf_text_acceptable(std::string_view file);
+
+// The same for a stream, read from its start and left at its start; a
+// stream that cannot be read counts as acceptable (the library then reports
+// it).
+bool cbf_text_acceptable(std::FILE* stream);
 
 }  // namespace talvo

@@ -1,0 +1,41 @@
+// What the CBF readers refuse before the CBF library sees a file: NUL bytes
+// in the text and data names longer than the format allows, while binary
+// sections and text fields may hold anything.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fileio/detector/cbf_text_check.h"
+
+namespace talvo::test {
+namespace {
+
+std::string name_of(std::size_t length) { return "_" + std::string(length - 1, 'n'); }
+
+TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
+  const std::string nul(1, '\0');
+  const std::string binary = std::string("--CIF-BINARY-FORMAT-SECTION--\r\n\r\n\x0c\x1a\x04\xd5", 37) + nul + nul +
+                             "\x01\xff" + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool acceptable;
+  } cases[] = {
+      {"plain", "data_x\r\n_a.b 1\r\n", true},
+      {"NUL in a value", "data_x\r\n_a.b 1" + nul + "\r\n", false},
+      {"NUL in a binary section", "data_x\r\n_a.b\r\n;\r\n" + binary + ";\r\n", true},
+      {"NUL after a binary section", "data_x\r\n" + binary + "_a.b " + nul + "\r\n", false},
+      {"binary section without its end", "data_x\r\n" + std::string("\x0c\x1a\x04\xd5", 4) + nul + name_of(90), true},
+      {"name of 75", "data_x\r\n" + name_of(75) + " 1\r\n", true},
+      {"name of 76", "data_x\r\n" + name_of(76) + " 1\r\n", false},
+      {"long name after a value", "data_x\r\n_a.b 1 " + name_of(80) + " 2\r\n", false},
+      {"long name in a text field", "data_x\r\n_a.b\r\n;\r\n" + name_of(200) + "\r\n;\r\n", true},
+      {"long name after a text field", "data_x\r\n_a.b\r\n;\r\nx\r\n;\r\n" + name_of(200) + " 1\r\n", false},
+      {"long value", "data_x\r\n_a.b " + std::string(300, 'v') + "\r\n", true},
+      {"empty", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cbf_text_acceptable(c.text), c.acceptable) << c.what;
+}
+
+}  // namespace
+}  // namespace talvo::test
