@@ -33,6 +33,14 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
       {"long name after a text field", "data_x\r\n_a.b\r\n;\r\nx\r\n;\r\n" + name_of(200) + " 1\r\n", false},
       {"long value", "data_x\r\n_a.b " + std::string(300, 'v') + "\r\n", true},
       {"empty", "", true},
+      {"NUL within the declared size",
+       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 3\r\n\r\n" + std::string("\x0c\x1a\x04\xd5", 4) +
+           nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
+       true},
+      {"NUL after the declared size, before the closing boundary",
+       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 2\r\n\r\n" + std::string("\x0c\x1a\x04\xd5", 4) +
+           nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(cbf_text_acceptable(c.text), c.acceptable) << c.what;
 }

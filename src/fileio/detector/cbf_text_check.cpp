@@ -1,5 +1,6 @@
 #include "fileio/detector/cbf_text_check.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace talvo {
@@ -36,6 +37,26 @@ bool text_acceptable(std::string_view text) {
   return true;
 }
 
+// The size a binary section's header declares: the last "X-Binary-Size:"
+// between the section's opening boundary and its start marker; -1 without.
+int64_t declared_size(std::string_view header) {
+  constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
+  constexpr std::string_view kSize = "X-Binary-Size:";
+  const std::size_t opening = header.rfind(kOpening);
+  if (opening != std::string_view::npos) header = header.substr(opening);
+  const std::size_t size = header.rfind(kSize);
+  if (size == std::string_view::npos) return -1;
+  int64_t n = 0;
+  std::size_t i = size + kSize.size();
+  while (i < header.size() && header[i] == ' ') ++i;
+  if (i >= header.size() || header[i] < '0' || header[i] > '9') return -1;
+  for (; i < header.size() && header[i] >= '0' && header[i] <= '9'; ++i) {
+    n = n * 10 + (header[i] - '0');
+    if (n > (int64_t{1} << 40)) return -1;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool cbf_text_acceptable(std::string_view file) {
@@ -45,7 +66,17 @@ bool cbf_text_acceptable(std::string_view file) {
     if (!text_acceptable(file.substr(at, binary == std::string_view::npos ? std::string_view::npos : binary - at)))
       return false;
     if (binary == std::string_view::npos) return true;
-    const std::size_t end = file.find(kBinaryEnd, binary + kBinaryStart.size());
+    // The library reads the declared number of bytes after the marker as
+    // the section's data and takes what follows as text again; without a
+    // declared size the section runs to its closing boundary.
+    const std::size_t data = binary + kBinaryStart.size();
+    const int64_t size = declared_size(file.substr(at, binary - at));
+    if (size >= 0) {
+      if (static_cast<uint64_t>(size) >= file.size() - data) return true;
+      at = data + static_cast<std::size_t>(size);
+      continue;
+    }
+    const std::size_t end = file.find(kBinaryEnd, data);
     if (end == std::string_view::npos) return true;
     at = end + kBinaryEnd.size();
   }
