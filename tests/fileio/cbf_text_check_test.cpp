@@ -1,6 +1,6 @@
-// What the CBF readers refuse before the CBF library sees a file: NUL bytes
-// in the text and data names longer than the format allows, while binary
-// sections and text fields may hold anything.
+// What the CBF readers refuse before the CBF library sees a file: text
+// other than printable ASCII, blanks, tabs and line ends, and data names
+// longer than the format allows, while binary sections may hold anything.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,9 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
   } cases[] = {
       {"plain", "data_x\r\n_a.b 1\r\n", true},
       {"NUL in a value", "data_x\r\n_a.b 1" + nul + "\r\n", false},
+      {"control character in a value", "data_x\r\n_a.b 1\x16\r\n", false},
+      {"byte beyond ASCII in a value", "data_x\r\n_a.b 1\xe5\r\n", false},
+      {"tabs and blanks", "data_x\r\n\t_a.b  1\t2\r\n", true},
       {"NUL in a binary section", "data_x\r\n_a.b\r\n;\r\n" + binary + ";\r\n", true},
       {"NUL after a binary section", "data_x\r\n" + binary + "_a.b " + nul + "\r\n", false},
       {"binary section without its end", "data_x\r\n" + std::string("\x0c\x1a\x04\xd5", 4) + nul + name_of(90), true},

@@ -14,7 +14,11 @@ bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // A stretch of text between binary sections.
 bool text_acceptable(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return false;
+  // The format's text is printable ASCII with blanks, tabs and line ends.
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7f) return false;
+  }
   bool in_text_field = false;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -1,9 +1,10 @@
 // Whether the CBF library may be given a file. The library's parser takes
 // the file's text (everything outside its binary sections) as C strings and
-// copies data names into buffers of fixed size: a NUL byte in the text, or
-// a data name longer than the 75 characters the format allows, makes it
-// read or write far outside its buffers. Such a file is no CBF file; the
-// readers refuse it before the library sees it.
+// copies data names into buffers of fixed size: characters the format does
+// not allow in its text (a NUL byte among them), or a data name longer than
+// the 75 characters the format allows, make it read or write far outside
+// its buffers. Such a file is no CBF file; the readers refuse it before the
+// library sees it.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,8 @@ namespace talvo {
 // The longest data name (its leading "_" included) the format allows.
 inline constexpr std::size_t CBF_LONGEST_DATA_NAME = 75;
 
-// True when the text holds no NUL byte and no data name longer than the
-// format allows. A binary section runs from its start marker (bytes 0C 1A 04
+// True when the text holds only printable ASCII, blanks, tabs and line
+// ends, and no data name longer than the format allows. A binary section runs from its start marker (bytes 0C 1A 04
 // D5) to the boundary that closes it (or to the end of the file); the lines
 // of a text field (from a line that starts with ";" to the next such line)
 // hold values, not names.
