@@ -87,18 +87,21 @@ TEST_F(PixelRows, RowsGoToTheirPlacesAcrossManyBlocks) {
 }
 
 TEST_F(PixelRows, AFileThatEndsBeforeTheLastRowIsRefused) {
-  write_image("short.bin", 8, 3001, 100, false);
-  std::vector<float> out(3001 * 101);
+  // 100 rows are read on one thread, 400 (2.4 MB) in parts at once.
+  std::vector<float> out(3001 * 801);
   pixel_rows layout;
   layout.offset = 8;
   layout.width = 3001;
   layout.columns = 3001;
-  for (int32_t rows : {101, 200}) {
-    layout.rows = rows;
-    EXPECT_FALSE(read("short.bin", layout, out, 3001)) << rows;
+  for (int32_t file_rows : {100, 400}) {
+    write_image("short.bin", 8, 3001, file_rows, false);
+    for (int32_t rows : {file_rows + 1, 2 * file_rows}) {
+      layout.rows = rows;
+      EXPECT_FALSE(read("short.bin", layout, out, 3001)) << rows;
+    }
+    layout.rows = file_rows;
+    EXPECT_TRUE(read("short.bin", layout, out, 3001)) << file_rows;
   }
-  layout.rows = 100;
-  EXPECT_TRUE(read("short.bin", layout, out, 3001));
   // Sizes that describe no image.
   for (const auto& [width, columns] : {std::pair{0, 0}, std::pair{10, 11}, std::pair{10, -1}}) {
     layout.width = width;

@@ -1,5 +1,6 @@
 #include "fileio/detector/tiff_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -187,6 +188,106 @@ TEST_F(TiffInput, DamagedFilesLeaveTheDataAndTitleAsTheyWere) {
     EXPECT_EQ(r.XAXIS, before.XAXIS);
     // The read stream is free again for the next file.
     EXPECT_FALSE(fileio_state().read_stream.open);
+  }
+}
+
+// A little-endian 16-bit TIFF of width x height pixels of value
+// large_pixel(column, row from the top) in strips of rows_per_strip rows,
+// stored last strip first; strip addresses only for the first
+// offsets_given strips, and the file cut by cut bytes at its end.
+uint16_t large_pixel(int column, int row) { return static_cast<uint16_t>((column * 31 + row * 977 + 5) % 65536); }
+
+std::vector<unsigned char> strip_tiff(int width, int height, int rows_per_strip, int offsets_given, int cut) {
+  std::vector<unsigned char> f;
+  const auto put16 = [&](int v) {
+    f.push_back(static_cast<unsigned char>(v & 0xFF));
+    f.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+  };
+  const auto put32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) f.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
+  };
+  const int strips = (height + rows_per_strip - 1) / rows_per_strip;
+  const uint32_t ifd = 8;
+  const uint32_t entries = 8;
+  const uint32_t offsets_at = ifd + 2 + entries * 12 + 4;
+  const uint32_t counts_at = offsets_at + 4 * static_cast<uint32_t>(strips);
+  uint32_t data_at = counts_at + 4 * static_cast<uint32_t>(strips);
+  f = {'I', 'I', 42, 0};
+  put32(ifd);
+  put16(static_cast<int>(entries));
+  const auto entry = [&](int tag, int type, uint32_t count, uint32_t value) {
+    put16(tag);
+    put16(type);
+    put32(count);
+    put32(value);
+  };
+  entry(256, 4, 1, static_cast<uint32_t>(width));
+  entry(257, 4, 1, static_cast<uint32_t>(height));
+  entry(258, 3, 1, 16);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 1);
+  entry(273, 4, static_cast<uint32_t>(offsets_given), offsets_at);
+  entry(278, 4, 1, static_cast<uint32_t>(rows_per_strip));
+  entry(279, 4, static_cast<uint32_t>(strips), counts_at);
+  put32(0);
+  std::vector<uint32_t> offsets(static_cast<std::size_t>(strips));
+  for (int s = strips - 1; s >= 0; --s) {
+    const int rows = std::min(rows_per_strip, height - s * rows_per_strip);
+    offsets[static_cast<std::size_t>(s)] = data_at;
+    data_at += static_cast<uint32_t>(rows * width * 2);
+  }
+  for (uint32_t o : offsets) put32(o);
+  for (int s = 0; s < strips; ++s) put32(static_cast<uint32_t>(std::min(rows_per_strip, height - s * rows_per_strip) * width * 2));
+  for (int s = strips - 1; s >= 0; --s)
+    for (int r = s * rows_per_strip; r < std::min(height, (s + 1) * rows_per_strip); ++r)
+      for (int c = 0; c < width; ++c) put16(large_pixel(c, r));
+  f.resize(f.size() - static_cast<std::size_t>(cut));
+  return f;
+}
+
+// Images of a megabyte and more are read in parts at once: the parts meet
+// inside strips, and each fault still leaves the record as it was.
+TEST_F(TiffInput, LargeImagesInStripsReadWholeOrNotAtAll) {
+  constexpr int kW = 1000;
+  constexpr int kH = 700;
+  const int kStrips = (kH + 6) / 7;
+  struct Case {
+    int offsets_given;
+    int cut;
+    const char* warning;  // nullptr: the read succeeds
+  };
+  const Case cases[] = {
+      {kStrips, 0, nullptr},
+      // The first strip is stored last, so a cut file loses the top rows.
+      {kStrips, 999, "WARNING: The image data end before the end of the file's image"},
+      {kStrips - 3, 0, "WARNING: The file gives fewer strip addresses than the image has strips"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    IO_STATUS_RESET(status);
+    write_file(path("large.tif"), strip_tiff(kW, kH, 7, c.offsets_given, c.cut));
+    IMAGE_RECORD r = make_record(kW + 3, kH + 2, false);
+    r.title = "previous";
+    const IMAGE_RECORD before = r;
+    const int32_t failed = read(path("large.tif"), r);
+    EXPECT_EQ(status, STATUS_GOOD);
+    if (c.warning != nullptr) {
+      EXPECT_NE(failed, 0);
+      EXPECT_NE(console.find(std::string(c.warning) + "\n"), std::string::npos) << console;
+      EXPECT_EQ(r.data, before.data);
+      EXPECT_EQ(r.title, "previous");
+      continue;
+    }
+    ASSERT_EQ(failed, 0) << console;
+    ASSERT_EQ(r.size.x, kW);
+    ASSERT_EQ(r.size.y, kH);
+    int wrong = 0;
+    for (int j = 1; j <= kH; ++j)
+      for (int i = 1; i <= kW; ++i) wrong += r.data[r.index(i, j)] != static_cast<float>(large_pixel(i - 1, kH - j));
+    EXPECT_EQ(wrong, 0);
+    // The array's columns and rows beyond the image are left alone.
+    EXPECT_EQ(r.data[r.index(kW + 1, 1)], before.data[before.index(kW + 1, 1)]);
+    EXPECT_EQ(r.data[r.index(1, kH + 1)], before.data[before.index(1, kH + 1)]);
   }
 }
 

@@ -1,7 +1,13 @@
 #include "fileio/detector/cbf_text_check.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+#include "fileio/stream/pixel_conversion.h"
 
 namespace talvo {
 
@@ -88,13 +94,31 @@ bool cbf_text_acceptable(std::string_view file) {
 }
 
 bool cbf_text_acceptable(std::FILE* stream) {
-  std::vector<char> bytes;
-  char block[1 << 16];
-  std::size_t got = 0;
+  // The whole file goes into the readers' work buffer, kept for the run, in
+  // as few reads as its size allows.
+  struct stat info {};
+  const int64_t size = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  std::size_t held = 0;
+  std::vector<uint8_t>* read = nullptr;
+  try {
+    std::vector<uint8_t>& buffer = file_read_block(static_cast<std::size_t>(std::max<int64_t>(size, 0)) + 1);
+    std::rewind(stream);
+    for (;;) {
+      if (held == buffer.size()) buffer.resize(2 * buffer.size());
+      const std::size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, stream);
+      if (got == 0) break;
+      held += got;
+    }
+    read = &buffer;
+  } catch (const std::bad_alloc&) {
+    // A file larger than the memory to check it is not given to the
+    // library either.
+    std::rewind(stream);
+    return false;
+  }
   std::rewind(stream);
-  while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.insert(bytes.end(), block, block + got);
-  std::rewind(stream);
-  return cbf_text_acceptable(std::string_view(bytes.data(), bytes.size()));
+  const std::vector<uint8_t>& buffer = *read;
+  return cbf_text_acceptable(std::string_view(reinterpret_cast<const char*>(buffer.data()), held));
 }
 
 }  // namespace talvo

@@ -25,7 +25,7 @@ bool cbf_text_acceptable(std::string_view file);
 
 // The same for a stream, read from its start and left at its start; a
 // stream that cannot be read counts as acceptable (the library then reports
-// it).
+// it), one too large to be held in memory as not.
 bool cbf_text_acceptable(std::FILE* stream);
 
 }  // namespace talvo

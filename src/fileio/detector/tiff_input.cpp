@@ -1,6 +1,7 @@
 #include "fileio/detector/tiff_input.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -15,6 +16,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/pixel_conversion.h"
+#include "fileio/stream/row_parts.h"
 #include "fileio/detector/tiff_directory.h"
 #include "graphics/system/macro_graphics.h"
 
@@ -370,15 +372,10 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
   const std::size_t stride = direct ? static_cast<std::size_t>(dim_x) : static_cast<std::size_t>(out_columns);
   const bool binned = x_bin > 1 || y_bin > 1;
   const bool plain_rows = !binned && !reflect_x && !imagequant && im.bits != 12;
-  // Rows are read in blocks of whole rows of one strip, into the work
-  // buffer kept for the run.
+  // Rows are read in blocks of whole rows of one strip, into a work buffer.
   const int64_t block_rows = std::max<int64_t>(
       1, std::min<int64_t>(rows_per_strip, static_cast<int64_t>(talvo::FILE_READ_BLOCK_BYTES) / row_bytes));
-  uint8_t* block = nullptr;
-  int64_t block_first = 0;  // the file row at the start of the block; 0 while none is read
-  int64_t block_count = 0;
   try {
-    block = talvo::file_read_block(static_cast<std::size_t>((block_rows - 1) * row_bytes + span)).data();
     if (!direct) out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
   } catch (const std::bad_alloc&) {
     say("WARNING: Not enough memory to input the image");
@@ -386,57 +383,67 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
     return;
   }
   float* const target = direct ? array : out.data();
-  const talvo::pixel_store_fence fence;
   // Binned values are sums: the region starts at zero.
   if (direct && binned)
     for (int32_t j = 0; j < out_rows; ++j)
       std::fill_n(target + static_cast<std::size_t>(j) * stride, out_columns, 0.0f);
-  for (int64_t r = first_row; r <= last_row; ++r) {
-    const int64_t strip = (r - 1) / rows_per_strip;
-    if (strip >= static_cast<int64_t>(im.offsets.size())) {
-      say("WARNING: The file gives fewer strip addresses than the image has strips");
-      result = 2;
-      return;
-    }
-    if (block_count == 0 || r >= block_first + block_count) {
-      // The rows from r to the end of its strip, the region or the block.
-      const int64_t strip_end = (strip + 1) * rows_per_strip;
-      block_first = r;
-      block_count = std::min({block_rows, strip_end - r + 1, last_row - r + 1});
-      int64_t place = 0;
-      int64_t row_offset = 0;
-      if (__builtin_mul_overflow((r - 1) - strip * rows_per_strip, row_bytes, &row_offset) ||
-          __builtin_add_overflow(im.offsets[static_cast<std::size_t>(strip)], row_offset, &place) ||
-          __builtin_add_overflow(place, span_first, &place)) {
-        place = -1;
+  // Why a part failed: 1 the strip addresses ran out, 2 the data ended, 3
+  // no work buffer.
+  std::atomic<int> failure{3};
+  // The file rows first_row + first .. first_row + end - 1. Each output row
+  // takes only file rows of its own part when the rows are not binned, so
+  // the parts may then run at once.
+  const auto read_rows = [&](int32_t first, int32_t end, const talvo::block_read& read, uint8_t* block) {
+    int64_t block_first = 0;  // the file row at the start of the block; 0 while none is read
+    int64_t block_count = 0;
+    for (int64_t r = first_row + first; r < first_row + end; ++r) {
+      const int64_t strip = (r - 1) / rows_per_strip;
+      if (strip >= static_cast<int64_t>(im.offsets.size())) {
+        failure = 1;
+        return false;
       }
-      const int32_t wanted = static_cast<int32_t>((block_count - 1) * row_bytes + span);
-      int32_t return_code = 0;
-      int32_t bytes_read = 0;
-      if (place >= 0) fio_filereadoffc(unit, place, wanted, wanted, 0, return_code, bytes_read, block);
-      if (place < 0 || return_code != 0 || bytes_read != wanted) {
-        say("WARNING: The image data end before the end of the file's image");
-        result = 2;
-        return;
+      if (block_count == 0 || r >= block_first + block_count) {
+        // The rows from r to the end of its strip, the part or the block.
+        const int64_t strip_end = (strip + 1) * rows_per_strip;
+        block_first = r;
+        block_count = std::min({block_rows, strip_end - r + 1, first_row + end - r});
+        int64_t place = 0;
+        int64_t row_offset = 0;
+        if (__builtin_mul_overflow((r - 1) - strip * rows_per_strip, row_bytes, &row_offset) ||
+            __builtin_add_overflow(im.offsets[static_cast<std::size_t>(strip)], row_offset, &place) ||
+            __builtin_add_overflow(place, span_first, &place) ||
+            !read(place, static_cast<int32_t>((block_count - 1) * row_bytes + span), block)) {
+          failure = 2;
+          return false;
+        }
+      }
+      const uint8_t* row = block + (r - block_first) * row_bytes;
+      const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
+      if (j < 1) continue;
+      if (plain_rows) {
+        convert_row(row, out_columns, im.bits, h.big_endian, real_values,
+                    target + static_cast<std::size_t>(j - 1) * stride);
+        continue;
+      }
+      for (int64_t c = first_column; c <= last_column; ++c) {
+        const int32_t step = static_cast<int32_t>((c - first_column) / x_bin);
+        const int32_t i = reflect_x ? out_columns - step : step + 1;
+        if (i < 1 || i > out_columns) continue;
+        float v = pixel_value(row, c, first_column, im.bits, h.big_endian, real_values);
+        if (imagequant && (im.bits == 16 || im.bits == 32)) v = v * v / kImageQuantScale;
+        float& element = target[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(i - 1)];
+        element = binned ? element + v : v;
       }
     }
-    const uint8_t* row = block + (r - block_first) * row_bytes;
-    const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
-    if (j < 1) continue;
-    if (plain_rows) {
-      convert_row(row, out_columns, im.bits, h.big_endian, real_values,
-                  target + static_cast<std::size_t>(j - 1) * stride);
-      continue;
-    }
-    for (int64_t c = first_column; c <= last_column; ++c) {
-      const int32_t step = static_cast<int32_t>((c - first_column) / x_bin);
-      const int32_t i = reflect_x ? out_columns - step : step + 1;
-      if (i < 1 || i > out_columns) continue;
-      float v = pixel_value(row, c, first_column, im.bits, h.big_endian, real_values);
-      if (imagequant && (im.bits == 16 || im.bits == 32)) v = v * v / kImageQuantScale;
-      float& element = target[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(i - 1)];
-      element = binned ? element + v : v;
-    }
+    return true;
+  };
+  if (!talvo::read_row_parts(unit, static_cast<int32_t>(last_row - first_row + 1), row_bytes,
+                             static_cast<std::size_t>((block_rows - 1) * row_bytes + span), !binned, read_rows)) {
+    if (failure == 1) say("WARNING: The file gives fewer strip addresses than the image has strips");
+    if (failure == 2) say("WARNING: The image data end before the end of the file's image");
+    if (failure == 3) say("WARNING: Not enough memory to input the image");
+    result = 2;
+    return;
   }
   // Only a whole region read reaches the caller's array.
   if (!direct)

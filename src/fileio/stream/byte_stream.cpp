@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -156,6 +158,30 @@ void fio_filereadoffc(int32_t unit, int64_t offset, int32_t buffer_size, int32_t
     return;
   }
   block_read(*s, count, swap == 3 ? 0 : swap, return_code, bytes_read, buffer);
+}
+
+int fio_regular_file_descriptor(int32_t unit) {
+  int32_t return_code = 0;
+  byte_stream_slot* s = open_slot(read_slot(unit), false, return_code);
+  if (s == nullptr) return -1;
+  const int fd = fileno(s->handle);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return fd;
+}
+
+bool fio_readatc(int fd, int64_t offset, std::size_t count, void* buffer) {
+  auto* b = static_cast<unsigned char*>(buffer);
+  if (offset < 0) return false;
+  while (count > 0) {
+    const ssize_t got = ::pread(fd, b, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    b += got;
+    offset += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 void fio_filereadlinec(int32_t unit, int32_t length, int32_t& return_code, std::string& line) {

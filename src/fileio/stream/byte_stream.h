@@ -13,6 +13,7 @@
 // of eight reversed (block reads only); other values swap nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ void fio_filereadc(int32_t unit, int32_t buffer_size, int32_t count, int32_t swa
 // Offsets are bytes from the start of the file.
 void fio_filereadoffc(int32_t unit, int64_t offset, int32_t buffer_size, int32_t count, int32_t swap,
                       int32_t& return_code, int32_t& bytes_read, void* buffer);
+// The system's descriptor of the read stream's file when unit names the
+// open read stream and its file is a regular file, so that several threads
+// can read it at given places at once with fio_readatc; -1 otherwise.
+int fio_regular_file_descriptor(int32_t unit);
+// Reads count bytes from byte offset of descriptor fd into buffer without
+// moving any stream's place; true when all count bytes were read.
+bool fio_readatc(int fd, int64_t offset, std::size_t count, void* buffer);
 // The line comes back with exactly length characters, blank-padded, its line
 // end turned into a blank.
 void fio_filereadlinec(int32_t unit, int32_t length, int32_t& return_code, std::string& line);

@@ -22,8 +22,8 @@ struct pixel_rows {
 
 // Stores the first columns pixels of file row r (from 0) at
 // dst + stride * r, or at dst + stride * (rows - 1 - r) when flip_rows.
-// False when the file cannot be positioned or ends before the last row (the
-// rows before may have been stored) or the work buffer cannot be had.
+// False when the file cannot be positioned or ends before the last row
+// (other rows may have been stored) or the work buffer cannot be had.
 bool read_pixel_rows(int32_t unit, const pixel_rows& layout, float* dst, std::size_t stride);
 
 }  // namespace talvo

@@ -16,7 +16,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/lowlevel/window/parallel_rows.h"
+#include "dialogue/parallel_rows.h"
 #include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {

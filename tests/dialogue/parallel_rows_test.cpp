@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "graphics/lowlevel/window/parallel_rows.h"
+#include "dialogue/parallel_rows.h"
 
 namespace talvo::test {
 namespace {

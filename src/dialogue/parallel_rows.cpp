@@ -1,4 +1,4 @@
-#include "graphics/lowlevel/window/parallel_rows.h"
+#include "dialogue/parallel_rows.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Turns the rows of a large image into pixels on several processor cores at
-// once. Each row is independent of the others, so the rows are dealt out in
-// contiguous blocks, one block a thread; small images stay on the calling
-// thread, where starting threads would cost more than it saves.
+// Works on the rows of a large image on several processor cores at once
+// (turning them into window pixels, reading them from a file). Each row is
+// independent of the others, so the rows are dealt out in contiguous blocks,
+// one block a thread; small images stay on the calling thread, where
+// starting threads would cost more than it saves.
 #pragma once
 
 #include <functional>
