@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
 #include "graphics/lowlevel/window/x11_state.h"
@@ -72,6 +76,54 @@ int32_t IndexScaling::index(float value) const {
   return first_ + lo;
 }
 
+void IndexScaling::linear_run(const float* run, int64_t n, uint8_t* out) const {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen values at a time, in the same steps as linear_index: max and min
+  // take a NaN step to the first index as it does; the index's low byte is
+  // kept as the cast to a byte keeps it.
+  const __m128 minimum = _mm_set1_ps(minimum_);
+  const __m128 factor = _mm_set1_ps(factor_);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(static_cast<float>(last_ - first_));
+  const __m128i first = _mm_set1_epi32(first_);
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  const auto four = [&](const float* v) {
+    __m128 steps = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(v), minimum), factor), half);
+    steps = _mm_min_ps(_mm_max_ps(steps, zero), top);
+    return _mm_and_si128(_mm_add_epi32(_mm_cvttps_epi32(steps), first), low_byte);
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_packs_epi32(four(run + i), four(run + i + 4));
+    const __m128i b = _mm_packs_epi32(four(run + i + 8), four(run + i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(linear_index(run[i]));
+}
+
+namespace {
+
+// Puts the mask colour where a mask byte of the run is not zero.
+void mask_run(const uint8_t* mask, int32_t n, uint8_t mask_index, uint8_t* out) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi8(static_cast<char>(mask_index));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i clear = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)), zero);
+    const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_and_si128(clear, values), _mm_andnot_si128(clear, colour)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (mask[i] != 0) out[i] = mask_index;
+}
+
+}  // namespace
+
 void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
                            int32_t low, int32_t high, int32_t mask_colour, uint8_t* out) const {
   const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
@@ -83,21 +135,29 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
     return;
   }
   if (count < 1) return;
+  const int64_t span = static_cast<int64_t>(high) - low + 1;
+  // Columns that are the run low..high in order (an image shown at its own
+  // size) take the run's indices as they are.
+  if (span == count && columns[0] == low && columns[count - 1] == high &&
+      std::adjacent_find(columns, columns + count, [](int32_t a, int32_t b) { return b != a + 1; }) ==
+          columns + count) {
+    linear_run(row + low, span, out);
+    if (mask_row) mask_run(mask_row + low, count, mask_index, out);
+    return;
+  }
   // Where the columns cover a run of the row not much longer than
   // themselves (an image shown at about its own size or enlarged), the run
   // is scaled first in one straight loop, which runs on whole vectors, and
   // the columns then pick their indices out of it.
-  const int64_t span = static_cast<int64_t>(high) - low + 1;
   if (span <= 2 * static_cast<int64_t>(count)) {
     // Kept per thread: rows are scaled on several threads at once.
     thread_local std::vector<uint8_t> run_indices;
     run_indices.resize(static_cast<std::size_t>(span));
-    const float* run = row + low;
-    for (int64_t i = 0; i < span; ++i)
-      run_indices[static_cast<std::size_t>(i)] = static_cast<uint8_t>(linear_index(run[i]));
+    uint8_t* const run = run_indices.data();
+    linear_run(row + low, span, run);
     for (int32_t i = 0; i < count; ++i) {
       const int32_t c = columns[i];
-      out[i] = mask_row && mask_row[c] != 0 ? mask_index : run_indices[static_cast<std::size_t>(c - low)];
+      out[i] = mask_row && mask_row[c] != 0 ? mask_index : run[c - low];
     }
     return;
   }

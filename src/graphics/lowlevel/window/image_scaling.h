@@ -49,6 +49,8 @@ class IndexScaling {
     steps = steps < top ? steps : top;
     return first_ + static_cast<int32_t>(steps);
   }
+  // The linear indices of n consecutive values.
+  void linear_run(const float* run, int64_t n, uint8_t* out) const;
   int32_t first_ = 0, last_ = 0, n_ = 1;
   std::vector<float> thresholds_;
 };

@@ -57,11 +57,15 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
   // for a straight run of the whole row.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const std::vector<float> row = {0.0f, 0.2f, 1.0f, 2.0f, 20.0f, 49.99f, 50.0f, 100.0f,
-                                  150.0f, -5.0f, nan, inf, -inf, 999.0f, 1000.0f, 5000.0f};
+  std::vector<float> row = {0.0f, 0.2f, 1.0f, 2.0f, 20.0f, 49.99f, 50.0f, 100.0f,
+                            150.0f, -5.0f, nan, inf, -inf, 999.0f, 1000.0f, 5000.0f};
+  // A row longer than the groups of values scaled at once, with a few left
+  // over.
+  for (int i = 0; i < 21; ++i) row.push_back(static_cast<float>(i) * 3.7f - 10.0f);
   std::vector<uint8_t> mask(row.size(), 0);
   mask[3] = 1;
   mask[8] = 4;  // any non-zero byte masks
+  mask[35] = 1;
   std::vector<int32_t> straight(row.size());
   for (std::size_t i = 0; i < row.size(); ++i) straight[i] = static_cast<int32_t>(i);
   const std::vector<int32_t> picked = {15, 0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
