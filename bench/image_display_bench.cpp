@@ -9,7 +9,8 @@
 // beside the floor measured in the same run: a plain copy of as many bytes
 // as the window's 2048 x 2048 pixels take (4 each) into an XImage, and the
 // same copy put into the window's drawing surface. Every iteration ends
-// with a round trip to the server, so its drawing is done.
+// with the drawing copied to the window, as when the program waits for the
+// user, and a round trip to the server, so its drawing is done.
 // The program's own messages go to /dev/null; the results go to standard
 // error.
 #include <benchmark/benchmark.h>
@@ -69,7 +70,12 @@ bool window_open() {
   return open;
 }
 
-void round_trip() { XSync(talvo::x11_surface().display, False); }
+// What was drawn is copied to the window, as when the program waits for the
+// user, and the server has done it all.
+void round_trip() {
+  talvo::x11_flush();
+  XSync(talvo::x11_surface().display, False);
+}
 
 void BM_CellArrayInTheWindow(benchmark::State& state) {
   if (!window_open()) return state.SkipWithError("no 2048 x 2048 window on the display");

@@ -23,6 +23,9 @@ class XMessages : public MessageSource {
       }
       X11Surface& s = x11_surface();
       if (!s.display || !s.window) return false;
+      // What was drawn shows before the program looks for, or waits for,
+      // the user's next move.
+      x11_present_marked();
       if (!block && XPending(s.display) == 0) return false;
       XEvent event;
       XNextEvent(s.display, &event);

@@ -258,6 +258,7 @@ void x11_destroy_window() {
   s.pixmap = 0;
   s.window = 0;
   s.width = s.height = 0;
+  s.marked = false;
 }
 
 void x11_resize_surface(int w, int h) {
@@ -344,12 +345,18 @@ void x11_present(int x, int y, int w, int h) {
   x = std::max(x, 0);
   y = std::max(y, 0);
   if (x2 <= x || y2 <= y) return;
-  // The copy waits in the connection's buffer with the drawing before it:
-  // the buffer goes to the server when the program waits (for the user, for
-  // events or for time to pass) or the drawing is brought up to date, not
-  // once for each of the hundreds of strokes that make up a picture.
-  XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, x, y, static_cast<unsigned>(x2 - x),
-            static_cast<unsigned>(y2 - y), x, y);
+  if (!s.marked) {
+    s.marked = true;
+    s.marked_x1 = x;
+    s.marked_y1 = y;
+    s.marked_x2 = x2;
+    s.marked_y2 = y2;
+    return;
+  }
+  s.marked_x1 = std::min(s.marked_x1, x);
+  s.marked_y1 = std::min(s.marked_y1, y);
+  s.marked_x2 = std::max(s.marked_x2, x2);
+  s.marked_y2 = std::max(s.marked_y2, y2);
 }
 
 void x11_present_all() {
@@ -357,9 +364,23 @@ void x11_present_all() {
   x11_present(0, 0, s.width, s.height);
 }
 
+void x11_present_marked() {
+  X11Surface& s = x11_surface();
+  if (!s.marked) return;
+  s.marked = false;
+  if (!s.pixmap || !s.window) return;
+  const int x2 = std::min(s.marked_x2, s.width), y2 = std::min(s.marked_y2, s.height);
+  if (x2 <= s.marked_x1 || y2 <= s.marked_y1) return;
+  XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, s.marked_x1, s.marked_y1,
+            static_cast<unsigned>(x2 - s.marked_x1), static_cast<unsigned>(y2 - s.marked_y1), s.marked_x1,
+            s.marked_y1);
+}
+
 void x11_flush() {
   X11Surface& s = x11_surface();
-  if (s.display) XFlush(s.display);
+  if (!s.display) return;
+  x11_present_marked();
+  XFlush(s.display);
 }
 
 void x11_select_pen(const X11Pen& pen) {
@@ -678,6 +699,7 @@ void x11_end_program(std::string_view message, int exit_code) {
 bool x11_read_colours(bool from_window, std::vector<uint32_t>& colours, int& w, int& h) {
   X11Surface& s = x11_surface();
   if (!s.pixmap) return false;
+  if (from_window) x11_present_marked();
   XSync(s.display, False);
   w = s.width;
   h = s.height;

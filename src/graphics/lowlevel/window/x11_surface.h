@@ -62,6 +62,10 @@ struct X11Surface {
   TextAlignV align_v = TextAlignV::top;
   bool clip_on = false;
   int clip_x = 0, clip_y = 0, clip_w = 0, clip_h = 0;
+
+  // The block of the pixmap still to be copied to the window, when marked.
+  bool marked = false;
+  int marked_x1 = 0, marked_y1 = 0, marked_x2 = 0, marked_y2 = 0;
 };
 
 X11Surface& x11_surface();
@@ -95,9 +99,17 @@ bool x11_set_title(std::string_view title);
 unsigned long x11_pixel(uint32_t colour);
 uint32_t x11_colour(unsigned long pixel);
 
-// Copies the given block of the pixmap (cut to it) to the window.
+// Marks the given block of the pixmap (cut to it) to be copied to the
+// window. The blocks marked are copied as one, the smallest block that holds
+// them all, when the program next waits (x11_flush, the hook before a wait),
+// reads the window's messages or reads the window back: a picture drawn in
+// many steps reaches the window once, not once a step.
 void x11_present(int x, int y, int w, int h);
 void x11_present_all();
+// Copies the blocks marked so far to the window (into the connection's
+// buffer).
+void x11_present_marked();
+// Copies the marked blocks and sends the connection's buffer to the server.
 void x11_flush();
 
 // Selection of pen and brush into the surface.
