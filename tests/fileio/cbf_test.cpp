@@ -414,6 +414,28 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   }
 }
 
+// The library's byte-offset decoder stores every element the compressed
+// data hold, whatever the header says: a header that gives fewer elements
+// than the data hold must not let it write beyond the reader's buffer.
+TEST_F(CbfFiles, CompressedDataHoldingMoreElementsThanTheHeaderIsRefused) {
+  write(make_record(100, 100, false), 1, "full.cbf");
+  std::string text = text_of(path("full.cbf"));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{" image_1 2 100 2 ", " image_1 2 2 2 "},
+                                 {"X-Binary-Number-of-Elements: 10000", "X-Binary-Number-of-Elements: 200"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  write_file(path("excess.cbf"), std::vector<unsigned char>(text.begin(), text.end()));
+  IMAGE_RECORD in = make_record(120, 120, false);
+  const IMAGE_RECORD before = in;
+  EXPERIMENT_RECORD ex;
+  ConsoleCapture out_text;
+  EXPECT_EQ(read("excess.cbf", in, ex), 5);
+  EXPECT_EQ(out_text.text(), "ERROR: Problem inputting image data\n");
+  EXPECT_EQ(in.data, before.data);
+}
+
 TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {
   IMAGE_RECORD out = make_record(3, 3, false);
   input(path("no_such_folder/out.cbf") + "\n");

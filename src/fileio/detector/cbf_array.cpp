@@ -175,10 +175,14 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     return;
   }
   // The library decodes into the readers' work buffer, kept for the run;
-  // each row the array holds is then converted once into its place.
+  // each row the array holds is then converted once into its place. Its
+  // byte-offset decoder stores every element the compressed data hold,
+  // however many were asked for: at most one a byte of the file, so the
+  // buffer holds that many (the count read is checked below).
+  const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
   uint8_t* elements_read = nullptr;
   try {
-    elements_read = talvo::file_read_block(static_cast<std::size_t>(count) * 4).data();
+    elements_read = talvo::file_read_block(static_cast<std::size_t>(room) * 4).data();
   } catch (const std::bad_alloc&) {
     retstat = 4;
     return;
