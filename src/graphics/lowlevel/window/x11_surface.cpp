@@ -587,6 +587,15 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
                     top + h > s.clip_y + s.clip_h))
     return false;
   const std::size_t row_length = static_cast<std::size_t>(w);
+  const auto surface_row = [&](int row) {
+    return surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left);
+  };
+  // When the server has answered every request sent, it is drawing nothing
+  // into the surface: the pixels go straight into place.
+  if (NextRequest(s.display) - 1 == LastKnownRequestProcessed(s.display)) {
+    for_row_blocks(h, w, [&](int first, int end) { indices_to_pixels(first, end, w, pixels, row_indices, surface_row); });
+    return true;
+  }
   uint32_t* staged = nullptr;
   try {
     staged = staging_pixels(row_length * static_cast<std::size_t>(h)).data();
@@ -601,8 +610,7 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   XSync(s.display, False);
   for_row_blocks(h, w, [&](int first, int end) {
     for (int row = first; row < end; ++row)
-      std::memcpy(surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left),
-                  staged + static_cast<std::size_t>(row) * row_length, row_length * sizeof(uint32_t));
+      std::memcpy(surface_row(row), staged + static_cast<std::size_t>(row) * row_length, row_length * sizeof(uint32_t));
   });
   return true;
 }

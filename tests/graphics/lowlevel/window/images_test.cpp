@@ -338,6 +338,16 @@ TEST_F(LargeImages, EveryRowIsDrawnWhateverThreadTurnsIt) {
     EXPECT_EQ(wrong, 0) << (from_window ? "window" : "surface");
     EXPECT_EQ(p.at(5, 0), BLACK);  // above the image
   }
+  // Drawn again once the server has answered everything (reading the
+  // picture back waited for it): the pixels go straight into place.
+  draw(50.0f);
+  for (bool from_window : {false, true}) {
+    Picture p = read_picture(from_window);
+    int wrong = 0;
+    for (int r = 0; r < NY; ++r)
+      for (int c = 0; c < NX; c += 7) wrong += red(p.at(c, NY - r)) != expected(c, r, 50.0f);
+    EXPECT_EQ(wrong, 0) << (from_window ? "window, drawn again" : "surface, drawn again");
+  }
 }
 
 TEST_F(LargeImages, ClippingHoldsForLargeImages) {
