@@ -2,7 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dialogue/parallel_rows.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 
@@ -17,22 +24,67 @@ bool region_checks_fail(const DIM_RECORD& dim, const REGION_RECORD& region, int3
   return ma_checks_failed(status, position);
 }
 
-// Running extremes over the unmasked elements of the region; a NaN never
-// replaces a running value.
+// Running extremes of n elements, skipping those whose mask byte has its
+// lowest bit set; a NaN never replaces a running value. A masked element
+// counts as a NaN: it changes nothing.
+void row_extremes(const float* row, const uint8_t* m, int64_t n, float& lo, float& hi) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  // Four lanes at a time: min and max keep their second operand (the
+  // running value) when the element is a NaN, as the comparisons below do.
+  if (n >= 8) {
+    __m128 low = _mm_set1_ps(lo);
+    __m128 high = _mm_set1_ps(hi);
+    const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+    const __m128i one = _mm_set1_epi32(1);
+    for (; i + 4 <= n; i += 4) {
+      __m128 x = _mm_loadu_ps(row + i);
+      if (m) {
+        const __m128 masked = _mm_castsi128_ps(_mm_cmpeq_epi32(
+            _mm_and_si128(_mm_set_epi32(m[i + 3], m[i + 2], m[i + 1], m[i]), one), one));
+        x = _mm_or_ps(_mm_andnot_ps(masked, x), _mm_and_ps(masked, nan));
+      }
+      low = _mm_min_ps(x, low);
+      high = _mm_max_ps(x, high);
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    for (int k = 0; k < 4; ++k) {
+      if (lows[k] < lo) lo = lows[k];
+      if (highs[k] > hi) hi = highs[k];
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (m && (m[i] & 1u)) continue;
+    if (row[i] < lo) lo = row[i];
+    if (row[i] > hi) hi = row[i];
+  }
+}
+
+// Running extremes over the unmasked elements of the region, its rows
+// shared out between threads when it is large; a NaN never replaces a
+// running value.
 void extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, const uint8_t* mask, float& lo,
               float& hi) {
   lo = MA_HUGE;
   hi = -MA_HUGE;
   const int64_t n = r.x_end - r.x_start + 1;
-  for (int64_t y = r.y_start; y <= r.y_end; ++y) {
-    const float* row = a + element(dim, r.x_start, y);
-    const uint8_t* m = mask ? mask + element(dim, r.x_start, y) : nullptr;
-    for (int64_t i = 0; i < n; ++i) {
-      if (m && (m[i] & 1u)) continue;
-      if (row[i] < lo) lo = row[i];
-      if (row[i] > hi) hi = row[i];
+  const int rows = static_cast<int>(r.y_end - r.y_start + 1);
+  if (n < 1 || rows < 1) return;
+  std::mutex combining;
+  for_row_blocks(rows, static_cast<int>(n), [&](int first, int end) {
+    float block_lo = MA_HUGE, block_hi = -MA_HUGE;
+    for (int64_t y = r.y_start + first; y < r.y_start + end; ++y) {
+      const float* row = a + element(dim, r.x_start, y);
+      const uint8_t* m = mask ? mask + element(dim, r.x_start, y) : nullptr;
+      row_extremes(row, m, n, block_lo, block_hi);
     }
-  }
+    const std::lock_guard<std::mutex> hold(combining);
+    if (block_lo < lo) lo = block_lo;
+    if (block_hi > hi) hi = block_hi;
+  });
 }
 
 }  // namespace

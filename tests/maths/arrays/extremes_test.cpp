@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "array_fixture.h"
 #include "maths/arrays/extremes.h"
@@ -44,6 +45,54 @@ TEST_F(Extremes, MaskedMaximum) {
   m.at(3, 1) = 0;
   MA_MRMAX(a.dim, REGION_RECORD{1, 1, 3, 1}, a.data(), m.data(), hi, status);
   EXPECT_EQ(hi, 2.0f);
+}
+
+// A region large enough to be shared out between threads and scanned four
+// elements at a time, rows not a multiple of four long: the extremes are
+// those of a plain scan, wherever they lie, with NaNs and masked elements
+// (lowest mask bit set) passed over.
+TEST_F(Extremes, LargeRegionsAgreeWithAPlainScan) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Image a(1103, 601);
+  for (std::size_t i = 0; i < a.v.size(); ++i) a.v[i] = static_cast<float>((i * 7919) % 10007) - 5000.0f;
+  Mask m(1103, 601);
+  struct Case {
+    int32_t x, y;
+    float value;
+    uint8_t mask;
+  };
+  // Masked outliers, an outlier whose mask byte has only another bit set,
+  // NaNs, and extremes in the last elements of a row and region.
+  const Case cases[] = {{5, 7, 9.0e6f, 1},   {1100, 600, -9.0e6f, 3}, {17, 300, 8.0e6f, 2},
+                        {1101, 2, nan, 0},   {3, 3, nan, 0},          {1101, 599, -7.0e6f, 0},
+                        {1102, 1, 1.0e7f, 0}};
+  for (const Case& c : cases) {
+    a.at(c.x, c.y) = c.value;
+    m.at(c.x, c.y) = c.mask;
+  }
+  const REGION_RECORD region{3, 2, 1101, 600};
+  float want_lo = 1.7e38f, want_hi = -1.7e38f, want_masked_hi = -1.7e38f;
+  for (int32_t y = region.y_start; y <= region.y_end; ++y)
+    for (int32_t x = region.x_start; x <= region.x_end; ++x) {
+      const float v = a.at(x, y);
+      if (v < want_lo) want_lo = v;
+      if (v > want_hi) want_hi = v;
+      if ((m.at(x, y) & 1u) == 0 && v > want_masked_hi) want_masked_hi = v;
+    }
+  ASSERT_EQ(want_lo, -9.0e6f);
+  ASSERT_EQ(want_hi, 9.0e6f);
+  ASSERT_EQ(want_masked_hi, 8.0e6f);
+  float lo = 0, hi = 0, masked_hi = 0;
+  MA_RMINMAX(a.dim, region, a.data(), lo, hi, status);
+  MA_MRMAX(a.dim, region, a.data(), m.data(), masked_hi, status);
+  EXPECT_EQ(lo, want_lo);
+  EXPECT_EQ(hi, want_hi);
+  EXPECT_EQ(masked_hi, want_masked_hi);
+  // Every element masked: the start values stay.
+  Mask all(1103, 601, 1);
+  MA_MRMAX(a.dim, region, a.data(), all.data(), masked_hi, status);
+  EXPECT_EQ(masked_hi, -1.7e38f);
+  EXPECT_EQ(status, STATUS_GOOD);
 }
 
 TEST_F(Extremes, BadRegionLeavesResultsUnwritten) {

@@ -452,6 +452,39 @@ void present_points(const X11Point* points, int n, int margin) {
 
 int pen_margin() { return x11_state().selected_pen.width + 2; }
 
+// Images below this many pixels (a colour bar, a marker) go through the
+// connection as they are: waiting for the server, which the ways through
+// shared memory need, would cost more than sending them.
+constexpr int64_t kSharedImagePixels = 1 << 16;
+
+// Whether the server has answered every request sent: it is then drawing
+// nothing into the surface, and the program may write into it directly.
+bool server_idle(const X11Surface& s) { return NextRequest(s.display) - 1 == LastKnownRequestProcessed(s.display); }
+
+// Fills a large block (cut to the surface and the clipping rectangle) with
+// one pixel value straight in the shared drawing surface, on several
+// threads, when the server is idle; false when it must be left to the
+// server.
+bool fill_in_place(const X11Surface& s, int left, int top, int w, int h, uint32_t pixel) {
+  const SharedPixels* surface = x11_shared_pixels(s.pixmap);
+  if (!surface || static_cast<int64_t>(w) * h < kSharedImagePixels || !server_idle(s)) return false;
+  int x1 = std::max(left, 0), y1 = std::max(top, 0);
+  int x2 = std::min(left + w, surface->width), y2 = std::min(top + h, surface->height);
+  if (s.clip_on) {
+    x1 = std::max(x1, s.clip_x);
+    y1 = std::max(y1, s.clip_y);
+    x2 = std::min(x2, s.clip_x + s.clip_w);
+    y2 = std::min(y2, s.clip_y + s.clip_h);
+  }
+  if (x2 <= x1 || y2 <= y1) return true;
+  for_row_blocks(y2 - y1, x2 - x1, [&](int first, int end) {
+    for (int row = y1 + first; row < y1 + end; ++row)
+      std::fill_n(surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1),
+                  x2 - x1, pixel);
+  });
+  return true;
+}
+
 std::vector<XPoint> to_xpoints(const X11Point* points, int n) {
   std::vector<XPoint> out(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = XPoint{points[i].x, points[i].y};
@@ -472,7 +505,19 @@ void x11_polygon(const X11Point* points, int n) {
   X11Surface& s = x11_surface();
   if (!s.pixmap || n < 1) return;
   std::vector<XPoint> p = to_xpoints(points, n);
-  XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
+  // A polygon that is an upright rectangle (the page or a panel cleared)
+  // covers the pixels of the rectangle between its corners.
+  const bool closed = n == 5 && points[4].x == points[0].x && points[4].y == points[0].y;
+  const bool upright = (n == 4 || closed) &&
+                       ((points[0].x == points[1].x && points[1].y == points[2].y && points[2].x == points[3].x &&
+                         points[3].y == points[0].y) ||
+                        (points[0].y == points[1].y && points[1].x == points[2].x && points[2].y == points[3].y &&
+                         points[3].x == points[0].x));
+  const int left = std::min(points[0].x, points[2].x), right = std::max(points[0].x, points[2].x);
+  const int top = std::min(points[0].y, points[2].y), bottom = std::max(points[0].y, points[2].y);
+  if (!upright || !fill_in_place(s, left, top, right - left, bottom - top,
+                                 static_cast<uint32_t>(x11_pixel(x11_state().selected_brush))))
+    XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
   if (!x11_state().selected_pen.null) {
     p.push_back(p.front());
     XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n + 1, CoordModeOrigin);
@@ -484,7 +529,9 @@ void x11_rectangle(int left, int top, int right, int bottom) {
   X11Surface& s = x11_surface();
   if (!s.pixmap || right <= left || bottom <= top) return;
   unsigned w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
-  XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, w, h);
+  if (!fill_in_place(s, left, top, static_cast<int>(w), static_cast<int>(h),
+                     static_cast<uint32_t>(x11_pixel(x11_state().selected_brush))))
+    XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, w, h);
   if (!x11_state().selected_pen.null)
     XDrawRectangle(s.display, s.pixmap, s.pen_gc, left, top, w - 1, h - 1);
   x11_present(left - 2, top - 2, static_cast<int>(w) + 4, static_cast<int>(h) + 4);
@@ -561,10 +608,6 @@ void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
   }
 }
 
-// Images below this many pixels (a colour bar, a marker) go through the
-// connection as they are: waiting for the server, which the ways through
-// shared memory need, would cost more than sending them.
-constexpr int64_t kSharedImagePixels = 1 << 16;
 
 // Pixels worked out ahead of the surface's memory, kept for the run.
 std::vector<uint32_t>& staging_pixels(std::size_t n) {
@@ -590,9 +633,8 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   const auto surface_row = [&](int row) {
     return surface->data + static_cast<std::size_t>(top + row) * surface->stride + static_cast<std::size_t>(left);
   };
-  // When the server has answered every request sent, it is drawing nothing
-  // into the surface: the pixels go straight into place.
-  if (NextRequest(s.display) - 1 == LastKnownRequestProcessed(s.display)) {
+  // When the server is idle the pixels go straight into place.
+  if (server_idle(s)) {
     for_row_blocks(h, w, [&](int first, int end) { indices_to_pixels(first, end, w, pixels, row_indices, surface_row); });
     return true;
   }

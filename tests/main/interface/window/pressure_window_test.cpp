@@ -97,11 +97,20 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
   const std::pair<int, int> first_box{item_pixel(1).first - 45, item_pixel(1).second};
   const std::pair<int, int> last_box{pixel_x(2.5f * 0.7071f / 4.0f) - 45, pixel_y(0.15f - 3.5f * 0.15f / 4.0f)};
   const bool drawn = wait_for_yellow(kWindowTitle, {first_box, last_box}, true, 60000);
-  // The page of this turn is drawn in full: the spectrum's two spikes and
-  // the card's two lines cross a row a little below the graph's middle.
-  const auto page_drawn = [](const Picture& p) {
-    return runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0x000000).size() == 4 &&
-           runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0xFF0000).size() == 2;
+  // The page of the typed pressure is drawn in full: the spectrum's two
+  // spikes and the card's two lines cross a row a little below the graph's
+  // middle, the lines where the compressed cell puts them. (The pages of the
+  // macro's earlier steps show the lines elsewhere.)
+  const double compressed = cubic_edge_at(kA0, kK0, kK0P, kTypedPressure);
+  const auto page_drawn = [&](const Picture& p) {
+    const std::vector<double> flanks = runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0x000000);
+    const std::vector<double> lines = runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0xFF0000);
+    if (flanks.size() != 4 || lines.size() != 2) return false;
+    const double column1 = 0.5 * (flanks[0] + flanks[1]);
+    const double column2 = 0.5 * (flanks[2] + flanks[3]);
+    const double at = column1 + (cubic_two_theta(compressed, kWavelength, 1, 1, 1) - kSpike1) *
+                                    (column2 - column1) / (kSpike2 - kSpike1);
+    return std::abs(lines[0] - at) < 5.0;
   };
   Picture page;
   const bool looked = drawn && capture_when(kWindowTitle, page, page_drawn, 30000);
