@@ -325,29 +325,34 @@ class LargeImages : public Images {
 };
 
 TEST_F(LargeImages, EveryRowIsDrawnWhateverThreadTurnsIt) {
-  // Drawn straight after a filled rectangle under all of it: the rectangle
-  // must not land on top of the image.
+  // Every seventh column of every row, in the surface and in the window.
+  const auto check = [&](float maximum, const char* when) {
+    for (bool from_window : {false, true}) {
+      Picture p = read_picture(from_window);
+      int wrong = 0;
+      for (int r = 0; r < NY; ++r)
+        for (int c = 0; c < NX; c += 7) wrong += red(p.at(c, NY - r)) != expected(c, r, maximum);
+      EXPECT_EQ(wrong, 0) << (from_window ? "window, " : "surface, ") << when;
+      EXPECT_EQ(p.at(5, 0), BLACK) << "above the image, " << when;
+    }
+  };
+  // Drawn straight after a filled rectangle under all of it, which the
+  // server fills (a line sent just before keeps it busy): the rectangle must
+  // not land on top of the image.
   x11_select_brush(BLACK);
+  x11_line(0, 0, 1, 0);
   x11_rectangle(0, 0, NX, NY + 2);
   draw(100.0f);
-  for (bool from_window : {false, true}) {
-    Picture p = read_picture(from_window);
-    int wrong = 0;
-    for (int r = 0; r < NY; ++r)
-      for (int c = 0; c < NX; c += 7) wrong += red(p.at(c, NY - r)) != expected(c, r, 100.0f);
-    EXPECT_EQ(wrong, 0) << (from_window ? "window" : "surface");
-    EXPECT_EQ(p.at(5, 0), BLACK);  // above the image
-  }
+  check(100.0f, "drawn after the server's rectangle");
+  // The same with the server idle: the rectangle is filled in place.
+  read_picture(false);
+  x11_rectangle(0, 0, NX, NY + 2);
+  draw(100.0f);
+  check(100.0f, "drawn after a rectangle filled in place");
   // Drawn again once the server has answered everything (reading the
   // picture back waited for it): the pixels go straight into place.
   draw(50.0f);
-  for (bool from_window : {false, true}) {
-    Picture p = read_picture(from_window);
-    int wrong = 0;
-    for (int r = 0; r < NY; ++r)
-      for (int c = 0; c < NX; c += 7) wrong += red(p.at(c, NY - r)) != expected(c, r, 50.0f);
-    EXPECT_EQ(wrong, 0) << (from_window ? "window, drawn again" : "surface, drawn again");
-  }
+  check(50.0f, "drawn again");
 }
 
 TEST_F(LargeImages, ClippingHoldsForLargeImages) {
