@@ -1,17 +1,15 @@
 // One image into the map: which voxel a pixel reaches, checked against the
 // scattering vector of the pixel-coordinate routine, the section rules,
-// the weights, the mask, and the time for a large image.
+// the weights, the mask, and a large image.
 #include "series/rmap/image_transform.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numbers>
 #include <vector>
 
 #include "series/rmap/pixel_coordinates.h"
 #include "support/capture.h"
-#include "support/shortest_run.h"
 
 namespace talvo::test {
 namespace {
@@ -209,7 +207,9 @@ TEST_F(ImageTransform, ListsTheAnglesAndRefusesDataWithoutAnArray) {
   EXPECT_LT(status, TVO_BASE + 100);
 }
 
-TEST_F(ImageTransform, ALargeImageMapsWellUnderASecond) {
+// A large image fills the map's normalisation (its speed is a benchmark:
+// bench/rmap_bench.cpp).
+TEST_F(ImageTransform, ALargeImageFillsTheMap) {
   IMAGE_RECORD large;
   IO_IMAGE_ALLOCATE(2048, 2048, false, large, status);
   large.defined = true;
@@ -229,9 +229,8 @@ TEST_F(ImageTransform, ALargeImageMapsWellUnderASecond) {
   map.normalisation.assign(map.map.size(), 0.0f);
   angles = {0.0, 0.0, 0.0, 0.0};
   ConsoleCapture quiet;
-  const auto took =
-      shortest_run([&] { TVO_RMAP_TRANSFORM(map, angles, large, e, 1.0f, status); }, std::chrono::milliseconds(500), 3);
-  EXPECT_LT(took.count(), 1.0);
+  TVO_RMAP_TRANSFORM(map, angles, large, e, 1.0f, status);
+  EXPECT_EQ(status, STATUS_GOOD);
   double weights = 0.0;
   for (float w : map.normalisation) weights += w;
   EXPECT_GT(weights, 1.0e5);
