@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
+#include "dialogue/parallel_rows.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 
@@ -86,10 +88,23 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   float lowest_sum = std::numeric_limits<float>::infinity();
   float highest_sum = -std::numeric_limits<float>::infinity();
   bool any = false;
-  for (int64_t q = 0; q < ny / y_bin && x_bin == 1 && y_bin == 1; ++q) {
-    // Blocks of one element are the elements themselves.
-    extremes(array + element(dim, region.x_start, region.y_start + q), static_cast<std::size_t>(blocks), lowest_sum,
-             highest_sum, any);
+  if (x_bin == 1 && y_bin == 1) {
+    // Blocks of one element are the elements themselves; the rows are
+    // shared out between threads, each part's extremes joined at its end
+    // (the extremes do not depend on the order they are taken in).
+    std::mutex joining;
+    for_row_blocks(static_cast<int>(ny), static_cast<int>(nx), [&](int first, int end) {
+      float part_lowest = std::numeric_limits<float>::infinity();
+      float part_highest = -std::numeric_limits<float>::infinity();
+      bool part_any = false;
+      for (int64_t q = first; q < end; ++q)
+        extremes(array + element(dim, region.x_start, region.y_start + q), static_cast<std::size_t>(blocks),
+                 part_lowest, part_highest, part_any);
+      const std::lock_guard<std::mutex> hold(joining);
+      lowest_sum = part_lowest < lowest_sum ? part_lowest : lowest_sum;
+      highest_sum = part_highest > highest_sum ? part_highest : highest_sum;
+      any = any || part_any;
+    });
   }
   for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
     std::fill(sums.begin(), sums.end(), 0.0f);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "array_fixture.h"
 #include "maths/arrays/rebin.h"
@@ -214,40 +215,42 @@ TEST_F(Rebin, RangeOfBlockMeans) {
 
 // The extreme block means against a direct reference, over rows whose
 // lengths are not multiples of the block or of the vector width, with
-// elements that are not numbers (which take no part) and infinities.
+// elements that are not numbers (which take no part) and infinities; a
+// small region and one large enough to be shared out between threads.
 TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
-  const int32_t nx = 37, ny = 6;
-  Image a(nx, ny);
-  for (int32_t y = 1; y <= ny; ++y)
-    for (int32_t x = 1; x <= nx; ++x) a.at(x, y) = static_cast<float>((x * 37 + y * 11) % 23) - 9.5f;
-  a.at(3, 2) = std::nanf("");
-  a.at(30, 5) = std::nanf("");
-  a.at(17, 4) = std::numeric_limits<float>::infinity();
-  for (int32_t bin : {1, 2, 3}) {
-    SCOPED_TRACE(bin);
-    float want_lo = MA_HUGE, want_hi = -MA_HUGE;
-    for (int32_t q = 0; q < ny / bin; ++q)
-      for (int32_t p = 0; p < nx / bin; ++p) {
-        float sum = 0.0f;
-        for (int32_t r = 0; r < bin; ++r)
-          for (int32_t k = 0; k < bin; ++k) sum += a.at(1 + p * bin + k, 1 + q * bin + r);
-        const float mean = sum / static_cast<float>(bin * bin);
-        if (mean < want_lo) want_lo = mean;
-        if (mean > want_hi) want_hi = mean;
-      }
+  for (const auto& [nx, ny] : {std::pair<int32_t, int32_t>{37, 6}, {1103, 601}}) {
+    Image a(nx, ny);
+    for (int32_t y = 1; y <= ny; ++y)
+      for (int32_t x = 1; x <= nx; ++x) a.at(x, y) = static_cast<float>((x * 37 + y * 11) % 23) - 9.5f;
+    a.at(3, 2) = std::nanf("");
+    a.at(30, 5) = std::nanf("");
+    a.at(17, 4) = std::numeric_limits<float>::infinity();
+    a.at(nx, ny) = -1.0e6f;
+    for (int32_t bin : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << nx << " x " << ny << ", bin " << bin);
+      float want_lo = MA_HUGE, want_hi = -MA_HUGE;
+      for (int32_t q = 0; q < ny / bin; ++q)
+        for (int32_t p = 0; p < nx / bin; ++p) {
+          float sum = 0.0f;
+          for (int32_t r = 0; r < bin; ++r)
+            for (int32_t k = 0; k < bin; ++k) sum += a.at(1 + p * bin + k, 1 + q * bin + r);
+          const float mean = sum / static_cast<float>(bin * bin);
+          if (mean < want_lo) want_lo = mean;
+          if (mean > want_hi) want_hi = mean;
+        }
+      float lo = 0, hi = 0;
+      MA_REBINMINMAX(a.dim, REGION_RECORD{1, 1, nx, ny}, a.data(), bin, bin, lo, hi, status);
+      EXPECT_EQ(lo, want_lo);
+      EXPECT_EQ(hi, want_hi);
+    }
+    // A region of nothing but values that are not numbers keeps the limits
+    // at their starting values.
+    Image n(nx, ny, std::nanf(""));
     float lo = 0, hi = 0;
-    MA_REBINMINMAX(a.dim, REGION_RECORD{1, 1, nx, ny}, a.data(), bin, bin, lo, hi, status);
-    EXPECT_EQ(lo, want_lo);
-    EXPECT_EQ(hi, want_hi);
+    MA_REBINMINMAX(n.dim, REGION_RECORD{1, 1, nx, ny}, n.data(), 1, 1, lo, hi, status);
+    EXPECT_EQ(lo, MA_HUGE);
+    EXPECT_EQ(hi, -MA_HUGE);
   }
-  // A region of nothing but values that are not numbers keeps the limits
-  // at their starting values.
-  Image n(5, 1);
-  for (int32_t x = 1; x <= 5; ++x) n.at(x, 1) = std::nanf("");
-  float lo = 0, hi = 0;
-  MA_REBINMINMAX(n.dim, REGION_RECORD{1, 1, 5, 1}, n.data(), 1, 1, lo, hi, status);
-  EXPECT_EQ(lo, MA_HUGE);
-  EXPECT_EQ(hi, -MA_HUGE);
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

@@ -69,6 +69,16 @@ Visible visible_part(const PixelRect& r) {
   return v;
 }
 
+// The element column of every visible window column, the same for every
+// row: worked out once, as an offset within a row of the array (nx
+// elements from column x_start spread over the rectangle's width).
+std::vector<int32_t> element_columns(const Visible& v, const PixelRect& rect, int32_t x_start, int32_t nx) {
+  std::vector<int32_t> columns(static_cast<std::size_t>(v.x2 - v.x1));
+  for (int32_t x = v.x1; x < v.x2; ++x)
+    columns[static_cast<std::size_t>(x - v.x1)] = x_start - 1 + x11_sample_offset(x - rect.left, nx, rect.width);
+  return columns;
+}
+
 // Puts the visible part of a bitmap into the window, its rows filled by
 // fill_row(y, out) for window row y, out[0] standing for column v.x1.
 template <typename FillRow>
@@ -102,11 +112,7 @@ bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, 
   if (!x11_has_surface()) return true;
   Visible v = visible_part(rect);
   if (v.empty()) return true;
-  // The element column of every window column is the same for every row:
-  // worked out once, as an offset within a row of the array.
-  std::vector<int32_t> columns(static_cast<std::size_t>(v.x2 - v.x1));
-  for (int32_t x = v.x1; x < v.x2; ++x)
-    columns[static_cast<std::size_t>(x - v.x1)] = x_start - 1 + x11_sample_offset(x - rect.left, nx, rect.width);
+  const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
   const int32_t low = *std::min_element(columns.begin(), columns.end());
   const int32_t high = *std::max_element(columns.begin(), columns.end());
   const bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
@@ -133,10 +139,14 @@ void PG_X11_CA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_
     code = 1;
     return;
   }
-  bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
-    int64_t column = x_start + x11_sample_offset(c, nx, rect.width);
-    int64_t row = y_start + x11_sample_offset(r, ny, rect.height);
-    return array[static_cast<std::size_t>((row - 1) * x_dim + column - 1)];
+  if (!x11_has_surface()) return;
+  const Visible v = visible_part(rect);
+  if (v.empty()) return;
+  const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
+  bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
+    const int64_t r = rect.top + rect.height - 1 - y;
+    const int32_t* row = array + (y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<int64_t>(x_dim);
+    for (std::size_t k = 0; k < columns.size(); ++k) out[k] = static_cast<uint8_t>(row[columns[k]] & 0xFF);
   });
   if (!ok) {
     bitmap_refused(rect, false);

@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dialogue/before_wait.h"
 #include "dialogue/io_state.h"
@@ -478,9 +483,20 @@ bool fill_in_place(const X11Surface& s, int left, int top, int w, int h, uint32_
   }
   if (x2 <= x1 || y2 <= y1) return true;
   for_row_blocks(y2 - y1, x2 - x1, [&](int first, int end) {
-    for (int row = y1 + first; row < y1 + end; ++row)
-      std::fill_n(surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1),
-                  x2 - x1, pixel);
+    for (int row = y1 + first; row < y1 + end; ++row) {
+      uint32_t* out = surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1);
+      int col = 0;
+#if defined(__SSE2__)
+      // Stores that bypass the caches, as for images.
+      for (; col < x2 - x1 && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col) out[col] = pixel;
+      const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+      for (; col + 4 <= x2 - x1; col += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + col), four);
+#endif
+      std::fill(out + col, out + (x2 - x1), pixel);
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
   });
   return true;
 }
@@ -604,8 +620,26 @@ void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
   for (int row = first; row < end; ++row) {
     row_indices(row, indices.data());
     uint32_t* out = row_start(row);
-    for (int col = 0; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
+    int col = 0;
+#if defined(__SSE2__)
+    // The aligned middle of the row goes four pixels at a time with stores
+    // that bypass the caches: an image is far larger than they are, and a
+    // store that first reads its line back would add a third to the
+    // memory traffic.
+    for (; col < w && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col)
+      out[col] = pixels[indices[static_cast<std::size_t>(col)]];
+    for (; col + 4 <= w; col += 4) {
+      const uint8_t* k = indices.data() + col;
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + col),
+                       _mm_setr_epi32(static_cast<int>(pixels[k[0]]), static_cast<int>(pixels[k[1]]),
+                                      static_cast<int>(pixels[k[2]]), static_cast<int>(pixels[k[3]])));
+    }
+#endif
+    for (; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
   }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 
