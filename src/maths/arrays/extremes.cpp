@@ -24,10 +24,11 @@ bool region_checks_fail(const DIM_RECORD& dim, const REGION_RECORD& region, int3
   return ma_checks_failed(status, position);
 }
 
-// Running extremes of n elements, skipping those whose mask byte has its
-// lowest bit set; a NaN never replaces a running value. A masked element
-// counts as a NaN: it changes nothing.
-void row_extremes(const float* row, const uint8_t* m, int64_t n, float& lo, float& hi) {
+}  // namespace
+
+namespace talvo {
+
+void run_extremes(const float* row, const uint8_t* m, int64_t n, float& lo, float& hi) {
   int64_t i = 0;
 #if defined(__SSE2__)
   // Four lanes at a time: min and max keep their second operand (the
@@ -63,6 +64,10 @@ void row_extremes(const float* row, const uint8_t* m, int64_t n, float& lo, floa
   }
 }
 
+}  // namespace talvo
+
+namespace {
+
 // Running extremes over the unmasked elements of the region, its rows
 // shared out between threads when it is large; a NaN never replaces a
 // running value.
@@ -79,7 +84,7 @@ void extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, con
     for (int64_t y = r.y_start + first; y < r.y_start + end; ++y) {
       const float* row = a + element(dim, r.x_start, y);
       const uint8_t* m = mask ? mask + element(dim, r.x_start, y) : nullptr;
-      row_extremes(row, m, n, block_lo, block_hi);
+      run_extremes(row, m, n, block_lo, block_hi);
     }
     const std::lock_guard<std::mutex> hold(combining);
     if (block_lo < lo) lo = block_lo;

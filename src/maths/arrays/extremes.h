@@ -7,6 +7,16 @@
 
 #include "dialogue/records.h"
 
+namespace talvo {
+
+// Folds n consecutive values into the running extremes lo and hi, passing
+// over those whose mask byte (when mask is given) has its lowest bit set; a
+// NaN never replaces a running value. Four values at a time on processors
+// with SSE2.
+void run_extremes(const float* v, const uint8_t* mask, int64_t n, float& lo, float& hi);
+
+}  // namespace talvo
+
 // A region without counted elements leaves the start values 1.7e38 (minimum)
 // and -1.7e38 (maximum).
 void MA_RMINMAX(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array,

@@ -4,56 +4,15 @@
 #include <limits>
 #include <mutex>
 #include <vector>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "dialogue/parallel_rows.h"
 #include "dialogue/status.h"
+#include "maths/arrays/extremes.h"
 #include "maths/arrays/region_frame.h"
 
 using namespace talvo;
 
 namespace {
-
-// The lowest and highest of n values, values that are not numbers taking
-// no part; any tells whether one took part. Four running pairs are kept, so
-// that the comparisons do not wait on each other.
-void extremes(const float* v, std::size_t n, float& lowest, float& highest, bool& any) {
-  float lo[4] = {lowest, lowest, lowest, lowest};
-  float hi[4] = {highest, highest, highest, highest};
-  std::size_t i = 0;
-#if defined(__SSE__)
-  // The processor's minimum and maximum keep the second operand when the
-  // first is not a number: the same choice as the comparisons below.
-  __m128 vlo = _mm_loadu_ps(lo), vhi = _mm_loadu_ps(hi);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_loadu_ps(v + i);
-    vlo = _mm_min_ps(x, vlo);
-    vhi = _mm_max_ps(x, vhi);
-  }
-  _mm_storeu_ps(lo, vlo);
-  _mm_storeu_ps(hi, vhi);
-#endif
-  for (; i + 4 <= n; i += 4) {
-    for (int j = 0; j < 4; ++j) {
-      const float x = v[i + j];
-      lo[j] = x < lo[j] ? x : lo[j];
-      hi[j] = x > hi[j] ? x : hi[j];
-    }
-  }
-  for (; i < n; ++i) {
-    lo[0] = v[i] < lo[0] ? v[i] : lo[0];
-    hi[0] = v[i] > hi[0] ? v[i] : hi[0];
-  }
-  for (int j = 0; j < 4; ++j) {
-    lowest = lo[j] < lowest ? lo[j] : lowest;
-    highest = hi[j] > highest ? hi[j] : highest;
-  }
-  // A value that is a number moves at least one of the two from its start
-  // at infinity, or equals it.
-  for (std::size_t k = 0; k < n && !any; ++k) any = v[k] == v[k];
-}
 
 // True when the block means were found; the checks come first.
 bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, int32_t x_bin,
@@ -85,9 +44,11 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   std::vector<float> sums(static_cast<std::size_t>(blocks));
   // Dividing by the positive count keeps the order of the sums, so the
   // extreme means are the extreme sums divided once.
+  // A value that is a number moves both from their starts at infinity (or
+  // equals them), so the lowest is above the highest only when no value
+  // took part.
   float lowest_sum = std::numeric_limits<float>::infinity();
   float highest_sum = -std::numeric_limits<float>::infinity();
-  bool any = false;
   if (x_bin == 1 && y_bin == 1) {
     // Blocks of one element are the elements themselves; the rows are
     // shared out between threads, each part's extremes joined at its end
@@ -96,14 +57,12 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
     for_row_blocks(static_cast<int>(ny), static_cast<int>(nx), [&](int first, int end) {
       float part_lowest = std::numeric_limits<float>::infinity();
       float part_highest = -std::numeric_limits<float>::infinity();
-      bool part_any = false;
       for (int64_t q = first; q < end; ++q)
-        extremes(array + element(dim, region.x_start, region.y_start + q), static_cast<std::size_t>(blocks),
-                 part_lowest, part_highest, part_any);
+        run_extremes(array + element(dim, region.x_start, region.y_start + q), nullptr, blocks, part_lowest,
+                     part_highest);
       const std::lock_guard<std::mutex> hold(joining);
       lowest_sum = part_lowest < lowest_sum ? part_lowest : lowest_sum;
       highest_sum = part_highest > highest_sum ? part_highest : highest_sum;
-      any = any || part_any;
     });
   }
   for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
@@ -117,9 +76,9 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
         sums[static_cast<std::size_t>(p)] = sum;
       }
     }
-    extremes(sums.data(), sums.size(), lowest_sum, highest_sum, any);
+    run_extremes(sums.data(), nullptr, blocks, lowest_sum, highest_sum);
   }
-  if (any) {
+  if (lowest_sum <= highest_sum) {
     const float lowest = lowest_sum / count;
     const float highest = highest_sum / count;
     if (lowest < lo) lo = lowest;

@@ -466,6 +466,31 @@ constexpr int64_t kSharedImagePixels = 1 << 16;
 // nothing into the surface, and the program may write into it directly.
 bool server_idle(const X11Surface& s) { return NextRequest(s.display) - 1 == LastKnownRequestProcessed(s.display); }
 
+// Writes pixel_of(col) for col 0..n - 1 at out. On processors with SSE2 the
+// aligned middle of the row goes four pixels at a time with stores that
+// bypass the caches: an image is far larger than they are, and a store that
+// first reads its line back would add a third to the memory traffic. The
+// caller fences (finish_surface_stores) once its rows are written.
+template <typename PixelOf>
+void store_pixel_row(uint32_t* out, int n, PixelOf pixel_of) {
+  int col = 0;
+#if defined(__SSE2__)
+  for (; col < n && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col) out[col] = pixel_of(col);
+  for (; col + 4 <= n; col += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + col),
+                     _mm_setr_epi32(static_cast<int>(pixel_of(col)), static_cast<int>(pixel_of(col + 1)),
+                                    static_cast<int>(pixel_of(col + 2)), static_cast<int>(pixel_of(col + 3))));
+#endif
+  for (; col < n; ++col) out[col] = pixel_of(col);
+}
+
+// Completes this thread's stores that bypass the caches.
+void finish_surface_stores() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 // Fills a large block (cut to the surface and the clipping rectangle) with
 // one pixel value straight in the shared drawing surface, on several
 // threads, when the server is idle; false when it must be left to the
@@ -483,20 +508,10 @@ bool fill_in_place(const X11Surface& s, int left, int top, int w, int h, uint32_
   }
   if (x2 <= x1 || y2 <= y1) return true;
   for_row_blocks(y2 - y1, x2 - x1, [&](int first, int end) {
-    for (int row = y1 + first; row < y1 + end; ++row) {
-      uint32_t* out = surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1);
-      int col = 0;
-#if defined(__SSE2__)
-      // Stores that bypass the caches, as for images.
-      for (; col < x2 - x1 && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col) out[col] = pixel;
-      const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
-      for (; col + 4 <= x2 - x1; col += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + col), four);
-#endif
-      std::fill(out + col, out + (x2 - x1), pixel);
-    }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    for (int row = y1 + first; row < y1 + end; ++row)
+      store_pixel_row(surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1),
+                      x2 - x1, [pixel](int) { return pixel; });
+    finish_surface_stores();
   });
   return true;
 }
@@ -619,27 +634,9 @@ void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
   std::vector<uint8_t> indices(static_cast<std::size_t>(w));
   for (int row = first; row < end; ++row) {
     row_indices(row, indices.data());
-    uint32_t* out = row_start(row);
-    int col = 0;
-#if defined(__SSE2__)
-    // The aligned middle of the row goes four pixels at a time with stores
-    // that bypass the caches: an image is far larger than they are, and a
-    // store that first reads its line back would add a third to the
-    // memory traffic.
-    for (; col < w && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col)
-      out[col] = pixels[indices[static_cast<std::size_t>(col)]];
-    for (; col + 4 <= w; col += 4) {
-      const uint8_t* k = indices.data() + col;
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + col),
-                       _mm_setr_epi32(static_cast<int>(pixels[k[0]]), static_cast<int>(pixels[k[1]]),
-                                      static_cast<int>(pixels[k[2]]), static_cast<int>(pixels[k[3]])));
-    }
-#endif
-    for (; col < w; ++col) out[col] = pixels[indices[static_cast<std::size_t>(col)]];
+    store_pixel_row(row_start(row), w, [&](int col) { return pixels[indices[static_cast<std::size_t>(col)]]; });
   }
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
+  finish_surface_stores();
 }
 
 
