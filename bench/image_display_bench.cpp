@@ -15,6 +15,8 @@
 // error.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,16 +79,33 @@ void round_trip() {
   XSync(talvo::x11_surface().display, False);
 }
 
+// Runs draw() then the round trip each iteration, and reports the mean
+// milliseconds of each part: "draw" until the drawing calls return, "trip"
+// for the copy to the window and the server's own work.
+template <typename Draw>
+void draw_and_trip(benchmark::State& state, Draw draw) {
+  using Clock = std::chrono::steady_clock;
+  double drawing = 0.0, trip = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    draw();
+    const Clock::time_point t1 = Clock::now();
+    round_trip();
+    drawing += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    trip += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["draw"] = drawing / n;
+  state.counters["trip"] = trip / n;
+}
+
 void BM_CellArrayInTheWindow(benchmark::State& state) {
   if (!window_open()) return state.SkipWithError("no 2048 x 2048 window on the display");
   const IMAGE_RECORD& r = image();
   int32_t status = talvo::STATUS_GOOD;
   PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
   PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
-  for (auto _ : state) {
-    PG_RMASKCELLARRAY(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 999.0f, 3, status);
-    round_trip();
-  }
+  draw_and_trip(state, [&] { PG_RMASKCELLARRAY(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 999.0f, 3, status); });
   if (status != talvo::STATUS_GOOD) state.SkipWithError("the cell array failed");
   state.SetBytesProcessed(state.iterations() * int64_t{N} * N * 4);
 }
@@ -96,10 +115,7 @@ void BM_FullImageDisplay(benchmark::State& state) {
   const IMAGE_RECORD& r = image();
   int32_t status = talvo::STATUS_GOOD;
   GS_SET_IMAGESCALE(0, 0.0f, 1.0f, status);
-  for (auto _ : state) {
-    GS_2DMIMAGE(r, status);
-    round_trip();
-  }
+  draw_and_trip(state, [&] { GS_2DMIMAGE(r, status); });
   if (status != talvo::STATUS_GOOD) state.SkipWithError("the display failed");
 }
 

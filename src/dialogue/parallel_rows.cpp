@@ -1,32 +1,175 @@
 #include "dialogue/parallel_rows.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvo {
 
 namespace {
 
-// Below this many pixels an image is turned on one thread: a thread's start
-// and join cost some tens of microseconds.
+// Below this many pixels an image is turned on one thread: handing out
+// blocks costs some microseconds a thread.
 constexpr int64_t kPixelsPerThread = 1 << 18;
 constexpr unsigned kMostThreads = 8;
 
-}  // namespace
+// How long a worker looks for a next job before it sleeps.
+constexpr std::chrono::microseconds kSpin{500};
 
-void for_row_blocks(int rows, int row_length, const std::function<void(int, int)>& fill) {
-  if (rows < 1) return;
-  const int64_t pixels = static_cast<int64_t>(rows) * std::max(row_length, 1);
-  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-  const auto wanted = static_cast<unsigned>(std::min<int64_t>(pixels / kPixelsPerThread, cores));
-  const unsigned threads = std::min<unsigned>(std::max(wanted, 1u), static_cast<unsigned>(rows));
-  if (threads <= 1) {
-    fill(0, rows);
-    return;
+// A pause in a busy wait, easing the core for its sibling.
+inline void pause() {
+#if defined(__SSE2__)
+  _mm_pause();
+#endif
+}
+
+// Set on a thread while it works on a block: a fill that deals out rows of
+// its own does them on its own thread, the cores being taken already.
+thread_local bool in_block = false;
+
+// Runs block(index) with in_block set.
+void run_block(const std::function<void(unsigned)>& block, unsigned index) {
+  in_block = true;
+  block(index);
+  in_block = false;
+}
+
+// Worker threads kept between jobs: an image is shown after nearly every
+// command, and starting and ending threads for each (their stacks mapped
+// and unmapped) costs more than handing blocks to waiting ones. One job at
+// a time; a call that finds the pool busy (from a second thread of the
+// program) starts threads of its own instead. Before the program forks, the
+// workers end (they are started again at the next job), so that a child
+// process, which would have none of them, has none to miss.
+class RowPool {
+ public:
+  explicit RowPool(unsigned workers) : workers_(workers) {}
+
+  std::mutex& busy() { return busy_; }
+
+  // Starts the workers if they are not running; the number of blocks (the
+  // caller's included) a job can be dealt into. The caller holds busy().
+  unsigned start() {
+    if (threads_.empty()) {
+      stopping_ = false;
+      // A new worker waits for jobs after the present one.
+      const uint64_t now = generation_.load(std::memory_order_acquire);
+      try {
+        for (unsigned w = 0; w < workers_; ++w) threads_.emplace_back([this, w, now] { serve(w + 1, now); });
+      } catch (const std::exception&) {
+        // Fewer threads than asked: those started serve.
+      }
+    }
+    return static_cast<unsigned>(threads_.size()) + 1;
   }
+
+  // Ends the workers. The caller holds busy().
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  // Runs block(0) here and block(1..blocks - 1) on the workers; returns when
+  // all are done. The caller holds busy() and has started the workers.
+  void run(unsigned blocks, const std::function<void(unsigned)>& block) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &block;
+      blocks_ = blocks;
+      pending_ = blocks - 1;
+      generation_.fetch_add(1, std::memory_order_release);
+    }
+    start_.notify_all();
+    run_block(block, 0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void serve(unsigned index, uint64_t seen) {
+    for (;;) {
+      // A worker that has just finished keeps its core for a moment, looking
+      // for the next job: an image is shown in a few steps in quick
+      // succession (its range, the page, its pixels), and a worker woken
+      // from sleep may be put behind a busy one and start a block late.
+      const auto until = std::chrono::steady_clock::now() + kSpin;
+      while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+        pause();
+      const std::function<void(unsigned)>* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
+        if (stopping_) return;
+        seen = generation_.load(std::memory_order_relaxed);
+        if (index >= blocks_) continue;
+        job = job_;
+      }
+      run_block(*job, index);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  const unsigned workers_;
+  std::vector<std::thread> threads_;
+  std::mutex busy_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  bool stopping_ = false;
+  const std::function<void(unsigned)>* job_ = nullptr;
+  unsigned blocks_ = 0, pending_ = 0;
+  std::atomic<uint64_t> generation_{0};
+};
+
+RowPool* pool = nullptr;
+
+// Around a fork: the workers end before it (once any job has finished) and
+// the pool is free again after it, in the parent and in the child.
+void before_fork() {
+  if (in_block) return;  // a fill that forks keeps the workers of its job
+  pool->busy().lock();
+  pool->stop();
+}
+void after_fork() {
+  if (!in_block) pool->busy().unlock();
+}
+
+// The pool, made at first use and never destroyed.
+RowPool& row_pool(unsigned cores) {
+  static const bool made = [cores] {
+    pool = new RowPool(cores - 1);
+    pthread_atfork(before_fork, after_fork, after_fork);
+    return true;
+  }();
+  (void)made;
+  return *pool;
+}
+
+// Deals the rows out to threads started for this call only.
+void with_own_threads(int rows, unsigned threads, const std::function<void(int, int)>& rows_fill) {
+  const auto fill = [&rows_fill](int first, int end) {
+    in_block = true;
+    rows_fill(first, end);
+    in_block = false;
+  };
   std::vector<std::thread> workers;
   workers.reserve(threads - 1);
   const int block = (rows + static_cast<int>(threads) - 1) / static_cast<int>(threads);
@@ -44,6 +187,34 @@ void for_row_blocks(int rows, int row_length, const std::function<void(int, int)
   }
   fill(0, std::min(rows, block));
   for (std::thread& w : workers) w.join();
+}
+
+}  // namespace
+
+void for_row_blocks(int rows, int row_length, const std::function<void(int, int)>& fill) {
+  if (rows < 1) return;
+  const int64_t pixels = static_cast<int64_t>(rows) * std::max(row_length, 1);
+  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
+  const auto wanted = static_cast<unsigned>(std::min<int64_t>(pixels / kPixelsPerThread, cores));
+  unsigned threads = std::min<unsigned>(std::max(wanted, 1u), static_cast<unsigned>(rows));
+  if (threads <= 1 || in_block) {
+    fill(0, rows);
+    return;
+  }
+  RowPool& workers = row_pool(cores);
+  std::unique_lock<std::mutex> held(workers.busy(), std::try_to_lock);
+  if (!held.owns_lock()) return with_own_threads(rows, threads, fill);
+  threads = std::min(threads, workers.start());
+  if (threads <= 1) {
+    fill(0, rows);
+    return;
+  }
+  const int block = (rows + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+  workers.run(threads, [&](unsigned t) {
+    const int first = static_cast<int>(t) * block;
+    const int end = std::min(rows, first + block);
+    if (first < end) fill(first, end);
+  });
 }
 
 }  // namespace talvo

@@ -1,8 +1,11 @@
 // Rows of an image shared out between threads: each row exactly once,
 // whatever the shape.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "dialogue/parallel_rows.h"
@@ -26,6 +29,80 @@ TEST(ParallelRows, EveryRowOnceForAnyShape) {
     for (const auto& n : seen) wrong += n.load() != 1;
     EXPECT_EQ(wrong, 0) << s.rows << " x " << s.row_length;
   }
+}
+
+// Counts how often each row of a large image is filled.
+struct RowCounts {
+  explicit RowCounts(int rows) : seen(static_cast<std::size_t>(rows)) {}
+  void fill(int first, int end) {
+    for (int r = first; r < end; ++r) ++seen[static_cast<std::size_t>(r)];
+  }
+  int rows_not_once() const {
+    int wrong = 0;
+    for (const auto& n : seen) wrong += n.load() != 1;
+    return wrong;
+  }
+  std::vector<std::atomic<int>> seen;
+};
+
+// Jobs one after another (the worker threads are kept between them), jobs
+// whose blocks deal out rows again, and jobs from two threads at once (one
+// finds the workers taken): every row of each exactly once.
+TEST(ParallelRows, RepeatedNestedAndConcurrentJobs) {
+  for (int job = 0; job < 200; ++job) {
+    RowCounts counts(1000 + job);
+    for_row_blocks(1000 + job, 4096, [&](int first, int end) { counts.fill(first, end); });
+    ASSERT_EQ(counts.rows_not_once(), 0) << "job " << job;
+  }
+
+  RowCounts outer(512);
+  std::vector<RowCounts> inner;
+  for (int r = 0; r < 512; ++r) inner.emplace_back(300);
+  for_row_blocks(512, 1 << 20, [&](int first, int end) {
+    outer.fill(first, end);
+    for (int r = first; r < end; ++r)
+      for_row_blocks(300, 1 << 20, [&](int a, int b) { inner[static_cast<std::size_t>(r)].fill(a, b); });
+  });
+  EXPECT_EQ(outer.rows_not_once(), 0);
+  int inner_wrong = 0;
+  for (const RowCounts& c : inner) inner_wrong += c.rows_not_once();
+  EXPECT_EQ(inner_wrong, 0);
+
+  std::vector<RowCounts> a, b;
+  for (int j = 0; j < 50; ++j) {
+    a.emplace_back(2048);
+    b.emplace_back(2048);
+  }
+  std::thread other([&] {
+    for (RowCounts& c : b) for_row_blocks(2048, 2048, [&](int first, int end) { c.fill(first, end); });
+  });
+  for (RowCounts& c : a) for_row_blocks(2048, 2048, [&](int first, int end) { c.fill(first, end); });
+  other.join();
+  int wrong = 0;
+  for (const RowCounts& c : a) wrong += c.rows_not_once();
+  for (const RowCounts& c : b) wrong += c.rows_not_once();
+  EXPECT_EQ(wrong, 0);
+}
+
+// A child process forked after large jobs deals out rows of its own (the
+// parent's workers are not in it), and the parent goes on dealing them out.
+TEST(ParallelRows, JobsOnBothSidesOfAFork) {
+  RowCounts before(2048);
+  for_row_blocks(2048, 2048, [&](int first, int end) { before.fill(first, end); });
+  ASSERT_EQ(before.rows_not_once(), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RowCounts in_child(2048);
+    for_row_blocks(2048, 2048, [&](int first, int end) { in_child.fill(first, end); });
+    _exit(in_child.rows_not_once() == 0 ? 0 : 3);
+  }
+  int how = 0;
+  ASSERT_EQ(waitpid(child, &how, 0), child);
+  EXPECT_TRUE(WIFEXITED(how) && WEXITSTATUS(how) == 0) << how;
+  RowCounts after(2048);
+  for_row_blocks(2048, 2048, [&](int first, int end) { after.fill(first, end); });
+  EXPECT_EQ(after.rows_not_once(), 0);
 }
 
 }  // namespace

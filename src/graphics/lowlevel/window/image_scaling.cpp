@@ -9,6 +9,7 @@
 
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
+#include "graphics/lowlevel/window/pixel_stores.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
 namespace talvo {
@@ -165,6 +166,46 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
     const int32_t c = columns[i];
     out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(linear_index(row[c]));
   }
+}
+
+void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+                          bool contiguous, const uint32_t* pixels, uint32_t mask_pixel, uint32_t* out) const {
+  const auto pixel_of = [&](int32_t i) {
+    const int32_t c = columns[i];
+    if (mask_row && mask_row[c] != 0) return mask_pixel;
+    return pixels[static_cast<uint8_t>(index(row[c]) & 0xFF)];
+  };
+  if (log_) return store_pixel_row(out, count, pixel_of);
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Four elements at a time, in the same steps as linear_index (see
+  // linear_run), their indices looked up in the pixel table.
+  const __m128 minimum = _mm_set1_ps(minimum_);
+  const __m128 factor = _mm_set1_ps(factor_);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(static_cast<float>(last_ - first_));
+  const __m128i first = _mm_set1_epi32(first_);
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  for (const int32_t lead = pixels_to_boundary(out, count); i < lead; ++i) out[i] = pixel_of(i);
+  for (; i + 4 <= count; i += 4) {
+    const int32_t* c = columns + i;
+    const __m128 values =
+        contiguous ? _mm_loadu_ps(row + c[0]) : _mm_setr_ps(row[c[0]], row[c[1]], row[c[2]], row[c[3]]);
+    __m128 steps = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(values, minimum), factor), half);
+    steps = _mm_min_ps(_mm_max_ps(steps, zero), top);
+    alignas(16) int32_t k[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_and_si128(_mm_add_epi32(_mm_cvttps_epi32(steps), first), low_byte));
+    uint32_t p[4] = {pixels[k[0]], pixels[k[1]], pixels[k[2]], pixels[k[3]]};
+    if (mask_row)
+      for (int j = 0; j < 4; ++j)
+        if (mask_row[c[j]] != 0) p[j] = mask_pixel;
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_setr_epi32(static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]),
+                                    static_cast<int>(p[3])));
+  }
+#endif
+  for (; i < count; ++i) out[i] = pixel_of(i);
 }
 
 }  // namespace talvo

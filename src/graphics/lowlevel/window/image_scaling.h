@@ -35,6 +35,12 @@ class IndexScaling {
   // and the largest of the columns, the same for every row of an image.
   void indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, int32_t low,
                int32_t high, int32_t mask_colour, uint8_t* out) const;
+  // The same elements as window pixels in one pass: out[i] is the pixel
+  // pixels[index] of element columns[i]'s index, or mask_pixel where its
+  // mask byte is not zero, written with the stores of pixel_stores.h.
+  // contiguous says that the columns run on by one from columns[0].
+  void pixels(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, bool contiguous,
+              const uint32_t* pixels, uint32_t mask_pixel, uint32_t* out) const;
 
  private:
   bool log_ = false;

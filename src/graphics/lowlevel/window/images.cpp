@@ -81,13 +81,18 @@ std::vector<int32_t> element_columns(const Visible& v, const PixelRect& rect, in
 
 // Puts the visible part of a bitmap into the window, its rows filled by
 // fill_row(y, out) for window row y, out[0] standing for column v.x1.
+// When given, fill_pixels(y, pixels, out) writes the row's pixels straight
+// away (see x11_put_indexed).
 template <typename FillRow>
-bool put_rows(const Visible& v, FillRow fill_row) {
+bool put_rows(const Visible& v, FillRow fill_row, const X11PixelRows& fill_pixels = {}) {
   // A colour per index, looked up once per image.
   uint32_t table[256];
   for (int i = 0; i < 256; ++i) table[i] = x11_bitmap_colour(static_cast<uint8_t>(i));
+  X11PixelRows row_pixels;
+  if (fill_pixels)
+    row_pixels = [&](int row, const uint32_t* pixels, uint32_t* out) { fill_pixels(v.y1 + row, pixels, out); };
   return x11_put_indexed(v.x1, v.y1, v.x2 - v.x1, v.y2 - v.y1, table,
-                         [&](int row, uint8_t* out) { fill_row(v.y1 + row, out); });
+                         [&](int row, uint8_t* out) { fill_row(v.y1 + row, out); }, row_pixels);
 }
 
 // Builds the visible part of a bitmap whose pixel (column c, row r from the
@@ -113,15 +118,30 @@ bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, 
   Visible v = visible_part(rect);
   if (v.empty()) return true;
   const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
+  const auto count = static_cast<int32_t>(columns.size());
   const int32_t low = *std::min_element(columns.begin(), columns.end());
   const int32_t high = *std::max_element(columns.begin(), columns.end());
-  const bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
+  // An image shown at its own size reads each row's elements in one run.
+  const bool contiguous = high - low + 1 == count && columns.front() == low &&
+                          std::adjacent_find(columns.begin(), columns.end(),
+                                             [](int32_t a, int32_t b) { return b != a + 1; }) == columns.end();
+  // The start of the array row that window row y shows.
+  const auto row_start = [&](int32_t y) {
     const int64_t r = rect.top + rect.height - 1 - y;
-    const std::size_t row_start =
-        static_cast<std::size_t>(y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<std::size_t>(x_dim);
-    scaling.indices(data + row_start, mask ? mask + row_start : nullptr, columns.data(),
-                    static_cast<int32_t>(columns.size()), low, high, mask_colour, out);
-  });
+    return static_cast<std::size_t>(y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<std::size_t>(x_dim);
+  };
+  const bool ok = put_rows(
+      v,
+      [&](int32_t y, uint8_t* out) {
+        const std::size_t start = row_start(y);
+        scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), count, low, high, mask_colour,
+                        out);
+      },
+      [&](int32_t y, const uint32_t* pixels, uint32_t* out) {
+        const std::size_t start = row_start(y);
+        scaling.pixels(data + start, mask ? mask + start : nullptr, columns.data(), count, contiguous, pixels,
+                       pixels[mask_colour & 0xFF], out);
+      });
   if (!ok) bitmap_refused(rect, true);
   return ok;
 }

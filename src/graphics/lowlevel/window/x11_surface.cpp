@@ -13,15 +13,12 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "dialogue/before_wait.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/parallel_rows.h"
+#include "graphics/lowlevel/window/pixel_stores.h"
 #include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {
@@ -466,31 +463,6 @@ constexpr int64_t kSharedImagePixels = 1 << 16;
 // nothing into the surface, and the program may write into it directly.
 bool server_idle(const X11Surface& s) { return NextRequest(s.display) - 1 == LastKnownRequestProcessed(s.display); }
 
-// Writes pixel_of(col) for col 0..n - 1 at out. On processors with SSE2 the
-// aligned middle of the row goes four pixels at a time with stores that
-// bypass the caches: an image is far larger than they are, and a store that
-// first reads its line back would add a third to the memory traffic. The
-// caller fences (finish_surface_stores) once its rows are written.
-template <typename PixelOf>
-void store_pixel_row(uint32_t* out, int n, PixelOf pixel_of) {
-  int col = 0;
-#if defined(__SSE2__)
-  for (; col < n && (reinterpret_cast<std::uintptr_t>(out + col) & 15u) != 0; ++col) out[col] = pixel_of(col);
-  for (; col + 4 <= n; col += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + col),
-                     _mm_setr_epi32(static_cast<int>(pixel_of(col)), static_cast<int>(pixel_of(col + 1)),
-                                    static_cast<int>(pixel_of(col + 2)), static_cast<int>(pixel_of(col + 3))));
-#endif
-  for (; col < n; ++col) out[col] = pixel_of(col);
-}
-
-// Completes this thread's stores that bypass the caches.
-void finish_surface_stores() {
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
-}
-
 // Fills a large block (cut to the surface and the clipping rectangle) with
 // one pixel value straight in the shared drawing surface, on several
 // threads, when the server is idle; false when it must be left to the
@@ -511,7 +483,7 @@ bool fill_in_place(const X11Surface& s, int left, int top, int w, int h, uint32_
     for (int row = y1 + first; row < y1 + end; ++row)
       store_pixel_row(surface->data + static_cast<std::size_t>(row) * surface->stride + static_cast<std::size_t>(x1),
                       x2 - x1, [pixel](int) { return pixel; });
-    finish_surface_stores();
+    finish_pixel_stores();
   });
   return true;
 }
@@ -626,19 +598,24 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
 
 namespace {
 
-// Writes rows of colour indices as pixels: rows first..end - 1 of the image,
-// row r at row_start(r).
+// Writes rows first..end - 1 of an image as pixels, row r at row_start(r):
+// straight from row_pixels when given, else through the rows' colour
+// indices.
 template <typename RowStart>
 void indices_to_pixels(int first, int end, int w, const uint32_t (&pixels)[256],
-                       const std::function<void(int, uint8_t*)>& row_indices, RowStart row_start) {
-  std::vector<uint8_t> indices(static_cast<std::size_t>(w));
-  for (int row = first; row < end; ++row) {
-    row_indices(row, indices.data());
-    store_pixel_row(row_start(row), w, [&](int col) { return pixels[indices[static_cast<std::size_t>(col)]]; });
+                       const std::function<void(int, uint8_t*)>& row_indices, const X11PixelRows& row_pixels,
+                       RowStart row_start) {
+  if (row_pixels) {
+    for (int row = first; row < end; ++row) row_pixels(row, pixels, row_start(row));
+  } else {
+    std::vector<uint8_t> indices(static_cast<std::size_t>(w));
+    for (int row = first; row < end; ++row) {
+      row_indices(row, indices.data());
+      store_pixel_row(row_start(row), w, [&](int col) { return pixels[indices[static_cast<std::size_t>(col)]]; });
+    }
   }
-  finish_surface_stores();
+  finish_pixel_stores();
 }
-
 
 // Pixels worked out ahead of the surface's memory, kept for the run.
 std::vector<uint32_t>& staging_pixels(std::size_t n) {
@@ -654,7 +631,7 @@ std::vector<uint32_t>& staging_pixels(std::size_t n) {
 // still be busy with earlier drawing (a clear of the page below, say); the
 // program then waits for the server to finish it and copies them in.
 bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t (&pixels)[256],
-                  const std::function<void(int, uint8_t*)>& row_indices) {
+                  const std::function<void(int, uint8_t*)>& row_indices, const X11PixelRows& row_pixels) {
   const SharedPixels* surface = x11_shared_pixels(s.pixmap);
   if (!surface || left < 0 || top < 0 || left + w > surface->width || top + h > surface->height) return false;
   if (s.clip_on && (left < s.clip_x || top < s.clip_y || left + w > s.clip_x + s.clip_w ||
@@ -666,7 +643,7 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   };
   // When the server is idle the pixels go straight into place.
   if (server_idle(s)) {
-    for_row_blocks(h, w, [&](int first, int end) { indices_to_pixels(first, end, w, pixels, row_indices, surface_row); });
+    for_row_blocks(h, w, [&](int first, int end) { indices_to_pixels(first, end, w, pixels, row_indices, row_pixels, surface_row); });
     return true;
   }
   uint32_t* staged = nullptr;
@@ -677,7 +654,7 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   }
   XFlush(s.display);
   for_row_blocks(h, w, [&](int first, int end) {
-    indices_to_pixels(first, end, w, pixels, row_indices,
+    indices_to_pixels(first, end, w, pixels, row_indices, row_pixels,
                       [&](int row) { return staged + static_cast<std::size_t>(row) * row_length; });
   });
   XSync(s.display, False);
@@ -691,7 +668,7 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
 }  // namespace
 
 bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
-                     const std::function<void(int, uint8_t*)>& row_indices) {
+                     const std::function<void(int, uint8_t*)>& row_indices, const X11PixelRows& row_pixels) {
   X11Surface& s = x11_surface();
   if (!s.pixmap) return true;
   if (w < 1 || h < 1) return false;
@@ -703,7 +680,7 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
     pixels[i] = static_cast<uint32_t>(wide_pixels[i]);
   }
   const bool large = static_cast<int64_t>(w) * h >= kSharedImagePixels;
-  if (large && put_in_place(s, left, top, w, h, pixels, row_indices)) {
+  if (large && put_in_place(s, left, top, w, h, pixels, row_indices, row_pixels)) {
     x11_present(left, top, w, h);
     return true;
   }
@@ -732,7 +709,7 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
                       image->bytes_per_line >= 4 * w;
   if (direct) {
     for_row_blocks(h, w, [&](int first, int end) {
-      indices_to_pixels(first, end, w, pixels, row_indices, [&](int row) {
+      indices_to_pixels(first, end, w, pixels, row_indices, row_pixels, [&](int row) {
         return reinterpret_cast<uint32_t*>(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line);
       });
     });

@@ -137,8 +137,16 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit = nullpt
 // one row (rows from the top). The indices become pixels in the same pass
 // that fills the image. False when the image could not be made (nothing is
 // drawn then).
+//
+// Where the image takes the server's own 32-bit pixels (nearly always),
+// row_pixels, when given, is called instead of row_indices:
+// row_pixels(row, pixels, out) writes the w pixels of the row at out
+// straight away, pixels[index] being the pixel of each index, with the
+// stores of pixel_stores.h (it need not finish them). It must give the
+// pixels that row_indices' indices give.
+using X11PixelRows = std::function<void(int, const uint32_t*, uint32_t*)>;
 bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
-                     const std::function<void(int, uint8_t*)>& row_indices);
+                     const std::function<void(int, uint8_t*)>& row_indices, const X11PixelRows& row_pixels = {});
 
 // Fonts (x11_fonts.cpp). Creation writes a warning for every font that
 // cannot be made.

@@ -73,6 +73,9 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
     bool log;
     float minimum, maximum;
   };
+  // A pixel for every index, each its own.
+  uint32_t table[256];
+  for (uint32_t i = 0; i < 256; ++i) table[i] = 0x010000u * i + 7u;
   for (const Case c : {Case{false, 0, 100}, Case{false, 5, 5}, Case{true, 1, 1000}, Case{true, 0.5f, 40}}) {
     IndexScaling s;
     ASSERT_TRUE(s.set(c.log, c.minimum, c.maximum, 9, 250));
@@ -87,6 +90,22 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
           const auto k = static_cast<std::size_t>((*columns)[i]);
           const int32_t want = masked && mask[k] != 0 ? 3 : s.index(row[k]);
           EXPECT_EQ(out[i], want) << c.log << " " << c.minimum << " column " << k;
+        }
+        // The same as pixels in one pass, wherever the row starts against
+        // the 16-byte groups its middle is stored in.
+        for (std::size_t offset = 0; offset < 4; ++offset) {
+          std::vector<uint32_t> pixels(columns->size() + 8, 0xDEADBEEFu);
+          s.pixels(row.data(), masked ? mask.data() : nullptr, columns->data(), static_cast<int32_t>(columns->size()),
+                   columns == &straight, table, 0xABCDEFu, pixels.data() + offset);
+          for (std::size_t i = 0; i < columns->size(); ++i) {
+            const uint32_t want =
+                masked && mask[static_cast<std::size_t>((*columns)[i])] != 0 ? 0xABCDEFu : table[out[i]];
+            EXPECT_EQ(pixels[offset + i], want) << c.log << " offset " << offset << " pixel " << i;
+          }
+          EXPECT_EQ(pixels[offset + columns->size()], 0xDEADBEEFu);
+          if (offset > 0) {
+            EXPECT_EQ(pixels[offset - 1], 0xDEADBEEFu);
+          }
         }
       }
     }
