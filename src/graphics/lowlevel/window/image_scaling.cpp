@@ -77,27 +77,41 @@ int32_t IndexScaling::index(float value) const {
   return first_ + lo;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The linear indices of four values at once, in the same steps as
+// IndexScaling::linear_index: max and min take a NaN step to the first index
+// as it does; each index's low byte is kept, as the cast to a byte keeps it.
+class FourIndices {
+ public:
+  FourIndices(float minimum, float factor, int32_t first, int32_t last)
+      : minimum_(_mm_set1_ps(minimum)),
+        factor_(_mm_set1_ps(factor)),
+        top_(_mm_set1_ps(static_cast<float>(last - first))),
+        first_(_mm_set1_epi32(first)) {}
+  __m128i operator()(__m128 values) const {
+    __m128 steps = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(values, minimum_), factor_), _mm_set1_ps(0.5f));
+    steps = _mm_min_ps(_mm_max_ps(steps, _mm_setzero_ps()), top_);
+    return _mm_and_si128(_mm_add_epi32(_mm_cvttps_epi32(steps), first_), _mm_set1_epi32(0xFF));
+  }
+
+ private:
+  __m128 minimum_, factor_, top_;
+  __m128i first_;
+};
+#endif
+
+}  // namespace
+
 void IndexScaling::linear_run(const float* run, int64_t n, uint8_t* out) const {
   int64_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen values at a time, in the same steps as linear_index: max and min
-  // take a NaN step to the first index as it does; the index's low byte is
-  // kept as the cast to a byte keeps it.
-  const __m128 minimum = _mm_set1_ps(minimum_);
-  const __m128 factor = _mm_set1_ps(factor_);
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 top = _mm_set1_ps(static_cast<float>(last_ - first_));
-  const __m128i first = _mm_set1_epi32(first_);
-  const __m128i low_byte = _mm_set1_epi32(0xFF);
-  const auto four = [&](const float* v) {
-    __m128 steps = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(v), minimum), factor), half);
-    steps = _mm_min_ps(_mm_max_ps(steps, zero), top);
-    return _mm_and_si128(_mm_add_epi32(_mm_cvttps_epi32(steps), first), low_byte);
-  };
+  // Sixteen values at a time.
+  const FourIndices four(minimum_, factor_, first_, last_);
   for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_packs_epi32(four(run + i), four(run + i + 4));
-    const __m128i b = _mm_packs_epi32(four(run + i + 8), four(run + i + 12));
+    const __m128i a = _mm_packs_epi32(four(_mm_loadu_ps(run + i)), four(_mm_loadu_ps(run + i + 4)));
+    const __m128i b = _mm_packs_epi32(four(_mm_loadu_ps(run + i + 8)), four(_mm_loadu_ps(run + i + 12)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
   }
 #endif
@@ -178,24 +192,15 @@ void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32
   if (log_) return store_pixel_row(out, count, pixel_of);
   int32_t i = 0;
 #if defined(__SSE2__)
-  // Four elements at a time, in the same steps as linear_index (see
-  // linear_run), their indices looked up in the pixel table.
-  const __m128 minimum = _mm_set1_ps(minimum_);
-  const __m128 factor = _mm_set1_ps(factor_);
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 top = _mm_set1_ps(static_cast<float>(last_ - first_));
-  const __m128i first = _mm_set1_epi32(first_);
-  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  // Four elements at a time, their indices looked up in the pixel table.
+  const FourIndices four(minimum_, factor_, first_, last_);
   for (const int32_t lead = pixels_to_boundary(out, count); i < lead; ++i) out[i] = pixel_of(i);
   for (; i + 4 <= count; i += 4) {
     const int32_t* c = columns + i;
     const __m128 values =
         contiguous ? _mm_loadu_ps(row + c[0]) : _mm_setr_ps(row[c[0]], row[c[1]], row[c[2]], row[c[3]]);
-    __m128 steps = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(values, minimum), factor), half);
-    steps = _mm_min_ps(_mm_max_ps(steps, zero), top);
     alignas(16) int32_t k[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_and_si128(_mm_add_epi32(_mm_cvttps_epi32(steps), first), low_byte));
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), four(values));
     uint32_t p[4] = {pixels[k[0]], pixels[k[1]], pixels[k[2]], pixels[k[3]]};
     if (mask_row)
       for (int j = 0; j < 4; ++j)
