@@ -24,6 +24,7 @@ namespace {
 // blocks costs some microseconds a thread.
 constexpr int64_t kPixelsPerThread = 1 << 18;
 constexpr unsigned kMostThreads = 8;
+constexpr unsigned kPartsPerThread = 4;
 
 // How long a worker looks for a next job before it sleeps.
 constexpr std::chrono::microseconds kSpin{500};
@@ -86,45 +87,65 @@ class RowPool {
     threads_.clear();
   }
 
-  // Runs block(0) here and block(1..blocks - 1) on the workers; returns when
-  // all are done. The caller holds busy() and has started the workers.
-  void run(unsigned blocks, const std::function<void(unsigned)>& block) {
+  // Runs part(0) .. part(parts - 1), each once, here and on the first
+  // helpers - 1 workers; returns when all are done. The parts are taken in
+  // turn by whoever is free, so a worker that starts late (woken after the
+  // others, or its core taken for a while) takes fewer of them rather than
+  // holding up the job. The caller holds busy() and has started the
+  // workers.
+  void run(unsigned helpers, unsigned parts, const std::function<void(unsigned)>& part) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      job_ = &block;
-      blocks_ = blocks;
-      pending_ = blocks - 1;
+      job_ = &part;
+      helpers_ = helpers;
+      parts_ = parts;
+      next_ = 0;
+      finished_ = 0;
       generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
-    run_block(block, 0);
+    take_parts(generation_.load(std::memory_order_relaxed));
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+    done_.wait(lock, [this] { return finished_ == parts_; });
     job_ = nullptr;
   }
 
  private:
+  // Does parts of job `generation` until none is left to take.
+  void take_parts(uint64_t generation) {
+    for (;;) {
+      const std::function<void(unsigned)>* job = nullptr;
+      unsigned taken = 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation_.load(std::memory_order_relaxed) != generation || next_ >= parts_) return;
+        taken = next_++;
+        job = job_;
+      }
+      run_block(*job, taken);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (++finished_ == parts_) done_.notify_one();
+    }
+  }
+
   void serve(unsigned index, uint64_t seen) {
     for (;;) {
       // A worker that has just finished keeps its core for a moment, looking
       // for the next job: an image is shown in a few steps in quick
       // succession (its range, the page, its pixels), and a worker woken
-      // from sleep may be put behind a busy one and start a block late.
+      // from sleep may start late.
       const auto until = std::chrono::steady_clock::now() + kSpin;
       while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
         pause();
-      const std::function<void(unsigned)>* job = nullptr;
+      bool helps = false;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         start_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
         if (stopping_) return;
         seen = generation_.load(std::memory_order_relaxed);
-        if (index >= blocks_) continue;
-        job = job_;
+        helps = index < helpers_;
       }
-      run_block(*job, index);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+      if (helps) take_parts(seen);
     }
   }
 
@@ -135,7 +156,7 @@ class RowPool {
   std::condition_variable start_, done_;
   bool stopping_ = false;
   const std::function<void(unsigned)>* job_ = nullptr;
-  unsigned blocks_ = 0, pending_ = 0;
+  unsigned helpers_ = 0, parts_ = 0, next_ = 0, finished_ = 0;
   std::atomic<uint64_t> generation_{0};
 };
 
@@ -209,10 +230,13 @@ void for_row_blocks(int rows, int row_length, const std::function<void(int, int)
     fill(0, rows);
     return;
   }
-  const int block = (rows + static_cast<int>(threads) - 1) / static_cast<int>(threads);
-  workers.run(threads, [&](unsigned t) {
-    const int first = static_cast<int>(t) * block;
-    const int end = std::min(rows, first + block);
+  // A few parts a thread, so that the parts even out between threads that
+  // start at different times.
+  const unsigned parts = std::min<unsigned>(threads * kPartsPerThread, static_cast<unsigned>(rows));
+  const int part_rows = (rows + static_cast<int>(parts) - 1) / static_cast<int>(parts);
+  workers.run(threads, parts, [&](unsigned t) {
+    const int first = static_cast<int>(t) * part_rows;
+    const int end = std::min(rows, first + part_rows);
     if (first < end) fill(first, end);
   });
 }

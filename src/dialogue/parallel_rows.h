@@ -1,9 +1,10 @@
 // Works on the rows of a large image on several processor cores at once
 // (turning them into window pixels, reading them from a file). Each row is
 // independent of the others, so the rows are dealt out in contiguous blocks,
-// one block a thread; small images stay on the calling thread, where
-// handing out blocks would cost more than it saves. The threads are started
-// at the first large job and wait for the next one between jobs.
+// a few a thread, taken by whichever thread is free; small images stay on
+// the calling thread, where handing out blocks would cost more than it
+// saves. The threads are started at the first large job and wait for the
+// next one between jobs.
 #pragma once
 
 #include <functional>
