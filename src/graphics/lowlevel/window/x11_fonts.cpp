@@ -124,6 +124,7 @@ void x11_text_extent(std::string_view text, int& width, int& height) {
 }
 
 void x11_draw_text(int x, int y, std::string_view text, bool opaque) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   const X11Font& f = selected();
   if (!s.pixmap || !f.draw || text.empty()) return;

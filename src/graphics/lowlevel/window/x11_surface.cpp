@@ -245,6 +245,7 @@ bool x11_create_window(int x, int y, int w, int h) {
 }
 
 void x11_destroy_window() {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.display) return;
   x11_release_shared_image();
@@ -264,6 +265,7 @@ void x11_destroy_window() {
 }
 
 void x11_resize_surface(int w, int h) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || (w == s.width && h == s.height) || w < 1 || h < 1) return;
   XftDrawDestroy(s.xft);
@@ -367,6 +369,7 @@ void x11_present_all() {
 }
 
 void x11_present_marked() {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.marked) return;
   s.marked = false;
@@ -386,6 +389,9 @@ void x11_flush() {
 }
 
 void x11_select_pen(const X11Pen& pen) {
+  const X11Pen& was = x11_state().selected_pen;
+  if (pen.style != was.style || pen.width != was.width || pen.colour != was.colour || pen.null != was.null)
+    x11_draw_held_lines();
   x11_state().selected_pen = pen;
   X11Surface& s = x11_surface();
   if (!s.pen_gc) return;
@@ -411,6 +417,7 @@ void x11_select_brush(uint32_t colour) {
 }
 
 void x11_set_clip(bool on, int left, int top, int right, int bottom) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   s.clip_on = on;
   s.clip_x = left;
@@ -496,15 +503,33 @@ std::vector<XPoint> to_xpoints(const X11Point* points, int n) {
 
 }  // namespace
 
+void x11_draw_held_lines() {
+  X11Surface& s = x11_surface();
+  if (s.held_lines.empty()) return;
+  if (s.pixmap)
+    XDrawSegments(s.display, s.pixmap, s.pen_gc, s.held_lines.data(), static_cast<int>(s.held_lines.size()));
+  s.held_lines.clear();
+}
+
 void x11_polyline(const X11Point* points, int n) {
   X11Surface& s = x11_surface();
   if (!s.pixmap || n < 1 || x11_state().selected_pen.null) return;
+  // A line of two points in a solid pen joins the lines held (their dashes
+  // would start afresh with each one, so dashed lines go at once); the
+  // server draws the lines of one request as it draws them one by one.
+  if (n == 2 && x11_state().selected_pen.style == PEN_SOLID) {
+    s.held_lines.push_back(XSegment{points[0].x, points[0].y, points[1].x, points[1].y});
+    present_points(points, n, pen_margin());
+    return;
+  }
+  x11_draw_held_lines();
   std::vector<XPoint> p = to_xpoints(points, n);
   XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n, CoordModeOrigin);
   present_points(points, n, pen_margin());
 }
 
 void x11_polygon(const X11Point* points, int n) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || n < 1) return;
   std::vector<XPoint> p = to_xpoints(points, n);
@@ -529,6 +554,7 @@ void x11_polygon(const X11Point* points, int n) {
 }
 
 void x11_rectangle(int left, int top, int right, int bottom) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || right <= left || bottom <= top) return;
   unsigned w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
@@ -547,6 +573,7 @@ void x11_line(int x1, int y1, int x2, int y2) {
 }
 
 void x11_arc(int left, int top, int size) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || size < 0 || x11_state().selected_pen.null) return;
   XDrawArc(s.display, s.pixmap, s.pen_gc, left, top, static_cast<unsigned>(size),
@@ -556,6 +583,7 @@ void x11_arc(int left, int top, int size) {
 }
 
 void x11_set_pixel(int x, int y, uint32_t colour) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap) return;
   XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
@@ -565,6 +593,7 @@ void x11_set_pixel(int x, int y, uint32_t colour) {
 }
 
 void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || n < 3) return;
   std::vector<XPoint> p = to_xpoints(points, n);
@@ -669,6 +698,7 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
 
 bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],
                      const std::function<void(int, uint8_t*)>& row_indices, const X11PixelRows& row_pixels) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap) return true;
   if (w < 1 || h < 1) return false;
@@ -755,6 +785,7 @@ void x11_end_program(std::string_view message, int exit_code) {
 }
 
 bool x11_read_colours(bool from_window, std::vector<uint32_t>& colours, int& w, int& h) {
+  x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap) return false;
   if (from_window) x11_present_marked();

@@ -66,6 +66,10 @@ struct X11Surface {
   // The block of the pixmap still to be copied to the window, when marked.
   bool marked = false;
   int marked_x1 = 0, marked_y1 = 0, marked_x2 = 0, marked_y2 = 0;
+
+  // Lines of two points in the selected solid pen not yet sent to the
+  // server (see x11_draw_held_lines).
+  std::vector<XSegment> held_lines;
 };
 
 X11Surface& x11_surface();
@@ -111,6 +115,14 @@ void x11_present_all();
 void x11_present_marked();
 // Copies the marked blocks and sends the connection's buffer to the server.
 void x11_flush();
+
+// Lines of two points drawn with a solid pen (the ticks of an axis, a grid)
+// are held and sent as one request when something else is to be drawn,
+// the pen or the clipping changes, or the surface is read or shown: the
+// server takes far longer over hundreds of one-line requests than over one
+// of hundreds of lines. Everything that draws into the surface, reads it or
+// changes the pen's context calls this first.
+void x11_draw_held_lines();
 
 // Selection of pen and brush into the surface.
 void x11_select_pen(const X11Pen& pen);

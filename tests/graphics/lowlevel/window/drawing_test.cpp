@@ -127,6 +127,47 @@ TEST_F(Drawing, LineStyles) {
   EXPECT_EQ(gaps(0, 120), 0);
 }
 
+// Lines of two points are sent to the server together; the picture is the
+// one drawn line by line: later lines over earlier ones, a fill over the
+// lines before it and under those after it, each line in the pen and
+// clipping it was drawn with, dashed lines among solid ones.
+TEST_F(Drawing, LinesInTheOrderAndPensTheyWereDrawnWith) {
+  PG_X11_LINECOLOUR(3, code);
+  line(10, 50, 390, 50);
+  PG_X11_LINECOLOUR(20, code);
+  line(200, 10, 200, 100);
+  float x[4] = {300, 350, 350, 300}, y[4] = {40, 40, 60, 60};
+  PG_X11_FILLCOLOUR(4, code);
+  PG_X11_FA(4, x, y, code);
+  line(330, 50, 340, 50);
+  PG_X11_CLIP(true, 0, 0, 100, 300, code);
+  line(0, 150, 399, 150);
+  PG_X11_CLIP(false, 0, 0, 0, 0, code);
+  line(0, 160, 399, 160);
+  PG_X11_LINESTYLE(2, code);
+  line(10, 200, 390, 200);
+  PG_X11_LINESTYLE(1, code);
+  line(10, 210, 390, 210);
+
+  const Picture p = read_picture();
+  EXPECT_EQ(p.at(100, H - 50), distinct_colour(3));
+  EXPECT_EQ(p.at(200, H - 50), distinct_colour(20));   // the later line on top
+  EXPECT_EQ(p.at(320, H - 50), rgb(0, 255, 0));        // the fill over the line
+  EXPECT_EQ(p.at(335, H - 50), distinct_colour(20));   // the line over the fill
+  EXPECT_EQ(p.at(50, H - 150), distinct_colour(20));
+  EXPECT_EQ(p.at(150, H - 150), WHITE);                // clipped as it was drawn
+  EXPECT_EQ(p.at(300, H - 160), distinct_colour(20));
+  int dash_gaps = 0, solid_gaps = 0;
+  for (int i = 10; i <= 390; ++i) {
+    dash_gaps += p.at(i, H - 200) == WHITE;
+    solid_gaps += p.at(i, H - 210) == WHITE;
+  }
+  EXPECT_GT(dash_gaps, 50);
+  EXPECT_EQ(solid_gaps, 0);
+  // The window shows the same picture once it is brought up to date.
+  EXPECT_EQ(read_picture(true), p);
+}
+
 TEST_F(Drawing, Markers) {
   // Page scale 400, marker scale 1: s = trunc(400 / 150) = 2, d = 1.414.
   float x[1] = {100}, y[1] = {100};
