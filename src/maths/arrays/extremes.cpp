@@ -64,32 +64,39 @@ void run_extremes(const float* row, const uint8_t* m, int64_t n, float& lo, floa
   }
 }
 
+void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, const uint8_t* mask, float& lo,
+                     float& hi) {
+  const int64_t n = static_cast<int64_t>(r.x_end) - r.x_start + 1;
+  const int rows = static_cast<int>(r.y_end - r.y_start + 1);
+  if (n < 1 || rows < 1) return;
+  // Each part starts from the values given and is joined at its end (the
+  // extremes do not depend on the order they are taken in).
+  const float start_lo = lo, start_hi = hi;
+  std::mutex joining;
+  for_row_blocks(rows, static_cast<int>(n), [&](int first, int end) {
+    float part_lo = start_lo, part_hi = start_hi;
+    for (int64_t y = r.y_start + first; y < r.y_start + end; ++y) {
+      const float* row = a + element(dim, r.x_start, y);
+      const uint8_t* m = mask ? mask + element(dim, r.x_start, y) : nullptr;
+      run_extremes(row, m, n, part_lo, part_hi);
+    }
+    const std::lock_guard<std::mutex> hold(joining);
+    if (part_lo < lo) lo = part_lo;
+    if (part_hi > hi) hi = part_hi;
+  });
+}
+
 }  // namespace talvo
 
 namespace {
 
-// Running extremes over the unmasked elements of the region, its rows
-// shared out between threads when it is large; a NaN never replaces a
-// running value.
+// Extremes over the unmasked elements of the region from the start values
+// MA_HUGE and -MA_HUGE.
 void extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, const uint8_t* mask, float& lo,
               float& hi) {
   lo = MA_HUGE;
   hi = -MA_HUGE;
-  const int64_t n = r.x_end - r.x_start + 1;
-  const int rows = static_cast<int>(r.y_end - r.y_start + 1);
-  if (n < 1 || rows < 1) return;
-  std::mutex combining;
-  for_row_blocks(rows, static_cast<int>(n), [&](int first, int end) {
-    float block_lo = MA_HUGE, block_hi = -MA_HUGE;
-    for (int64_t y = r.y_start + first; y < r.y_start + end; ++y) {
-      const float* row = a + element(dim, r.x_start, y);
-      const uint8_t* m = mask ? mask + element(dim, r.x_start, y) : nullptr;
-      run_extremes(row, m, n, block_lo, block_hi);
-    }
-    const std::lock_guard<std::mutex> hold(combining);
-    if (block_lo < lo) lo = block_lo;
-    if (block_hi > hi) hi = block_hi;
-  });
+  region_extremes(dim, r, a, mask, lo, hi);
 }
 
 }  // namespace

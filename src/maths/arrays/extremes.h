@@ -15,6 +15,12 @@ namespace talvo {
 // with SSE2.
 void run_extremes(const float* v, const uint8_t* mask, int64_t n, float& lo, float& hi);
 
+// Folds the values of the region (rows of the array of dimensions dim) into
+// the running extremes lo and hi in the same way, the rows shared out
+// between threads when the region is large.
+void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, const uint8_t* mask,
+                     float& lo, float& hi);
+
 }  // namespace talvo
 
 // A region without counted elements leaves the start values 1.7e38 (minimum)

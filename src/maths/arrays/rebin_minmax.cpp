@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 #include <vector>
 
-#include "dialogue/parallel_rows.h"
 #include "dialogue/status.h"
 #include "maths/arrays/extremes.h"
 #include "maths/arrays/region_frame.h"
@@ -49,22 +47,8 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   // took part.
   float lowest_sum = std::numeric_limits<float>::infinity();
   float highest_sum = -std::numeric_limits<float>::infinity();
-  if (x_bin == 1 && y_bin == 1) {
-    // Blocks of one element are the elements themselves; the rows are
-    // shared out between threads, each part's extremes joined at its end
-    // (the extremes do not depend on the order they are taken in).
-    std::mutex joining;
-    for_row_blocks(static_cast<int>(ny), static_cast<int>(nx), [&](int first, int end) {
-      float part_lowest = std::numeric_limits<float>::infinity();
-      float part_highest = -std::numeric_limits<float>::infinity();
-      for (int64_t q = first; q < end; ++q)
-        run_extremes(array + element(dim, region.x_start, region.y_start + q), nullptr, blocks, part_lowest,
-                     part_highest);
-      const std::lock_guard<std::mutex> hold(joining);
-      lowest_sum = part_lowest < lowest_sum ? part_lowest : lowest_sum;
-      highest_sum = part_highest > highest_sum ? part_highest : highest_sum;
-    });
-  }
+  // Blocks of one element are the elements themselves.
+  if (x_bin == 1 && y_bin == 1) region_extremes(dim, region, array, nullptr, lowest_sum, highest_sum);
   for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
     std::fill(sums.begin(), sums.end(), 0.0f);
     for (int64_t r = 0; r < y_bin; ++r) {
