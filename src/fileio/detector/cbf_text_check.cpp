@@ -99,17 +99,16 @@ bool cbf_text_acceptable(std::FILE* stream) {
   struct stat info {};
   const int64_t size = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   std::size_t held = 0;
-  std::vector<uint8_t>* read = nullptr;
+  std::vector<uint8_t>* buffer = nullptr;
   try {
-    std::vector<uint8_t>& buffer = file_read_block(static_cast<std::size_t>(std::max<int64_t>(size, 0)) + 1);
+    buffer = &file_read_block(static_cast<std::size_t>(std::max<int64_t>(size, 0)) + 1);
     std::rewind(stream);
     for (;;) {
-      if (held == buffer.size()) buffer.resize(2 * buffer.size());
-      const std::size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, stream);
+      if (held == buffer->size()) buffer->resize(2 * buffer->size());
+      const std::size_t got = std::fread(buffer->data() + held, 1, buffer->size() - held, stream);
       if (got == 0) break;
       held += got;
     }
-    read = &buffer;
   } catch (const std::bad_alloc&) {
     // A file larger than the memory to check it is not given to the
     // library either.
@@ -117,8 +116,7 @@ bool cbf_text_acceptable(std::FILE* stream) {
     return false;
   }
   std::rewind(stream);
-  const std::vector<uint8_t>& buffer = *read;
-  return cbf_text_acceptable(std::string_view(reinterpret_cast<const char*>(buffer.data()), held));
+  return cbf_text_acceptable(std::string_view(reinterpret_cast<const char*>(buffer->data()), held));
 }
 
 }  // namespace talvo
