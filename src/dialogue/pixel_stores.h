@@ -1,10 +1,9 @@
-// Writing rows of 32-bit pixels into an image far larger than the caches
-// (the window's drawing surface, an image on its way to the server): on
-// processors with SSE2 the aligned middle of a row goes four pixels at a
-// time with stores that bypass the caches, since a store that first reads
-// its line back would add half again to the memory traffic. Whoever writes
-// rows so calls finish_pixel_stores on the same thread once they are
-// written, before anyone else reads them.
+// Writing images far larger than the caches (reals read from a file, the
+// window's drawing surface, an image on its way to the server) with stores
+// that bypass the caches, since a store that first reads its line back
+// would add half again to the memory traffic. Whoever writes so calls
+// finish_pixel_stores on the same thread once the rows are written, before
+// anyone else reads them.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +22,8 @@ inline int pixels_to_boundary(const uint32_t* out, int n) {
   return lead < n ? lead : n;
 }
 
-// Writes pixel_of(col) for col 0..n - 1 at out.
+// Writes pixel_of(col) for col 0..n - 1 at out, on processors with SSE2
+// the aligned middle of the row four pixels at a time.
 template <typename PixelOf>
 void store_pixel_row(uint32_t* out, int n, PixelOf pixel_of) {
   int col = 0;
@@ -37,11 +37,20 @@ void store_pixel_row(uint32_t* out, int n, PixelOf pixel_of) {
   for (; col < n; ++col) out[col] = pixel_of(col);
 }
 
-// Completes this thread's stores that bypass the caches.
+// Completes this thread's stores that bypass the caches: orders them before
+// any later store of the program.
 inline void finish_pixel_stores() {
 #if defined(__SSE2__)
   _mm_sfence();
 #endif
 }
+
+// Calls finish_pixel_stores when the scope ends, however it is left.
+struct pixel_store_fence {
+  pixel_store_fence() = default;
+  pixel_store_fence(const pixel_store_fence&) = delete;
+  pixel_store_fence& operator=(const pixel_store_fence&) = delete;
+  ~pixel_store_fence() { finish_pixel_stores(); }
+};
 
 }  // namespace talvo

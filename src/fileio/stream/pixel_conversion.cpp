@@ -133,12 +133,6 @@ void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t 
   }
 }
 
-void finish_pixel_stores() {
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
-}
-
 std::vector<uint8_t>& file_read_block(std::size_t bytes) {
   std::vector<uint8_t>& block = fileio_state().read_block;
   if (block.size() < bytes) block.resize(bytes);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogue/pixel_stores.h"
+
 namespace talvo {
 
 enum class pixel_type { u8, s8, u16, s16, u32, s32, f32 };
@@ -18,21 +20,10 @@ std::size_t pixel_bytes(pixel_type type);
 
 // Converts count pixels of the type from src (the file's bytes, reversed in
 // each pixel when swap) into dst. src and dst must not overlap. The stores
-// are ordered with the program's others only by finish_pixel_stores.
+// are ordered with the program's others only by finish_pixel_stores
+// (dialogue/pixel_stores.h), called once an image has been converted,
+// before it is handed on.
 void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t count, float* dst);
-
-// Orders the conversions' stores before any later store of the program (a
-// fence for stores that bypass the caches): called once when an image has
-// been converted, before it is handed on.
-void finish_pixel_stores();
-
-// Calls finish_pixel_stores when the scope ends, however it is left.
-struct pixel_store_fence {
-  pixel_store_fence() = default;
-  pixel_store_fence(const pixel_store_fence&) = delete;
-  pixel_store_fence& operator=(const pixel_store_fence&) = delete;
-  ~pixel_store_fence() { finish_pixel_stores(); }
-};
 
 // A work buffer for the bytes of a file, kept for the run so that its pages
 // are not faulted in again at every read; at least bytes long.

@@ -9,7 +9,7 @@
 
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
-#include "graphics/lowlevel/window/pixel_stores.h"
+#include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
 namespace talvo {
@@ -140,7 +140,7 @@ void mask_run(const uint8_t* mask, int32_t n, uint8_t mask_index, uint8_t* out) 
 }  // namespace
 
 void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
-                           int32_t low, int32_t high, int32_t mask_colour, uint8_t* out) const {
+                           int32_t low, int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const {
   const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
   if (log_) {
     for (int32_t i = 0; i < count; ++i) {
@@ -153,9 +153,7 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
   const int64_t span = static_cast<int64_t>(high) - low + 1;
   // Columns that are the run low..high in order (an image shown at its own
   // size) take the run's indices as they are.
-  if (span == count && columns[0] == low && columns[count - 1] == high &&
-      std::adjacent_find(columns, columns + count, [](int32_t a, int32_t b) { return b != a + 1; }) ==
-          columns + count) {
+  if (contiguous) {
     linear_run(row + low, span, out);
     if (mask_row) mask_run(mask_row + low, count, mask_index, out);
     return;

@@ -32,13 +32,14 @@ class IndexScaling {
   // The indices of count elements of one row of the array: element
   // columns[i] of row (and of mask_row, when given) becomes out[i]; a
   // non-zero mask byte gives the mask colour. low and high are the smallest
-  // and the largest of the columns, the same for every row of an image.
+  // and the largest of the columns, and contiguous says that the columns run
+  // on by one from columns[0]; all three are the same for every row of an
+  // image.
   void indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, int32_t low,
-               int32_t high, int32_t mask_colour, uint8_t* out) const;
+               int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const;
   // The same elements as window pixels in one pass: out[i] is the pixel
   // pixels[index] of element columns[i]'s index, or mask_pixel where its
-  // mask byte is not zero, written with the stores of pixel_stores.h.
-  // contiguous says that the columns run on by one from columns[0].
+  // mask byte is not zero, written with the stores of dialogue/pixel_stores.h.
   void pixels(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, bool contiguous,
               const uint32_t* pixels, uint32_t mask_pixel, uint32_t* out) const;
 

@@ -79,6 +79,13 @@ std::vector<int32_t> element_columns(const Visible& v, const PixelRect& rect, in
   return columns;
 }
 
+// The offset (from 0) of the array row that window row y of the rectangle
+// shows: ny rows from row y_start spread over the rectangle's height, the
+// first at its bottom.
+int64_t element_row(const PixelRect& rect, int32_t y, int32_t y_start, int32_t ny) {
+  return y_start - 1 + x11_sample_offset(rect.top + rect.height - 1 - y, ny, rect.height);
+}
+
 // Puts the visible part of a bitmap into the window, its rows filled by
 // fill_row(y, out) for window row y, out[0] standing for column v.x1.
 // When given, fill_pixels(y, pixels, out) writes the row's pixels straight
@@ -127,15 +134,14 @@ bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, 
                                              [](int32_t a, int32_t b) { return b != a + 1; }) == columns.end();
   // The start of the array row that window row y shows.
   const auto row_start = [&](int32_t y) {
-    const int64_t r = rect.top + rect.height - 1 - y;
-    return static_cast<std::size_t>(y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<std::size_t>(x_dim);
+    return static_cast<std::size_t>(element_row(rect, y, y_start, ny)) * static_cast<std::size_t>(x_dim);
   };
   const bool ok = put_rows(
       v,
       [&](int32_t y, uint8_t* out) {
         const std::size_t start = row_start(y);
-        scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), count, low, high, mask_colour,
-                        out);
+        scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), count, low, high, contiguous,
+                        mask_colour, out);
       },
       [&](int32_t y, const uint32_t* pixels, uint32_t* out) {
         const std::size_t start = row_start(y);
@@ -164,8 +170,7 @@ void PG_X11_CA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_
   if (v.empty()) return;
   const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
   bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
-    const int64_t r = rect.top + rect.height - 1 - y;
-    const int32_t* row = array + (y_start - 1 + x11_sample_offset(r, ny, rect.height)) * static_cast<int64_t>(x_dim);
+    const int32_t* row = array + element_row(rect, y, y_start, ny) * static_cast<int64_t>(x_dim);
     for (std::size_t k = 0; k < columns.size(); ++k) out[k] = static_cast<uint8_t>(row[columns[k]] & 0xFF);
   });
   if (!ok) {

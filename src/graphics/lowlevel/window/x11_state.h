@@ -28,6 +28,7 @@ struct X11Pen {
   int32_t width = 1;
   uint32_t colour = 0;  // red in the low byte, green next, blue third
   bool null = false;
+  bool operator==(const X11Pen&) const = default;
 };
 
 // The stock pens and brushes.

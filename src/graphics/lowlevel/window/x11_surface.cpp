@@ -18,7 +18,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/parallel_rows.h"
-#include "graphics/lowlevel/window/pixel_stores.h"
+#include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {
@@ -389,9 +389,8 @@ void x11_flush() {
 }
 
 void x11_select_pen(const X11Pen& pen) {
-  const X11Pen& was = x11_state().selected_pen;
-  if (pen.style != was.style || pen.width != was.width || pen.colour != was.colour || pen.null != was.null)
-    x11_draw_held_lines();
+  // The lines held were drawn with the pen selected until now.
+  if (pen != x11_state().selected_pen) x11_draw_held_lines();
   x11_state().selected_pen = pen;
   X11Surface& s = x11_surface();
   if (!s.pen_gc) return;

@@ -154,7 +154,7 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit = nullpt
 // row_pixels, when given, is called instead of row_indices:
 // row_pixels(row, pixels, out) writes the w pixels of the row at out
 // straight away, pixels[index] being the pixel of each index, with the
-// stores of pixel_stores.h (it need not finish them). It must give the
+// stores of dialogue/pixel_stores.h (it need not finish them). It must give the
 // pixels that row_indices' indices give.
 using X11PixelRows = std::function<void(int, const uint32_t*, uint32_t*)>;
 bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[256],

@@ -85,7 +85,7 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
         std::vector<uint8_t> out(columns->size(), 0);
         const auto [low, high] = std::minmax_element(columns->begin(), columns->end());
         s.indices(row.data(), masked ? mask.data() : nullptr, columns->data(), static_cast<int32_t>(columns->size()),
-                  *low, *high, 3, out.data());
+                  *low, *high, columns == &straight, 3, out.data());
         for (std::size_t i = 0; i < columns->size(); ++i) {
           const auto k = static_cast<std::size_t>((*columns)[i]);
           const int32_t want = masked && mask[k] != 0 ? 3 : s.index(row[k]);
