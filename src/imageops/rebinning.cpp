@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/messages.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "graphics/system/warning_boxes.h"
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"
@@ -120,14 +122,26 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
                  memory.dim, v_out, memory.variances.data(), status);
     }
   } else {
+    // The output starts at the memory's first pixel: an image that would
+    // begin below it cannot be held whole, and is not cut.
+    const float x_scale = 1.0f / x_factor;
+    const float y_scale = 1.0f / y_factor;
+    if (scaled_position(roi.x_start - 1, saved.rebin_x_reference, x_scale) < -0.0001 ||
+        scaled_position(roi.y_start - 1, saved.rebin_y_reference, y_scale) < -0.0001) {
+      const char* text = "The scaled image would start before the first pixel: nothing stored";
+      if (gui)
+        GS_FWARNING(1, 1, {text}, status);
+      else
+        IO_WRITE(std::string("WARNING: ") + text, status);
+      return;
+    }
     out = REGION_RECORD{1, 1, memory.dim.x, memory.dim.y};
-    MA_RSCALE(current.dim, roi, current.data.data(), 1.0f / x_factor, 1.0f / y_factor, saved.rebin_x_reference,
+    MA_RSCALE(current.dim, roi, current.data.data(), x_scale, y_scale, saved.rebin_x_reference,
               saved.rebin_y_reference, memory.dim, out, memory.data.data(), status);
     if (variances) {
       REGION_RECORD v_out{1, 1, memory.dim.x, memory.dim.y};
-      MA_RSCALE(current.dim, roi, current.variances.data(), 1.0f / x_factor, 1.0f / y_factor,
-                saved.rebin_x_reference, saved.rebin_y_reference, memory.dim, v_out, memory.variances.data(),
-                status);
+      MA_RSCALE(current.dim, roi, current.variances.data(), x_scale, y_scale, saved.rebin_x_reference,
+                saved.rebin_y_reference, memory.dim, v_out, memory.variances.data(), status);
     }
   }
   if (status != STATUS_GOOD) return;

@@ -90,6 +90,71 @@ TEST_F(Rebin, FactorOneHalfSharesEachPixelInQuarters) {
   EXPECT_FLOAT_EQ(memory_experiment.x_pixel_size, 0.5e-4f);
 }
 
+double region_sum(const IMAGE_RECORD& r, const REGION_RECORD& g) {
+  double sum = 0.0;
+  for (int32_t y = g.y_start; y <= g.y_end; ++y)
+    for (int32_t x = g.x_start; x <= g.x_end; ++x) sum += r.data[r.index(x, y)];
+  return sum;
+}
+
+// Enlarging puts the whole region's image into the memory: the far edge is
+// not dropped and the intensity is kept, in the data and the variances.
+TEST_F(Rebin, EnlargementHoldsTheWholeRegion) {
+  struct Case {
+    int32_t size;
+    REGION_RECORD roi;
+    const char* answers;  // factors, reference positions, output limits
+    int32_t x_end, y_end;
+  };
+  const Case cases[] = {
+      {100, {1, 1, 100, 100}, "0.5\n0.5\n0\n0\n\n\n\n\n", 200, 200},
+      {8, {1, 1, 8, 8}, "0.5\n0.5\n0\n0\n\n\n\n\n", 16, 16},
+      {16, {1, 1, 8, 8}, "0.25\n0.5\n0\n0\n\n\n\n\n", 32, 16},
+      {16, {3, 5, 10, 12}, "0.5\n0.4\n0\n0\n\n\n\n\n", 20, 30},
+      {10, {1, 1, 10, 10}, "0.3\n1.5\n0\n0\n\n\n\n\n", 34, 7},
+  };
+  for (const Case& c : cases) {
+    current = image(c.size, c.size, true, [](int32_t x, int32_t y) { return static_cast<float>(1 + (x * y) % 7); });
+    current.variances = current.data;
+    current.roi = c.roi;
+    memory = filled(240, 240, -7.0f, true);
+    std::string out = rebin(c.answers);
+    ASSERT_EQ(status, STATUS_GOOD) << out;
+    EXPECT_EQ(not_done, 0) << c.answers;
+    EXPECT_EQ(memory.roi.x_end, c.x_end) << c.answers;
+    EXPECT_EQ(memory.roi.y_end, c.y_end) << c.answers;
+    EXPECT_EQ(memory.size.x, c.x_end);
+    const double total = region_sum(current, c.roi);
+    EXPECT_NEAR(region_sum(memory, memory.roi), total, 1e-5 * total) << c.answers;
+    double variances = 0.0;
+    for (int32_t y = 1; y <= c.y_end; ++y)
+      for (int32_t x = 1; x <= c.x_end; ++x) variances += memory.variances[memory.index(x, y)];
+    EXPECT_NEAR(variances, total, 1e-5 * total) << c.answers;
+    EXPECT_EQ(at(memory, c.x_end + 1, 1), -7.0f);
+  }
+}
+
+// An enlarged image that the memory cannot hold whole is refused, with the
+// extent it needs, and nothing is stored.
+TEST_F(Rebin, EnlargementBeyondTheMemoryIsRefused) {
+  current = image(16, 16, false, [](int32_t x, int32_t) { return static_cast<float>(x); });
+  current.roi = REGION_RECORD{1, 1, 8, 8};
+  memory = filled(16, 16, -7.0f);
+  std::string out = rebin("0.25\n0.25\n0\n0\n\n\n\n\n");
+  EXPECT_TRUE(has(out, "roi%x_end =       32")) << out;
+  EXPECT_NE(status, STATUS_GOOD);
+  EXPECT_NE(not_done, 0);
+  EXPECT_EQ(at(memory, 1, 1), -7.0f);
+  // About a reference inside the region the image would start before the
+  // memory's first pixel.
+  IO_STATUS_RESET(status);
+  out = rebin("0.5\n0.5\n4\n0\n\n\n\n\n");
+  EXPECT_TRUE(has(out, "WARNING: The scaled image would start before the first pixel: nothing stored")) << out;
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_NE(not_done, 0);
+  EXPECT_EQ(at(memory, 1, 1), -7.0f);
+}
+
 TEST_F(Rebin, EndOfInputInTheDialogueStoresNothingButKeepsTheFactor) {
   const std::vector<float> before = memory.data;
   const REGION_RECORD roi_before = memory.roi;

@@ -1,7 +1,11 @@
 // The maths sub-menu and the interactive scaled subtraction driven by typed
 // menu choices, the flip of the geometric sub-menu, and the transformation
-// form left at its values.
+// form left at its values and turning a masked block.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "geometry_fixture.h"
 #include "imageops/background_sort_shift.h"
@@ -200,6 +204,61 @@ TEST_F(SubMenus, TransformFormLeftAsItIsCopiesTheRegion) {
   });
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_TRUE(no_result);
+}
+
+// Centre of a record's intensity, or of its masked elements, in pixel
+// coordinates (element i centred on i - 0.5).
+struct Centre {
+  double x = 0.0, y = 0.0, weight = 0.0;
+};
+Centre centre_of(const IMAGE_RECORD& r, const std::function<double(std::size_t)>& weight) {
+  Centre c;
+  for (int32_t y = 1; y <= r.dim.y; ++y)
+    for (int32_t x = 1; x <= r.dim.x; ++x) {
+      const double w = weight(r.index(x, y));
+      c.weight += w;
+      c.x += w * (x - 0.5);
+      c.y += w * (y - 0.5);
+    }
+  c.x /= c.weight;
+  c.y /= c.weight;
+  return c;
+}
+
+// The data, variances and mask of a block turn together about the centre
+// given in the form, and the data land where the turn puts them.
+TEST_F(SubMenus, TransformTurnsDataVariancesAndMaskTogether) {
+  current_experiment.y_pixel_size = current_experiment.x_pixel_size;
+  // An 8 x 8 block of columns 18 to 25 and rows 10 to 17, centred on (21, 13).
+  IMAGE_RECORD source = filled_with_variances(32, 32, 0.0f, 0.0f);
+  for (int32_t y = 10; y <= 17; ++y)
+    for (int32_t x = 18; x <= 25; ++x) {
+      source.data[source.index(x, y)] = 10.0f;
+      source.variances[source.index(x, y)] = 10.0f;
+      mask(source, x, y);
+    }
+  for (float degrees : {0.05f, 0.06f, 1.0f, 30.0f, 45.0f, 90.5f, 180.3f, -60.0f}) {
+    IMAGE_RECORD target = filled_with_variances(32, 32, 0.0f, 0.0f);
+    bool no_result = true;
+    status = STATUS_GOOD;
+    const std::string out = run("X-CENTRE\n16\nY-CENTRE\n16\nANGLE\n" + std::to_string(degrees) + "\nO.K.\n", [&] {
+      TVO_TRANSFORM(true, source, current_experiment, target, memory_experiment, no_result, status);
+    });
+    ASSERT_EQ(status, STATUS_GOOD) << out;
+    const double a = degrees * std::numbers::pi / 180.0;
+    const double x = 16.0 + 5.0 * std::cos(a) + 3.0 * std::sin(a), y = 16.0 + 5.0 * std::sin(a) - 3.0 * std::cos(a);
+    const Centre data = centre_of(target, [&](std::size_t i) { return target.data[i]; });
+    const Centre variances = centre_of(target, [&](std::size_t i) { return target.variances[i]; });
+    const Centre masked = centre_of(target, [&](std::size_t i) { return target.mask[i] ? 1.0 : 0.0; });
+    EXPECT_NEAR(data.x, x, 0.05) << degrees;
+    EXPECT_NEAR(data.y, y, 0.05) << degrees;
+    EXPECT_NEAR(data.weight, 640.0, 1e-2) << degrees;
+    EXPECT_NEAR(variances.x, data.x, 1e-4) << degrees;
+    EXPECT_NEAR(variances.y, data.y, 1e-4) << degrees;
+    // The mask is sampled on the grid, so its centre is only as good as the
+    // outline of a turned block of 64 elements allows.
+    EXPECT_LT(std::hypot(masked.x - data.x, masked.y - data.y), 0.45) << degrees;
+  }
 }
 
 }  // namespace

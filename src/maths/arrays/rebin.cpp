@@ -248,10 +248,16 @@ void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
   if (!(y_scale >= 0.00001f && y_scale <= 10.0f) || !std::isfinite(y_reference))
     return status_fail(status, MA_BASE + 22, position);
   if (region_status != STATUS_GOOD) return status_fail(status, MA_BASE + region_status, position);
-  const int64_t x_end = static_cast<int64_t>(out_region.x_start) +
-                        real_to_nearest_int(static_cast<float>(in_region.x_end - in_region.x_start) * x_scale);
-  const int64_t y_end = static_cast<int64_t>(out_region.y_start) +
-                        real_to_nearest_int(static_cast<float>(in_region.y_end - in_region.y_start) * y_scale);
+  // The output ends with the element that holds the far edge of the region's
+  // image; an edge within 0.0001 above a grid line counts as on it, but the
+  // element that holds the near edge is always reached.
+  auto last_reached = [](int32_t start, int32_t end, float ref, float scale) -> int64_t {
+    const double near = std::floor(scaled_position(start - 1, ref, scale)) + 1.0;
+    const double far = std::ceil(scaled_position(end, ref, scale) - 0.0001);
+    return static_cast<int64_t>(real_to_floor_int(std::max(near, far)));
+  };
+  const int64_t x_end = last_reached(in_region.x_start, in_region.x_end, x_reference, x_scale);
+  const int64_t y_end = last_reached(in_region.y_start, in_region.y_end, y_reference, y_scale);
   // An end beyond any array is stored as the largest end, which the clearing
   // then refuses.
   out_region.x_end = static_cast<int32_t>(std::clamp<int64_t>(x_end, INT32_MIN, INT32_MAX));

@@ -66,14 +66,15 @@ void MA_2DROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   int32_t wide = 0, tall = 0;
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
     const float* row = in.at(region.x_start, y);
-    const float q0 = static_cast<float>(y) - 0.5f;
-    const float q1 = static_cast<float>(y) + 0.5f;
-    // Corners shared with the previous pixel of the row are carried over.
-    float p = static_cast<float>(region.x_start) - 0.5f;
+    // Pixel (x, y) is the square from x - 1 to x and y - 1 to y; corners
+    // shared with the previous pixel of the row are carried over.
+    const float q0 = static_cast<float>(y) - 1.0f;
+    const float q1 = static_cast<float>(y);
+    float p = static_cast<float>(region.x_start) - 1.0f;
     float ax = m.X(p, q0), ay = m.Y(p, q0);
     float dx = m.X(p, q1), dy = m.Y(p, q1);
     for (int64_t x = region.x_start; x <= region.x_end; ++x) {
-      p = static_cast<float>(x) + 0.5f;
+      p = static_cast<float>(x);
       const float bx = m.X(p, q0), by = m.Y(p, q0);
       const float cx = m.X(p, q1), cy = m.Y(p, q1);
       const float v = row[x - region.x_start];

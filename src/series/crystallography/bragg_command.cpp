@@ -43,11 +43,19 @@ void ask_d_spacing(int32_t& status) {
 
 void report(const std::string& before, float value, int32_t& status) { IO_WRITE(before + format_f(value, 12, 5), status); }
 
+// No reflection has a two theta angle of 0: the d-spacing would be infinite
+// and the wavelength 0.
+bool reflecting_angle(int32_t& status) {
+  if (crystallography().two_theta > 0.0f) return true;
+  IO_WRITE("WARNING: Impossible reflection: a two theta angle of 0 degrees", status);
+  return false;
+}
+
 void d_spacing(int32_t& status) {
   auto& s = crystallography();
   TVO_INP_WAVELENGTH(false, s.wavelength, status);
   ask_two_theta(status);
-  if (status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD || !reflecting_angle(status)) return;
   s.d_spacing = s.wavelength / (2.0f * std::sin(s.two_theta / 2.0f));
   report("INFO: D-spacing (Angstroms) = ", s.d_spacing / kMetresPerAngstrom, status);
 }
@@ -57,7 +65,12 @@ void two_theta(int32_t& status) {
   TVO_INP_WAVELENGTH(false, s.wavelength, status);
   ask_d_spacing(status);
   if (status != STATUS_GOOD) return;
-  s.two_theta = 2.0f * std::asin(s.wavelength / (2.0f * s.d_spacing));
+  const float sine = s.wavelength / (2.0f * s.d_spacing);
+  if (!(sine <= 1.0f)) {
+    IO_WRITE("WARNING: Impossible reflection: the wavelength is more than twice the d-spacing", status);
+    return;
+  }
+  s.two_theta = 2.0f * std::asin(sine);
   report("INFO: Two theta angle (Degrees) = ", degrees(s.two_theta), status);
 }
 
@@ -65,7 +78,7 @@ void wavelength(int32_t& status) {
   auto& s = crystallography();
   ask_d_spacing(status);
   ask_two_theta(status);
-  if (status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD || !reflecting_angle(status)) return;
   s.wavelength = 2.0f * s.d_spacing * std::sin(s.two_theta / 2.0f);
   const float angstroms = s.wavelength / kMetresPerAngstrom;
   report("INFO: Wavelength (Angstroms) = ", angstroms, status);

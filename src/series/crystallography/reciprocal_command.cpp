@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ struct direction {
   std::string_view volume_unit;
   std::string_view names[6];
   std::string_view length_unit;
+  std::string_view impossible;
 };
 
 constexpr direction kToReciprocal = {
@@ -51,6 +53,7 @@ constexpr direction kToReciprocal = {
     " cubic Angstroms",
     {"a star", "b star", "c star", "alpha star", "beta star", "gamma star"},
     " Inverse Angstroms",
+    "WARNING: Impossible cell: a zero length, or angles that cannot close",
 };
 
 constexpr direction kToReal = {
@@ -65,6 +68,7 @@ constexpr direction kToReal = {
     " cubic Inverse Angstroms",
     {"a", "b", "c", "alpha", "beta", "gamma"},
     " Angstroms",
+    "WARNING: Impossible reciprocal cell: a zero length, or angles that cannot close",
 };
 
 void write_value(std::string_view before, double value, std::string_view after, int32_t& status) {
@@ -72,7 +76,8 @@ void write_value(std::string_view before, double value, std::string_view after, 
 }
 
 // Asks the given cell (lengths, angles in degrees), converts it and keeps
-// both cells; a bad status on a question leaves both as they were.
+// both cells; a bad status on a question, or a cell that cannot exist,
+// leaves both as they were.
 void convert(const direction& d, cell& given, cell& other, int32_t& status) {
   cell entered = given;
   for (int i = 0; i < 6 && status == talvo::STATUS_GOOD; ++i) {
@@ -85,6 +90,15 @@ void convert(const direction& d, cell& given, cell& other, int32_t& status) {
   d.convert(entered[0], entered[1], entered[2], entered[3] * kDegree, entered[4] * kDegree, entered[5] * kDegree,
             volume, result[0], result[1], result[2], result[3], result[4], result[5], status);
   if (status != talvo::STATUS_GOOD) return;
+  // Lengths of zero, or angles that cannot meet at a corner (one at least the
+  // sum of the other two, or all three adding up to 360 degrees or more),
+  // enclose no volume: there is no other cell to give.
+  bool possible = std::isfinite(volume) && volume > 0.0;
+  for (double v : result) possible = possible && std::isfinite(v);
+  if (!possible) {
+    IO_WRITE(d.impossible, status);
+    return;
+  }
   for (std::size_t i = 3; i < 6; ++i) result[i] /= kDegree;
   given = entered;
   other = result;

@@ -131,17 +131,16 @@ TEST_F(Rebin, ScaleByRealFactors) {
   r.v = {1, 2, 3, 4};
   o = REGION_RECORD{1, 1, 0, 0};
   MA_RSCALE(r.dim, REGION_RECORD{1, 1, 4, 1}, r.data(), 0.5f, 1.0f, 0.0f, 0.0f, o2.dim, o, o2.data(), status);
-  EXPECT_EQ(o.x_end, 3);
+  EXPECT_EQ(o.x_end, 2);
   EXPECT_NEAR(o2.v[0], 3.0f, 1e-4);
   EXPECT_NEAR(o2.v[1], 7.0f, 1e-4);
-  EXPECT_EQ(o2.v[2], 0.0f);
-  EXPECT_EQ(o2.v[3], -1.0f);
+  EXPECT_EQ(o2.v[2], -1.0f);
   // Doubling: half to element 1, half less 5e-7 to element 2.
-  Image one(2, 1), o3(3, 1);
+  Image one(2, 1), o3(4, 1);
   one.v = {1.0f, 0.0f};
   o = REGION_RECORD{1, 1, 0, 0};
   MA_RSCALE(one.dim, REGION_RECORD{1, 1, 2, 1}, one.data(), 2.0f, 1.0f, 0.0f, 0.0f, o3.dim, o, o3.data(), status);
-  EXPECT_EQ(o.x_end, 3);
+  EXPECT_EQ(o.x_end, 4);
   EXPECT_NEAR(o3.v[0], 0.5 * (1.0 - 1e-6), 1e-6);
   EXPECT_NEAR(o3.v[1], (0.5 - 0.5e-6) * (1.0 - 1e-6), 1e-6);
 }
@@ -151,11 +150,48 @@ TEST_F(Rebin, ScaleAboutAReference) {
   REGION_RECORD o{1, 1, 0, 0};
   MA_RSCALE(in.dim, REGION_RECORD{1, 1, 100, 1}, in.data(), 0.4f, 1.0f, 50.0f, 0.0f, out.dim, o, out.data(), status);
   ASSERT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(o.x_end, 41);
+  // The image covers [30, 70]: the region ends with element 70.
+  EXPECT_EQ(o.x_end, 70);
   EXPECT_EQ(out.at(30, 1), 0.0f);
   EXPECT_NEAR(out.at(31, 1), 2.5f, 1e-3);
-  EXPECT_NEAR(out.at(41, 1), 2.5f, 1e-3);
-  EXPECT_EQ(out.at(42, 1), -1.0f);
+  EXPECT_NEAR(out.at(70, 1), 2.5f, 1e-3);
+  EXPECT_EQ(out.at(71, 1), -1.0f);
+}
+
+// The output region ends with the element that holds the far edge of the
+// region's image, and the image's whole intensity is in it.
+TEST_F(Rebin, ScaleHoldsTheWholeImage) {
+  struct Case {
+    int32_t start, end;  // columns and rows of the input region
+    float scale, reference;
+    int32_t out_end;
+  };
+  const Case cases[] = {
+      {1, 100, 2.0f, 0.0f, 200},        {1, 8, 2.0f, 0.0f, 16},          {1, 8, 4.0f, 0.0f, 32},
+      {1, 7, 1.0f / 0.3f, 0.0f, 24},    {1, 100, 0.4f, 0.0f, 40},        {1, 10, 1.0f / 1.5f, 0.0f, 7},
+      {3, 10, 2.0f, 0.0f, 20},          {5, 12, 4.0f, 2.0f, 42},         {1, 9, 1.0f / 2.5f, 4.5f, 7},
+  };
+  for (const Case& c : cases) {
+    const int32_t n = c.end;
+    Image in(n, n);
+    for (int32_t y = 1; y <= n; ++y)
+      for (int32_t x = 1; x <= n; ++x) in.at(x, y) = static_cast<float>(1 + (3 * x + 7 * y) % 11);
+    double total = 0.0;
+    for (int32_t y = c.start; y <= c.end; ++y)
+      for (int32_t x = c.start; x <= c.end; ++x) total += in.at(x, y);
+    Image out(c.out_end + 2, c.out_end + 2, -1.0f);
+    REGION_RECORD o{1, 1, 0, 0};
+    MA_RSCALE(in.dim, REGION_RECORD{c.start, c.start, c.end, c.end}, in.data(), c.scale, c.scale, c.reference,
+              c.reference, out.dim, o, out.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD) << c.end << " at " << c.scale;
+    EXPECT_EQ(o.x_end, c.out_end) << c.end << " at " << c.scale;
+    EXPECT_EQ(o.y_end, c.out_end) << c.end << " at " << c.scale;
+    double sum = 0.0;
+    for (int32_t y = 1; y <= c.out_end; ++y)
+      for (int32_t x = 1; x <= c.out_end; ++x) sum += out.at(x, y);
+    EXPECT_NEAR(sum, total, 1e-5 * total) << c.end << " at " << c.scale;
+    EXPECT_EQ(out.at(c.out_end + 1, 1), -1.0f);
+  }
 }
 
 TEST_F(Rebin, ScaleLimits) {

@@ -301,24 +301,94 @@ TEST_F(Transform, BadPixelSizesAreRefusedWhereTheyMatter) {
   EXPECT_DOUBLE_EQ(out.sum(), -36.0);
 }
 
-// The general rotation by a quarter turn gives the quarter-turn result with
-// the general rotation's half-element offset, turned with the image.
+// The general rotation by a quarter turn gives the quarter-turn result.
 TEST_F(Transform, GeneralRotationByQuarterTurnMatchesQuarterTurn) {
   const Image in = random_image(9, 8, 21);
   for (int32_t n = 1; n <= 3; ++n) {
     const float angle = n * kPi / 2;
-    const float c = std::round(std::cos(angle)), s = std::round(std::sin(angle));
-    // The offset (0.5, 0.5) in the input turned by the angle.
-    const float ox = 0.5f * c - 0.5f * s, oy = 0.5f * s + 0.5f * c;
     Image general(24, 24, -1.0f), quarter(24, 24, -1.0f);
     const REGION_RECORD o_region{1, 1, 24, 24};
     MA_2DROTATE(in.dim, REGION_RECORD{1, 1, 9, 8}, in.data(), 10.0f, 10.0f, angle, 1.0f, 0.0f, 1.0f, 1.0f,
                 general.dim, o_region, general.data(), status);
-    MA_2DROTATE90(in.dim, REGION_RECORD{1, 1, 9, 8}, in.data(), 10.0f, 10.0f, angle, 1.0f + ox, oy, 1.0f, 1.0f,
+    MA_2DROTATE90(in.dim, REGION_RECORD{1, 1, 9, 8}, in.data(), 10.0f, 10.0f, angle, 1.0f, 0.0f, 1.0f, 1.0f,
                   quarter.dim, o_region, quarter.data(), status);
     ASSERT_EQ(status, STATUS_GOOD);
     expect_images_near(general, quarter, 2e-3f);
     EXPECT_NEAR(general.sum(), in.sum(), 1e-5 * in.sum());
+  }
+}
+
+// Centre of intensity of an image, in pixel coordinates (element i centred
+// on i - 0.5).
+struct Centroid {
+  double x = 0.0, y = 0.0, total = 0.0;
+};
+Centroid centroid(const Image& a) {
+  Centroid c;
+  for (int32_t y = 1; y <= a.dim.y; ++y)
+    for (int32_t x = 1; x <= a.dim.x; ++x) {
+      const double v = a.at(x, y);
+      c.total += v;
+      c.x += v * (x - 0.5);
+      c.y += v * (y - 0.5);
+    }
+  c.x /= c.total;
+  c.y /= c.total;
+  return c;
+}
+
+// A small round spot of total 100 whose centre of intensity is the centre of
+// element (x, y).
+Image spot(int32_t nx, int32_t ny, int32_t x, int32_t y) {
+  Image a(nx, ny);
+  const float w[3] = {1.0f, 4.0f, 1.0f};
+  for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) a.at(x + i, y + j) = 100.0f * w[i + 1] * w[j + 1] / 36.0f;
+  return a;
+}
+
+// Every path of the dispatcher turns about the given centre: a spot on the
+// centre stays there, a spot beside it goes round it, and the intensity is
+// kept, just below, at and above the quarter-turn threshold alike.
+TEST_F(Transform, RotationKeepsTheCentreAtEveryAngle) {
+  const float degrees[] = {0.04f, 0.05f, 0.0572f, 0.0574f, 0.06f, 1.0f,   30.0f, 45.0f,  89.99f,
+                           90.0f, 90.5f, 135.0f,  180.3f,  270.02f, 300.0f, -30.0f, -91.0f};
+  const REGION_RECORD all{1, 1, 32, 32};
+  const float xc = 15.5f, yc = 15.5f;  // the centre of element (16, 16)
+  for (float d : degrees) {
+    const float angle = d * kPi / 180.0f;
+    const Image on = spot(32, 32, 16, 16), beside = spot(32, 32, 22, 16);
+    Image out_on(32, 32), out_beside(32, 32);
+    MA_2DTRANSFORM(on.dim, all, on.data(), xc, yc, angle, 0.0f, 0.0f, 1.0f, 1.0f, out_on.dim, all, out_on.data(),
+                   status);
+    MA_2DTRANSFORM(beside.dim, all, beside.data(), xc, yc, angle, 0.0f, 0.0f, 1.0f, 1.0f, out_beside.dim, all,
+                   out_beside.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD) << d;
+    const Centroid a = centroid(out_on), b = centroid(out_beside);
+    EXPECT_NEAR(a.x, xc, 0.05) << d;
+    EXPECT_NEAR(a.y, yc, 0.05) << d;
+    EXPECT_NEAR(b.x, xc + 6.0 * std::cos(angle), 0.05) << d;
+    EXPECT_NEAR(b.y, yc + 6.0 * std::sin(angle), 0.05) << d;
+    EXPECT_NEAR(a.total, 100.0, 1e-3) << d;
+    EXPECT_NEAR(b.total, 100.0, 1e-3) << d;
+  }
+}
+
+// Either side of the quarter-turn threshold the image differs only by the
+// tiny change of angle.
+TEST_F(Transform, RotationIsContinuousAcrossTheQuarterTurnThreshold) {
+  const Image in = random_image(12, 12, 5);
+  const REGION_RECORD all{1, 1, 12, 12};
+  for (float turn : {0.0f, kPi / 2}) {
+    Image quarter(12, 12), general(12, 12);
+    MA_2DTRANSFORM(in.dim, all, in.data(), 6.0f, 6.0f, turn + 0.00099f, 0.0f, 0.0f, 1.0f, 1.0f, quarter.dim, all,
+                   quarter.data(), status);
+    MA_2DTRANSFORM(in.dim, all, in.data(), 6.0f, 6.0f, turn + 0.00101f, 0.0f, 0.0f, 1.0f, 1.0f, general.dim, all,
+                   general.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    // The quarter-turn path leaves the small angle out; turning by 0.001
+    // radians moves nothing in this image by more than 0.009 pixels.
+    expect_images_near(quarter, general, 2.5f);
   }
 }
 
@@ -350,7 +420,7 @@ TEST_F(Transform, RotatedBlockOfOnes) {
   Image in(3, 3, 1.0f), out(12, 12);
   // The rotated block is a diamond centred on element (6, 6); that element
   // and its four neighbours lie wholly inside it.
-  MA_2DROTATE(in.dim, REGION_RECORD{1, 1, 3, 3}, in.data(), 2.0f, 2.0f, kPi / 4, 3.5f, 3.5f, 1.0f, 1.0f, out.dim,
+  MA_2DROTATE(in.dim, REGION_RECORD{1, 1, 3, 3}, in.data(), 1.5f, 1.5f, kPi / 4, 4.0f, 4.0f, 1.0f, 1.0f, out.dim,
               REGION_RECORD{1, 1, 12, 12}, out.data(), status);
   EXPECT_NEAR(out.sum(), 9.0, 1e-5);
   int full = 0;
