@@ -36,6 +36,7 @@ void TVO_CAL2_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int32_t
   const float two_theta_min = rebin_two_theta(inner_limit, distance);
   start_value = two_theta_min;
   const float two_theta_max = rebin_two_theta(outer_limit, distance);
+  // The equal-angle grid of the geometrical correction of a q scan.
   const float two_theta_step = (two_theta_max - two_theta_min) / static_cast<float>(radial_bins);
   const float azimuth_range = end_azimuth - start_azimuth;
   const float azimuth_step = azimuth_range / static_cast<float>(azimuth_bins);
@@ -134,7 +135,9 @@ void TVO_CAL2_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int32_t
              status);
     IO_WRITE("INFO: (The reciprocal value is applied to the data.)", status);
   }
-  normalise_bins(request, two_theta_min, two_theta_step, memory, weights.data());
+  // The 2-theta bins are w wide from 2-theta min, whatever the outer limit
+  // entered: the geometrical correction follows those bins.
+  normalise_bins(request, two_theta_min, scan_type == SCAN_2THETA ? w : two_theta_step, memory, weights.data());
 
   finish_rebinned_record(request, memory);
   if (scan_type == SCAN_Q || scan_type == SCAN_D) start_value = lower_end;

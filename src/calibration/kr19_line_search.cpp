@@ -139,7 +139,11 @@ void TVO_FIND_LINE_COORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& exp
         (net[static_cast<std::size_t>(i - 1)] + net[static_cast<std::size_t>(i)] + net[static_cast<std::size_t>(i + 1)]) /
         3.0f;
     if (!(intensity > 0.0f) || found >= max_coordinates) continue;
-    x_coordinates[found] = p + static_cast<float>(c0) - 0.5f;
+    // Profile point j is column c0 + j - 1, which spans c0 + j - 2 ... c0 + j - 1
+    // in pixel coordinates; p counts from the window's left edge, c0 - 1.
+    // The fit and the cake take a pixel coordinate X at radius X pixels
+    // from the detector offset.
+    x_coordinates[found] = p + static_cast<float>(c0) - 1.0f;
     y_coordinates[found] = static_cast<float>(ny) * (static_cast<float>(s) - 0.5f) / static_cast<float>(sections);
     intensities[found] = intensity;
     azimuths[found] = start_azimuth + (static_cast<float>(s) - 0.5f) * (end_azimuth - start_azimuth) /

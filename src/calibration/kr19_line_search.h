@@ -10,7 +10,8 @@
 #include "dialogue/records.h"
 
 // One line of d-spacing d (metres): fills count and the first count entries
-// of the four arrays (column position, row of the section's middle,
+// of the four arrays (position across the columns in pixel coordinates,
+// column x spanning x - 1 ... x; row of the section's middle,
 // intensity, azimuth of the section's middle in radians), section by
 // section.
 void TVO_FIND_LINE_COORDS(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,

@@ -60,6 +60,36 @@ TEST_P(Rebinning, GeometricalCorrectionMultipliesByInverseCosineCubed) {
   for (float v : radial.values) EXPECT_EQ(v, 1.0f);
 }
 
+// The integration form rounds a 2-theta bin width to whole thousandths of a
+// degree, so 1400 bins up to 30 degrees are 0.021 degrees wide and end at
+// 29.4 degrees. The geometrical correction belongs to those bins: on a
+// uniform image the direct re-binning with the rounded width agrees with the
+// table re-binning over the same 1400 bins, which works its width out.
+TEST(RebinningDirect, GeometricalCorrectionFollowsTheRoundedBinWidth) {
+  const IMAGE_RECORD image = filled_image(60, 50, 1.0f);
+  // Radii of about 0.048 ... 0.058 m at 0.1 m: 2-theta 25.6 ... 30.1 degrees.
+  const EXPERIMENT_RECORD e = geometry(0.1f, -480.0f, -25.0f);
+  const int32_t nr = 1400;
+  const float w = static_cast<float>(21.0 / 1000.0 * DEG);
+  const float outer_entered = 0.1f * std::tan(static_cast<float>(30.0 * DEG));
+  const float outer_of_bins = 0.1f * std::tan(static_cast<float>(nr) * w);
+  const scan_result direct = integrate(rebinning::direct, image, e, SCAN_2THETA, 0.0f, outer_entered, nr, w, false, 1);
+  const scan_result table = integrate(rebinning::lut, image, e, SCAN_2THETA, 0.0f, outer_of_bins, nr, 0.0f, false, 1);
+  ASSERT_EQ(direct.status, STATUS_GOOD);
+  ASSERT_EQ(table.status, STATUS_GOOD);
+  ASSERT_NEAR(table.width, w, w * 1e-5);
+  int compared = 0;
+  for (int i = 0; i < nr; ++i) {
+    if (direct.weights[i] < 0.5f || table.weights[i] < 0.5f) continue;
+    const double c = std::cos(i * static_cast<double>(w));
+    EXPECT_NEAR(direct.values[i] * c * c * c, 1.0, 1e-5) << "bin " << i + 1;
+    EXPECT_NEAR(direct.values[i], table.values[i], 1e-5 * table.values[i]) << "bin " << i + 1;
+    ++compared;
+  }
+  // Bins from about 26 to 29 degrees are covered in full.
+  EXPECT_GT(compared, 100);
+}
+
 TEST_P(Rebinning, ConservedIntensityKeepsThePixelSum) {
   IMAGE_RECORD image = filled_image(60, 50, 0.0f);
   for (std::size_t k = 0; k < image.data.size(); ++k) image.data[k] = static_cast<float>((k * 37) % 101);

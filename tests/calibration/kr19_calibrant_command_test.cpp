@@ -49,7 +49,7 @@ TEST_F(Kr19CalibrantCommand, RefinesDistanceAndOffsetFromTwoClicks) {
       const double c = column_on_cone(truth, 0.0, 0.0, lab6->dspacings[static_cast<std::size_t>(l)], a);
       if (y == 1 && l < 2) first_columns.push_back(c);
       for (int32_t x = std::max(1, static_cast<int32_t>(c) - 8); x <= std::min(600, static_cast<int32_t>(c) + 8); ++x) {
-        const double dx = x - c;
+        const double dx = (x - 0.5) - c;  // column x is centred on x - 0.5
         image.data[image.index(x, y)] += static_cast<float>(200.0 * std::exp(-0.5 * dx * dx / 2.0));
       }
     }

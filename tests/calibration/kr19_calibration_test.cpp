@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/kr19_cake.h"
 #include "calibration/kr19_calibration.h"
 #include "calibration/ring_store.h"
 #include "kr19_lines.h"
@@ -16,7 +17,8 @@ namespace talvo::test {
 namespace {
 
 // A 400 x 360 polar image over a full turn with a Gaussian line for each
-// d-spacing, placed by the geometry.
+// d-spacing, placed by the geometry: column x spans x - 1 ... x, so its
+// centre lies at radius (x - 0.5) pixels + offset, as the cake places it.
 IMAGE_RECORD lines_by_geometry(const EXPERIMENT_RECORD& truth, double bx, double by, const std::vector<float>& d) {
   IMAGE_RECORD image = synthetic_image(400, 360, [](double, double) { return 20.0; });
   for (int32_t y = 1; y <= 360; ++y) {
@@ -24,7 +26,7 @@ IMAGE_RECORD lines_by_geometry(const EXPERIMENT_RECORD& truth, double bx, double
     for (float spacing : d) {
       const double c = column_on_cone(truth, bx, by, spacing, a);
       for (int32_t x = 1; x <= 400; ++x) {
-        const double dx = (x - 0.5) - (c - 0.5);
+        const double dx = (x - 0.5) - c;
         image.data[image.index(x, y)] += static_cast<float>(200.0 * std::exp(-0.5 * dx * dx / 2.0));
       }
     }
@@ -73,6 +75,46 @@ TEST_F(Kr19Calibration, AllStagesRecoverTheGeometryAndTheWavelength) {
                            "INFO: Detector distance from 8 rings = ", "INFO: Detector distance from all rings = ",
                            "INFO: Wavelength from all rings (Angstroms) = ", "INFO: ROT X = "})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The line search, the fit and the cake take a column's centre at the same
+// radius: the calibrated offset is the image's own, and a radial cake of one
+// column per bin from that offset has every line on its own column.
+TEST_F(Kr19Calibration, CakeAfterCalibrationHasTheLinesOnTheirColumns) {
+  const IMAGE_RECORD image = lines_by_geometry(truth, 0.0, 0.0, d);
+  const std::string text = run(image, 9, KR19_REFINE{});
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_NEAR(start.detector_offset, truth.detector_offset, 5.0e-6);
+
+  constexpr int32_t bins = 400;
+  IMAGE_RECORD cake;
+  IO_IMAGE_ALLOCATE(bins, 1, false, cake, status);
+  cake.size = DIM_RECORD{bins, 1};
+  EXPERIMENT_RECORD cake_experiment;
+  std::vector<float> work(bins);
+  float lower_edge = 0.0f;
+  const float inner = truth.detector_offset;
+  const float outer = inner + bins * truth.x_pixel_size;
+  {
+    ConsoleCapture out;
+    TVO_CAL2_KR19CAKE(image, false, 0, 20.0f, 0.0f, 2.0f * KR19_PI, start, 0.0f, 2.0f * KR19_PI, inner, outer, 0,
+                      false, bins, 1, cake, cake_experiment, lower_edge, work, status);
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  for (float spacing : d) {
+    // The line's radius on an untilted detector, in columns from the offset.
+    const double t = std::tan(2.0 * std::asin(truth.wavelength / (2.0 * spacing)));
+    const double expected = (truth.sample_distance * t - truth.detector_offset) / truth.x_pixel_size;
+    double total = 0.0;
+    double moment = 0.0;
+    for (int32_t m = 1; m <= bins; ++m) {
+      if (std::fabs(m - 0.5 - expected) > 6.5) continue;
+      const double net = cake.data[cake.index(m, 1)] - 20.0;
+      total += net;
+      moment += (m - 0.5) * net;
+    }
+    EXPECT_NEAR(moment / total, expected, 0.05) << "line at " << expected;
+  }
 }
 
 TEST_F(Kr19Calibration, EightLinesOrFewerStopAfterTheEightLineStage) {

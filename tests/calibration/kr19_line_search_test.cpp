@@ -19,12 +19,12 @@ namespace {
 constexpr float PI_F = 3.1415925f;
 
 // A 300 x 360 polar image over a full turn with Gaussian lines centred on
-// the given column positions (column c spans c - 1 ... c) on a sloping
-// background.
+// the given positions in pixel coordinates (column c spans c - 1 ... c, its
+// centre is c - 0.5) on a sloping background.
 IMAGE_RECORD line_image(const std::vector<double>& columns) {
   return synthetic_image(300, 360, [columns](double x, double) {
     double value = 10.0 + 0.01 * x;
-    for (double c : columns) value += 100.0 * std::exp(-0.5 * (x + 0.5 - c) * (x + 0.5 - c) / 2.0);
+    for (double c : columns) value += 100.0 * std::exp(-0.5 * (x - c) * (x - c) / 2.0);
     return value;
   });
 }

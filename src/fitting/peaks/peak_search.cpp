@@ -52,18 +52,55 @@ bool isolated(const talvo::IMAGE_RECORD& data, int32_t x, int32_t y, int32_t h) 
   return !(static_cast<double>(ring) > static_cast<double>(0.9f) * static_cast<double>(box));
 }
 
-// Smoothed value strictly above its right-hand and lower neighbours in the
-// 5 x 5 square; the left and upper ones were scanned before.
-bool forward_maximum(const std::vector<float>& smoothed, int32_t nx, int32_t x, int32_t y) {
+// The maximum of the smoothed data over the 5 x 5 square around (x, y). On
+// a plateau of equal values only the last pixel in scan order is the
+// maximum: the pixel must be at least the value of every neighbour scanned
+// before it and above every neighbour scanned after it, so each spot has
+// exactly one maximum pixel wherever its centre falls.
+bool local_maximum(const std::vector<float>& smoothed, int32_t nx, int32_t x, int32_t y) {
   auto at = [&](int32_t i, int32_t j) {
     return smoothed[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i - 1)];
   };
   const float centre = at(x, y);
-  if (!(centre > at(x + 1, y) && centre > at(x + 2, y))) return false;
-  for (int32_t j = y + 1; j <= y + 2; ++j)
-    for (int32_t i = x - 1; i <= x + 2; ++i)
-      if (!(centre > at(i, j))) return false;
+  for (int32_t j = y - 2; j <= y + 2; ++j) {
+    for (int32_t i = x - 2; i <= x + 2; ++i) {
+      const bool before = j < y || (j == y && i < x);
+      const bool after = j > y || (j == y && i > x);
+      if (before && !(centre >= at(i, j))) return false;
+      if (after && !(centre > at(i, j))) return false;
+    }
+  }
   return true;
+}
+
+// Flags the pixels of the region that exceed their local mean by more than
+// peak sigma local standard deviations. Statistics over a window that holds
+// a bright spot are dominated by the spot itself, so its threshold rises
+// with its own height and its significant area stays a few pixels however
+// strong it is. The statistics are therefore taken twice: the second time
+// from the pixels the first pass left unflagged, the local background.
+bool flag_significant_pixels(const talvo::IMAGE_RECORD& data, const talvo::TVO_PEAK_SEARCH_CONTROL& control,
+                             const talvo::DIM_RECORD& work_dim, std::vector<uint8_t>& flags, int32_t& status) {
+  MA_SIGNIFICANTPIXELS(data, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim, flags.data(),
+                       status);
+  if (status != talvo::STATUS_GOOD) return false;
+  talvo::IMAGE_RECORD background;
+  try {
+    background = data;
+    if (!background.mask_defined) background.mask.assign(background.data.size(), 0);
+  } catch (const std::bad_alloc&) {
+    talvo::status_fail(status, talvo::TVO_BASE + 1002, kSearchPosition);
+    return false;
+  }
+  background.mask_defined = true;
+  const talvo::REGION_RECORD& roi = data.roi;
+  for (int32_t y = roi.y_start; y <= roi.y_end; ++y)
+    for (int32_t x = roi.x_start; x <= roi.x_end; ++x)
+      if (flags[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(work_dim.x) + static_cast<std::size_t>(x - 1)] != 0)
+        background.mask[background.index(x, y)] |= 1u;
+  MA_SIGNIFICANTPIXELS(background, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim,
+                       flags.data(), status);
+  return status == talvo::STATUS_GOOD;
 }
 
 int32_t neighbourhood_count(const std::vector<uint8_t>& flags, int32_t nx, int32_t x, int32_t y) {
@@ -205,9 +242,7 @@ void TVO_PEAKSEARCH2(const talvo::EXPERIMENT_RECORD& experiment, const talvo::TV
                smoothed.data(), status);
   if (status != talvo::STATUS_GOOD) return;
   IO_WRITE("INFO: Data smoothed or copied", status);
-  MA_SIGNIFICANTPIXELS(data, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim, flags.data(),
-                       status);
-  if (status != talvo::STATUS_GOOD) return;
+  if (!flag_significant_pixels(data, control, work_dim, flags, status)) return;
 
   const int32_t h = control.minimum_spacing / 2;
   const int32_t first_new = number + 1;
@@ -216,7 +251,7 @@ void TVO_PEAKSEARCH2(const talvo::EXPERIMENT_RECORD& experiment, const talvo::TV
     for (int32_t x = roi.x_start + 2; x <= roi.x_end - 2; ++x) {
       if (flags[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x - 1)] == 0)
         continue;
-      if (!forward_maximum(smoothed, nx, x, y)) continue;
+      if (!local_maximum(smoothed, nx, x, y)) continue;
       if (neighbourhood_count(flags, nx, x, y) < control.minimum_pixels) continue;
       if (!separated(peaks, first_new, number, x, y, control.minimum_spacing)) continue;
 

@@ -174,7 +174,7 @@ const std::array<command_row, NUM_COMMANDS> kTable = {{
      [](C&, int32_t& status) { GS_INP_GRIDSTYLE(status); }},
     {"SET LAYOUT STYLE", "SET LAYOUT STYLE: Graphics title, and axis label distances", "", D,
      [](C&, int32_t& status) { GS_INP_LAYOUT(status); }},
-    {"SET PIXEL VALUE", "SET PIXEL VALUE: Set value of defined pixel", "", D, a::set_pixel_value},
+    {"SET PIXEL VALUE", "SET PIXEL VALUE: Set value of defined pixel", "1", D, a::set_pixel_value},
     {"SET TICK POSITIONS", "SET TICK POSITIONS: Positions of axes large tick marks", "", D,
      [](C&, int32_t& status) { GS_INP_LTICKS(status); }},
     {"SET TITLE STYLE", "SET TITLE STYLE: text font, colour, character width, etc.", "", D,

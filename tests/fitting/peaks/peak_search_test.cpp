@@ -69,6 +69,51 @@ TEST_F(PeakSearch, FindsPlantedSpotsWithTheirCentres) {
   }
 }
 
+// A noise-free 260 x 260 image, background 50, with 25 spots 40 pixels
+// apart (peak 2000 counts, sigma 1.5 pixels) whose centres step through the
+// sub-pixel offsets 0.0 ... 0.8 in x and in y; the second grid moves every
+// centre by half a pixel, so that the two grids cover the pixel in tenths.
+TEST_F(PeakSearch, EverySpotOfASubPixelGridIsFoundOnceAtItsMaximum) {
+  for (const float shift : {0.0f, 0.5f}) {
+    SCOPED_TRACE(shift);
+    IMAGE_RECORD image = peak_image(260, 260);
+    std::fill(image.data.begin(), image.data.end(), 50.0f);
+    std::vector<Spot> spots;
+    for (int32_t j = 0; j < 5; ++j)
+      for (int32_t i = 0; i < 5; ++i)
+        spots.push_back({50.0f + 40.0f * i + 0.2f * i + shift, 50.0f + 40.0f * j + 0.2f * j + shift});
+    const float sigma = 1.5f;
+    for (const Spot& s : spots) plant_spot(image, s.x, s.y, 2000.0f * 2.0f * static_cast<float>(M_PI) * sigma * sigma, sigma);
+    peaks.assign(40, TVO_PEAK_RECORD{});
+    number = 0;
+    bad = 0;
+    saturated = 0;
+
+    search(image);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(number, 25);
+    for (const Spot& s : spots) {
+      SCOPED_TRACE(testing::Message() << "spot at " << s.x << ", " << s.y);
+      int found = 0;
+      for (int32_t k = 0; k < number; ++k) {
+        const TVO_PEAK_RECORD& p = peaks[static_cast<std::size_t>(k)];
+        if (std::fabs(p.x - s.x) > 3.0f || std::fabs(p.y - s.y) > 3.0f) continue;
+        ++found;
+        EXPECT_EQ(p.status, PEAK_NORMAL);
+        EXPECT_NEAR(p.x, s.x, 0.1f);
+        EXPECT_NEAR(p.y, s.y, 0.1f);
+        // No pixel of the 5 x 5 square around the peak pixel is brighter.
+        const float top = image.data[image.index(p.pixel_x, p.pixel_y)];
+        for (int32_t y = p.pixel_y - 2; y <= p.pixel_y + 2; ++y)
+          for (int32_t x = p.pixel_x - 2; x <= p.pixel_x + 2; ++x)
+            EXPECT_LE(image.data[image.index(x, y)], top) << x << ", " << y;
+      }
+      EXPECT_EQ(found, 1);
+    }
+  }
+}
+
 TEST_F(PeakSearch, AppendsAfterEarlierRecordsWithoutComparingThem) {
   IMAGE_RECORD image = peak_image(64, 64);
   plant_spot(image, 30.5f, 30.5f, 5000.0f);
@@ -130,26 +175,60 @@ TEST_F(PeakSearch, RefusesBadSettingsAndBadDataLeavingTheList) {
   EXPECT_EQ(number, 0);
 }
 
-TEST_F(PeakSearch, StrictForwardMaximumTakesTheLastPixelOfAPlateau) {
-  // Two equal pixels side by side: the left one is not above its right
-  // neighbour, the right one is above everything it is compared with.
-  IMAGE_RECORD image = peak_image(32, 32);
-  std::fill(image.data.begin(), image.data.end(), 100.0f);
-  image.data[image.index(15, 16)] = 5000.0f;
-  image.data[image.index(16, 16)] = 5000.0f;
-  TVO_PEAK_SEARCH_CONTROL control;
-  control.blur_size = 1;
-  control.minimum_pixels = 1;
-  control.x_box_size = 15;
-  control.y_box_size = 15;
+TEST_F(PeakSearch, APlateauOfTwoEqualPixelsGivesOnePeakAtTheLaterPixel) {
+  // Two equal pixels side by side, one above the other or on a diagonal:
+  // one peak, on the pixel scanned last.
+  struct Case {
+    const char* name;
+    int32_t dx;
+    int32_t dy;
+  };
+  const Case cases[] = {{"row", 1, 0}, {"column", 0, 1}, {"diagonal", 1, 1}, {"anti-diagonal", -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IMAGE_RECORD image = peak_image(32, 32);
+    std::fill(image.data.begin(), image.data.end(), 100.0f);
+    image.data[image.index(16, 16)] = 5000.0f;
+    image.data[image.index(16 + c.dx, 16 + c.dy)] = 5000.0f;
+    TVO_PEAK_SEARCH_CONTROL control;
+    control.blur_size = 1;
+    control.minimum_pixels = 1;
+    control.x_box_size = 15;
+    control.y_box_size = 15;
+    peaks.assign(20, TVO_PEAK_RECORD{});
+    number = 0;
 
-  search(image, control);
-  ASSERT_EQ(status, STATUS_GOOD);
-  ASSERT_EQ(number, 1);
-  EXPECT_EQ(peaks[0].pixel_x, 16);
-  EXPECT_EQ(peaks[0].pixel_y, 16);
-  EXPECT_NEAR(peaks[0].x, 15.0f, 1.0e-4f);
-  EXPECT_NEAR(peaks[0].y, 15.5f, 1.0e-4f);
+    search(image, control);
+    ASSERT_EQ(status, STATUS_GOOD);
+    ASSERT_EQ(number, 1);
+    EXPECT_EQ(peaks[0].pixel_x, 16 + c.dx);
+    EXPECT_EQ(peaks[0].pixel_y, 16 + c.dy);
+    // The centroid lies between the two pixel centres.
+    EXPECT_NEAR(peaks[0].x, 15.5f + 0.5f * c.dx, 1.0e-4f);
+    EXPECT_NEAR(peaks[0].y, 15.5f + 0.5f * c.dy, 1.0e-4f);
+  }
+}
+
+TEST_F(PeakSearch, TwoSpotsCloserThanTheMinimumSpacingGiveOnePeak) {
+  // 8 pixels apart along a diagonal with a minimum spacing of 12, the
+  // fainter one first or last in the scan: one of them is the only peak.
+  for (const float offset : {-8.0f, 8.0f}) {
+    SCOPED_TRACE(offset);
+    IMAGE_RECORD image = peak_image(64, 64);
+    plant_spot(image, 30.5f, 30.5f, 8000.0f);
+    plant_spot(image, 30.5f + offset, 30.5f + offset, 5000.0f);
+    TVO_PEAK_SEARCH_CONTROL control;
+    control.minimum_pixels = 5;
+    peaks.assign(20, TVO_PEAK_RECORD{});
+    number = 0;
+
+    search(image, control);
+    ASSERT_EQ(status, STATUS_GOOD);
+    ASSERT_EQ(number, 1);
+    const int32_t other = 31 + static_cast<int32_t>(offset);
+    EXPECT_TRUE(peaks[0].pixel_x == 31 || peaks[0].pixel_x == other) << peaks[0].pixel_x;
+    EXPECT_EQ(peaks[0].pixel_y, peaks[0].pixel_x);
+  }
 }
 
 TEST_F(PeakSearch, SaturationAndIsolationSetTheStatusAndCounts) {

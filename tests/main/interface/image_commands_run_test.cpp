@@ -46,6 +46,24 @@ TEST_F(ProgramRun, MarkersAndInfinitiesInStatisticsAndHistogram) {
   EXPECT_EQ(undefined, 6u) << text;
 }
 
+TEST_F(ProgramRun, SetPixelValueWithoutDataWarnsAndTheRunGoesOn) {
+  // Without data the command warns as the other data commands do; the lines
+  // that follow are commands again, and the run ends with a good status.
+  const Outcome r = run("-nogr -dim16x16", "SET PIXEL VALUE\nCREATE DATA\n4\n4\nSET PIXEL VALUE\n2\n3\n7\n"
+                                           "STATISTICS\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string text = joined(r);
+  std::size_t warnings = 0;
+  for (const std::string& line : r.lines)
+    if (line.find("WARNING: No data exists at the moment, you must \"INPUT DATA\" or \"CREATE DATA\"") !=
+        std::string::npos)
+      ++warnings;
+  EXPECT_EQ(warnings, 1u) << text;
+  for (const char* fault : {"First array dimension illegally defined", "TVO_PIXEL_VALUE", "RESET"})
+    EXPECT_EQ(text.find(fault), std::string::npos) << fault << "\n" << text;
+  EXPECT_EQ(reported(r, "INFO:  Maximum data value = "), 7.0) << text;
+}
+
 TEST_F(ProgramRun, PowderRingAsksItsGeometry) {
   const fs::path geometry = folder_ / "ring.geo";
   const Outcome r = run("-nogr -dim512x512",
