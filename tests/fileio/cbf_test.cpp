@@ -292,8 +292,9 @@ TEST_F(CbfFiles, WrittenFilesDescribeTheirArrayForOtherReaders) {
     EXPECT_NE(mime.find("\r\nX-Binary-Size-Second-Dimension: 3\r\n"), std::string::npos) << mime;
     EXPECT_NE(mime.find("\r\nX-Binary-Number-of-Elements: 12\r\n"), std::string::npos) << mime;
     const std::string header = text.substr(0, binary);
-    for (const std::string line : {std::string("_array_structure.id image_1"), std::string(c.encoding),
-                                   std::string(c.compression), std::string("_array_structure.byte_order little_endian")})
+    for (const std::string line :
+         {std::string("_array_structure.id image_1"), std::string(c.encoding), std::string(c.compression),
+          std::string("_array_structure.byte_order little_endian")})
       EXPECT_NE(header.find(line + "\r\n"), std::string::npos) << line;
 
     // The library gives the dimensions back from the binary section.
@@ -319,8 +320,8 @@ TEST_F(CbfFiles, WrittenFilesDescribeTheirArrayForOtherReaders) {
     int maximum = 0;
     if (c.integers != 0) {
       EXPECT_EQ(cbf_get_integerarrayparameters_wdims_fs(h, &compression, &id, &element_size, &element_signed,
-                                                        &element_unsigned, &elements, &minimum, &maximum,
-                                                        &byte_order, &fastest, &second, &slowest, &padding),
+                                                        &element_unsigned, &elements, &minimum, &maximum, &byte_order,
+                                                        &fastest, &second, &slowest, &padding),
                 0);
     } else {
       EXPECT_EQ(cbf_get_realarrayparameters_wdims_fs(h, &compression, &id, &element_size, &elements, &byte_order,

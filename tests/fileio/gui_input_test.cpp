@@ -2,6 +2,8 @@
 // the readers chosen by detection, and the completion that every format
 // shares (defined data, whole region, fixed settings, display region and
 // the database entries), with the failures that end an input early.
+#include "fileio/commands/gui_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "dialogue/database.h"
 #include "fileio/commands/file_type.h"
-#include "fileio/commands/gui_input.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/tiff_output.h"
@@ -247,8 +248,7 @@ TEST_F(GuiInput, EveryFormatOfTheMenuLeadsToAReaderOrSaysItCannotBeRead) {
       for (const std::string& line : box) EXPECT_EQ(line.find("KEYBOARD INTERFACE"), std::string::npos) << line;
     if (row.format_name == "PHOTOMETRICS CCD FORMAT" || row.format_name == "RIGAKU R-AXIS") {
       ASSERT_EQ(gui.warnings.size(), 1u);
-      EXPECT_EQ(gui.warnings[0], (std::vector<std::string>{"FILES OF FORMAT \"" + std::string(row.format_name) +
-                                                               "\"",
+      EXPECT_EQ(gui.warnings[0], (std::vector<std::string>{"FILES OF FORMAT \"" + std::string(row.format_name) + "\"",
                                                            "CANNOT BE READ BY THIS PROGRAM"}));
       EXPECT_EQ(data.title, "old title");
       EXPECT_TRUE(data.defined);

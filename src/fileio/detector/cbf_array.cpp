@@ -276,8 +276,8 @@ void two_row_column(cbf_handle h, const char* column, double first, double secon
 }
 
 // The header of the one frame written, category by category.
-void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_size, float y_pixel_size,
-                  int32_t kind, int32_t nx, int32_t ny) {
+void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
+                  int32_t nx, int32_t ny) {
   cbf_new_category(h, "diffrn");
   cbf_new_column(h, "id");
   cbf_set_value(h, "DS1");
@@ -451,8 +451,7 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   // where many readers look for the image size.
   if (integers)
     cbf_set_integerarray_wdims_fs(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count,
-                                  "little_endian", static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0,
-                                  0);
+                                  "little_endian", static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
   else
     cbf_set_realarray_wdims_fs(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count, "little_endian",
                                static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);

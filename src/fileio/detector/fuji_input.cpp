@@ -185,8 +185,8 @@ void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     data_name = candidates[3];
     if (gui)
       talvo::macro_graphics().GS_INPC(true, "BINARY DATA FILE NAME (.img file)",
-                                      {"Name of file containing the binary data"}, {"Unacceptable input"},
-                                      data_name, status);
+                                      {"Name of file containing the binary data"}, {"Unacceptable input"}, data_name,
+                                      status);
     else
       IO_INPSTRING(true, "BINARY DATA FILE NAME (.img file)", 1, {"Name of file containing the binary data"}, 1,
                    {"Unacceptable input"}, 11, data_name, status);

@@ -142,7 +142,8 @@ bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, 
   return true;
 }
 
-void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
+void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                  int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_GAS2D V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::image_record_refused(data, status, position)) return;
@@ -221,14 +222,13 @@ void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& d
   // The questions go to the console or to the graphics window.
   const auto ask_yes_no = gui ? GS_INPL : IO_INPL;
   ask_yes_no(false, false, true, true, "BINARY \"HM\" FILE HEADER", 7,
-          {"The binary file (\"hm\") which contains the image data may or may not",
-           "start with a 512 byte header record. Old data files had such a",
-           "header, new ones do not. The number of bytes in the file shows",
-           "which is the case: when the file is 512 bytes or more longer than",
-           "the images it holds, a header record is proposed; otherwise not.",
-           "Answer \"YES\" if the file starts with the header record.",
-           "The default should now be correct."},
-          1, {"Enter \"YES\" or \"NO\""}, header_present, status);
+             {"The binary file (\"hm\") which contains the image data may or may not",
+              "start with a 512 byte header record. Old data files had such a",
+              "header, new ones do not. The number of bytes in the file shows",
+              "which is the case: when the file is 512 bytes or more longer than",
+              "the images it holds, a header record is proposed; otherwise not.",
+              "Answer \"YES\" if the file starts with the header record.", "The default should now be correct."},
+             1, {"Enter \"YES\" or \"NO\""}, header_present, status);
   if (status != STATUS_GOOD) return;
 
   int32_t image_number = 1;
@@ -236,8 +236,8 @@ void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& d
     image_number = state.image_number + 1;
     if (image_number > d.frames) image_number = 1;
     (gui ? GS_INPI : IO_INPI)(true, 1, d.frames, true, "IMAGE NUMBER", 1,
-            {"Enter number of the required image to input from the image sequence"}, 1,
-            {"Enter integer within given range"}, image_number, status);
+                              {"Enter number of the required image to input from the image sequence"}, 1,
+                              {"Enter integer within given range"}, image_number, status);
     if (status != STATUS_GOOD) return;
     state.image_number = image_number;
   }
@@ -245,14 +245,14 @@ void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& d
   int32_t s = STATUS_GOOD;
   bool swap = !IO_BIG_ENDIAN(s);
   ask_yes_no(false, false, true, true, "PERFORM BYTE SWAPPING", 3,
-          {"Enter \"YES\" to swap the byte order on input. Normally byte swapping",
-           "should not be necessary for HP, Sun, and Silicon Graphics",
-           "workstations. It will normally be necessary for VAX workstations."},
-          1, {"Enter \"YES\" or \"NO\""}, swap, status);
+             {"Enter \"YES\" to swap the byte order on input. Normally byte swapping",
+              "should not be necessary for HP, Sun, and Silicon Graphics",
+              "workstations. It will normally be necessary for VAX workstations."},
+             1, {"Enter \"YES\" or \"NO\""}, swap, status);
   if (status != STATUS_GOOD) return;
   bool is_signed = state.is_signed;
   ask_yes_no(false, false, true, true, "SIGNED DATA", 1, {"\"YES\" if the data is signed, \"NO\" for unsigned data"}, 1,
-          {"Enter \"YES\" or \"NO\""}, is_signed, status);
+             {"Enter \"YES\" or \"NO\""}, is_signed, status);
   if (status != STATUS_GOOD) return;
   state.is_signed = is_signed;
 

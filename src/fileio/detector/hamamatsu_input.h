@@ -16,4 +16,5 @@
 // in full; 5 a header size that cannot be used or a file shorter than its
 // header says. A failure leaves the data record as it was. The caller marks
 // the record defined and sets its region of interest and data kind.
-void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status);
+void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                      int32_t& status);
