@@ -1,5 +1,6 @@
 #include "dialogue/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +178,15 @@ std::string format_e(double value, int w, int d, int scale) {
   std::string text = sign + mant + ex;
   if (scale <= 0 && static_cast<int>(text.size()) + 1 <= w) text = sign + "0" + mant + ex;
   return right_align(text, w);
+}
+
+double entered_decimal(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  double decimal = static_cast<double>(value);
+  if (written.ec == std::errc()) std::from_chars(buf, written.ptr, decimal);
+  return decimal;
 }
 
 std::string format_g(double value, int w, int d) {

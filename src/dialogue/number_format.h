@@ -22,6 +22,12 @@ std::string format_f(double value, int w, int d);
 // ("d.dddE+ee"). Exponents beyond 99 drop the letter ("+123").
 std::string format_e(double value, int w, int d, int scale = 0);
 
+// The decimal number a single-precision value was entered as: its shortest
+// decimal form that reads back as the same float, in double precision. A
+// field written from it shows 1.0E-04 for 1.0e-4f, where the float's exact
+// binary value would round to 9.9999997E-05.
+double entered_decimal(float value);
+
 // Gw.d: fixed notation with d significant digits in w-4 columns and four
 // blanks where the rounded magnitude lies in [0.1, 10**d), else Ew.d.
 std::string format_g(double value, int w, int d);

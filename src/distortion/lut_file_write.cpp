@@ -32,7 +32,9 @@ void put_header_line(lut_block_buffer& block, std::string_view text, int32_t& re
   put_bytes(block, "\r\n", return_code, status);
 }
 
-std::string real_form(float value) { return talvo::format_e(value, 14, 7, 1); }
+// Reals are written as the decimal numbers they were entered as, so that a
+// pixel size of 1.0e-4 reads " 1.0000000E-04" in the header.
+std::string real_form(float value) { return talvo::format_e(talvo::entered_decimal(value), 14, 7, 1); }
 std::string integer_form(int32_t value) { return talvo::format_i(value, 12); }
 
 // The reference of a pixel for its shift difference: the pixel before it in

@@ -102,3 +102,28 @@ TEST(NumberFormat, RepeatedFieldsSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A single-precision value is written as the decimal number it was entered
+// as; each still reads back as the same float.
+TEST(NumberFormat, SinglesAreWrittenAsTheirEnteredDecimal) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {1.0e-4f, " 1.0000000E-04"},
+      {65535.0f / 0.00001f, " 6.5535000E+09"},
+      {49.5e-6f, " 4.9500000E-05"},
+      {-0.1f, "-1.0000000E-01"},
+      {0.0f, " 0.0000000E+00"},
+      {3.14159274f, " 3.1415927E+00"},   // needs every digit the field has
+      {16777217.0f, " 1.6777216E+07"},   // not a float: entered as its nearest
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_e(entered_decimal(c.value), 14, 7, 1), c.text) << c.value;
+    EXPECT_EQ(static_cast<float>(entered_decimal(c.value)), c.value) << c.value;
+  }
+}
+
+}  // namespace

@@ -35,8 +35,8 @@ void set_fractions(DISTORTION_LUT& lut, int32_t x, int32_t y, const fractions9& 
 
 const std::string kHeader =
     "DISTORTION CORRECTION LOOK-UP TABLE V02.00\r\n"
-    "X_PIXEL_SIZE =  9.9999997E-05\r\n"  // 1.0e-4 as the nearest single-precision value
-    "Y_PIXEL_SIZE =  9.9999997E-05\r\n"
+    "X_PIXEL_SIZE =  1.0000000E-04\r\n"  // 1.0e-4 as entered, not its nearest float's digits
+    "Y_PIXEL_SIZE =  1.0000000E-04\r\n"
     "X_NUMBER =            4\r\n"
     "Y_NUMBER =            3\r\n"
     "BYTES_PER_PIXEL_LUT =            1\r\n";
@@ -98,9 +98,16 @@ TEST_F(LutFile, HeaderAndSectionsAreLaidOutByteForByte) {
   EXPECT_EQ(with_flat.substr(0, 192), kHeader);
   EXPECT_EQ(with_flat.substr(192, 23), "FLAT_FIELD_STORED = T\r\n");
   EXPECT_EQ(with_flat.substr(215, 28), "FF_OFFSET =  1.1000000E+01\r\n");
-  EXPECT_EQ(with_flat.substr(243, 29), "FF_SCALING =  2.8493479E+03\r\n");
+  EXPECT_EQ(with_flat.substr(243, 29), "FF_SCALING =  2.8493480E+03\r\n");
   EXPECT_EQ(with_flat.substr(272, 34), std::string("!!! END OF HEADER SECTION !!!\r\n\x04\x1a\x00", 34));
   EXPECT_EQ(with_flat.substr(306, 4), std::string("\x00\x00\x0b\x21", 4));  // codes 0 and 2849
+
+  // A constant flat field: the scaling is 65535 / 0.00001, written as the
+  // decimal number it stands for.
+  write(lut, make_image(4, 3, [](int32_t, int32_t) { return 1.0f; }), "constant.dclt", true);
+  const std::string constant = read_file(folder.path("constant.dclt"));
+  ASSERT_GE(constant.size(), 272u);
+  EXPECT_EQ(constant.substr(215, 57), "FF_OFFSET =  1.0000000E+00\r\nFF_SCALING =  6.5535000E+09\r\n");
 }
 
 TEST_F(LutFile, WrittenTableReadsBackTheSame) {

@@ -223,7 +223,15 @@ TEST_F(CbfFiles, IntegersOfTheRegionReadByTheLibraryTool) {
   const int32_t expected[] = {2, 3, 3, -1, 0, -2, 1073741823, -1073741824};
   out.roi = {2, 2, 5, 3};
   for (int k = 0; k < 8; ++k) out.data[out.index(2 + k % 4, 2 + k / 4)] = values[k];
-  write(out, 1, "integers.cbf");
+  {
+    ConsoleCapture console;
+    write(out, 1, "integers.cbf");
+    const std::string said = console.text();
+    EXPECT_NE(said.find("WARNING: 2 values lie beyond the integers that can be written\n"
+                        "         (-1073741824 to 1073741823): each has been written as the nearer limit\n"),
+              std::string::npos)
+        << said;
+  }
 
   const std::string copy = path("copy.cbf");
   const std::string command =
@@ -245,6 +253,103 @@ TEST_F(CbfFiles, IntegersOfTheRegionReadByTheLibraryTool) {
   EXPECT_EQ(in.size.x, 4);
   EXPECT_EQ(in.size.y, 2);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(in.data[in.index(1 + k % 4, 1 + k / 4)], static_cast<float>(expected[k]));
+}
+
+// Both outputs name the array's layout for readers other than our own:
+// the array structure in the header, and the dimensions in the binary
+// section's MIME header, where the library's own tools and many readers
+// take the image size from.
+TEST_F(CbfFiles, WrittenFilesDescribeTheirArrayForOtherReaders) {
+  IMAGE_RECORD out = make_record(7, 5, false);
+  for (std::size_t i = 0; i < out.data.size(); ++i) out.data[i] = static_cast<float>(i % 11) * 3.0f - 4.0f;
+  out.roi = {2, 2, 5, 4};
+  struct Case {
+    int32_t integers;
+    const char* file;
+    const char* encoding;
+    const char* compression;
+    const char* converted_to;
+  };
+  const Case cases[] = {
+      {0, "reals.cbf", "_array_structure.encoding_type 'signed 32-bit real IEEE'",
+       "_array_structure.compression_type none", "none"},
+      {1, "integers.cbf", "_array_structure.encoding_type 'signed 32-bit integer'",
+       "_array_structure.compression_type byte_offset", "packed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      ConsoleCapture quiet;
+      write(out, c.integers, c.file);
+    }
+    const std::string text = text_of(path(c.file));
+    const std::size_t binary = text.find("--CIF-BINARY-FORMAT-SECTION--");
+    const std::size_t data_start = text.find("\x0c\x1a\x04\xd5");
+    ASSERT_NE(binary, std::string::npos);
+    ASSERT_NE(data_start, std::string::npos);
+    const std::string mime = text.substr(binary, data_start - binary);
+    EXPECT_NE(mime.find("\r\nX-Binary-Size-Fastest-Dimension: 4\r\n"), std::string::npos) << mime;
+    EXPECT_NE(mime.find("\r\nX-Binary-Size-Second-Dimension: 3\r\n"), std::string::npos) << mime;
+    EXPECT_NE(mime.find("\r\nX-Binary-Number-of-Elements: 12\r\n"), std::string::npos) << mime;
+    const std::string header = text.substr(0, binary);
+    for (const std::string line :
+         {std::string("_array_structure.id image_1"), std::string(c.encoding), std::string(c.compression),
+          std::string("_array_structure.byte_order little_endian")})
+      EXPECT_NE(header.find(line + "\r\n"), std::string::npos) << line;
+
+    // The library gives the dimensions back from the binary section.
+    cbf_handle h = nullptr;
+    ASSERT_EQ(cbf_make_handle(&h), 0);
+    std::FILE* f = std::fopen(path(c.file).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(cbf_read_file(h, f, MSG_DIGEST), 0);
+    ASSERT_EQ(cbf_find_category(h, "array_data"), 0);
+    ASSERT_EQ(cbf_find_column(h, "data"), 0);
+    unsigned int compression = 0;
+    int id = 0;
+    std::size_t element_size = 0;
+    std::size_t elements = 0;
+    std::size_t fastest = 0;
+    std::size_t second = 0;
+    std::size_t slowest = 0;
+    std::size_t padding = 0;
+    const char* byte_order = nullptr;
+    int element_signed = 0;
+    int element_unsigned = 0;
+    int minimum = 0;
+    int maximum = 0;
+    if (c.integers != 0) {
+      EXPECT_EQ(cbf_get_integerarrayparameters_wdims_fs(h, &compression, &id, &element_size, &element_signed,
+                                                        &element_unsigned, &elements, &minimum, &maximum, &byte_order,
+                                                        &fastest, &second, &slowest, &padding),
+                0);
+    } else {
+      EXPECT_EQ(cbf_get_realarrayparameters_wdims_fs(h, &compression, &id, &element_size, &elements, &byte_order,
+                                                     &fastest, &second, &slowest, &padding),
+                0);
+    }
+    EXPECT_EQ(fastest, 4u);
+    EXPECT_EQ(second, 3u);
+    EXPECT_EQ(elements, 12u);
+    cbf_free_handle(h);
+
+    // The library's tool converts the file and keeps its description.
+    if (!tool_present("cif2cbf")) continue;
+    const std::string copy = path(std::string("copy_") + c.file);
+    const std::string command =
+        "cif2cbf -i " + path(c.file) + " -o " + copy + " -c " + c.converted_to + " -e none -m headers > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string converted = text_of(copy);
+    EXPECT_NE(converted.find("X-Binary-Size-Fastest-Dimension: 4\r\n"), std::string::npos);
+    EXPECT_NE(converted.find("X-Binary-Size-Second-Dimension: 3\r\n"), std::string::npos);
+    EXPECT_NE(converted.find(c.encoding), std::string::npos);
+    IMAGE_RECORD back = make_record(4, 3, false);
+    EXPERIMENT_RECORD ex;
+    ASSERT_EQ(read(std::string("copy_") + c.file, back, ex), 0);
+    for (int32_t y = 1; y <= 3; ++y)
+      for (int32_t x = 1; x <= 4; ++x)
+        EXPECT_EQ(back.data[back.index(x, y)], out.data[out.index(x + 1, y + 1)]) << x << "," << y;
+  }
 }
 
 TEST_F(CbfFiles, AxisTypesAndAngularSizesFollowTheDataKind) {

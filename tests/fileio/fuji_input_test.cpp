@@ -21,7 +21,7 @@ class FujiInput : public FileioRun {
     std::string name = "default.inf";
     code = -99;
     ConsoleCapture console;
-    FIO_IN_BAS2000(name, data, experiment, code, status);
+    FIO_IN_BAS2000(false, name, data, experiment, code, status);
     return console.text();
   }
   static float at(const IMAGE_RECORD& d, int32_t x, int32_t y) { return d.data[d.index(x, y)]; }

@@ -28,7 +28,7 @@ class Gas2dInput : public FileioRun {
     input(answers);
     code = -99;
     ConsoleCapture console;
-    FIO_IN_GAS2D(data, code, status);
+    FIO_IN_GAS2D(false, "", data, code, status);
     return console.text();
   }
   // Answers for the file swap and sign questions: the defaults, except a

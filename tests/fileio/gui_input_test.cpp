@@ -2,13 +2,15 @@
 // the readers chosen by detection, and the completion that every format
 // shares (defined data, whole region, fixed settings, display region and
 // the database entries), with the failures that end an input early.
+#include "fileio/commands/gui_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dialogue/database.h"
-#include "fileio/commands/gui_input.h"
+#include "fileio/commands/file_type.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/tiff_output.h"
@@ -17,6 +19,7 @@
 #include "graphics/system/page_regions.h"
 #include "gui_script.h"
 #include "main/records/input_options.h"
+#include "script_files.h"
 #include "support/capture.h"
 
 namespace talvo::test {
@@ -225,17 +228,81 @@ TEST_F(GuiInput, AFailedReadWarnsAndLeavesTheRecordAsItWas) {
   EXPECT_EQ(text_key("#INPUT_FORMAT"), "(absent)");
 }
 
-TEST_F(GuiInput, FormatsOnlyTheKeyboardReadsAreRefused) {
-  data.defined = true;
-  for (const char* file : {"plate.osc", "ccd.pmi", "plate.inf"}) {
+// Every format the menu of formats offers is read by its reader or, where
+// the program has none, said plainly to be unreadable: no row sends the
+// user elsewhere, and none is unknown to the input.
+TEST_F(GuiInput, EveryFormatOfTheMenuLeadsToAReaderOrSaysItCannotBeRead) {
+  write_text(path("data.xyz"), std::string(2048, 'x'));
+  for (const format_menu_item& row : format_menu_items()) {
+    if (row.format_name.empty()) continue;
+    SCOPED_TRACE(std::string(row.item));
+    gui.warnings.clear();
+    gui.choices = {std::string(row.item)};
+    data.defined = true;
+    data.title = "old title";
+    std::string name = path("data.xyz");
+    input("");
+    read(FIO_INPUT_NAMED_FILE, name);
+    EXPECT_EQ(console.find("WARNING: Unknown file format"), std::string::npos) << console;
+    for (const auto& box : gui.warnings)
+      for (const std::string& line : box) EXPECT_EQ(line.find("KEYBOARD INTERFACE"), std::string::npos) << line;
+    if (row.format_name == "PHOTOMETRICS CCD FORMAT" || row.format_name == "RIGAKU R-AXIS") {
+      ASSERT_EQ(gui.warnings.size(), 1u);
+      EXPECT_EQ(gui.warnings[0], (std::vector<std::string>{"FILES OF FORMAT \"" + std::string(row.format_name) + "\"",
+                                                           "CANNOT BE READ BY THIS PROGRAM"}));
+      EXPECT_EQ(data.title, "old title");
+      EXPECT_TRUE(data.defined);
+    }
+    unit_close_all();
+    status = STATUS_GOOD;
+  }
+  // Detection by extension leads to the same message.
+  for (const char* file : {"plate.osc", "ccd.pmi"}) {
     write_text(path(file), std::string(2048, 'x'));
     std::string name = path(file);
     gui.warnings.clear();
     read(FIO_INPUT_NAMED_FILE, name);
     ASSERT_EQ(gui.warnings.size(), 1u) << file;
-    EXPECT_EQ(gui.warnings[0][1], "THE \"INPUT\" COMMAND OF THE KEYBOARD INTERFACE") << file;
-    EXPECT_EQ(data.title, "old title") << file;
-    EXPECT_TRUE(data.defined) << file;
+    EXPECT_EQ(gui.warnings[0][1], "CANNOT BE READ BY THIS PROGRAM") << file;
+  }
+}
+
+// The detector formats whose readers ask their questions on the console
+// from the keyboard are read from the graphical input too: the file named
+// is read, without its name being asked, and the input completes.
+TEST_F(GuiInput, DetectorFilesOfTheKeyboardReadersAreRead) {
+  for (const char* script : {"make_fuji_files.py", "make_gas2d_files.py", "make_hamamatsu_files.py"})
+    if (!copy_script_files(script, dir_)) GTEST_SKIP() << "python3 is not installed";
+  struct Case {
+    const char* file;
+    const char* answers;  // to the reader's questions, typed
+    const char* format;
+    int32_t x, y;
+    float at_2_1;
+  };
+  const Case cases[] = {
+      {"scan8.inf", "", "FUJI BAS-2000", 4, 2, 10.0f},
+      {"scan8.img", "", "FUJI BAS-2000", 4, 2, 10.0f},  // its header is found beside it
+      // Header record, frame, byte swapping and sign: the proposed answers.
+      {"three", "\n\n\n\n", "GAS 2-D DETECTOR (MIRN)", 3, 2, 101.0f},
+      {"plain.img", "", "HAMAMATSU PHOTONICS", 5, 3, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    data = blank_record(24, 8);
+    gui.warnings.clear();
+    input(c.answers);
+    std::string name = path(c.file);
+    read(FIO_INPUT_NAMED_FILE, name);
+    ASSERT_EQ(status, STATUS_GOOD) << console;
+    EXPECT_TRUE(gui.warnings.empty()) << console;
+    ASSERT_TRUE(data.defined) << console;
+    EXPECT_EQ(data.size.x, c.x);
+    EXPECT_EQ(data.size.y, c.y);
+    if (c.at_2_1 != 0.0f) EXPECT_NEAR(data.data[data.index(2, 1)], c.at_2_1, 1e-4f);
+    EXPECT_EQ(data.roi.x_end, c.x);
+    EXPECT_EQ(text_key("#INPUT_FORMAT"), c.format);
+    EXPECT_EQ(console.find("NAME"), std::string::npos) << console;
   }
 }
 

@@ -17,7 +17,7 @@ class HamamatsuInput : public FileioRun {
     input(name + "\n");
     std::string file = "default";
     int32_t code = -99;
-    FIO_IN_HAMAMATSU(file, data, code, status);
+    FIO_IN_HAMAMATSU(false, file, data, code, status);
     if (code == 0) {
       EXPECT_EQ(file, name);
     }
@@ -167,12 +167,12 @@ TEST_F(HamamatsuInput, NamesAreAskedAgain) {
   std::string file;
   int32_t code = -99;
   ConsoleCapture console;
-  FIO_IN_HAMAMATSU(file, data, code, status);
+  FIO_IN_HAMAMATSU(false, file, data, code, status);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(file, path("plain.img"));
   EXPECT_NE(console.text().find("WARNING: Error in opening file, Please retype name"), std::string::npos);
   input("");
-  FIO_IN_HAMAMATSU(file, data, code, status);
+  FIO_IN_HAMAMATSU(false, file, data, code, status);
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
 }
 

@@ -193,13 +193,13 @@ TEST_F(ImageCommit, ReadersRefuseRecordsWhoseArraysAreShort) {
          std::string name = "none.img";
          EXPERIMENT_RECORD e;
          int32_t rc = 0;
-         FIO_IN_BAS2000(name, d, e, rc, s);
+         FIO_IN_BAS2000(false, name, d, e, rc, s);
        }},
       {"Hamamatsu",
        [](IMAGE_RECORD& d, int32_t& s) {
          std::string name = "none.img";
          int32_t rc = 0;
-         FIO_IN_HAMAMATSU(name, d, rc, s);
+         FIO_IN_HAMAMATSU(false, name, d, rc, s);
        }},
       {"Pilatus",
        [](IMAGE_RECORD& d, int32_t& s) {

@@ -166,6 +166,51 @@ TEST_F(Vasko, SectionsAndHeaderSyntax) {
   EXPECT_EQ(in.size.x, 3);
 }
 
+// Every image of a file is reachable, though the data before it hold the
+// byte "{" (as real-valued data nearly always do): each section skipped is
+// stepped over by its "Size". A "Size" reaching past the end of the file
+// leaves the search to scan on from the section's first data byte.
+TEST_F(Vasko, ImagesBehindDataHoldingABraceAreFound) {
+  make_files();
+  struct Case {
+    const char* file;
+    int32_t image;
+    std::vector<float> values;
+    int skipped;
+  } cases[] = {
+      {"braces.mdf", 1, {1.5f, 251.0f, -2.0f, 3.25f}, 0},
+      {"braces.mdf", 2, {251.0f, 8.5f}, 1},
+      {"braces.mdf", 3, {-1.0f, 251.0f, 251.0f}, 2},
+      {"oversize.mdf", 2, {6.5f}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " image " + std::to_string(c.image));
+    IMAGE_RECORD in = blank_record(6, 2);
+    int32_t rc = -9;
+    const std::string text = read(in, path(c.file), c.image, rc);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(rc, 0) << text;
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << text;
+    int infos = 0;
+    for (std::size_t at = text.find("has been found, continuing search"); at != std::string::npos;
+         at = text.find("has been found, continuing search", at + 1))
+      ++infos;
+    EXPECT_EQ(infos, c.skipped) << text;
+    ASSERT_EQ(in.size.x, static_cast<int32_t>(c.values.size()));
+    EXPECT_EQ(in.size.y, 1);
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(in.data[in.index(static_cast<int32_t>(i) + 1, 1)], c.values[i]);
+    unit_close_all();
+  }
+  // Past the last image the search ends at the end of the file.
+  IMAGE_RECORD in = blank_record(6, 2);
+  int32_t rc = -9;
+  const std::string text = read(in, path("braces.mdf"), 4, rc);
+  EXPECT_EQ(rc, 5);
+  EXPECT_NE(text.find("WARNING: Error in reading start of header: image not input"), std::string::npos) << text;
+  EXPECT_EQ(in.title, "Old title");
+}
+
 // Element types and byte orders.
 TEST_F(Vasko, ElementTypes) {
   make_files();

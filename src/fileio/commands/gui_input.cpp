@@ -17,6 +17,9 @@
 #include "fileio/detector/bsl_format.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/fuji_input.h"
+#include "fileio/detector/gas2d_input.h"
+#include "fileio/detector/hamamatsu_input.h"
 #include "fileio/detector/mar_input.h"
 #include "fileio/detector/pilatus_input.h"
 #include "fileio/detector/princeton_input.h"
@@ -116,7 +119,7 @@ struct format_reader {
   float overload;
 };
 
-constexpr std::array<format_reader, 16> kReaders = {{
+constexpr std::array<format_reader, 19> kReaders = {{
     {"2-D ASCII", [](reader_call& c) { FIO_IN_2DASCII(true, c.file_name, c.result, c.data, c.status); }, true,
      kNoOverload},
     {"IMAGEQUANT", [](reader_call& c) { FIO_IN_IQ(true, true, true, c.file_name, c.result, c.data, c.status); },
@@ -158,12 +161,17 @@ constexpr std::array<format_reader, 16> kReaders = {{
      kPrincetonOverload},
     {"TIFF", [](reader_call& c) { FIO_IN_IQ(true, false, false, c.file_name, c.result, c.data, c.status); }, true,
      kTiffOverload},
+    {"GAS 2-D DETECTOR (MIRN)", [](reader_call& c) { FIO_IN_GAS2D(true, c.file_name, c.data, c.result, c.status); },
+     false, 0.0f},
+    {"FUJI BAS-2000",
+     [](reader_call& c) { FIO_IN_BAS2000(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
+     0.0f},
+    {"HAMAMATSU PHOTONICS",
+     [](reader_call& c) { FIO_IN_HAMAMATSU(true, c.file_name, c.data, c.result, c.status); }, false, 0.0f},
 }};
 
-// Formats that detection recognises but only the keyboard INPUT command
-// reads (or nothing reads).
-constexpr std::array<std::string_view, 5> kKeyboardOnly = {
-    "GAS 2-D DETECTOR (MIRN)", "FUJI BAS-2000", "HAMAMATSU PHOTONICS", "PHOTOMETRICS CCD FORMAT", "RIGAKU R-AXIS"};
+// Formats that detection recognises but that no reader of the program reads.
+constexpr std::array<std::string_view, 2> kCannotBeRead = {"PHOTOMETRICS CCD FORMAT", "RIGAKU R-AXIS"};
 
 void warn_problem(const std::string& file_name, int32_t& status) {
   macro_graphics().GS_FWARNING({"WARNING: PROBLEM INPUTTING DATA FROM FILE:", file_name}, status);
@@ -261,10 +269,9 @@ void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const t
   }
 
   const std::string& format = kept.last_format;
-  for (const std::string_view keyboard_only : kKeyboardOnly) {
-    if (format == keyboard_only) {
-      macro_graphics().GS_FWARNING({"FORMAT \"" + format + "\" IS ONLY INPUT FROM",
-                                    "THE \"INPUT\" COMMAND OF THE KEYBOARD INTERFACE"},
+  for (const std::string_view unreadable : kCannotBeRead) {
+    if (format == unreadable) {
+      macro_graphics().GS_FWARNING({"FILES OF FORMAT \"" + format + "\"", "CANNOT BE READ BY THIS PROGRAM"},
                                    status);
       return;
     }

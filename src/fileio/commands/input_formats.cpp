@@ -62,9 +62,9 @@ void read_dip2000(input_call& c) {
 }
 
 void read_native(input_call& c) { FIO_IN_TALVO(false, c.file_name, c.data, c.experiment, c.result, c.status); }
-void read_fuji(input_call& c) { FIO_IN_BAS2000(c.file_name, c.data, c.experiment, c.result, c.status); }
-void read_gas2d(input_call& c) { FIO_IN_GAS2D(c.data, c.result, c.status); }
-void read_hamamatsu(input_call& c) { FIO_IN_HAMAMATSU(c.file_name, c.data, c.result, c.status); }
+void read_fuji(input_call& c) { FIO_IN_BAS2000(false, c.file_name, c.data, c.experiment, c.result, c.status); }
+void read_gas2d(input_call& c) { FIO_IN_GAS2D(false, c.file_name, c.data, c.result, c.status); }
+void read_hamamatsu(input_call& c) { FIO_IN_HAMAMATSU(false, c.file_name, c.data, c.result, c.status); }
 void read_imagequant(input_call& c) { FIO_IN_IQ(false, true, true, c.file_name, c.result, c.data, c.status); }
 
 void read_tiff(input_call& c) {

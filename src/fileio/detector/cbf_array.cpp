@@ -276,7 +276,7 @@ void two_row_column(cbf_handle h, const char* column, double first, double secon
 }
 
 // The header of the one frame written, category by category.
-void build_header(cbf_handle h, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
+void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
                   int32_t nx, int32_t ny) {
   cbf_new_category(h, "diffrn");
   cbf_new_column(h, "id");
@@ -351,6 +351,18 @@ void build_header(cbf_handle h, float wavelength, float x_pixel_size, float y_pi
   two_row_column(h, "direction", "increasing", "increasing");
   if (known_kind) two_row_column(h, "physical_type", axes.type_1, axes.type_2);
 
+  // How the array's elements are stored, for readers that take it from the
+  // header rather than from the binary section.
+  cbf_new_category(h, "array_structure");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "image_1");
+  cbf_new_column(h, "encoding_type");
+  cbf_set_value(h, integers ? "signed 32-bit integer" : "signed 32-bit real IEEE");
+  cbf_new_column(h, "compression_type");
+  cbf_set_value(h, integers ? "byte_offset" : "none");
+  cbf_new_column(h, "byte_order");
+  cbf_set_value(h, "little_endian");
+
   cbf_new_category(h, "array_element_size");
   cbf_new_column(h, "array_id");
   cbf_set_value(h, "image_1");
@@ -402,15 +414,24 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     return;
   }
   std::size_t k = 0;
+  int64_t clamped = 0;
   for (int32_t y = y_start; y <= y_end; ++y) {
     for (int32_t x = x_start; x <= x_end; ++x, ++k) {
       const float v =
           data[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(xdim) + static_cast<std::size_t>(x - 1)];
-      if (integers)
-        whole[k] = std::clamp(talvo::real_to_int(integer_for_real(v)), kLowestInteger, kHighestInteger);
-      else
+      if (integers) {
+        const int32_t whole_value = talvo::real_to_int(integer_for_real(v));
+        whole[k] = std::clamp(whole_value, kLowestInteger, kHighestInteger);
+        if (whole[k] != whole_value) ++clamped;
+      } else {
         reals[k] = v;
+      }
     }
+  }
+  if (clamped > 0) {
+    say("WARNING: " + talvo::format_i0(clamped) + " values lie beyond the integers that can be written");
+    say("         (" + talvo::format_i0(kLowestInteger) + " to " + talvo::format_i0(kHighestInteger) +
+        "): each has been written as the nearer limit");
   }
 
   if (cbf_new_datablock(handle.h, "image_1") != 0) {
@@ -418,17 +439,22 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     retstat = 2;
     return;
   }
-  build_header(handle.h, wavelength, x_pixel_size, y_pixel_size, kind, nx, ny);
+  build_header(handle.h, integers, wavelength, x_pixel_size, y_pixel_size, kind, nx, ny);
   cbf_new_category(handle.h, "array_data");
   cbf_new_column(handle.h, "array_id");
   cbf_set_value(handle.h, "image_1");
   cbf_new_column(handle.h, "binary_id");
   cbf_set_integervalue(handle.h, 1);
   cbf_new_column(handle.h, "data");
+  // The array's dimensions go into the binary section's MIME header
+  // ("X-Binary-Size-Fastest-Dimension", "X-Binary-Size-Second-Dimension"),
+  // where many readers look for the image size.
   if (integers)
-    cbf_set_integerarray(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count);
+    cbf_set_integerarray_wdims_fs(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count,
+                                  "little_endian", static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
   else
-    cbf_set_realarray(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count);
+    cbf_set_realarray_wdims_fs(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count, "little_endian",
+                               static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
 
   std::FILE* stream = std::fopen(file_name, "w+b");
   if (stream == nullptr) {

@@ -22,9 +22,12 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
 // Writes the region (x_start..x_end, y_start..y_end) of data (xdim by ydim)
 // as one frame: 4-byte reals uncompressed, or with integers the integer
 // part towards zero of value + 0.4999 (clamped to -2**30 ... 2**30 - 1, so
-// that the differences fit 32 bits), byte-offset
-// compressed. The wavelength (metres) is written in Angstroms, the pixel
-// sizes in metres, or in degrees for the angular axes of the data kind.
+// that the differences fit 32 bits, with a warning that counts the values
+// clamped), byte-offset compressed. The array structure (encoding,
+// compression, byte order) is written in the header, and the dimensions in
+// the binary section's MIME header as well. The wavelength (metres) is
+// written in Angstroms, the pixel sizes in metres, or in degrees for the
+// angular axes of the data kind.
 // The distance is not written. retstat: 0 written; 1 the file cannot be
 // opened or written; 2 the library cannot start the file (or the region
 // lies outside the array); 4 no memory for the pixels.

@@ -20,6 +20,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_result.h"
+#include "graphics/system/macro_graphics.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ int32_t read_header(int32_t unit, FujiHeader& h) {
 
 }  // namespace
 
-void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
                     int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_BAS2000 V0.11 ";
   if (talvo::status_bad_on_entry(status, position)) return;
@@ -126,7 +127,16 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
 
   int32_t unit = 0;
   int32_t rc = 0;
-  for (;;) {
+  if (gui) {
+    FIO_OPENFILE(false, "READ_ASCII", file_name, rc, unit, status);
+    if (status != STATUS_GOOD) return;
+    if (rc != 0) {
+      say("WARNING: Error in opening  header file");
+      return_code = 2;
+      return;
+    }
+  }
+  while (!gui) {
     IO_INPSTRING(true, "DATA FILE NAME (.inf file)", 1, {"Name of file containing file header"}, 1,
                  {"Unacceptable input"}, 11, file_name, status);
     if (status != STATUS_GOOD) return;
@@ -173,8 +183,13 @@ void FIO_IN_BAS2000(std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EX
     }
   if (data_name.empty()) {
     data_name = candidates[3];
-    IO_INPSTRING(true, "BINARY DATA FILE NAME (.img file)", 1, {"Name of file containing the binary data"}, 1,
-                 {"Unacceptable input"}, 11, data_name, status);
+    if (gui)
+      talvo::macro_graphics().GS_INPC(true, "BINARY DATA FILE NAME (.img file)",
+                                      {"Name of file containing the binary data"}, {"Unacceptable input"}, data_name,
+                                      status);
+    else
+      IO_INPSTRING(true, "BINARY DATA FILE NAME (.img file)", 1, {"Name of file containing the binary data"}, 1,
+                   {"Unacceptable input"}, 11, data_name, status);
     if (status != STATUS_GOOD) {
       // Giving up here is a cancel, not a failure of the program.
       status = STATUS_GOOD;

@@ -20,6 +20,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
+#include "graphics/system/value_questions.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, 
   return true;
 }
 
-void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
+void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                  int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_GAS2D V0.15 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::image_record_refused(data, status, position)) return;
@@ -150,8 +152,16 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   talvo::gas2d_state_block& state = talvo::fileio_state().gas2d;
   int32_t unit = 0;
   int32_t rc = 0;
-  std::string name = state.header_name;
-  for (;;) {
+  std::string name = gui ? file_name : state.header_name;
+  if (gui) {
+    FIO_FILEOPEN(name, "READ_ASCII", rc, unit, status);
+    if (status != STATUS_GOOD) return;
+    if (rc != 0) {
+      say("WARNING: The entered file could not be opened (probably it doesn't exist)");
+      return;
+    }
+  }
+  while (!gui) {
     IO_INPSTRING(true, "INPUT HEADER FILE NAME", 2,
                  {"Enter the name of input file containing image header data. (Normally",
                   "this is the file without \"hm\" attached to the name.)"},
@@ -209,39 +219,40 @@ void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& stat
   const int64_t frames = std::max(d.frames, 1);
   const int64_t data_bytes = static_cast<int64_t>(d.width) * d.height * frames * (d.bits / 8);
   bool header_present = file_size - data_bytes >= kHeaderRecord;
-  IO_INPL(false, false, true, true, "BINARY \"HM\" FILE HEADER", 7,
-          {"The binary file (\"hm\") which contains the image data may or may not",
-           "start with a 512 byte header record. Old data files had such a",
-           "header, new ones do not. The number of bytes in the file shows",
-           "which is the case: when the file is 512 bytes or more longer than",
-           "the images it holds, a header record is proposed; otherwise not.",
-           "Answer \"YES\" if the file starts with the header record.",
-           "The default should now be correct."},
-          1, {"Enter \"YES\" or \"NO\""}, header_present, status);
+  // The questions go to the console or to the graphics window.
+  const auto ask_yes_no = gui ? GS_INPL : IO_INPL;
+  ask_yes_no(false, false, true, true, "BINARY \"HM\" FILE HEADER", 7,
+             {"The binary file (\"hm\") which contains the image data may or may not",
+              "start with a 512 byte header record. Old data files had such a",
+              "header, new ones do not. The number of bytes in the file shows",
+              "which is the case: when the file is 512 bytes or more longer than",
+              "the images it holds, a header record is proposed; otherwise not.",
+              "Answer \"YES\" if the file starts with the header record.", "The default should now be correct."},
+             1, {"Enter \"YES\" or \"NO\""}, header_present, status);
   if (status != STATUS_GOOD) return;
 
   int32_t image_number = 1;
   if (d.frames > 1) {
     image_number = state.image_number + 1;
     if (image_number > d.frames) image_number = 1;
-    IO_INPI(true, 1, d.frames, true, "IMAGE NUMBER", 1,
-            {"Enter number of the required image to input from the image sequence"}, 1,
-            {"Enter integer within given range"}, image_number, status);
+    (gui ? GS_INPI : IO_INPI)(true, 1, d.frames, true, "IMAGE NUMBER", 1,
+                              {"Enter number of the required image to input from the image sequence"}, 1,
+                              {"Enter integer within given range"}, image_number, status);
     if (status != STATUS_GOOD) return;
     state.image_number = image_number;
   }
 
   int32_t s = STATUS_GOOD;
   bool swap = !IO_BIG_ENDIAN(s);
-  IO_INPL(false, false, true, true, "PERFORM BYTE SWAPPING", 3,
-          {"Enter \"YES\" to swap the byte order on input. Normally byte swapping",
-           "should not be necessary for HP, Sun, and Silicon Graphics",
-           "workstations. It will normally be necessary for VAX workstations."},
-          1, {"Enter \"YES\" or \"NO\""}, swap, status);
+  ask_yes_no(false, false, true, true, "PERFORM BYTE SWAPPING", 3,
+             {"Enter \"YES\" to swap the byte order on input. Normally byte swapping",
+              "should not be necessary for HP, Sun, and Silicon Graphics",
+              "workstations. It will normally be necessary for VAX workstations."},
+             1, {"Enter \"YES\" or \"NO\""}, swap, status);
   if (status != STATUS_GOOD) return;
   bool is_signed = state.is_signed;
-  IO_INPL(false, false, true, true, "SIGNED DATA", 1, {"\"YES\" if the data is signed, \"NO\" for unsigned data"}, 1,
-          {"Enter \"YES\" or \"NO\""}, is_signed, status);
+  ask_yes_no(false, false, true, true, "SIGNED DATA", 1, {"\"YES\" if the data is signed, \"NO\" for unsigned data"}, 1,
+             {"Enter \"YES\" or \"NO\""}, is_signed, status);
   if (status != STATUS_GOOD) return;
   state.is_signed = is_signed;
 

@@ -6,15 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dialogue/records.h"
 
 // Asks for the header file (its name kept for the run as the next default),
 // the header record, the frame, the byte order and the sign, and reads the
-// frame. return_code 0 when an image was input, 1 when none was; a failure
-// leaves the data record as it was. The caller marks the record defined and
-// sets its region of interest and data kind.
-void FIO_IN_GAS2D(talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status);
+// frame. From a graphical interface (gui true) the header file is the one
+// named by file_name, and the questions go to the graphics window; from the
+// keyboard file_name is not used. return_code 0 when an image was input,
+// 1 when none was; a failure leaves the data record as it was. The caller
+// marks the record defined and sets its region of interest and data kind.
+void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                  int32_t& status);
 
 // Reads frame image_number (from 1) of 4-byte integers from the data file
 // open on the read stream, the frame being data.size.x by data.size.y values

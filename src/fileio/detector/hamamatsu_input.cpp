@@ -65,16 +65,24 @@ Layout resolve(const std::vector<unsigned char>& h) {
 
 }  // namespace
 
-void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status) {
+void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                      int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IN_HAMAMATSU V0.10 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::image_record_refused(data, status, position)) return;
 
   int32_t unit = 0;
   int32_t rc = 0;
-  if (talvo::ask_and_open_for_reading("DATA FILE NAME", "Name of file containing data set", file_name, unit, status,
-                                      "WARNING: Error in opening file, Please retype name") !=
-      talvo::asked_open::opened)
+  if (gui) {
+    FIO_FILEOPEN(file_name, "READ", rc, unit, status);
+    if (status != talvo::STATUS_GOOD) return;
+    if (rc != 0) {
+      return_code = rc;
+      return;
+    }
+  } else if (talvo::ask_and_open_for_reading("DATA FILE NAME", "Name of file containing data set", file_name, unit,
+                                             status, "WARNING: Error in opening file, Please retype name") !=
+             talvo::asked_open::opened)
     return;
   const talvo::stream_unit_closer closer(unit);
 

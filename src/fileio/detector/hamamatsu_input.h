@@ -9,9 +9,12 @@
 
 #include "dialogue/records.h"
 
-// The file name is asked on the console with file_name as default.
+// From the keyboard (gui false) the file name is asked on the console with
+// file_name as default; from a graphical interface it is given and used as
+// it is.
 // return_code 0 on success; the read's code when the header cannot be read
 // in full; 5 a header size that cannot be used or a file shorter than its
 // header says. A failure leaves the data record as it was. The caller marks
 // the record defined and sets its region of interest and data kind.
-void FIO_IN_HAMAMATSU(std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code, int32_t& status);
+void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, int32_t& return_code,
+                      int32_t& status);

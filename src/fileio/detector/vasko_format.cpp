@@ -54,6 +54,33 @@ class byte_scanner {
   // Position of the next byte, counted from 1.
   int64_t next_position() const { return consumed_ + 1; }
 
+  // Steps over the next count bytes; false, with the place unchanged, when
+  // the file ends before the last of them.
+  bool skip(int64_t count) {
+    if (count <= static_cast<int64_t>(count_ - pos_)) {
+      pos_ += static_cast<int32_t>(count);
+      consumed_ += count;
+      return true;
+    }
+    // The last skipped byte is read too: it shows that the file holds it.
+    const int64_t last = consumed_ + count - 1;
+    int32_t rc = 0;
+    int32_t got = 0;
+    fio_filereadoffc(unit_, last, kBufferBytes, kBufferBytes, 0, rc, got, bytes_);
+    if ((rc == 0 || rc == 5) && got > 0) {
+      count_ = std::min(got, kBufferBytes);
+      pos_ = 1;
+      consumed_ += count;
+      return true;
+    }
+    // Back to where the scan stood: the block it came from is read again.
+    const int64_t block_start = consumed_ - pos_;
+    fio_filereadoffc(unit_, block_start, kBufferBytes, kBufferBytes, 0, rc, got, bytes_);
+    count_ = (rc == 0 || rc == 5) && got > 0 ? std::min(got, kBufferBytes) : 0;
+    if (pos_ > count_) pos_ = count_;
+    return false;
+  }
+
  private:
   int32_t unit_;
   unsigned char* bytes_;
@@ -328,6 +355,10 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       return;
     }
     say("INFO: \"Image\" number " + talvo::format_i(s.image, 8) + " has been found, continuing search ...");
+    // The section's data are stepped over by their size, since they may hold
+    // any byte, "{" included. A size that reaches beyond the end of the file
+    // leaves the search to go on from the first data byte.
+    scan.skip(s.size);
   }
   if (s.type == element_type::none) {
     say("WARNING: The image data in this file have no \"DataType\" key. They cannot be input.");

@@ -45,6 +45,28 @@ def main():
     ], bytes([0, 1, 2, 250, 255, 7, 8, 9]), line_end="\r\n")
     write(folder, "two.mdf", first, second)
 
+    # Three images of reals whose data hold the byte "{" (251.0 is
+    # 00 00 7B 43 in little-endian order): each is found by stepping over
+    # the data before it by their "Size".
+    brace = struct.pack("<f", 251.0)
+    assert b"{" in brace
+    images = [[1.5, 251.0, -2.0, 3.25], [251.0, 8.5], [-1.0, 251.0, 251.0]]
+    write(folder, "braces.mdf", *[section([
+        "Image = %d;" % (n + 1),
+        "DataType = FloatValue;",
+        "Dim_1 = %d;" % len(values),
+        "Dim_2 = 1;",
+        "Size = %d;" % (4 * len(values)),
+    ], struct.pack("<%df" % len(values), *values)) for n, values in enumerate(images)])
+
+    # A "Size" beyond the end of the file: the search goes on from the
+    # first data byte.
+    write(folder, "oversize.mdf", section([
+        "Image = 1;", "DataType = FloatValue;", "Dim_1 = 2;", "Dim_2 = 1;", "Size = 100000;",
+    ], struct.pack("<2f", 1.0, 2.0)), section([
+        "Image = 2;", "Dim_1 = 1;", "Size = 4;",
+    ], struct.pack("<f", 6.5)))
+
     # A section without "Size": a search past it cannot go on.
     write(folder, "nosize.mdf", section([
         "Image = 1;", "DataType = FloatValue;", "Dim_1 = 1;", "Dim_2 = 1;",

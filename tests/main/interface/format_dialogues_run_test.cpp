@@ -1,6 +1,7 @@
 // End-to-end runs of the graphical dialogues of the 2-D ASCII input and the
 // binary and DENZO outputs, with menus and forms typed ("-gmm -com"): the
 // answers reach the files read and written.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,37 @@ TEST_F(ProgramRun, GraphicalAsciiInputThenBinaryAndDenzoOutput) {
     EXPECT_EQ(denzo[k], 0) << k;
     EXPECT_EQ(denzo[k + 1], 5) << k;
   }
+}
+
+// Every file that the graphical input recognises leads to its reader or
+// to a plain word that the format cannot be read: an R-AXIS and a
+// Photometrics file are refused as unreadable, and a Hamamatsu file (read
+// from the keyboard INPUT command too) is read without a further question.
+TEST_F(ProgramRun, GraphicalInputReadsOrPlainlyRefusesEveryDetectedFormat) {
+  {
+    std::ofstream(folder_ / "plate.osc", std::ios::binary) << std::string(2048, 'x');
+    std::ofstream(folder_ / "ccd.pmi", std::ios::binary) << std::string(2048, 'x');
+    // A Hamamatsu "IM" file: header of 64 bytes and a 64-byte comment, then
+    // 3 x 2 pixels of one byte.
+    std::string ccd(64, '\0');
+    ccd[0] = 'I';
+    ccd[1] = 'M';
+    ccd[2] = 64;  // comment length
+    ccd[4] = 3;   // width
+    ccd[6] = 2;   // height
+    ccd += std::string(64, 'c') + std::string("\x01\x02\x03\x04\x05\x06", 6);
+    std::ofstream(folder_ / "ccd.img", std::ios::binary) << ccd;
+  }
+  const Outcome r =
+      run("-gmm -dim10x10 -com", "SAXS / GISAXS\nINPUT\nplate.osc\nINPUT\nccd.pmi\nINPUT\nccd.img\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "FILES OF FORMAT \"RIGAKU R-AXIS\""), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "FILES OF FORMAT \"PHOTOMETRICS CCD FORMAT\""), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "CANNOT BE READ BY THIS PROGRAM"), 2) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "INFO: Size of image =     3 *     2"), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "KEYBOARD INTERFACE"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "PROBLEM INPUTTING DATA"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "does not correspond"), 0) << text_of(r);
 }
 
 }  // namespace
