@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "dialogue/dialogue_state.h"
@@ -292,17 +293,32 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     return;
   }
 
+  // The whole file is read before anything is stored: a file that is not a
+  // regular file (a device may give lines for ever), a line longer than the
+  // text-file line length or one that is not text leaves the database as
+  // it was, with return code 2. The name is read into 80 characters, the
+  // value into 256, and the value is stored without its trailing blanks.
+  text_unit_closer closer(unit);
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool broken = !unit_regular_file(unit);
   std::string line;
-  unit_read_line(unit, line);
-  unit_read_line(unit, line);
-  bool warned = false;
+  for (int i = 0; i < 2 && !broken; ++i) broken = unit_read_line(unit, line) == UNIT_LINE_REFUSED;
   std::string name_line;
   std::string value_line;
-  while (unit_read_line(unit, name_line) == UNIT_OK && unit_read_line(unit, value_line) == UNIT_OK) {
-    // The name is read into 80 characters, the value into 256, and the value
-    // is stored without its trailing blanks.
-    std::string name = name_line.substr(0, 80);
-    std::string value(trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
+  while (!broken) {
+    int code = unit_read_line(unit, name_line);
+    if (code == UNIT_OK) code = unit_read_line(unit, value_line);
+    broken = code == UNIT_LINE_REFUSED || code == UNIT_IO_ERROR;
+    if (code != UNIT_OK) break;
+    entries.emplace_back(name_line.substr(0, 80),
+                         trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
+  }
+  if (broken) {
+    return_code = 2;
+    return;
+  }
+  bool warned = false;
+  for (auto& [name, value] : entries) {
     int length = static_cast<int>(value.size());
     int code = 0;
     IO_ACCESS_DATABASE(0, name, length, value, code, status);
@@ -314,7 +330,6 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     // nothing more.
     if (storable_name(trim_blanks(name))) break;
   }
-  unit_close(unit);
 }
 
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {

@@ -32,7 +32,9 @@ void IO_INQ_DKEYVALUE(std::string_view name, double& value, int& return_code, in
 void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int32_t& status);
 
 // Reads a defaults file into the database: return code 0 loaded, -1 the
-// file cannot be opened, 1 an entry cannot be stored.
+// file cannot be opened, 1 an entry cannot be stored, 2 the file is not a
+// regular file of text lines within the text-file line length (nothing is
+// stored).
 void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
 
 // Writes the database to a defaults file (entries whose names begin with "#"

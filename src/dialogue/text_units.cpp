@@ -1,5 +1,7 @@
 #include "dialogue/text_units.h"
 
+#include "dialogue/bounded_line.h"
+
 #include <array>
 #include <cstdio>
 #include <unistd.h>
@@ -62,19 +64,19 @@ int unit_read_line(int unit, std::string& line) {
     u.writing = false;
   }
   long start = std::ftell(u.file);
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(u.file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+  switch (read_bounded_line(u.file, line)) {
+    case line_result::line: break;
+    case line_result::end: return UNIT_END_OF_FILE;
+    case line_result::too_long:
+    case line_result::not_text: line.clear(); return UNIT_LINE_REFUSED;
+    case line_result::error: line.clear(); return UNIT_IO_ERROR;
   }
-  if (!any) return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_END_OF_FILE;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   u.last_line_start = start;
   u.line_start = std::ftell(u.file);
   return UNIT_OK;
 }
+
+bool unit_regular_file(int unit) { return unit_is_open(unit) && regular_file(g_units[unit].file); }
 
 int unit_write(int unit, std::string_view text, bool end_line) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;

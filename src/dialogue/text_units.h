@@ -27,6 +27,8 @@ inline constexpr int UNIT_IN_USE = 2;
 inline constexpr int UNIT_OPEN_FAILED = 3;
 inline constexpr int UNIT_IO_ERROR = 4;
 inline constexpr int UNIT_BAD_NUMBER = 5;
+// A line longer than the text-file line length, or one that is not text.
+inline constexpr int UNIT_LINE_REFUSED = 6;
 
 inline constexpr int MIN_UNIT = 1;
 inline constexpr int MAX_UNIT = 99;
@@ -36,8 +38,13 @@ bool unit_is_open(int unit);
 const std::string& unit_path(int unit);
 
 // Reads the next line without its line end (LF or CR LF). UNIT_END_OF_FILE
-// at the end of the file.
+// at the end of the file; UNIT_LINE_REFUSED for a line longer than the
+// text-file line length (dialogue/bounded_line.h) or holding a NUL, after
+// which the unit is read no further.
 int unit_read_line(int unit, std::string& line);
+
+// Whether the unit's file is a regular file, of known and finite length.
+bool unit_regular_file(int unit);
 
 // Writes a text, with or without a line end; the result tells whether the
 // bytes reached the file.

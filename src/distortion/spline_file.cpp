@@ -68,7 +68,8 @@ class spline_lines {
  public:
   read_result next(std::string& line) {
     bool cut = false;
-    if (!talvo::read_text_line(talvo::BYTE_STREAM_READ_UNIT, kLineLength - 1, line, cut)) return read_result::ended;
+    if (talvo::read_text_line(talvo::BYTE_STREAM_READ_UNIT, kLineLength - 1, line, cut) != talvo::line_result::line)
+      return read_result::ended;
     line.resize(kLineLength, ' ');
     return read_result::ok;
   }

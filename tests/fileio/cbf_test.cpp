@@ -57,9 +57,10 @@ std::vector<int32_t> binary_elements(const std::vector<unsigned char>& bytes, st
 // A CBF file written through the library alone: an integer image of nx by
 // ny under the array name "frame_data", with pixel sizes 172 and 100
 // micrometres and an overload value, and a row of another array before its
-// own rows in the structure list.
-void write_library_file(const std::string& path, int nx, int ny, const std::vector<int32_t>& values,
-                        unsigned int compression) {
+// own rows in the structure list. The elements are stored as the library
+// is given them: element_size bytes each, signed or unsigned.
+void write_library_file(const std::string& path, int nx, int ny, const void* elements, std::size_t element_size,
+                        bool element_signed, unsigned int compression) {
   cbf_handle h = nullptr;
   ASSERT_EQ(cbf_make_handle(&h), 0);
   cbf_new_datablock(h, "library");
@@ -137,12 +138,19 @@ void write_library_file(const std::string& path, int nx, int ny, const std::vect
   cbf_new_column(h, "binary_id");
   cbf_set_integervalue(h, 1);
   cbf_new_column(h, "data");
-  std::vector<int32_t> copy = values;
-  cbf_set_integerarray(h, compression, 1, copy.data(), sizeof(int32_t), 1, copy.size());
+  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  std::vector<unsigned char> copy(static_cast<const unsigned char*>(elements),
+                                  static_cast<const unsigned char*>(elements) + count * element_size);
+  ASSERT_EQ(cbf_set_integerarray(h, compression, 1, copy.data(), element_size, element_signed ? 1 : 0, count), 0);
   std::FILE* f = std::fopen(path.c_str(), "w+b");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(cbf_write_file(h, f, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0), 0);
   cbf_free_handle(h);
+}
+
+void write_library_file(const std::string& path, int nx, int ny, const std::vector<int32_t>& values,
+                        unsigned int compression) {
+  write_library_file(path, nx, ny, values.data(), sizeof(int32_t), true, compression);
 }
 
 class CbfFiles : public FileioRun {
@@ -414,6 +422,75 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   IMAGE_RECORD back = make_record(6, 5, false);
   ASSERT_EQ(read("canonical.cbf", back, ex), 0);
   for (std::size_t i = 0; i < out.data.size(); ++i) EXPECT_EQ(back.data[i], written_integer(out.data[i]));
+}
+
+// Integer arrays come in at the size and sign the file gives them, in
+// every compression: unsigned values above the signed range, the largest
+// value of each type and negative signed values keep their values.
+TEST_F(CbfFiles, EveryElementTypeAndCompressionIsReadAtItsOwnSizeAndSign) {
+  constexpr int nx = 4;
+  constexpr int ny = 3;
+  const std::vector<double> u8 = {0, 1, 255, 128, 127, 254, 7, 100, 200, 3, 250, 9};
+  const std::vector<double> s8 = {0, -1, 127, -128, 5, -5, 100, -100, 1, 2, -3, 4};
+  const std::vector<double> u16 = {0, 1, 65535, 40000, 32768, 65534, 7, 1000, 50000, 12, 65000, 300};
+  const std::vector<double> s16 = {0, -1, 32767, -32768, 1000, -1000, 7, -7, 20000, -20000, 3, 4};
+  const std::vector<double> u32 = {0, 1, 65535, 40000, 3000000000.0, 4294967295.0, 7, 100000, 2147483648.0, 12, 5, 6};
+  // Signed neighbours differ by less than 2**31: the library's byte-offset
+  // compression holds no larger difference.
+  const std::vector<double> s32 = {0, -1, 1073741823.0, -1073741824.0, 70000, -70000, 7, -7, 1, 2, 3, 4};
+  struct Type {
+    const char* name;
+    std::size_t size;
+    bool is_signed;
+    const std::vector<double>* values;
+  };
+  const Type types[] = {
+      {"unsigned 8-bit", 1, false, &u8},  {"signed 8-bit", 1, true, &s8},   {"unsigned 16-bit", 2, false, &u16},
+      {"signed 16-bit", 2, true, &s16},   {"unsigned 32-bit", 4, false, &u32}, {"signed 32-bit", 4, true, &s32},
+  };
+  const std::pair<unsigned int, const char*> compressions[] = {
+      {CBF_NONE, "none"},           {CBF_BYTE_OFFSET, "byte offset"}, {CBF_PACKED, "packed"},
+      {CBF_PACKED_V2, "packed v2"}, {CBF_CANONICAL, "canonical"},
+  };
+  for (const Type& type : types) {
+    std::vector<unsigned char> elements(type.values->size() * type.size);
+    for (std::size_t i = 0; i < type.values->size(); ++i) {
+      const double v = (*type.values)[i];
+      const uint64_t bits = type.is_signed ? static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+      unsigned char* at = elements.data() + i * type.size;
+      if (type.size == 1) {
+        const auto e = static_cast<uint8_t>(bits);
+        std::memcpy(at, &e, 1);
+      } else if (type.size == 2) {
+        const auto e = static_cast<uint16_t>(bits);
+        std::memcpy(at, &e, 2);
+      } else {
+        const auto e = static_cast<uint32_t>(bits);
+        std::memcpy(at, &e, 4);
+      }
+    }
+    for (const auto& [compression, compression_name] : compressions) {
+      // The library's canonical codec loses the negative values of signed
+      // 8- and 16-bit elements, whatever size they are asked for at.
+      if (compression == CBF_CANONICAL && type.is_signed && type.size < 4) continue;
+      SCOPED_TRACE(std::string(type.name) + ", " + compression_name);
+      write_library_file(path("typed.cbf"), nx, ny, elements.data(), type.size, type.is_signed, compression);
+      IMAGE_RECORD in = make_record(nx, ny, false);
+      EXPERIMENT_RECORD ex;
+      int32_t retstat = -9;
+      std::string said;
+      {
+        ConsoleCapture console;
+        retstat = read("typed.cbf", in, ex);
+        said = console.text();
+      }
+      ASSERT_EQ(retstat, 0) << said;
+      for (int32_t y = 1; y <= ny; ++y)
+        for (int32_t x = 1; x <= nx; ++x)
+          EXPECT_EQ(in.data[in.index(x, y)], static_cast<float>((*type.values)[static_cast<std::size_t>((y - 1) * nx + x - 1)]))
+              << "at " << x << ", " << y;
+    }
+  }
 }
 
 // Files written by the CBF library's tools (data/cbf_tool/make_cbf_tool_files.sh)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/bounded_line.h"
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -55,12 +56,15 @@ class HeaderScanner {
   }
   // The file is shorter than one block.
   bool short_file() const { return short_file_; }
-  // The next character; false at the end of the file.
+  // The next character; false at the end of the file, and at a line longer
+  // than the text-file line length (too_long() then tells so).
   bool next(char& c) {
     if (pos_ >= filled_ && !fill()) return false;
     c = block_[static_cast<std::size_t>(pos_++)];
-    return true;
+    too_long_ = too_long_ || !line_.take(static_cast<unsigned char>(c));
+    return !too_long_;
   }
+  bool too_long() const { return too_long_; }
 
  private:
   static constexpr int32_t kBlock = 4096;
@@ -78,6 +82,8 @@ class HeaderScanner {
   int32_t filled_ = 0;
   int32_t pos_ = 0;
   bool short_file_ = false;
+  talvo::line_length_guard line_;
+  bool too_long_ = false;
 };
 
 // Characters that count in keywords and values: codes 34 to 127.
@@ -105,30 +111,31 @@ struct AdscHeader {
 };
 
 // Scans the header; 0 when it was read to its end, else the read's result
-// code after its message.
+// code after its message. Only a regular file is scanned (a device may
+// give bytes for ever), and a header line longer than the text-file line
+// length ends the scan.
 int32_t scan_header(int32_t unit, AdscHeader& h) {
+  constexpr std::string_view unreadable = "WARNING: Error in reading start of header: image not input";
   HeaderScanner scanner(unit);
-  if (!scanner.start()) {
-    say("WARNING: Error in reading start of header: image not input");
+  if (fio_regular_file_descriptor(unit) < 0 || !scanner.start()) {
+    say(unreadable);
     return 5;
   }
   h.short_file = scanner.short_file();
+  auto failed = [&](std::string_view message) {
+    say(scanner.too_long() ? unreadable : message);
+    return 5;
+  };
   char c = 0;
   do {
-    if (!scanner.next(c)) {
-      say("WARNING: Error in reading keyword");
-      return 5;
-    }
+    if (!scanner.next(c)) return failed("WARNING: Error in reading keyword");
   } while (c != '{');
 
   for (;;) {
     std::string keyword;
     bool end = false;
     for (;;) {
-      if (!scanner.next(c)) {
-        say("WARNING: Error in reading keyword");
-        return 5;
-      }
+      if (!scanner.next(c)) return failed("WARNING: Error in reading keyword");
       if (c == '}') {
         end = true;
         break;
@@ -139,10 +146,7 @@ int32_t scan_header(int32_t unit, AdscHeader& h) {
     if (end) return 0;
     std::string value;
     for (;;) {
-      if (!scanner.next(c)) {
-        say("WARNING: Error in reading key value");
-        return 5;
-      }
+      if (!scanner.next(c)) return failed("WARNING: Error in reading key value");
       if (c == ';' || c == '!') break;
       if (counts(c) && value.size() < 132) value.push_back(c);
     }

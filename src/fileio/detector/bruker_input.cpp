@@ -113,6 +113,13 @@ void FIO_IN_HEADBRUKER(int32_t unit, int32_t& format, int32_t& columns, int32_t&
   underflow_count = overflow_count = overflow2_count = -1;
   int32_t blocks = -1;
   return_code = 0;
+  // Only a regular file is read: the header lines of a device that gives
+  // bytes for ever would never end.
+  if (fio_regular_file_descriptor(unit) < 0) {
+    say("WARNING: Error in inputting header line");
+    return_code = 2;
+    return;
+  }
   std::vector<std::string> values(10);
   for (int64_t offset = 0;; offset += 80) {
     // Lines stop at the end of the header blocks when the header gives them.

@@ -76,6 +76,22 @@ std::string image_array_id(cbf_handle h) {
   return std::string();
 }
 
+// The pixel type integer elements are fetched as: the file's own size and
+// sign, or signed 32-bit integers for sizes no pixel type holds.
+talvo::pixel_type fetched_type(std::size_t element_size, int element_signed) {
+  const bool is_signed = element_signed != 0;
+  switch (element_size) {
+    case 1: return is_signed ? talvo::pixel_type::s8 : talvo::pixel_type::u8;
+    case 2: return is_signed ? talvo::pixel_type::s16 : talvo::pixel_type::u16;
+    case 4: return is_signed ? talvo::pixel_type::s32 : talvo::pixel_type::u32;
+    default: return talvo::pixel_type::s32;
+  }
+}
+
+int fetched_signed(talvo::pixel_type type) {
+  return type == talvo::pixel_type::u8 || type == talvo::pixel_type::u16 || type == talvo::pixel_type::u32 ? 0 : 1;
+}
+
 }  // namespace
 
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
@@ -174,6 +190,13 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 3;
     return;
   }
+  // Integer elements are fetched at the size and sign the file gives them:
+  // the library converts unsigned elements into signed 32-bit integers
+  // wrongly (offset by 2**31, or wrapped), whatever the compression.
+  // Elements of 8 bytes, which no pixel type holds, come as signed 32-bit
+  // integers; reals come as 4-byte reals.
+  const talvo::pixel_type type = real_array != 0 ? talvo::pixel_type::f32 : fetched_type(element_size, element_signed);
+  const std::size_t fetched_size = talvo::pixel_bytes(type);
   // The library decodes into the readers' work buffer, kept for the run;
   // each row the array holds is then converted once into its place. Its
   // byte-offset decoder stores every element the compressed data hold,
@@ -182,19 +205,18 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
   uint8_t* elements_read = nullptr;
   try {
-    elements_read = talvo::file_read_block(static_cast<std::size_t>(room) * 4).data();
+    elements_read = talvo::file_read_block(static_cast<std::size_t>(room) * fetched_size).data();
   } catch (const std::bad_alloc&) {
     retstat = 4;
     return;
   }
-  // Integer images are fetched as 32-bit integers: the library gives reals
-  // only for arrays stored as reals.
   std::size_t got = 0;
   int code = 0;
   if (real_array != 0)
     code = cbf_get_realarray(handle.h, &binary_id, elements_read, sizeof(float), elements, &got);
   else
-    code = cbf_get_integerarray(handle.h, &binary_id, elements_read, sizeof(int32_t), 1, elements, &got);
+    code = cbf_get_integerarray(handle.h, &binary_id, elements_read, fetched_size, fetched_signed(type), elements,
+                                &got);
   if (code != 0 || got != elements) {
     say("ERROR: Problem inputting image data");
     retstat = 5;
@@ -206,9 +228,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   xnumdat = xdim < dimension_1 ? xdim : dimension_1;
   ynumdat = ydim < dimension_2 ? ydim : dimension_2;
   {
-    const talvo::pixel_type type = real_array != 0 ? talvo::pixel_type::f32 : talvo::pixel_type::s32;
     const talvo::pixel_store_fence fence;
-    const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * 4;
+    const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * fetched_size;
     for (int32_t y = 0; y < ynumdat; ++y)
       talvo::convert_pixels(type, false, elements_read + static_cast<std::size_t>(y) * row_bytes,
                             static_cast<std::size_t>(xnumdat),

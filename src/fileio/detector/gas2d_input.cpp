@@ -17,6 +17,7 @@
 #include "dialogue/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/text_line_reader.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
@@ -57,16 +58,34 @@ struct Description {
   int32_t frames = 0;
 };
 
+// The next header line: its first 19 characters, blank-padded to 20.
+talvo::line_result next_line(int32_t unit, std::string& line) {
+  bool cut = false;
+  const talvo::line_result got = talvo::read_text_line(unit, 19, line, cut);
+  line.resize(20, ' ');
+  return got;
+}
+
 // Finds the image description; false after its message when there is none.
+// Only a regular file is read (a device may give bytes for ever); a line
+// beyond the text-file line length, or one that is not text, is bad input.
 bool read_description(int32_t unit, Description& d) {
+  constexpr std::string_view bad_input = "WARNING: Bad input, before image header section. No data input";
+  if (fio_regular_file_descriptor(unit) < 0) {
+    say(bad_input);
+    return false;
+  }
   int64_t line_number = 0;
   int64_t marker = 0;
   std::string line;
   for (;;) {
-    int32_t rc = 0;
-    fio_filereadlinec(unit, 20, rc, line);
-    if (rc != 0) {
+    const talvo::line_result got = next_line(unit, line);
+    if (got == talvo::line_result::end) {
       say("WARNING: End of file found, before image header section. No data input");
+      return false;
+    }
+    if (got != talvo::line_result::line) {
+      say(bad_input);
       return false;
     }
     ++line_number;
@@ -75,10 +94,8 @@ bool read_description(int32_t unit, Description& d) {
   }
   int32_t* values[] = {&d.bits, &d.width, &d.height, &d.frames};
   for (int32_t* v : values) {
-    int32_t rc = 0;
-    fio_filereadlinec(unit, 20, rc, line);
-    if (rc != 0 || !line_value(line, *v)) {
-      say("WARNING: Bad input, before image header section. No data input");
+    if (next_line(unit, line) != talvo::line_result::line || !line_value(line, *v)) {
+      say(bad_input);
       return false;
     }
   }

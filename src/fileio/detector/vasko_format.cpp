@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogue/bounded_line.h"
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_field.h"
@@ -204,16 +205,24 @@ bool apply_key(std::string_view keyword, std::string_view value, bool gui, secti
   return true;
 }
 
-// Finds the next "{" and reads the header up to its "}" and the byte after it.
+constexpr std::string_view kNoStart = "WARNING: Error in reading start of header: image not input";
+
+// Finds the next "{" and reads the header up to its "}" and the byte after
+// it. A header line longer than the text-file line length ends the reading.
 header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
   unsigned char c = 0;
   do {
     if (!scan.next(c)) {
-      say("WARNING: Error in reading start of header: image not input");
+      say(kNoStart);
       return header_result::no_start;
     }
   } while (c != '{');
   s.size = -1;
+  talvo::line_length_guard line;
+  auto too_long = [&]() {
+    say(kNoStart);
+    return header_result::no_start;
+  };
   while (true) {
     std::string keyword;
     bool started = false;
@@ -222,6 +231,7 @@ header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
         say("WARNING: Error in reading keyword");
         return header_result::keyword_error;
       }
+      if (!line.take(c)) return too_long();
       if (c == '}') {
         if (!apply_key(talvo::trim_blanks(keyword), "", gui, s)) return header_result::refused;
         unsigned char after = 0;
@@ -240,6 +250,7 @@ header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
         say("WARNING: Error in reading key value");
         return header_result::value_error;
       }
+      if (!line.take(c)) return too_long();
       if (c == ';' || c == '!') break;
       if (!started && skipped(c)) continue;
       started = true;
@@ -337,6 +348,11 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     if (status != talvo::STATUS_GOOD) return;
   }
   return_code = 5;
+  // Only a regular file is read: a device may give bytes for ever.
+  if (fio_regular_file_descriptor(unit) < 0) {
+    say(kNoStart);
+    return;
+  }
 
   std::vector<int64_t> storage(static_cast<std::size_t>(kBufferBytes / 8));
   byte_scanner scan(unit, storage);

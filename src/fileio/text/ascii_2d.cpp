@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogue/bounded_line.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -23,17 +24,17 @@
 namespace {
 
 constexpr int kTextUnit = 17;
-constexpr std::size_t kLineLength = 8192;
 constexpr int kMaxTokens = 4096;
 
 using talvo::say;
 
-// The next line of the unit, cut to the reader's line length; false at the
-// end of the file.
-bool next_line(std::string& line) {
-  if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) return false;
-  if (line.size() > kLineLength) line.resize(kLineLength);
-  return true;
+// The next line of the unit; false at the end of the file, and also after
+// a line longer than the text-file line length or one that is not text
+// (refused then tells so).
+bool next_line(std::string& line, bool& refused) {
+  const int code = talvo::unit_read_line(kTextUnit, line);
+  if (code == talvo::UNIT_LINE_REFUSED) refused = true;
+  return code == talvo::UNIT_OK;
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     else
       say("WARNING: Internal dimensions are too small to input all of the data");
   }
-  if (!talvo::show_sample_and_rewind(kTextUnit, kLineLength)) {
+  if (!talvo::show_sample_and_rewind(kTextUnit, talvo::TEXT_LINE_LIMIT)) {
     say("WARNING: File could not be opened successfully");
     return;
   }
@@ -95,8 +96,11 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   st.lines_to_ignore = skip;
 
   std::string line;
+  bool refused = false;
+  auto unreadable = [&]() { say("WARNING: File could not be opened successfully"); };
   int32_t line_number = 0;
-  for (int32_t i = 0; i < skip && next_line(line); ++i) ++line_number;
+  for (int32_t i = 0; i < skip && next_line(line, refused); ++i) ++line_number;
+  if (refused) return unreadable();
 
   // The values go into the scratch array, taken over only when the file
   // held all of them.
@@ -115,7 +119,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
       float value = 0.0f;
       for (;;) {
         while (next_token >= static_cast<std::size_t>(num_tokens)) {
-          if (!next_line(line)) {
+          if (!next_line(line, refused)) {
             ended = true;
             break;
           }
@@ -143,6 +147,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
             talvo::format_i(count * 100 / asked, 3) + "%)");
     }
   }
+  if (refused) return unreadable();
   if (ended) {
     say("WARNING: The file holds fewer numbers than asked for; nothing was input");
     return;

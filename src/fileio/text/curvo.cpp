@@ -56,14 +56,20 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
   };
 
+  // Only a regular file is read: a device may give bytes for ever. A line
+  // beyond the text-file line length, or one that is not text, refuses the
+  // file.
+  constexpr std::string_view unreadable = "WARNING: Problem reading from input file";
+  if (fio_regular_file_descriptor(unit) < 0) return fail(unreadable);
   bool cut = false;
   std::string texts[3];
   for (auto& text : texts) {
-    if (!talvo::read_text_line(unit, kTextField, text, cut)) text.clear();
+    const talvo::line_result got = talvo::read_text_line(unit, kTextField, text, cut);
+    if (talvo::line_refused(got)) return fail(unreadable);
     text = std::string(talvo::trim_blanks(text));
   }
   std::string line;
-  if (!talvo::read_text_line(unit, kLineField, line, cut)) return fail("WARNING: Problem reading from input file");
+  if (talvo::read_text_line(unit, kLineField, line, cut) != talvo::line_result::line) return fail(unreadable);
   auto count_tokens = talvo::split_tokens(line, 20, 30);
   if (count_tokens.empty()) return fail("Error reading in the number of data points");
   int32_t n = 0;
@@ -83,7 +89,10 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   std::vector<float> ys(static_cast<std::size_t>(n));
   for (int32_t i = 1; i <= n; ++i) ys[static_cast<std::size_t>(i - 1)] = data.data[data.index(i, 1)];
   int32_t taken = 0;
-  while (taken < n && talvo::read_text_line(unit, kLineField, line, cut)) {
+  while (taken < n) {
+    const talvo::line_result got = talvo::read_text_line(unit, kLineField, line, cut);
+    if (got == talvo::line_result::end) break;
+    if (got != talvo::line_result::line) return fail(unreadable);
     ++taken;
     auto t = talvo::split_tokens(line, 20, 30);
     if (t.size() < 2) {

@@ -8,9 +8,13 @@
 namespace talvo {
 
 bool show_sample_and_rewind(int unit, std::size_t line_length) {
+  if (!unit_regular_file(unit)) return false;
   say("Sample of start of the input file:");
   std::string line;
-  for (int i = 0; i < 6 && unit_read_line(unit, line) == UNIT_OK; ++i) {
+  for (int i = 0; i < 6; ++i) {
+    const int code = unit_read_line(unit, line);
+    if (code == UNIT_LINE_REFUSED) return false;
+    if (code != UNIT_OK) break;
     if (line.size() > line_length) line.resize(line_length);
     say(line);
   }

@@ -31,9 +31,12 @@ bool token_real(const std::string& token, float& value) {
   return talvo::token_real(token, value, s);
 }
 
-// The next line of the text unit cut to 256 characters; false at the end.
-bool next_line(std::string& line) {
-  if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) return false;
+// The next line of the text unit cut to 256 characters; false at the end,
+// and also after a line that refuses the file (refused then tells so).
+bool next_line(std::string& line, bool& refused) {
+  const int code = talvo::unit_read_line(kTextUnit, line);
+  if (code == talvo::UNIT_LINE_REFUSED) refused = true;
+  if (code != talvo::UNIT_OK) return false;
   if (line.size() > 256) line.resize(256);
   return true;
 }
@@ -54,24 +57,39 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
     return;
   }
   const talvo::stream_unit_closer closer(unit);
-  num_values = 0;
+  // The values are read into a copy, taken over only when the whole file
+  // could be read: only a regular file is read (a device may give bytes
+  // for ever), and a line beyond the text-file line length, or one that is
+  // not text, refuses the file.
+  auto unreadable = [&]() {
+    say("WARNING: Problem reading from input file");
+    return_code = 1;
+  };
+  if (fio_regular_file_descriptor(unit) < 0) return unreadable();
+  std::vector<float> read(values, values + max_values);
+  int32_t count = 0;
   std::string line;
   bool cut = false;
   // A line longer than the reader's 255 characters is cut, never split into
   // several values.
-  while (num_values < max_values && talvo::read_text_line(unit, 255, line, cut)) {
-    ++num_values;
+  while (count < max_values) {
+    const talvo::line_result got = talvo::read_text_line(unit, 255, line, cut);
+    if (got == talvo::line_result::end) break;
+    if (got != talvo::line_result::line) return unreadable();
+    ++count;
     auto t = talvo::split_tokens(line, 20, 30);
     if (t.empty()) {
       say("WARNING: Data items missing from file");
       continue;
     }
-    if (!token_real(t[0], values[num_values - 1])) {
+    if (!token_real(t[0], read[static_cast<std::size_t>(count - 1)])) {
       std::string token = t[0];
       token.resize(30, ' ');
       say("WARNING: Problem inputting data value:" + token);
     }
   }
+  std::copy(read.begin(), read.end(), values);
+  num_values = count;
   return_code = 0;
 }
 
@@ -114,12 +132,20 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
           1, range_error, skip, status);
   if (status != talvo::STATUS_GOOD) return escaped();
   st.lines_to_ignore = skip;
+  // A line beyond the text-file line length, or one that is not text,
+  // refuses the file and gives no points.
+  bool refused = false;
+  auto unreadable = [&]() {
+    say("WARNING: File could not be opened successfully");
+    num_points = 0;
+  };
   int32_t file_line = 0;
   bool ended = false;
   for (int32_t i = 0; i < skip && !ended; ++i) {
-    if (next_line(line)) ++file_line;
+    if (next_line(line, refused)) ++file_line;
     else ended = true;
   }
+  if (refused) return unreadable();
   int32_t wanted = std::clamp(num_points, 0, max_points);
   int32_t x_column = 1;
   int32_t y_column = 2;
@@ -153,7 +179,10 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   const std::size_t chars = static_cast<std::size_t>(st.characters_to_ignore);
   int32_t p = 0;
   for (int32_t l = skip + 1; !ended && l <= skip + wanted; ++l) {
-    if (!next_line(line)) break;
+    if (!next_line(line, refused)) {
+      if (refused) return unreadable();
+      break;
+    }
     auto t = talvo::split_tokens(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80, 30);
     if (talvo::trim_blanks(line).empty()) continue;
     ++p;

@@ -140,5 +140,37 @@ TEST_F(ProgramRun, AnUnreadableDefaultsEntryIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
 }
 
+// A defaults file that is not text of bounded lines (a line of 100 kB
+// without a line end, or an endless device) is reported, and the run goes
+// on with the built-in defaults, none of the file's values taken.
+TEST_F(ProgramRun, ABrokenDefaultsFileIsReportedAndTheBuiltInDefaultsServe) {
+  time_limit_seconds_ = 120;
+  const std::string header = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\nDIM1_DATA\n2048\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a line without an end", header + "KEY\n" + std::string(100000, '7')},
+      {"/dev/zero", ""},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(defaults_file());
+    if (name == "/dev/zero") {
+      if (!fs::exists("/dev/zero")) continue;
+      fs::create_symlink("/dev/zero", defaults_file());
+    } else {
+      std::ofstream(defaults_file(), std::ios::binary) << text;
+    }
+    const Outcome r = run("-nogr", "\\\\\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
+    const auto warning = std::find(r.lines.begin(), r.lines.end(), "WARNING: Problem inputting internal database");
+    EXPECT_NE(warning, r.lines.end()) << text_of(r);
+    const auto question = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& line) {
+      return line.rfind("X DIMENSION FOR ARRAYS", 0) == 0;
+    });
+    ASSERT_NE(question, r.lines.end()) << text_of(r);
+    EXPECT_EQ(question->substr(0, 51), "X DIMENSION FOR ARRAYS (Range: 1 to 1000000) [512]:");
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test
