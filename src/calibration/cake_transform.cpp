@@ -89,14 +89,16 @@ void TVO_CAL_CAKE(const IMAGE_RECORD& current, EXPERIMENT_RECORD& experiment, in
   float start_time = 0.0f;
   float start_cpu = 0.0f;
   IO_TIMES(start_time, start_cpu, status);
-  memory_experiment = experiment;
-  memory_experiment.x_pixel_size =
-      radial_bin_width(kept.scan_type, inner_limit, outer_limit, nr, kept.maximum_d, experiment);
+  // The re-binning takes the radial bin width from its output record and
+  // leaves both bin widths there: a record of its own, so that the widths
+  // never stand for the detector's pixel sizes.
+  EXPERIMENT_RECORD bin_widths = experiment;
+  bin_widths.x_pixel_size = radial_bin_width(kept.scan_type, inner_limit, outer_limit, nr, kept.maximum_d, experiment);
   float lower_edge = 0.0f;
   if (kept.scan_type == SCAN_2THETA) lower_edge = rebin_two_theta(inner_limit, experiment.sample_distance);
   TVO_CAL2_CAKE(current, kept.conserve_intensity, kept.scan_type, kept.maximum_d, experiment, start, end, inner_limit,
-                outer_limit, nr, na, lorentz_type, kept.parallax, nr, na, lower_edge, weights, memory,
-                memory_experiment, status);
+                outer_limit, nr, na, lorentz_type, kept.parallax, nr, na, lower_edge, weights, memory, bin_widths,
+                status);
   // A failed re-binning leaves the memory as it was, not relabelled as a
   // cake it does not hold.
   if (status != STATUS_GOOD) return;
@@ -107,8 +109,11 @@ void TVO_CAL_CAKE(const IMAGE_RECORD& current, EXPERIMENT_RECORD& experiment, in
   IO_WRITE("      CPU Time = " + format_f(end_cpu - start_cpu, 6, 2) + " seconds", status);
   std::vector<float>().swap(weights);
 
-  cake_fill_axes(kept.scan_type, nr, na, start, inner_limit, lower_edge, memory_experiment.x_pixel_size,
-                 memory_experiment.y_pixel_size, current.title, memory);
+  cake_fill_axes(kept.scan_type, nr, na, start, inner_limit, lower_edge, bin_widths.x_pixel_size,
+                 bin_widths.y_pixel_size, current.title, memory);
+  // The cake keeps the geometry of the image it came from; its bin widths
+  // are in its axes.
+  memory_experiment = experiment;
   memory.defined = true;
   memory.size = DIM_RECORD{nr, na};
   memory.roi = REGION_RECORD{1, 1, nr, na};

@@ -99,7 +99,7 @@ void TVO_INTEGRATE(std::string_view input_file, int32_t& lorentz_type, int32_t& 
   float maximum_2theta = 0.0f;
   int32_t bins = 0;
   float range_end = 0.0f;
-  float bin_width = scan_experiment.x_pixel_size;
+  float bin_width = 0.0f;
   TVO_INQ_INTEGRATE(false, input_file, image, scan, image_experiment, 0.0f, outer_limit, kept.scan_type,
                     kept.maximum_d, kept.conserve_intensity, geometrical_correction, maximum_2theta, bins,
                     lorentz_type, bin_width, range_end, kept.save_parameters, kept.parameters_file, kept.use_lut,
@@ -122,10 +122,11 @@ void TVO_INTEGRATE(std::string_view input_file, int32_t& lorentz_type, int32_t& 
     return status_fail(status, TVO_BASE + 1002, POSITION);
   }
 
-  // The scan carries the geometry of the image it came from, with the bin
-  // widths in place of the pixel sizes.
-  scan_experiment = image_experiment;
-  scan_experiment.x_pixel_size = bin_width;
+  // The re-binnings take the radial bin width from their output record and
+  // leave both bin widths there: a record of its own, so that the widths
+  // never stand for the detector's pixel sizes.
+  EXPERIMENT_RECORD bin_widths = image_experiment;
+  bin_widths.x_pixel_size = bin_width;
 
   float start_time = 0.0f;
   float start_cpu = 0.0f;
@@ -133,7 +134,7 @@ void TVO_INTEGRATE(std::string_view input_file, int32_t& lorentz_type, int32_t& 
   float start_value = 0.0f;
   auto rebin = kept.use_lut ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
   rebin(image, kept.conserve_intensity, kept.scan_type, kept.maximum_d, image_experiment, 0.0f, 360.0f, 0.0f,
-        outer_limit, bins, 1, lorentz_type, kept.parallax, bins, 1, start_value, weights, scan, scan_experiment,
+        outer_limit, bins, 1, lorentz_type, kept.parallax, bins, 1, start_value, weights, scan, bin_widths,
         status);
   float end_time = 0.0f;
   float end_cpu = 0.0f;
@@ -142,7 +143,10 @@ void TVO_INTEGRATE(std::string_view input_file, int32_t& lorentz_type, int32_t& 
   IO_WRITE("      CPU Time = " + format_f(end_cpu - start_cpu, 6, 2) + " seconds", status);
   std::vector<float>().swap(weights);
 
-  label_scan(kept.scan_type, bins, scan_experiment.x_pixel_size, start_value, image.title, scan);
+  label_scan(kept.scan_type, bins, bin_widths.x_pixel_size, start_value, image.title, scan);
+  // The scan keeps the geometry of the image it came from; its bin widths
+  // are in its X axis.
+  scan_experiment = image_experiment;
   scan.defined = true;
   scan.size = DIM_RECORD{bins, 1};
   IO_IMAGE_ROIFULL(scan, status);

@@ -51,14 +51,15 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
   const int32_t na = kept.azimuth_bins;
 
   // The re-binning fills the memory's defined size and leaves the bin
-  // widths in the memory experiment record.
+  // widths in its output record: a record of its own, so that the widths
+  // never stand for the detector's pixel sizes.
   const DIM_RECORD size_before = memory.size;
   memory.size = DIM_RECORD{nr, na};
-  memory_experiment = experiment;
+  EXPERIMENT_RECORD bin_widths = experiment;
   float lower_edge = 0.0f;
   TVO_CAL2_KR19CAKE(current, kept.conserve_intensity, kept.scan_type, kept.maximum_d, full_start, full_end,
                     experiment, start, end, inner_limit, outer_limit, lorentz_type, kept.parallax, nr, na, memory,
-                    memory_experiment, lower_edge, work, status);
+                    bin_widths, lower_edge, work, status);
   if (status != STATUS_GOOD) {
     // The memory is not relabelled as a cake it does not hold.
     memory.size = size_before;
@@ -66,8 +67,11 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
   }
   std::vector<float>().swap(work);
 
-  cake_fill_axes(kept.scan_type, nr, na, start, inner_limit, lower_edge, memory_experiment.x_pixel_size,
-                 memory_experiment.y_pixel_size, current.title, memory);
+  cake_fill_axes(kept.scan_type, nr, na, start, inner_limit, lower_edge, bin_widths.x_pixel_size,
+                 bin_widths.y_pixel_size, current.title, memory);
+  // The cake keeps the geometry of the polar image it came from; its bin
+  // widths are in its axes.
+  memory_experiment = experiment;
   memory.defined = true;
   memory.roi = REGION_RECORD{1, 1, nr, na};
 }

@@ -131,7 +131,7 @@ PROJECTION_BINS propose_projection_bins(int32_t scan_type, float maximum_d, cons
   return bins;
 }
 
-void complete_projection(int32_t scan_type, bool summation, float bin_size, int32_t n, const float* corner_x,
+void complete_projection(int32_t scan_type, bool summation, int32_t n, const float* corner_x,
                          const float* corner_y, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment,
                          IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   static const char* const kSuffix[4] = {": Distance Projection", ": 2-theta Projection", ": Q-Space Projection",
@@ -160,8 +160,6 @@ void complete_projection(int32_t scan_type, bool summation, float bin_size, int3
   memory.y_axis_label = "N.A.";
   memory.z_axis_label = "N.A.";
   memory_experiment = experiment;
-  memory_experiment.x_pixel_size = bin_size;
-  memory_experiment.y_pixel_size = 1.0f;
 }
 
 }  // namespace talvo
@@ -208,6 +206,6 @@ void TVO_GUI_PROJECTION(talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& exp
   TVO_CAL_GISAXS(s.scan_type, experiment, s.geometry, data, corner_x, corner_y, bins.bin_size, bins.n, memory,
                  weights.data(), status);
   if (status != STATUS_GOOD) return;
-  complete_projection(s.scan_type, s.summation, bins.bin_size, bins.n, corner_x, corner_y, data, experiment, memory,
+  complete_projection(s.scan_type, s.summation, bins.n, corner_x, corner_y, data, experiment, memory,
                       memory_experiment, status);
 }

@@ -21,9 +21,9 @@ PROJECTION_BINS propose_projection_bins(int32_t scan_type, float maximum_d, cons
                                         const float* corner_x, const float* corner_y, int32_t max_bins);
 
 // Completes the memory records after the re-binning of n bins: size and
-// region, summation over the region's width, title, labels and the
-// experiment record with the bin size as X pixel size.
-void complete_projection(int32_t scan_type, bool summation, float bin_size, int32_t n, const float* corner_x,
+// region, summation over the region's width, title, labels, and the
+// experiment record: the image's geometry (the bin size is in the axis).
+void complete_projection(int32_t scan_type, bool summation, int32_t n, const float* corner_x,
                          const float* corner_y, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment,
                          IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& status);
 }  // namespace talvo

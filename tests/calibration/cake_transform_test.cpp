@@ -80,9 +80,11 @@ TEST_F(CakeTransform, FullTurnGivesOneDegreeRowsAndStraightRingColumns) {
   // The bin width is the 2-theta of the outer limit over 30 bins, and the
   // scan starts at the beam centre.
   const float width = std::atan2(outer, 0.1f) / 30.0f;
-  EXPECT_NEAR(memory_experiment.x_pixel_size, width, 1e-8);
   EXPECT_NEAR(memory.XAXIS[0], 0.5f * width * 180.0f / PI_F, 1e-5);
-  EXPECT_NEAR(memory_experiment.sample_distance, 0.1f, 1e-7);  // a copy of the image's geometry
+  EXPECT_NEAR(memory.XAXIS[29], 29.5f * width * 180.0f / PI_F, 1e-4);
+  // The cake's experiment record is the image's geometry, pixel sizes
+  // included: the bin widths are in the axes only.
+  EXPECT_EQ(memory_experiment, experiment);
 
   // The ring lies in the same column in every row, the column whose range
   // holds its 2-theta.
@@ -153,7 +155,8 @@ TEST_F(CakeTransform, FormAnglesAreKeptAsEnteredAndNormalisedForTheTransform) {
   EXPECT_NEAR(memory.YAXIS[2], -15.0f, 1e-3);
   // The 2-theta scan starts at the inner limit.
   const float t_in = std::atan2(10.0e-4f, 0.1f);
-  EXPECT_NEAR(memory.XAXIS[0], (t_in + 0.5f * memory_experiment.x_pixel_size) * 180.0f / PI_F, 1e-5);
+  const float width = (std::atan2(20.0e-4f, 0.1f) - t_in) / static_cast<float>(memory.size.x);
+  EXPECT_NEAR(memory.XAXIS[0], (t_in + 0.5f * width) * 180.0f / PI_F, 1e-5);
 }
 
 TEST_F(CakeTransform, ProposalsAreCappedByTheMemoryAndLimitsMustIncrease) {

@@ -92,12 +92,10 @@ TEST_F(IntegrateCommand, LeavesTheScanCurrentAndTheImageInTheMemory) {
     // A uniform image gives 1.0 wherever the circle is fully inside it.
     for (int i = 5; i < 60; ++i) EXPECT_NEAR(scan.data[i], 1.0f, 1e-6) << table << " bin " << i + 1;
 
-    // The scan's experiment record is the image's geometry with the bin widths.
-    const EXPERIMENT_RECORD& se = *p.current_experiment;
+    // The scan's experiment record is the image's geometry, pixel sizes
+    // included: the bin widths are in the scan's axis only.
     EXPECT_EQ(p.current_experiment, &main_state().experiment_records[1]);
-    EXPECT_FLOAT_EQ(se.sample_distance, 0.1f) << table;
-    EXPECT_NEAR(se.x_pixel_size, 0.02 * PI_F / 180.0, 1e-7) << table;
-    EXPECT_FLOAT_EQ(se.y_pixel_size, 360.0f);
+    EXPECT_EQ(*p.current_experiment, main_state().experiment_records[0]) << table;
     EXPECT_EQ(lorentz, 0);
 
     const std::string text = read_file(par);

@@ -190,10 +190,14 @@ TEST_F(Kr19CakeMenuRun, TypedRowsAndColumnsGiveTheCakeOfTheirRectangle) {
   EXPECT_EQ(cake.size.y, 17);
   EXPECT_EQ(cake.image_type, 1);
   EXPECT_EQ(cake.title, "polar: Azimuth/Radial Distance");
-  EXPECT_FLOAT_EQ(record_pointers().current_experiment->x_pixel_size, (r.outer_limit - r.inner_limit) / 35.0f);
-  // Radial distance in mm from the inner limit.
-  EXPECT_NEAR(cake.XAXIS[0], (r.inner_limit + 0.5f * record_pointers().current_experiment->x_pixel_size) * 1000.0f,
-              1e-4f);
+  // The cake keeps the polar image's geometry (as the form left it), pixel
+  // sizes included; the bin widths are in its axes: radial distance in mm
+  // from the inner limit.
+  EXPECT_EQ(*record_pointers().current_experiment, *record_pointers().memory_experiment);
+  EXPECT_FLOAT_EQ(record_pointers().current_experiment->x_pixel_size, kPixel);
+  const float width = (r.outer_limit - r.inner_limit) / 35.0f;
+  EXPECT_NEAR(cake.XAXIS[0], (r.inner_limit + 0.5f * width) * 1000.0f, 1e-4f);
+  EXPECT_NEAR(cake.XAXIS[34], (r.inner_limit + 34.5f * width) * 1000.0f, 1e-4f);
   double total = 0.0;
   for (int32_t j = 1; j <= 17; ++j)
     for (int32_t i = 1; i <= 35; ++i) total += cake.data[cake.index(i, j)];

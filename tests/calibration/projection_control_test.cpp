@@ -65,7 +65,7 @@ TEST_F(ProjectionControlTest, CompletedRecords) {
   const float cy[5] = {2.0f, 2.0f, 6.0f, 6.0f, 2.0f};
   EXPERIMENT_RECORD out;
   experiment.detector_gain = 3.0f;
-  complete_projection(0, true, 1.0e-4f, 10, cx, cy, data, experiment, memory, out, status);
+  complete_projection(0, true, 10, cx, cy, data, experiment, memory, out, status);
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(memory.defined);
   EXPECT_FALSE(memory.mask_defined);
@@ -78,15 +78,14 @@ TEST_F(ProjectionControlTest, CompletedRecords) {
   EXPECT_EQ(memory.title, "Strip: Distance Projection");
   EXPECT_EQ(memory.x_axis_label, "Distance (mm)");
   EXPECT_EQ(memory.y_axis_label, "N.A.");
-  EXPECT_FLOAT_EQ(out.x_pixel_size, 1.0e-4f);
-  EXPECT_FLOAT_EQ(out.y_pixel_size, 1.0f);
-  EXPECT_FLOAT_EQ(out.detector_gain, 3.0f);
+  // The projection keeps the image's geometry, pixel sizes included.
+  EXPECT_EQ(out, experiment);
 
-  complete_projection(3, false, 5.0f, 10, cx, cy, data, experiment, memory, out, status);
+  complete_projection(3, false, 10, cx, cy, data, experiment, memory, out, status);
   EXPECT_FLOAT_EQ(memory.data[memory.index(4, 1)], 20.0f);
   EXPECT_EQ(memory.title, "Strip: D-Spacings Projection");
   EXPECT_EQ(memory.x_axis_label, "D-spacing (Angstroms)");
-  EXPECT_FLOAT_EQ(out.x_pixel_size, 5.0f);
+  EXPECT_EQ(out, experiment);
 }
 
 }  // namespace

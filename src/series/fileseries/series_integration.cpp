@@ -188,7 +188,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     if (status != STATUS_GOOD) return;
     IO_SET_IKEYVALUE("SCAN_TYPE", kept.scan_type, code, status);
     IO_SET_RKEYVALUE("MAXIMUM_D", kept.maximum_d, code, status);
-    current_experiment.x_pixel_size = bin_width;
+    setup.bin_width = bin_width;
     setup.scan_type = kept.scan_type;
     setup.maximum_d = kept.maximum_d;
     setup.conserve_intensity = kept.conserve_intensity;
@@ -280,7 +280,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     // The polar images are integrated as read and corrected in place: the
     // distortion-corrected copy is not for them.
     const IMAGE_RECORD& integrated = setup.spline != nullptr && !setup.kr19 ? work.corrected : memory;
-    integrate_series_image(setup, integrated, work.scan, current_experiment, work.weights, status);
+    integrate_series_image(setup, integrated, work.scan, work.weights, status);
     if (status != STATUS_GOOD) break;
     show_profile(bins, work.scan.XAXIS.data(), work.scan.data.data(), name, work.scan.x_axis_label, status);
     if (kept.save_scans) {
@@ -314,6 +314,9 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     current.image_type = 2;
     int32_t title_status = STATUS_GOOD;
     current.title = series_title(series.first_file, series.last_file, title_status);
+    // The result keeps the detector geometry it was integrated with; its
+    // bin widths are in its X axis.
+    current_experiment = setup.geometry;
   }
   if (status != STATUS_GOOD) return;
   IO_WRITE(" ", status);

@@ -8,7 +8,9 @@
 #include "dialogue/records.h"
 #include "main/records/input_options.h"
 
-// kr19: the integration of the polar (KR19) detector for every image.
+// kr19: the integration of the polar (KR19) detector for every image. The
+// current experiment record receives the geometry the series was integrated
+// with (the detector's, never the scans' bin widths).
 void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD& current,
                      talvo::EXPERIMENT_RECORD& current_experiment, talvo::IMAGE_RECORD& memory,
                      talvo::EXPERIMENT_RECORD& memory_experiment, int32_t& status);

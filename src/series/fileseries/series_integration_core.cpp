@@ -84,28 +84,33 @@ void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECO
 }
 
 void integrate_series_image(const series_integration_setup& setup, const IMAGE_RECORD& image, IMAGE_RECORD& scan,
-                            EXPERIMENT_RECORD& scan_experiment, std::vector<float>& weights, int32_t& status) {
+                            std::vector<float>& weights, int32_t& status) {
   if (status != STATUS_GOOD) return;
+  // The re-binnings take the radial bin width from their output record and
+  // leave both bin widths there: a record of its own, so that the widths
+  // never stand for the detector's pixel sizes.
+  EXPERIMENT_RECORD bin_widths = setup.geometry;
+  bin_widths.x_pixel_size = setup.bin_width;
   float start = 0.0f;
   if (setup.kr19) {
     // The rows of a polar image run once round the circle.
     scan.size = DIM_RECORD{setup.bins, 1};
     TVO_CAL2_KR19CAKE(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, 0.0f, REBIN_TWO_PI,
                       setup.geometry, 0.0f, REBIN_TWO_PI, 0.0f, setup.outer_limit, setup.lorentz_type,
-                      setup.parallax, setup.bins, 1, scan, scan_experiment, start, weights, status);
+                      setup.parallax, setup.bins, 1, scan, bin_widths, start, weights, status);
     if (status != STATUS_GOOD) return;
     scan.mask_defined = false;
   } else {
     const auto rebin = setup.use_lut ? TVO_CAL_LUT_CAKE : TVO_CAL2_CAKE;
     rebin(image, setup.conserve_intensity, setup.scan_type, setup.maximum_d, setup.geometry, 0.0f, 360.0f, 0.0f,
           setup.outer_limit, setup.bins, 1, setup.lorentz_type, setup.parallax, setup.bins, 1, start, weights, scan,
-          scan_experiment, status);
+          bin_widths, status);
     if (status != STATUS_GOOD) return;
   }
   scan.defined = true;
   scan.size = DIM_RECORD{setup.bins, 1};
   IO_IMAGE_ROIFULL(scan, status);
-  series_scan_axis(setup.scan_type, setup.bins, scan_experiment.x_pixel_size, start, scan);
+  series_scan_axis(setup.scan_type, setup.bins, bin_widths.x_pixel_size, start, scan);
   scan.z_axis_label = "Intensity";
 }
 

@@ -33,6 +33,7 @@ struct series_integration_setup {
   bool use_lut = true;
   bool parallax = false;
   int32_t bins = 0;
+  float bin_width = 0.0f;    // in the unit of the scan type
   float outer_limit = 0.0f;  // radial end, metres
 };
 
@@ -54,11 +55,11 @@ void correct_series_image(const series_integration_setup& setup, bool first_imag
 void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECORD& image, IMAGE_RECORD& copy,
                                int32_t& status);
 
-// Integrates the record into the scan (bins x 1) with the series geometry;
-// the scan's experiment record receives the bin width as X pixel size, and
-// the scan its X axis and labels for the scan type.
+// Integrates the record into the scan (bins x 1) with the series geometry
+// and gives the scan its X axis and labels for the scan type. The bin width
+// lives in the scan's axis only: no experiment record is changed.
 void integrate_series_image(const series_integration_setup& setup, const IMAGE_RECORD& image, IMAGE_RECORD& scan,
-                            EXPERIMENT_RECORD& scan_experiment, std::vector<float>& weights, int32_t& status);
+                            std::vector<float>& weights, int32_t& status);
 
 // X-axis values of bins 1 to bins for the scan type, from the bin width
 // and the start value, and the matching label (unchanged for another type).

@@ -102,6 +102,10 @@ TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
     EXPECT_EQ(current().y_axis_label, "Scan Number");
     EXPECT_EQ(current().title, "run_001." + ext + " to run_004." + ext);
     EXPECT_FLOAT_EQ(current().YAXIS[3], 3.5f);
+    // The result keeps the detector's pixel sizes: the bin width is in its
+    // X axis only.
+    EXPECT_FLOAT_EQ(current_experiment().x_pixel_size, 100.0e-6f) << ext;
+    EXPECT_FLOAT_EQ(current_experiment().y_pixel_size, 100.0e-6f) << ext;
     EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[1])) << ext;
     EXPECT_TRUE(has_line(lines, "INFO: Input " + names[2])) << ext;
     for (int32_t i = 1; i <= 4; ++i) {
