@@ -41,18 +41,21 @@ const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DA
 bool single_spectrum(const IMAGE_RECORD& data) { return data.roi.y_end <= data.roi.y_start; }
 
 // Reads the next card; it counts only when it was read and is of a crystal
-// system whose lines can be drawn.
+// system whose lines can be drawn. The reader reads a triclinic card whole
+// but leaves it undefined, so its symmetry is looked at first: the user is
+// told why the card is not kept.
 void add_card(calibration_state_block& state, int32_t& status) {
   if (state.pressure_card_count >= kMaxCards) return;
   const auto slot = static_cast<std::size_t>(state.pressure_card_count);
   JCPDS_CARD card;
   std::string name;
   FIO_IN_JCPDS(name, card, status);
-  if (status != STATUS_GOOD || !card.defined) return;
+  if (status != STATUS_GOOD) return;
   if (card.symmetry == JCPDS_TRICLINIC) {
     GS_FWARNING(1, 1, {"TRICLINIC lattice not implemented"}, status);
     return;
   }
+  if (!card.defined) return;
   // A cell that cannot be formed would put its lines nowhere.
   if (!card_cell_usable(card)) {
     GS_FWARNING(1, 1, {"Calibrant cell cannot be formed from the card"}, status);

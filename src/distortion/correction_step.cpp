@@ -7,9 +7,11 @@
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
+#include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
 #include "distortion/distortion_state.h"
+#include "distortion/flat_field_division.h"
 #include "distortion/spatial_correction.h"
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
@@ -167,13 +169,19 @@ void TVO_GUI_CORRECTION(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t
     talvo::macro_graphics().GS_BACKGROUND(status);
     show({"APPLYING FLAT-FIELD"}, status);
     const talvo::RECORD_POINTERS& r = talvo::record_pointers();
-    MA_RDIVIDE(r.memory_data->dim, r.memory_data->roi, r.memory_data->data.data(), r.current_data->dim,
-               r.current_data->data.data(), status);
+    talvo::divide_by_flat_field(*r.memory_data, r.memory_data->roi, *r.current_data, status);
     if (status == talvo::STATUS_GOOD && settings.flat_field_scale) {
       show({"APPLYING SCALE FACTOR"}, status);
       MA_RCMULT(r.current_data->dim, r.current_data->roi, settings.flat_field_multiplier,
                 r.current_data->data.data(), status);
     }
+    // Dead flat-field pixels are marked bad (and masked) rather than ending
+    // the correction.
+    const int64_t dead = talvo::mark_dead_flat_field(*r.memory_data, r.memory_data->roi, false, *r.current_data);
+    if (status == talvo::STATUS_GOOD && dead > 0)
+      IO_WRITE("INFO: Number of flat-field pixels of zero or non-finite value, set bad and masked = " +
+                   talvo::format_i0(dead),
+               status);
   }
   if (status != talvo::STATUS_GOOD) return;
 

@@ -158,6 +158,10 @@ struct fileio_state_block {
   std::string cdd_output_name = "talvo.cdd";
   std::string cdd_input_name = "talvo.cdd";
 
+  // The CBF content test: whether its note on files tried as Pilatus data
+  // has been written in full in this run.
+  bool pilatus_note_shown = false;
+
   // Keyboard INPUT: the menu default, set on the first call.
   std::string input_choice;
   bool input_first_call = true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,11 +80,12 @@ class CorrectionStep : public ScriptedInput {
     IO_INQ_KEYVALUE(name, length, value, code, status);
     return code == 0 ? value : "<absent>";
   }
-  // Runs the step, the form ended by the given line.
-  void run(const std::string& form_end = "O.K.") {
+  // Runs the step, the form ended by the given line; what it wrote.
+  std::string run(const std::string& form_end = "O.K.") {
     set_input(form_end + "\n");
     ConsoleCapture console;
     TVO_GUI_CORRECTION(INPUT_OPTIONS_BLOCK{}, status);
+    return console.text();
   }
   ScratchFolder folder{"correction_step"};
   BoxRecorder boxes;
@@ -117,20 +120,36 @@ TEST_F(CorrectionStep, DarkCurrentFlatFieldAndScalingInThatOrder) {
   EXPECT_EQ(key("SD_CORRECTION"), "FALSE");
 }
 
-TEST_F(CorrectionStep, ZeroInTheFlatFieldIsMarkedAndStopsTheLaterSteps) {
+// Dead flat-field pixels (zero, infinite or not a number) are set to the
+// bad-value marker after the scaling and masked, one line counts them, and
+// the correction goes on to its later steps.
+TEST_F(CorrectionStep, DeadFlatFieldPixelsAreMarkedMaskedAndCounted) {
   IMAGE_RECORD flat = make_image(8, 6, [](int32_t, int32_t) { return 2.0f; });
   flat.data[flat.index(3, 2)] = 0.0f;
+  flat.data[flat.index(5, 4)] = std::numeric_limits<float>::quiet_NaN();
+  flat.data[flat.index(8, 6)] = -std::numeric_limits<float>::infinity();
   library()["flat.img"] = flat;
+  current().mask.assign(current().data.size(), 0);
   set_key("FF_CORRECTION", "TRUE");
   set_key("FF_FILE", "flat.img");
   set_key("FF_SCALE", "TRUE");
   set_key("FF_SCALER", "10.0");
   set_key("SD_CORRECTION", "TRUE");
-  run();
-  EXPECT_EQ(status, 21003);
-  EXPECT_EQ(current().data[current().index(3, 2)], -1.7014117e38f);
-  EXPECT_FLOAT_EQ(current().data[current().index(4, 2)], ramp(4, 2) / 2.0f);  // divided, not scaled
-  for (const auto& box : boxes.prompts) EXPECT_NE(box.front(), "INPUTTING SPATIAL DISTORTION FUNCTION");
+  set_key("SD_FILE", folder.path("missing.spline"));
+  const std::string console = run();
+  EXPECT_EQ(status, STATUS_GOOD);
+  for (const auto [x, y] : {std::pair{3, 2}, std::pair{5, 4}, std::pair{8, 6}}) {
+    EXPECT_EQ(current().data[current().index(x, y)], -1.7014117e38f) << x << "," << y;
+    EXPECT_EQ(current().mask[current().index(x, y)] & 1u, 1u) << x << "," << y;
+  }
+  EXPECT_FLOAT_EQ(current().data[current().index(4, 2)], ramp(4, 2) / 2.0f * 10.0f);
+  EXPECT_EQ(current().mask[current().index(4, 2)], 0u);
+  EXPECT_NE(console.find("INFO: Number of flat-field pixels of zero or non-finite value, set bad and masked = 3"),
+            std::string::npos)
+      << console;
+  // The spatial step still runs: its spline file is looked for.
+  ASSERT_FALSE(boxes.warnings.empty());
+  EXPECT_EQ(boxes.warnings.back(), (std::vector<std::string>{"PROBLEM OPENNING FILE"}));
 }
 
 TEST_F(CorrectionStep, SpatialCorrectionLeavesTheImageBeforeItInTheMemory) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "detector_fixture.h"
+#include "dialogue/pager.h"
+#include "dialogue/stdin_reader.h"
 #include "fileio/detector/cbf_image.h"
 
 namespace talvo::test {
@@ -101,6 +103,48 @@ TEST_F(ContentTests, TheCbfTestReadsTheImage) {
       EXPECT_EQ(out, "WARNING: Error in opening file\n");
     }
   }
+}
+
+// A CBF file without the size keywords is tried as a Pilatus file. The note
+// saying so is written in full for the first such file of the run and as
+// one line for each later one; a page shorter than the note does not stop
+// it, and no input is read for it.
+TEST_F(ContentTests, ThePilatusNoteIsWrittenInFullOnceAndWaitsForNothing) {
+  std::string header = "###CBF: VERSION 1.5\r\n# Detector: PILATUS 100K\r\n";
+  header.resize(1500, ' ');
+  write_file(path("first.cbf"), std::vector<unsigned char>(header.begin(), header.end()));
+  write_file(path("second.cbf"), std::vector<unsigned char>(header.begin(), header.end()));
+  IO_SET_NUMLINES(5, status);
+  input("NEXT LINE\n");
+  const std::string note = "       is not a proper CBF file! The header does not have";
+  int32_t rc = 0;
+  std::string first;
+  std::string second;
+  {
+    ConsoleCapture console;
+    FIO_IS_CBF(path("first.cbf"), rc, status);
+    first = console.text();
+  }
+  EXPECT_EQ(rc, 3);
+  {
+    ConsoleCapture console;
+    FIO_IS_CBF(path("second.cbf"), rc, status);
+    second = console.text();
+  }
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(status, STATUS_GOOD);
+  // The file's line is cut at 80 characters.
+  const std::string named = ("ERROR: The file: " + path("first.cbf")).substr(0, 80);
+  EXPECT_NE(first.find(" \n" + named + "\n" + note + "\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("       supported.\n \n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("%---"), std::string::npos) << first;
+  EXPECT_EQ(second.find(note), std::string::npos) << second;
+  EXPECT_NE(second.find("NOTE: The file: " + path("second.cbf") + " is input as a Pilatus data file\n"),
+            std::string::npos)
+      << second;
+  std::string line;
+  ASSERT_TRUE(stdin_read_line(line));
+  EXPECT_EQ(line, "NEXT LINE");
 }
 
 TEST_F(ContentTests, BrukerHeaderLinesSplitIntoKeywordAndValues) {

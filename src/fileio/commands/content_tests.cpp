@@ -4,12 +4,12 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/messages.h"
-#include "dialogue/pager.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/fileio_state.h"
 #include "dialogue/experiment_record.h"
 
 namespace {
@@ -40,6 +40,33 @@ void brace_test(std::string_view file_name, int32_t& return_code, int32_t& statu
   char first = 0;
   first_block(file_name, return_code, first, status);
   if (status == talvo::STATUS_GOOD && return_code == 0) return_code = first == '{' ? 0 : 1;
+}
+
+// The note on a CBF file whose header lacks the size keywords, which is then
+// tried as a Pilatus data file: in full for the first such file of the run,
+// as one line for each later one. It is written line by line, never through
+// the pager, so that a series, a sequence or a macro is never stopped for it
+// and no input is read.
+void write_pilatus_note(std::string_view file_name, int32_t& status) {
+  bool& shown = talvo::fileio_state().pilatus_note_shown;
+  if (shown) {
+    const std::string note = "NOTE: The file: " + std::string(file_name) + " is input as a Pilatus data file";
+    IO_WRITE(note, status);
+    return;
+  }
+  shown = true;
+  std::string named = "ERROR: The file: " + std::string(file_name);
+  if (named.size() > 80) named.resize(80);
+  for (const std::string& line : {std::string(" "), named,
+                                  std::string("       is not a proper CBF file! The header does not have"),
+                                  std::string("       the CBF keyword / values which give the size of"),
+                                  std::string("        the image, nor the data type, etc."),
+                                  std::string("           TALVO will try to input it as a Pilatus data"),
+                                  std::string("       file, however, the orientation of the image is not"),
+                                  std::string("       defined by Dectris so may be wrong. At present"),
+                                  std::string("       only \"BYTE_OFFSET\" compressed images are "),
+                                  std::string("       supported."), std::string(" ")})
+    IO_WRITE(line, status);
 }
 
 }  // namespace
@@ -131,22 +158,5 @@ void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& statu
   FIO_IN_CBF(true, name, scratch, experiment, return_code, status);
   int32_t s = talvo::STATUS_GOOD;
   IO_IMAGE_FREE(scratch, s);
-  if (return_code == 3) {
-    std::string named = "ERROR: The file: " + std::string(file_name);
-    if (named.size() > 80) named.resize(80);
-    const std::vector<std::string> lines = {
-        " ",
-        named,
-        "       is not a proper CBF file! The header does not have",
-        "       the CBF keyword / values which give the size of",
-        "        the image, nor the data type, etc.",
-        "           TALVO will try to input it as a Pilatus data",
-        "       file, however, the orientation of the image is not",
-        "       defined by Dectris so may be wrong. At present",
-        "       only \"BYTE_OFFSET\" compressed images are ",
-        "       supported.",
-        " ",
-    };
-    IO_TEXT(static_cast<int>(lines.size()), lines, status);
-  }
+  if (return_code == 3) write_pilatus_note(file_name, status);
 }

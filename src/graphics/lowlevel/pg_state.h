@@ -12,6 +12,10 @@ namespace talvo {
 struct PG_STATE {
   PG_WORKSTATION_TABLE table;
   PG_PS_STATE postscript;
+  // The run has no graphics window (turned off, or no display to open it
+  // on): drawing on the window is a quiet no-op, so the messages of a closed
+  // library and of the window's missing workstation are not written.
+  bool windowless = false;
 };
 
 // The one instance for the run.

@@ -23,9 +23,12 @@ int pg_find_slot(int32_t id) {
 
 int pg_known_slot(int32_t id, const char* routine) {
   const int found = pg_find_slot(id);
-  if (found < 0) pg_message(std::string("ERROR: Workstation ID is unknown (") + routine + ")");
+  if (found < 0 && !pg_state().windowless)
+    pg_message(std::string("ERROR: Workstation ID is unknown (") + routine + ")");
   return found;
 }
+
+void pg_set_windowless(bool windowless) { pg_state().windowless = windowless; }
 
 void pg_refresh_extent(PG_WORKSTATION_SLOT& slot) {
   if (!pg_x11().inq_clientsize) return;
@@ -66,7 +69,7 @@ void pg_not_open_message(const char* routine) {
 
 bool pg_library_open(const char* routine) {
   if (pg_table().open == 1) return true;
-  pg_not_open_message(routine);
+  if (!pg_state().windowless) pg_not_open_message(routine);
   return false;
 }
 

@@ -134,7 +134,8 @@ void pg_table_reset_for_tests();
 // Slot number (0-based) of the first of slots 1 to count with this id, or -1.
 int pg_find_slot(int32_t id);
 
-// pg_find_slot, with the "unknown" message of the routine when it finds none.
+// pg_find_slot, with the "unknown" message of the routine when it finds none
+// (in a run with a window).
 int pg_known_slot(int32_t id, const char* routine);
 
 // The page extent of a window workstation follows the window's client size,
@@ -145,6 +146,9 @@ void pg_refresh_extent(PG_WORKSTATION_SLOT& slot);
 // status with PG_BAD_X_RANGE or PG_BAD_Y_RANGE at the position.
 bool pg_ranges_bad(float x_min, float y_min, float x_max, float y_max, const char* position, int32_t& status);
 
+// Marks the run as one without a graphics window (see PG_STATE::windowless).
+void pg_set_windowless(bool windowless);
+
 // Writes a message line of the library; the caller's status is not touched.
 void pg_message(std::string_view text);
 
@@ -152,7 +156,7 @@ void pg_message(std::string_view text);
 void pg_not_open_message(const char* routine);
 
 // True when the library is open; otherwise writes the message of the routine
-// that needs it open.
+// that needs it open (in a run with a window).
 bool pg_library_open(const char* routine);
 
 }  // namespace talvo

@@ -9,6 +9,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/window_driver.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/page_regions.h"
@@ -119,6 +120,8 @@ int32_t TVO_MAIN() {
   TVO_MSET_OPTIONS(VERSION_TEXT, s.x_dimension, s.y_dimension, run.create_memory, s.variances, s.graphics_on,
                    s.graphical_interface, s.shared_memory, s.memory_id, s.menus_without_window, *p.current_data,
                    status);
+  // Without a window nothing is drawn, and drawing calls say nothing of it.
+  pg_set_windowless(!s.graphics_on);
   TVO_DEF_INTERNALMEMORY(status);
   TVO_INP_DATASTORE(s.graphics_on, *p.current_experiment, run.input_options, status);
   *p.memory_experiment = *p.current_experiment;

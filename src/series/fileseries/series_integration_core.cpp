@@ -8,6 +8,7 @@
 #include "calibration/kr19_cake.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "distortion/flat_field_division.h"
 #include "distortion/spatial_correction.h"
 #include "maths/arrays/arithmetic.h"
 
@@ -15,24 +16,8 @@ namespace talvo {
 
 namespace {
 
-// The status of a division that met a zero divisor (each such element is
-// marked and the rest divided).
-constexpr int32_t kZeroDivisor = 21003;
 // Rows of distortion values computed together.
 constexpr int32_t kBlockRows = 256;
-
-// Masks the elements of the region whose flat-field value is zero.
-void mask_zero_flat(const IMAGE_RECORD& flat, IMAGE_RECORD& image) {
-  const std::size_t n = static_cast<std::size_t>(image.dim.x) * static_cast<std::size_t>(image.dim.y);
-  if (image.mask.size() != n) image.mask.assign(n, 0);
-  const REGION_RECORD& r = image.roi;
-  for (int32_t y = r.y_start; y <= r.y_end; ++y)
-    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
-      if (x > flat.dim.x || y > flat.dim.y) continue;
-      if (flat.data[flat.index(x, y)] == 0.0f) image.mask[image.index(x, y)] |= 1u;
-    }
-  image.mask_defined = true;
-}
 
 }  // namespace
 
@@ -47,21 +32,16 @@ void correct_series_image(const series_integration_setup& setup, bool first_imag
   }
   if (setup.flat_field != nullptr) {
     IO_WRITE("INFO: Applying flat-field correction", status);
-    MA_RDIVIDE(setup.flat_field->dim, image.roi, setup.flat_field->data.data(), image.dim, image.data.data(),
-               status);
-    if (status == kZeroDivisor) {
-      // A dead element of the flat field must not end the series: it is
-      // left out of the integration and reported once.
-      status = STATUS_GOOD;
-      mask_zero_flat(*setup.flat_field, image);
-      if (!progress.zero_flat_reported) {
-        IO_WRITE("WARNING: The flat-field image has elements of zero value; they are masked", status);
-        progress.zero_flat_reported = true;
-      }
-    }
+    divide_by_flat_field(*setup.flat_field, image.roi, image, status);
     if (status != STATUS_GOOD) return;
     if (setup.flat_field_scale)
       MA_RCMULT(image.dim, image.roi, setup.flat_field_multiplier, image.data.data(), status);
+    // A dead element of the flat field must not end the series: it is left
+    // out of the integration and reported once.
+    if (mark_dead_flat_field(*setup.flat_field, image.roi, true, image) > 0 && !progress.zero_flat_reported) {
+      IO_WRITE("WARNING: The flat-field image has elements of zero value; they are masked", status);
+      progress.zero_flat_reported = true;
+    }
   }
 }
 

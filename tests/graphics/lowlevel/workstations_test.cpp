@@ -4,6 +4,8 @@
 
 #include "dialogue/platform.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
@@ -277,6 +279,28 @@ TEST_F(WorkstationTest, OnlyActiveWorkstationsGetAttributes) {
   PG_ACTIVATE_WK(1, status);
   PG_LINESTYLE(3, status);
   EXPECT_EQ(calls_of("LINESTYLE"), std::vector<std::string>{"LINESTYLE 3"});
+}
+
+// In a run without a window, drawing on it is a quiet no-op: a closed
+// library and the window's missing workstation are not reported; with a
+// window they are.
+TEST_F(PgTest, WithoutAWindowClosedLibraryAndMissingWorkstationAreQuiet) {
+  struct Windowless {
+    explicit Windowless(bool on) { pg_set_windowless(on); }
+    ~Windowless() { pg_set_windowless(false); }
+  };
+  for (const bool windowless : {false, true}) {
+    const Windowless run(windowless);
+    ConsoleCapture console;
+    PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
+    open_library();
+    PG_SET_RUBBERBAND(1, 1, 0.5f, 0.5f, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(console.text(), windowless ? ""
+                                         : "ERROR: Plain Graphics system is not open (PG_DATAWINDOW)\n"
+                                           "ERROR: Workstation ID is unknown (PG_SET_RUBBERBAND)\n");
+    PG_CLOSE(status);
+  }
 }
 
 }  // namespace

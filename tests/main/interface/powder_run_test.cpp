@@ -142,5 +142,28 @@ TEST_F(ProgramRun, PowderInterfaceWithoutDataRefusesTheCommandsOnData) {
   EXPECT_EQ(count_containing(r.lines, "WELCOME TO THE POWDER"), 0) << "no window, no prompt page";
 }
 
+// A flat field of dead pixels (all zero here) does not end the correction
+// after input: the pixels are counted and marked bad, and the interface
+// goes on with its next choice.
+TEST_F(ProgramRun, DeadFlatFieldPixelsLeaveTheUserInTheInterface) {
+  ASSERT_EQ(run("-nogr -dim40x30",
+                "CREATE DATA\n40\n30\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nimage.tif\n\n\n\n"
+                "CREATE DATA\n40\n30\nOUTPUT DATA\nTIFF INTEGERS\nzero.tif\n\n\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  const Outcome r = run("-gmm -dim40x30 -com",
+                        "POWDER DIFFRACTION (2-D)\nINPUT\nimage.tif\n"
+                        "FLAT-FIELD\nYES\nFF FILE\nzero.tif\nSPATIAL DIS.\nNO\nO.K.\n?\nO.K.\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines,
+                             "INFO: Number of flat-field pixels of zero or non-finite value, set bad and masked = 1200"),
+            1)
+      << text_of(r);
+  // The powder menu's own help: the user is still in the interface.
+  EXPECT_EQ(count_containing(r.lines, "CORRECTION: Spatial distortion correction"), 1) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -33,6 +33,27 @@ TEST_F(ProgramRun, PressureCalibrationWithASpectrumAndACard) {
   EXPECT_EQ(count_containing(r.lines, "           Welcome to the TALVO Pressure"), 1) << text_of(r);
 }
 
+// A triclinic card is read whole, but its lines cannot be drawn: the user is
+// told so in a warning box, which also goes to the log.
+TEST_F(ProgramRun, PressureCalibrationWarnsOfATriclinicCard) {
+  ASSERT_EQ(run("-nogr -dim100x20",
+                "CREATE DATA\n100\n1\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nspectrum.tif\n\n\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  write_file(folder_ / "gold.jcpds",
+             "VERSION: 4\nSYMMETRY: CUBIC\nA: 4.0786\nK0: 167.0\nK0P: 5.5\nDIHKL: 2.355 100 1 1 1\n");
+  write_file(folder_ / "tric.jcpds",
+             "VERSION: 4\nSYMMETRY: TRICLINIC\nA: 2.0\nB: 3.0\nC: 4.0\nALPHA: 80\nBETA: 85\nGAMMA: 95\n"
+             "DIHKL: 1.0 10 1 0 0\n");
+  const Outcome r = run("-gmm -dim100x20 -com",
+                        "MACROS / LOG FILE\nOPEN LOG FILE\nYES\nEXIT\nPRESSURE CALIBRATION\nINPUT\nspectrum.tif\n"
+                        "ADD CALIBRANT\ngold.jcpds\nADD CALIBRANT\ntric.jcpds\nEXIT\n" + kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "TRICLINIC lattice not implemented"), 1) << text_of(r);
+  const std::string log = read_file(folder_ / "talvo.log");
+  EXPECT_NE(log.find("TRICLINIC lattice not implemented"), std::string::npos) << log;
+}
+
 TEST_F(ProgramRun, PressureCalibrationRefusesImages) {
   ASSERT_EQ(run("-nogr -dim20x20", "CREATE DATA\n20\n20\nOUTPUT DATA\nTIFF INTEGERS\nimage.tif\n\n\n\nEXIT\nyes\n")
                 .exit_code,
