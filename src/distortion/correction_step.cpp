@@ -177,11 +177,14 @@ void TVO_GUI_CORRECTION(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t
     }
     // Dead flat-field pixels are marked bad (and masked) rather than ending
     // the correction.
-    const int64_t dead = talvo::mark_dead_flat_field(*r.memory_data, r.memory_data->roi, false, *r.current_data);
-    if (status == talvo::STATUS_GOOD && dead > 0)
-      IO_WRITE("INFO: Number of flat-field pixels of zero or non-finite value, set bad and masked = " +
-                   talvo::format_i0(dead),
-               status);
+    if (status == talvo::STATUS_GOOD) {
+      const int64_t dead =
+          talvo::mark_dead_flat_field(*r.memory_data, r.memory_data->roi, false, *r.current_data);
+      if (dead > 0)
+        IO_WRITE("INFO: Number of flat-field pixels of zero or non-finite value, set bad and masked = " +
+                     talvo::format_i0(dead),
+                 status);
+    }
   }
   if (status != talvo::STATUS_GOOD) return;
 
