@@ -113,7 +113,11 @@ TEST_F(LineInput, EmptyAnswerIsOneBlank) {
   EXPECT_EQ(read_file("rec.mac").substr(read_file("rec.mac").size() - 2), "\n\n");
 }
 
+// The escape is recorded as its own line, so that the recorded macro
+// escapes at the same question.
 TEST_F(LineInput, EscapeOnlyInTheFirstTwoColumns) {
+  std::string rec = "escape.mac";
+  IO_OPEN_OUTMACRO(false, false, rec, status);
   set_input(" \\\\\n\\\\ rest\n");
   ConsoleCapture out;
   int end = 0;
@@ -123,6 +127,11 @@ TEST_F(LineInput, EscapeOnlyInTheFirstTwoColumns) {
   token(end, s);
   EXPECT_EQ(s, STATUS_USER_ESCAPE);
   EXPECT_TRUE(io_state().LINE_USED_UP);
+  unit_close(RECORD_MACRO_UNIT);
+  io_state().RECORDING = false;
+  const std::string recorded = read_file(rec);
+  ASSERT_GE(recorded.size(), 7u);
+  EXPECT_EQ(recorded.substr(recorded.size() - 7), "\n \\\\\n\\\\\n") << recorded;
 }
 
 TEST_F(LineInput, EndOfInputIsAStickyEscape) {
