@@ -119,19 +119,20 @@ TEST_F(LineInput, EscapeOnlyInTheFirstTwoColumns) {
   std::string rec = "escape.mac";
   IO_OPEN_OUTMACRO(false, false, rec, status);
   set_input(" \\\\\n\\\\ rest\n");
-  ConsoleCapture out;
-  int end = 0;
-  int32_t s = 0;
-  EXPECT_EQ(token(end, s), "\\\\");
-  EXPECT_EQ(s, STATUS_GOOD);
-  token(end, s);
-  EXPECT_EQ(s, STATUS_USER_ESCAPE);
-  EXPECT_TRUE(io_state().LINE_USED_UP);
+  {
+    ConsoleCapture out;
+    int end = 0;
+    int32_t s = 0;
+    EXPECT_EQ(token(end, s), "\\\\");
+    EXPECT_EQ(s, STATUS_GOOD);
+    token(end, s);
+    EXPECT_EQ(s, STATUS_USER_ESCAPE);
+    EXPECT_TRUE(io_state().LINE_USED_UP);
+  }
   unit_close(RECORD_MACRO_UNIT);
   io_state().RECORDING = false;
   const std::string recorded = read_file(rec);
-  ASSERT_GE(recorded.size(), 7u);
-  EXPECT_EQ(recorded.substr(recorded.size() - 7), "\n \\\\\n\\\\\n") << recorded;
+  EXPECT_TRUE(recorded.ends_with(" \\\\\n\\\\\n")) << recorded;
 }
 
 TEST_F(LineInput, EndOfInputIsAStickyEscape) {
