@@ -54,7 +54,8 @@ TEST_F(ProgramRun, ARunRecordedWithEscapesReplaysToTheSameFiles) {
   fs::remove(folder_ / "peak.tvo");
   const Outcome replayed = run("-gmm -dim16x16", "MACROS / LOG FILE\nRUN MACRO\ntalvo.mac\n" + kLeave);
   EXPECT_EQ(replayed.exit_code, 0) << text_of(replayed);
-  EXPECT_TRUE(has_line(replayed.lines, "  *** END OF MACRO FILE ***")) << text_of(replayed);
+  // The end of the macro follows the menu prompt on its line.
+  EXPECT_EQ(count_containing(replayed.lines, "  *** END OF MACRO FILE ***"), 1) << text_of(replayed);
   EXPECT_EQ(count_containing(replayed.lines, "WARNING"), 0) << text_of(replayed);
   EXPECT_EQ(read_file(folder_ / "settings.idb"), settings);
   EXPECT_EQ(read_file(folder_ / "peak.tvo"), data);
