@@ -1,5 +1,7 @@
 #include "dialogue/before_wait.h"
 
+#include <cstdio>
+
 namespace talvo {
 
 namespace {
@@ -11,6 +13,9 @@ void (*g_before_wait)() = nullptr;
 void set_before_wait(void (*routine)()) { g_before_wait = routine; }
 
 void before_wait() {
+  // Console lines held in the buffer (standard output into a pipe or a
+  // file) are shown before the user is asked for anything.
+  std::fflush(stdout);
   if (g_before_wait) g_before_wait();
 }
 

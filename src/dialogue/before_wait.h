@@ -1,7 +1,8 @@
 // What must happen before the program waits: for the user (a line of
-// standard input) or for time to pass (a pause). Output that is buffered for
-// speed, such as drawing not yet sent to the window's server, is sent here,
-// so that the user sees everything the program did before it waits.
+// standard input, a key, a click in the window) or for time to pass (a
+// pause). Output that is buffered, the console's lines and drawing not yet
+// sent to the window's server, is sent here, so that the user sees
+// everything the program did before it waits.
 #pragma once
 
 namespace talvo {
@@ -10,7 +11,7 @@ namespace talvo {
 // graphics window installs its own while it is open.
 void set_before_wait(void (*routine)());
 
-// Calls the installed routine, if any.
+// Flushes standard output, then calls the installed routine, if any.
 void before_wait();
 
 }  // namespace talvo

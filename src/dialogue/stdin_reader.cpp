@@ -1,6 +1,5 @@
 #include "dialogue/stdin_reader.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "dialogue/before_wait.h"
@@ -23,7 +22,6 @@ bool stdin_read_line(std::string& line) {
   if (g_reader.at_end) return false;
   // Whatever the program wrote or drew is shown before it waits for the
   // user.
-  std::fflush(stdout);
   before_wait();
   std::istream& in = g_reader.in ? *g_reader.in : std::cin;
   if (!std::getline(in, line)) {

@@ -113,16 +113,26 @@ TEST_F(LineInput, EmptyAnswerIsOneBlank) {
   EXPECT_EQ(read_file("rec.mac").substr(read_file("rec.mac").size() - 2), "\n\n");
 }
 
+// The escape is recorded as its own line, so that the recorded macro
+// escapes at the same question.
 TEST_F(LineInput, EscapeOnlyInTheFirstTwoColumns) {
+  std::string rec = "escape.mac";
+  IO_OPEN_OUTMACRO(false, false, rec, status);
   set_input(" \\\\\n\\\\ rest\n");
-  ConsoleCapture out;
-  int end = 0;
-  int32_t s = 0;
-  EXPECT_EQ(token(end, s), "\\\\");
-  EXPECT_EQ(s, STATUS_GOOD);
-  token(end, s);
-  EXPECT_EQ(s, STATUS_USER_ESCAPE);
-  EXPECT_TRUE(io_state().LINE_USED_UP);
+  {
+    ConsoleCapture out;
+    int end = 0;
+    int32_t s = 0;
+    EXPECT_EQ(token(end, s), "\\\\");
+    EXPECT_EQ(s, STATUS_GOOD);
+    token(end, s);
+    EXPECT_EQ(s, STATUS_USER_ESCAPE);
+    EXPECT_TRUE(io_state().LINE_USED_UP);
+  }
+  unit_close(RECORD_MACRO_UNIT);
+  io_state().RECORDING = false;
+  const std::string recorded = read_file(rec);
+  EXPECT_TRUE(recorded.ends_with(" \\\\\n\\\\\n")) << recorded;
 }
 
 TEST_F(LineInput, EndOfInputIsAStickyEscape) {

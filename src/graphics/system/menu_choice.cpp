@@ -50,21 +50,26 @@ void choice_as_text(int32_t max_items, int32_t num_items, const std::vector<std:
                     std::string& command, int32_t& status) {
   GS_UPDATE(status);
   std::string answer = command;
-  IO_MENU(true, "MENU CHOICE (GRAPHICAL INPUT)", num_items, items, 1, {"Command not known"}, max_items,
-          num_items, items, answer, status);
-  if (status == STATUS_NO_RESPONSE) {
-    // The input macro ended at this prompt: the next choice comes from the
-    // window. Without a window nothing more can be chosen: the input has
-    // ended, which is the user escape.
+  for (;;) {
+    const bool macro_running = io_state().INPUT_MACRO;
+    IO_MENU(true, "MENU CHOICE (GRAPHICAL INPUT)", num_items, items, 1, {"Command not known"}, max_items,
+            num_items, items, answer, status);
+    if (status != STATUS_NO_RESPONSE) break;
     IO_STATUS_RESET(status);
-    int32_t open_status = STATUS_GOOD;
-    if (!PG_INQ_OPEN(open_status)) {
-      status = STATUS_USER_ESCAPE;
-      type = GS_TYPE_NOTHING;
-      return;
-    }
-    IO_WRITE("INFO: Control returned to graphics window", status);
+    // An assignment gives no answer either, but the macro goes on: the
+    // choice is asked again. Only the end of the macro file closes it.
+    if (!macro_running || io_state().INPUT_MACRO) continue;
     type = GS_TYPE_NOTHING;
+    int32_t open_status = STATUS_GOOD;
+    if (PG_INQ_OPEN(open_status)) {
+      // The next choice comes from the window.
+      IO_WRITE("INFO: Control returned to graphics window", status);
+    } else if (!io_state().SEQUENCE_MODE) {
+      // Without a window nothing more can be chosen: the input has ended,
+      // which is the user escape. A running sequence goes on with its next
+      // pass, as it does with a window.
+      status = STATUS_USER_ESCAPE;
+    }
     return;
   }
   if (status != STATUS_GOOD) {

@@ -6,6 +6,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "dialogue/strings.h"
 #include "dialogue/text_units.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/input_services.h"
@@ -13,6 +14,8 @@
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attribute_store.h"
 #include "graphics/system/graphics_session.h"
+#include "graphics/system/input_protocol.h"
+#include "graphics/system/message_boxes.h"
 #include "graphics/system/text_entry.h"
 #include "graphics/system/window_format.h"
 
@@ -76,13 +79,27 @@ void GS_ON_PRINT(bool gui, bool& open, int32_t& status) {
     const std::vector<std::string> help{"File to store graphics"};
     const std::vector<std::string> error{"Enter <RETURN> for no file storage"};
     const char* prompt = "Enter name of PostScript output file or <RETURN>";
-    if (gui) {
-      GS_INPS(false, prompt, 1, help, 1, error, 1, num_chars, name, status);
-    } else {
-      int length = 0;
-      IO_INPS(false, prompt, 1, help, 1, error, 1, length, name, status);
+    // The answer is taken as typed; "?" and "HELP" ask for the help line, as
+    // at every other prompt, and never name a file.
+    constexpr int32_t kAsTypedWithHelp = 11;
+    for (;;) {
+      name.clear();
+      if (gui) {
+        GS_INPS(false, prompt, 1, help, 1, error, kAsTypedWithHelp, num_chars, name, status);
+      } else {
+        int length = 0;
+        IO_INPS(false, prompt, 1, help, 1, error, kAsTypedWithHelp, length, name, status);
+      }
+      if (status != STATUS_GOOD) return;
+      const std::string answer = to_upper(trim_blanks(name));
+      if (answer != "?" && answer != "HELP") break;
+      // The help box adds nothing to the recorded macro: replayed, the
+      // recorded "?" shows the help and the next line answers.
+      const bool recording = gs_pause_recording();
+      GS_MESSAGE(help, status);
+      gs_resume_recording(recording);
+      if (status != STATUS_GOOD) return;
     }
-    if (status != STATUS_GOOD) return;
     if (!trim_blanks(name).empty()) GS_OPEN_PS(name, status);
     if (status != STATUS_GOOD) return;
   }

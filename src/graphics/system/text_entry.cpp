@@ -161,7 +161,11 @@ void GS_INPS(bool with_default, std::string_view prompt, int32_t num_info, const
   }
 
   const std::string shown_prompt(trim_blanks(prompt));
-  if (outcome == Outcome::Cancelled) {
+  // Two backslashes typed at the start of the line are the user's escape,
+  // as at every keyboard prompt: the answer is cancelled and recorded as a
+  // cancel, so that a replay escapes at the same question.
+  const bool escaped = outcome == Outcome::Accepted && text.compare(0, 2, "\\\\") == 0;
+  if (outcome == Outcome::Cancelled || escaped) {
     gs_log_line("GRAPHICAL PROMPT: " + shown_prompt, status);
     gs_log_line("GRAPHICAL INPUT: <CANCEL>", status);
     gs_record_line("\\\\", status);

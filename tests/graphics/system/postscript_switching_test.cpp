@@ -3,14 +3,18 @@
 // the end line, the device types, a file that cannot be opened, and the
 // printing of a menu. Every file written is run through Ghostscript.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "dialogue/io_state.h"
+#include "dialogue/text_units.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/support/ghostscript.h"
 #include "graphics/system/interface_styles.h"
 #include "graphics/system/menu_choice.h"
 #include "graphics/system/menus.h"
+#include "graphics/system/message_boxes.h"
 #include "graphics/system/postscript_output.h"
 #include "graphics/system/shapes.h"
 #include "graphics/system/page_regions.h"
@@ -18,6 +22,7 @@
 #include "graphics/system/value_questions.h"
 #include "graphics/system/window_format.h"
 #include "gs_drawing_fixture.h"
+#include "macro/macro_files.h"
 #include "support/file_text.h"
 
 namespace talvo::test {
@@ -131,6 +136,64 @@ TEST_F(PostScriptSwitching, TheConsoleQuestionOpensTheFileToo) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(out.rfind("Enter name of PostScript output file or <RETURN>", 0), 0u) << out;
   EXPECT_EQ(fake_x11().text_box_calls, 0);
+}
+
+// "?" and "HELP" at the file name question show its help line and ask
+// again; they never name a file. In the window the help is a message box
+// that records nothing of its own, so the recorded macro holds the help
+// request and then the name, which replay the same way at the console.
+TEST_F(PostScriptSwitching, HelpRequestsAtTheFileQuestionNameNoFile) {
+  struct Case {
+    const char* name;
+    bool window;
+    const char* request;
+  };
+  const Case cases[] = {{"window ?", true, "?"},
+                        {"window HELP", true, "help"},
+                        {"console ?", false, "?"},
+                        {"console HELP", false, "HELP"}};
+  const std::string name = file("after_help.ps");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("?");
+    std::remove(c.request);
+    std::string macro = "help_request.mac";
+    IO_OPEN_OUTMACRO(true, false, macro, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    fake_x11().events.clear();
+    if (c.window) {
+      // Where the message box of the help line has its "O.K." button.
+      GS_REGION panel{}, ok{}, save{};
+      int32_t page = 0;
+      GS_DRAW_MESSAGE(1, 1, {"File to store graphics"}, 1, GS_REGION{0.0f, 0.0f, 0.7071f, 1.0f}, panel, ok, save,
+                      page, status);
+      fake_x11().events = {enter_line(c.request), press_at((ok.x_min + ok.x_max) / 2.0f, (ok.y_min + ok.y_max) / 2.0f),
+                           enter_line(name)};
+    } else {
+      set_input(std::string(c.request) + "\n" + name + "\n");
+    }
+    bool open = false;
+    std::string out;
+    {
+      ConsoleCapture console;
+      GS_ON_PRINT(c.window, open, status);
+      out = console.text();
+    }
+    ASSERT_EQ(status, STATUS_GOOD) << out;
+    ASSERT_TRUE(open) << out;
+    EXPECT_EQ(unit_path(GS_POSTSCRIPT_UNIT), name);
+    draw_page("After help", status);
+    GS_OFF_PRINT(status);
+    GS_CLOSE_PS(status);
+    unit_close(RECORD_MACRO_UNIT);
+    io_state().RECORDING = false;
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_FALSE(std::ifstream("?").good());
+    EXPECT_FALSE(std::ifstream(c.request).good());
+    if (!c.window) EXPECT_NE(out.find("File to store graphics"), std::string::npos) << out;
+    const std::string recorded = read_file(macro);
+    EXPECT_NE(recorded.find("\n" + std::string(c.request) + "\n" + name + "\n"), std::string::npos) << recorded;
+  }
 }
 
 TEST_F(PostScriptSwitching, DeviceTypesByFormatColourAndShape) {

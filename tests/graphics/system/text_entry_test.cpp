@@ -122,6 +122,8 @@ TEST_F(TextEntry, EventsAndButtons) {
       {"press off the buttons", {press_at(0.1f, 0.9f), enter_line("d")}, STATUS_GOOD, "d", 2},
       {"O.K. takes the line as it stands", {press_button(3)}, STATUS_GOOD, "start", 1},
       {"CANCEL", {press_button(1)}, STATUS_USER_ESCAPE, "start", 1},
+      // As at every keyboard prompt, two backslashes typed are the escape.
+      {"escape typed", {enter_line("\\\\")}, STATUS_USER_ESCAPE, "\\\\", 1},
       {"help, then the answer", {press_button(2), ok(), enter_line("e")}, STATUS_GOOD, "e", 3},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "dialogue/before_wait.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 namespace talvo {
@@ -23,10 +24,13 @@ class XMessages : public MessageSource {
       }
       X11Surface& s = x11_surface();
       if (!s.display || !s.window) return false;
-      // What was drawn shows before the program looks for, or waits for,
-      // the user's next move.
+      // What was drawn shows before the program looks for the user's next
+      // move; before it waits for one, everything written is shown too.
       x11_present_marked();
-      if (!block && XPending(s.display) == 0) return false;
+      if (XPending(s.display) == 0) {
+        if (!block) return false;
+        before_wait();
+      }
       XEvent event;
       XNextEvent(s.display, &event);
       translate(s, event);
