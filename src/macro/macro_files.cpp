@@ -97,7 +97,7 @@ void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32
     IO_WRITE("         the file so that a new macro may be defined.", status);
     return;
   }
-  if (!open_file(prompt, "WRITE", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
   s.RECORDING = true;
   IO_WRITE_FILE(RECORD_MACRO_UNIT,
                 graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE", status);
@@ -125,7 +125,7 @@ void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
   }
   IO_STATE& s = io_state();
   if (s.LOG_OPEN) return;
-  if (!open_file(prompt, "WRITE", LOG_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", LOG_UNIT, file_name, status, kPosition)) return;
   s.LOG_OPEN = true;
 }
 

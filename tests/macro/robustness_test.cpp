@@ -8,6 +8,7 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
+#include "dialogue/paths.h"
 #include "macro/evaluate.h"
 #include "macro/macro_files.h"
 #include "macro/translate.h"
@@ -130,7 +131,7 @@ TEST_F(Robustness, DamagedMacroFiles) {
       std::string answer;
       IO_INPUT_LINE(true, 1, {"ANSWER:"}, length, answer, s);
       ++reads;
-      EXPECT_LE(answer.size(), 256u);
+      EXPECT_LE(answer.size(), talvo::ANSWER_LINE_LENGTH);
     }
     EXPECT_LT(reads, 100) << text.substr(0, 40);
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dialogue/replace_file.h"
 #include "fileio/stream/record_file.h"
 
 namespace talvo {
@@ -25,7 +26,11 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, RecordFile::Mode::Existing)) return false;
   const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A truncated output is a new file, which replaces the old one only when
+  // complete; otherwise the records are laid into the existing file.
+  file_replacement replacement;
+  if (truncate) replacement = file_replacement(path);
+  const int fd = ::open(truncate ? replacement.temporary().c_str() : path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
   bool good = true;
@@ -38,6 +43,7 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   if (truncate) good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
   const int saved = errno;
   good = (::close(fd) == 0) && good;
+  if (good && replacement.pending()) good = replacement.commit();
   if (!good) errno = saved;
   return good;
 }
