@@ -57,8 +57,8 @@ TEST_F(ReplaceFile, CompleteTextReplacesTheOldFileAndFailedOneLeavesIt) {
   {
     // Lines that stay in the buffer until the close: the failure is seen
     // only there, and still nothing of the old file is lost.
-    FileSizeLimit disk_full(512);
-    EXPECT_FALSE(write_lines(path("out.txt"), 10, status, console));
+    FileSizeLimit disk_full(1024);
+    EXPECT_FALSE(write_lines(path("out.txt"), 20, status, console));
   }
   EXPECT_EQ(read_file(path("out.txt")), kOld);
   EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.txt"});
@@ -70,16 +70,16 @@ TEST_F(ReplaceFile, CompleteTextReplacesTheOldFileAndFailedOneLeavesIt) {
   status = talvo::STATUS_GOOD;
   {
     // Lines past the buffer fail at the write itself.
-    FileSizeLimit disk_full(512);
+    FileSizeLimit disk_full(1024);
     EXPECT_FALSE(write_lines(path("out.txt"), 1000, status, console));
   }
   EXPECT_EQ(read_file(path("out.txt")), kOld);
   EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.txt"});
 
   status = talvo::STATUS_GOOD;
-  EXPECT_TRUE(write_lines(path("out.txt"), 10, status, console));
+  EXPECT_TRUE(write_lines(path("out.txt"), 20, status, console));
   EXPECT_EQ(status, talvo::STATUS_GOOD);
-  EXPECT_EQ(read_file(path("out.txt")).size(), 10 * (kLine.size() + 1));
+  EXPECT_EQ(read_file(path("out.txt")).size(), 20 * (kLine.size() + 1));
   EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.txt"});
 }
 
