@@ -182,9 +182,11 @@ TEST_F(FileOutputs, LongFileNamesAreKeptWhole) {
             (std::vector<std::string>{"image_number_0001.tif", "image_number_0001.tvo", "image_number_0002.tvo"}));
   EXPECT_EQ(read_file(again), read_file(native));
   // Nothing was written under a shorter name anywhere on the way.
-  for (const auto& entry : fs::recursive_directory_iterator(scratch_.root()))
-    if (entry.is_regular_file())
+  for (const auto& entry : fs::recursive_directory_iterator(scratch_.root())) {
+    if (entry.is_regular_file()) {
       EXPECT_TRUE(entry.path().filename() == "source.tvo" || entry.path().parent_path() == deep) << entry.path();
+    }
+  }
 
   // A name longer than the system takes is refused with a message.
   const std::string too_long = "/tmp/" + std::string(5000, 'x');
