@@ -116,6 +116,14 @@ void IO_CLOSE_OUTMACRO(int32_t& status) {
   s.RECORDING = false;
 }
 
+void talvo::close_recorded_macro_at_exit(int32_t& status) {
+  IO_STATE& s = io_state();
+  if (!s.RECORDING) return;
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, MACRO_END_MARKER, status);
+  unit_close(RECORD_MACRO_UNIT);
+  s.RECORDING = false;
+}
+
 void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine IO_OPEN_LOGFILE V0.2 ";
   if (status_bad_on_entry(status, kPosition)) return;

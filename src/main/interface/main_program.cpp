@@ -35,7 +35,7 @@ void shut_down(program_state& run, int32_t& status) {
   // A log and a recorded macro still open are closed whichever menu opened
   // them: the macro gets its end line, so that it replays.
   int32_t closing = STATUS_GOOD;
-  IO_CLOSE_OUTMACRO(closing);
+  close_recorded_macro_at_exit(closing);
   IO_CLOSE_LOGFILE(closing);
   run.log_open = false;
 

@@ -216,4 +216,14 @@ TEST_F(FileOutputs, RecordedMacroAndLogOpenAtExitAreClosed) {
   EXPECT_EQ(read_file((folder / "from_macro.tvo").string()), read_file((folder / "source.tvo").string()));
 }
 
+TEST_F(FileOutputs, LogOpenedFromTheMacrosMenuIsClosedAtExit) {
+  // The log is closed before the farewell, as one opened by "OPEN LOG" is.
+  const fs::path folder = scratch_.root();
+  EXPECT_EQ(run(folder, "mac\nopen log\nYES\nex\nexit talvo\nYES\n", "", "-gmm"), 0);
+  const std::string log = read_file((folder / "talvo.log").string());
+  EXPECT_NE(log.find("EXIT TALVO"), std::string::npos) << log;
+  EXPECT_EQ(log.find("exited by user command"), std::string::npos) << log;
+  EXPECT_NE(console().find("INFO: BYE: TALVO V18.002 exited by user command"), std::string::npos) << console();
+}
+
 }  // namespace
