@@ -244,10 +244,13 @@ TEST_F(PathsRun, TranslationThatDoesNotFit) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(out, std::string(4095, 'a'));
   // The home directory makes the result too long: the untranslated text stays.
-  ConsoleCapture console;
-  IO_TRANS_PATH("~/" + std::string(4094, 'b'), code, out, status);
+  {
+    ConsoleCapture console;
+    IO_TRANS_PATH("~/" + std::string(4093, 'b'), code, out, status);
+    console.text();
+  }
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(out, "~/" + std::string(4094, 'b'));
+  EXPECT_EQ(out, "~/" + std::string(4093, 'b'));
 }
 
 TEST_F(PathsRun, BadStatusOnEntryOnlyRecordsThePosition) {
