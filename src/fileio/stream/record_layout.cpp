@@ -17,6 +17,32 @@ namespace {
 // Records occupy whole units of this many bytes.
 constexpr int64_t kRecordUnit = 4;
 
+// Copies the first bytes of the old file into the new one that is to
+// replace it (records before the first one laid stay as they were); an old
+// file that is missing or shorter leaves zero bytes. False when a read or
+// write failed.
+bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
+  if (bytes <= 0) return true;
+  const int in = ::open(old_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT;
+  std::vector<unsigned char> block(1 << 16);
+  bool good = true;
+  for (off_t done = 0; done < bytes && good;) {
+    const auto wanted = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(block.size()), bytes - done));
+    const ssize_t got = ::pread(in, block.data(), wanted, done);
+    if (got <= 0) {
+      good = got == 0;
+      break;
+    }
+    good = ::pwrite(fd, block.data(), static_cast<std::size_t>(got), done) == got;
+    done += got;
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return good;
+}
+
 }  // namespace
 
 std::string scratch_path_beside(const std::string& path) { return path + ".part" + std::to_string(::getpid()); }
@@ -34,6 +60,8 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   if (fd < 0) return false;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
   bool good = true;
+  if (truncate && replacement.temporary() != replacement.target())
+    good = copy_leading_bytes(replacement.target(), fd, static_cast<off_t>((first - 1) * stride));
   for (int64_t n = 1; n <= count && good; ++n) {
     std::fill(buffer.begin(), buffer.end(), 0);
     good = scratch.read(n, buffer.data());
