@@ -6,6 +6,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "dialogue/text_output_failure.h"
 #include "dialogue/text_units.h"
 
 namespace talvo {
@@ -46,13 +47,10 @@ void IO_WRITENA(std::string_view text, int32_t& status) {
 
 namespace {
 
+// The message of a text file whose lines did not all reach the disk, and
+// the status of a failed write.
 void text_output_failed(int code, int32_t& status) {
-  IO_WRITE("ERROR: Failed to output ASCII text to an output file. May be you do not", status);
-  IO_WRITE("       have write permission, or the file system, or your quota, are full.", status);
-  IO_WRITE(" ", status);
-  IO_WRITE("       IOSTAT = " + format_i(code, 8), status);
-  IO_WRITE("       (This value is system dependent; see system documentation.)", status);
-  IO_WRITE(" ", status);
+  report_text_output_failure(code);
   status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
 }
 
