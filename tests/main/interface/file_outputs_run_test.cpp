@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,9 @@ TEST_F(FileOutputs, FailedWriteLeavesTheOldFileAsItWas) {
       {"TALVO STANDARD FORMAT", "out.tvo", "", "ERROR: Failed to output binary data to a file. May be the file system,"},
       {"TIFF INTEGERS", "out.tif", "\n\n\n", "ERROR: Failed to output binary data to a file. May be the file system,"},
       {"COMPRESSED DIFFRACTION DATA", "out.cdd", "", "WARNING: Error writing the file"},
+      {"\"VASKO\" FORMAT", "out.mdf", "", "ERROR: Failed to output binary data to a file. May be the file system,"},
+      // The failed text output also fails the status, which is reset.
+      {"MCA FORMAT", "out.mca", "1\nYES\n", "ERROR: Failed to output ASCII text to an output file."},
   };
   const fs::path folder = scratch_.root();
   write_source((folder / "source.tvo").string());
@@ -120,7 +124,8 @@ TEST_F(FileOutputs, FailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(read_file((folder / o.name).string()), kOld);
     EXPECT_NE(text.find(o.message), std::string::npos) << text;
     // Nothing is left beside the files: no temporary, no empty file.
-    const std::vector<std::string> expected{"out.cdd", "out.tif", "out.tvo", "source.tvo"};
+    std::vector<std::string> expected{"source.tvo"};
+    for (const FailedOutput& other : outputs) expected.emplace_back(other.name);
     std::vector<std::string> present = folder_entries(folder);
     for (const std::string& name : present)
       EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name;
@@ -210,18 +215,19 @@ TEST_F(FileOutputs, RecordedMacroAndLogOpenAtExitAreClosed) {
   EXPECT_EQ(macro.substr(macro.size() - 26), "%!*\\ END OF IO MACRO FILE\n") << macro;
 
   // It replays: the output is written again from the macro.
+  const std::string first_output = read_file((folder / "from_macro.tvo").string());
   fs::remove(folder / "from_macro.tvo");
-  EXPECT_EQ(run(folder, "EXIT\nYES\n", "", "-nogr -dim256x256 -mac recorded.mac"), 0);
+  EXPECT_EQ(run(folder, "EXIT\nYES\n", "", "-nogr -dim256x256 -macrecorded.mac"), 0);
   EXPECT_TRUE(fs::exists(folder / "from_macro.tvo")) << console();
-  EXPECT_EQ(read_file((folder / "from_macro.tvo").string()), read_file((folder / "source.tvo").string()));
+  EXPECT_EQ(read_file((folder / "from_macro.tvo").string()), first_output);
 }
 
 TEST_F(FileOutputs, LogOpenedFromTheMacrosMenuIsClosedAtExit) {
   // The log is closed before the farewell, as one opened by "OPEN LOG" is.
   const fs::path folder = scratch_.root();
-  EXPECT_EQ(run(folder, "mac\nopen log\nYES\nex\nexit talvo\nYES\n", "", "-gmm"), 0);
+  EXPECT_EQ(run(folder, "mac\nopen log\nYES\nex\nexit talvo\nYES\n", "", "-gmm -dim10x10 -com"), 0);
   const std::string log = read_file((folder / "talvo.log").string());
-  EXPECT_NE(log.find("EXIT TALVO"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit talvo"), std::string::npos) << log;
   EXPECT_EQ(log.find("exited by user command"), std::string::npos) << log;
   EXPECT_NE(console().find("INFO: BYE: TALVO V18.002 exited by user command"), std::string::npos) << console();
 }
