@@ -29,6 +29,7 @@ void TVO_SAVE_INTEGRATION_PARAMETERS(std::string_view input_file, const talvo::E
   int return_code = 0;
   IO_OPEN_ASCIIFILE(false, "WRITE", PARAMETERS_UNIT, name, return_code, status);
   if (return_code != 0 || status != talvo::STATUS_GOOD) return;
+  talvo::text_unit_closer closer(PARAMETERS_UNIT);
   IO_WRITE("NOTE: Writing " + std::string(talvo::trim_blanks(name)), status);
 
   auto line = [&](const std::string& text) { IO_WRITE_FILE(PARAMETERS_UNIT, text, status); };
@@ -59,7 +60,7 @@ void TVO_SAVE_INTEGRATION_PARAMETERS(std::string_view input_file, const talvo::E
   line("Maximum 2-theta Angle = " + format_f(maximum_2theta * degrees, 10, 5) + " degrees");
   line("Mumber of scan bins = " + format_i(bins, 8));
   line("Maximum D-Spacing = " + format_f(maximum_d, 10, 5) + " Angstroms");
-  talvo::unit_close(PARAMETERS_UNIT);
+  talvo::close_text_output(closer, status);
   (void)outer_limit;
   (void)lorentz_type;
   (void)bin_width;

@@ -59,11 +59,17 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
     return;
   }
   // Exact comparison, upper case included; trailing blanks count for nothing.
-  UnitMode how = UnitMode::Write;
+  // Any other mode replaces the file as a whole when the unit is closed
+  // after a complete write, except "LOG", which writes into the file itself
+  // as the run goes (a log or a recorded macro keeps what was written even
+  // when the run ends abruptly).
+  UnitMode how = UnitMode::Replace;
   if (trim_blanks(mode) == "READ")
     how = UnitMode::Read;
   else if (trim_blanks(mode) == "UPDATE")
     how = UnitMode::Update;
+  else if (trim_blanks(mode) == "LOG")
+    how = UnitMode::Write;
 
   bool ask = prompt_first;
   while (true) {

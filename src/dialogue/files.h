@@ -9,7 +9,10 @@
 #include <string_view>
 
 // Opens a sequential text file on a unit (1 to 99). Mode "READ" or "UPDATE"
-// needs an existing file; any other mode creates the file or empties it. With
+// needs an existing file; "LOG" creates the file or empties it and writes
+// into it as the run goes; any other mode ("WRITE") writes a new file that
+// replaces the old one only when the unit is closed after a complete write
+// (the old file stays as it was after a failed one). With
 // prompt first the name is asked for until a file opens or the user escapes.
 // Return code 0 opened, 1 not opened. A unit already connected is never
 // taken over: the open fails.

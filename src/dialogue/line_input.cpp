@@ -5,6 +5,7 @@
 #include "dialogue/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
+#include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "dialogue/text_units.h"
@@ -13,7 +14,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::size_t kReplyLength = 256;
+constexpr std::size_t kReplyLength = ANSWER_LINE_LENGTH;
 constexpr std::size_t kWorkLength = 132;
 constexpr std::size_t kPromptWidth = 80;
 constexpr std::size_t kPromptFit = 60;

@@ -6,6 +6,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "dialogue/text_output_failure.h"
 #include "dialogue/text_units.h"
 
 namespace talvo {
@@ -44,19 +45,23 @@ void IO_WRITENA(std::string_view text, int32_t& status) {
   if (io_state().LOG_OPEN) IO_WRITENA_FILE(LOG_UNIT, line, status);
 }
 
+namespace {
+
+// The message of a text file whose lines did not all reach the disk, and
+// the status of a failed write.
+void text_output_failed(int code, int32_t& status) {
+  report_text_output_failure(code);
+  status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
+}
+
+}  // namespace
+
 void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_WRITE_FILE V0.3 ")) return;
   std::string_view line = trim_blanks(text);
   if (line.empty()) line = " ";
   int code = unit_write(unit, line, true);
-  if (code == UNIT_OK) return;
-  IO_WRITE("ERROR: Failed to output ASCII text to an output file. May be you do not", status);
-  IO_WRITE("       have write permission, or the file system, or your quota, are full.", status);
-  IO_WRITE(" ", status);
-  IO_WRITE("       IOSTAT = " + format_i(code, 8), status);
-  IO_WRITE("       (This value is system dependent; see system documentation.)", status);
-  IO_WRITE(" ", status);
-  status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
+  if (code != UNIT_OK) text_output_failed(code, status);
 }
 
 void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
@@ -67,6 +72,13 @@ void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
 }
 
 namespace talvo {
+
+bool close_text_output(text_unit_closer& closer, int32_t& status) {
+  const int code = closer.close();
+  if (code == UNIT_OK) return true;
+  if (status == STATUS_GOOD) text_output_failed(code, status);
+  return false;
+}
 
 void say(std::string_view text) {
   int32_t s = STATUS_GOOD;

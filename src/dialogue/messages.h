@@ -15,6 +15,10 @@ void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status);
 void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status);
 
 namespace talvo {
+class text_unit_closer;
+}
+
+namespace talvo {
 
 // The console stream itself: every console write of the program goes here.
 void console_write(std::string_view text, bool end_line);
@@ -22,6 +26,13 @@ void console_write(std::string_view text, bool end_line);
 // One message line through IO_WRITE, for callers whose own status the
 // write must not touch.
 void say(std::string_view text);
+
+// Closes a written text unit (through its closer); a file that did not
+// reach the disk whole is reported as IO_WRITE_FILE reports a failed line
+// (status 11010), unless the status already tells of a failure. False
+// when the file was not written whole (a replaced file then stays as it
+// was).
+bool close_text_output(text_unit_closer& closer, int32_t& status);
 
 // The text without trailing blanks (blank only; NUL and control characters stay).
 std::string_view trim_blanks(std::string_view text);

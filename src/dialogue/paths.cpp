@@ -2,6 +2,7 @@
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
+#include "dialogue/number_format.h"
 #include "dialogue/platform.h"
 #include "dialogue/status.h"
 
@@ -153,6 +154,16 @@ void IO_UP_DIRECTORY(std::string& directory, int& return_code, int32_t& status) 
     directory.clear();
 }
 
+namespace {
+
+void name_too_long(int32_t& status) {
+  IO_WRITE("WARNING: The file name is longer than " + talvo::format_i0(static_cast<int64_t>(talvo::FILE_NAME_LENGTH)) +
+               " characters: it is not used",
+           status);
+}
+
+}  // namespace
+
 void IO_TRANS_PATH(std::string_view path, int& return_code, std::string& translated, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_TRANS_PATH V0.3")) return;
   return_code = 0;
@@ -164,6 +175,7 @@ void IO_TRANS_PATH(std::string_view path, int& return_code, std::string& transla
   if (first == std::string_view::npos) return;
   text = text.substr(first);
   if (text.size() > FILE_NAME_LENGTH) {
+    name_too_long(status);
     return_code = 2;
     return;
   }
@@ -185,6 +197,7 @@ void IO_TRANS_PATH(std::string_view path, int& return_code, std::string& transla
   }
   std::string_view home_text = trim_blanks(home);
   if (home_text.size() + rest.size() > FILE_NAME_LENGTH) {
+    name_too_long(status);
     return_code = 2;
     return;
   }

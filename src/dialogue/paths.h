@@ -41,8 +41,14 @@ void IO_HOMEDIR(std::string_view user_name, int& return_code, std::string& home,
 
 namespace talvo {
 
-// Length of the file-name texts that the translation fills.
-inline constexpr std::size_t FILE_NAME_LENGTH = 256;
+// The longest file name the system takes (its path limit less the end
+// byte); the translation refuses a longer name rather than cut it.
+inline constexpr std::size_t FILE_NAME_LENGTH = 4095;
+
+// The longest answer line kept: one more than the longest file name, so a
+// longer typed name is seen to be too long and refused, never cut to a
+// shorter name that the system would take.
+inline constexpr std::size_t ANSWER_LINE_LENGTH = FILE_NAME_LENGTH + 1;
 
 // True when the build's system name is "WINDOWS".
 bool windows_system();

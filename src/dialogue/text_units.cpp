@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "dialogue/replace_file.h"
+
 namespace talvo {
 
 namespace {
@@ -17,6 +19,8 @@ struct Unit {
   long line_start = 0;       // offset where the line now being written or read began
   long last_line_start = -1; // offset where the last complete line began
   bool writing = false;      // last operation was a write (for read/write switches)
+  bool write_failed = false; // a write did not reach the file
+  file_replacement replacement;  // the temporary of a Replace unit
 };
 
 std::array<Unit, MAX_UNIT + 1> g_units;
@@ -37,9 +41,14 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
     case UnitMode::Update: how = "r+b"; break;
     case UnitMode::Write: how = "wb"; break;
     case UnitMode::Append: how = "ab"; break;
+    case UnitMode::Replace: how = "wb"; break;
   }
-  std::FILE* f = std::fopen(path.c_str(), how);
+  file_replacement replacement;
+  if (mode == UnitMode::Replace) replacement = file_replacement(path);
+  std::FILE* f = std::fopen(mode == UnitMode::Replace ? replacement.temporary().c_str() : path.c_str(), how);
   if (!f) return UNIT_OPEN_FAILED;
+  u.replacement = std::move(replacement);
+  u.write_failed = false;
   u.file = f;
   u.path = path;
   u.mode = mode;
@@ -86,9 +95,15 @@ int unit_write(int unit, std::string_view text, bool end_line) {
     std::fseek(u.file, 0, SEEK_CUR);
     u.writing = true;
   }
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u.file) != text.size()) return UNIT_IO_ERROR;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u.file) != text.size()) {
+    u.write_failed = true;
+    return UNIT_IO_ERROR;
+  }
   if (end_line) {
-    if (std::fputc('\n', u.file) == EOF) return UNIT_IO_ERROR;
+    if (std::fputc('\n', u.file) == EOF) {
+      u.write_failed = true;
+      return UNIT_IO_ERROR;
+    }
     u.last_line_start = u.line_start;
     long pos = std::ftell(u.file);
     u.line_start = pos < 0 ? u.line_start : pos;
@@ -112,16 +127,34 @@ int unit_backspace(int unit) {
 
 int unit_flush(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
-  return std::fflush(g_units[unit].file) == 0 ? UNIT_OK : UNIT_IO_ERROR;
+  Unit& u = g_units[unit];
+  if (std::fflush(u.file) == 0) return UNIT_OK;
+  u.write_failed = true;
+  return UNIT_IO_ERROR;
 }
 
 int unit_close(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
-  bool bad = std::ferror(u.file) != 0;
+  bool bad = std::ferror(u.file) != 0 || u.write_failed;
   bad = (std::fclose(u.file) != 0) || bad;
+  if (u.replacement.pending()) {
+    if (bad)
+      u.replacement.discard();
+    else
+      bad = !u.replacement.commit();
+  }
   u = Unit{};
   return bad ? UNIT_IO_ERROR : UNIT_OK;
+}
+
+int unit_discard(int unit) {
+  if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
+  Unit& u = g_units[unit];
+  std::fclose(u.file);
+  u.replacement.discard();
+  u = Unit{};
+  return UNIT_OK;
 }
 
 int unit_free_number() {

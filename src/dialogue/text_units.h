@@ -17,6 +17,8 @@ enum class UnitMode {
   Update,  // an existing file, read and write
   Write,   // created or truncated, written from the start
   Append,  // created when missing, written at its end
+  Replace, // written under a temporary name beside the file and renamed
+           // over it at a close after which every byte is on the disk
 };
 
 // Return codes of the unit routines.
@@ -35,6 +37,7 @@ inline constexpr int MAX_UNIT = 99;
 
 int unit_open(int unit, const std::string& path, UnitMode mode);
 bool unit_is_open(int unit);
+// The file's name as opened (for a Replace unit, the file it replaces).
 const std::string& unit_path(int unit);
 
 // Reads the next line without its line end (LF or CR LF). UNIT_END_OF_FILE
@@ -56,8 +59,14 @@ int unit_backspace(int unit);
 
 int unit_flush(int unit);
 
-// Closes the unit; a failing close (lost data) is reported.
+// Closes the unit; a failing close (lost data) is reported. A Replace
+// unit replaces its file only when every write and the close succeeded;
+// otherwise its temporary is removed and the old file stays.
 int unit_close(int unit);
+
+// Closes the unit without keeping what was written: a Replace unit's
+// temporary is removed and the old file stays.
+int unit_discard(int unit);
 
 // A free unit number from the top of the range, or -1.
 int unit_free_number();
@@ -66,13 +75,16 @@ int unit_free_number();
 void unit_close_all();
 
 // Closes a text unit at the end of its scope, however the scope is left. A
-// caller that reports how the close went closes it earlier through close(),
-// which gives unit_close's result; the end of the scope then leaves the
-// unit alone (the number may name another file by then).
+// writer closes it through close(), which gives unit_close's result; a
+// file being replaced that reaches the end of the scope still open was
+// not finished, and the old file stays. After close() the end of the
+// scope leaves the unit alone (the number may name another file by then).
 class text_unit_closer {
  public:
   explicit text_unit_closer(int unit) : unit_(unit) {}
-  ~text_unit_closer() { close(); }
+  ~text_unit_closer() {
+    if (open_) unit_discard(unit_);
+  }
   int close() {
     const int result = open_ ? unit_close(unit_) : UNIT_NOT_OPEN;
     open_ = false;

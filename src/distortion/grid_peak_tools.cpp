@@ -140,4 +140,5 @@ void TVO_SAVE2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
       for (float v : {t.x[e], t.y[e], t.x_distortion[e], t.y_distortion[e]}) line += format_e(v, 14, 7, 1) + " ";
       unit_write(kUnit, line, true);
     }
+  close_text_output(closer, status);
 }

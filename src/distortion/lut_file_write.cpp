@@ -94,7 +94,7 @@ bool write_sections(const talvo::DISTORTION_LUT& lut, const talvo::IMAGE_RECORD&
         IO_WRITE("ERROR: The relative change in distortion is too large for the storage scheme", status);
         IO_WRITE("       X-direction shift relative to the previous pixel = " + talvo::format_i(dx, 6), status);
         IO_WRITE("       Y-direction shift relative to the previous pixel = " + talvo::format_i(dy, 6), status);
-        fio_fileclosec(block.unit, return_code);
+        fio_fileabandonc(block.unit);
         return false;
       }
       TVO_LUT_PUT_BYTE(block, static_cast<uint8_t>(16 * (dx + 7) + (dy + 7)), return_code, status);
@@ -111,7 +111,7 @@ bool write_sections(const talvo::DISTORTION_LUT& lut, const talvo::IMAGE_RECORD&
                      talvo::format_i(y, 6),
                  status);
         IO_WRITE("       Sum of output fractions = " + talvo::format_i(sum, 5), status);
-        fio_fileclosec(block.unit, return_code);
+        fio_fileabandonc(block.unit);
         return false;
       }
       uint8_t mask = 0;
@@ -134,7 +134,7 @@ bool write_sections(const talvo::DISTORTION_LUT& lut, const talvo::IMAGE_RECORD&
   fio_filewritec(block.unit, talvo::LUT_BLOCK_SIZE, block.count, 0, block.bytes.data(), return_code, written);
   if (return_code != 0 || written != block.count) {
     IO_WRITE("ERROR: Problem writing data to file", status);
-    fio_fileclosec(block.unit, return_code);
+    fio_fileabandonc(block.unit);
     return false;
   }
   return true;
@@ -150,7 +150,7 @@ void TVO_LUT_PUT_BYTE(lut_block_buffer& block, uint8_t byte, int32_t& return_cod
                    written);
     if (return_code != 0 || written != talvo::LUT_BLOCK_SIZE) {
       IO_WRITE("ERROR: Problem writing data to file", status);
-      fio_fileclosec(block.unit, return_code);
+      fio_fileabandonc(block.unit);
       block.failed = true;
       return;
     }

@@ -160,6 +160,7 @@ void TVO_OUT_SPATIAL(bool distorted_to_ideal, const DISTORTION_SPLINE& spline, i
            talvo::spline_real_field(spline.y_pixel_size * 1.0e6f));
   put_surface("  X-DISTORTION", spline.x_distortion);
   put_surface("  Y-DISTORTION", spline.y_distortion);
+  talvo::close_text_output(closer, status);
 }
 
 void TVO_IN_SPATIAL(bool given_name, int32_t max_x_knots, int32_t max_y_knots, std::string& file_name,

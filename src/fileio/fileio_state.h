@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/replace_file.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/text/scan_selection.h"
@@ -22,6 +23,9 @@ struct byte_stream_slot {
   bool open = false;
   int32_t unit = 0;       // 0 until the first successful open of the direction
   bool text_mode = false; // opened as text: CR LF reads as one LF
+  // A write stream writes a temporary beside its file, renamed over the
+  // file at a close after a complete write.
+  file_replacement replacement;
 };
 
 // The 2-D text reader's and writer's last answers.

@@ -97,7 +97,7 @@ void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32
     IO_WRITE("         the file so that a new macro may be defined.", status);
     return;
   }
-  if (!open_file(prompt, "WRITE", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
   s.RECORDING = true;
   IO_WRITE_FILE(RECORD_MACRO_UNIT,
                 graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE", status);
@@ -116,6 +116,14 @@ void IO_CLOSE_OUTMACRO(int32_t& status) {
   s.RECORDING = false;
 }
 
+void talvo::close_recorded_macro_at_exit(int32_t& status) {
+  IO_STATE& s = io_state();
+  if (!s.RECORDING) return;
+  IO_WRITE_FILE(RECORD_MACRO_UNIT, MACRO_END_MARKER, status);
+  unit_close(RECORD_MACRO_UNIT);
+  s.RECORDING = false;
+}
+
 void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine IO_OPEN_LOGFILE V0.2 ";
   if (status_bad_on_entry(status, kPosition)) return;
@@ -125,7 +133,7 @@ void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
   }
   IO_STATE& s = io_state();
   if (s.LOG_OPEN) return;
-  if (!open_file(prompt, "WRITE", LOG_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", LOG_UNIT, file_name, status, kPosition)) return;
   s.LOG_OPEN = true;
 }
 

@@ -20,5 +20,14 @@ void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32
 // Replaces the last recorded line by the end marker and closes the file.
 void IO_CLOSE_OUTMACRO(int32_t& status);
 
+namespace talvo {
+
+// Ends a macro still being recorded when the program ends: every line
+// recorded stays (the last is an answer, not a command to stop) and the end
+// line follows, so that the macro replays.
+void close_recorded_macro_at_exit(int32_t& status);
+
+}  // namespace talvo
+
 void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status);
 void IO_CLOSE_LOGFILE(int32_t& status);

@@ -1,10 +1,12 @@
 #include "macro/translate.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "dialogue/line_input.h"
 #include "dialogue/messages.h"
+#include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/value_text.h"
@@ -16,8 +18,8 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::size_t kPhysicalLine = 132;
-constexpr std::size_t kStatementLength = 2000;
+// A statement holds the longest answer line (a whole file name) and more.
+constexpr std::size_t kStatementLength = std::max<std::size_t>(2000, ANSWER_LINE_LENGTH);
 constexpr int kMaxLines = 20;
 
 // Cuts the line at a "!" that stands outside quotes, and trailing blanks.
@@ -60,7 +62,8 @@ void IO_TRANSLATE(int& length, std::string& line, int& return_code, int32_t& sta
 
   // Join the statement from its physical lines.
   std::vector<std::string> lines;
-  lines.emplace_back(std::string_view(line).substr(0, kPhysicalLine));
+  // Each line is taken whole: an answer (a long file name) is never cut.
+  lines.emplace_back(line);
   while (true) {
     std::string& newest = lines.back();
     remove_comment(newest);
@@ -82,7 +85,7 @@ void IO_TRANSLATE(int& length, std::string& line, int& return_code, int32_t& sta
     std::string next;
     IO_INPUT_LINE(false, 1, {"Continuation: "}, n, next, status);
     if (status != STATUS_GOOD) return;
-    lines.emplace_back(std::string_view(next).substr(0, kPhysicalLine));
+    lines.emplace_back(next);
   }
   std::string statement;
   if (!lines.front().empty()) {

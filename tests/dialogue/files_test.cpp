@@ -110,12 +110,13 @@ TEST_F(FilesRun, WriteTruncatesAndLinesReadBack) {
   talvo::unit_close(20);
   EXPECT_EQ(read_file(name), "one\n");
 
-  // Any mode but "READ" and "UPDATE" writes, lower case included.
+  // Any mode but "READ" and "UPDATE" writes, lower case included; the file
+  // appears whole at the close.
   std::string other = path("created.txt");
   IO_OPEN_ASCIIFILE(false, "read", 21, other, code, status);
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(fs::exists(other));
   talvo::unit_close(21);
+  EXPECT_TRUE(fs::exists(other));
 
   write_file(name, "first\r\nsecond\n");
   IO_OPEN_ASCIIFILE(false, "READ", 20, name, code, status);
@@ -169,11 +170,13 @@ TEST_F(FilesRun, NameIsTranslated) {
   EXPECT_EQ(talvo::unit_path(20), path("in_home.txt"));
   talvo::unit_close(20);
 
+  // A name longer than the system takes is refused, never cut.
   ConsoleCapture console;
-  name = "~/" + std::string(300, 'x');
+  name = "~/" + std::string(5000, 'x');
   IO_OPEN_ASCIIFILE(false, "WRITE", 20, name, code, status);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(console.text(), "WARNING: Problem translating:\n" + name + "\n");
+  EXPECT_EQ(console.text(), "WARNING: The file name is longer than 4095 characters: it is not used\n"
+                            "WARNING: Problem translating:\n" + name + "\n");
 }
 
 TEST_F(FilesRun, PromptAsksUntilAFileOpens) {

@@ -166,15 +166,24 @@ TEST_F(LineInput, StandardInputReaderTakesLfAndCrLf) {
   EXPECT_FALSE(stdin_read_line(line));
 }
 
-TEST_F(LineInput, LongLinesAreCutTo256Characters) {
-  set_input(std::string(300, 'x') + "\n");
-  ConsoleCapture out;
-  int length = 0;
-  std::string text;
-  int32_t s = STATUS_GOOD;
-  IO_INPUT_LINE(false, 1, {"LINE:"}, length, text, s);
-  EXPECT_EQ(length, 256);
-  EXPECT_EQ(text, std::string(256, 'x'));
+TEST_F(LineInput, AnswerLinesHoldTheLongestFileNameAndOneMore) {
+  // A 300-character name comes whole; a line longer than any name the
+  // system takes keeps one character more than such a name, so that the
+  // file-name translation sees it is too long instead of taking a cut one.
+  const struct {
+    std::size_t typed;
+    std::size_t kept;
+  } cases[] = {{300, 300}, {4095, 4095}, {4096, 4096}, {6000, 4096}};
+  for (const auto& c : cases) {
+    set_input(std::string(c.typed, 'x') + "\n");
+    ConsoleCapture out;
+    int length = 0;
+    std::string text;
+    int32_t s = STATUS_GOOD;
+    IO_INPUT_LINE(false, 1, {"LINE:"}, length, text, s);
+    EXPECT_EQ(length, static_cast<int>(c.kept)) << c.typed;
+    EXPECT_EQ(text, std::string(c.kept, 'x')) << c.typed;
+  }
 }
 
 TEST_F(LineInput, PlainReadsEchoTheAnswer) {

@@ -229,18 +229,28 @@ TEST_F(PathsRun, WindowsHasNoHomeDirectory) {
 }
 
 TEST_F(PathsRun, TranslationThatDoesNotFit) {
+  // The longest name the system takes fits; a longer one is refused with a
+  // message, never cut.
   int code = 0;
   std::string out = "kept";
-  IO_TRANS_PATH(std::string(257, 'a'), code, out, status);
+  {
+    ConsoleCapture console;
+    IO_TRANS_PATH(std::string(4096, 'a'), code, out, status);
+    EXPECT_EQ(console.text(), "WARNING: The file name is longer than 4095 characters: it is not used\n");
+  }
   EXPECT_EQ(code, 2);
   EXPECT_EQ(out, "kept");
-  IO_TRANS_PATH("  " + std::string(256, 'a') + "   ", code, out, status);
+  IO_TRANS_PATH("  " + std::string(4095, 'a') + "   ", code, out, status);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(out, std::string(256, 'a'));
+  EXPECT_EQ(out, std::string(4095, 'a'));
   // The home directory makes the result too long: the untranslated text stays.
-  IO_TRANS_PATH("~/" + std::string(250, 'b'), code, out, status);
+  {
+    ConsoleCapture console;
+    IO_TRANS_PATH("~/" + std::string(4093, 'b'), code, out, status);
+    console.text();
+  }
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(out, "~/" + std::string(250, 'b'));
+  EXPECT_EQ(out, "~/" + std::string(4093, 'b'));
 }
 
 TEST_F(PathsRun, BadStatusOnEntryOnlyRecordsThePosition) {

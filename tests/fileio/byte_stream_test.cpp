@@ -231,7 +231,9 @@ TEST_F(ByteStream, ShortWriteReportsTheSystemErrorNumber) {
   std::string text = out.text();
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(text, "fio_filewritec: errno = 28\n");
-  close(unit);
+  // The close reports the failed write too.
+  fio_fileclosec(unit, rc);
+  EXPECT_EQ(rc, 3);
 }
 
 TEST_F(ByteStream, CloseReportsBytesThatNeverReachedTheDisk) {

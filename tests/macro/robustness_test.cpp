@@ -8,9 +8,11 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/line_input.h"
+#include "dialogue/paths.h"
 #include "macro/evaluate.h"
 #include "macro/macro_files.h"
 #include "macro/translate.h"
+#include "macro/variables.h"
 #include "macro_fixture.h"
 
 namespace talvo::test {
@@ -95,7 +97,21 @@ TEST_F(Robustness, LongExpressionsAndOperands) {
   int length = static_cast<int>(reply.size()), code = 0;
   int32_t s = STATUS_GOOD;
   IO_TRANSLATE(length, reply, code, s);
-  EXPECT_EQ(s, STATUS_GOOD);  // the physical line holds 132 characters: the quote is lost
+  // The whole line is taken: the assignment is made (the prompt is asked
+  // again) and the name reads back its text, within the store's limits.
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(s, STATUS_NO_RESPONSE);
+  s = STATUS_GOOD;
+  int text_length = 0;
+  char type = ' ';
+  int32_t iv = 0;
+  bool lv = false;
+  float rv = 0.0f;
+  std::string text;
+  IO_INQ_VARIABLE(std::string(100, 'n'), code, type, iv, lv, rv, text_length, text, s);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text, std::string(text.size(), 't'));
 }
 
 TEST_F(Robustness, DamagedMacroFiles) {
@@ -130,7 +146,7 @@ TEST_F(Robustness, DamagedMacroFiles) {
       std::string answer;
       IO_INPUT_LINE(true, 1, {"ANSWER:"}, length, answer, s);
       ++reads;
-      EXPECT_LE(answer.size(), 256u);
+      EXPECT_LE(answer.size(), talvo::ANSWER_LINE_LENGTH);
     }
     EXPECT_LT(reads, 100) << text.substr(0, 40);
   }

@@ -69,9 +69,11 @@ void record_input(const std::string& choice, const std::string& file_name,
   IO_SET_RKEYVALUE("Y_PIXEL_SIZE", experiment.y_pixel_size, rc, status);
   std::string directory;
   IO_DIRPATH(file_name, directory, status);
+  // A folder too long for the stored value is not stored: a cut one would
+  // name another folder.
   std::string_view d = talvo::trim_blanks(directory);
-  if (d.size() > talvo::FILE_NAME_LENGTH) d = d.substr(0, talvo::FILE_NAME_LENGTH);
-  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(d.size()), d, rc, status);
+  if (d.size() <= static_cast<std::size_t>(talvo::DATABASE_VALUE_LENGTH))
+    IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(d.size()), d, rc, status);
 }
 
 }  // namespace

@@ -312,7 +312,11 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   talvo::unit_write(text_unit, " ", true);
   talvo::unit_write(text_unit, line, true);
   talvo::unit_write(text_unit, short_name, true);
-  header_closer.close();
+  int32_t header_status = talvo::STATUS_GOOD;
+  if (!talvo::close_text_output(header_closer, header_status)) {
+    return_code = 1;
+    return;
+  }
 
   int32_t unit = 0;
   int32_t open_rc = 0;

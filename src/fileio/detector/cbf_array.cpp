@@ -16,6 +16,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
+#include "dialogue/replace_file.h"
 #include "fileio/stream/pixel_conversion.h"
 
 namespace {
@@ -477,7 +478,10 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     cbf_set_realarray_wdims_fs(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count, "little_endian",
                                static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
 
-  std::FILE* stream = std::fopen(file_name, "w+b");
+  // The file is written under a temporary name and takes the place of an
+  // older file of that name only once all of it is on the disk.
+  talvo::file_replacement replacement(file_name);
+  std::FILE* stream = std::fopen(replacement.temporary().c_str(), "w+b");
   if (stream == nullptr) {
     say_with_name("ERROR: Problem openning output file:", file_name);
     retstat = 1;
@@ -485,7 +489,8 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   }
   // Written readable: the library keeps the stream and closes it when the
   // handle is freed.
-  if (cbf_write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0) {
+  if (cbf_write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0 || std::fflush(stream) != 0 ||
+      std::ferror(stream) != 0 || !replacement.commit()) {
     say_with_name("ERROR: Problem outputting to file:", file_name);
     retstat = 1;
     return;

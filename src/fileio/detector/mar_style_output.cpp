@@ -69,12 +69,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
 
   return_code = 1;
   if (record_length < kHeaderBytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      talvo::scaled_output_open_failed(graphical, status);
-      return;
-    }
-    ::close(fd);
+    // Nothing is written, and an older file of that name stays as it was.
     say("WARNING: The record length is too short for the 124-byte header: nothing written");
     if (graphical) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
     return;
@@ -105,9 +100,14 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
                       chosen.big_endian, false, true, false, record, lowest, highest, retstat, status);
   }
   const bool scratch_good = scratch.close();
-  if (status == talvo::STATUS_GOOD && retstat == 0 && scratch_good &&
-      talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, true)) {
-    return_code = 0;
+  if (status == talvo::STATUS_GOOD && retstat == 0) {
+    // A scratch or output file that could not be written whole is a failed
+    // write like one the value writer meets itself.
+    errno = 0;
+    if (scratch_good && talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, true))
+      return_code = 0;
+    else
+      talvo::report_binary_write_failure(errno);
   }
   ::unlink(scratch_path.c_str());
   if (graphical && return_code != 0 && status == talvo::STATUS_GOOD)

@@ -102,5 +102,8 @@ void FIO_OUT_2DR4(int32_t unit, const talvo::DIM_RECORD& dim, const talvo::REGIO
     int32_t rc = 0;
     int32_t written = 0;
     fio_filewrealc(unit, count, count, data + first, rc, written);
+    // The rows after one that failed would fail too: the stream's error
+    // tells the caller at the close.
+    if (rc != 0) return;
   }
 }

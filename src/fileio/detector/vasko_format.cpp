@@ -2,6 +2,7 @@
 #include "fileio/detector/vasko_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <new>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/stream/row_readers.h"
+#include "fileio/stream/scaled_integer_output.h"
 
 namespace {
 
@@ -463,7 +465,12 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
     FIO_HEADER_END(unit, rc);
     FIO_OUT_2DR4(unit, data.dim, data.roi, data.data.data(), status);
   }
+  // A file without its whole header is not kept: the closer leaves the old
+  // file as it was.
+  if (status != talvo::STATUS_GOOD) return;
   return_code = closer.close();
   // A header that could not be written leaves no usable file.
   if (rc != 0 && return_code == 0) return_code = rc;
+  // A header or rows that did not reach the disk (the old file is kept).
+  if (return_code != 0) talvo::report_binary_write_failure(errno);
 }

@@ -148,7 +148,8 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view input_file_name, const tal
     talvo::stream_unit_closer closer(unit);
     FIO_HUFFMAN_ENCODE(unit, kept.mode, kept.predictor, kMinDiff, kMaxDiff, nx, ny, 1, 1, nx, ny, values.data(),
                        lengths, codes, coded);
-    const int32_t close_code = closer.close();
+    // A file whose coding failed is not kept.
+    const int32_t close_code = coded == 0 ? closer.close() : 0;
     if (coded != 0) say("ERROR: Bad output of Huffman coded data");
     if (close_code != 0) say("WARNING: Problem closing file: Return status = " + talvo::format_i(close_code, 6));
   }

@@ -103,11 +103,14 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
     return;
   }
   static const char* const system_modes[] = {"rb", "wb", "r", "w"};
-  std::FILE* f = std::fopen(name, system_modes[mode - 1]);
+  talvo::file_replacement replacement;
+  if (!reading) replacement = talvo::file_replacement(name);
+  std::FILE* f = std::fopen(reading ? name : replacement.temporary().c_str(), system_modes[mode - 1]);
   if (f == nullptr) {
     return_code = 3;
     return;
   }
+  s.replacement = std::move(replacement);
   s.handle = f;
   s.open = true;
   s.text_mode = mode == talvo::FIO_MODE_READ_ASCII;
@@ -122,11 +125,29 @@ void fio_fileclosec(int32_t unit, int32_t& return_code) {
   s = open_slot(s, false, return_code);
   if (s == nullptr) return;
   // The stream is released whatever happens; a close that fails (buffered
-  // bytes that no longer fit on the disk) is a short write.
-  const bool closed = std::fclose(s->handle) == 0;
+  // bytes that no longer fit on the disk) is a short write. A written file
+  // replaces the old one only when every byte reached the disk.
+  const bool short_write = std::ferror(s->handle) != 0;
+  bool closed = std::fclose(s->handle) == 0 && !short_write;
   s->handle = nullptr;
   s->open = false;
+  if (s->replacement.pending()) {
+    if (closed)
+      closed = s->replacement.commit();
+    else
+      s->replacement.discard();
+  }
   return_code = closed ? 0 : 3;
+}
+
+void fio_fileabandonc(int32_t unit) {
+  byte_stream_slot* s = read_slot(unit);
+  if (s == nullptr) s = write_slot(unit);
+  if (s == nullptr || !s->open) return;
+  std::fclose(s->handle);
+  s->handle = nullptr;
+  s->open = false;
+  s->replacement.discard();
 }
 
 void fio_filereadc(int32_t unit, int32_t buffer_size, int32_t count, int32_t swap, int32_t& return_code,

@@ -35,7 +35,12 @@ void swap_bytes(void* buffer, int64_t count, int32_t swap);
 }  // namespace talvo
 
 void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t& unit);
+// Closing a write stream puts the file in place of the old one only when
+// every write and the close succeeded; otherwise the old file stays.
 void fio_fileclosec(int32_t unit, int32_t& return_code);
+// Closes the stream on unit without keeping what was written: a written
+// file's old version stays as it was.
+void fio_fileabandonc(int32_t unit);
 void fio_filereadc(int32_t unit, int32_t buffer_size, int32_t count, int32_t swap, int32_t& return_code,
                    int32_t& bytes_read, void* buffer);
 // Offsets are bytes from the start of the file.
@@ -60,14 +65,16 @@ void fio_filewrealc(int32_t unit, int32_t buffer_size, int32_t count, const floa
 namespace talvo {
 
 // Closes a unit of the byte-stream layer at the end of its scope, however
-// the scope is left. A caller that reports how the close went closes it
-// earlier through close(), which gives the close's return code; the end of
-// the scope then leaves the unit alone (the stream may hold another file
-// by then).
+// the scope is left. A writer closes it through close(), which gives the
+// close's return code; a written file still open at the end of the scope
+// was not finished, and the old file stays. After close() the end of the
+// scope leaves the unit alone (the stream may hold another file by then).
 class stream_unit_closer {
  public:
   explicit stream_unit_closer(int32_t unit) : unit_(unit) {}
-  ~stream_unit_closer() { close(); }
+  ~stream_unit_closer() {
+    if (open_) fio_fileabandonc(unit_);
+  }
   int32_t close() {
     int32_t return_code = 0;
     if (open_) fio_fileclosec(unit_, return_code);

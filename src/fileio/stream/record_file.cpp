@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace talvo {
 
 namespace {
@@ -29,13 +31,17 @@ bool write_all(int fd, const unsigned char* p, int64_t n, int64_t offset) {
 }  // namespace
 
 RecordFile::~RecordFile() {
-  if (fd_ >= 0) close();
+  // A file being replaced and not closed by its writer was not finished:
+  // the old file stays.
+  if (fd_ >= 0) close(!replacement_.pending());
 }
 
 bool RecordFile::open(const std::string& path, Mode mode) {
   if (fd_ >= 0 || length_ < 1) return false;
   int flags = mode == Mode::Replace ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY;
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  file_replacement replacement;
+  if (mode == Mode::Replace) replacement = file_replacement(path);
+  fd_ = ::open(mode == Mode::Replace ? replacement.temporary().c_str() : path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd_ < 0) return false;
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -43,6 +49,7 @@ bool RecordFile::open(const std::string& path, Mode mode) {
     fd_ = -1;
     return false;
   }
+  replacement_ = std::move(replacement);
   file_bytes_ = st.st_size;
   write_failed_ = false;
   pending_.clear();
@@ -52,13 +59,22 @@ bool RecordFile::open(const std::string& path, Mode mode) {
   return true;
 }
 
-bool RecordFile::close() {
+bool RecordFile::close() { return close(true); }
+
+bool RecordFile::close(bool keep) {
   if (fd_ < 0) return false;
   bool ok = flush();
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
   cache_bytes_ = 0;
-  return ok && !write_failed_;
+  ok = ok && !write_failed_;
+  if (replacement_.pending()) {
+    if (ok && keep)
+      ok = replacement_.commit();
+    else
+      replacement_.discard();
+  }
+  return ok;
 }
 
 int64_t RecordFile::records() const { return file_bytes_ / length_; }

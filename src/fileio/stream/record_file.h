@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/replace_file.h"
+
 namespace talvo {
 
 class RecordFile {
@@ -20,9 +22,12 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // False when the file cannot be opened (or created).
+  // False when the file cannot be opened (or created). Replace writes a
+  // temporary beside the file, which takes the file's place at close().
   bool open(const std::string& path, Mode mode);
-  // False when a write failed since the open or the close itself failed.
+  // False when a write failed since the open or the close itself failed;
+  // a replaced file is then left as it was. A file being replaced that is
+  // never closed (the writer gave up) is left as it was too.
   bool close();
   bool is_open() const { return fd_ >= 0; }
 
@@ -42,9 +47,11 @@ class RecordFile {
 
  private:
   bool flush();
+  bool close(bool keep);
 
   int32_t length_;
   int fd_ = -1;
+  file_replacement replacement_;
   int64_t file_bytes_ = 0;
   bool write_failed_ = false;
   // Records waiting to be written, from record pending_first_ on.

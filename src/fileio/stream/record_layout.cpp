@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dialogue/replace_file.h"
 #include "fileio/stream/record_file.h"
 
 namespace talvo {
@@ -15,6 +16,32 @@ namespace {
 
 // Records occupy whole units of this many bytes.
 constexpr int64_t kRecordUnit = 4;
+
+// Copies the first bytes of the old file into the new one that is to
+// replace it (records before the first one laid stay as they were); an old
+// file that is missing or shorter leaves zero bytes. False when a read or
+// write failed.
+bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
+  if (bytes <= 0) return true;
+  const int in = ::open(old_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT;
+  std::vector<unsigned char> block(1 << 16);
+  bool good = true;
+  for (off_t done = 0; done < bytes && good;) {
+    const auto wanted = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(block.size()), bytes - done));
+    const ssize_t got = ::pread(in, block.data(), wanted, done);
+    if (got <= 0) {
+      good = got == 0;
+      break;
+    }
+    good = ::pwrite(fd, block.data(), static_cast<std::size_t>(got), done) == got;
+    done += got;
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return good;
+}
 
 }  // namespace
 
@@ -25,10 +52,16 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, RecordFile::Mode::Existing)) return false;
   const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A truncated output is a new file, which replaces the old one only when
+  // complete; otherwise the records are laid into the existing file.
+  file_replacement replacement;
+  if (truncate) replacement = file_replacement(path);
+  const int fd = ::open(truncate ? replacement.temporary().c_str() : path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
   bool good = true;
+  if (truncate && replacement.temporary() != replacement.target())
+    good = copy_leading_bytes(replacement.target(), fd, static_cast<off_t>((first - 1) * stride));
   for (int64_t n = 1; n <= count && good; ++n) {
     std::fill(buffer.begin(), buffer.end(), 0);
     good = scratch.read(n, buffer.data());
@@ -38,6 +71,7 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   if (truncate) good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
   const int saved = errno;
   good = (::close(fd) == 0) && good;
+  if (good && replacement.pending()) good = replacement.commit();
   if (!good) errno = saved;
   return good;
 }

@@ -178,14 +178,15 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
     IO_OUTFILE(1, input_file_name, ".cvo", "curvo.cvo", output_file_name, status);
     say("Enter name of output file ");
     // The open asks for the name (again after a failed open) and proves
-    // that the file can be written before the questions.
+    // that the file can be written before the questions; the old file is
+    // left as it is until the output is written.
     int rc = 0;
     IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, output_file_name, rc, status);
     if (rc != 0 || status != talvo::STATUS_GOOD) {
       return_code = rc != 0 ? rc : 1;
       return;
     }
-    talvo::unit_close(kTextUnit);
+    talvo::unit_discard(kTextUnit);
     bool rows = st.output_rows;
     IO_INPL(true, false, true, true, "OUTPUT ROWS", 1, {"\"YES\" to output a row of data, \"NO\" for a column"}, 1,
             {"Enter \"YES\" or \"NO\""}, rows, status);

@@ -75,7 +75,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
   // file: the output ends as failed.
   const bool closed = closer.close() == talvo::UNIT_OK;
   if (!written || !closed) {
-    talvo::status_fail(status, talvo::TVO_BASE + 1010, position);
+    talvo::text_output_lost(talvo::TVO_BASE, status, position);
     return_code = 2;
     return;
   }

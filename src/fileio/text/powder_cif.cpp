@@ -114,9 +114,9 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   for (const std::string& line : cif_lines(input_file_name, scan, status))
-    if (!talvo::write_text_line(kTextUnit, line)) return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+    if (!talvo::write_text_line(kTextUnit, line)) return talvo::text_output_lost(talvo::FIO_BASE, status, position);
   if (closer.close() != talvo::UNIT_OK)
-    return talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+    return talvo::text_output_lost(talvo::FIO_BASE, status, position);
   talvo::advance_scan_choice(choice);
 }
 

@@ -129,7 +129,7 @@ void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const
   if (return_code != 0) return;
   talvo::text_unit_closer closer(kTextUnit);
 
-  auto fail = [&]() { talvo::status_fail(status, talvo::TVO_BASE + 1010, position); };
+  auto fail = [&]() { talvo::text_output_lost(talvo::TVO_BASE, status, position); };
   std::string count = talvo::format_i(last - first + 1, 11);
   if (variances_exist) count += " Errors";
   for (std::string_view line : {talvo::trim_blanks(title), talvo::trim_blanks(x_label),

@@ -2,6 +2,7 @@
 
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "dialogue/text_output_failure.h"
 #include "dialogue/text_units.h"
 #include "fileio/text/scan_output_forms.h"
 
@@ -99,6 +100,11 @@ void advance_scan_choice(scan_choice& choice) {
 }
 
 bool write_text_line(int unit, std::string_view text) { return unit_write(unit, text, true) == UNIT_OK; }
+
+void text_output_lost(int32_t base, int32_t& status, std::string_view position) {
+  report_text_output_failure(UNIT_IO_ERROR);
+  status_fail(status, base + 1010, position);
+}
 
 void escape_ends_quietly(int32_t& status) {
   if (status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE) status = STATUS_GOOD;

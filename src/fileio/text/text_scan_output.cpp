@@ -21,16 +21,17 @@ namespace {
 constexpr int kTextUnit = 17;
 constexpr int kMcaValuesPerLine = 8;
 
-// Ends an output whose line did not reach the file: the status tells the
-// caller (the file is closed by its closer).
+// Ends an output whose line did not reach the file: the message and the
+// status tell the user and the caller (the closer then leaves the old file
+// as it was).
 void write_failed(int32_t& status, std::string_view position) {
-  talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+  talvo::text_output_lost(talvo::FIO_BASE, status, position);
 }
 
-// Closes the finished file; a close that loses lines fails the status.
+// Closes the finished file; a close that loses lines is a failed write.
 bool close_text_unit(talvo::text_unit_closer& closer, int32_t& status, std::string_view position) {
   if (closer.close() == talvo::UNIT_OK) return true;
-  talvo::status_fail(status, talvo::FIO_BASE + 1010, position);
+  write_failed(status, position);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include "dialogue/files.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "dialogue/messages.h"
 #include "dialogue/text_units.h"
 
 std::string TVO_PEAKS_FILE_LINE(const talvo::TVO_PEAK_RECORD& peak) {
@@ -21,11 +22,12 @@ void TVO_PEAKS_FILE(const std::string& file_name, int32_t number, const talvo::T
   IO_OPEN_ASCIIFILE(false, "WRITE", unit, name, return_code, status);
   if (status != talvo::STATUS_GOOD || return_code != 0) return;
   opened = true;
+  talvo::text_unit_closer closer(unit);
   talvo::unit_write(unit, PEAKS_FILE_HEADER, true);
   for (int32_t k = 0; k < number; ++k) {
     const talvo::TVO_PEAK_RECORD& peak = peaks[k];
     if (peak.status == talvo::PEAK_NORMAL && peak.intensity >= 0.0f)
       talvo::unit_write(unit, TVO_PEAKS_FILE_LINE(peak), true);
   }
-  talvo::unit_close(unit);
+  talvo::close_text_output(closer, status);
 }

@@ -48,8 +48,9 @@ void save_texts(int32_t num_lines, const std::vector<std::string>& texts, std::s
   int return_code = 1;
   IO_OPEN_ASCIIFILE(false, "WRITE", unit, file_name, return_code, status);
   if (status != STATUS_GOOD || return_code != 0) return;
+  text_unit_closer closer(unit);
   for (int32_t i = 0; i < num_lines; ++i) IO_WRITE_FILE(unit, texts[static_cast<std::size_t>(i)], status);
-  unit_close(unit);
+  close_text_output(closer, status);
 }
 
 // Asks for the file name of a save: in the window or as a typed answer. A

@@ -47,7 +47,7 @@ void GS_OPEN_PS(std::string_view file_name, int32_t& status) {
   GS_INQ_WINDOWFORMAT(format, x_extent, y_extent, status);
   const int32_t device = gs_postscript_device(format, gs_store().postscript_colour, x_extent, y_extent);
 
-  const int code = unit_open(GS_POSTSCRIPT_UNIT, name, UnitMode::Write);
+  const int code = unit_open(GS_POSTSCRIPT_UNIT, name, UnitMode::Replace);
   if (code != UNIT_OK) {
     IO_WRITE(" ", status);
     IO_WRITE("ERROR: Failed to open ASCII text file. May be you do not", status);
@@ -63,7 +63,7 @@ void GS_OPEN_PS(std::string_view file_name, int32_t& status) {
   if (!(pg_table().text_height > 0.0f)) PG_TEXTHEIGHT(1.0f / 60.0f, status);
   PG_OPEN_WK(GS_POSTSCRIPT_WORKSTATION, GS_POSTSCRIPT_UNIT, device, status);
   if (status != STATUS_GOOD) {
-    unit_close(GS_POSTSCRIPT_UNIT);
+    unit_discard(GS_POSTSCRIPT_UNIT);
     IO_STATUS_SAVE(POSITION);
     return;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/pager.h"
@@ -62,8 +63,10 @@ void gui(command_context& c, int32_t& status) {
           c.input_options, c.results, status);
 }
 
+// The log may have been opened from the macros menu too: the dialogue's
+// flag tells whether one is open.
 void close_log(command_context& c, int32_t& status) {
-  if (c.log_open) {
+  if (c.log_open || io_state().LOG_OPEN) {
     IO_CLOSE_LOGFILE(status);
     c.log_open = false;
     c.command = "EXIT";
@@ -74,14 +77,14 @@ void close_log(command_context& c, int32_t& status) {
 }
 
 void open_log(command_context& c, int32_t& status) {
-  if (c.log_open) {
+  if (c.log_open || io_state().LOG_OPEN) {
     IO_WRITE("WARNING: Log file is already open", status);
     return;
   }
   std::string& name = interface_state().log_file;
   name = "talvo.log";
   IO_OPEN_LOGFILE(true, name, status);
-  c.log_open = true;
+  c.log_open = io_state().LOG_OPEN;
 }
 
 void run_macro(command_context&, int32_t& status) {

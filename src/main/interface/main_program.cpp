@@ -33,7 +33,12 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 void shut_down(program_state& run, int32_t& status) {
   startup_settings& s = run.settings;
-  if (run.log_open) IO_CLOSE_LOGFILE(status);
+  // A log and a recorded macro still open are closed whichever menu opened
+  // them: the macro gets its end line, so that it replays.
+  int32_t closing = STATUS_GOOD;
+  close_recorded_macro_at_exit(closing);
+  IO_CLOSE_LOGFILE(closing);
+  run.log_open = false;
 
   if (status == STATUS_GOOD && PG_INQ_OPEN(status)) {
     int32_t found = 0;

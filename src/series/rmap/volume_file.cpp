@@ -13,6 +13,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
+#include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "graphics/system/macro_graphics.h"
 
@@ -85,7 +86,8 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
   }
   // The file is made to hold exactly this volume: bytes of an earlier,
   // larger volume would no longer match the sizes in the info file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  file_replacement volume(path);
+  const int fd = ::open(volume.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
     say("ERROR: Problem openning output file");
@@ -107,19 +109,21 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
     written = write_all(fd, record.data(), record.size(), static_cast<off_t>(record.size()) * (k - 1));
   }
   if (::close(fd) != 0) written = false;
+  if (written) written = volume.commit();
   if (!written) {
     say("ERROR: Problem writing output file");
     say("       " + path);
     status_fail(status, TVO_BASE + 1010, "Subroutine TVO_RMAP_OUT_VOLUME ");
     return;
   }
-  std::ofstream info(path + ".info");
+  file_replacement info_file(path + ".info");
+  std::ofstream info(info_file.temporary());
   info << "! TALVO VOLUME INFO FILE\n"
        << "NUM_X = " << format_i(n1, 8) << "\n"
        << "NUM_Y = " << format_i(n2, 8) << "\n"
        << "NUM_Z = " << format_i(s, 8) << "\n";
   info.close();
-  if (!info) say("WARNING: The volume information file could not be written");
+  if (!info || !info_file.commit()) say("WARNING: The volume information file could not be written");
 }
 
 }  // namespace talvo

@@ -1,0 +1,99 @@
+// The file layers under the binary writers replace a file only with a whole
+// new one: a write that fails (here past a file size limit, as on a full
+// disk) leaves the old file as it was and nothing beside it, and the
+// failure is reported to the writer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fileio/stream/byte_stream.h"
+#include "fileio/stream/record_file.h"
+#include "fileio/stream/record_layout.h"
+#include "fileio_fixture.h"
+#include "support/file_size_limit.h"
+
+namespace talvo::test {
+namespace {
+
+class FailedWrites : public FileioRun {
+ protected:
+  std::vector<std::string> entries() const { return folder_entries(dir_); }
+};
+
+const std::string kOld = "the old file\n";
+const std::vector<unsigned char> kBlock(8192, 7);
+
+// Each layer writes 64 kilobytes over the old file and closes it; true
+// when the layer reported the file written.
+struct Layer {
+  const char* name;
+  bool (*write)(const std::string& path);
+};
+
+bool through_byte_stream(const std::string& path) {
+  int32_t rc = 0;
+  int32_t unit = 0;
+  fio_fileopenc(path.c_str(), FIO_MODE_WRITE, rc, unit);
+  if (rc != 0) return false;
+  bool good = true;
+  std::vector<unsigned char> block = kBlock;
+  for (int i = 0; i < 8; ++i) {
+    int32_t written = 0;
+    fio_filewritec(unit, 8192, 8192, 0, block.data(), rc, written);
+    good = good && rc == 0;
+  }
+  fio_fileclosec(unit, rc);
+  return good && rc == 0;
+}
+
+bool through_record_file(const std::string& path) {
+  RecordFile file(8192);
+  if (!file.open(path, RecordFile::Mode::Replace)) return false;
+  for (int n = 1; n <= 8; ++n) file.write(n, kBlock.data());
+  return file.close();
+}
+
+bool through_record_layout(const std::string& path) {
+  const std::string scratch = scratch_path_beside(path) + "s";
+  {
+    // The scratch file is written whole, whatever limit the caller set.
+    FileSizeLimit no_limit(RLIM_INFINITY);
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    for (int n = 0; n < 8; ++n) (void)!::write(fd, kBlock.data(), kBlock.size());
+    ::close(fd);
+  }
+  const bool good = lay_out_records(scratch, 8192, 8, path, 1, true);
+  ::unlink(scratch.c_str());
+  return good;
+}
+
+TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
+  const Layer layers[] = {
+      {"byte stream", through_byte_stream},
+      {"record file", through_record_file},
+      {"record layout", through_record_layout},
+  };
+  for (const Layer& layer : layers) {
+    SCOPED_TRACE(layer.name);
+    const std::string out = path("out.bin");
+    write_text(out, kOld);
+    bool written = true;
+    {
+      FileSizeLimit disk_full(16384);
+      written = layer.write(out);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(text_of(out), kOld);
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
+
+    // Without the limit the whole file takes the old one's place.
+    EXPECT_TRUE(layer.write(out));
+    EXPECT_EQ(text_of(out).size(), 8u * 8192u);
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
