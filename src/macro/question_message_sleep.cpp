@@ -148,12 +148,9 @@ bool define_question(MacroCommandState& k, std::string& data_type, int32_t& stat
 
   IO_WRITE("INFO: Enter help text or user escape (\\\\) to exit", status);
   record("%!*\\ Help text (up to 100 lines)");
+  // The escape that ends the lines is recorded by the line reader; after
+  // the hundredth line reading stops by itself.
   k.question_help = read_lines(status);
-
-  // The escape that ended the lines goes into the recorded macro; after the
-  // hundredth line reading stops by itself, and an escape line there would
-  // answer the next prompt on replay.
-  if (static_cast<int>(k.question_help.size()) < kMaxLines) record("\\\\");
   record("%!*\\ Program variable");
   const std::vector<std::string> name_help = {"Enter name of variable to define"};
   if (coordinate) {
@@ -331,7 +328,6 @@ void TVO_MESSAGE(int32_t& status) {
   record("%!*\\");
   record("%!*\\ Message text (up to 100 lines)");
   k.message_lines = read_lines(status);
-  if (static_cast<int>(k.message_lines.size()) < kMaxLines) record("\\\\");
   record("%!*\\");
   record("%!*\\ End of message text");
   record("%!*\\");

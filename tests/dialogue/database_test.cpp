@@ -324,13 +324,15 @@ TEST_F(DatabaseRun, LoadOfMissingOrShortFiles) {
 }
 
 TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
-  // A long name, a 10,000-character value, a name with a blank in it, binary
-  // garbage, and a name whose value line is missing at the end.
+  // A long name, an 8,000-character value, a name with a blank in it, bytes
+  // that are no name, and a name whose value line is missing at the end.
   std::string garbage;
-  for (int i = 0; i < 600; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
+  for (int i = 0; i < 600; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 255 + 1));
+  for (char& c : garbage)
+    if (c == '\n') c = '~';
   std::string file = std::string(kHeader) +
                      std::string(100, 'L') + "\nlong-name value\n" +
-                     "BIG\n" + std::string(10000, 'v') + "\n" +
+                     "BIG\n" + std::string(8000, 'v') + "\n" +
                      "TWO WORDS\nlost\n" +
                      "GOOD\n42\n" +
                      garbage + "\n" + garbage + "\n" +
@@ -360,6 +362,45 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
   IO_LOAD_DATABASE(path("again.def"), code, status);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(text_of("GOOD"), "42");
+}
+
+// A file that is not text of bounded lines (a NUL byte, a line beyond
+// 8192 characters, a device) stores nothing, not even its good entries.
+TEST_F(DatabaseRun, FilesThatAreNotTextStoreNothing) {
+  const std::string good = std::string(kHeader) + "GOOD\n42\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a NUL byte", good + "NAME\n" + std::string("v\0v", 3) + "\n"},
+      {"a line of 8193 characters", good + "NAME\n" + std::string(8193, 'v') + "\n"},
+      {"a header line without an end", std::string(100000, 'h')},
+      {"/dev/zero", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    talvo::database_reset_for_tests();
+    std::string file = path("broken.def");
+    if (std::string(c.name) == "/dev/zero") {
+      if (!std::filesystem::exists("/dev/zero")) continue;
+      file = "/dev/zero";
+    } else {
+      write_file(file, c.text);
+    }
+    int code = 0;
+    std::string said;
+    {
+      ConsoleCapture console;
+      IO_LOAD_DATABASE(file, code, status);
+      said = console.text();
+    }
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(status, talvo::STATUS_GOOD);
+    EXPECT_EQ(text_of("GOOD"), "<code 2>");
+    EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
+  }
 }
 
 TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {

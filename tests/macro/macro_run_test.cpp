@@ -280,9 +280,11 @@ TEST_F(MacroFile, RecordedMacroHasHeaderAnswersAndEndMarker) {
     }
   }
   IO_CLOSE_OUTMACRO(status);
+  // The escape is recorded as its own line; closing takes back the last
+  // line, the command that stopped the recording.
   EXPECT_EQ(read_file("rec.mac"),
             "%!*\\ BEGINNING OF IO MACRO FILE\n%!*\\\n%!*\\ This is a comment line\n%!*\\\n"
-            "x = 1\n\n%!*\\ END OF IO MACRO FILE\n");
+            "x = 1\n\n\\\\\n%!*\\ END OF IO MACRO FILE\n");
   EXPECT_FALSE(io_state().RECORDING);
 
   name = "gui.mac";
