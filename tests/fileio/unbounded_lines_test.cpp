@@ -101,7 +101,7 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
       {"gas detector",
        [&](std::string file, IMAGE_RECORD& d, EXPERIMENT_RECORD&) {
          input(file + "\n");
-         FIO_IN_GAS2D(d, code, status);
+         FIO_IN_GAS2D(false, "", d, code, status);
        },
        "WARNING: Bad input, before image header section. No data input"},
   };
