@@ -25,17 +25,8 @@
 namespace talvo::test {
 namespace {
 
-class UnboundedLines : public FileioRun {
- protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
-};
+// The file layer's state is reset around each test by FileioRun itself.
+class UnboundedLines : public FileioRun {};
 
 // Numbers and blanks, 100 kB of them, with no line end anywhere.
 std::string endless_line() {
