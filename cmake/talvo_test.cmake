@@ -1,30 +1,83 @@
-# talvo_precompile_test_framework(target)
-# Every test source includes the test framework's header, and parsing it
-# took a good part of each source's compile time: it is compiled once per
-# test executable instead.
-function(talvo_precompile_test_framework target)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-endfunction()
+# The test programs' own code is compiled without the sanitizers and without
+# optimisation: the libraries under test keep their instrumentation, which is
+# what the sanitizers are there for, while the test sources (the test
+# framework's templates above all) compile several times faster.
+if(TALVO_SANITIZE)
+  get_directory_property(talvo_test_options COMPILE_OPTIONS)
+  list(REMOVE_ITEM talvo_test_options ${TALVO_SANITIZE_OPTIONS})
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${talvo_test_options}")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O0 -DNDEBUG")
+endif()
 
 # Every test program links the test environment that resets and wires the
-# subsystems before each test.
+# subsystems before each test. Its object also carries the precompiled
+# header of the test framework and the standard headers the tests use, made
+# once and reused by every test program.
 add_library(talvo_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
 target_link_libraries(talvo_test_environment PUBLIC talvo_macro talvo_gs GTest::gtest)
+target_precompile_headers(talvo_test_environment PRIVATE
+  <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
 
-# talvo_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable per subsystem, registered as one CTest test that
-# runs in the test folder's own scratch directory.
+# talvo_test_setup(target [DATA folder])
+# The settings every test program shares: the precompiled header, the tests'
+# include folder, and where the sources and the program's test data are.
+function(talvo_test_setup target)
+  cmake_parse_arguments(S "" "DATA" "" ${ARGN})
+  if(NOT S_DATA)
+    set(S_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM talvo_test_environment)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+    TALVO_TEST_DATA="${S_DATA}"
+    TALVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# talvo_add_test(NAME name SOURCES ... LIBS ... [XVFB] [SHARDS n])
+# One GoogleTest executable per subsystem, registered with CTest to run in the
+# test folder's own scratch directory. XVFB runs it under a virtual X server
+# with a 24-bit screen; every such test holds one lock, so two never race for
+# a display number. SHARDS n registers it as n tests, name/0 … name/n-1, each
+# running its share of the tests in a directory of its own, so that ctest -j
+# spreads a long program over the cores.
 function(talvo_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE talvo_test_environment ${T_LIBS} GTest::gtest GTest::gtest_main)
-  talvo_precompile_test_framework(${T_NAME})
-  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${T_NAME} PRIVATE
-    TALVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    TALVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  talvo_test_setup(${T_NAME})
+  set(command $<TARGET_FILE:${T_NAME}>)
+  if(T_XVFB)
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${command})
+  endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
-  file(MAKE_DIRECTORY ${work})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${work})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+  if(NOT T_SHARDS)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${T_NAME} COMMAND ${command} WORKING_DIRECTORY ${work})
+    set(tests ${T_NAME})
+  else()
+    set(tests)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      file(MAKE_DIRECTORY ${work}/${shard})
+      add_test(NAME ${T_NAME}/${shard} COMMAND ${command} WORKING_DIRECTORY ${work}/${shard})
+      set_tests_properties(${T_NAME}/${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      list(APPEND tests ${T_NAME}/${shard})
+    endforeach()
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT 600)
+  if(T_XVFB)
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
 endfunction()
+
+# Helpers of the graphics tests, compiled once for every program that uses
+# them: Ghostscript's reading of printed pages, and the recording test double
+# of the low-level graphics.
+add_library(talvo_test_ghostscript OBJECT ${CMAKE_SOURCE_DIR}/tests/graphics/support/ghostscript.cpp)
+talvo_test_setup(talvo_test_ghostscript)
+add_library(talvo_test_recording OBJECT ${CMAKE_SOURCE_DIR}/tests/graphics/support/recording_driver.cpp)
+target_link_libraries(talvo_test_recording PUBLIC talvo_pg)
+talvo_test_setup(talvo_test_recording)

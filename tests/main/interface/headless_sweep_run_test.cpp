@@ -61,28 +61,31 @@ const std::vector<Interface> kInterfaces = {
     {"macros and log file", "MACROS / LOG FILE\n?\nO.K.\nEXIT\n"},
 };
 
-TEST_F(ProgramRun, InterfacesWithoutAWindowReportNoErrors) {
+class InterfaceWithoutAWindow : public ProgramRun, public ::testing::WithParamInterface<Interface> {};
+
+TEST_P(InterfaceWithoutAWindow, ReportsNoErrors) {
+  const Interface& i = GetParam();
   ASSERT_EQ(run("-nogr -dim200x30", kMakeInputs).exit_code, 0);
   write_file(folder_ / "gold.jcpds", "VERSION: 4\nSYMMETRY: CUBIC\nA: 4.0786\nK0: 167.0\nK0P: 5.5\n"
                                      "DIHKL: 2.355 100 1 1 1\n");
   for (const bool typed_menus : {true, false}) {
-    for (const Interface& i : kInterfaces) {
-      const std::string mode = typed_menus ? "-gmm" : "-nogr";
-      const std::string script = typed_menus ? i.choices + "EXIT TALVO\nYES\n"
-                                             : "GUI\n" + i.choices + "EXIT\nEXIT\nyes\n";
-      const Outcome r = run(mode + " -dim200x30 -com", script);
-      EXPECT_EQ(r.exit_code, 0) << i.name << ", " << mode << "\n" << text_of(r);
-      // The script ran in step to the end.
-      EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << i.name << ", " << mode << "\n" << text_of(r);
-      EXPECT_EQ(count_containing(r.lines, "does not correspond to any of the available choices"), 0)
-          << i.name << ", " << mode << "\n" << text_of(r);
-      std::string errors;
-      for (const std::string& line : r.lines)
-        if (line.find("ERROR:") != std::string::npos) errors += line + "\n";
-      EXPECT_EQ(errors, "") << i.name << ", " << mode;
-    }
+    const std::string mode = typed_menus ? "-gmm" : "-nogr";
+    const std::string script = typed_menus ? i.choices + "EXIT TALVO\nYES\n"
+                                           : "GUI\n" + i.choices + "EXIT\nEXIT\nyes\n";
+    const Outcome r = run(mode + " -dim200x30 -com", script);
+    EXPECT_EQ(r.exit_code, 0) << i.name << ", " << mode << "\n" << text_of(r);
+    // The script ran in step to the end.
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << i.name << ", " << mode << "\n" << text_of(r);
+    EXPECT_EQ(count_containing(r.lines, "does not correspond to any of the available choices"), 0)
+        << i.name << ", " << mode << "\n" << text_of(r);
+    std::string errors;
+    for (const std::string& line : r.lines)
+      if (line.find("ERROR:") != std::string::npos) errors += line + "\n";
+    EXPECT_EQ(errors, "") << i.name << ", " << mode;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInterface, InterfaceWithoutAWindow, ::testing::ValuesIn(kInterfaces));
 
 }  // namespace
 }  // namespace talvo::test

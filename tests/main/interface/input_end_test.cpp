@@ -29,40 +29,43 @@ std::size_t count_starting(const std::vector<std::string>& lines, const std::str
 // the question then asked is abandoned and the run shuts down in order: exit
 // code 0, the trailer last, the defaults file written, and no status report
 // or reset question beyond those of escapes typed in the script itself.
-TEST_F(ProgramRun, EndOfInputAtAnyPromptShutsDownInOrder) {
-  struct Script {
-    std::string what;
-    std::string text;
-  };
-  const Script scripts[] = {
-      {"exit confirmation", "EXIT\nno\nEXIT\nyes\n"},
-      {"size and title questions", "CREATE DATA\n5\n5\nTITLE\nA title\nEXIT\nyes\n"},
-      {"variable questions", "DEFINE VARIABLE\nX\nREAL\n2.5\nEXIT\nyes\n"},
-      {"sequence questions", "SEQUENCE\n1\n3\n1\nno_such.mac\nno_such_either.mac\nEXIT\nyes\n"},
-      {"geometry questions", "CREATE DATA\n\n\nGEOMETRY (EXPERIMENT)\n\n\n1.5\n\n\n\n\n\n\nEXIT\nyes\n"},
-      {"log and macro file names", "OPEN LOG\nsession.log\nSTART MACRO\nrecorded.mac\nSTOP MACRO\nEXIT\nyes\n"},
-      {"pager and its search prompts", "HELP\n>\nEXIT\nyes\n\nN\n5\nQ\nEXIT\nyes\n"},
-      {"reset question after an escape", "SEQUENCE\n\\\\\nyes\nEXIT\nyes\n"},
-  };
-  for (const Script& script : scripts) {
-    const std::vector<std::string> lines = split_lines(script.text);
-    std::string cut;
-    for (std::size_t n = 0; n <= lines.size(); ++n) {
-      if (n > 0) cut += lines[n - 1] + "\n";
-      SCOPED_TRACE(script.what + ", input cut after line " + std::to_string(n));
-      std::filesystem::remove(defaults_file());
-      const Outcome r = run(kOptions, cut);
-      EXPECT_EQ(r.exit_code, 0);
-      EXPECT_EQ(r.errors, "");
-      EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
-      EXPECT_TRUE(fs::exists(defaults_file()));
-      const std::size_t escapes = static_cast<std::size_t>(std::count(lines.begin(), lines.begin() + n, "\\\\"));
-      EXPECT_EQ(count_lines(r.lines, kEscapeReport), escapes);
-      EXPECT_EQ(count_starting(r.lines, "STATUS:"), escapes);
-      EXPECT_EQ(count_starting(r.lines, "RESET \"status\""), escapes);
-    }
+struct Script {
+  std::string what;
+  std::string text;
+};
+
+class EndOfInput : public ProgramRun, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(EndOfInput, AtAnyPromptShutsDownInOrder) {
+  const Script& script = GetParam();
+  const std::vector<std::string> lines = split_lines(script.text);
+  std::string cut;
+  for (std::size_t n = 0; n <= lines.size(); ++n) {
+    if (n > 0) cut += lines[n - 1] + "\n";
+    SCOPED_TRACE(script.what + ", input cut after line " + std::to_string(n));
+    std::filesystem::remove(defaults_file());
+    const Outcome r = run(kOptions, cut);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    EXPECT_TRUE(fs::exists(defaults_file()));
+    const std::size_t escapes = static_cast<std::size_t>(std::count(lines.begin(), lines.begin() + n, "\\\\"));
+    EXPECT_EQ(count_lines(r.lines, kEscapeReport), escapes);
+    EXPECT_EQ(count_starting(r.lines, "STATUS:"), escapes);
+    EXPECT_EQ(count_starting(r.lines, "RESET \"status\""), escapes);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, EndOfInput,
+    ::testing::Values(Script{"exit confirmation", "EXIT\nno\nEXIT\nyes\n"},
+        Script{"size and title questions", "CREATE DATA\n5\n5\nTITLE\nA title\nEXIT\nyes\n"},
+        Script{"variable questions", "DEFINE VARIABLE\nX\nREAL\n2.5\nEXIT\nyes\n"},
+        Script{"sequence questions", "SEQUENCE\n1\n3\n1\nno_such.mac\nno_such_either.mac\nEXIT\nyes\n"},
+        Script{"geometry questions", "CREATE DATA\n\n\nGEOMETRY (EXPERIMENT)\n\n\n1.5\n\n\n\n\n\n\nEXIT\nyes\n"},
+        Script{"log and macro file names", "OPEN LOG\nsession.log\nSTART MACRO\nrecorded.mac\nSTOP MACRO\nEXIT\nyes\n"},
+        Script{"pager and its search prompts", "HELP\n>\nEXIT\nyes\n\nN\n5\nQ\nEXIT\nyes\n"},
+        Script{"reset question after an escape", "SEQUENCE\n\\\\\nyes\nEXIT\nyes\n"}));
 
 // The end of the input at the confirmation of "EXIT": the question is left
 // unanswered and the trailer follows at once.
