@@ -3,6 +3,7 @@
 // with a few binary fractional digits) every sum is exact whatever the
 // order of the additions, so the means, the standard deviations and the
 // marks must agree to the last bit.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -172,6 +173,40 @@ TEST_F(LocalStatisticsReference, MarksAgreeAtEveryLevel) {
       MA_SIGNIFICANTPIXELS(img.r, c.wx, c.wy, level, got.dim, got.data(), status);
       ASSERT_EQ(status, STATUS_GOOD);
       EXPECT_EQ(got.v, want.v);
+    }
+  }
+}
+
+TEST_F(LocalStatisticsReference, MarksAboveTheBackgroundLeaveOutTheFirstMarks) {
+  // The reference: the first marks added to the image's mask inside the
+  // region, then marked again. The marks are written over the ones the
+  // statistics still need, and a mask larger than the region keeps its
+  // bytes outside it (marked ones too, which do not count).
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.wx > IO_REGION_NX(c.roi) || c.wy > IO_REGION_NY(c.roi)) continue;
+    Record img = filled(c);
+    for (const float level : {1.0f, 2.0f}) {
+      SCOPED_TRACE(level);
+      Mask first(c.nx + 1, c.ny + 2, 0x10);
+      MA_SIGNIFICANTPIXELS(img.r, c.wx, c.wy, level, first.dim, first.data(), status);
+      ASSERT_EQ(status, STATUS_GOOD);
+
+      Record background = img;
+      if (!background.r.mask_defined) std::fill(background.r.mask.begin(), background.r.mask.end(), 0);
+      background.r.mask_defined = true;
+      for (int32_t y = c.roi.y_start; y <= c.roi.y_end; ++y)
+        for (int32_t x = c.roi.x_start; x <= c.roi.x_end; ++x)
+          if (first.at(x, y) != 0) background.mask(x, y) |= 1u;
+      Mask want(first.dim.x, first.dim.y);
+      reference_marks(background.r, c.wx, c.wy, level, want);
+      for (int32_t y = 1; y <= first.dim.y; ++y)
+        for (int32_t x = 1; x <= first.dim.x; ++x)
+          if (!inside_region(c.roi, x, y)) want.at(x, y) = 0x10;
+
+      mark_significant_above_background(img.r, c.wx, c.wy, level, first.dim, first.data(), status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      EXPECT_EQ(first.v, want.v);
     }
   }
 }
