@@ -61,16 +61,17 @@ window_statistics::window_statistics(const IMAGE_RECORD& image, int32_t wx, int3
       exclude_(exclude),
       exclude_dim_(exclude_dim),
       exclude_region_(exclude_region),
-      wy_(wy),
       lo_x_(window_lo(wx)),
       hi_x_(window_hi(wx)),
       lo_y_(window_lo(wy)),
       hi_y_(window_hi(wy)),
+      part_rows_(std::max<int64_t>(1, std::min<int64_t>(wy, image.size.y))),
       first_column_(std::max<int64_t>(1, image.roi.x_start - lo_x_)),
       last_column_(std::min<int64_t>(image.size.x, static_cast<int64_t>(image.roi.x_end) + hi_x_)),
       columns_(static_cast<std::size_t>(last_column_ - first_column_ + 1)),
       next_row_(image.roi.y_start) {
-  if (!try_allocate(column_totals_, columns_) || !try_allocate(parts_, columns_ * static_cast<std::size_t>(wy)))
+  if (!try_allocate(column_totals_, columns_) ||
+      !try_allocate(parts_, columns_ * static_cast<std::size_t>(part_rows_)))
     return;
   ok_ = true;
   const int64_t y = image.roi.y_start;

@@ -24,10 +24,10 @@ namespace talvo {
 struct window_totals {
   double sum = 0.0;
   double squares = 0.0;
-  int32_t taken = 0;
-  int32_t nans = 0;
-  int32_t plus_infinities = 0;
-  int32_t minus_infinities = 0;
+  int64_t taken = 0;
+  int64_t nans = 0;
+  int64_t plus_infinities = 0;
+  int64_t minus_infinities = 0;
 };
 
 class window_statistics {
@@ -54,18 +54,19 @@ class window_statistics {
 
   void enter(int64_t r);
   void leave(int64_t r);
-  uint8_t* parts_of(int64_t r) { return parts_.data() + static_cast<std::size_t>(r % wy_) * columns_; }
+  uint8_t* parts_of(int64_t r) { return parts_.data() + static_cast<std::size_t>(r % part_rows_) * columns_; }
 
   const IMAGE_RECORD& image_;
   const uint8_t* exclude_;
   DIM_RECORD exclude_dim_;
   REGION_RECORD exclude_region_;
-  int64_t wy_, lo_x_, hi_x_, lo_y_, hi_y_;
+  int64_t lo_x_, hi_x_, lo_y_, hi_y_;
+  int64_t part_rows_;  // rows a window holds at most
   int64_t first_column_, last_column_;  // the columns any window reaches
   std::size_t columns_;
   int64_t next_row_;  // the row whose statistics come next
   std::vector<window_totals> column_totals_;
-  std::vector<uint8_t> parts_;  // one row of parts for each row of the window
+  std::vector<uint8_t> parts_;  // one row of parts for each row a window holds
   bool ok_ = false;
 };
 
