@@ -91,14 +91,33 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 
-// Argument: threads that build the table (0: one per processor).
+// Argument: threads that build the table (0: one per processor). Every
+// iteration builds a table for a new beam centre, and fails the case if it
+// finds the table already built; the centres go on from one run of the case
+// to the next, so that no run finds the table its first geometry needs left
+// by the one before.
 void BM_TableBuildAndIntegrate(benchmark::State& state) {
+  static float x_beam = 1024.3f;
   talvo::calibration_state().integration_threads = static_cast<int32_t>(state.range(0));
+  const talvo::INTEGRATION_LUT& lut = talvo::calibration_state().integration_lut;
   Scan s;
-  float x_beam = 1024.3f;
+  // The table's memory is had once for the run; a build before the timing
+  // keeps that first allocation out of the first iteration.
+  x_beam += 0.001f;
+  run(true, experiment(x_beam), s);
   for (auto _ : state) {
-    x_beam += 0.001f;  // a new geometry every time: the table is rebuilt
-    run(true, experiment(x_beam), s);
+    x_beam += 0.001f;
+    const EXPERIMENT_RECORD e = experiment(x_beam);
+    if (lut.built && lut.experiment.x_beam == e.x_beam) {
+      state.SkipWithError("the table of a new geometry was found already built");
+      break;
+    }
+    run(true, e, s);
+    // Only a build records the new geometry with the table.
+    if (!lut.built || lut.experiment.x_beam != e.x_beam) {
+      state.SkipWithError("no table was built for the new geometry");
+      break;
+    }
     benchmark::DoNotOptimize(s.memory.data.data());
   }
 }

@@ -84,22 +84,8 @@ bool flag_significant_pixels(const talvo::IMAGE_RECORD& data, const talvo::TVO_P
   MA_SIGNIFICANTPIXELS(data, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim, flags.data(),
                        status);
   if (status != talvo::STATUS_GOOD) return false;
-  talvo::IMAGE_RECORD background;
-  try {
-    background = data;
-    if (!background.mask_defined) background.mask.assign(background.data.size(), 0);
-  } catch (const std::bad_alloc&) {
-    talvo::status_fail(status, talvo::TVO_BASE + 1002, kSearchPosition);
-    return false;
-  }
-  background.mask_defined = true;
-  const talvo::REGION_RECORD& roi = data.roi;
-  for (int32_t y = roi.y_start; y <= roi.y_end; ++y)
-    for (int32_t x = roi.x_start; x <= roi.x_end; ++x)
-      if (flags[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(work_dim.x) + static_cast<std::size_t>(x - 1)] != 0)
-        background.mask[background.index(x, y)] |= 1u;
-  MA_SIGNIFICANTPIXELS(background, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim,
-                       flags.data(), status);
+  mark_significant_above_background(data, control.x_box_size, control.y_box_size, control.peak_sigma, work_dim,
+                                    flags.data(), status);
   return status == talvo::STATUS_GOOD;
 }
 

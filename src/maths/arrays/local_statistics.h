@@ -1,6 +1,7 @@
 // Statistics of a moving window: the mean and the standard deviation of the
 // unmasked data around each element of a region, and the mask of the
-// elements that lie significantly above their local mean.
+// elements that lie significantly above their local mean. The window's sums
+// are kept running as it moves, so the cost does not grow with its size.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,13 @@ void MA_WINDOW_MEANS_SIGMAS(int32_t wx, int32_t wy, int32_t mx, int32_t my, cons
 // search's settings.
 void MA_SIGNIFICANTPIXELS(const talvo::IMAGE_RECORD& image, int32_t x_window, int32_t y_window, float level,
                           const talvo::DIM_RECORD& mask_dim, uint8_t* mask, int32_t& status);
+
+// Marks as MA_SIGNIFICANTPIXELS does, measuring each element against the
+// background that an earlier marking left: the statistics leave out, beside
+// the masked elements, the elements of the region whose mask byte is not 0
+// on entry. A bright spot inside a window raises that window's mean and
+// spread with its own height; without it, the spot's whole extent stands
+// out from the background around it.
+void mark_significant_above_background(const talvo::IMAGE_RECORD& image, int32_t x_window, int32_t y_window,
+                                       float level, const talvo::DIM_RECORD& mask_dim, uint8_t* mask,
+                                       int32_t& status);
