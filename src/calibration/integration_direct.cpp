@@ -16,8 +16,14 @@ using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 using talvo::PARALLAX_TABLE;
 using talvo::radial_position;
+using talvo::SCAN_2THETA;
+using talvo::SCAN_D;
+using talvo::SCAN_Q;
+using talvo::SCAN_RADIAL;
 using talvo::tilt_frame;
-using namespace talvo;
+using talvo::on_beam_centre;
+using talvo::rebin_atan2;
+using talvo::relative_azimuth;
 
 namespace {
 
@@ -26,12 +32,12 @@ constexpr std::string_view POSITION = "Subroutine TVO_CAL2_CAKE ";
 // What the row pass works out for each pixel of a row, pixel k at index k.
 struct pixel_row {
   std::vector<float> radius;
-  std::vector<float> low;  // radial span in bin units
+  std::vector<float> low;           // radial span in bin units
   std::vector<float> high;
-  std::vector<float> azimuth;  // absolute, for the polarisation factor
-  std::vector<float> low_azimuth;  // azimuth span in bin units
+  std::vector<float> azimuth;       // absolute, for the polarisation factor
+  std::vector<float> low_azimuth;   // azimuth span in bin units
   std::vector<float> high_azimuth;
-  std::vector<uint8_t> kind;  // PIXEL_* bits
+  std::vector<uint8_t> kind;        // PIXEL_* bits
 
   explicit pixel_row(std::size_t n)
       : radius(n), low(n), high(n), azimuth(n), low_azimuth(n), high_azimuth(n), kind(n) {}
