@@ -1,6 +1,7 @@
 // The general rotation gives, bit for bit, what one pass over the input in
 // order gives (each pixel's two triangles re-binned one after the other),
 // however its output rows are split between threads.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -10,6 +11,7 @@
 
 #include "array_fixture.h"
 #include "maths/arrays/rotate.h"
+#include "maths/arrays/rotate_bands.h"
 #include "maths/arrays/trirebin.h"
 
 namespace talvo::test {
@@ -80,6 +82,10 @@ const Rotation kRotations[] = {
     {"wide pixels", 30.0f, 22.0f, 2.2f, -2.0f, 0.0f, 100e-6f, 60e-6f},
     {"near a whole turn", 30.0f, 22.0f, 6.2f, 0.0f, 0.0f, 1.0f, 1.0f},
     {"moved mostly out", 30.0f, 22.0f, 1.0f, 45.0f, -30.0f, 1.0f, 1.0f},
+    // A pixel corner lands on x = -1 exactly, where a cut of the triangles
+    // that meet there finds all their vertices on one side; they span two
+    // rows, 20 and 21.
+    {"corner on a whole negative x", 0.0f, 20.0f, 7.0f * kPi / 4, -1.0f, 0.5f, 1.0f, 1.0f},
 };
 
 TEST_F(RotateBands, TheRotationEqualsOnePassInOrder) {
@@ -88,26 +94,77 @@ TEST_F(RotateBands, TheRotationEqualsOnePassInOrder) {
     REGION_RECORD region, out_region;
   };
   // A small image, done on one thread, and one large enough to be shared
-  // between threads; whole arrays and regions of them.
+  // between threads (on a machine with several cores); whole arrays and
+  // regions of them.
   const Shape shapes[] = {
       {61, 47, {1, 1, 61, 47}, {1, 1, 61, 47}},
       {61, 47, {5, 3, 58, 40}, {2, 7, 55, 46}},
-      {1024, 768, {1, 1, 1024, 768}, {1, 1, 1024, 768}},
+      {640, 840, {1, 1, 640, 840}, {1, 1, 640, 840}},
   };
   for (const Shape& shape : shapes) {
     const Image in = random_image(shape.nx, shape.ny, 11);
+    const bool large = shape.nx > 100;
     for (Rotation r : kRotations) {
-      // The large image turns about its own middle.
-      if (shape.nx > 100) {
-        r.x_centre *= 16.0f;
-        r.y_centre *= 16.0f;
+      // The large image, slow to check, turns by a few of the rotations
+      // about its own middle.
+      if (large) {
+        const std::string name = r.name;
+        if (name != "7 degrees" && name != "tall pixels" && name != "corner on a whole negative x") continue;
+        r.x_centre *= 10.0f;
+        r.y_centre *= 10.0f;
       }
       Image want(shape.nx, shape.ny, -7.0f), got(shape.nx, shape.ny, -7.0f);
-      rotate_in_one_pass(in, shape.region, r, want, shape.out_region);
-      MA_2DROTATE(in.dim, shape.region, in.data(), r.x_centre, r.y_centre, r.angle, r.x_shift, r.y_shift, r.x_size,
-                  r.y_size, got.dim, shape.out_region, got.data(), status);
+      std::string want_text, got_text;
+      {
+        ConsoleCapture cap;
+        rotate_in_one_pass(in, shape.region, r, want, shape.out_region);
+        want_text = cap.text();
+      }
+      {
+        ConsoleCapture cap;
+        MA_2DROTATE(in.dim, shape.region, in.data(), r.x_centre, r.y_centre, r.angle, r.x_shift, r.y_shift,
+                    r.x_size, r.y_size, got.dim, shape.out_region, got.data(), status);
+        got_text = cap.text();
+      }
       ASSERT_EQ(status, STATUS_GOOD) << r.name;
       expect_same_bits(got, want, r.name);
+      EXPECT_EQ(got_text, want_text) << r.name;
+    }
+  }
+}
+
+TEST_F(RotateBands, AnySplitOfTheOutputRowsGivesTheSameImageAndMessages) {
+  const Image in = random_image(40, 30, 5);
+  const REGION_RECORD region{1, 1, 40, 30};
+  const REGION_RECORD out_region{1, 1, 40, 30};
+  // Output rows per band: all in one, one each, and uneven bands (the last
+  // shorter), filled last band first.
+  for (int32_t rows_per_band : {30, 1, 7, 20}) {
+    for (const Rotation& r : kRotations) {
+      Image want(40, 30), got(40, 30);
+      std::string want_text, got_text;
+      {
+        ConsoleCapture cap;
+        rotate_in_one_pass(in, region, r, want, out_region);
+        want_text = cap.text();
+      }
+      const InputView<float> view(in.data(), in.dim, region, got.data(), got.v.size());
+      const MovingMap m{r.x_centre, r.y_centre, r.x_shift, r.y_shift, r.y_size / r.x_size, std::sin(r.angle),
+                        std::cos(r.angle)};
+      const TriangleRotation rotation(view, region, m, got.dim, out_region, got.data());
+      std::vector<HeldCutMessage> held;
+      for (int32_t first = 1 + (30 - 1) / rows_per_band * rows_per_band; first >= 1; first -= rows_per_band)
+        rotation.fill_rows(first, std::min(first + rows_per_band - 1, 30), held);
+      {
+        ConsoleCapture cap;
+        write_held_cut_messages(held);
+        got_text = cap.text();
+      }
+      expect_same_bits(got, want, r.name);
+      EXPECT_EQ(got_text, want_text) << r.name << ", bands of " << rows_per_band;
+      if (std::string(r.name) == "corner on a whole negative x") {
+        EXPECT_NE(want_text, "");
+      }
     }
   }
 }
