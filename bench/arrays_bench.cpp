@@ -1,5 +1,7 @@
 // Timings of the array library on 2048 x 2048 images, with a plain memory
-// copy of one image as the yardstick. Run single-threaded.
+// copy of one image as the yardstick. Run single-threaded, except the
+// rotation by 7 degrees, which shares its output rows between the cores
+// (rotate_bench times it on one thread and on all).
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -1,9 +1,15 @@
 #include "maths/arrays/rotate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <mutex>
+#include <vector>
 
+#include "dialogue/parallel_rows.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/rotate90.h"
+#include "maths/arrays/rotate_bands.h"
 #include "maths/arrays/transform_common.h"
 #include "maths/arrays/translate.h"
 #include "maths/arrays/trirebin.h"
@@ -11,15 +17,6 @@
 using namespace talvo;
 
 namespace {
-
-// The moving map of a point of the input grid. Offsets along y are brought
-// into x-pixel units by b before the rotation and back after it, so the
-// rotation is a true rotation of the detector plane.
-struct MovingMap {
-  float xc, yc, tx, ty, b, s, c;
-  float X(float p, float q) const { return xc + tx + (p - xc) * c - (q - yc) * b * s; }
-  float Y(float p, float q) const { return yc + ty + ((p - xc) * s + (q - yc) * b * c) / b; }
-};
 
 // Pixel sizes whose ratio is no finite positive number cannot place a pixel.
 bool ratio_of(float x_pixel_size, float y_pixel_size, float& b) {
@@ -63,29 +60,24 @@ void MA_2DROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
   if (status != STATUS_GOOD) return;
   const MovingMap m{x_centre, y_centre, x_shift, y_shift, b, std::sin(angle), std::cos(angle)};
-  int32_t wide = 0, tall = 0;
-  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
-    const float* row = in.at(region.x_start, y);
-    // Pixel (x, y) is the square from x - 1 to x and y - 1 to y; corners
-    // shared with the previous pixel of the row are carried over.
-    const float q0 = static_cast<float>(y) - 1.0f;
-    const float q1 = static_cast<float>(y);
-    float p = static_cast<float>(region.x_start) - 1.0f;
-    float ax = m.X(p, q0), ay = m.Y(p, q0);
-    float dx = m.X(p, q1), dy = m.Y(p, q1);
-    for (int64_t x = region.x_start; x <= region.x_end; ++x) {
-      p = static_cast<float>(x);
-      const float bx = m.X(p, q0), by = m.Y(p, q0);
-      const float cx = m.X(p, q1), cy = m.Y(p, q1);
-      const float v = row[x - region.x_start];
-      trirebin_add(ax, ay, bx, by, cx, cy, v, 0.5f, out_dim, out_region, wide, tall, out_array);
-      trirebin_add(ax, ay, cx, cy, dx, dy, v, 0.5f, out_dim, out_region, wide, tall, out_array);
-      ax = bx;
-      ay = by;
-      dx = cx;
-      dy = cy;
-    }
-  }
+  const TriangleRotation rotation(in, region, m, out_dim, out_region, out_array);
+  // Bands of output rows on several threads; the work follows the number of
+  // input pixels, which each band takes its share of.
+  const int out_rows = out_region.y_end - out_region.y_start + 1;
+  const int64_t in_pixels = (static_cast<int64_t>(region.x_end) - region.x_start + 1) *
+                            (static_cast<int64_t>(region.y_end) - region.y_start + 1);
+  const int per_row =
+      static_cast<int>(std::clamp<int64_t>(in_pixels / out_rows, 1, std::numeric_limits<int>::max()));
+  std::vector<HeldCutMessage> held;
+  std::mutex holding;
+  for_row_blocks(out_rows, per_row, [&](int first, int end) {
+    std::vector<HeldCutMessage> band_held;
+    rotation.fill_rows(out_region.y_start + first, out_region.y_start + end - 1, band_held);
+    if (band_held.empty()) return;
+    const std::lock_guard<std::mutex> hold(holding);
+    held.insert(held.end(), band_held.begin(), band_held.end());
+  });
+  write_held_cut_messages(held);
 }
 
 void MA_L1TRANSFORM(const DIM_RECORD& dim, const REGION_RECORD& region, const uint8_t* mask, float x_centre,

@@ -60,18 +60,28 @@ void trirebin_message(const char* which) {
   console_write(which, true);
 }
 
+// The message of a failed cut: of the quadrant kernel when which is null.
+void write_cut_message(const char* which) {
+  if (which == nullptr)
+    trilines_message();
+  else
+    trirebin_message(which);
+}
+
 struct Quadrants {
   float ll = 0.0f, lr = 0.0f, ul = 0.0f, ur = 0.0f;
 };
 
-// The quadrant areas of a triangle at the grid point (gx, gy).
-inline Quadrants trilines(const Tri& t, float gx, float gy, float s) {
+// The quadrant areas of a triangle at the grid point (gx, gy); fail() is
+// called when a cut finds all three vertices on one side.
+template <typename Fail>
+inline Quadrants trilines(const Tri& t, float gx, float gy, float s, const Fail& fail) {
   Quadrants q;
   // Cut by the vertical line: the small triangle T lies at the lone vertex.
   int n = 0;
   for (int k = 0; k < 3; ++k) n += t.x[k] < gx;
   if (n != 1 && n != 2) {
-    trilines_message();
+    fail();
     return q;
   }
   int lone = 0;
@@ -91,7 +101,7 @@ inline Quadrants trilines(const Tri& t, float gx, float gy, float s) {
 
   float w_below = 0.0f, w_above = 0.0f;
   if (!single_cut(t, true, gy, s, w_below, w_above)) {
-    trilines_message();
+    fail();
     return Quadrants{};
   }
   if (ylo < gy && gy < yhi) {
@@ -160,7 +170,7 @@ void MA_CAL_TRILINES(float x1, float y1, float x2, float y2, float x3, float y3,
                      float area, float& below_left, float& below_right, float& above_left, float& above_right,
                      int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine MA_CAL_TRILINES V0.3 ")) return;
-  const Quadrants q = trilines(Tri{{x1, x2, x3}, {y1, y2, y3}}, x_line, y_line, area);
+  const Quadrants q = trilines(Tri{{x1, x2, x3}, {y1, y2, y3}}, x_line, y_line, area, trilines_message);
   below_left = q.ll;
   below_right = q.lr;
   above_left = q.ul;
@@ -177,9 +187,15 @@ void MA_TRIREBIN(float x1, float y1, float x2, float y2, float x3, float y3, flo
   trirebin_add(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array);
 }
 
-void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
-                         const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
-                         int32_t& tall_count, float* array) {
+namespace {
+
+// The re-binning of one triangle. say(first_row, which) receives each
+// failed cut: which names the case of this routine, or is null for a cut of
+// the quadrant kernel; first_row is the triangle's first grid row.
+template <typename Say>
+inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                           const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
+                           int32_t& tall_count, float* array, const Say& say) {
   // A vertex that is not finite lies outside every output.
   if (!(std::isfinite(x1) && std::isfinite(x2) && std::isfinite(x3) && std::isfinite(y1) && std::isfinite(y2) &&
         std::isfinite(y3)))
@@ -210,6 +226,9 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
     const int64_t y = r0 + dr;
     if (all_inside || inside_region(region, x, y)) array[(y - 1) * width + (x - 1)] += intensity * part;
   };
+  const auto cut_failed = [&](const char* which) { say(r0, which); };
+  const auto quadrant_failed = [&] { say(r0, nullptr); };
+  auto trilines_at = [&](float x_line, float y_line) { return trilines(t, x_line, y_line, area, quadrant_failed); };
   const float gx = static_cast<float>(c0);
   const float gy = static_cast<float>(r0);
   if (nc == 1 && nr == 1) {
@@ -217,14 +236,14 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
   } else if (nc == 1) {
     if (nr == 2) {
       float below, above;
-      if (!single_cut(t, true, gy, area, below, above)) trirebin_message("Two vertical pixels");
+      if (!single_cut(t, true, gy, area, below, above)) cut_failed("Two vertical pixels");
       add(0, 0, below);
       add(0, 1, above);
     } else {
       float b1, u1, b2, u2;
       bool ok = single_cut(t, true, gy, area, b1, u1);
       ok = single_cut(t, true, gy + 1.0f, area, b2, u2) && ok;
-      if (!ok) trirebin_message("Three vertical pixels");
+      if (!ok) cut_failed("Three vertical pixels");
       add(0, 0, b1);
       add(0, 1, b2 - b1);
       add(0, 2, u2);
@@ -232,27 +251,27 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
   } else if (nr == 1) {
     if (nc == 2) {
       float left, right;
-      if (!single_cut(t, false, gx, area, left, right)) trirebin_message("Two horizontal pixels");
+      if (!single_cut(t, false, gx, area, left, right)) cut_failed("Two horizontal pixels");
       add(0, 0, left);
       add(1, 0, right);
     } else {
       float l1, r1v, l2, r2v;
       bool ok = single_cut(t, false, gx, area, l1, r1v);
       ok = single_cut(t, false, gx + 1.0f, area, l2, r2v) && ok;
-      if (!ok) trirebin_message("Three horizontal pixels");
+      if (!ok) cut_failed("Three horizontal pixels");
       add(0, 0, l1);
       add(1, 0, l2 - l1);
       add(2, 0, r2v);
     }
   } else if (nc == 2 && nr == 2) {
-    const Quadrants q = trilines(t, gx, gy, area);
+    const Quadrants q = trilines_at(gx, gy);
     add(0, 0, q.ll);
     add(1, 0, q.lr);
     add(0, 1, q.ul);
     add(1, 1, q.ur);
   } else if (nc == 2) {
-    const Quadrants q0 = trilines(t, gx, gy, area);
-    const Quadrants q1 = trilines(t, gx, gy + 1.0f, area);
+    const Quadrants q0 = trilines_at(gx, gy);
+    const Quadrants q1 = trilines_at(gx, gy + 1.0f);
     add(0, 0, q0.ll);
     add(1, 0, q0.lr);
     add(0, 1, q1.ll - q0.ll);
@@ -260,8 +279,8 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
     add(0, 2, q1.ul);
     add(1, 2, q1.ur);
   } else if (nr == 2) {
-    const Quadrants q0 = trilines(t, gx, gy, area);
-    const Quadrants q1 = trilines(t, gx + 1.0f, gy, area);
+    const Quadrants q0 = trilines_at(gx, gy);
+    const Quadrants q1 = trilines_at(gx + 1.0f, gy);
     add(0, 0, q0.ll);
     add(1, 0, q1.ll - q0.ll);
     add(2, 0, q1.lr);
@@ -269,10 +288,10 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
     add(1, 1, q1.ul - q0.ul);
     add(2, 1, q1.ur);
   } else {
-    const Quadrants q00 = trilines(t, gx, gy, area);
-    const Quadrants q10 = trilines(t, gx + 1.0f, gy, area);
-    const Quadrants q01 = trilines(t, gx, gy + 1.0f, area);
-    const Quadrants q11 = trilines(t, gx + 1.0f, gy + 1.0f, area);
+    const Quadrants q00 = trilines_at(gx, gy);
+    const Quadrants q10 = trilines_at(gx + 1.0f, gy);
+    const Quadrants q01 = trilines_at(gx, gy + 1.0f);
+    const Quadrants q11 = trilines_at(gx + 1.0f, gy + 1.0f);
     add(0, 0, q00.ll);
     add(1, 0, q10.ll - q00.ll);
     add(2, 0, q10.lr);
@@ -283,4 +302,30 @@ void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float
     add(1, 2, q11.ul - q01.ul);
     add(2, 2, q11.ur);
   }
+}
+
+}  // namespace
+
+void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                         const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
+                         int32_t& tall_count, float* array) {
+  rebin_triangle(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array,
+                 [](int64_t, const char* which) { write_cut_message(which); });
+}
+
+void talvo::trirebin_band(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                          const DIM_RECORD& dim, const REGION_RECORD& band, bool top_band, int64_t triangle,
+                          std::vector<HeldCutMessage>& held, float* array) {
+  int32_t wide = 0, tall = 0;
+  rebin_triangle(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array,
+                 [&](int64_t first_row, const char* which) {
+                   if (first_row >= band.y_start || top_band) held.push_back({triangle, which});
+                 });
+}
+
+void talvo::write_held_cut_messages(std::vector<HeldCutMessage>& held) {
+  std::stable_sort(held.begin(), held.end(),
+                   [](const HeldCutMessage& a, const HeldCutMessage& b) { return a.triangle < b.triangle; });
+  for (const HeldCutMessage& m : held) write_cut_message(m.which);
+  held.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogue/records.h"
 
@@ -29,5 +30,26 @@ namespace talvo {
 void trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                   const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count, int32_t& tall_count,
                   float* array);
+
+// A message of a cut that found all three vertices of a triangle on one
+// side, held back to be written in the order of the triangles: which names
+// the case of MA_TRIREBIN, or is null for a cut of the quadrant kernel.
+struct HeldCutMessage {
+  int64_t triangle;
+  const char* which;
+};
+
+// trirebin_add for one of several threads that share the output by bands of
+// rows: adds only inside band (the output region cut to some of its rows).
+// Messages are held back in held, tagged with triangle, by the band that
+// holds the triangle's first row only (the top band also for a triangle
+// that starts above it), so that each is written once. A triangle that
+// spans four or more columns or rows adds nothing and is not counted.
+void trirebin_band(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
+                   const DIM_RECORD& dim, const REGION_RECORD& band, bool top_band, int64_t triangle,
+                   std::vector<HeldCutMessage>& held, float* array);
+
+// Writes the held messages in the order of their triangles and empties held.
+void write_held_cut_messages(std::vector<HeldCutMessage>& held);
 
 }  // namespace talvo
