@@ -1,6 +1,8 @@
 // File input speed (Google Benchmark): the input of a 2048 x 2048 image of
 // each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
-// CBF; the older MAR format has rows of 2000 pixels), each beside its floor
+// CBF written by the CBF library and in the detector's own style, both also
+// with the content test that decides between them first; the older MAR
+// format has rows of 2000 pixels), each beside its floor
 // in the same run: reading the same file's bytes into memory. At the end a
 // table gives each input's time, its floor and their ratio.
 //
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,10 +33,12 @@
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "fileio/commands/content_tests.h"
 #include "fileio/detector/adsc_input.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/mar_input.h"
+#include "fileio/detector/pilatus_input.h"
 #include "fileio/detector/tiff_input.h"
 #include "fileio/native/native_format.h"
 #include "fileio/stream/byte_stream.h"
@@ -162,6 +167,47 @@ void write_cbf(const std::string& name) {
                 0.1f, 1.0e-4f, 1.0e-4f, 1, retstat);
 }
 
+// A CBF file in the pixel-array detector's own style: a text header of
+// "#" lines, no array structure, and the pattern as byte-offset compressed
+// signed 32-bit integers.
+void write_pilatus(const std::string& name) {
+  std::vector<unsigned char> data;
+  int64_t previous = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i) {
+    const int64_t difference = static_cast<int64_t>(pattern(i)) - previous;
+    previous = pattern(i);
+    if (difference >= -127 && difference <= 127) {
+      data.push_back(static_cast<unsigned char>(static_cast<int8_t>(difference)));
+    } else {
+      const auto d = static_cast<int16_t>(difference);
+      data.push_back(0x80);
+      data.push_back(static_cast<unsigned char>(d & 0xff));
+      data.push_back(static_cast<unsigned char>((d >> 8) & 0xff));
+    }
+  }
+  const std::string n = std::to_string(N);
+  const std::string header =
+      "###CBF: VERSION 1.5\r\n\r\ndata_image\r\n\r\n_array_data.header_convention \"PILATUS_1.2\"\r\n"
+      "_array_data.header_contents\r\n;\r\n# Detector: PILATUS 6M\r\n# Pixel_size 172e-6 m x 172e-6 m\r\n"
+      "# Wavelength 1.0 A\r\n# Detector_distance 0.2 m\r\n;\r\n\r\n_array_data.data\r\n;\r\n"
+      "--CIF-BINARY-FORMAT-SECTION--\r\nContent-Type: application/octet-stream;\r\n"
+      "     conversions=\"x-CBF_BYTE_OFFSET\"\r\nContent-Transfer-Encoding: BINARY\r\n"
+      "X-Binary-Size: " + std::to_string(data.size()) + "\r\nX-Binary-ID: 1\r\n"
+      "X-Binary-Element-Type: \"signed 32-bit integer\"\r\nX-Binary-Element-Byte-Order: LITTLE_ENDIAN\r\n"
+      "X-Binary-Number-of-Elements: " + std::to_string(static_cast<std::size_t>(N) * N) +
+      "\r\nX-Binary-Size-Fastest-Dimension: " + n + "\r\nX-Binary-Size-Second-Dimension: " + n +
+      "\r\nX-Binary-Size-Padding: 4095\r\n\r\n\x0c\x1a\x04\xd5";
+  std::vector<unsigned char> b(header.begin(), header.end());
+  b.insert(b.end(), data.begin(), data.end());
+  b.resize(b.size() + 4095, 0);
+  const std::string tail = "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n;\r\n\r\n";
+  b.insert(b.end(), tail.begin(), tail.end());
+  write_bytes(name, b);
+}
+
+// The file already written under another entry.
+void written_already(const std::string&) {}
+
 struct Format {
   const char* name;
   const char* file;
@@ -211,6 +257,38 @@ int32_t input_cbf(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXP
   return rc != 0 || status != talvo::STATUS_GOOD;
 }
 
+// The content test (header only), then the reader it chooses.
+int32_t detect_and_input(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                         int32_t expected) {
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IS_CBF(name, rc, status);
+  if (rc != expected || status != talvo::STATUS_GOOD) return 1;
+  std::string file_name = name;
+  if (rc == 0)
+    FIO_IN_CBF(true, file_name, data, experiment, rc, status);
+  else
+    FIO_IN_PILATUS(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_cbf_detected(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  return detect_and_input(name, data, experiment, 0);
+}
+
+int32_t input_pilatus(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_PILATUS(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_pilatus_detected(const std::string& name, talvo::IMAGE_RECORD& data,
+                               talvo::EXPERIMENT_RECORD& experiment) {
+  return detect_and_input(name, data, experiment, 3);
+}
+
 const Format kFormats[] = {
     {"TIFF 16-bit", "u16.tif", [](const std::string& n) { write_tiff(n, 16); }, input_tiff},
     {"TIFF 32-bit", "f32.tif", [](const std::string& n) { write_tiff(n, 32); }, input_tiff},
@@ -218,6 +296,9 @@ const Format kFormats[] = {
     {"MAR (older format)", "image.mar", write_old_mar, input_mar},
     {"ADSC", "image.img", write_adsc, input_adsc},
     {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
+    {"CBF detected + read", "image.cbf", written_already, input_cbf_detected},
+    {"Pilatus-style CBF", "pilatus.cbf", write_pilatus, input_pilatus},
+    {"Pilatus det. + read", "pilatus.cbf", written_already, input_pilatus_detected},
 };
 
 // Reads the whole file with one read call into the buffer, which holds the
@@ -338,13 +419,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-22s %12s %12s %8s\n", "input of", "time (ms)", "floor (ms)", "ratio");
+    std::fprintf(stderr, "\n%-22s %12s %12s %8s\n", "input of", "time (ms)", "floor (ms)", "ratio");
     for (const Format& f : kFormats) {
       const auto input = times_.find(std::string("input/") + f.name);
       const auto floor = times_.find(std::string("floor/") + f.name);
       if (input == times_.end() || floor == times_.end()) continue;
       // Times are in the benchmarks' unit, milliseconds.
-      std::printf("%-22s %12.2f %12.2f %8.2f\n", f.name, input->second, floor->second,
+      std::fprintf(stderr, "%-22s %12.2f %12.2f %8.2f\n", f.name, input->second, floor->second,
                   input->second / floor->second);
     }
   }
@@ -381,7 +462,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
+  // The readers' console notes go nowhere; the report goes to standard error.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   RatioReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fs::remove_all(folder());
