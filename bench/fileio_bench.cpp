@@ -2,7 +2,8 @@
 // each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
 // CBF written by the CBF library and in the detector's own style, both also
 // with the content test that decides between them first; the older MAR
-// format has rows of 2000 pixels), each beside its floor
+// format has rows of 2000 pixels; the mar345 file holds a packed image of
+// 2300 x 2300), each beside its floor
 // in the same run: reading the same file's bytes into memory. At the end a
 // table gives each input's time, its floor and their ratio.
 //
@@ -205,6 +206,80 @@ void write_pilatus(const std::string& name) {
   write_bytes(name, b);
 }
 
+constexpr int32_t kMar345Side = 2300;
+
+// The pixels of the mar345 image: a slope, rings and a little noise, as
+// an image plate's pixels vary, so that the packed stream holds fields of
+// several widths.
+uint16_t plate_pixel(int32_t x, int32_t y) {
+  const uint32_t noise = (static_cast<uint32_t>(y * kMar345Side + x) * 2654435761u) >> 27;
+  const int32_t ring = ((x - 1150) * (x - 1150) + (y - 1150) * (y - 1150)) / 4000 % 40 == 0 ? 900 : 0;
+  return static_cast<uint16_t>(100 + (x + y) / 16 + ring + static_cast<int32_t>(noise));
+}
+
+// Bits least significant first, as the packed image's reader takes them.
+struct LowBitsFirst {
+  std::vector<unsigned char> bytes;
+  uint64_t pending = 0;
+  int bits = 0;
+  void put(uint32_t value, int width) {
+    if (width == 0) return;
+    pending |= static_cast<uint64_t>(value & (width == 32 ? 0xFFFFFFFFu : (1u << width) - 1)) << bits;
+    bits += width;
+    while (bits >= 8) {
+      bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+      pending >>= 8;
+      bits -= 8;
+    }
+  }
+  void finish() {
+    if (bits > 0) bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+  }
+};
+
+// The mar345 image: the 4096-byte header (first word 1234, the size, no
+// overflow pairs), the identifier line and the packed differences of each
+// pixel from its prediction, in blocks of 8 values at the narrowest width
+// that holds them.
+void write_mar345(const std::string& name) {
+  const int32_t n = kMar345Side;
+  std::vector<int16_t> v(static_cast<std::size_t>(n) * n);
+  for (int32_t y = 0; y < n; ++y)
+    for (int32_t x = 0; x < n; ++x) v[static_cast<std::size_t>(y) * n + x] = static_cast<int16_t>(plate_pixel(x, y));
+  auto predict = [&](std::size_t p) -> int32_t {
+    if (p == 0) return 0;
+    if (p <= static_cast<std::size_t>(n)) return v[p - 1];
+    return (v[p - 1] + v[p - n + 1] + v[p - n] + v[p - n - 1] + 2) / 4;
+  };
+  constexpr int kWidths[8] = {0, 4, 5, 6, 7, 8, 16, 32};
+  LowBitsFirst bits;
+  for (std::size_t p = 0; p < v.size(); p += 8) {
+    int32_t d[8] = {};
+    int code = 0;
+    for (std::size_t k = 0; k < 8 && p + k < v.size(); ++k) {
+      d[k] = static_cast<int16_t>(static_cast<uint16_t>(v[p + k] - predict(p + k)));
+      while (code < 7 && kWidths[code] < 32 &&
+             (kWidths[code] == 0 ? d[k] != 0
+                                 : (d[k] < -(1 << (kWidths[code] - 1)) || d[k] >= (1 << (kWidths[code] - 1)))))
+        ++code;
+    }
+    bits.put(3, 3);
+    bits.put(static_cast<uint32_t>(code), 3);
+    for (int k = 0; k < 8; ++k) bits.put(static_cast<uint32_t>(d[k]), kWidths[code]);
+  }
+  bits.finish();
+  std::vector<unsigned char> b(4096, ' ');
+  const int32_t words[16] = {1234, n, 0, 0, 0, n * n, 150, 100, 1541800, 250000, 1500, 2500, 0, 0, 0, 0};
+  std::memcpy(b.data(), words, sizeof words);
+  const std::string end = "END OF HEADER";
+  std::memcpy(b.data() + 64, end.data(), end.size());
+  char identifier[64];
+  std::snprintf(identifier, sizeof identifier, "\nCCP4 packed image, X: %04d, Y: %04d\n", n, n);
+  b.insert(b.end(), identifier, identifier + std::strlen(identifier));
+  b.insert(b.end(), bits.bytes.begin(), bits.bytes.end());
+  write_bytes(name, b);
+}
+
 // The file already written under another entry.
 void written_already(const std::string&) {}
 
@@ -214,6 +289,8 @@ struct Format {
   void (*write)(const std::string&);
   // Inputs the file into the record; the reader's result code.
   int32_t (*input)(const std::string&, talvo::IMAGE_RECORD&, talvo::EXPERIMENT_RECORD&);
+  // The data array's side.
+  int32_t side = N;
 };
 
 int32_t input_tiff(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD&) {
@@ -294,6 +371,7 @@ const Format kFormats[] = {
     {"TIFF 32-bit", "f32.tif", [](const std::string& n) { write_tiff(n, 32); }, input_tiff},
     {"native", "image.tvo", write_native, input_native},
     {"MAR (older format)", "image.mar", write_old_mar, input_mar},
+    {"mar345 packed", "image.mar2300", write_mar345, input_mar, kMar345Side},
     {"ADSC", "image.img", write_adsc, input_adsc},
     {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
     {"CBF detected + read", "image.cbf", written_already, input_cbf_detected},
@@ -315,7 +393,7 @@ std::size_t read_bytes(const std::string& name, std::vector<unsigned char>& byte
 void BM_Input(benchmark::State& state, const Format* format) {
   talvo::IMAGE_RECORD data;
   int32_t status = talvo::STATUS_GOOD;
-  IO_IMAGE_ALLOCATE(N, N, false, data, status);
+  IO_IMAGE_ALLOCATE(format->side, format->side, false, data, status);
   talvo::EXPERIMENT_RECORD experiment;
   const std::string name = file(format->file);
   for (auto _ : state) {

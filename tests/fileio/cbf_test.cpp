@@ -21,6 +21,7 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "support/chosen_file.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/cbf_sections.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
@@ -643,6 +644,19 @@ TEST_F(CbfFiles, ByteOffsetIntegersOfEveryDifferenceReadBack) {
   ASSERT_EQ(read("differences.cbf", in, ex), 0) << console.text();
   for (std::size_t i = 0; i < out.data.size(); ++i)
     ASSERT_EQ(in.data[i], std::clamp(written_integer(out.data[i]), -1073741824.0f, 1073741823.0f)) << i;
+
+  // The reader decodes such a section itself: the writer's section is plain
+  // binary, its digest matches and the decoder takes all of it.
+  const std::string file = text_of(path("differences.cbf"));
+  const std::vector<cbf_section> sections = cbf_binary_sections(file);
+  const cbf_section* section = cbf_plain_section(sections, file, 1);
+  ASSERT_NE(section, nullptr);
+  EXPECT_FALSE(section->md5.empty());
+  EXPECT_TRUE(cbf_digest_matches(file, *section));
+  std::vector<int32_t> decoded(out.data.size());
+  ASSERT_TRUE(cbf_decode_byte_offset(reinterpret_cast<const uint8_t*>(file.data()) + section->data_start,
+                                     static_cast<std::size_t>(section->size), decoded.size(), decoded.data()));
+  for (std::size_t i = 0; i < decoded.size(); ++i) ASSERT_EQ(static_cast<float>(decoded[i]), in.data[i]) << i;
 }
 
 // A binary section whose bytes no longer give the digest its header

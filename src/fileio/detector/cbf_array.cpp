@@ -102,6 +102,12 @@ int fetched_signed(talvo::pixel_type type) {
   return type == talvo::pixel_type::u8 || type == talvo::pixel_type::u16 || type == talvo::pixel_type::u32 ? 0 : 1;
 }
 
+// Makes the data column of the image's array row current.
+bool select_array_data(cbf_handle h, const std::string& array_id) {
+  return cbf().find_category(h, "array_data") == 0 && cbf().find_column(h, "array_id") == 0 &&
+         cbf().rewind_row(h) == 0 && cbf().find_row(h, array_id.c_str()) == 0 && cbf().find_column(h, "data") == 0;
+}
+
 enum class decoding { decoded, undecided, damaged, no_memory };
 
 template <typename T>
@@ -187,7 +193,9 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // The library keeps the stream and closes it with the handle.
   // A file the library could not parse leaves its tables half built, and
   // the library's own look-ups can then fail fatally: nothing more is read.
-  if (cbf().read_file(handle.h, stream, MSG_DIGEST) != 0) {
+  // The digest is checked here, or by the library when the array is
+  // handed to it (on a copy of the file read with its check).
+  if (cbf().read_file(handle.h, stream, MSG_NODIGEST) != 0) {
     say("ERROR: Problem inputting header information");
     retstat = 3;
     return;
@@ -240,9 +248,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   int minimum = 0;
   int maximum = 0;
   int real_array = 0;
-  if (cbf().find_category(handle.h, "array_data") != 0 || cbf().find_column(handle.h, "array_id") != 0 ||
-      cbf().rewind_row(handle.h) != 0 || cbf().find_row(handle.h, array_id.c_str()) != 0 ||
-      cbf().find_column(handle.h, "data") != 0 ||
+  if (!select_array_data(handle.h, array_id) ||
       cbf().get_arrayparameters(handle.h, &compression, &binary_id, &element_size, &element_signed,
                               &element_unsigned, &elements, &minimum, &maximum, &real_array) != 0 ||
       element_size < 1) {
@@ -294,12 +300,23 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
       retstat = 4;
       return;
     }
+    // The library checks the section's digest when it is read with that
+    // check: the file is read again so.
+    Handle checked;
+    std::FILE* again = std::fopen(file_name, "rb");
+    bool selected = false;
+    if (again != nullptr && cbf().make_handle(&checked.h) != 0) {
+      checked.h = nullptr;
+      std::fclose(again);
+    } else if (again != nullptr) {
+      selected = cbf().read_file(checked.h, again, MSG_DIGEST) == 0 && select_array_data(checked.h, array_id);
+    }
     std::size_t got = 0;
-    int code = 0;
-    if (real_array != 0)
-      code = cbf().get_realarray(handle.h, &binary_id, library_elements, sizeof(float), elements, &got);
-    else
-      code = cbf().get_integerarray(handle.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
+    int code = selected ? 0 : 1;
+    if (selected && real_array != 0)
+      code = cbf().get_realarray(checked.h, &binary_id, library_elements, sizeof(float), elements, &got);
+    else if (selected)
+      code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
                                     elements, &got);
     if (code != 0 || got != elements) {
       say("ERROR: Problem inputting image data");
