@@ -1,6 +1,9 @@
 // File input speed (Google Benchmark): the input of a 2048 x 2048 image of
 // each main format (16-bit and 32-bit TIFF, native, MAR, ADSC, byte-offset
-// CBF; the older MAR format has rows of 2000 pixels), each beside its floor
+// CBF written by the CBF library and in the detector's own style, both also
+// with the content test that decides between them first; the older MAR
+// format has rows of 2000 pixels; the mar345 file holds a packed image of
+// 2300 x 2300), each beside its floor
 // in the same run: reading the same file's bytes into memory. At the end a
 // table gives each input's time, its floor and their ratio.
 //
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,10 +34,12 @@
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
+#include "fileio/commands/content_tests.h"
 #include "fileio/detector/adsc_input.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/mar_input.h"
+#include "fileio/detector/pilatus_input.h"
 #include "fileio/detector/tiff_input.h"
 #include "fileio/native/native_format.h"
 #include "fileio/stream/byte_stream.h"
@@ -162,12 +168,129 @@ void write_cbf(const std::string& name) {
                 0.1f, 1.0e-4f, 1.0e-4f, 1, retstat);
 }
 
+// A CBF file in the pixel-array detector's own style: a text header of
+// "#" lines, no array structure, and the pattern as byte-offset compressed
+// signed 32-bit integers.
+void write_pilatus(const std::string& name) {
+  std::vector<unsigned char> data;
+  int64_t previous = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i) {
+    const int64_t difference = static_cast<int64_t>(pattern(i)) - previous;
+    previous = pattern(i);
+    if (difference >= -127 && difference <= 127) {
+      data.push_back(static_cast<unsigned char>(static_cast<int8_t>(difference)));
+    } else {
+      const auto d = static_cast<int16_t>(difference);
+      data.push_back(0x80);
+      data.push_back(static_cast<unsigned char>(d & 0xff));
+      data.push_back(static_cast<unsigned char>((d >> 8) & 0xff));
+    }
+  }
+  const std::string n = std::to_string(N);
+  const std::string header =
+      "###CBF: VERSION 1.5\r\n\r\ndata_image\r\n\r\n_array_data.header_convention \"PILATUS_1.2\"\r\n"
+      "_array_data.header_contents\r\n;\r\n# Detector: PILATUS 6M\r\n# Pixel_size 172e-6 m x 172e-6 m\r\n"
+      "# Wavelength 1.0 A\r\n# Detector_distance 0.2 m\r\n;\r\n\r\n_array_data.data\r\n;\r\n"
+      "--CIF-BINARY-FORMAT-SECTION--\r\nContent-Type: application/octet-stream;\r\n"
+      "     conversions=\"x-CBF_BYTE_OFFSET\"\r\nContent-Transfer-Encoding: BINARY\r\n"
+      "X-Binary-Size: " + std::to_string(data.size()) + "\r\nX-Binary-ID: 1\r\n"
+      "X-Binary-Element-Type: \"signed 32-bit integer\"\r\nX-Binary-Element-Byte-Order: LITTLE_ENDIAN\r\n"
+      "X-Binary-Number-of-Elements: " + std::to_string(static_cast<std::size_t>(N) * N) +
+      "\r\nX-Binary-Size-Fastest-Dimension: " + n + "\r\nX-Binary-Size-Second-Dimension: " + n +
+      "\r\nX-Binary-Size-Padding: 4095\r\n\r\n\x0c\x1a\x04\xd5";
+  std::vector<unsigned char> b(header.begin(), header.end());
+  b.insert(b.end(), data.begin(), data.end());
+  b.resize(b.size() + 4095, 0);
+  const std::string tail = "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n;\r\n\r\n";
+  b.insert(b.end(), tail.begin(), tail.end());
+  write_bytes(name, b);
+}
+
+constexpr int32_t kMar345Side = 2300;
+
+// The pixels of the mar345 image: a slope, rings and a little noise, as
+// an image plate's pixels vary, so that the packed stream holds fields of
+// several widths.
+uint16_t plate_pixel(int32_t x, int32_t y) {
+  const uint32_t noise = (static_cast<uint32_t>(y * kMar345Side + x) * 2654435761u) >> 27;
+  const int32_t ring = ((x - 1150) * (x - 1150) + (y - 1150) * (y - 1150)) / 4000 % 40 == 0 ? 900 : 0;
+  return static_cast<uint16_t>(100 + (x + y) / 16 + ring + static_cast<int32_t>(noise));
+}
+
+// Bits least significant first, as the packed image's reader takes them.
+struct LowBitsFirst {
+  std::vector<unsigned char> bytes;
+  uint64_t pending = 0;
+  int bits = 0;
+  void put(uint32_t value, int width) {
+    if (width == 0) return;
+    pending |= static_cast<uint64_t>(value & (width == 32 ? 0xFFFFFFFFu : (1u << width) - 1)) << bits;
+    bits += width;
+    while (bits >= 8) {
+      bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+      pending >>= 8;
+      bits -= 8;
+    }
+  }
+  void finish() {
+    if (bits > 0) bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+  }
+};
+
+// The mar345 image: the 4096-byte header (first word 1234, the size, no
+// overflow pairs), the identifier line and the packed differences of each
+// pixel from its prediction, in blocks of 8 values at the narrowest width
+// that holds them.
+void write_mar345(const std::string& name) {
+  const int32_t n = kMar345Side;
+  std::vector<int16_t> v(static_cast<std::size_t>(n) * n);
+  for (int32_t y = 0; y < n; ++y)
+    for (int32_t x = 0; x < n; ++x) v[static_cast<std::size_t>(y) * n + x] = static_cast<int16_t>(plate_pixel(x, y));
+  auto predict = [&](std::size_t p) -> int32_t {
+    if (p == 0) return 0;
+    if (p <= static_cast<std::size_t>(n)) return v[p - 1];
+    return (v[p - 1] + v[p - n + 1] + v[p - n] + v[p - n - 1] + 2) / 4;
+  };
+  constexpr int kWidths[8] = {0, 4, 5, 6, 7, 8, 16, 32};
+  LowBitsFirst bits;
+  for (std::size_t p = 0; p < v.size(); p += 8) {
+    int32_t d[8] = {};
+    int code = 0;
+    for (std::size_t k = 0; k < 8 && p + k < v.size(); ++k) {
+      d[k] = static_cast<int16_t>(static_cast<uint16_t>(v[p + k] - predict(p + k)));
+      while (code < 7 && kWidths[code] < 32 &&
+             (kWidths[code] == 0 ? d[k] != 0
+                                 : (d[k] < -(1 << (kWidths[code] - 1)) || d[k] >= (1 << (kWidths[code] - 1)))))
+        ++code;
+    }
+    bits.put(3, 3);
+    bits.put(static_cast<uint32_t>(code), 3);
+    for (int k = 0; k < 8; ++k) bits.put(static_cast<uint32_t>(d[k]), kWidths[code]);
+  }
+  bits.finish();
+  std::vector<unsigned char> b(4096, ' ');
+  const int32_t words[16] = {1234, n, 0, 0, 0, n * n, 150, 100, 1541800, 250000, 1500, 2500, 0, 0, 0, 0};
+  std::memcpy(b.data(), words, sizeof words);
+  const std::string end = "END OF HEADER";
+  std::memcpy(b.data() + 64, end.data(), end.size());
+  char identifier[64];
+  std::snprintf(identifier, sizeof identifier, "\nCCP4 packed image, X: %04d, Y: %04d\n", n, n);
+  b.insert(b.end(), identifier, identifier + std::strlen(identifier));
+  b.insert(b.end(), bits.bytes.begin(), bits.bytes.end());
+  write_bytes(name, b);
+}
+
+// The file already written under another entry.
+void written_already(const std::string&) {}
+
 struct Format {
   const char* name;
   const char* file;
   void (*write)(const std::string&);
   // Inputs the file into the record; the reader's result code.
   int32_t (*input)(const std::string&, talvo::IMAGE_RECORD&, talvo::EXPERIMENT_RECORD&);
+  // The data array's side.
+  int32_t side = N;
 };
 
 int32_t input_tiff(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD&) {
@@ -211,13 +334,49 @@ int32_t input_cbf(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXP
   return rc != 0 || status != talvo::STATUS_GOOD;
 }
 
+// The content test (header only), then the reader it chooses.
+int32_t detect_and_input(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
+                         int32_t expected) {
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IS_CBF(name, rc, status);
+  if (rc != expected || status != talvo::STATUS_GOOD) return 1;
+  std::string file_name = name;
+  if (rc == 0)
+    FIO_IN_CBF(true, file_name, data, experiment, rc, status);
+  else
+    FIO_IN_PILATUS(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_cbf_detected(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  return detect_and_input(name, data, experiment, 0);
+}
+
+int32_t input_pilatus(const std::string& name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment) {
+  std::string file_name = name;
+  int32_t rc = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  FIO_IN_PILATUS(true, file_name, data, experiment, rc, status);
+  return rc != 0 || status != talvo::STATUS_GOOD;
+}
+
+int32_t input_pilatus_detected(const std::string& name, talvo::IMAGE_RECORD& data,
+                               talvo::EXPERIMENT_RECORD& experiment) {
+  return detect_and_input(name, data, experiment, 3);
+}
+
 const Format kFormats[] = {
     {"TIFF 16-bit", "u16.tif", [](const std::string& n) { write_tiff(n, 16); }, input_tiff},
     {"TIFF 32-bit", "f32.tif", [](const std::string& n) { write_tiff(n, 32); }, input_tiff},
     {"native", "image.tvo", write_native, input_native},
     {"MAR (older format)", "image.mar", write_old_mar, input_mar},
+    {"mar345 packed", "image.mar2300", write_mar345, input_mar, kMar345Side},
     {"ADSC", "image.img", write_adsc, input_adsc},
     {"CBF byte offset", "image.cbf", write_cbf, input_cbf},
+    {"CBF detected + read", "image.cbf", written_already, input_cbf_detected},
+    {"Pilatus-style CBF", "pilatus.cbf", write_pilatus, input_pilatus},
+    {"Pilatus det. + read", "pilatus.cbf", written_already, input_pilatus_detected},
 };
 
 // Reads the whole file with one read call into the buffer, which holds the
@@ -234,7 +393,7 @@ std::size_t read_bytes(const std::string& name, std::vector<unsigned char>& byte
 void BM_Input(benchmark::State& state, const Format* format) {
   talvo::IMAGE_RECORD data;
   int32_t status = talvo::STATUS_GOOD;
-  IO_IMAGE_ALLOCATE(N, N, false, data, status);
+  IO_IMAGE_ALLOCATE(format->side, format->side, false, data, status);
   talvo::EXPERIMENT_RECORD experiment;
   const std::string name = file(format->file);
   for (auto _ : state) {
@@ -338,13 +497,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-22s %12s %12s %8s\n", "input of", "time (ms)", "floor (ms)", "ratio");
+    std::fprintf(stderr, "\n%-22s %12s %12s %8s\n", "input of", "time (ms)", "floor (ms)", "ratio");
     for (const Format& f : kFormats) {
       const auto input = times_.find(std::string("input/") + f.name);
       const auto floor = times_.find(std::string("floor/") + f.name);
       if (input == times_.end() || floor == times_.end()) continue;
       // Times are in the benchmarks' unit, milliseconds.
-      std::printf("%-22s %12.2f %12.2f %8.2f\n", f.name, input->second, floor->second,
+      std::fprintf(stderr, "%-22s %12.2f %12.2f %8.2f\n", f.name, input->second, floor->second,
                   input->second / floor->second);
     }
   }
@@ -381,7 +540,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
+  // The readers' console notes go nowhere; the report goes to standard error.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   RatioReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fs::remove_all(folder());

@@ -186,6 +186,8 @@ struct fileio_state_block {
   std::vector<float> image_scratch;
   // The readers' work buffer for blocks of a file's bytes.
   std::vector<uint8_t> read_block;
+  // The elements decoded from the bytes of the read block.
+  std::vector<uint8_t> element_block;
   // The mask array the native reader reads into, exchanged like the image
   // scratch array.
   std::vector<uint8_t> mask_scratch;

@@ -7,6 +7,7 @@
 #include <cbflib/cbf.h>
 #include <cbflib/cbf_simple.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "support/chosen_file.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/cbf_sections.h"
 #include "fileio_fixture.h"
 #include "graphics/system/macro_graphics.h"
 #include "main/records/input_options.h"
@@ -616,6 +618,78 @@ TEST_F(CbfFiles, CompressedDataHoldingMoreElementsThanTheHeaderIsRefused) {
   EXPECT_EQ(read("excess.cbf", in, ex), 5);
   EXPECT_EQ(out_text.text(), "ERROR: Problem inputting image data\n");
   EXPECT_EQ(in.data, before.data);
+}
+
+// Byte-offset integers whose neighbours differ by one, two and four bytes,
+// and the limits of the written integers, come back as they were written,
+// through an image larger than the work blocks of the other readers.
+TEST_F(CbfFiles, ByteOffsetIntegersOfEveryDifferenceReadBack) {
+  const int32_t nx = 700;
+  const int32_t ny = 500;
+  IMAGE_RECORD out = make_record(nx, ny, false);
+  for (std::size_t i = 0; i < out.data.size(); ++i) {
+    const uint32_t hash = static_cast<uint32_t>(i * 2654435761u);
+    switch (i % 5) {
+      case 0: out.data[i] = static_cast<float>(hash % 200) - 100.0f; break;
+      case 1: out.data[i] = static_cast<float>(hash % 60000) - 30000.0f; break;
+      case 2: out.data[i] = static_cast<float>(hash % 2000000000u) - 1.0e9f; break;
+      case 3: out.data[i] = (hash & 1) != 0 ? 1073741823.0f : -1073741824.0f; break;
+      default: out.data[i] = static_cast<float>(hash % 7) + 0.5f; break;
+    }
+  }
+  write(out, 1, "differences.cbf");
+  IMAGE_RECORD in = make_record(nx, ny, false);
+  EXPERIMENT_RECORD ex;
+  ConsoleCapture console;
+  ASSERT_EQ(read("differences.cbf", in, ex), 0) << console.text();
+  for (std::size_t i = 0; i < out.data.size(); ++i)
+    ASSERT_EQ(in.data[i], std::clamp(written_integer(out.data[i]), -1073741824.0f, 1073741823.0f)) << i;
+
+  // The reader decodes such a section itself: the writer's section is plain
+  // binary, its digest matches and the decoder takes all of it.
+  const std::string file = text_of(path("differences.cbf"));
+  const std::vector<cbf_section> sections = cbf_binary_sections(file);
+  const cbf_section* section = cbf_plain_section(sections, file, 1);
+  ASSERT_NE(section, nullptr);
+  EXPECT_FALSE(section->md5.empty());
+  EXPECT_TRUE(cbf_digest_matches(file, *section));
+  std::vector<int32_t> decoded(out.data.size());
+  ASSERT_TRUE(cbf_decode_byte_offset(reinterpret_cast<const uint8_t*>(file.data()) + section->data_start,
+                                     static_cast<std::size_t>(section->size), decoded.size(), decoded.data()));
+  for (std::size_t i = 0; i < decoded.size(); ++i) ASSERT_EQ(static_cast<float>(decoded[i]), in.data[i]) << i;
+}
+
+// A binary section whose bytes no longer give the digest its header
+// declares is refused, whichever way its array is decoded (byte-offset
+// integers, uncompressed reals), and the records stay as they were.
+TEST_F(CbfFiles, ASectionThatFailsItsDigestIsRefused) {
+  IMAGE_RECORD out = make_record(60, 50, false);
+  for (std::size_t i = 0; i < out.data.size(); ++i) out.data[i] = static_cast<float>(i % 90);
+  write(out, 1, "integers.cbf");
+  write(out, 0, "reals.cbf");
+  for (const char* name : {"integers.cbf", "reals.cbf"}) {
+    SCOPED_TRACE(name);
+    std::string text = text_of(path(name));
+    ASSERT_NE(text.find("Content-MD5: "), std::string::npos);
+    const std::size_t marker = text.find("\x0c\x1a\x04\xd5");
+    ASSERT_NE(marker, std::string::npos);
+    // A byte in the middle of the data, changed into another plain
+    // difference of one byte (or another real).
+    const std::size_t at = marker + 4 + 1000;
+    text[at] = static_cast<char>(text[at] == 1 ? 2 : 1);
+    write_file(path(std::string("damaged_") + name), std::vector<unsigned char>(text.begin(), text.end()));
+
+    IMAGE_RECORD in = make_record(60, 50, false);
+    in.title = "previous";
+    const IMAGE_RECORD before = in;
+    EXPERIMENT_RECORD ex;
+    ConsoleCapture console;
+    EXPECT_EQ(read(std::string("damaged_") + name, in, ex), 5);
+    EXPECT_NE(console.text().find("ERROR: Problem inputting image data\n"), std::string::npos) << console.text();
+    EXPECT_EQ(in.data, before.data);
+    EXPECT_EQ(in.title, "previous");
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
 }
 
 TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {

@@ -63,9 +63,11 @@ TEST_F(ContentTests, EachTestRecognisesItsFormatAndRejectsOthers) {
   }
 }
 
-// A CBF image written by the CBF writer is recognised; other files are not,
-// and short or missing files give -3 and the open's code.
-TEST_F(ContentTests, TheCbfTestReadsTheImage) {
+// A CBF image written by the CBF writer is recognised by its header alone,
+// also when its binary section is cut short or damaged (the reader then
+// refuses it); other files are not, and short or missing files give -3 and
+// the open's code.
+TEST_F(ContentTests, TheCbfTestReadsTheHeaderOnly) {
   IMAGE_RECORD image = make_record(40, 30, false);
   EXPERIMENT_RECORD experiment;
   int32_t rc = -99;
@@ -79,14 +81,22 @@ TEST_F(ContentTests, TheCbfTestReadsTheImage) {
   text.resize(2000, ' ');
   write_file(path("brace.txt"), std::vector<unsigned char>(text.begin(), text.end()));
   write_file(path("tiny"), std::vector<unsigned char>(50, 'F'));
+  const std::string good = text_of(path("image.cbf"));
+  const std::size_t marker = good.find("\x0c\x1a\x04\xd5");
+  ASSERT_NE(marker, std::string::npos);
+  write_file(path("truncated.cbf"), std::vector<unsigned char>(good.begin(), good.begin() + marker + 10));
+  std::string noise = good;
+  for (std::size_t i = marker + 4; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+  write_file(path("noise.cbf"), std::vector<unsigned char>(noise.begin(), noise.end()));
   struct Case {
     const char* file;
     bool cbf;
     int32_t code;
   };
   const std::string tool_file = std::string(TALVO_TEST_DATA) + "/cbf_tool/frame_packed.cbf";
-  for (Case c : {Case{"image.cbf", true, 0}, Case{tool_file.c_str(), true, 0}, Case{"brace.txt", false, 0},
-                 Case{"tiny", false, -3}, Case{"missing", false, 3}}) {
+  for (Case c : {Case{"image.cbf", true, 0}, Case{tool_file.c_str(), true, 0}, Case{"truncated.cbf", true, 0},
+                 Case{"noise.cbf", true, 0}, Case{"brace.txt", false, 0}, Case{"tiny", false, -3},
+                 Case{"missing", false, 3}}) {
     ConsoleCapture console;
     FIO_IS_CBF(c.file[0] == '/' ? std::string(c.file) : path(c.file), rc, status);
     const std::string out = console.text();
@@ -103,6 +113,33 @@ TEST_F(ContentTests, TheCbfTestReadsTheImage) {
       EXPECT_EQ(out, "WARNING: Error in opening file\n");
     }
   }
+}
+
+// Recognised by its header, a CBF file whose binary section is cut short is
+// refused clearly when it is read, and the image stays as it was.
+TEST_F(ContentTests, ATruncatedCbfFileIsRefusedAtReading) {
+  IMAGE_RECORD image = make_record(40, 30, false);
+  EXPERIMENT_RECORD experiment;
+  int32_t rc = -99;
+  input(path("image.cbf") + "\n");
+  {
+    ConsoleCapture console;
+    FIO_OUT_CBF(false, 1, image, experiment, rc, status);
+  }
+  ASSERT_EQ(rc, 0);
+  const std::string good = text_of(path("image.cbf"));
+  write_file(path("truncated.cbf"), std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2));
+  ConsoleCapture console;
+  FIO_IS_CBF(path("truncated.cbf"), rc, status);
+  ASSERT_EQ(rc, 0);
+  IMAGE_RECORD in = make_record(40, 30, false);
+  const IMAGE_RECORD before = in;
+  std::string name = path("truncated.cbf");
+  FIO_IN_CBF(true, name, in, experiment, rc, status);
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(console.text(), "ERROR: Problem inputting header information\n");
+  EXPECT_EQ(in.data, before.data);
+  EXPECT_EQ(status, STATUS_GOOD);
 }
 
 // A CBF file without the size keywords is tried as a Pilatus file. The note

@@ -8,7 +8,8 @@
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
-#include "fileio/detector/cbf_image.h"
+#include "fileio/detector/cbf_sections.h"
+#include "fileio/detector/cbf_text_check.h"
 #include "fileio/fileio_state.h"
 #include "dialogue/experiment_record.h"
 
@@ -67,6 +68,31 @@ void write_pilatus_note(std::string_view file_name, int32_t& status) {
                                   std::string("       only \"BYTE_OFFSET\" compressed images are "),
                                   std::string("       supported."), std::string(" ")})
     IO_WRITE(line, status);
+}
+
+// The text of a CBF file up to its first binary section, read in blocks
+// until the section's start marker or the longest header looked at.
+std::string cbf_header(std::string_view file_name, int32_t& status) {
+  constexpr std::size_t kBlock = 16384;
+  constexpr std::size_t kLongestHeader = std::size_t{1} << 20;
+  int32_t return_code = 0;
+  int32_t unit = 0;
+  FIO_FILEOPEN(file_name, "READ", return_code, unit, status);
+  if (status != talvo::STATUS_GOOD || return_code != 0) return {};
+  const talvo::stream_unit_closer closer(unit);
+  std::string text;
+  std::vector<char> block(kBlock);
+  while (text.size() < kLongestHeader) {
+    int32_t got = 0;
+    fio_filereadc(unit, static_cast<int32_t>(kBlock), static_cast<int32_t>(kBlock), 0, return_code, got, block.data());
+    if (got <= 0) break;
+    // The marker may straddle two blocks: look from three bytes back.
+    const std::size_t from = text.size() < 3 ? 0 : text.size() - 3;
+    text.append(block.data(), static_cast<std::size_t>(got));
+    if (text.find(talvo::CBF_BINARY_START, from) != std::string::npos) break;
+    if (got < static_cast<int32_t>(kBlock)) break;
+  }
+  return std::string(talvo::cbf_header_text(text));
 }
 
 }  // namespace
@@ -150,13 +176,9 @@ void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& statu
   first_block(file_name, return_code, first, status);
   if (status != talvo::STATUS_GOOD || return_code != 0) return;
 
-  talvo::IMAGE_RECORD scratch;
-  IO_IMAGE_ALLOCATE(2048, 2048, false, scratch, status);
+  // Only the header is read: the text up to the first binary section.
+  const std::string header = cbf_header(file_name, status);
   if (status != talvo::STATUS_GOOD) return;
-  talvo::EXPERIMENT_RECORD experiment;
-  std::string name(file_name);
-  FIO_IN_CBF(true, name, scratch, experiment, return_code, status);
-  int32_t s = talvo::STATUS_GOOD;
-  IO_IMAGE_FREE(scratch, s);
+  return_code = talvo::cbf_text_acceptable(header) && talvo::cbf_header_names_array_size(header) ? 0 : 3;
   if (return_code == 3) write_pilatus_note(file_name, status);
 }

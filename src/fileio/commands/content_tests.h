@@ -14,10 +14,11 @@
 void FIO_IS_BRUKER(std::string_view file_name, int32_t& return_code, int32_t& status);
 void FIO_IS_VASKO(std::string_view file_name, int32_t& return_code, int32_t& status);
 void FIO_IS_ADSC(std::string_view file_name, int32_t& return_code, int32_t& status);
-// Reads a file of at least 1024 bytes as a CBF image into a scratch record
-// of 2048 by 2048 elements; the return code is the CBF reader's (0 a CBF
-// image). A file without the keywords of the image size is reported as one
-// that will be tried as a Pilatus file.
+// Looks at the header of a file of at least 1024 bytes (its text before the
+// first binary section; the data are left to the reader): return code 0
+// when the header is text the CBF library can take and names the array's
+// dimensions, else 3, and the file is reported as one that will be tried as
+// a Pilatus file.
 void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& status);
 
 // One header line of 80 bytes: return code -1 for the line that ends the

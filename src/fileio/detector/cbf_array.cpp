@@ -1,9 +1,8 @@
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/cbf_library.h"
+#include "fileio/detector/cbf_sections.h"
 #include "fileio/detector/cbf_text_check.h"
-
-#include <cbflib/cbf.h>
-#include <cbflib/cbf_simple.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "dialogue/messages.h"
@@ -20,6 +21,8 @@
 #include "fileio/stream/pixel_conversion.h"
 
 namespace {
+
+using talvo::cbf;
 
 // The integer written for a real value: rounded by 0.4999 away from zero
 // and cut towards zero, so that whole numbers, negative detector flags
@@ -40,7 +43,7 @@ struct Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   ~Handle() {
-    if (h != nullptr) cbf_free_handle(h);
+    if (h != nullptr) cbf().free_handle(h);
   }
 };
 
@@ -58,7 +61,7 @@ bool plausible_count(int64_t elements, int64_t file_bytes, unsigned int compress
 // The first row's text in a column of the current category, or "".
 std::string first_value(cbf_handle h, const char* column) {
   const char* value = nullptr;
-  if (cbf_find_column(h, column) == 0 && cbf_rewind_row(h) == 0 && cbf_get_value(h, &value) == 0 &&
+  if (cbf().find_column(h, column) == 0 && cbf().rewind_row(h) == 0 && cbf().get_value(h, &value) == 0 &&
       value != nullptr)
     return value;
   return std::string();
@@ -68,11 +71,11 @@ std::string first_value(cbf_handle h, const char* column) {
 // current name or the older one that the library's own tools write, or,
 // in a file without a frame category, the one array of the array data.
 std::string image_array_id(cbf_handle h) {
-  if (cbf_rewind_datablock(h) != 0) return std::string();
+  if (cbf().rewind_datablock(h) != 0) return std::string();
   for (const char* category : {"diffrn_data_frame", "diffrn_frame_data"})
-    if (cbf_find_category(h, category) == 0) return first_value(h, "array_id");
+    if (cbf().find_category(h, category) == 0) return first_value(h, "array_id");
   unsigned int rows = 0;
-  if (cbf_find_category(h, "array_data") == 0 && cbf_count_rows(h, &rows) == 0 && rows == 1)
+  if (cbf().find_category(h, "array_data") == 0 && cbf().count_rows(h, &rows) == 0 && rows == 1)
     return first_value(h, "array_id");
   return std::string();
 }
@@ -89,8 +92,72 @@ talvo::pixel_type fetched_type(std::size_t element_size, int element_signed) {
   }
 }
 
+// The bytes of one binary section's data.
+struct cbf_section_view {
+  const uint8_t* data;
+  std::size_t size;
+};
+
 int fetched_signed(talvo::pixel_type type) {
   return type == talvo::pixel_type::u8 || type == talvo::pixel_type::u16 || type == talvo::pixel_type::u32 ? 0 : 1;
+}
+
+// Makes the data column of the image's array row current.
+bool select_array_data(cbf_handle h, const std::string& array_id) {
+  return cbf().find_category(h, "array_data") == 0 && cbf().find_column(h, "array_id") == 0 &&
+         cbf().rewind_row(h) == 0 && cbf().find_row(h, array_id.c_str()) == 0 && cbf().find_column(h, "data") == 0;
+}
+
+enum class decoding { decoded, undecided, damaged, no_memory };
+
+template <typename T>
+bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out) {
+  return talvo::cbf_decode_byte_offset(section.data, section.size, count, reinterpret_cast<T*>(out));
+}
+
+// Decodes the byte-offset section of the identifier into the element
+// buffer as elements of the type, while its MD5 digest is checked on a
+// second thread. Undecided when the file does not hold exactly one such
+// section of binary data in little-endian order, or the decoder leaves it
+// to the library; damaged when the digest differs.
+decoding decode_byte_offset(std::string_view file, int binary_id, talvo::pixel_type type, std::size_t count,
+                            const uint8_t*& elements) {
+  const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
+  const talvo::cbf_section* found = talvo::cbf_plain_section(sections, file, binary_id);
+  if (found == nullptr) return decoding::undecided;
+  uint8_t* out = nullptr;
+  try {
+    out = talvo::element_block(count * talvo::pixel_bytes(type)).data();
+  } catch (const std::bad_alloc&) {
+    return decoding::no_memory;
+  }
+  bool digest_good = false;
+  std::thread digest;
+  try {
+    digest = std::thread([&] { digest_good = talvo::cbf_digest_matches(file, *found); });
+  } catch (const std::system_error&) {
+    // Without a second thread the digest is checked after the decoding.
+  }
+  const cbf_section_view view{reinterpret_cast<const uint8_t*>(file.data()) + found->data_start,
+                              static_cast<std::size_t>(found->size)};
+  bool decoded = false;
+  switch (type) {
+    case talvo::pixel_type::s8: decoded = decode_as<int8_t>(view, count, out); break;
+    case talvo::pixel_type::u8: decoded = decode_as<uint8_t>(view, count, out); break;
+    case talvo::pixel_type::s16: decoded = decode_as<int16_t>(view, count, out); break;
+    case talvo::pixel_type::u16: decoded = decode_as<uint16_t>(view, count, out); break;
+    case talvo::pixel_type::s32: decoded = decode_as<int32_t>(view, count, out); break;
+    case talvo::pixel_type::u32: decoded = decode_as<uint32_t>(view, count, out); break;
+    default: break;
+  }
+  if (digest.joinable())
+    digest.join();
+  else
+    digest_good = talvo::cbf_digest_matches(file, *found);
+  if (!decoded) return decoding::undecided;
+  if (!digest_good) return decoding::damaged;
+  elements = out;
+  return decoding::decoded;
 }
 
 }  // namespace
@@ -98,12 +165,17 @@ int fetched_signed(talvo::pixel_type type) {
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
                   int32_t& xnumdat, int32_t& ynumdat, float* data, float& x_pixel_size, float& y_pixel_size,
                   float& overload) {
+  if (talvo::cbf_library_or_say() == nullptr) {
+    retstat = 1;
+    return;
+  }
   std::FILE* stream = std::fopen(file_name, "rb");
   if (stream == nullptr) {
     retstat = 1;
     return;
   }
-  if (!talvo::cbf_text_acceptable(stream)) {
+  std::string_view file;
+  if (!talvo::cbf_text_acceptable(stream, file)) {
     std::fclose(stream);
     say("ERROR: Problem inputting header information");
     retstat = 3;
@@ -112,7 +184,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   Handle handle;
-  if (cbf_make_handle(&handle.h) != 0) {
+  if (cbf().make_handle(&handle.h) != 0) {
     handle.h = nullptr;
     std::fclose(stream);
     retstat = 3;
@@ -121,7 +193,9 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // The library keeps the stream and closes it with the handle.
   // A file the library could not parse leaves its tables half built, and
   // the library's own look-ups can then fail fatally: nothing more is read.
-  if (cbf_read_file(handle.h, stream, MSG_DIGEST) != 0) {
+  // The digest is checked here, or by the library when the array is
+  // handed to it (on a copy of the file read with its check).
+  if (cbf().read_file(handle.h, stream, MSG_NODIGEST) != 0) {
     say("ERROR: Problem inputting header information");
     retstat = 3;
     return;
@@ -132,21 +206,21 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
 
   int dimension_1 = 0;
   int dimension_2 = 0;
-  if (!array_id.empty() && cbf_find_category(handle.h, "array_structure_list") == 0 &&
-      cbf_find_column(handle.h, "array_id") == 0 && cbf_rewind_row(handle.h) == 0 &&
-      cbf_find_row(handle.h, array_id.c_str()) == 0) {
+  if (!array_id.empty() && cbf().find_category(handle.h, "array_structure_list") == 0 &&
+      cbf().find_column(handle.h, "array_id") == 0 && cbf().rewind_row(handle.h) == 0 &&
+      cbf().find_row(handle.h, array_id.c_str()) == 0) {
     do {
       int index = 0;
-      if (cbf_find_column(handle.h, "index") == 0) cbf_get_integervalue(handle.h, &index);
+      if (cbf().find_column(handle.h, "index") == 0) cbf().get_integervalue(handle.h, &index);
       if (index == 1 || index == 2) {
         int size = 0;
-        if (cbf_find_column(handle.h, "dimension") == 0 && cbf_get_integervalue(handle.h, &size) == 0)
+        if (cbf().find_column(handle.h, "dimension") == 0 && cbf().get_integervalue(handle.h, &size) == 0)
           (index == 1 ? dimension_1 : dimension_2) = size;
       } else {
         retstat = 2;
         return;
       }
-    } while (cbf_find_column(handle.h, "array_id") == 0 && cbf_find_nextrow(handle.h, array_id.c_str()) == 0);
+    } while (cbf().find_column(handle.h, "array_id") == 0 && cbf().find_nextrow(handle.h, array_id.c_str()) == 0);
   }
   if (dimension_1 < 1 || dimension_2 < 1) {
     retstat = 3;
@@ -157,8 +231,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   double size_1 = 0.0;
   double size_2 = 0.0;
   const bool elements_safe = talvo::cbf_element_lookups_safe(handle.h);
-  const int code_1 = elements_safe ? cbf_get_pixel_size(handle.h, 0, 1, &size_1) : CBF_NOTFOUND;
-  const int code_2 = elements_safe ? cbf_get_pixel_size(handle.h, 0, 2, &size_2) : CBF_NOTFOUND;
+  const int code_1 = elements_safe ? cbf().get_pixel_size(handle.h, 0, 1, &size_1) : CBF_NOTFOUND;
+  const int code_2 = elements_safe ? cbf().get_pixel_size(handle.h, 0, 2, &size_2) : CBF_NOTFOUND;
   if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
   if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
 
@@ -174,10 +248,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   int minimum = 0;
   int maximum = 0;
   int real_array = 0;
-  if (cbf_find_category(handle.h, "array_data") != 0 || cbf_find_column(handle.h, "array_id") != 0 ||
-      cbf_rewind_row(handle.h) != 0 || cbf_find_row(handle.h, array_id.c_str()) != 0 ||
-      cbf_find_column(handle.h, "data") != 0 ||
-      cbf_get_arrayparameters(handle.h, &compression, &binary_id, &element_size, &element_signed,
+  if (!select_array_data(handle.h, array_id) ||
+      cbf().get_arrayparameters(handle.h, &compression, &binary_id, &element_size, &element_signed,
                               &element_unsigned, &elements, &minimum, &maximum, &real_array) != 0 ||
       element_size < 1) {
     say("ERROR: Problem inputting image data");
@@ -198,30 +270,60 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // integers; reals come as 4-byte reals.
   const talvo::pixel_type type = real_array != 0 ? talvo::pixel_type::f32 : fetched_type(element_size, element_signed);
   const std::size_t fetched_size = talvo::pixel_bytes(type);
-  // The library decodes into the readers' work buffer, kept for the run;
-  // each row the array holds is then converted once into its place. Its
-  // byte-offset decoder stores every element the compressed data hold,
-  // however many were asked for: at most one a byte of the file, so the
-  // buffer holds that many (the count read is checked below).
-  const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
-  uint8_t* elements_read = nullptr;
-  try {
-    elements_read = talvo::file_read_block(static_cast<std::size_t>(room) * fetched_size).data();
-  } catch (const std::bad_alloc&) {
-    retstat = 4;
-    return;
+  // Byte-offset integers of the one section of their identifier are decoded
+  // here, while a second thread checks the section's digest; every other
+  // array, and any section the decoder leaves undecided, goes through the
+  // library.
+  const uint8_t* elements_read = nullptr;
+  if (real_array == 0 && compression == CBF_BYTE_OFFSET && fetched_size == element_size) {
+    switch (decode_byte_offset(file, binary_id, type, static_cast<std::size_t>(count), elements_read)) {
+      case decoding::decoded: break;
+      case decoding::undecided: elements_read = nullptr; break;
+      case decoding::damaged:
+        say("ERROR: Problem inputting image data");
+        retstat = 5;
+        return;
+      case decoding::no_memory: retstat = 4; return;
+    }
   }
-  std::size_t got = 0;
-  int code = 0;
-  if (real_array != 0)
-    code = cbf_get_realarray(handle.h, &binary_id, elements_read, sizeof(float), elements, &got);
-  else
-    code = cbf_get_integerarray(handle.h, &binary_id, elements_read, fetched_size, fetched_signed(type), elements,
-                                &got);
-  if (code != 0 || got != elements) {
-    say("ERROR: Problem inputting image data");
-    retstat = 5;
-    return;
+  if (elements_read == nullptr) {
+    // The library decodes into the readers' work buffer, kept for the run;
+    // each row the array holds is then converted once into its place. Its
+    // byte-offset decoder stores every element the compressed data hold,
+    // however many were asked for: at most one a byte of the file, so the
+    // buffer holds that many (the count read is checked below).
+    const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
+    uint8_t* library_elements = nullptr;
+    try {
+      library_elements = talvo::file_read_block(static_cast<std::size_t>(room) * fetched_size).data();
+    } catch (const std::bad_alloc&) {
+      retstat = 4;
+      return;
+    }
+    // The library checks the section's digest when it is read with that
+    // check: the file is read again so.
+    Handle checked;
+    std::FILE* again = std::fopen(file_name, "rb");
+    bool selected = false;
+    if (again != nullptr && cbf().make_handle(&checked.h) != 0) {
+      checked.h = nullptr;
+      std::fclose(again);
+    } else if (again != nullptr) {
+      selected = cbf().read_file(checked.h, again, MSG_DIGEST) == 0 && select_array_data(checked.h, array_id);
+    }
+    std::size_t got = 0;
+    int code = selected ? 0 : 1;
+    if (selected && real_array != 0)
+      code = cbf().get_realarray(checked.h, &binary_id, library_elements, sizeof(float), elements, &got);
+    else if (selected)
+      code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
+                                    elements, &got);
+    if (code != 0 || got != elements) {
+      say("ERROR: Problem inputting image data");
+      retstat = 5;
+      return;
+    }
+    elements_read = library_elements;
   }
 
   if (code_1 == 0) x_pixel_size = static_cast<float>(size_1 * 0.001);
@@ -237,7 +339,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
                             data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
   }
   double overload_value = 0.0;
-  if (elements_safe && cbf_get_overload(handle.h, 0, &overload_value) == 0)
+  if (elements_safe && cbf().get_overload(handle.h, 0, &overload_value) == 0)
     overload = static_cast<float>(overload_value);
   retstat = 0;
 }
@@ -274,99 +376,99 @@ double element_size(float size, bool degrees) {
 // A column of a two-row category: the first row's value after rewinding,
 // the second row's after moving on.
 void two_row_column(cbf_handle h, const char* column, const char* first, const char* second) {
-  cbf_new_column(h, column);
-  cbf_rewind_row(h);
-  cbf_set_value(h, first);
-  cbf_next_row(h);
-  cbf_set_value(h, second);
+  cbf().new_column(h, column);
+  cbf().rewind_row(h);
+  cbf().set_value(h, first);
+  cbf().next_row(h);
+  cbf().set_value(h, second);
 }
 
 void two_row_column(cbf_handle h, const char* column, int first, int second) {
-  cbf_new_column(h, column);
-  cbf_rewind_row(h);
-  cbf_set_integervalue(h, first);
-  cbf_next_row(h);
-  cbf_set_integervalue(h, second);
+  cbf().new_column(h, column);
+  cbf().rewind_row(h);
+  cbf().set_integervalue(h, first);
+  cbf().next_row(h);
+  cbf().set_integervalue(h, second);
 }
 
 void two_row_column(cbf_handle h, const char* column, double first, double second) {
-  cbf_new_column(h, column);
-  cbf_rewind_row(h);
-  cbf_set_doublevalue(h, "%g", first);
-  cbf_next_row(h);
-  cbf_set_doublevalue(h, "%g", second);
+  cbf().new_column(h, column);
+  cbf().rewind_row(h);
+  cbf().set_doublevalue(h, "%g", first);
+  cbf().next_row(h);
+  cbf().set_doublevalue(h, "%g", second);
 }
 
 // The header of the one frame written, category by category.
 void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_size, float y_pixel_size, int32_t kind,
                   int32_t nx, int32_t ny) {
-  cbf_new_category(h, "diffrn");
-  cbf_new_column(h, "id");
-  cbf_set_value(h, "DS1");
+  cbf().new_category(h, "diffrn");
+  cbf().new_column(h, "id");
+  cbf().set_value(h, "DS1");
 
-  cbf_new_category(h, "diffrn_source");
-  cbf_new_column(h, "diffrn_id");
-  cbf_set_value(h, "DS1");
-  cbf_new_column(h, "source");
-  cbf_set_value(h, "synchrotron");
-  cbf_new_column(h, "type");
-  cbf_set_value(h, "?");
+  cbf().new_category(h, "diffrn_source");
+  cbf().new_column(h, "diffrn_id");
+  cbf().set_value(h, "DS1");
+  cbf().new_column(h, "source");
+  cbf().set_value(h, "synchrotron");
+  cbf().new_column(h, "type");
+  cbf().set_value(h, "?");
 
-  cbf_new_category(h, "diffrn_radiation");
-  cbf_new_column(h, "diffrn_id");
-  cbf_set_value(h, "DS1");
-  cbf_new_column(h, "wavelength_id");
-  cbf_set_value(h, "L1");
+  cbf().new_category(h, "diffrn_radiation");
+  cbf().new_column(h, "diffrn_id");
+  cbf().set_value(h, "DS1");
+  cbf().new_column(h, "wavelength_id");
+  cbf().set_value(h, "L1");
 
-  cbf_new_category(h, "diffrn_radiation_wavelength");
-  cbf_new_column(h, "id");
-  cbf_set_value(h, "L1");
-  cbf_new_column(h, "wavelength");
-  cbf_set_doublevalue(h, "%.4f", static_cast<double>(wavelength) * 1.0e10);
-  cbf_new_column(h, "wt");
-  cbf_set_value(h, "1.0");
+  cbf().new_category(h, "diffrn_radiation_wavelength");
+  cbf().new_column(h, "id");
+  cbf().set_value(h, "L1");
+  cbf().new_column(h, "wavelength");
+  cbf().set_doublevalue(h, "%.4f", static_cast<double>(wavelength) * 1.0e10);
+  cbf().new_column(h, "wt");
+  cbf().set_value(h, "1.0");
 
-  cbf_new_category(h, "diffrn_measurement");
-  cbf_new_column(h, "diffrn_id");
-  cbf_set_value(h, "DS1");
-  cbf_new_column(h, "method");
-  cbf_set_value(h, "oscillation");
+  cbf().new_category(h, "diffrn_measurement");
+  cbf().new_column(h, "diffrn_id");
+  cbf().set_value(h, "DS1");
+  cbf().new_column(h, "method");
+  cbf().set_value(h, "oscillation");
 
-  cbf_new_category(h, "diffrn_detector");
-  cbf_new_column(h, "id");
-  cbf_set_value(h, "Generic");
-  cbf_new_column(h, "diffrn_id");
-  cbf_set_value(h, "DS1");
-  cbf_new_column(h, "type");
-  cbf_set_value(h, "?");
+  cbf().new_category(h, "diffrn_detector");
+  cbf().new_column(h, "id");
+  cbf().set_value(h, "Generic");
+  cbf().new_column(h, "diffrn_id");
+  cbf().set_value(h, "DS1");
+  cbf().new_column(h, "type");
+  cbf().set_value(h, "?");
 
-  cbf_new_category(h, "diffrn_detector_element");
-  cbf_new_column(h, "id");
-  cbf_set_integervalue(h, 1);
-  cbf_new_column(h, "detector_id");
-  cbf_set_value(h, "Generic");
+  cbf().new_category(h, "diffrn_detector_element");
+  cbf().new_column(h, "id");
+  cbf().set_integervalue(h, 1);
+  cbf().new_column(h, "detector_id");
+  cbf().set_value(h, "Generic");
 
-  cbf_new_category(h, "diffrn_data_frame");
-  cbf_new_column(h, "id");
-  cbf_set_value(h, "frame_1");
-  cbf_new_column(h, "detector_element_id");
-  cbf_set_integervalue(h, 1);
-  cbf_new_column(h, "detector_id");
-  cbf_set_value(h, "Generic");
-  cbf_new_column(h, "array_id");
-  cbf_set_value(h, "image_1");
-  cbf_new_column(h, "binary_id");
-  cbf_set_integervalue(h, 1);
+  cbf().new_category(h, "diffrn_data_frame");
+  cbf().new_column(h, "id");
+  cbf().set_value(h, "frame_1");
+  cbf().new_column(h, "detector_element_id");
+  cbf().set_integervalue(h, 1);
+  cbf().new_column(h, "detector_id");
+  cbf().set_value(h, "Generic");
+  cbf().new_column(h, "array_id");
+  cbf().set_value(h, "image_1");
+  cbf().new_column(h, "binary_id");
+  cbf().set_integervalue(h, 1);
 
   const bool known_kind = kind >= 0 && kind <= 6;
   const AxisKind axes = known_kind ? kKinds[kind] : AxisKind{nullptr, nullptr, false, false};
 
   // Two-row categories: the rows are made with the first column.
-  cbf_new_category(h, "array_structure_list");
-  cbf_new_column(h, "array_id");
-  cbf_set_value(h, "image_1");
-  cbf_new_row(h);
-  cbf_set_value(h, "image_1");
+  cbf().new_category(h, "array_structure_list");
+  cbf().new_column(h, "array_id");
+  cbf().set_value(h, "image_1");
+  cbf().new_row(h);
+  cbf().set_value(h, "image_1");
   two_row_column(h, "index", 1, 2);
   two_row_column(h, "dimension", nx, ny);
   two_row_column(h, "precedence", 1, 2);
@@ -375,31 +477,31 @@ void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_s
 
   // How the array's elements are stored, for readers that take it from the
   // header rather than from the binary section.
-  cbf_new_category(h, "array_structure");
-  cbf_new_column(h, "id");
-  cbf_set_value(h, "image_1");
-  cbf_new_column(h, "encoding_type");
-  cbf_set_value(h, integers ? "signed 32-bit integer" : "signed 32-bit real IEEE");
-  cbf_new_column(h, "compression_type");
-  cbf_set_value(h, integers ? "byte_offset" : "none");
-  cbf_new_column(h, "byte_order");
-  cbf_set_value(h, "little_endian");
+  cbf().new_category(h, "array_structure");
+  cbf().new_column(h, "id");
+  cbf().set_value(h, "image_1");
+  cbf().new_column(h, "encoding_type");
+  cbf().set_value(h, integers ? "signed 32-bit integer" : "signed 32-bit real IEEE");
+  cbf().new_column(h, "compression_type");
+  cbf().set_value(h, integers ? "byte_offset" : "none");
+  cbf().new_column(h, "byte_order");
+  cbf().set_value(h, "little_endian");
 
-  cbf_new_category(h, "array_element_size");
-  cbf_new_column(h, "array_id");
-  cbf_set_value(h, "image_1");
-  cbf_new_row(h);
-  cbf_set_value(h, "image_1");
+  cbf().new_category(h, "array_element_size");
+  cbf().new_column(h, "array_id");
+  cbf().set_value(h, "image_1");
+  cbf().new_row(h);
+  cbf().set_value(h, "image_1");
   two_row_column(h, "index", 1, 2);
   two_row_column(h, "size", element_size(x_pixel_size, axes.degrees_1), element_size(y_pixel_size, axes.degrees_2));
 
-  cbf_new_category(h, "array_intensities");
-  cbf_new_column(h, "array_id");
-  cbf_set_value(h, "image_1");
-  cbf_new_column(h, "binary_id");
-  cbf_set_integervalue(h, 1);
-  cbf_new_column(h, "linearity");
-  cbf_set_value(h, "linear");
+  cbf().new_category(h, "array_intensities");
+  cbf().new_column(h, "array_id");
+  cbf().set_value(h, "image_1");
+  cbf().new_column(h, "binary_id");
+  cbf().set_integervalue(h, 1);
+  cbf().new_column(h, "linearity");
+  cbf().set_value(h, "linear");
 }
 
 void say_with_name(std::string_view first, const char* file_name) {
@@ -413,8 +515,12 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
                    int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, const float* data,
                    float wavelength, float distance, float x_pixel_size, float y_pixel_size, int32_t kind,
                    int32_t& retstat) {
+  if (talvo::cbf_library_or_say() == nullptr) {
+    retstat = 2;
+    return;
+  }
   Handle handle;
-  if (cbf_make_handle(&handle.h) != 0) {
+  if (cbf().make_handle(&handle.h) != 0) {
     handle.h = nullptr;
     say("ERROR: Problem making CBF handle");
     retstat = 2;
@@ -456,26 +562,26 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
         "): each has been written as the nearer limit");
   }
 
-  if (cbf_new_datablock(handle.h, "image_1") != 0) {
+  if (cbf().new_datablock(handle.h, "image_1") != 0) {
     say("ERROR: Problem creating new data block");
     retstat = 2;
     return;
   }
   build_header(handle.h, integers, wavelength, x_pixel_size, y_pixel_size, kind, nx, ny);
-  cbf_new_category(handle.h, "array_data");
-  cbf_new_column(handle.h, "array_id");
-  cbf_set_value(handle.h, "image_1");
-  cbf_new_column(handle.h, "binary_id");
-  cbf_set_integervalue(handle.h, 1);
-  cbf_new_column(handle.h, "data");
+  cbf().new_category(handle.h, "array_data");
+  cbf().new_column(handle.h, "array_id");
+  cbf().set_value(handle.h, "image_1");
+  cbf().new_column(handle.h, "binary_id");
+  cbf().set_integervalue(handle.h, 1);
+  cbf().new_column(handle.h, "data");
   // The array's dimensions go into the binary section's MIME header
   // ("X-Binary-Size-Fastest-Dimension", "X-Binary-Size-Second-Dimension"),
   // where many readers look for the image size.
   if (integers)
-    cbf_set_integerarray_wdims_fs(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count,
+    cbf().set_integerarray_wdims(handle.h, CBF_BYTE_OFFSET, 1, whole.data(), sizeof(int32_t), 1, count,
                                   "little_endian", static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
   else
-    cbf_set_realarray_wdims_fs(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count, "little_endian",
+    cbf().set_realarray_wdims(handle.h, CBF_NONE, 1, reals.data(), sizeof(float), count, "little_endian",
                                static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
 
   // The file is written under a temporary name and takes the place of an
@@ -489,7 +595,7 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   }
   // Written readable: the library keeps the stream and closes it when the
   // handle is freed.
-  if (cbf_write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0 || std::fflush(stream) != 0 ||
+  if (cbf().write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0 || std::fflush(stream) != 0 ||
       std::ferror(stream) != 0 || !replacement.commit()) {
     say_with_name("ERROR: Problem outputting to file:", file_name);
     retstat = 1;

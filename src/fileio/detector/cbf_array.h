@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Reads the image of the file's first data block into data (xdim by ydim,
-// x fastest). retstat: 0 read; 1 the file cannot be opened; 2 an index
+// x fastest). retstat: 0 read; 1 the file cannot be opened (or the CBF
+// library cannot be loaded, with the loader's message); 2 an index
 // other than 1 or 2 in the array's structure list; 3 the size of a
 // dimension is missing, below 1 or does not match the elements of the
 // binary section (also when the header cannot be read); 4 no memory for the
@@ -29,7 +30,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
 // written in Angstroms, the pixel sizes in metres, or in degrees for the
 // angular axes of the data kind.
 // The distance is not written. retstat: 0 written; 1 the file cannot be
-// opened or written; 2 the library cannot start the file (or the region
+// opened or written; 2 the library cannot start the file (or cannot be
+// loaded, with the loader's message; or the region
 // lies outside the array); 4 no memory for the pixels.
 void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, int32_t xdim, int32_t ydim,
                    int32_t x_start, int32_t y_start, int32_t x_end, int32_t y_end, const float* data,

@@ -1,9 +1,7 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/cbf_library.h"
 #include "fileio/detector/cbf_text_check.h"
-
-#include <cbflib/cbf.h>
-#include <cbflib/cbf_simple.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +12,8 @@
 #include "fileio/fileio_state.h"
 
 namespace {
+
+using talvo::cbf;
 
 // Degrees to radians with the program's value of pi.
 constexpr double kDegreesToRadians = 3.1415926 / 180.0;
@@ -28,15 +28,15 @@ std::string fixed(double value) {
 bool axis_start(cbf_handle h, const char* axis, double& radians) {
   double start = 0.0;
   double increment = 0.0;
-  if (cbf_get_axis_setting(h, 0, axis, &start, &increment) != 0) return false;
+  if (cbf().get_axis_setting(h, 0, axis, &start, &increment) != 0) return false;
   radians = start * kDegreesToRadians;
   return true;
 }
 
 // The number in a column of a category.
 bool category_value(cbf_handle h, const char* category, const char* column, double& value) {
-  return cbf_find_category(h, category) == 0 && cbf_find_column(h, column) == 0 && cbf_rewind_row(h) == 0 &&
-         cbf_get_doublevalue(h, &value) == 0;
+  return cbf().find_category(h, category) == 0 && cbf().find_column(h, column) == 0 && cbf().rewind_row(h) == 0 &&
+         cbf().get_doublevalue(h, &value) == 0;
 }
 
 }  // namespace
@@ -49,26 +49,31 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     return;
   }
   retstat = 0;
+  // Without the CBF library the file gives nothing (the loader says why).
+  if (talvo::cbf_library_or_say() == nullptr) {
+    std::fclose(stream);
+    return;
+  }
   // A file whose text the CBF library cannot take safely gives nothing.
   if (!talvo::cbf_text_acceptable(stream)) {
     std::fclose(stream);
     return;
   }
   cbf_handle h = nullptr;
-  if (cbf_make_handle(&h) != 0) {
+  if (cbf().make_handle(&h) != 0) {
     std::fclose(stream);
     return;
   }
   // The library keeps the stream and closes it with the handle.
   // A file the library could not parse gives nothing: its tables are half
   // built, and the library's own look-ups could fail fatally on them.
-  if (cbf_read_file(h, stream, MSG_DIGEST) != 0) {
-    cbf_free_handle(h);
+  if (cbf().read_file(h, stream, MSG_DIGEST) != 0) {
+    cbf().free_handle(h);
     return;
   }
-  cbf_rewind_datablock(h);
-  cbf_find_category(h, "diffrn_scan");
-  cbf_find_column(h, "id");
+  cbf().rewind_datablock(h);
+  cbf().find_category(h, "diffrn_scan");
+  cbf().find_column(h, "id");
 
   double theta = 0.0;
   double phi = 0.0;
@@ -98,27 +103,27 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   // Pixel sizes in millimetres; axis 1 is index 1, the columns.
   const bool elements_safe = talvo::cbf_element_lookups_safe(h);
   double size = 0.0;
-  if (elements_safe && cbf_get_pixel_size(h, 0, 1, &size) == 0) {
+  if (elements_safe && cbf().get_pixel_size(h, 0, 1, &size) == 0) {
     values.pixel_sizes_found = true;
     values.x_pixel_size = static_cast<float>(size * 0.001);
   }
-  if (elements_safe && cbf_get_pixel_size(h, 0, 2, &size) == 0) {
+  if (elements_safe && cbf().get_pixel_size(h, 0, 2, &size) == 0) {
     values.y_pixel_size_found = true;
     values.y_pixel_size = static_cast<float>(size * 0.001);
   }
   double wavelength = 0.0;
-  if (cbf_get_wavelength(h, &wavelength) == 0) {
+  if (cbf().get_wavelength(h, &wavelength) == 0) {
     values.wavelength_found = true;
     values.wavelength = static_cast<float>(wavelength) * 1.0e-10f;
   }
   double cell[6] = {};
   double cell_esd[6] = {};
-  if (cbf_get_unit_cell(h, cell, cell_esd) == 0) {
+  if (cbf().get_unit_cell(h, cell, cell_esd) == 0) {
     values.cell_found = true;
     for (int i = 0; i < 6; ++i) values.cell[static_cast<std::size_t>(i)] = static_cast<float>(cell[i]);
   }
   double ub[9] = {};
-  if (cbf_get_orientation_matrix(h, ub) == 0) {
+  if (cbf().get_orientation_matrix(h, ub) == 0) {
     values.ub_found = true;
     for (int i = 0; i < 9; ++i) values.ub_rows[static_cast<std::size_t>(i)] = static_cast<float>(ub[i]);
   }
@@ -133,10 +138,10 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   }
 
   cbf_detector detector = nullptr;
-  if (elements_safe && talvo::cbf_axis_chains_sound(h) && cbf_construct_detector(h, &detector, 0) == 0 &&
+  if (elements_safe && talvo::cbf_axis_chains_sound(h) && cbf().construct_detector(h, &detector, 0) == 0 &&
       detector != nullptr) {
     double distance = 0.0;
-    if (cbf_get_detector_distance(detector, &distance) == 0) {
+    if (cbf().get_detector_distance(detector, &distance) == 0) {
       values.distance_found = true;
       values.distance = static_cast<float>(distance / 1000.0);
       talvo::console_write("Sample-Detector distance = " + fixed(distance / 1000.0) + " (m)", true);
@@ -146,16 +151,16 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     double index_slow = 0.0;
     double centre_fast = 0.0;
     double centre_slow = 0.0;
-    if (cbf_get_beam_center_fs(detector, &index_fast, &index_slow, &centre_fast, &centre_slow) == 0) {
+    if (cbf().get_beam_center(detector, &index_slow, &index_fast, &centre_slow, &centre_fast) == 0) {
       values.beam_centre_found = true;
       values.x_beam = static_cast<float>(index_fast);
       values.y_beam = static_cast<float>(index_slow);
       talvo::console_write("X/Y beam (pixels) = " + fixed(index_fast) + " " + fixed(index_slow), true);
       talvo::console_write("X/Y beam (mm) = " + fixed(centre_fast) + " " + fixed(centre_slow), true);
     }
-    cbf_free_detector(detector);
+    cbf().free_detector(detector);
   }
-  cbf_free_handle(h);
+  cbf().free_handle(h);
 }
 
 void FIO_IN_AUXILIARY(const talvo::INPUT_OPTIONS_BLOCK& options, std::string_view file_name, int32_t& retstat,

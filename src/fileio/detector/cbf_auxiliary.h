@@ -56,7 +56,8 @@ struct cbf_auxiliary_values {
 // Asks the CBF library for every value group of the named file (a NUL ends
 // the name; name_length is not used) and fills the store. retstat 1 when
 // the file cannot be opened, else 0 (a file the library cannot parse gives
-// no values). The distance and beam centre are also written on standard
+// no values, as does one read without the CBF library, whose loader then
+// says why). The distance and beam centre are also written on standard
 // output.
 void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& retstat,
                        talvo::cbf_auxiliary_values& values);

@@ -1,4 +1,5 @@
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/cbf_library.h"
 
 #include <cstddef>
 #include <string>
@@ -13,11 +14,11 @@ namespace {
 bool column_values(cbf_handle h, const char* category, const char* column, std::vector<std::string>& values) {
   values.clear();
   unsigned int rows = 0;
-  if (cbf_find_category(h, category) != 0 || cbf_find_column(h, column) != 0 || cbf_count_rows(h, &rows) != 0)
+  if (cbf().find_category(h, category) != 0 || cbf().find_column(h, column) != 0 || cbf().count_rows(h, &rows) != 0)
     return false;
   for (unsigned int r = 0; r < rows; ++r) {
     const char* value = nullptr;
-    if (cbf_select_row(h, r) != 0 || cbf_get_value(h, &value) != 0 || value == nullptr) return false;
+    if (cbf().select_row(h, r) != 0 || cbf().get_value(h, &value) != 0 || value == nullptr) return false;
     values.emplace_back(value);
   }
   return true;
@@ -27,10 +28,10 @@ bool column_values(cbf_handle h, const char* category, const char* column, std::
 
 bool cbf_element_lookups_safe(cbf_handle h) {
   std::vector<std::string> detectors, element_detectors;
-  if (cbf_rewind_datablock(h) != 0) return false;
+  if (cbf().rewind_datablock(h) != 0) return false;
   const bool have_detectors = column_values(h, "diffrn_detector", "id", detectors);
   const bool have_elements = column_values(h, "diffrn_detector_element", "detector_id", element_detectors);
-  cbf_rewind_datablock(h);
+  cbf().rewind_datablock(h);
   if (!have_detectors || !have_elements || detectors.empty()) return false;
   // Every detector must own at least one element.
   for (const std::string& detector : detectors) {
@@ -43,10 +44,10 @@ bool cbf_element_lookups_safe(cbf_handle h) {
 
 bool cbf_axis_chains_sound(cbf_handle h) {
   std::vector<std::string> ids, parents;
-  if (cbf_rewind_datablock(h) != 0) return false;
+  if (cbf().rewind_datablock(h) != 0) return false;
   const bool have_ids = column_values(h, "axis", "id", ids);
   const bool have_parents = column_values(h, "axis", "depends_on", parents);
-  cbf_rewind_datablock(h);
+  cbf().rewind_datablock(h);
   if (!have_ids) return false;
   if (!have_parents) return true;  // no axis depends on another
   auto index_of = [&](const std::string& id) -> std::ptrdiff_t {

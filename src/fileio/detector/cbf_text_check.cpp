@@ -94,6 +94,11 @@ bool cbf_text_acceptable(std::string_view file) {
 }
 
 bool cbf_text_acceptable(std::FILE* stream) {
+  std::string_view file;
+  return cbf_text_acceptable(stream, file);
+}
+
+bool cbf_text_acceptable(std::FILE* stream, std::string_view& file) {
   // The whole file goes into the readers' work buffer, kept for the run, in
   // as few reads as its size allows.
   struct stat info {};
@@ -116,7 +121,8 @@ bool cbf_text_acceptable(std::FILE* stream) {
     return false;
   }
   std::rewind(stream);
-  return cbf_text_acceptable(std::string_view(reinterpret_cast<const char*>(buffer->data()), held));
+  file = std::string_view(reinterpret_cast<const char*>(buffer->data()), held);
+  return cbf_text_acceptable(file);
 }
 
 }  // namespace talvo

@@ -28,4 +28,8 @@ bool cbf_text_acceptable(std::string_view file);
 // it), one too large to be held in memory as not.
 bool cbf_text_acceptable(std::FILE* stream);
 
+// The same, giving the file's bytes as read: they stay in the readers' work
+// buffer (file_read_block) until it is next used.
+bool cbf_text_acceptable(std::FILE* stream, std::string_view& file);
+
 }  // namespace talvo

@@ -15,32 +15,55 @@ namespace {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Bits of the stream, least significant bit of each byte first. Bytes past
-// the end of the file read as all bits set.
+// the end of the file read as all bits set. The stream is read in large
+// blocks; finish() puts the stream back just after the last byte taken, as
+// if the bytes had been read one at a time.
 class BitReader {
  public:
-  explicit BitReader(std::FILE* file) : file_(file) {}
+  explicit BitReader(std::FILE* file) : file_(file), start_(std::ftell(file)), block_(kBlockBytes) {}
 
   // The next width bits (0 to 32), first bit read as the lowest.
   uint32_t take(int32_t width) {
     while (valid_ < width) {
-      int c = std::getc(file_);
-      if (c == EOF) {
-        ended_ = true;
-        c = 255;
-      }
-      window_ |= static_cast<uint64_t>(c & 0xFF) << valid_;
+      window_ |= static_cast<uint64_t>(next_byte()) << valid_;
       valid_ += 8;
     }
-    const uint64_t mask = width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+    const uint64_t mask = (uint64_t{1} << width) - 1;
     const auto bits = static_cast<uint32_t>(window_ & mask);
-    window_ = width >= 64 ? 0 : window_ >> width;
+    window_ >>= width;
     valid_ -= width;
     return bits;
   }
   bool ended() const { return ended_; }
 
+  // Leaves the stream after the bytes taken; at the end of the file it
+  // stays at the end.
+  void finish() {
+    if (!ended_ && start_ >= 0) std::fseek(file_, start_ + taken_, SEEK_SET);
+  }
+
  private:
+  static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+
+  uint8_t next_byte() {
+    if (at_ == held_) {
+      held_ = ended_ ? 0 : std::fread(block_.data(), 1, block_.size(), file_);
+      at_ = 0;
+      if (held_ == 0) {
+        ended_ = true;
+        return 255;
+      }
+    }
+    ++taken_;
+    return block_[at_++];
+  }
+
   std::FILE* file_;
+  long start_;
+  std::vector<uint8_t> block_;
+  std::size_t at_ = 0;
+  std::size_t held_ = 0;
+  long taken_ = 0;
   uint64_t window_ = 0;
   int32_t valid_ = 0;
   bool ended_ = false;
@@ -195,6 +218,7 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
       }
     }
   }
+  bits.finish();
   outcome.stream_ended = bits.ended();
   return 0;
 }

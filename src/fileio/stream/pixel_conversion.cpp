@@ -139,4 +139,10 @@ std::vector<uint8_t>& file_read_block(std::size_t bytes) {
   return block;
 }
 
+std::vector<uint8_t>& element_block(std::size_t bytes) {
+  std::vector<uint8_t>& block = fileio_state().element_block;
+  if (block.size() < bytes) block.resize(bytes);
+  return block;
+}
+
 }  // namespace talvo

@@ -29,6 +29,10 @@ void convert_pixels(pixel_type type, bool swap, const uint8_t* src, std::size_t 
 // are not faulted in again at every read; at least bytes long.
 std::vector<uint8_t>& file_read_block(std::size_t bytes);
 
+// A second such buffer, for elements decoded from the bytes that the first
+// one holds.
+std::vector<uint8_t>& element_block(std::size_t bytes);
+
 // The size of block the readers read in: large enough for few system
 // calls, small enough to stay in the processor's second-level cache.
 inline constexpr std::size_t FILE_READ_BLOCK_BYTES = std::size_t{256} << 10;

@@ -1,0 +1,60 @@
+// The binary sections of a CBF file held in memory: where each one's data
+// lie and what its MIME header says of them, the check of their MD5
+// digest, and a byte-offset decoder over the whole section. The readers
+// use these to decode the common case (one byte-offset compressed integer
+// section) themselves, and leave every other case to the CBF library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvo {
+
+// The four bytes that start a binary section's data.
+inline constexpr std::string_view CBF_BINARY_START = "\x0c\x1a\x04\xd5";
+
+struct cbf_section {
+  std::size_t data_start = 0;  // the first byte after the start marker
+  int64_t size = -1;           // "X-Binary-Size:", -1 without
+  int64_t id = -1;             // "X-Binary-ID:", -1 without
+  std::string encoding;        // "Content-Transfer-Encoding:"
+  std::string byte_order;      // "X-Binary-Element-Byte-Order:"
+  std::string md5;             // "Content-MD5:", "" without
+};
+
+// The binary sections in file order, found as the CBF library finds them:
+// a start marker in the text, a section's data running for its declared
+// size (or, without one, to its closing boundary), the text going on after
+// them. The MIME header is the text between the section's opening
+// boundary and its marker; field names are compared without case.
+std::vector<cbf_section> cbf_binary_sections(std::string_view file);
+
+// The one section of the identifier, when its data are binary (not
+// base 64 or quoted-printable), little-endian, and lie whole in the file;
+// nullptr otherwise, also when two sections share the identifier.
+const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id);
+
+// The text before the first binary section (the whole file without one).
+std::string_view cbf_header_text(std::string_view file);
+
+// Whether the header names the array's dimensions in its structure list
+// (the data name "_array_structure_list.dimension", without case, outside
+// text fields, quoted values and comments): the keywords that give the
+// image's size.
+bool cbf_header_names_array_size(std::string_view header);
+
+// Whether the section's bytes give the MD5 digest its header declares (true
+// when it declares none).
+bool cbf_digest_matches(std::string_view file, const cbf_section& section);
+
+// Decodes the byte-offset compressed section into count elements of type T,
+// starting from 0. False (with out's contents unspecified) unless the data
+// hold exactly count elements, every difference fits 32 bits and every
+// value fits T: the CBF library is then left to decide.
+template <typename T>
+bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out);
+
+}  // namespace talvo
