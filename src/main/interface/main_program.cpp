@@ -70,9 +70,11 @@ void shut_down(int32_t& status) {
   }
   if (s.graphics_on) GS_CLOSE_GRAPHICS(status);
 
-  RECORD_POINTERS& p = run.pointers;
-  TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
-  TVO_SET_EXPERIMENT(*p.current_experiment, status);
+  if (run.started) {
+    RECORD_POINTERS& p = run.pointers;
+    TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
+    TVO_SET_EXPERIMENT(*p.current_experiment, status);
+  }
   if (status == STATUS_GOOD) {
     int code = 0;
     IO_SAVE_DATABASE(kDefaultsFile, code, status);
@@ -113,6 +115,9 @@ int32_t TVO_MAIN() {
   IO_STATUS_RESET(status);
   PG_SET_CLOSED(status);
   IO_MSET_OPTIONS(status);
+  // A close of the graphics window, from the start-up form on, asks for the
+  // end of the run.
+  install_window_close();
 
   int code = 0;
   IO_LOAD_DATABASE(kDefaultsFile, code, status);
@@ -155,9 +160,7 @@ int32_t TVO_MAIN() {
 
   TVO_ARRAYS(s.x_dimension, s.y_dimension, run.create_memory, s.variances, s.shared_memory, s.memory_id,
              *p.current_data, *p.memory_data, run.results, status);
-
-  // From here a close of the graphics window asks for the end of the run.
-  if (s.graphics_on) install_window_close();
+  run.started = true;
   if (s.graphical_interface || s.menus_without_window) {
     TVO_GUI(VERSION_TEXT, true, s.graphics_on, s.shared_memory, s.memory_id, run.current_file_name, run.log_open,
             run.input_options, run.results, status);
