@@ -18,3 +18,13 @@ void PG_SET_UPDATE(int32_t id, int32_t& status);
 void PG_UPDATE(int32_t id, int32_t unused, int32_t& status);
 void PG_CLEAR(int32_t& status);
 void PG_WINDOW_TITLE(std::string_view title, int32_t& status);
+
+namespace talvo {
+// The user closed the graphics window from the window manager while the
+// program waited on it: the handler runs, and when it returns the wait goes
+// on (a line being typed keeps what was typed). Without a handler the
+// program ends at once with "INFO: The graphics window was closed: ending
+// the program" and exit code 0.
+using PgCloseHandler = void (*)();
+void pg_set_close_handler(PgCloseHandler handler);
+}  // namespace talvo

@@ -16,6 +16,9 @@ struct PG_STATE {
   // on): drawing on the window is a quiet no-op, so the messages of a closed
   // library and of the window's missing workstation are not written.
   bool windowless = false;
+  // What the program does when the user closes the graphics window while it
+  // waits on it (see pg_set_close_handler).
+  void (*close_handler)() = nullptr;
 };
 
 // The one instance for the run.

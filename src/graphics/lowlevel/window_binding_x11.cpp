@@ -3,6 +3,7 @@
 #include "graphics/lowlevel/window/events.h"
 #include "graphics/lowlevel/window/images.h"
 #include "graphics/lowlevel/window/primitives.h"
+#include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/window_driver.h"
 
@@ -15,6 +16,8 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.update = PG_X11_UPDATE;
   d.clear = PG_X11_CLEAR;
   d.set_update = PG_X11_SET_UPDATE;
+  d.save_page = PG_X11_SAVE_PAGE;
+  d.restore_page = PG_X11_RESTORE_PAGE;
   d.title = PG_X11_TITLE;
   d.inq_clientsize = PG_X11_INQ_CLIENTSIZE;
   d.inq_windowrect = PG_X11_INQ_WINDOWRECT;

@@ -20,6 +20,10 @@ struct PG_X11_DRIVER {
   void (*update)() = nullptr;
   void (*clear)(int32_t& code) = nullptr;
   void (*set_update)(int32_t& code) = nullptr;
+  // A copy of the page kept before a box covers it, and put back when the
+  // box closes (code 0 when it was).
+  void (*save_page)(int32_t& code) = nullptr;
+  void (*restore_page)(int32_t& code) = nullptr;
   void (*title)(int32_t& code, std::string_view title) = nullptr;
   void (*inq_clientsize)(int32_t& found, int32_t& width, int32_t& height) = nullptr;
   // The window's frame on the screen; found 0 when there is none.

@@ -1,6 +1,7 @@
 #include "graphics/system/message_boxes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dialogue/files.h"
 #include "dialogue/io_state.h"
@@ -18,6 +19,7 @@
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/input_protocol.h"
+#include "graphics/system/kept_page.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/scroll_bars.h"
 #include "graphics/system/shapes.h"
@@ -273,6 +275,9 @@ void GS_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std::str
   }
   gs_log_line("(NOTE: End of GUI controlled text output)", status);
 
+  // The page under the box comes back when the box closes.
+  std::optional<GsKeptPage> kept;
+  if (window) kept.emplace();
   GS_REGION dddr{};
   GS_REGION dgpp{};
   GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);

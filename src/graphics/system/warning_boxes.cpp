@@ -1,6 +1,7 @@
 #include "graphics/system/warning_boxes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
@@ -13,6 +14,7 @@
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/graphics_session.h"
 #include "graphics/system/input_protocol.h"
+#include "graphics/system/kept_page.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/shapes.h"
@@ -77,10 +79,15 @@ void GS_WARNING(int32_t mode, const GS_REGION& region, int32_t max_lines, int32_
   GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
   PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
   PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
+  // A box that waits for its O.K. gives the page under it back when it
+  // closes; one that does not wait stays on the page.
+  const bool waits = mode == 0 && !io_state().INPUT_MACRO;
+  std::optional<GsKeptPage> kept;
+  if (waits) kept.emplace();
   GS_REGION ok_box{};
   GS_DRAW_WARNING(mode, region, max_lines, num_lines, texts, ok_box, status);
   bool redrawn = false;
-  if (mode == 0 && !io_state().INPUT_MACRO) {
+  if (waits) {
     while (status == STATUS_GOOD) {
       int32_t event = -1;
       float x = 0.0f;

@@ -23,6 +23,9 @@ struct interface_state_block {
   calculator_state_block calculator;
   // True until an interface has been entered from the graphical top menu.
   bool first_interface = true;
+  // The end of the session is being asked: a close of the graphics window
+  // now confirms it.
+  bool confirming_exit = false;
 };
 
 // The one instance for the run.

@@ -15,6 +15,7 @@
 #include "graphics/system/page_regions.h"
 #include "graphics/system/window_format.h"
 #include "macro/macro_files.h"
+#include "main/interface/exit_request.h"
 #include "main/interface/keyboard.h"
 #include "main/interface/program_arrays.h"
 #include "main/interface/startup_options.h"
@@ -31,7 +32,12 @@ constexpr std::string_view kDefaultsFile = "~/.talvo.def";
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
-void shut_down(program_state& run, int32_t& status) {
+}  // namespace
+
+namespace talvo {
+
+void shut_down(int32_t& status) {
+  program_state& run = main_state();
   startup_settings& s = run.settings;
   // A log and a recorded macro still open are closed whichever menu opened
   // them: the macro gets its end line, so that it replays.
@@ -64,9 +70,11 @@ void shut_down(program_state& run, int32_t& status) {
   }
   if (s.graphics_on) GS_CLOSE_GRAPHICS(status);
 
-  RECORD_POINTERS& p = run.pointers;
-  TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
-  TVO_SET_EXPERIMENT(*p.current_experiment, status);
+  if (run.started) {
+    RECORD_POINTERS& p = run.pointers;
+    TVO_FREEARRAYS(s.shared_memory, s.memory_id, *p.current_data, *p.memory_data, run.results, status);
+    TVO_SET_EXPERIMENT(*p.current_experiment, status);
+  }
   if (status == STATUS_GOOD) {
     int code = 0;
     IO_SAVE_DATABASE(kDefaultsFile, code, status);
@@ -74,10 +82,6 @@ void shut_down(program_state& run, int32_t& status) {
   }
   TVO_TRAILER(VERSION_TEXT, status);
 }
-
-}  // namespace
-
-namespace talvo {
 
 std::vector<std::string> banner_text(std::string_view version) {
   return {blanks(22) + std::string(32, '-'),
@@ -111,6 +115,9 @@ int32_t TVO_MAIN() {
   IO_STATUS_RESET(status);
   PG_SET_CLOSED(status);
   IO_MSET_OPTIONS(status);
+  // A close of the graphics window, from the start-up form on, asks for the
+  // end of the run.
+  install_window_close();
 
   int code = 0;
   IO_LOAD_DATABASE(kDefaultsFile, code, status);
@@ -153,7 +160,7 @@ int32_t TVO_MAIN() {
 
   TVO_ARRAYS(s.x_dimension, s.y_dimension, run.create_memory, s.variances, s.shared_memory, s.memory_id,
              *p.current_data, *p.memory_data, run.results, status);
-
+  run.started = true;
   if (s.graphical_interface || s.menus_without_window) {
     TVO_GUI(VERSION_TEXT, true, s.graphics_on, s.shared_memory, s.memory_id, run.current_file_name, run.log_open,
             run.input_options, run.results, status);
@@ -162,7 +169,7 @@ int32_t TVO_MAIN() {
                  run.log_open, run.input_options, run.results, status);
   }
 
-  if (status == STATUS_GOOD) shut_down(run, status);
+  if (status == STATUS_GOOD) shut_down(status);
   IO_STATUS_REPORT(status);
   return status;
 }

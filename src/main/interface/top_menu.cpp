@@ -27,6 +27,7 @@
 #include "macro/macros_menu.h"
 #include "main/records/main_state.h"
 #include "main/interface/interface_state.h"
+#include "main/interface/exit_request.h"
 #include "main/interface/experiment_input.h"
 #include "main/interface/keyboard.h"
 #include "main/interface/results_vectors_menu.h"
@@ -93,26 +94,6 @@ const std::vector<std::string> kKeyboardNote = {" ",
                                                 "SHOULD BE USED WHEN THIS NOT CLEAR.",
                                                 " "};
 
-std::vector<std::string> exit_request() {
-  const std::string bangs(43, '!');
-  return {bangs,
-          "!!! REQUEST TO EXIT TALVO !!!",
-          "!!!  ARE YOU REALLY SURE  !!!",
-          bangs,
-          " ",
-          " ",
-          " ",
-          "    ACKNOWLEDGEMENTS",
-          "Spline surface fitting uses the FITPACK library",
-          "CBF file input and output uses the CBF library",
-          "The \"PRESSURE CALIBRATION\" interface is based",
-          "on an applet written by another author",
-          " ",
-          " ",
-          " ",
-          " "};
-}
-
 const std::vector<std::string> kControlReturned = {" ", " ", "CONTROL RETURNED TO", " ", "KEYBOARD MENU", " ", " "};
 
 int32_t count(const std::vector<std::string>& lines) { return static_cast<int32_t>(lines.size()); }
@@ -134,19 +115,6 @@ void draw_menu(const page_regions& page, const std::vector<std::string>& choices
   GS_MENU(1, 1, {"TALVO: SCIENTIFIC INTERFACES"}, count(choices), count(choices), choices,
           band(page.message, page.message.y_min, middle), status);
   GS_UPDATE(status);
-}
-
-// True when the user confirms the end of the session.
-bool exit_confirmed(const page_regions& page, int32_t& status) {
-  if (PG_INQ_OPEN(status)) {
-    GS_BACKGROUND(status);
-    const std::vector<std::string> request = exit_request();
-    GS_PROMPT(false, count(request), count(request), request, page.message, status);
-  }
-  bool yes = false;
-  GS_INPL(false, false, false, true, "CONFIRM EXIT", 1, {"Enter \"YES\" to finish TALVO session"}, 1,
-          {"Click on \"YES\" or \"NO\""}, yes, status);
-  return status == STATUS_GOOD && yes;
 }
 
 // The question after a bad status: true on YES. It has a status of its own;
@@ -223,7 +191,7 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
           GS_UPDATE(status);
         }
         continue_flag = false;
-      } else if (exit_confirmed(page, status)) {
+      } else if (exit_confirmed(status)) {
         continue_flag = false;
       }
     } else if (chosen == "?") {

@@ -15,6 +15,7 @@ void program_state::reset() {
   log_open = false;
   settings = startup_settings{};
   internal_memories = 0;
+  started = false;
 }
 
 program_state& main_state() {

@@ -62,6 +62,10 @@ struct program_state {
   bool log_open = false;              // the main log-open flag
   startup_settings settings;
   int32_t internal_memories = 0;      // internal data memories in use
+  // The start-up is over: the experiment has been read from the defaults
+  // and the arrays made. A run ended before leaves both alone, so that the
+  // stored experiment is not replaced by an empty one.
+  bool started = false;
 };
 
 // The one instance for the run.

@@ -1,6 +1,8 @@
 // Input from the window workstation, updates, clearing and the window title.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "graphics/lowlevel/input_services.h"
@@ -83,6 +85,53 @@ TEST_F(InputTest, EventReturnsTheTypedLineInPageUnits) {
   PG_INP_EVENT(1, 0, 1, std::string(200, 'p'), 0, 0, 0, 1, 1, event, event_id, text, 80, x, y, status);
   EXPECT_EQ(fake_x11().last_prompt.size(), 131u);
   EXPECT_FLOAT_EQ(x, 0.35f);
+}
+
+int g_closes = 0;
+void count_close() { ++g_closes; }
+
+// A close of the window while the program waits runs the program's close
+// handler, and the wait goes on: coordinate input to the click, a typed line
+// with what was typed before the close.
+TEST_F(InputTest, ACloseRunsTheHandlerAndTheWaitGoesOn) {
+  g_closes = 0;
+  pg_set_close_handler(count_close);
+  const FakeEvent close{4, 0.0f, 0.0f, "ab"};
+  fake_x11().events = {close, {0, 0.35f, 0.45f, ""}};
+  int32_t event = 99;
+  float x = 0.0f;
+  float y = 0.0f;
+  PG_INP_COORDINATE(1, 1, event, x, y, status);
+  EXPECT_EQ(event, 0);
+  EXPECT_FLOAT_EQ(x, 5.0f);
+  EXPECT_EQ(g_closes, 1);
+
+  fake_x11().events = {close, close, enter_line("abc")};
+  std::string text(20, ' ');
+  int32_t id = 0;
+  PG_INP_EVENT(1, 1, 1, "NAME", 0, 0.0f, 0.0f, 1.0f, 1.0f, event, id, text, 20, x, y, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(event, 2);
+  EXPECT_EQ(text.substr(0, 3), "abc");
+  EXPECT_EQ(g_closes, 3);
+  EXPECT_EQ(fake_x11().last_start_with_text, 1);
+  EXPECT_EQ(fake_x11().last_start_text, "ab");
+  pg_set_close_handler(nullptr);
+}
+
+void wait_through_a_close(int32_t& status) {
+  dup2(2, 1);
+  fake_x11().events = {FakeEvent{4, 0.0f, 0.0f, ""}};
+  int32_t event = 99;
+  float x = 0.0f;
+  float y = 0.0f;
+  PG_INP_COORDINATE(1, 1, event, x, y, status);
+}
+
+TEST_F(InputTest, WithoutAHandlerACloseEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(wait_through_a_close(status), ::testing::ExitedWithCode(0),
+              "The graphics window was closed: ending the program");
 }
 
 TEST_F(InputTest, ResizePoll) {

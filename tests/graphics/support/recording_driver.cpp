@@ -97,6 +97,14 @@ std::vector<std::string> texts_written() {
   return out;
 }
 
+std::vector<std::string> texts_on_page() {
+  std::vector<std::string> out;
+  for (const FakePrimitive& p : fake_x11().primitives) {
+    if (p.kind == "TEXT" && !p.taken_back) out.push_back(p.text);
+  }
+  return out;
+}
+
 void install_fake_x11() {
   PG_X11_DRIVER d;
   d.open = [](int32_t format, int32_t lower, int32_t upper, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -119,6 +127,22 @@ void install_fake_x11() {
   d.update = [] { record_only("UPDATE", ""); };
   d.clear = [](int32_t& code) { record("CLEAR", "", code); };
   d.set_update = [](int32_t& code) { record("SET_UPDATE", "", code); };
+  d.save_page = [](int32_t& code) {
+    record("SAVE_PAGE", "", code);
+    if (code == 0) fake_x11().saved_pages.push_back(fake_x11().primitives.size());
+  };
+  d.restore_page = [](int32_t& code) {
+    FakeX11& f = fake_x11();
+    record("RESTORE_PAGE", "", code);
+    if (f.saved_pages.empty()) {
+      code = 1;
+      return;
+    }
+    const std::size_t kept = f.saved_pages.back();
+    f.saved_pages.pop_back();
+    if (code != 0) return;
+    for (std::size_t i = kept; i < f.primitives.size(); ++i) f.primitives[i].taken_back = true;
+  };
   d.title = [](int32_t& code, std::string_view title) {
     fake_x11().last_title = std::string(title);
     record("TITLE", "", code);
@@ -165,7 +189,8 @@ void install_fake_x11() {
       x = e.x;
       y = e.y;
     }
-    if (event == 2) {
+    // A typed line comes with Return, and the line typed so far with a close.
+    if (event == 2 || event == 4) {
       text = e.text.substr(0, static_cast<std::size_t>(capacity));
       length = static_cast<int32_t>(text.size());
     }

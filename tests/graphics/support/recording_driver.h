@@ -61,6 +61,7 @@ struct FakePrimitive {
   std::vector<float> page_y;
   std::string text;
   FakeAttributes attributes;
+  bool taken_back = false;  // a restored page put back what was under it
 };
 
 // What the recording window driver saw and what it answers.
@@ -84,6 +85,9 @@ struct FakeX11 {
   std::string last_start_text;        // the text the entry field was handed
   // The region of the last byte image shown, row by row from its first row.
   std::vector<uint8_t> last_bytes;
+  // Pages kept: the count of primitives when each was kept, innermost
+  // last. A restore takes back every primitive drawn since.
+  std::vector<std::size_t> saved_pages;
   // The transformation last handed to the driver.
   float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float viewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -100,5 +104,8 @@ std::vector<FakePrimitive> primitives_of(const std::string& kind);
 int calls_named(const std::string& name);
 // The texts written, in order.
 std::vector<std::string> texts_written();
+// The texts on the page now: those written, less those that a restored
+// page took back.
+std::vector<std::string> texts_on_page();
 
 }  // namespace talvo::test

@@ -3,14 +3,20 @@
 // the yellow buttons of the variables and of the form, and the new value
 // inked in its row. The picture is kept as form_screenshot.ppm in the work
 // folder.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/io_state.h"
 #include "graphics/system/form_layout.h"
 #include "graphics/system/forms.h"
+#include "graphics/system/argument_checks.h"
+#include "graphics/system/menus.h"
 #include "graphics/system/graphics_session.h"
 #include "gs_fixture.h"
 #include "macro/macro_files.h"
@@ -18,6 +24,7 @@
 #include "support/file_text.h"
 // The window driver's header brings the X11 names; it comes after the test
 // framework's.
+#include "graphics/lowlevel/window/message_source.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 namespace talvo::test {
@@ -122,6 +129,127 @@ TEST_F(FormScreenshot, FormDrawnInTheWindowReadsBack) {
   const int factor = p.inked(gs_form_row(l, l.values, 3));
   EXPECT_GT(bins, 10);
   EXPECT_GT(factor, bins);
+}
+
+// A click (press and release) at a page position of the 500 by 707 window.
+std::vector<WindowMessage> press(float x, float y) {
+  WindowMessage m;
+  m.kind = WindowMessage::Kind::button_down;
+  m.button = 1;
+  m.x = static_cast<int>(x * 707.0f + 0.5f);
+  m.y = static_cast<int>((1.0f - y) * 707.0f + 0.5f);
+  WindowMessage up = m;
+  up.kind = WindowMessage::Kind::button_up;
+  return {m, up};
+}
+void add(std::deque<WindowMessage>& messages, const std::vector<WindowMessage>& more) {
+  messages.insert(messages.end(), more.begin(), more.end());
+}
+// A line typed over the value the box shows: the value is rubbed out first.
+void type_line(std::deque<WindowMessage>& messages, const std::string& line) {
+  std::string keys(12, '\b');
+  for (char c : keys + line + "\r") {
+    WindowMessage m;
+    m.kind = WindowMessage::Kind::character;
+    m.character = c;
+    messages.push_back(m);
+  }
+}
+
+// The script of the user's moves. A wait for a move the script does not
+// have fails the test at once instead of waiting for good.
+struct UserScript : ScriptedMessages {
+  bool take(bool block, WindowMessage& message) override {
+    if (block && messages.empty()) throw std::runtime_error("the window waits for a move the script does not have");
+    return ScriptedMessages::take(block, message);
+  }
+};
+
+// The script is the window's source of messages while it lives.
+class ScriptInPlace {
+ public:
+  explicit ScriptInPlace(MessageSource& script) { x11_install_message_source(&script); }
+  ~ScriptInPlace() { x11_install_message_source(nullptr); }
+  ScriptInPlace(const ScriptInPlace&) = delete;
+  ScriptInPlace& operator=(const ScriptInPlace&) = delete;
+};
+
+// A value refused in a form shows its error and the form's help in message
+// boxes over the page; once they are closed and a good value is given, the
+// window shows the form exactly as it does when the value is given at once.
+TEST_F(FormScreenshot, AfterARefusedValueTheWindowShowsTheWholeForm) {
+  macro_state_reset_for_tests();
+  GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  // Each answer typed, and the number of message boxes it brings that are
+  // then closed with their O.K.
+  using Answers = std::vector<std::pair<std::string, int>>;
+  const auto run_form = [&](const Answers& answers, Picture& p) {
+    GS_FORM_ITEMS items(10);
+    items.add_integer("X-DIMENSION", "FIRST DIMENSION OF ARRAYS", "Enter number of pixels", true, 1, 100000, 512);
+    items.add_integer("Y-DIMENSION", "SECOND DIMENSION OF ARRAYS", "Enter number of pixels", true, 1, 100000, 512);
+    items.add_logical("MEMORY", "CREATE MEMORY ARRAYS", "Enter YES", true);
+    // Where the boxes are: the form drawn once as it will be.
+    std::vector<std::string> labels(items.labels.begin(), items.labels.begin() + items.num_items);
+    for (const char* b : {"O.K.", "CANCEL", "?", "HELP", "INFO"}) labels.push_back(b);
+    const std::vector<std::string> values(static_cast<std::size_t>(items.num_items), "1");
+    GS_DRAW_FORM(std::max(1, gs_longest_text(items.num_items, labels)), 1, 1, {"DIMENSIONS OF PROGRAM ARRAYS"},
+                 items.max_items, items.num_items, labels, items.types, values, items.descriptions, {}, {}, {}, {},
+                 {}, {}, {}, {}, {}, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const GS_MENU_BOXES boxes = gs_store().menu_boxes;
+    const auto centre = [&](int k) {
+      const GS_REGION& b = boxes.boxes[static_cast<std::size_t>(k)];
+      return press((b.x_min + b.x_max) / 2.0f, (b.y_min + b.y_max) / 2.0f);
+    };
+    int32_t result = -7;
+    UserScript script;
+    // The message box's "0.K." at the foot of the page, on the right.
+    const std::vector<WindowMessage> message_ok = press(0.7071f - 0.007071f - 0.04f, 0.007071f + 0.0125f);
+    add(script.messages, centre(0));
+    for (const auto& [answer, boxes_shown] : answers) {
+      type_line(script.messages, answer);
+      for (int b = 0; b < boxes_shown; ++b) add(script.messages, message_ok);
+    }
+    // The form ends on the press of its O.K.; the release is not waited for.
+    script.messages.push_back(centre(3).front());
+    {
+      const ScriptInPlace in_place(script);
+      GS_FORM({"DIMENSIONS OF PROGRAM ARRAYS"}, {"Help on the sizes"}, items, result, status);
+    }
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(result, GS_FORM_OK);
+    EXPECT_EQ(items.int_values[0], 1024);
+    EXPECT_TRUE(script.messages.empty());
+    GS_UPDATE(status);
+    ASSERT_TRUE(x11_read_colours(true, p.pixels, p.width, p.height));
+  };
+  Picture at_once;
+  run_form({{"1024", 0}}, at_once);
+  // A value out of range brings its error and the help; HELP brings the help.
+  const std::vector<std::pair<std::string, Answers>> cases = {
+      {"refusal", {{"0", 2}, {"1024", 0}}},
+      {"help", {{"HELP", 1}, {"1024", 0}}},
+  };
+  for (const auto& [name, answers] : cases) {
+    SCOPED_TRACE(name);
+    Picture after;
+    run_form(answers, after);
+    after.save_ppm("form_after_" + name + ".ppm");
+    ASSERT_EQ(after.width, 500);
+    // The form's buttons are drawn: yellow faces with their labels.
+    const GS_MENU_BOXES& t = gs_store().menu_boxes;
+    ASSERT_EQ(t.count, 8);
+    for (std::size_t k = 0; k < 8; ++k) {
+      const GS_REGION& b = t.boxes[k];
+      EXPECT_TRUE(is_yellow(after.at_page(b.x_min + 0.008f, (b.y_min + b.y_max) / 2.0f))) << k;
+      EXPECT_GT(after.inked(b), 10) << k;
+    }
+    // Nothing of the boxes is left: the page is the form's, pixel for pixel.
+    int differing = 0;
+    for (std::size_t i = 0; i < at_once.pixels.size(); ++i) differing += at_once.pixels[i] != after.pixels[i];
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace

@@ -225,6 +225,30 @@ TEST_F(Forms, LimitsRefuseAValueWithTheTypesErrorLineAndAskAgain) {
   EXPECT_EQ(times_drawn("Form help: change what you need"), 2);
 }
 
+// After a refused value the form is whole again: the message boxes of the
+// refusal are gone from the page, the form's buttons and rows are there,
+// and the new value stands in its row.
+TEST_F(Forms, AfterARefusedValueThePageShowsTheFormAndNoBox) {
+  GS_FORM_ITEMS items = mixed_items();
+  layout_of(items);
+  fake_x11().events = {box(1), enter_line("500"), ok(), ok(), enter_line("50"), button(items, 1)};
+  int32_t result = 7;
+  GS_FORM(TITLE, INFO, items, result, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(items.int_values[0], 50);
+  const std::vector<std::string> on_page = texts_on_page();
+  const auto shown = [&](const std::string& text) {
+    return std::any_of(on_page.begin(), on_page.end(),
+                       [&](const std::string& t) { return trim_blanks(t) == text; });
+  };
+  for (const char* gone : {"Enter integer value within given range", "Form help: change what you need", "0.K."}) {
+    EXPECT_FALSE(shown(gone)) << gone;
+  }
+  for (const char* there : {"O.K.", "CANCEL", "HELP", "INFO", "BINS", "NUMBER OF BINS", "50"}) {
+    EXPECT_TRUE(shown(there)) << there;
+  }
+}
+
 TEST_F(Forms, CancelEndsTheFormWithTheChangedValuesAndAnEditorsCancelKeepsTheValue) {
   GS_FORM_ITEMS items = mixed_items();
   layout_of(items);

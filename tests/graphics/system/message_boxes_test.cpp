@@ -1,6 +1,8 @@
 // Prompt, message and warning boxes through the recording window driver:
 // the scroll table, the drawing of a page of text, the buttons, saving the
 // text, the log lines, and the answers from an input macro.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/message_boxes.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/value_questions.h"
 #include "graphics/system/warning_boxes.h"
 #include "gs_drawing_fixture.h"
 #include "macro/macro_files.h"
@@ -274,6 +277,52 @@ TEST_F(MessageBoxes, WarningDoesNotWaitUnderAMacroOrInModeOne) {
   EXPECT_EQ(texts_written().size(), 6u);
   GS_WARNING(2, GS_REGION{0.0f, 0.0f, 0.5f, 0.1f}, 1, 1, {"x"}, status);
   EXPECT_EQ(status, 140017);
+}
+
+// A box that waits for the user takes itself off the page when it closes:
+// what was under it is on the page again, and nothing of the box. A box
+// that does not wait stays.
+TEST_F(MessageBoxes, ABoxThatClosesLeavesThePageUnderIt) {
+  struct Case {
+    const char* name;
+    std::function<void(int32_t&)> show;
+    std::vector<FakeEvent> events;
+    const char* box_text;
+    bool box_stays;
+  };
+  GS_REGION gui{};
+  GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, status);
+  GS_REGION warning_ok{};
+  GS_DRAW_WARNING(0, gui, 1, 1, {"Bad value"}, warning_ok, status);
+  const std::vector<Case> cases = {
+      {"message", [](int32_t& s) { GS_MESSAGE(1, 1, {"Help line"}, s); }, {ok()}, "Help line", false},
+      {"scrolled message", [](int32_t& s) { GS_MESSAGE(numbered_lines(100), s); },
+       {press_at(0.68f, 0.5f), ok()}, "Line 1   ", false},
+      {"warning", [](int32_t& s) { GS_FWARNING(1, 1, {"Bad value"}, s); }, {press_in(warning_ok)}, "Bad value",
+       false},
+      {"help of a yes/no question",
+       [](int32_t& s) {
+         bool yes = false;
+         GS_INPL(false, false, false, true, "CONFIRM EXIT", 1, {"Help line"}, 1, {"e"}, yes, s);
+       },
+       {yes_no_button(2), ok(), yes_no_button(4)}, "Help line", false},
+      {"warning without a wait", [](int32_t& s) { GS_NIWARNING(1, 1, {"Bad value"}, s); }, {}, "Bad value", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_x11().primitives.clear();
+    fake_x11().events.assign(c.events.begin(), c.events.end());
+    GS_PPROMPT(1, 1, {"THE PAGE UNDER THE BOX"}, status);
+    c.show(status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(fake_x11().events.empty());
+    EXPECT_TRUE(fake_x11().saved_pages.empty());
+    const std::vector<std::string> on_page = texts_on_page();
+    const auto shown = [&](const std::string& t) { return std::count(on_page.begin(), on_page.end(), t) > 0; };
+    EXPECT_TRUE(shown("THE PAGE UNDER THE BOX"));
+    EXPECT_EQ(shown(c.box_text), c.box_stays);
+    EXPECT_FALSE(shown("0.K."));
+  }
 }
 
 TEST_F(MessageBoxes, WarningInAWideStripHasItsButtonBesideTheTexts) {

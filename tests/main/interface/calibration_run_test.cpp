@@ -43,7 +43,7 @@ class CalibrationRun : public FreshRun {
 
   int run(const std::string& options, const std::string& input) {
     std::ofstream(folder_ / "input.txt", std::ios::binary) << input;
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY HOME='" + path("home") + "' '" +
+    const std::string command = "cd '" + folder_.string() + "' && timeout -k 5 300 env -u DISPLAY HOME='" + path("home") + "' '" +
                                 TALVO_PROGRAM + "' " + options + " < input.txt > output.txt 2>&1";
     const int result = std::system(command.c_str());
     std::ifstream in(folder_ / "output.txt");

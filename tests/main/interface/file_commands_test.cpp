@@ -38,7 +38,7 @@ class FileCommands : public talvo::test::FreshRun {
   // the console goes to a file.
   int run(const std::string& input, const std::string& options = "") {
     std::ofstream(folder_ / "input.txt", std::ios::binary) << input;
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY HOME='" + path("home") + "' '" +
+    const std::string command = "cd '" + folder_.string() + "' && timeout -k 5 300 env -u DISPLAY HOME='" + path("home") + "' '" +
                                 TALVO_PROGRAM + "' -nogr -dim64x32 " + options + " < input.txt > output.txt 2>&1";
     const int result = std::system(command.c_str());
     return WIFEXITED(result) ? WEXITSTATUS(result) : -1;

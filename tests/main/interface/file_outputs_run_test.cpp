@@ -44,7 +44,7 @@ class FileOutputs : public talvo::test::FreshRun {
   int run(const fs::path& folder, const std::string& input, const std::string& prefix = "",
           const std::string& options = "-nogr -dim256x256") {
     write_file((home() / "input.txt").string(), input);
-    const std::string command = "cd '" + folder.string() + "' && (" + prefix + " env -u DISPLAY HOME='" +
+    const std::string command = "cd '" + folder.string() + "' && (" + prefix + " timeout -k 5 300 env -u DISPLAY HOME='" +
                                 home().string() + "' '" + TALVO_PROGRAM + "' " + options + " < '" +
                                 (home() / "input.txt").string() + "' 2>&1) | cat > '" +
                                 (home() / "output.txt").string() + "'";

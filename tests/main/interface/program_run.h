@@ -94,8 +94,9 @@ class ProgramRun : public ::testing::Test {
   fs::path folder_;
   int runs_ = 0;
   // When positive, a run still going after this many seconds is stopped and
-  // ends with the exit code 124 (137 when it had to be killed).
-  int time_limit_seconds_ = 0;
+  // ends with the exit code 124 (137 when it had to be killed). A run that
+  // waits for input it never gets must not hold the suite up for good.
+  int time_limit_seconds_ = 300;
 };
 
 inline const std::vector<std::string> kStartup = {

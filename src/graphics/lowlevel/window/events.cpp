@@ -160,7 +160,9 @@ void PG_X11_EVENT(int32_t mode, int32_t text_box, std::string_view prompt,
         }
         break;
       case WindowMessage::Kind::close:
-        x11_end_program("INFO: The graphics window was closed: ending the program", 0);
+        event = PG_EVENT_CLOSE;
+        ended = true;
+        break;
       case WindowMessage::Kind::other: break;
     }
     if (!ended && redraw && box) draw_text_box(prompt, box_x1, box_y1, box_x2, box_y2);
@@ -168,13 +170,15 @@ void PG_X11_EVENT(int32_t mode, int32_t text_box, std::string_view prompt,
 
   x11_tracking_end();
   // Tab hands over the line too, so that the caller can complete what was
-  // typed; only a finished line goes into the history.
-  if (event == PG_EVENT_RETURN || event == PG_EVENT_TAB || (event == PG_EVENT_PRESS && key_typed)) {
+  // typed, and so does a close, so that the line is still there when the
+  // wait goes on; only a finished line goes into the history.
+  if (event == PG_EVENT_RETURN || event == PG_EVENT_TAB || event == PG_EVENT_CLOSE ||
+      (event == PG_EVENT_PRESS && key_typed)) {
     const std::string& line = editor.line();
     int32_t capacity = std::max(text_capacity, 0);
     text_length = std::min(static_cast<int32_t>(line.size()), capacity);
     text.assign(line, 0, static_cast<std::size_t>(text_length));
     text.resize(static_cast<std::size_t>(capacity), ' ');
-    if (event != PG_EVENT_TAB) editor.remember();
+    if (event != PG_EVENT_TAB && event != PG_EVENT_CLOSE) editor.remember();
   }
 }

@@ -19,6 +19,7 @@
 #include "dialogue/status.h"
 #include "dialogue/parallel_rows.h"
 #include "dialogue/pixel_stores.h"
+#include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/shared_images.h"
 
 namespace talvo {
@@ -248,6 +249,7 @@ void x11_destroy_window() {
   x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.display) return;
+  x11_drop_saved_pages();
   x11_release_shared_image();
   x11_fonts_release();
   if (s.xft) XftDrawDestroy(s.xft);
@@ -268,6 +270,7 @@ void x11_resize_surface(int w, int h) {
   x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || (w == s.width && h == s.height) || w < 1 || h < 1) return;
+  x11_drop_saved_pages();
   XftDrawDestroy(s.xft);
   free_pixmap(s);
   s.pixmap = new_pixmap(s, w, h);

@@ -70,6 +70,14 @@ struct X11Surface {
   // Lines of two points in the selected solid pen not yet sent to the
   // server (see x11_draw_held_lines).
   std::vector<XSegment> held_lines;
+
+  // Copies of the surface kept while a box covers the page, innermost
+  // last; a copy whose pixmap is 0 was dropped when the surface changed.
+  struct SavedPage {
+    Pixmap pixmap = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<SavedPage> saved_pages;
 };
 
 X11Surface& x11_surface();
@@ -178,9 +186,9 @@ void x11_draw_text(int x, int y, std::string_view text, bool opaque);
 // Sounds the bell (1000 Hz for half a second where the server allows it).
 void x11_beep();
 
-// How the program ends when the window is closed by the window manager or
-// the display connection is lost: the message is written to standard output,
-// then the hook runs (by default std::exit with the code).
+// How the program ends when the display connection is lost: the message is
+// written to standard output, then the hook runs (by default std::exit with
+// the code).
 using X11EndHook = void (*)(int exit_code);
 void x11_set_end_hook(X11EndHook hook);
 [[noreturn]] void x11_end_program(std::string_view message, int exit_code);

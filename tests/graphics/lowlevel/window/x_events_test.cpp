@@ -298,16 +298,17 @@ TEST_F(XEvents, SpyglassRefusesARegionOutsideItsArray) {
 
 void end_at_once(int exit_code) { _exit(exit_code); }
 
-TEST_F(XEvents, CloseButtonEndsTheProgramCleanly) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        x11_set_end_hook(end_at_once);
-        send_close();
-        wait(1);
-      },
-      ::testing::ExitedWithCode(0), "The graphics window was closed: ending the program");
+// The close button ends the wait with its own event and hands back the line
+// typed so far; the window stays, for the program to decide.
+TEST_F(XEvents, CloseButtonEndsTheWaitWithTheLineTyped) {
+  for (KeySym k : {XK_a, XK_b}) send_key(k);
+  send_close();
+  EXPECT_EQ(wait(1, 1, "Enter a name"), PG_EVENT_CLOSE);
+  EXPECT_EQ(length, 2);
+  EXPECT_EQ(text, "ab" + std::string(18, ' '));
+  EXPECT_TRUE(x11_has_window());
+  send_close();
+  EXPECT_EQ(wait(0), PG_EVENT_CLOSE);
 }
 
 TEST_F(XEvents, LostConnectionEndsTheProgramCleanly) {

@@ -92,6 +92,15 @@ void ask_to_close(Display* d, Window w) {
   XSync(d, False);
 }
 
+// A program that is left waiting: the first close asks for the end of the
+// run, the second confirms it.
+void close_to_end(Display* d, Window w) {
+  ask_to_close(d, w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ask_to_close(d, w);
+  window_went_stale();
+}
+
 }  // namespace
 
 bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int x, int y, int timeout_ms) {
@@ -115,7 +124,7 @@ bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  if (!clicked && w != 0) ask_to_close(d, w);
+  if (!clicked && w != 0) close_to_end(d, w);
   XCloseDisplay(d);
   return clicked;
 }
@@ -143,9 +152,26 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
     }
     if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (!came && w != 0) ask_to_close(d, w);
+  if (!came && w != 0) close_to_end(d, w);
   XCloseDisplay(d);
   return came;
+}
+
+bool close_window(const std::string& title, int timeout_ms) {
+  Display* d = open_display();
+  if (d == nullptr) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool asked = false;
+  while (!asked && std::chrono::steady_clock::now() < end) {
+    const Window w = find_window(d, DefaultRootWindow(d), title);
+    if (w != 0) {
+      ask_to_close(d, w);
+      asked = !window_went_stale();
+    }
+    if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(d);
+  return asked;
 }
 
 bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,

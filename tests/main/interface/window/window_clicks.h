@@ -12,8 +12,8 @@ namespace talvo::test {
 
 // Waits (at most timeout_ms) for the window of that title to show a yellow
 // button face at pixel (x, y), then clicks there; true when it clicked.
-// When the time runs out the window is asked to close, so that a program
-// waiting on it ends.
+// When the time runs out the window is asked to close twice (the second
+// close confirms the end of the run), so that a program waiting on it ends.
 bool click_on_yellow(const std::string& title, int x, int y, int timeout_ms);
 
 // The same, clicking at pixel (x, y) once pixel (yellow_x, yellow_y) shows
@@ -25,6 +25,11 @@ bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int
 // when that came. When the time runs out the window is asked to close.
 bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
                      int timeout_ms);
+
+// Asks the window of that title to close, as the window manager's close
+// button does (waits at most timeout_ms for the window); true when it was
+// asked.
+bool close_window(const std::string& title, int timeout_ms);
 
 // The picture of the window of that title as 0xRRGGBB values, row by row
 // from the top left; waits (at most timeout_ms) for the window to be shown.
