@@ -207,7 +207,10 @@ TEST_F(CoordinateMenu, TypedUnderAMacro) {
   const Case cases[] = {
       {"0\n", STATUS_GOOD, 0},                // a count of 0 returns at once
       {"1\n4.5\n5.5\n", STATUS_GOOD, 1},      // one point
-      {"3\n1\n1\n2\n2\n3\n3\n", 140005, 0},  // more than the arrays hold
+      // More than the arrays hold, or fewer than none: refused, and the
+      // count asked again.
+      {"3\n1\n1\n2\n", STATUS_GOOD, 1},
+      {"-1\n0\n", STATUS_GOOD, 0},
   };
   for (const Case& c : cases) {
     run_macro(c.lines);
