@@ -148,6 +148,24 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
   return came;
 }
 
+bool clear_window(const std::string& title, int timeout_ms) {
+  Display* d = open_display();
+  if (d == nullptr) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool cleared = false;
+  while (!cleared && std::chrono::steady_clock::now() < end) {
+    const Window w = find_window(d, DefaultRootWindow(d), title);
+    if (w != 0) {
+      XClearArea(d, w, 0, 0, 0, 0, True);
+      XSync(d, False);
+      cleared = !window_went_stale();
+    }
+    if (!cleared) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(d);
+  return cleared;
+}
+
 bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,
                     int timeout_ms) {
   Display* d = open_display();
