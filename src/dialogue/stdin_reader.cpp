@@ -14,39 +14,49 @@ namespace {
 struct StdinReader {
   std::istream* in = nullptr;  // nullptr: the process's standard input
   bool at_end = false;
-  // Bytes of the process's standard input read but not yet returned, and
-  // whether its descriptor has ended.
+  // Bytes of the process's standard input read but not yet returned, from
+  // offset start on; scanned holds how many of them are known to hold no
+  // line end, so that a very long line is searched once, not at every read.
   std::string held;
+  std::size_t start = 0;
+  std::size_t scanned = 0;
   bool descriptor_ended = false;
 };
 
 StdinReader g_reader;
 
 // The next line of descriptor 0 into line, without its LF; false at the end
-// with nothing left. A last line without its line end sets unended. The
-// descriptor is read only when no whole line is held, and waited on with
-// the window served meanwhile.
-bool descriptor_line(std::string& line, bool& unended) {
+// with nothing left (a last line without its line end is still a line).
+// The descriptor is read only when no whole line is held, and waited on
+// with the window served meanwhile.
+bool descriptor_line(std::string& line) {
+  StdinReader& r = g_reader;
   for (;;) {
-    const std::size_t end = g_reader.held.find('\n');
+    const std::size_t end = r.held.find('\n', r.start + r.scanned);
     if (end != std::string::npos) {
-      line.assign(g_reader.held, 0, end);
-      g_reader.held.erase(0, end + 1);
+      line.assign(r.held, r.start, end - r.start);
+      r.start = end + 1;
+      r.scanned = 0;
       return true;
     }
-    if (g_reader.descriptor_ended) {
-      line.swap(g_reader.held);
-      g_reader.held.clear();
-      unended = !line.empty();
-      return unended;
+    r.scanned = r.held.size() - r.start;
+    if (r.descriptor_ended) {
+      line.assign(r.held, r.start, std::string::npos);
+      r.held.clear();
+      r.start = 0;
+      r.scanned = 0;
+      return !line.empty();
     }
+    // What was returned already goes before more is read.
+    r.held.erase(0, r.start);
+    r.start = 0;
     wait_readable(STDIN_FILENO);
     char chunk[4096];
     const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
     if (n > 0) {
-      g_reader.held.append(chunk, static_cast<std::size_t>(n));
+      r.held.append(chunk, static_cast<std::size_t>(n));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      g_reader.descriptor_ended = true;
+      r.descriptor_ended = true;
     }
   }
 }
@@ -66,10 +76,10 @@ bool stdin_read_line(std::string& line) {
       if (line.empty()) return false;
     }
   } else {
-    bool unended = false;
-    const bool got = descriptor_line(line, unended);
-    if (!got || unended) g_reader.at_end = true;
-    if (!got) return false;
+    if (!descriptor_line(line)) {
+      g_reader.at_end = true;
+      return false;
+    }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
@@ -78,8 +88,8 @@ bool stdin_read_line(std::string& line) {
 bool stdin_at_end() { return g_reader.at_end; }
 
 void stdin_substitute(std::istream* in) {
+  g_reader = StdinReader{};
   g_reader.in = in;
-  g_reader.at_end = false;
 }
 
 }  // namespace talvo
