@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,12 +21,15 @@ namespace {
 class StdinReader : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A reader that stops early closes the pipe under its writer, which
+    // then ends instead of being killed.
+    std::signal(SIGPIPE, SIG_IGN);
     saved_ = dup(STDIN_FILENO);
     ASSERT_GE(saved_, 0);
   }
   void TearDown() override {
-    if (writer_.joinable()) writer_.join();
     set_wait_service(-1, nullptr);
+    done_feeding();
     dup2(saved_, STDIN_FILENO);
     close(saved_);
     stdin_substitute(nullptr);
@@ -51,6 +55,12 @@ class StdinReader : public ::testing::Test {
       }
       close(fd);
     });
+  }
+
+  // Standard input is the test's own again, and the writer has ended.
+  void done_feeding() {
+    dup2(saved_, STDIN_FILENO);
+    if (writer_.joinable()) writer_.join();
   }
 
   std::vector<std::string> all_lines() {
@@ -80,9 +90,11 @@ TEST_F(StdinReader, LinesComeWholeAndInOrderHoweverTheyWereWritten) {
   };
   for (const auto& c : cases) {
     feed(c.pieces, 5);
-    EXPECT_EQ(all_lines(), c.lines) << c.what;
+    // Compared whole, without printing the long line.
+    const std::vector<std::string> lines = all_lines();
+    EXPECT_TRUE(lines == c.lines) << c.what << ": " << lines.size() << " lines";
     EXPECT_TRUE(stdin_at_end()) << c.what;
-    writer_.join();
+    done_feeding();
   }
 }
 
