@@ -49,8 +49,10 @@ void wait_milliseconds(int64_t milliseconds) {
   bool watch = watching();
   for (;;) {
     if (watch) g_service.serve();
-    const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
-    if (left <= 0) return;
+    // The time left is rounded up: a pause never ends before its time.
+    const clock::duration remaining = end - clock::now();
+    if (remaining <= clock::duration::zero()) return;
+    const int64_t left = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
     pollfd fds[1] = {{g_service.fd, POLLIN, 0}};
     const int n = poll(watch ? fds : nullptr, watch ? 1 : 0, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
     if (n > 0 && connection_failed(fds[0])) watch = false;
