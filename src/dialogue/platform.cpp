@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "dialogue/before_wait.h"
+#include "dialogue/wait_service.h"
 #include "dialogue/dialogue_state.h"
 
 namespace talvo {
@@ -145,7 +146,7 @@ void IO_TIMESC(int& hour, int& minute, int& second, int64_t& ticks, int64_t& tic
 
 void IO_SLEEP_C(int64_t milliseconds) {
   talvo::before_wait();
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  talvo::wait_milliseconds(milliseconds);
 }
 
 void IO_LOGINNAME_C(std::string& name, int& return_code) {

@@ -1,8 +1,11 @@
 #include "dialogue/stdin_reader.h"
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "dialogue/before_wait.h"
+#include "dialogue/wait_service.h"
 
 namespace talvo {
 
@@ -11,9 +14,52 @@ namespace {
 struct StdinReader {
   std::istream* in = nullptr;  // nullptr: the process's standard input
   bool at_end = false;
+  // Bytes of the process's standard input read but not yet returned, from
+  // offset start on; scanned holds how many of them are known to hold no
+  // line end, so that a very long line is searched once, not at every read.
+  std::string held;
+  std::size_t start = 0;
+  std::size_t scanned = 0;
+  bool descriptor_ended = false;
 };
 
 StdinReader g_reader;
+
+// The next line of descriptor 0 into line, without its LF; false at the end
+// with nothing left (a last line without its line end is still a line).
+// The descriptor is read only when no whole line is held, and waited on
+// with the window served meanwhile.
+bool descriptor_line(std::string& line) {
+  StdinReader& r = g_reader;
+  for (;;) {
+    const std::size_t end = r.held.find('\n', r.start + r.scanned);
+    if (end != std::string::npos) {
+      line.assign(r.held, r.start, end - r.start);
+      r.start = end + 1;
+      r.scanned = 0;
+      return true;
+    }
+    r.scanned = r.held.size() - r.start;
+    if (r.descriptor_ended) {
+      line.assign(r.held, r.start, std::string::npos);
+      r.held.clear();
+      r.start = 0;
+      r.scanned = 0;
+      return !line.empty();
+    }
+    // What was returned already goes before more is read.
+    r.held.erase(0, r.start);
+    r.start = 0;
+    wait_readable(STDIN_FILENO);
+    char chunk[4096];
+    const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0) {
+      r.held.append(chunk, static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      r.descriptor_ended = true;
+    }
+  }
+}
 
 }  // namespace
 
@@ -23,11 +69,17 @@ bool stdin_read_line(std::string& line) {
   // Whatever the program wrote or drew is shown before it waits for the
   // user.
   before_wait();
-  std::istream& in = g_reader.in ? *g_reader.in : std::cin;
-  if (!std::getline(in, line)) {
-    // A last line without its line end still counts as a line.
-    g_reader.at_end = true;
-    if (line.empty()) return false;
+  if (g_reader.in) {
+    if (!std::getline(*g_reader.in, line)) {
+      // A last line without its line end still counts as a line.
+      g_reader.at_end = true;
+      if (line.empty()) return false;
+    }
+  } else {
+    if (!descriptor_line(line)) {
+      g_reader.at_end = true;
+      return false;
+    }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
@@ -36,8 +88,8 @@ bool stdin_read_line(std::string& line) {
 bool stdin_at_end() { return g_reader.at_end; }
 
 void stdin_substitute(std::istream* in) {
+  g_reader = StdinReader{};
   g_reader.in = in;
-  g_reader.at_end = false;
 }
 
 }  // namespace talvo

@@ -17,7 +17,7 @@ bool stdin_read_line(std::string& line);
 bool stdin_at_end();
 
 // Reads from the given stream instead of standard input (nullptr: standard
-// input again); the end state is cleared. For tests.
+// input again); the end state and any input held are cleared. For tests.
 void stdin_substitute(std::istream* in);
 
 }  // namespace talvo

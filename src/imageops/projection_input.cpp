@@ -21,6 +21,16 @@ namespace {
 
 constexpr const char* kInputPosition = "Subroutine TVO_INP_PROJECTION V0.4";
 
+// Fewer points than the step needs (CANCEL, or a typed count short of
+// them) abandon the strip as an escape does: the points not given would be
+// those of an earlier step.
+bool short_of(int32_t needed, int32_t count, int32_t& status) {
+  if (status != STATUS_GOOD) return true;
+  if (count >= needed) return false;
+  status = STATUS_USER_ESCAPE;
+  return true;
+}
+
 }  // namespace
 
 namespace talvo {
@@ -64,7 +74,7 @@ void TVO_INP_PROJECTION(bool symmetric, float x_centre, float y_centre, IMAGE_RE
                            {"Click on two coordinates to define the projection",
                             "line i.e. the line to form the X-axis of the", "1-D output."},
                            true, 2, count, cx, cy, status);
-      if (status != STATUS_GOOD) return;
+      if (short_of(2, count, status)) return;
       p1x = cx[0];
       p1y = cy[0];
       p2x = cx[1];
@@ -79,7 +89,7 @@ void TVO_INP_PROJECTION(bool symmetric, float x_centre, float y_centre, IMAGE_RE
                            true, 2, count, cx, cy, status);
       int32_t off = STATUS_GOOD;
       PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 0, 0.0f, 0.0f, off);
-      if (status != STATUS_GOOD) return;
+      if (short_of(1, count, status)) return;
       float ex = cx[0];
       float ey = cy[0];
       float ccx = x_centre;
@@ -104,7 +114,7 @@ void TVO_INP_PROJECTION(bool symmetric, float x_centre, float y_centre, IMAGE_RE
                           "These two coordinates should normally define",
                           "a line roughly perpendicular to the projection", "line."},
                          true, 2, count, cx, cy, status);
-    if (status != STATUS_GOOD) return;
+    if (short_of(2, count, status)) return;
     float q1x = cx[0];
     float q1y = cy[0];
     float q2x = cx[1];

@@ -95,6 +95,8 @@ TEST_F(FujiInput, ALargerImageIsCut) {
   ASSERT_EQ(code, 0);
   EXPECT_TRUE(has(text, "WARNING: The image is bigger than the presently defined program arrays\n"
                         "         only a part of the image will be input."));
+  // and how to enlarge the arrays to input all of it.
+  EXPECT_TRUE(has(text, "To input all of it, enlarge the arrays: start the program")) << text;
   EXPECT_EQ(data.size.x, 3);
   EXPECT_EQ(data.size.y, 1);
   EXPECT_FLOAT_EQ(at(data, 3, 1), 100.0f);

@@ -109,6 +109,8 @@ TEST_F(HamamatsuInput, ALargerImageIsCut) {
   EXPECT_NE(text.find("WARNING: The image height has more pixels than the current program array\n"
                       "         Y-dimension; only part of the image will be input"),
             std::string::npos);
+  // and how to enlarge the arrays to input all of it.
+  EXPECT_NE(text.find("To input all of it, enlarge the arrays: start the program"), std::string::npos) << text;
 }
 
 TEST_F(HamamatsuInput, DamagedFilesLeaveTheRecordAsItWas) {

@@ -155,6 +155,8 @@ TEST_F(PrincetonInput, ALargerImageIsCut) {
   const std::string text = console.text();
   EXPECT_NE(text.find("WARNING: The image width has more pixels than the current program array"), std::string::npos);
   EXPECT_NE(text.find("         Y-dimension; only part of the image will be input"), std::string::npos);
+  // and how to enlarge the arrays to input all of it.
+  EXPECT_NE(text.find("To input all of it, enlarge the arrays: start the program"), std::string::npos) << text;
 }
 
 TEST_F(PrincetonInput, DamagedFilesLeaveTheRecordAsItWas) {

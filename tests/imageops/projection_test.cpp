@@ -76,5 +76,28 @@ TEST_F(Projection, EscapeIsPassedOnWithTheMemoryUnchanged) {
   EXPECT_EQ(memory.size.x, before.size.x);
 }
 
+TEST_F(Projection, FewerPointsThanAStepNeedsAbandonTheStripAsAnEscape) {
+  // A typed count short of the two points (as CANCEL gives) leaves the
+  // missing points undefined: the strip is abandoned, never built from
+  // stale points, even when a whole strip follows in the input.
+  const char* const shorts[] = {
+      "0\n",                              // no end of the line
+      "1\n10\n10\n",                      // one end only
+      "2\n10\n10\n110\n10\n1\n60\n5\n",   // one limit only
+  };
+  for (const char* short_input : shorts) {
+    IMAGE_RECORD memory = make_image(200, 4);
+    memory.title = "Kept";
+    const IMAGE_RECORD before = memory;
+    const std::string out = run(std::string(short_input) + kStrip, [&](int32_t& s) {
+      TVO_PROJECTION(current, current_experiment, memory, memory_experiment, s);
+    });
+    EXPECT_EQ(status, STATUS_USER_ESCAPE) << short_input << out;
+    EXPECT_EQ(memory.title, "Kept") << short_input;
+    EXPECT_EQ(memory.data, before.data) << short_input;
+    EXPECT_FALSE(has_line(out, "INFO: The \"Projection\" is stored in the memory")) << out;
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test

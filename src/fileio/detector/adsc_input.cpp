@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/adsc_input.h"
 
 #include <algorithm>
@@ -279,4 +280,5 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
     found.y_pixel_size = h.pixel_size;
   }
   talvo::commit_image(found, data, experiment);
+  talvo::warn_when_image_cut(gui, h.size1, h.size2, data.dim);
 }

@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/bruker_input.h"
 
 #include <algorithm>
@@ -370,5 +371,6 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
   found.overload = 80000.0f;
   found.region_to_image = true;
   talvo::commit_image(found, data, experiment);
+  talvo::warn_when_image_cut(name_given, columns, rows, data.dim);
   return_code = 0;
 }

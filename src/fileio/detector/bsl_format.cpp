@@ -1,4 +1,5 @@
 // BSL/OTOKO input and output.
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/bsl_format.h"
 
 #include <algorithm>
@@ -248,6 +249,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
   talvo::commit_image(found, data, no_experiment_values);
   data.defined = true;
   return_code = 0;
+  talvo::warn_when_image_cut(gui, set.x, set.y, data.dim);
 }
 
 void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,

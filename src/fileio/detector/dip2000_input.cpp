@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/dip2000_input.h"
 
 #include <algorithm>
@@ -93,5 +94,6 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
   found.image_type = std::nullopt;
   talvo::EXPERIMENT_RECORD no_experiment_values;
   talvo::commit_image(found, data, no_experiment_values);
+  talvo::warn_when_image_cut(false, kSide, kSide, data.dim);
   IO_IMAGE_ROIFULL(data, status);
 }

@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/fuji_input.h"
 
 #include <algorithm>
@@ -272,5 +273,6 @@ void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   found.x_pixel_size = h.x_pixel_size;
   found.y_pixel_size = h.y_pixel_size;
   talvo::commit_image(found, data, experiment);
+  talvo::warn_when_image_cut(gui, h.width, h.height, data.dim);
   return_code = 0;
 }

@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/hamamatsu_input.h"
 
 #include <algorithm>
@@ -148,5 +149,6 @@ void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& dat
   found.image_type = std::nullopt;
   talvo::EXPERIMENT_RECORD no_experiment_values;
   talvo::commit_image(found, data, no_experiment_values);
+  talvo::warn_when_image_cut(gui, l.width, l.height, data.dim);
   return_code = 0;
 }

@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/princeton_input.h"
 
 #include <algorithm>
@@ -184,6 +185,7 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   found.overload = 65534.5f;
   talvo::EXPERIMENT_RECORD no_experiment_values;
   talvo::commit_image(found, data, no_experiment_values);
+  talvo::warn_when_image_cut(gui, l.x, l.y, data.dim);
   data.defined = true;
   return_code = 0;
 }

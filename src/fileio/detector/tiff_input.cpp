@@ -17,6 +17,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_parts.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/tiff_directory.h"
 #include "graphics/system/macro_graphics.h"
 
@@ -589,4 +590,5 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
   found.overload = kOverloadValue;
   talvo::commit_image(found, data, no_experiment_values);
   failed = 0;
+  talvo::warn_when_image_cut(gui, width, height, data.dim);
 }

@@ -1,4 +1,5 @@
 // "VASKO" (".mdf" sub-set) input and output.
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/vasko_format.h"
 
 #include <algorithm>
@@ -405,6 +406,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   talvo::commit_image(found, data, no_experiment_values);
   data.defined = true;
   return_code = 0;
+  talvo::warn_when_image_cut(gui, s.dim_1, s.dim_2, data.dim);
 }
 
 void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,

@@ -1,3 +1,4 @@
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/native/compressed_data.h"
 
 #include <algorithm>
@@ -235,6 +236,7 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
   found.title = name;
   EXPERIMENT_RECORD no_experiment_values;
   commit_image(found, data, no_experiment_values);
+  warn_when_image_cut(false, x, y, data.dim);
   IO_IMAGE_ROIFULL(data, status);
   return status == STATUS_GOOD;
 }

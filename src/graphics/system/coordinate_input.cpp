@@ -156,18 +156,14 @@ void gs_draw_points(bool join, int32_t count, const std::vector<float>& x, const
 bool gs_coordinates_typed(int32_t& status) { return io_state().INPUT_MACRO || !PG_INQ_OPEN(status); }
 
 void gs_typed_points(int32_t max, int32_t& count, std::vector<float>& x, std::vector<float>& y,
-                     std::string_view position, int32_t& status) {
+                     int32_t& status) {
   GS_UPDATE(status);
+  // The arrays hold max points: a larger count is refused with the error
+  // line and asked again, so the interface that asked stays with the user.
   int32_t wanted = 0;
-  IO_INPI(false, 0, 0, false, "NUMBER OF COORDINATES (GRAPHICAL INPUT)", 1,
+  IO_INPI(true, 0, max, false, "NUMBER OF COORDINATES (GRAPHICAL INPUT)", 1,
           {"NUMBER COORDINATES (GRAPHICAL INPUT)"}, 1, {"Enter valid integer value"}, wanted, status);
   if (status != STATUS_GOOD) return;
-  // The arrays hold max points: a larger count is refused, not cut, so that
-  // the macro's further lines are not read as answers to later questions.
-  if (wanted > max) {
-    status_fail(status, GS_BASE + 5, position);
-    return;
-  }
   count = 0;
   for (int32_t i = 0; i < wanted; ++i) {
     float px = x[static_cast<std::size_t>(i)];
@@ -201,7 +197,7 @@ void GS_INP_COORDINATES(const GS_REGION& region, int32_t prompt_lines, const std
   // they were read; only clicked points are recorded here.
   const bool typed = gs_coordinates_typed(status);
   if (typed) {
-    gs_typed_points(max, count, x, y, POSITION, status);
+    gs_typed_points(max, count, x, y, status);
   } else {
     clicked_points(region, prompt.front(), join, max, count, x, y, POSITION, status);
   }

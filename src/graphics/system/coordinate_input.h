@@ -61,9 +61,10 @@ void gs_draw_points(bool join, int32_t count, const std::vector<float>& x, const
 void gs_draw_edge(float x1, float y1, float x2, float y2, int32_t& status);
 
 // The typed points under an input macro (or with no window): the count,
-// then each x and y. A count above max gives 140005 and no point.
+// then each x and y. A count outside 0 to max is refused with the error
+// line and asked again.
 void gs_typed_points(int32_t max, int32_t& count, std::vector<float>& x, std::vector<float>& y,
-                     std::string_view position, int32_t& status);
+                     int32_t& status);
 
 // True when the points are taken as typed values instead of clicks.
 bool gs_coordinates_typed(int32_t& status);

@@ -59,7 +59,7 @@ void draw_interface(Input& in, int32_t& status) {
     PG_UNITYTRANSFORM(true, status);
     GS_LINESTYLE(1, 2.0f, 5, status);
     GS_FILLSTYLE(1, 1, status);
-    GS_RECTANGLE(in.layout.glass_column, true, true, status);
+    GS_RECTANGLE(gs_inside_outline(in.layout.glass_column, 2.0f), true, true, status);
     PG_UNITYTRANSFORM(false, status);
     GS_SPYGLASS(true, in.image, in.layout.glass_square, status);
   }
@@ -219,7 +219,7 @@ void GS_INPS_COORDINATES(bool spyglass, IMAGE_RECORD& image, const GS_REGION& re
 
   if (gs_coordinates_typed(status)) {
     // The line reader has recorded the typed lines as it read them.
-    gs_typed_points(max, count, x, y, POSITION, status);
+    gs_typed_points(max, count, x, y, status);
     return;
   }
 

@@ -6,6 +6,7 @@
 #include "graphics/system/drawing_styles.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/shapes.h"
+#include "graphics/system/two_click.h"
 
 using namespace talvo;
 
@@ -21,9 +22,13 @@ void GS_SPYGLASS(bool on, const IMAGE_RECORD& image, const GS_REGION& square, in
   // The driver draws in world coordinates of the image's transformation.
   const GS_REGION glass{PG_PC2WC(true, square.x_min, status), PG_PC2WC(false, square.y_min, status),
                         PG_PC2WC(true, square.x_max, status), PG_PC2WC(false, square.y_max, status)};
+  // The square is cleared with its frame inside it.
+  const GS_REGION framed = gs_inside_outline(square, 1.0f);
+  const GS_REGION frame{PG_PC2WC(true, framed.x_min, status), PG_PC2WC(false, framed.y_min, status),
+                        PG_PC2WC(true, framed.x_max, status), PG_PC2WC(false, framed.y_max, status)};
   GS_LINESTYLE(1, 1.0f, 5, status);
   GS_FILLSTYLE(1, 2, status);
-  GS_RECTANGLE(glass, true, true, status);
+  GS_RECTANGLE(frame, true, true, status);
   // The magnifier's read-out text.
   GS_TEXTSTYLE(1, 1, 0.3f, 1.0f, 0.0f, 3, 1, 4, 0.0f, 1.0f, status);
   const float page[4] = {dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max};

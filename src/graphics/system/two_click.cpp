@@ -77,7 +77,7 @@ void draw_page(IMAGE_RECORD& image, const REGION_RECORD& block, const GS_REGION&
   PG_UNITYTRANSFORM(true, status);
   GS_LINESTYLE(1, 2.0f, 5, status);
   GS_FILLSTYLE(1, 1, status);
-  GS_RECTANGLE(layout.glass_column, true, true, status);
+  GS_RECTANGLE(gs_inside_outline(layout.glass_column, 2.0f), true, true, status);
   draw_block(image, block, layout.glass_column, status);
   PG_UNITYTRANSFORM(false, status);
   GS_SET_MENULAYOUT(1, 1, 12, 6, status);
@@ -112,6 +112,11 @@ int32_t nearest_pixel(const std::vector<float>& axis, int32_t dim, int32_t end, 
 void gs_cal_twoclick_block(int32_t pixel, int32_t end, int32_t& first, int32_t& last) {
   first = std::max(1, std::min(pixel - BLOCK_PIXELS / 2, end - (BLOCK_PIXELS - 1)));
   last = std::max(first, std::min(first + BLOCK_PIXELS - 1, end));
+}
+
+GS_REGION gs_inside_outline(const GS_REGION& r, float line_width) {
+  const float inset = line_width / 3000.0f + 0.001f;
+  return GS_REGION{r.x_min + inset, r.y_min + inset, r.x_max - inset, r.y_max - inset};
 }
 
 GS_COORDINATE_LAYOUT gs_coordinate_layout(const GS_REGION& r) {

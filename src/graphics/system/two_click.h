@@ -38,5 +38,10 @@ struct GS_COORDINATE_LAYOUT {
   GS_REGION menu_column{};   // full height, right
 };
 GS_COORDINATE_LAYOUT gs_coordinate_layout(const GS_REGION& region);
+// The rectangle r drawn smaller by the stroke of its outline (a line of
+// width factor w is w / 1500 of the page wide, and a pixel more for its
+// rounding), so that the whole frame of a column or square lies inside the
+// region: the menu that the caller draws over the region later covers it.
+GS_REGION gs_inside_outline(const GS_REGION& r, float line_width);
 
 }  // namespace talvo

@@ -166,18 +166,22 @@ TEST_F(CoordinateInput, RecordedClicksReplayAsTheSamePoints) {
   }
 }
 
-TEST_F(CoordinateInput, MacroCountAboveTheMaximumIsRefused) {
-  run_macro("3\n1\n1\n2\n2\n3\n3\n");
+TEST_F(CoordinateInput, TypedCountAboveTheMaximumIsRefusedAndAskedAgain) {
+  // The count 3 does not fit two points: it is refused with the error line
+  // and asked again with its range; the next count is taken.
+  run_macro("3\n2\n1\n1\n2\n2\n");
   int32_t count = 0;
   std::vector<float> x(2, -7.0f);
   std::vector<float> y(2, -7.0f);
-  {
-    ConsoleCapture quiet;
-    GS_INP_FCOORDINATES(1, {"CLICK"}, {"info"}, false, 2, count, x, y, status);
-  }
-  EXPECT_EQ(status, 140005);
-  EXPECT_EQ(x, (std::vector<float>{-7.0f, -7.0f}));
-  EXPECT_EQ(y, (std::vector<float>{-7.0f, -7.0f}));
+  ConsoleCapture console;
+  GS_INP_FCOORDINATES(1, {"CLICK"}, {"info"}, false, 2, count, x, y, status);
+  const std::string out = console.text();
+  ASSERT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(x, (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_EQ(y, (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_NE(out.find("NUMBER OF COORDINATES (GRAPHICAL INPUT) (Range: 0 to 2)"), std::string::npos) << out;
+  EXPECT_NE(out.find("Enter valid integer value"), std::string::npos) << out;
 }
 
 TEST_F(CoordinateInput, ArgumentChecks) {

@@ -80,6 +80,42 @@ TEST_F(CoordinateMenu, ButtonsAndSpyGlassFollowTheShapeOfTheImage) {
   EXPECT_EQ(calls_named("SPYGLASS"), 0);
 }
 
+TEST_F(CoordinateMenu, SpyGlassFramesStayInsideTheInterfaceRegion) {
+  // The blue frames of the spy-glass column, its square and the enlarged
+  // block of a second click lie wholly inside the interface region, stroke
+  // included (a line of width w is w / 1500 of the page wide): the menu
+  // that the caller draws there afterwards covers them, and no blue line is
+  // left above it.
+  IMAGE_RECORD image = pixel_image(100, 100);
+  const GS_COORDINATE_LAYOUT l = gs_coordinate_layout(gui);
+  for (const bool two_click : {false, true}) {
+    gs_store().two_click = two_click;
+    fake_x11().primitives.clear();
+    fake_x11().events = {at_data(20.0f, 30.0f)};
+    if (two_click) fake_x11().events.push_back(press_at(gui.x_min + 0.5f * l.side, (gui.y_min + gui.y_max) / 2.0f));
+    int32_t count = 1;
+    std::vector<float> x(1), y(1);
+    input(image, false, 1, count, x, y);
+    ASSERT_EQ(status, STATUS_GOOD);
+    int frames = 0;
+    for (const FakePrimitive& p : primitives_of("PL")) {
+      if (p.attributes.line_colour != 105) continue;
+      // Only the frames of the spy-glass column (the buttons and the
+      // prompt draw their own boxes).
+      if (*std::max_element(p.page_x.begin(), p.page_x.end()) > gui.x_min + l.side + 0.01f) continue;
+      ++frames;
+      const float half = p.attributes.line_width / 3000.0f;
+      for (std::size_t k = 0; k < p.page_x.size(); ++k) {
+        EXPECT_GE(p.page_x[k] - half, gui.x_min) << two_click;
+        EXPECT_LE(p.page_x[k] + half, gui.x_max) << two_click;
+        EXPECT_GE(p.page_y[k] - half, gui.y_min) << two_click;
+        EXPECT_LE(p.page_y[k] + half, gui.y_max) << two_click << " frame " << frames;
+      }
+    }
+    EXPECT_GE(frames, two_click ? 4 : 3);
+  }
+}
+
 TEST_F(CoordinateMenu, CancelKeepsThePolygonOpenAndIsRecordedAsAnEscape) {
   open_files();
   IMAGE_RECORD image = pixel_image(100, 100);
@@ -207,7 +243,10 @@ TEST_F(CoordinateMenu, TypedUnderAMacro) {
   const Case cases[] = {
       {"0\n", STATUS_GOOD, 0},                // a count of 0 returns at once
       {"1\n4.5\n5.5\n", STATUS_GOOD, 1},      // one point
-      {"3\n1\n1\n2\n2\n3\n3\n", 140005, 0},  // more than the arrays hold
+      // More than the arrays hold, or fewer than none: refused, and the
+      // count asked again.
+      {"3\n1\n1\n2\n", STATUS_GOOD, 1},
+      {"-1\n0\n", STATUS_GOOD, 0},
   };
   for (const Case& c : cases) {
     run_macro(c.lines);

@@ -66,15 +66,16 @@ class ProgramRun : public ::testing::Test {
   // program's name as further NAME=value settings.
   Outcome run(const std::string& arguments, const std::string& input, bool with_display = false,
               const std::string& environment = "") {
-    {
+    if (input_source_.empty()) {
       std::ofstream out(folder_ / "input.txt", std::ios::binary);
       out << input;
     }
+    const std::string source = input_source_.empty() ? std::string("input.txt") : input_source_.string();
     const std::string display = with_display ? "" : "-u DISPLAY ";
     const std::string limit = time_limit_seconds_ > 0 ? "timeout -k 5 " + std::to_string(time_limit_seconds_) + " " : "";
     const std::string command = "cd '" + folder_.string() + "' && " + limit + "env " + display + "HOME='" +
                                 home().string() + "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
-                                " < input.txt > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
+                                " < '" + source + "' > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
     const int result = std::system(command.c_str());
     Outcome r;
     r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
@@ -93,6 +94,9 @@ class ProgramRun : public ::testing::Test {
 
   fs::path folder_;
   int runs_ = 0;
+  // When set, standard input comes from this file (a named pipe that the
+  // test writes as the run goes on) and the input text is not used.
+  fs::path input_source_;
   // When positive, a run still going after this many seconds is stopped and
   // ends with the exit code 124 (137 when it had to be killed). A run that
   // waits for input it never gets must not hold the suite up for good.

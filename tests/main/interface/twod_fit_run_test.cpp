@@ -76,5 +76,23 @@ TEST_F(ProgramRun, TwoDimensionalModelIsEnteredFittedAndLeftInTheMemory) {
   EXPECT_EQ(stored("2DFIT_ITERATIONS"), "11.50000") << read_file(defaults_file());
 }
 
+TEST_F(ProgramRun, TooManyTypedCoordinatesAreAskedAgainAndTheInterfaceStays) {
+  ASSERT_EQ(run("-nogr -dim64x64", kMakeImage).exit_code, 0);
+  // GAUSSIAN takes one point at a time: the count 3 is refused and asked
+  // again; the peak is then entered and the fit runs in the same interface.
+  const std::string script =
+      "2-D FITTING\nINPUT\nimage.tvo\n"
+      "INITIALISE\nGAUSSIAN\n3\n1\n30.5\n33.5\n1\n33\n34.5\n1\n29.8\n36\nEXIT\n"
+      "OPTIMISE\nRESULTS\nO.K.\n" +
+      kLeave;
+  const Outcome r = run("-gmm -dim64x64 -com", script);
+  expect_clean_end(r);
+  const std::string text = text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "Bad status"), 0) << text;
+  EXPECT_EQ(count_containing(r.lines, "NUMBER OF COORDINATES (GRAPHICAL INPUT) (Range: 0 to 1)"), 4) << text;
+  EXPECT_EQ(count_containing(r.lines, "Enter valid integer value"), 1) << text;
+  EXPECT_EQ(count_containing(r.lines, "GAU 1 XCe"), 1) << text;
+}
+
 }  // namespace
 }  // namespace talvo::test

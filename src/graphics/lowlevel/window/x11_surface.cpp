@@ -14,6 +14,7 @@
 #include <new>
 
 #include "dialogue/before_wait.h"
+#include "dialogue/wait_service.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -242,7 +243,26 @@ bool x11_create_window(int x, int y, int w, int h) {
   wait_first_expose(s);
   if (!make_surface(s, w, h)) return false;
   x11_present_all();
+  set_wait_service(ConnectionNumber(s.display), x11_serve_exposes);
   return true;
+}
+
+void x11_serve_exposes() {
+  X11Surface& s = x11_surface();
+  if (!s.display || !s.window || !s.pixmap) return;
+  XEvent event;
+  while (XCheckTypedWindowEvent(s.display, s.window, Expose, &event)) {
+    // After a resize the surface no longer fits the window: the exposes are
+    // left to the menu wait, which draws the page at the new size.
+    int w = 0;
+    int h = 0;
+    if (!x11_client_size(w, h) || w != s.width || h != s.height) {
+      XPutBackEvent(s.display, &event);
+      break;
+    }
+    x11_present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+  }
+  x11_flush();
 }
 
 void x11_destroy_window() {
@@ -250,6 +270,7 @@ void x11_destroy_window() {
   X11Surface& s = x11_surface();
   if (!s.display) return;
   x11_drop_saved_pages();
+  set_wait_service(-1, nullptr);
   x11_release_shared_image();
   x11_fonts_release();
   if (s.xft) XftDrawDestroy(s.xft);

@@ -123,6 +123,10 @@ void x11_present_all();
 void x11_present_marked();
 // Copies the marked blocks and sends the connection's buffer to the server.
 void x11_flush();
+// Paints the parts of the window exposed since the last look again from the
+// surface: the window's service while the program waits for something else
+// than the window (a line of standard input, a pause).
+void x11_serve_exposes();
 
 // Lines of two points drawn with a solid pen (the ticks of an axis, a grid)
 // are held and sent as one request when something else is to be drawn,

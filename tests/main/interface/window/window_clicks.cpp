@@ -157,21 +157,35 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
   return came;
 }
 
-bool close_window(const std::string& title, int timeout_ms) {
+// Finds the window of that title (waiting at most timeout_ms for it) and
+// does the action to it; true when the action reached a live window.
+template <typename Action>
+bool on_window(const std::string& title, int timeout_ms, Action action) {
   Display* d = open_display();
   if (d == nullptr) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  bool asked = false;
-  while (!asked && std::chrono::steady_clock::now() < end) {
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < end) {
     const Window w = find_window(d, DefaultRootWindow(d), title);
     if (w != 0) {
-      ask_to_close(d, w);
-      asked = !window_went_stale();
+      action(d, w);
+      done = !window_went_stale();
     }
-    if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   XCloseDisplay(d);
-  return asked;
+  return done;
+}
+
+bool close_window(const std::string& title, int timeout_ms) {
+  return on_window(title, timeout_ms, [](Display* d, Window w) { ask_to_close(d, w); });
+}
+
+bool clear_window(const std::string& title, int timeout_ms) {
+  return on_window(title, timeout_ms, [](Display* d, Window w) {
+    XClearArea(d, w, 0, 0, 0, 0, True);
+    XSync(d, False);
+  });
 }
 
 bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,

@@ -31,6 +31,11 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
 // asked.
 bool close_window(const std::string& title, int timeout_ms);
 
+// Clears the whole window of that title to its background, as the server
+// does where a window that covered it goes away, and sends it the expose
+// events of that; true when the window was found.
+bool clear_window(const std::string& title, int timeout_ms);
+
 // The picture of the window of that title as 0xRRGGBB values, row by row
 // from the top left; waits (at most timeout_ms) for the window to be shown.
 // False when it never was.

@@ -1,0 +1,45 @@
+// End-to-end runs that read a TIFF image larger than the program's arrays:
+// the part that fits is kept, and the user is warned of the cut and told how
+// to enlarge the arrays, in a warning box from the graphical menus (written
+// to the console without a window) and on the console from the keyboard.
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "top_menu_script.h"
+
+namespace talvo::test {
+namespace {
+
+TEST_F(ProgramRun, ImageCutToTheArraysIsWarnedOf) {
+  ASSERT_EQ(run("-nogr -dim40x30",
+                "CREATE DATA\n40\n30\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nstrip.tif\n\n\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  struct Case {
+    const char* arguments;
+    std::string script;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {"-gmm -dim20x10 -com", "IMAGE PROCESSING (GENERAL)\nINPUT\nstrip.tif\nEXIT\nEXIT TALVO\nYES\n",
+       "The image (40 * 30 pixels) is bigger than the"},
+      {"-nogr -dim20x10", "INPUT DATA\nTIFF\nstrip.tif\nEXIT\nyes\n",
+       "WARNING: The image (40 * 30 pixels) is bigger than the"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.arguments, c.script);
+    const std::string text = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << text;
+    EXPECT_EQ(count_containing(r.lines, "INFO: Full image size =        40 *        30 pixels"), 1) << text;
+    EXPECT_EQ(count_containing(r.lines, c.first_line), 1) << c.arguments << "\n" << text;
+    EXPECT_EQ(count_containing(r.lines, "program arrays (20 * 10): only 20 * 10 pixels are input."), 1) << text;
+    EXPECT_EQ(count_containing(r.lines, "with \"-dim40x30\" or enter larger sizes in the start-up form"), 1) << text;
+  }
+  // An image that fits gives no warning.
+  const Outcome fits = run("-nogr -dim40x30", "INPUT DATA\nTIFF\nstrip.tif\nEXIT\nyes\n");
+  EXPECT_EQ(count_containing(fits.lines, "bigger than the"), 0) << text_of(fits);
+}
+
+}  // namespace
+}  // namespace talvo::test
