@@ -92,7 +92,6 @@ struct Records {
   EXPERIMENT_RECORD memory_experiment;
   IMAGE_RECORD result;
   IMAGE_RECORD scan;
-  EXPERIMENT_RECORD scan_experiment;
   std::vector<float> weights = std::vector<float>(BINS);
   Records() {
     int32_t status = talvo::STATUS_GOOD;
@@ -136,9 +135,8 @@ void BM_IntegrateSeries(benchmark::State& state) {
     for (int32_t k = 1; k <= IMAGES; ++k) {
       if (!read_member(k, r)) std::abort();
       int32_t status = talvo::STATUS_GOOD;
-      r.scan_experiment.x_pixel_size = std::atan2(OUTER, 0.2f) / BINS;
       talvo::correct_series_image(setup, k == 1, r.memory, progress, status);
-      talvo::integrate_series_image(setup, r.memory, r.scan, r.scan_experiment, r.weights, status);
+      talvo::integrate_series_image(setup, r.memory, r.scan, r.weights, status);
       talvo::REGION_RECORD to{1, k, BINS, k};
       MA_RMOVE(r.scan.dim, r.scan.roi, r.scan.data.data(), r.result.dim, to, r.result.data.data(), status);
       if (status != talvo::STATUS_GOOD) std::abort();
