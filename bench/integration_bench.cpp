@@ -5,11 +5,7 @@
 //   - building the look-up table and integrating, from a new geometry at
 //     every iteration;
 //   - integrating again with the table reused;
-//   - the direct re-binning, which keeps nothing between calls;
-//   - applying a built table on one thread and on eight, with the table's
-//     size in bytes a pixel;
-//   - building the table and using it once on one thread, from a beam
-//     centre never used before, to compare with the direct re-binning.
+//   - the direct re-binning, which keeps nothing between calls.
 // The program's own messages go to /dev/null; the results go to standard
 // error.
 #include <benchmark/benchmark.h>
@@ -148,42 +144,5 @@ void BM_Direct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Direct)->Unit(benchmark::kMillisecond);
-
-// Argument: threads that apply the table. The table is built once.
-void BM_TableApply(benchmark::State& state) {
-  talvo::calibration_state().integration_threads = static_cast<int32_t>(state.range(0));
-  Scan s;
-  const EXPERIMENT_RECORD e = experiment(1024.3f);
-  run(true, e, s);
-  for (auto _ : state) {
-    run(true, e, s);
-    benchmark::DoNotOptimize(s.memory.data.data());
-  }
-  const talvo::INTEGRATION_LUT& lut = talvo::calibration_state().integration_lut;
-  const double bytes = static_cast<double>(lut.azimuth_row.size() * sizeof(int16_t) + lut.span.size() * sizeof(float) +
-                                           lut.polarisation.size() * sizeof(float) + lut.general.size() * sizeof(float) +
-                                           lut.general_start.size() * sizeof(std::size_t));
-  state.counters["table_bytes_per_pixel"] = bytes / (static_cast<double>(N) * N);
-}
-BENCHMARK(BM_TableApply)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Build and one use on one thread; every iteration takes a beam centre that
-// no earlier iteration or repetition took, and checks that the table was
-// built for it.
-void BM_TableBuildAndUseOnce(benchmark::State& state) {
-  talvo::calibration_state().integration_threads = 1;
-  Scan s;
-  static float x_beam = 1000.0f;
-  for (auto _ : state) {
-    x_beam += 0.001f;
-    run(true, experiment(x_beam), s);
-    benchmark::DoNotOptimize(s.memory.data.data());
-    if (talvo::calibration_state().integration_lut.experiment.x_beam != x_beam) {
-      state.SkipWithError("the table was not built for the new geometry");
-      break;
-    }
-  }
-}
-BENCHMARK(BM_TableBuildAndUseOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,23 +20,20 @@ namespace talvo {
 // it was built for, row by row, how it is shared among the bins; and the
 // inputs it was built from, so a call with the same inputs reuses it.
 struct INTEGRATION_LUT {
-  // Per pixel: its azimuth row (from 0) when it lies in one azimuth bin
-  // and at most three radial bins inside the grid; -1 when a corner is
-  // outside the limits; -2 when it is shared one bin at a time.
-  std::vector<int16_t> azimuth_row;
-  // Per pixel: the low and high ends of its radial span in bin units, from
-  // which its shares of the bins are worked out when the table is applied
-  // (0 and 1 for a pixel that is not in an azimuth row).
-  std::vector<float> span;
+  // Per pixel: its first bin (azimuth row times Nr plus radial bin, from 0)
+  // when it lies in one azimuth bin and at most three radial bins inside
+  // the grid; -1 when a corner is outside the limits; -2 when it is shared
+  // one bin at a time.
+  std::vector<int32_t> first_bin;
+  // Per pixel: the shares of bins first ... first + 2 (-0.0 for a bin
+  // beyond the pixel's span).
+  std::vector<float> radial;
   // Per pixel, with the polarisation correction only: 1 / polarisation
   // factor.
   std::vector<float> polarisation;
   // Per pixel shared one bin at a time, in pixel order: the ends of its
   // radial and azimuth spans in bin units (low, high, low, high).
-  std::vector<float> general;
-  // Per row of the region and one beyond: the number of pixels shared one
-  // bin at a time in the rows before it.
-  std::vector<std::size_t> general_start;
+  std::vector<float> azimuth;
   bool built = false;
   bool allocated = false;
 

@@ -1,21 +1,17 @@
 #include "calibration/integration_lut.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "calibration/calibration_state.h"
 #include "calibration/integration_binning.h"
 #include "calibration/integration_parallax.h"
-#include "calibration/integration_pixel_geometry.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -25,6 +21,15 @@ using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 using talvo::INTEGRATION_LUT;
 using talvo::rebin_request;
+
+// A function so marked gets a second copy for processors with wider vectors,
+// chosen at run time, where the compiler can make one (clang cannot yet for
+// the templates below).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TALVO_WIDE_VECTOR_COPY [[gnu::target_clones("avx2", "default")]]
+#else
+#define TALVO_WIDE_VECTOR_COPY
+#endif
 
 namespace {
 
@@ -181,19 +186,39 @@ TALVO_WIDE_VECTOR_COPY void fill_corner_row(const talvo::PARALLAX_TABLE& paralla
   const int32_t i_first = roi.x_start;
   const int32_t n = roi.x_end + 1 - i_first + 1;
   const float dy = g.dy(j);
-  const radial_position<ScanType> position{lower_end, width, distance, wavelength};
+  const bool dy_centre = std::fabs(dy) < 1.0e-8f;
   for (int32_t k = 0; k < n; ++k) {
     const float dx = (static_cast<float>(i_first + k - 1) - x_beam) * x_pixel;
     const float radius = frame.equivalent_radius(dx, dy);
     const bool inside = (radius >= inner) & (radius <= outer);
-    rad_out[k] = inside ? position(radius) : rad_out[k];
-    const float relative = relative_azimuth(dx, dy, start);
+    float position;
+    if constexpr (ScanType == SCAN_RADIAL) {
+      position = (radius - lower_end) / width;
+    } else {
+      const float a = rebin_two_theta(radius, distance);
+      if constexpr (ScanType == SCAN_2THETA) {
+        // The parallax shift, when asked for, is added in a pass of its own.
+        position = (a - lower_end + 0.0f) / width;
+      } else if constexpr (ScanType == SCAN_Q) {
+        position = (rebin_q(a, wavelength) - lower_end) / width;
+      } else {
+        position = (rebin_d(a, wavelength) - lower_end) / width;
+      }
+    }
+    rad_out[k] = inside ? position : rad_out[k];
+    const bool centre = dy_centre & (std::fabs(dx) < 1.0e-8f);
+    const float absolute_azimuth = rebin_atan2(dy, dx);
+    float relative = absolute_azimuth - start;
+    relative = relative < 0.0f ? relative + REBIN_TWO_PI : relative;
+    relative = centre ? 0.0f : relative;
     az_out[k] = inside & !(relative > azimuth_range) ? relative / azimuth_step : -1.0f;
   }
   if (ScanType == SCAN_2THETA && r.parallax) {
     for (int32_t k = 0; k < n; ++k) {
       const float radius = frame.equivalent_radius(g.dx(i_first + k), dy);
-      if (g.inside(radius)) rad_out[k] = position.with_parallax(radius, parallax_table);
+      if (!g.inside(radius)) continue;
+      const float a = rebin_two_theta(radius, distance);
+      rad_out[k] = (a - lower_end + parallax_shift(parallax_table, a)) / width;
     }
   }
   if (pol_out == nullptr) return;
@@ -220,22 +245,18 @@ inline int32_t first_share_bin(float position, int32_t n) {
   return static_cast<int32_t>(std::min(std::max(position, -1.0f), static_cast<float>(n) + 1.0f)) + 1;
 }
 
-// The largest azimuth row a common pixel may have: the table keeps it in 16
-// bits. A pixel of a cake with more azimuth bins is shared one bin at a time.
-constexpr int32_t MOST_AZIMUTH_ROWS = 32767;
-
 // For the n pixels of a row, from the corners of the row below it and of
 // the row above (pixel k spans corner k of the one and corner k + 1 of the
-// other): its azimuth row (from 0) when it takes the common sharing (one
-// azimuth bin and at most three radial bins inside the grid), or SHARE_SKIP
-// or SHARE_GENERAL, and the ends of its radial span in bin units (0 and 1
-// for a pixel that is not common). Branch-free, so that the compiler
-// vectorises it; a second copy for processors with wider vectors is chosen
-// at run time. Both give the same results: every operation is rounded the
-// same way.
+// other): its first bin, or SHARE_SKIP or SHARE_GENERAL, and the shares of
+// bins first ... first + 2 as the general sharing forms them. A bin beyond
+// the pixel's span gets a share of -0.0, which adds nothing to a bin and
+// tells the span when the pixel's value is not finite. Branch-free, so
+// that the compiler vectorises it; a second copy for processors with wider
+// vectors is chosen at run time. Both give the same results: every
+// operation is rounded the same way.
 TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const float* __restrict az1,
                                          const float* __restrict rad0, const float* __restrict rad1,
-                                         int16_t* __restrict row, float* __restrict span_out, int32_t n, int32_t nr,
+                                         int32_t* __restrict column, float* __restrict shares, int32_t n, int32_t nr,
                                          int32_t na) {
   for (int32_t k = 0; k < n; ++k) {
     const float a0 = az0[k];
@@ -260,43 +281,23 @@ TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const floa
     const int32_t hi = first_share_bin(Us, nr);
     const int32_t lo_a = first_share_bin(Las, na);
     const int32_t hi_a = first_share_bin(Uas, na);
+    const float inverse_width = 1.0f / (Us - Ls);
     const int32_t span = hi - lo;
-    const bool fast = plain & wanted & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) &
-                      (lo_a <= MOST_AZIMUTH_ROWS + 1) & (lo >= 1) & (span <= 2) & (lo + 2 <= nr);
-    span_out[2 * k] = fast ? Ls : 0.0f;
-    span_out[2 * k + 1] = fast ? Us : 1.0f;
-    row[k] = static_cast<int16_t>(!wanted ? SHARE_SKIP : (fast ? lo_a - 1 : SHARE_GENERAL));
-  }
-}
-
-// For the n pixels of a row of the table: the first bin of each common pixel
-// (azimuth row times Nr plus radial bin, from 0), or its SHARE_SKIP or
-// SHARE_GENERAL, and the shares of bins first ... first + 2 of its radial
-// span. A bin beyond the pixel's span gets a share of -0.0, which adds
-// nothing to a bin and tells the span when the pixel's value is not finite.
-// Branch-free, so that the compiler vectorises it; a copy for processors
-// with wider vectors is chosen at run time, which rounds every operation the
-// same way.
-TALVO_WIDE_VECTOR_COPY void shares_of_row(const int16_t* __restrict row, const float* __restrict span_in,
-                                          int32_t* __restrict column, float* __restrict shares, int32_t n,
-                                          int32_t nr) {
-  for (int32_t k = 0; k < n; ++k) {
-    const float L = span_in[2 * k];
-    const float U = span_in[2 * k + 1];
-    const int32_t lo = first_share_bin(L, nr);
-    const int32_t hi = first_share_bin(U, nr);
-    const float inverse_width = 1.0f / (U - L);
-    const int32_t span = hi - lo;
+    const bool fast = plain & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) & (span <= 2) & (lo + 2 <= nr);
     const float first = static_cast<float>(lo);
     const float next = first + 1.0f;
-    const float f0 = talvo::rebin_at_most_one((first - L) * inverse_width);
-    const float f1 = talvo::rebin_at_most_one(((U < next ? U : next) - first) * inverse_width);
-    const float f2 = talvo::rebin_at_most_one((U - next) * inverse_width);
-    shares[3 * k] = f0;
-    shares[3 * k + 1] = span >= 1 ? f1 : -0.0f;
-    shares[3 * k + 2] = span == 2 ? f2 : -0.0f;
-    const int32_t a = row[k];
-    column[k] = a < 0 ? a : a * nr + (lo - 1);
+    const float f0 = talvo::rebin_at_most_one((first - Ls) * inverse_width);
+    const float f1 = talvo::rebin_at_most_one(((Us < next ? Us : next) - first) * inverse_width);
+    const float f2 = talvo::rebin_at_most_one((Us - next) * inverse_width);
+    // A pixel left out keeps no shares, so that the table does not depend
+    // on corners outside the limits.
+    const float keep = wanted ? 1.0f : 0.0f;
+    const float g1 = span >= 1 ? f1 : -0.0f;
+    const float g2 = span == 2 ? f2 : -0.0f;
+    shares[3 * k] = f0 * keep;
+    shares[3 * k + 1] = g1 * keep;
+    shares[3 * k + 2] = g2 * keep;
+    column[k] = !wanted ? SHARE_SKIP : (fast ? (lo_a - 1) * nr + (lo - 1) : SHARE_GENERAL);
   }
 }
 
@@ -323,35 +324,25 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
   for (int32_t y = y_first; y <= y_last; ++y) {
     fill(y + 1, az_above, rad_above, pol_above);
     const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
-    int16_t* column = lut.azimuth_row.data() + row;
+    int32_t* column = lut.first_bin.data() + row;
     classify_row(az_below.data(), az_above.data(), rad_below.data(), rad_above.data(), column,
-                 lut.span.data() + 2 * row, n, nr, na);
+                 lut.radial.data() + 3 * row, n, nr, na);
     if (polarise) {
       float* pol = lut.polarisation.data() + row;
       for (int32_t k = 0; k < n; ++k) pol[k] = column[k] == SHARE_SKIP ? 0.0f : pol_below[k];
     }
-    std::size_t in_row = 0;
     for (int32_t k = 0; k < n; ++k) {
       if (column[k] != SHARE_GENERAL) continue;
-      ++in_row;
       const float a0 = az_below[k];
       const float a1 = az_above[k + 1];
       const float r0 = rad_below[k];
       const float r1 = rad_above[k + 1];
       general.insert(general.end(), {std::min(r0, r1), std::max(r0, r1), std::min(a0, a1), std::max(a0, a1)});
     }
-    lut.general_start[static_cast<std::size_t>(y - roi.y_start) + 1] = in_row;
     std::swap(az_below, az_above);
     std::swap(rad_below, rad_above);
     std::swap(pol_below, pol_above);
   }
-}
-
-// Turns the counts of pixels shared one bin at a time per row into the
-// index of each row's first such pixel.
-void count_general(INTEGRATION_LUT& lut) {
-  for (std::size_t row = 1; row < lut.general_start.size(); ++row)
-    lut.general_start[row] += lut.general_start[row - 1];
 }
 
 // Fills the table, its rows split into blocks of threads of their own; the
@@ -361,11 +352,10 @@ template <int ScanType>
 bool fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
   const int32_t rows = roi.y_end - roi.y_start + 1;
   const int32_t blocks = std::max(1, std::min(threads, rows / 64));
-  lut.general.clear();
+  lut.azimuth.clear();
   try {
     if (blocks == 1) {
-      fill_rows<ScanType>(lut, g, roi, roi.y_start, roi.y_end, lut.general);
-      count_general(lut);
+      fill_rows<ScanType>(lut, g, roi, roi.y_start, roi.y_end, lut.azimuth);
       return true;
     }
     std::vector<std::vector<float>> general(static_cast<std::size_t>(blocks));
@@ -387,8 +377,7 @@ bool fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REG
     }
     for (std::thread& w : workers) w.join();
     if (std::find(filled.begin(), filled.end(), 0) != filled.end()) return false;
-    for (const std::vector<float>& list : general) lut.general.insert(lut.general.end(), list.begin(), list.end());
-    count_general(lut);
+    for (const std::vector<float>& list : general) lut.azimuth.insert(lut.azimuth.end(), list.begin(), list.end());
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -401,28 +390,20 @@ bool fill_table(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REG
 bool allocated_for(INTEGRATION_LUT& lut, const talvo::REGION_RECORD& roi, bool polarise) {
   const std::size_t n = static_cast<std::size_t>(roi.x_end - roi.x_start + 1) *
                         static_cast<std::size_t>(roi.y_end - roi.y_start + 1);
-  const std::size_t rows = static_cast<std::size_t>(roi.y_end - roi.y_start + 1);
-  if (lut.allocated && lut.azimuth_row.size() == n && lut.general_start.size() == rows + 1 &&
-      lut.polarisation.size() == (polarise ? n : 0)) {
-    lut.general_start.assign(rows + 1, 0);
-    return true;
-  }
-  lut.azimuth_row = {};
-  lut.span = {};
+  if (lut.allocated && lut.first_bin.size() == n && lut.polarisation.size() == (polarise ? n : 0)) return true;
+  lut.first_bin = {};
+  lut.radial = {};
   lut.polarisation = {};
-  lut.general = {};
-  lut.general_start = {};
+  lut.azimuth = {};
   lut.allocated = false;
   try {
-    lut.azimuth_row.assign(n, static_cast<int16_t>(SHARE_SKIP));
-    lut.span.assign(2 * n, 0.0f);
+    lut.first_bin.assign(n, SHARE_SKIP);
+    lut.radial.assign(3 * n + 1, 0.0f);  // a spare share read with the last pixel's
     lut.polarisation.assign(polarise ? n : 0, 0.0f);
-    lut.general_start.assign(rows + 1, 0);
   } catch (const std::bad_alloc&) {
-    lut.azimuth_row = {};
-    lut.span = {};
+    lut.first_bin = {};
+    lut.radial = {};
     lut.polarisation = {};
-    lut.general_start = {};
     return false;
   }
   lut.allocated = true;
@@ -537,38 +518,26 @@ TALVO_WIDE_VECTOR_COPY int32_t add_common(const row_input& in, int32_t k, float*
 // time only by rounding.
 class row_sharer {
  public:
-  // The sums of a block of rows: its pixels shared one bin at a time go to
-  // `data` and `weight` (Nr x Na, cleared), its common pixels to sums of
-  // their own.
   row_sharer(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, int32_t nr, int32_t na,
-             float* data, float* weight)
+             float* data, int64_t data_stride, float* weight, int64_t weight_stride)
       : lut_(lut),
         current_(current),
         polarise_(polarise),
         nr_(nr),
         na_(na),
         data_(data),
-        data_stride_(nr),
+        data_stride_(data_stride),
         weight_(weight),
-        weight_stride_(nr) {
-    const int32_t n = current.roi.x_end - current.roi.x_start + 1;
+        weight_stride_(weight_stride),
+        general_(lut.azimuth.data()) {
     sums_.assign(2 * LANES * bins(), 0.0f);
-    column_.assign(static_cast<std::size_t>(n), 0);
-    shares_.assign(3 * static_cast<std::size_t>(n) + 1, 0.0f);  // a spare share read with the last pixel's
-  }
-
-  // Shares rows y_first ... y_last.
-  void share_rows(int32_t y_first, int32_t y_last) {
-    general_ = lut_.general.data() + 4 * lut_.general_start[static_cast<std::size_t>(y_first - current_.roi.y_start)];
-    for (int32_t y = y_first; y <= y_last; ++y) share_row(y);
   }
 
   void share_row(int32_t y) {
     const talvo::REGION_RECORD& roi = current_.roi;
     const int32_t n = roi.x_end - roi.x_start + 1;
     const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
-    shares_of_row(lut_.azimuth_row.data() + row, lut_.span.data() + 2 * row, column_.data(), shares_.data(), n, nr_);
-    row_input in{column_.data(), shares_.data(),
+    row_input in{lut_.first_bin.data() + row, lut_.radial.data() + 3 * row,
                  polarise_ ? lut_.polarisation.data() + row : nullptr,
                  current_.data.data() + current_.index(roi.x_start, y),
                  current_.mask_defined ? current_.mask.data() + current_.index(roi.x_start, y) : nullptr, n};
@@ -585,17 +554,13 @@ class row_sharer {
     }
   }
 
-  // Adds the block's sums to the bins (Nr x Na, strides given): first the
-  // pixels shared one bin at a time, then the common pixels, the lanes in
-  // order; then clears the block's sums for the next block.
-  void add_to(float* data, int64_t data_stride, float* weight, int64_t weight_stride) {
+  // Adds the sums of the common pixels to the bins, the lanes in order.
+  void finish() {
     const float* pair = sums_.data();
     const std::size_t lane = 2 * bins();
     for (int32_t j = 0; j < na_; ++j) {
-      float* weight_row = weight + j * weight_stride;
-      float* data_row = data + j * data_stride;
-      const float* block_weight = weight_ + j * weight_stride_;
-      const float* block_data = data_ + j * data_stride_;
+      float* weight_row = weight_ + j * weight_stride_;
+      float* data_row = data_ + j * data_stride_;
       for (int32_t i = 0; i < nr_; ++i, pair += 2) {
         float w = pair[0];
         float d = pair[1];
@@ -603,15 +568,10 @@ class row_sharer {
           w += pair[l * lane];
           d += pair[l * lane + 1];
         }
-        weight_row[i] += block_weight[i];
-        data_row[i] += block_data[i];
         weight_row[i] += w;
         data_row[i] += d;
       }
     }
-    std::fill(sums_.begin(), sums_.end(), 0.0f);
-    std::fill(data_, data_ + bins(), 0.0f);
-    std::fill(weight_, weight_ + bins(), 0.0f);
   }
 
  private:
@@ -684,85 +644,9 @@ class row_sharer {
   int64_t data_stride_;
   float* weight_;
   int64_t weight_stride_;
-  const float* general_ = nullptr;  // the spans of the next pixel shared one bin at a time
-  std::vector<float> sums_;         // per bin of the common pixels: weight, intensity
-  std::vector<int32_t> column_;     // the row being shared: first bins
-  std::vector<float> shares_;       // and shares
+  const float* general_;     // the spans of the next pixel shared one bin at a time
+  std::vector<float> sums_;  // per bin of the common pixels: weight, intensity
 };
-
-// The blocks of rows into which the region is split when the table is
-// applied: each block is shared into sums of its own, and the blocks' sums
-// are added to the bins in block order, so that the bins are the same
-// whatever number of threads shares the blocks. Up to 16 blocks of at least
-// 64 rows, fewer when the sums of many bins would take much memory.
-int32_t apply_blocks(int32_t rows, int32_t nr, int32_t na) {
-  constexpr double MOST_BYTES = 256.0 * 1024.0 * 1024.0;
-  const double block_bytes = static_cast<double>(nr) * static_cast<double>(na) * 6.0 * sizeof(float);
-  const int32_t by_memory = static_cast<int32_t>(std::min(16.0, MOST_BYTES / block_bytes));
-  return std::max(1, std::min({16, rows / 64, by_memory}));
-}
-
-// Shares the region among the bins (cleared) with the table, its blocks of
-// rows taken in turn by up to `threads` threads. False when memory for the
-// work was not available.
-bool apply_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, int32_t nr, int32_t na,
-                 float* data, int64_t data_stride, float* weight, int64_t weight_stride, int32_t threads) {
-  const talvo::REGION_RECORD& roi = current.roi;
-  const int32_t rows = roi.y_end - roi.y_start + 1;
-  const int32_t blocks = apply_blocks(rows, nr, na);
-  const std::size_t bins = static_cast<std::size_t>(nr) * static_cast<std::size_t>(na);
-  auto first_row = [&](int32_t b) {
-    return roi.y_start + static_cast<int32_t>(static_cast<int64_t>(rows) * b / blocks);
-  };
-  const int32_t workers = std::max(1, std::min(threads, blocks));
-  try {
-    if (workers == 1) {
-      std::vector<float> block_bins(2 * bins, 0.0f);
-      row_sharer sharer{lut, current, polarise, nr, na, block_bins.data(), block_bins.data() + bins};
-      for (int32_t b = 0; b < blocks; ++b) {
-        sharer.share_rows(first_row(b), first_row(b + 1) - 1);
-        sharer.add_to(data, data_stride, weight, weight_stride);
-      }
-      return true;
-    }
-    // Every block keeps its sums until all are done; they are added in block
-    // order.
-    std::vector<std::vector<float>> block_bins(static_cast<std::size_t>(blocks));
-    std::vector<std::unique_ptr<row_sharer>> sharers(static_cast<std::size_t>(blocks));
-    std::vector<char> done(static_cast<std::size_t>(blocks), 0);
-    std::atomic<int32_t> next{0};
-    auto work = [&] {
-      for (int32_t b = next++; b < blocks; b = next++) {
-        try {
-          std::vector<float>& own = block_bins[static_cast<std::size_t>(b)];
-          own.assign(2 * bins, 0.0f);
-          auto sharer = std::make_unique<row_sharer>(lut, current, polarise, nr, na, own.data(), own.data() + bins);
-          sharer->share_rows(first_row(b), first_row(b + 1) - 1);
-          sharers[static_cast<std::size_t>(b)] = std::move(sharer);
-          done[static_cast<std::size_t>(b)] = 1;
-        } catch (const std::bad_alloc&) {
-        }
-      }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(workers - 1));
-    for (int32_t t = 1; t < workers; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    if (std::find(done.begin(), done.end(), 0) != done.end()) return false;
-    for (const std::unique_ptr<row_sharer>& sharer : sharers) sharer->add_to(data, data_stride, weight, weight_stride);
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
-}
-
-int32_t thread_count() {
-  const int32_t threads = talvo::calibration_state().integration_threads;
-  return threads >= 1 ? threads : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 }  // namespace
 
@@ -795,7 +679,8 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     IO_WRITE("INFO: Starting to calculate look-up table (this may take some time)", status);
     IO_TIMES(start_time, start_cpu, status);
     const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
-    const int32_t threads = thread_count();
+    int32_t threads = calibration_state().integration_threads;
+    if (threads < 1) threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     bool filled = false;
     switch (scan_type) {
       case SCAN_RADIAL:
@@ -835,10 +720,11 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
   clear_bins(request, memory, weights.data());
   const bool polarise = experiment.correct_polarisation;
   // A bin width that is not positive places no pixel.
-  if (range.width > 0.0f && !apply_table(lut, current, polarise, radial_bins, azimuth_bins, memory.data.data(),
-                                          memory.dim.x, weights.data(), dim1, thread_count())) {
-    status_fail(status, TVO_BASE + 1002, POSITION);
-    return;
+  if (range.width > 0.0f) {
+    row_sharer sharer{lut,          current,        polarise, radial_bins, azimuth_bins, memory.data.data(),
+                      memory.dim.x, weights.data(), dim1};
+    for (int32_t y = roi.y_start; y <= roi.y_end; ++y) sharer.share_row(y);
+    sharer.finish();
   }
   normalise_bins(request, range.two_theta_min, range.two_theta_step, memory, weights.data());
 

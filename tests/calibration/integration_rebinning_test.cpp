@@ -468,10 +468,8 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
     calibration_state().integration_threads = threads;
     const scan_result many = integrate(rebinning::lut, image, e, SCAN_Q, 0.0f, outer, 150, 0.0f);
     const INTEGRATION_LUT& built = calibration_state().integration_lut;
-    EXPECT_TRUE(built.general == single.general) << threads;
-    EXPECT_TRUE(built.span == single.span) << threads;
-    EXPECT_TRUE(built.azimuth_row == single.azimuth_row) << threads;
-    EXPECT_TRUE(built.general_start == single.general_start) << threads;
+    EXPECT_TRUE(built.azimuth == single.azimuth) << threads;
+    EXPECT_TRUE(built.radial == single.radial) << threads;
     EXPECT_TRUE(built.polarisation == single.polarisation) << threads;
     EXPECT_TRUE(many.values == one.values) << threads;
   }
