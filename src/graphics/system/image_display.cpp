@@ -46,6 +46,10 @@ GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int
   const float w = gpp.x_max - gpp.x_min;
   const float h = gpp.y_max - gpp.y_min;
   const float r = (static_cast<float>(ny) / h) / (static_cast<float>(nx) / w);
+  // An image whose kept shape would leave it a strip under a tenth of the
+  // graph page's height or width (a few scans of many bins) fills the page,
+  // so that it can be read.
+  if (r < 0.1f || r > 10.0f) return gpp;
   GS_REGION page = gpp;
   if (r < 1.0f) {
     const float centre = (gpp.y_min + gpp.y_max) * 0.5f;
