@@ -32,4 +32,12 @@ bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, 
 bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,
                     int timeout_ms);
 
+// Clears the whole window of that title and has the server send it an
+// expose, as when a window laid over it goes away; true when it was found.
+bool expose_window(const std::string& title, int timeout_ms);
+
+// Asks the window of that title to close, as the window manager's close
+// button does; true when it was found.
+bool close_window(const std::string& title, int timeout_ms);
+
 }  // namespace talvo::test
