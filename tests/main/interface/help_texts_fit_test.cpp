@@ -3,6 +3,7 @@
 // right edge in the font that draws it, in a portrait and a landscape page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,15 +161,24 @@ TEST_F(HelpTextsFit, EveryLineInsideThePanel) {
       help.show(status);
       ASSERT_EQ(status, STATUS_GOOD);
       EXPECT_TRUE(fake_x11().events.empty()) << "the box closed before its O.K.";
+      // The line that reaches furthest right, and the left-most start.
       int drawn = 0;
+      float left = 1.0f;
+      float right = 0.0f;
+      std::string widest;
       for (const FakePrimitive& t : primitives_of("TEXT")) {
         if (t.text == "0.K." || t.text == "SAVE") continue;
         if (t.text.find_first_not_of(' ') == std::string::npos) continue;
         ++drawn;
-        EXPECT_GE(t.page_x[0], panel.x_min - 1e-6f) << t.text;
-        EXPECT_LE(t.page_x[0] + drawn_width(t), panel.x_max + 1e-6f) << "\"" << t.text << "\"";
+        left = std::min(left, t.page_x[0]);
+        if (t.page_x[0] + drawn_width(t) > right) {
+          right = t.page_x[0] + drawn_width(t);
+          widest = t.text;
+        }
       }
       EXPECT_GT(drawn, 0);
+      EXPECT_GE(left, panel.x_min - 1e-6f);
+      EXPECT_LE(right, panel.x_max + 1e-6f) << "\"" << widest << "\"";
     }
   }
 }

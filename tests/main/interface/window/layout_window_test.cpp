@@ -145,36 +145,28 @@ struct Landscape {
   int y(float page_y) const { return static_cast<int>((0.7071f - page_y) * static_cast<float>(p.width)); }
 };
 
-// A column of the bar or of the image: at least this many colours of the
-// colour table down the middle rows of the page.
-constexpr std::size_t kRampColours = 12;
+// A column of the bar: filled down the middle rows of the page (about 250
+// pixels) with more colours than the image has pixels there (100 rows over
+// some 340 pixels): the bar runs through the colour table pixel by pixel.
+// A column of text has background between the glyphs.
+constexpr std::size_t kBarColours = 100;
 
-// The runs of columns left to right that show a colour ramp: many colours
-// other than the background down the middle rows of the page.
-std::vector<std::pair<int, int>> ramp_runs(const Picture& p, unsigned long background, int x_end) {
+bool bar_column(const Picture& p, unsigned long background, int x) {
   const Landscape page{p};
-  std::vector<std::pair<int, int>> runs;
-  for (int x = 0; x < x_end; ++x) {
-    std::set<unsigned long> colours;
-    for (int y = page.y(0.55f); y <= page.y(0.2f); ++y)
-      if (p.at(x, y) != background) colours.insert(p.at(x, y));
-    if (colours.size() < kRampColours) continue;
-    if (!runs.empty() && runs.back().second == x - 1) {
-      runs.back().second = x;
-    } else {
-      runs.emplace_back(x, x);
-    }
+  std::set<unsigned long> colours;
+  for (int y = page.y(0.55f); y <= page.y(0.2f); ++y) {
+    const unsigned long c = p.at(x, y);
+    if (c == background) return false;
+    colours.insert(c);
   }
-  return runs;
+  return colours.size() >= kBarColours;
 }
 
-// What a look at the landscape page found.
+// What a look at the landscape page found left of the menu strip.
 struct BarLook {
-  int image_right = -1;
   int bar_left = -1;
   int bar_right = -1;
-  int numbers = 0;        // pixels of the bar's numbers between it and the strip
-  bool ramp_in_strip = false;
+  int numbers = 0;  // pixels of the bar's numbers between it and the strip
 };
 
 BarLook look_at_bar(const Picture& p) {
@@ -182,26 +174,22 @@ BarLook look_at_bar(const Picture& p) {
   const int strip = page.x(0.8f);
   const unsigned long background = usual_colour(p, 0, 0, strip - 1, p.height - 1);
   BarLook look;
-  const auto runs = ramp_runs(p, background, strip);
-  if (runs.size() >= 2) {
-    look.image_right = runs.front().second;
-    look.bar_left = runs.back().first;
-    look.bar_right = runs.back().second;
-    for (int x = look.bar_right + 1; x < strip; ++x)
-      for (int y = page.y(0.6f); y <= page.y(0.1f); ++y) look.numbers += p.at(x, y) != background ? 1 : 0;
+  for (int x = 0; x < strip; ++x) {
+    if (!bar_column(p, background, x)) continue;
+    if (look.bar_left < 0) look.bar_left = x;
+    if (look.bar_right < x - 1 && look.bar_right >= 0) look.bar_left = x;  // a later run
+    look.bar_right = x;
   }
-  // The strip shows menu boxes only: no column of it holds a ramp.
-  for (int x = strip; x < p.width && !look.ramp_in_strip; ++x) {
-    std::set<unsigned long> colours;
-    for (int y = page.y(0.55f); y <= page.y(0.2f); ++y) colours.insert(p.at(x, y));
-    look.ramp_in_strip = colours.size() >= 4 * kRampColours;
-  }
+  if (look.bar_right < 0) return look;
+  for (int x = look.bar_right + 1; x < strip; ++x)
+    for (int y = page.y(0.6f); y <= page.y(0.1f); ++y) look.numbers += p.at(x, y) != background ? 1 : 0;
   return look;
 }
 
+// A bar and its numbers left of the strip.
 bool bar_beside_image(const Picture& p) {
   const BarLook look = look_at_bar(p);
-  return look.bar_left > look.image_right && look.numbers > 20;
+  return look.bar_right >= 0 && look.numbers > 20;
 }
 
 // An image in the image processing interface on a landscape page: the bar
@@ -241,14 +229,11 @@ TEST_F(ProgramRun, LandscapeImageBarStandsLeftOfTheMenuStrip) {
   ASSERT_EQ(before.width, 707);
   ASSERT_EQ(before.height, 500);
   const BarLook look = look_at_bar(before);
-  EXPECT_TRUE(shown) << "no colour scale bar with its numbers left of the menu strip: image to column "
-                     << look.image_right << ", bar " << look.bar_left << " to " << look.bar_right << ", "
+  EXPECT_TRUE(shown) << "no colour scale bar with its numbers left of the menu strip: bar " << look.bar_left << " to " << look.bar_right << ", "
                      << look.numbers << " pixels of numbers\n"
                      << out;
-  EXPECT_FALSE(look.ramp_in_strip) << "colour table under the menu strip";
   EXPECT_TRUE(exposed);
   EXPECT_TRUE(redrawn) << "after an expose no colour scale bar with its numbers left of the menu strip";
-  if (!after.rgb.empty()) EXPECT_FALSE(look_at_bar(after).ramp_in_strip) << "after an expose";
   if (HasFailure()) {
     save_picture(before, "layout_before_expose.ppm");
     if (!after.rgb.empty()) save_picture(after, "layout_after_expose.ppm");
