@@ -61,7 +61,52 @@ void mark_masked(const RowView& v, int32_t s, int32_t e, const float* y, int32_t
   GS_SET_CURVEMARKERS(1, type, colour, size, status);
 }
 
-void draw_text(const KanuModel& model, float x1, float y1, float x2, int32_t& status) {
+// Where the results text goes, clear of the menu: below the graphs when
+// there is room above a menu strip at the foot of the page, else in a column
+// beside them that ends where a menu strip at the right begins.
+struct TextPlace {
+  int32_t columns = 0;  // 0 no text, 1 one block, 2 two columns below
+  bool beside = false;
+  float bottom = 0.0f;  // the lowest y of text below the graphs
+  float right = 1.0f;   // the right end of the column beside them
+};
+
+// The narrowest column beside the graphs that holds a results text.
+constexpr float kTextColumn = 0.2f;
+// The least height of text below the graphs.
+constexpr float kTextBand = 0.05f;
+
+TextPlace text_place(int32_t n, float y1, int32_t& status) {
+  int32_t format = 0;
+  float w = 1.0f, h = 1.0f;
+  GS_INQ_WINDOWFORMAT(format, w, h, status);
+  float mx1 = 0.0f, my1 = 0.0f, mx2 = 0.0f, my2 = 0.0f;
+  GS_INQ_MENUREGION(mx1, my1, mx2, my2, status);
+  TextPlace place;
+  const bool menu_at_foot = my1 <= 0.0f && mx2 - mx1 >= 0.5f * w;
+  const bool menu_at_right = !menu_at_foot && mx2 >= 0.99f * w && my2 - my1 >= 0.5f * h;
+  place.bottom = menu_at_foot ? my2 : 0.0f;
+  place.right = menu_at_right ? mx1 : w;
+  const bool room_below = y1 >= 0.2f && 0.8f * y1 - place.bottom >= kTextBand;
+  if (n > 0 && n <= 12 && room_below) {
+    place.columns = 1;
+  } else if (n >= 13 && n <= 24 && room_below) {
+    place.columns = 2;
+  } else if (n > 0 && w / h > 1.2f && n <= 40) {
+    place.columns = 1;
+    place.beside = true;
+  }
+  return place;
+}
+
+// The right edge of the graphs: beside them they give up width for the
+// text column.
+float graph_right(const TextPlace& place, float x1, float x2) {
+  if (!place.beside) return x2;
+  return std::max(x1 + 0.5f * (x2 - x1), std::min(x2, (place.right - kTextColumn) / 1.05f));
+}
+
+void draw_text(const KanuModel& model, const TextPlace& place, float x1, float y1, float x2, int32_t& status) {
   int32_t format = 0;
   float w = 1.0f, h = 1.0f;
   GS_INQ_WINDOWFORMAT(format, w, h, status);
@@ -69,17 +114,18 @@ void draw_text(const KanuModel& model, float x1, float y1, float x2, int32_t& st
   const auto& lines = model.text.lines;
   const int32_t n = std::min(model.text.count, static_cast<int32_t>(lines.size()));
   auto block = [&](int32_t from, int32_t to, float xa, float ya, float xb, float yb) {
+    if (!(xa < xb) || !(ya < yb)) return;
     std::vector<std::string> part(lines.begin() + from, lines.begin() + to);
     GS_TEXT(static_cast<int32_t>(part.size()), static_cast<int32_t>(part.size()), part, xa, ya, xb, yb, status);
   };
-  if (n > 0 && n <= 12 && y1 >= 0.2f) {
-    block(0, n, x1, 0.0f, x2, 0.8f * y1);
-  } else if (n >= 13 && n <= 24 && y1 >= 0.2f) {
+  if (place.beside) {
+    block(0, n, 1.05f * x2, 0.0f, place.right, h);
+  } else if (place.columns == 1) {
+    block(0, n, x1, place.bottom, x2, 0.8f * y1);
+  } else if (place.columns == 2) {
     const int32_t k = (n + 1) / 2;
-    block(0, k, 0.05f, 0.0f, 0.3335f, 0.8f * y1);
-    block(k, n, 0.3735f, 0.0f, 0.6571f, 0.8f * y1);
-  } else if (n > 0 && w / h > 1.2f && x2 <= 0.8f && n <= 40) {
-    block(0, n, 1.05f * x2, 0.0f, 1.0f, 0.7071f);
+    block(0, k, 0.05f, place.bottom, 0.3335f, 0.8f * y1);
+    block(k, n, 0.3735f, place.bottom, 0.6571f, 0.8f * y1);
   }
   PG_UNITYTRANSFORM(false, status);
 }
@@ -89,6 +135,10 @@ void sub_display(const RowView& v, const KanuModel& model, int32_t& status) {
   const float* x = d.XAXIS.data();
   float x1, y1, x2, y2;
   GS_INQ_GPP(x1, y1, x2, y2, status);
+  const TextPlace place = text_place(std::min(model.text.count, static_cast<int32_t>(model.text.lines.size())), y1,
+                                     status);
+  const float kept_x2 = x2;
+  x2 = graph_right(place, x1, x2);
   bool line = false, markers = true, errors = false;
   GS_INQ_CURVESTYLE(1, line, markers, errors, status);
   GS_SET_CURVESTYLE(1, false, true, true, status);
@@ -183,10 +233,10 @@ void sub_display(const RowView& v, const KanuModel& model, int32_t& status) {
   }
 
   GS_SET_BACKGROUND(fill, fill_colour, status);
-  GS_SET_GPP(x1, y1, x2, y2, status);
+  GS_SET_GPP(x1, y1, kept_x2, y2, status);
   GS_SET_DGPP(x1, data_y1, x2, y2, status);
   GS_SET_CURVESTYLE(1, line, markers, errors, status);
-  draw_text(model, x1, y1, x2, status);
+  draw_text(model, place, x1, y1, x2, status);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialogue/number_format.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_attributes.h"
+#include "graphics/lowlevel/postscript/ps_text_width.h"
 
 using namespace talvo;
 
@@ -272,3 +273,28 @@ void PG_INQ_TEXTWIDTH(int32_t n, std::string_view text, float& width, int32_t& s
   width = 0.0f;
   if (pg_x11().inq_textwidth) pg_x11().inq_textwidth(count, width, text);
 }
+
+namespace talvo {
+
+float pg_drawn_text_width(std::string_view text, int32_t& status) {
+  if (status_bad_on_entry(status, "Function pg_drawn_text_width ")) return 0.0f;
+  const PG_WORKSTATION_TABLE& t = pg_table();
+  if (t.open == 0) return 0.0f;
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  text = text.substr(0, n);
+  bool window_active = false;
+  bool postscript_active = false;
+  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
+    const PG_WORKSTATION_SLOT& slot = t.slots[static_cast<std::size_t>(i)];
+    if (slot.state != PG_WS_ACTIVE) continue;
+    window_active = window_active || slot.driver_class == PG_CLASS_WINDOW;
+    postscript_active = postscript_active || slot.driver_class == PG_CLASS_POSTSCRIPT;
+  }
+  if (postscript_active && !window_active) return ps_text_width(text, t.text_font);
+  float width = 0.0f;
+  if (pg_x11().inq_textwidth) pg_x11().inq_textwidth(static_cast<int32_t>(n), width, text);
+  return width;
+}
+
+}  // namespace talvo

@@ -20,3 +20,13 @@ void PG_TEXTANGLE(float degrees, int32_t& status);
 void PG_TEXTALIGNMENT(int32_t horizontal, int32_t vertical, int32_t& status);
 void PG_INQ_TEXTFONT(int32_t& font, int32_t& status);
 void PG_INQ_TEXTWIDTH(int32_t n, std::string_view text, float& width, int32_t& status);
+
+namespace talvo {
+
+// The width in page units of the text, trailing blanks left out, as the
+// active workstations draw it with the current text attributes: the window
+// font's own extents while the window is active (or nothing is), the
+// PostScript font's widths while only the PostScript file is active.
+float pg_drawn_text_width(std::string_view text, int32_t& status);
+
+}  // namespace talvo

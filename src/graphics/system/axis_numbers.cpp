@@ -132,6 +132,15 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     }
   }
 
+  // A number whose box along the axis would reach the box of the last one
+  // written is left out, so crowded ticks never print numbers over each
+  // other. Along a horizontal axis a box is the number's drawn width, along
+  // a vertical one its height; both in page units.
+  const float page_height = style.height * SIXTIETH;
+  const float gap = 0.25f * page_height;
+  bool written = false;
+  float written_low = 0.0f;
+  float written_high = 0.0f;
   for (int32_t i = 0; i < number; ++i) {
     const double value = first + i * step;
     bool fitted = false;
@@ -140,6 +149,12 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
             text, NUMBER_TEXT_LENGTH, status);
     if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
     if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
+    const float half = x_axis ? 0.5f * pg_drawn_text_width(text, status) : 0.5f * page_height;
+    if (written && centre - half < written_high + gap && centre + half > written_low - gap) continue;
+    written = true;
+    written_low = centre - half;
+    written_high = centre + half;
     if (x_axis)
       PG_TEXT(static_cast<float>(value), position, text, status);
     else

@@ -46,6 +46,10 @@ GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int
   const float w = gpp.x_max - gpp.x_min;
   const float h = gpp.y_max - gpp.y_min;
   const float r = (static_cast<float>(ny) / h) / (static_cast<float>(nx) / w);
+  // An image whose kept shape would leave it a strip under a tenth of the
+  // graph page's height or width (a few scans of many bins) fills the page,
+  // so that it can be read.
+  if (r < 0.1f || r > 10.0f) return gpp;
   GS_REGION page = gpp;
   if (r < 1.0f) {
     const float centre = (gpp.y_min + gpp.y_max) * 0.5f;
@@ -62,6 +66,21 @@ GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int
 }  // namespace talvo
 
 namespace {
+
+// On a landscape page the colour scale bar stands right of the image, with
+// its numbers right of it and its label below it: the image is fitted into
+// the graph page position less this width, so that the bar, its numbers and
+// its label stay inside the page position and clear of the menu strip.
+constexpr float LANDSCAPE_BAR_ROOM = 0.16f;
+
+bool landscape_bar(int32_t& status) {
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  GS_LUT_STYLE style;
+  GS_INQLUTSTYLE(style, status);
+  return style.bar && y_extent / x_extent < 1.0f;
+}
 
 // The colour scale bar right of the drawn image on a landscape page, else
 // below it; the colour-table style is changed for the bar alone.
@@ -127,7 +146,11 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  const GS_REGION page = gs_fitted_page(gpp, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  GS_REGION image_room = gpp;
+  if (landscape_bar(status) && gpp.x_max - gpp.x_min > 2.0f * LANDSCAPE_BAR_ROOM) {
+    image_room.x_max -= LANDSCAPE_BAR_ROOM;
+  }
+  const GS_REGION page = gs_fitted_page(image_room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 

@@ -19,7 +19,9 @@ void gs_pixel_edges(const float* axis, int32_t axis_size, int32_t start, int32_t
 
 // The page rectangle that shows nx by ny pixels in the graph page position:
 // with the aspect kept, the page position shrunk about its centre in one
-// direction so that the pixels come out square.
+// direction so that the pixels come out square, unless that leaves the
+// image less than a tenth of the page position's height or width: then the
+// whole page position.
 GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_t ny);
 
 }  // namespace talvo

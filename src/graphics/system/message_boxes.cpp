@@ -213,6 +213,14 @@ void GS_DRAW_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std
     const int32_t longest = gs_longest_text(num_lines, texts);
     const float k = message_width_factor(store.message_font, store.reference_text_width);
     height = std::min(panel_h / 3.0f, panel_w * k / static_cast<float>(std::max(3, longest + 2)));
+    // The character count only estimates the width: the lines are measured
+    // in the font that draws them, and the size lowered until the widest
+    // fits the panel.
+    if (height > 0.0f) {
+      GS_TEXTSTYLE(store.message_font, store.message_text_colour, height, store.message_expansion,
+                   store.message_spacing, 3, 1, 1, 0.0f, 1.0f, status);
+      height = gs_fitted_text_height(num_lines, texts, height, panel_w, status);
+    }
     pitch = 1.2f * height;
   }
 

@@ -88,7 +88,9 @@ void GS_DEF_GPP(int32_t& status) {
   if (portrait_page(x, y)) {
     gpp = {0.08f, 0.3928933f, x - 0.08f, 0.92f};
   } else if (landscape_page(x, y)) {
-    gpp = {0.05f, 0.05f, 0.8f, y - 0.1f};
+    // The menu strip covers x from 0.8: the graph, with the numbers at the
+    // end of its X axis, stops short of it.
+    gpp = {0.05f, 0.05f, 0.75f, y - 0.1f};
   } else {
     gpp = {0.05f, 0.2f, x - 0.1f, y - 0.1f};
   }

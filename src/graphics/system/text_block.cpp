@@ -25,6 +25,24 @@ float gs_text_width_factor(int32_t font, float w) {
   return 1.2f;
 }
 
+float gs_fitted_text_height(int32_t count, const std::vector<std::string>& texts, float height, float width,
+                            int32_t& status) {
+  if (status != STATUS_GOOD || !(height > 0.0f)) return height;
+  count = std::min(count, static_cast<int32_t>(texts.size()));
+  // Each step lowers the height by at least a twentieth, so a font that
+  // comes only in steps of size is reached within the steps allowed.
+  for (int step = 0; step < 16; ++step) {
+    PG_TEXTHEIGHT(height, status);
+    float widest = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+      widest = std::max(widest, pg_drawn_text_width(texts[static_cast<std::size_t>(i)], status));
+    }
+    if (status != STATUS_GOOD || widest <= width) break;
+    height *= std::min(0.95f, width / widest);
+  }
+  return height;
+}
+
 }  // namespace talvo
 
 void GS_TEXT(int32_t max_lines, int32_t num_lines, const std::vector<std::string>& texts, float x_min,
@@ -40,14 +58,15 @@ void GS_TEXT(int32_t max_lines, int32_t num_lines, const std::vector<std::string
   int32_t font = 1;
   PG_INQ_TEXTFONT(font, status);
   const float k = gs_text_width_factor(font, gs_store().reference_text_width);
-  const float height =
-      std::min(k * (x_max - x_min) / static_cast<float>(std::max(3, longest + 2)), 0.8f * pitch);
+  float height = std::min(k * (x_max - x_min) / static_cast<float>(std::max(3, longest + 2)), 0.8f * pitch);
 
   GS_LINESTYLE(1, 1.0f, 5, status);
   GS_FILLSTYLE(1, 2, status);
   // A rectangle without width leaves no room for a text.
   if (!(height > 0.0f)) return;
-  PG_TEXTHEIGHT(height, status);
+  // The lines start one height in from the left edge and end before the
+  // right one, measured in the font that draws them.
+  height = gs_fitted_text_height(num_lines, texts, height, x_max - x_min - height, status);
   PG_TEXTALIGNMENT(1, 1, status);
   for (int32_t i = 0; i < num_lines; ++i) {
     PG_TEXT(x_min + height, y_max - 0.5f * pitch - static_cast<float>(i) * pitch,

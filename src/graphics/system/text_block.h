@@ -19,4 +19,12 @@ namespace talvo {
 // reference text width, by the table of fitted texts. Fonts other than 2
 // take the factors of font 1, so no text ends up with no height.
 float gs_text_width_factor(int32_t font, float reference_width);
+
+// The text height, at most the one given, at which the widest of the first
+// count texts fits in the width as the active workstation draws it with the
+// current text font: a size class of the window's font can draw wider than
+// the height asks, so the texts are measured and the height lowered until
+// they fit. The height found is set as the current text height.
+float gs_fitted_text_height(int32_t count, const std::vector<std::string>& texts, float height, float width,
+                            int32_t& status);
 }  // namespace talvo

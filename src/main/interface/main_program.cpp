@@ -147,7 +147,8 @@ int32_t TVO_MAIN() {
     if (format == GS_FORMAT_PORTRAIT) {
       GS_SET_GPP(0.08f, 0.3529f, 0.6271f, 0.92f, status);
     } else if (format == GS_FORMAT_LANDSCAPE) {
-      GS_SET_GPP(0.08f, 0.15f, 0.92f, 0.6271f, status);
+      // Clear of the menu strip at the right of a landscape page.
+      GS_SET_GPP(0.08f, 0.15f, 0.75f, 0.6271f, status);
     }
   }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/dialogue_options.h"
 #include "fitting/kanu/kanu_fixtures.h"
 #include "graphics/system/curve_attributes.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "graphics/system/page_regions.h"
+#include "graphics/system/window_format.h"
 
 namespace talvo::test {
 
@@ -107,6 +109,51 @@ TEST_F(FitDisplay, ResultsTextPlacement) {
   set_lines(41);
   draw();
   EXPECT_LT(text_x("LINE 1"), 0.0f);
+}
+
+// The results text is drawn whole and clear of the menu strip: above a
+// strip at the foot of a portrait page, left of one at the right of a
+// landscape page, on the default graph page and on the program's own.
+TEST_F(FitDisplay, ResultsTextStaysClearOfTheMenuStrip) {
+  fake_x11().text_width_per_height = 0.8f;  // a font that narrows with its height
+  struct Case {
+    bool landscape;
+    bool program_page;
+    GS_REGION gpp;
+  };
+  const Case cases[] = {
+      {false, false, {}},
+      {false, true, {0.08f, 0.3529f, 0.6271f, 0.92f}},
+      {true, false, {}},
+      {true, true, {0.08f, 0.15f, 0.75f, 0.6271f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.landscape ? "landscape" : "portrait") + (c.program_page ? " program page" : ""));
+    GS_CLOSE_GRAPHICS(status);
+    set_program_arguments(c.landscape ? std::vector<std::string>{"talvo", "-land"}
+                                      : std::vector<std::string>{"talvo"});
+    GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    if (c.program_page) GS_SET_GPP(c.gpp.x_min, c.gpp.y_min, c.gpp.x_max, c.gpp.y_max, status);
+    GS_REGION menu{};
+    GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
+    model.text.lines = {"POL 0    1.00000E+01", "GAUSS 1 CENTRE    2.00000E+01", "GAUSS 1 HEIGHT    5.00000E+01",
+                        "GAUSS 1 WIDTH    3.00000E+00", "CHI-SQUARED    1.23456E+00"};
+    model.text.count = 5;
+    draw();
+    ASSERT_EQ(status, STATUS_GOOD);
+    int drawn = 0;
+    for (const FakePrimitive& t : primitives_of("TEXT")) {
+      if (t.text.find("E+0") == std::string::npos) continue;
+      ++drawn;
+      if (c.landscape) {
+        EXPECT_LT(t.page_x[0] + drawn_width(t), menu.x_min) << t.text;
+      } else {
+        EXPECT_GT(t.page_y[0] - t.attributes.text_height, menu.y_max) << t.text;
+      }
+    }
+    EXPECT_EQ(drawn, 5);
+  }
 }
 
 TEST_F(FitDisplay, NegativeVariancesDrawNothing) {

@@ -66,7 +66,18 @@ void keep(const std::string& kind, int32_t n, const float* x, const float* y, co
   f.primitives.push_back(std::move(p));
 }
 
+float character_width(float text_height) {
+  const FakeX11& f = fake_x11();
+  return f.text_width_per_height > 0.0f ? f.text_width_per_height * text_height : f.text_width_per_character;
+}
+
 }  // namespace
+
+float drawn_width(const FakePrimitive& text) {
+  std::size_t n = text.text.size();
+  while (n > 0 && text.text[n - 1] == ' ') --n;
+  return character_width(text.attributes.text_height) * static_cast<float>(n);
+}
 
 FakeEvent press_at(float x, float y) { return FakeEvent{0, x, y, "", 0, 0}; }
 FakeEvent enter_line(const std::string& text) { return FakeEvent{2, 0.0f, 0.0f, text, 0, 0}; }
@@ -239,7 +250,7 @@ void install_fake_x11() {
     record_only("TEXT", std::string(text));
   };
   d.inq_textwidth = [](int32_t n, float& width, std::string_view) {
-    width = fake_x11().text_width_per_character * static_cast<float>(n);
+    width = character_width(pg_table().text_height) * static_cast<float>(n);
     record_only("INQ_TEXTWIDTH", std::to_string(n));
   };
   d.line_colour = [](int32_t i, int32_t& code) { record("LINECOLOUR", std::to_string(i), code); };

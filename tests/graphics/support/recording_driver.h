@@ -72,6 +72,9 @@ struct FakeX11 {
   int32_t client_width = 500;
   int32_t client_height = 707;
   float text_width_per_character = 0.01f;  // page width of one character
+  // When above 0, a character is this many current text heights wide, as a
+  // font drawn at that height measures, in place of the fixed width above.
+  float text_width_per_height = 0.0f;
   bool has_window = false;
   std::deque<FakeEvent> events;
   std::string last_prompt;
@@ -107,5 +110,8 @@ std::vector<std::string> texts_written();
 // The texts on the page now: those written, less those that a restored
 // page took back.
 std::vector<std::string> texts_on_page();
+// The page width of a drawn text, trailing blanks left out, as the driver
+// measures it at the text height it was drawn with.
+float drawn_width(const FakePrimitive& text);
 
 }  // namespace talvo::test

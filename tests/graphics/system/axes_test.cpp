@@ -95,7 +95,9 @@ TEST_F(Axes, LinearNumbersTakeOutAPowerOfTenOnlyOutsideTheReadableRange) {
       {0.0f, 1.0f, 1, {"0"}},
   };
   for (const Case& c : cases) {
-    graph(0.0f, 0.0f, 1.0f, 1.0f);
+    // The axis spans its ticks, as a graph's axis does.
+    const float end = c.start + c.interval * static_cast<float>(std::max(1, c.number - 1));
+    graph(c.start, 0.0f, end, 1.0f);
     GS_LINAXENUM(true, c.start, c.interval, c.number, 0.0f, true, status);
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(texts_written(), c.texts) << c.start << " by " << c.interval;

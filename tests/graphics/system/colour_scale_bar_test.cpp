@@ -191,7 +191,9 @@ TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
     GS_REGION bar;
     GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
     EXPECT_TRUE(drawn);
-    const GS_REGION expected = c.right ? GS_REGION{0.56f, 0.2f, 0.585f, 0.6f} : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
+    // On a landscape page the image keeps 0.16 of the graph page's width for
+    // the bar: the square image is 0.24 wide and high, centred in height.
+    const GS_REGION expected = c.right ? GS_REGION{0.4f, 0.28f, 0.425f, 0.52f} : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
     EXPECT_NEAR(bar.x_min, expected.x_min, 1e-6f);
     EXPECT_NEAR(bar.y_min, expected.y_min, 1e-6f);
     EXPECT_NEAR(bar.x_max, expected.x_max, 1e-6f);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/axis_numbers.h"
 #include "graphics/system/image_attributes.h"
 #include "graphics/system/image_cells.h"
 #include "graphics/system/image_display.h"
@@ -74,6 +76,11 @@ TEST_F(ImageDisplay, PixelBlockIsFittedIntoTheGraphPagePosition) {
       {1000, 500, false, {0.1f, 0.1f, 0.5f, 0.5f}},
       {10, 20, true, {0.2f, 0.1f, 0.4f, 0.5f}},  // full height, half width
       {30, 30, true, {0.1f, 0.1f, 0.5f, 0.5f}},
+      // A strip under a tenth of the page position fills it; a tenth or more
+      // keeps its shape.
+      {758, 3, true, {0.1f, 0.1f, 0.5f, 0.5f}},
+      {3, 758, true, {0.1f, 0.1f, 0.5f, 0.5f}},
+      {100, 11, true, {0.1f, 0.278f, 0.5f, 0.322f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
@@ -84,6 +91,56 @@ TEST_F(ImageDisplay, PixelBlockIsFittedIntoTheGraphPagePosition) {
     expect_region(dgpp(), c.page);
     EXPECT_NEAR(fake_x11().viewport[1], c.page.y_min, 1e-6f);
     EXPECT_NEAR(fake_x11().viewport[2], c.page.x_max, 1e-6f);
+  }
+}
+
+// The result of a series integrated into 758 bins: three rows that fill the
+// graph page, their numbers along both axes clear of each other.
+TEST_F(ImageDisplay, ThreeScansOfManyBinsFillThePageWithReadableNumbers) {
+  GS_SET_GPP(0.08f, 0.3928933f, 0.6271f, 0.92f, status);
+  GS_SET_IASPECT(true, status);
+  GS_2DMIMAGE(ramp_image(758, 3), status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  expect_region(dgpp(), {0.08f, 0.3928933f, 0.6271f, 0.92f});
+  // The axis numbers: centred below the X axis, at half height left of the
+  // Y axis; the bar's numbers lie below the page position.
+  std::vector<float> along_x;
+  std::vector<float> along_y;
+  std::vector<FakePrimitive> x_numbers;
+  for (const FakePrimitive& t : primitives_of("TEXT")) {
+    if (t.page_y[0] < 0.3928933f - 0.1f) continue;
+    if (t.attributes.text_v_align == 6 && t.attributes.text_h_align == 3) along_y.push_back(t.page_y[0]);
+    if (t.attributes.text_v_align == 1 && t.attributes.text_h_align == 2) x_numbers.push_back(t);
+  }
+  ASSERT_GE(along_y.size(), 2u);
+  std::sort(along_y.begin(), along_y.end());
+  for (std::size_t i = 1; i < along_y.size(); ++i) EXPECT_GE(along_y[i] - along_y[i - 1], 1.0f / 60.0f) << i;
+  ASSERT_GE(x_numbers.size(), 2u);
+  std::sort(x_numbers.begin(), x_numbers.end(),
+            [](const FakePrimitive& a, const FakePrimitive& b) { return a.page_x[0] < b.page_x[0]; });
+  for (std::size_t i = 1; i < x_numbers.size(); ++i) {
+    const float gap = (x_numbers[i].page_x[0] - 0.5f * drawn_width(x_numbers[i])) -
+                      (x_numbers[i - 1].page_x[0] + 0.5f * drawn_width(x_numbers[i - 1]));
+    EXPECT_GT(gap, 0.0f) << x_numbers[i - 1].text << " and " << x_numbers[i].text;
+  }
+}
+
+// Ticks crowded closer than their numbers are wide: the numbers that would
+// print over the one before are left out, along both axes.
+TEST_F(ImageDisplay, CrowdedAxisNumbersAreLeftOut) {
+  for (const bool x_axis : {true, false}) {
+    SCOPED_TRACE(x_axis ? "horizontal" : "vertical");
+    PG_VIEWPORT(0.1f, 0.1f, 0.2f, 0.2f, status);
+    PG_DATAWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+    GS_SET_DGPP(0.1f, 0.1f, 0.2f, 0.2f, status);
+    fake_x11().primitives.clear();
+    // Eleven numbers a hundredth of a page apart.
+    GS_LINAXENUM(x_axis, 0.0f, 1.0f, 11, 0.0f, true, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<std::string> texts = texts_written();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_LT(texts.size(), 11u);
+    EXPECT_EQ(texts.front(), "0");
   }
 }
 

@@ -3,13 +3,19 @@
 // text, the log lines, and the answers from an input macro.
 #include <algorithm>
 #include <functional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dialogue/io_state.h"
 #include "dialogue/text_units.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/postscript/ps_text_width.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/message_boxes.h"
+#include "graphics/system/postscript_output.h"
+#include "graphics/system/text_block.h"
 #include "graphics/system/page_regions.h"
 #include "graphics/system/value_questions.h"
 #include "graphics/system/warning_boxes.h"
@@ -69,6 +75,68 @@ TEST_F(MessageBoxes, ShortMessageHasNoBarAndStartsAtThePanelTop) {
   // Page 0.7071 by 1: buttons 0.0884 by 0.05, margin 0.007071.
   EXPECT_NEAR(ok.x_max, 0.7071f - 0.007071f, 1e-5f);
   EXPECT_NEAR(ok.y_max - ok.y_min, 0.05f, 1e-5f);
+}
+
+// Help lines as wide as the interfaces' own: full lines of mixed text, one
+// of capitals, one of wide letters.
+std::vector<std::string> help_like_lines() {
+  return {"The top menu lists the main areas of the program. Select a button for the",
+          "detector image manipulation, peaked position fitting, powder integration and",
+          "calibration; each opens its own menu, and EXIT TALVO leaves the program.   ",
+          "INPUT: INPUT DATA FROM A FILE ON DISK; OUTPUT: SAVE CURRENT DATA IN A FILE",
+          "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+          "short"};
+}
+
+// Each line drawn in the message box ends inside the text panel as the font
+// that draws it measures the line, in a portrait and a landscape page and
+// at two widths of the font's characters.
+TEST_F(MessageBoxes, EveryLineFitsThePanelInTheDrawnFont) {
+  const std::vector<std::string> lines = help_like_lines();
+  const int32_t n = static_cast<int32_t>(lines.size());
+  const GS_REGION pages[] = {{0.0f, 0.0f, 0.7071f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.7071f}};
+  for (float per_height : {0.5f, 0.8f}) {
+    for (const GS_REGION& region : pages) {
+      fake_x11().text_width_per_height = per_height;
+      fake_x11().primitives.clear();
+      GS_REGION panel{};
+      GS_REGION ok_box{};
+      GS_REGION save_box{};
+      int32_t page = 0;
+      GS_DRAW_MESSAGE(n, n, lines, 1, region, panel, ok_box, save_box, page, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      int drawn = 0;
+      for (const FakePrimitive& t : primitives_of("TEXT")) {
+        if (t.text == "0.K." || t.text == "SAVE") continue;
+        ++drawn;
+        EXPECT_LE(t.page_x[0] + drawn_width(t), panel.x_max + 1e-6f)
+            << "\"" << t.text << "\" per height " << per_height << " page " << region.x_max;
+      }
+      EXPECT_EQ(drawn, n);
+      EXPECT_EQ(page >= n, true) << "every line on one page";
+    }
+  }
+}
+
+// While only the PostScript file is drawn on, the texts are measured in the
+// PostScript font: the height found lets the widest line fit there.
+TEST_F(MessageBoxes, InPostScriptTheLinesAreMeasuredInItsFont) {
+  fake_x11().text_width_per_height = 0.2f;  // a window font far narrower
+  GS_OPEN_PS("message_widths.ps", status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  PG_DEACTIVATE_WK(GS_WINDOW_WORKSTATION, status);
+  PG_ACTIVATE_WK(GS_POSTSCRIPT_WORKSTATION, status);
+  const std::vector<std::string> lines = help_like_lines();
+  PG_TEXTFONT(1, status);
+  const float width = 0.6f;
+  const float height = gs_fitted_text_height(static_cast<int32_t>(lines.size()), lines, 0.05f, width, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_LT(height, 0.05f);
+  for (const std::string& line : lines) EXPECT_LE(ps_text_width(line, 1), width) << line;
+  PG_DEACTIVATE_WK(GS_POSTSCRIPT_WORKSTATION, status);
+  PG_ACTIVATE_WK(GS_WINDOW_WORKSTATION, status);
+  GS_CLOSE_PS(status);
+  std::remove("message_widths.ps");
 }
 
 TEST_F(MessageBoxes, LongMessageScrollsWithTheBar) {

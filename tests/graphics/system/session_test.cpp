@@ -148,7 +148,7 @@ TEST_F(GraphicsSession, LandscapeOptionOpensLandscapeWindowWithOpenWindowRegions
   expect_region(menu_region(), {0.8f, 0.0f, 1.0f, y}, "menu");
   expect_region(gui_region(), {0.0f, 0.0f, x, 0.1f}, "gui");
   expect_region(message_region(), {0.0f, 0.0f, x, y}, "message");
-  expect_region(gpp(), {0.05f, 0.05f, 0.8f, y - 0.1f}, "gpp");
+  expect_region(gpp(), {0.05f, 0.05f, 0.75f, y - 0.1f}, "gpp");
   bool draw = true;
   bool frame = false;
   Region key{};
@@ -220,8 +220,8 @@ TEST_F(GraphicsSession, RegionDefaultsFollowAResizedWindow) {
   expect_region(menu_region(), {0.8f, 0.0f, 1.0f, y}, "menu");
   expect_region(message_region(), {0.0f, 0.0f, 1.0f, y}, "message");
   expect_region(gui_region(), {0.0f, 0.0f, 1.0f, 0.1f}, "gui");
-  expect_region(gpp(), {0.05f, 0.05f, 0.8f, y - 0.1f}, "gpp");
-  expect_region(dgpp(), {0.05f, 0.05f, 0.8f, y - 0.1f}, "dgpp");
+  expect_region(gpp(), {0.05f, 0.05f, 0.75f, y - 0.1f}, "gpp");
+  expect_region(dgpp(), {0.05f, 0.05f, 0.75f, y - 0.1f}, "dgpp");
 }
 
 // Run in a child process without DISPLAY (see the test below).

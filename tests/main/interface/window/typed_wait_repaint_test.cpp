@@ -32,7 +32,7 @@ TEST_F(ProgramRun, WindowIsRepaintedWhileTypedInputIsAwaited) {
 
   const std::vector<std::pair<int, int>> faces = {top_item_pixel(1), top_item_pixel(18)};
   const bool drawn = wait_for_yellow(kWindowTitle, faces, true, 60000);
-  const bool cleared = drawn && clear_window(kWindowTitle, 10000);
+  const bool cleared = drawn && expose_window(kWindowTitle, 10000);
   const bool repainted = cleared && wait_for_yellow(kWindowTitle, faces, true, 5000);
 
   std::fputs("EXIT TALVO\nYES\n", typed);

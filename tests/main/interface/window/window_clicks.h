@@ -26,20 +26,18 @@ bool click_when_yellow(const std::string& title, int yellow_x, int yellow_y, int
 bool wait_for_yellow(const std::string& title, const std::vector<std::pair<int, int>>& pixels, bool yellow,
                      int timeout_ms);
 
-// Asks the window of that title to close, as the window manager's close
-// button does (waits at most timeout_ms for the window); true when it was
-// asked.
-bool close_window(const std::string& title, int timeout_ms);
-
-// Clears the whole window of that title to its background, as the server
-// does where a window that covered it goes away, and sends it the expose
-// events of that; true when the window was found.
-bool clear_window(const std::string& title, int timeout_ms);
-
 // The picture of the window of that title as 0xRRGGBB values, row by row
 // from the top left; waits (at most timeout_ms) for the window to be shown.
 // False when it never was.
 bool capture_window(const std::string& title, int& width, int& height, std::vector<unsigned long>& rgb,
                     int timeout_ms);
+
+// Clears the whole window of that title and has the server send it an
+// expose, as when a window laid over it goes away; true when it was found.
+bool expose_window(const std::string& title, int timeout_ms);
+
+// Asks the window of that title to close, as the window manager's close
+// button does; true when it was found.
+bool close_window(const std::string& title, int timeout_ms);
 
 }  // namespace talvo::test
