@@ -45,7 +45,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/row_readers.h"
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/colour_tables.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/image_display.h"
+#include "graphics/system/attributes/colour_tables.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_display.h"
 // The window driver's header brings the X11 names.
 #include "graphics/lowlevel/window/x11_surface.h"
 

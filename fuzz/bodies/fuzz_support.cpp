@@ -8,7 +8,7 @@
 
 #include "dialogue/state_resets.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/input_source_binding.h"
 
 namespace talvo::fuzz {

@@ -18,7 +18,7 @@
 #include "fileio/text/powder_cif.h"
 #include "fileio/text/text_1d_input.h"
 #include "fuzz_support.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo::fuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "calibration/integration_binning.h"
-#include "calibration/ring_store.h"
+#include "calibration/integration/integration_binning.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/text/jcpds_input.h"

@@ -29,7 +29,7 @@
 #include "distortion/spline_file.h"
 #include "distortion/xrii_flat_field.h"
 #include "graphics/lowlevel/input_services.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

@@ -4,7 +4,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
+#include "graphics/system/widgets/forms.h"
 
 namespace talvo {
 

@@ -15,9 +15,9 @@
 #include "distortion/spatial_correction.h"
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
-#include "graphics/system/macro_graphics.h"
-#include "main/records/main_state.h"
-#include "main/records/record_exchange.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "records/main_state.h"
+#include "records/record_exchange.h"
 #include "maths/arrays/arithmetic.h"
 
 namespace {

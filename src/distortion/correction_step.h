@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // Works on the current and memory records through the record pointers. The
 // settings are kept between calls and in the internal database. After a

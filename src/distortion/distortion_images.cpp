@@ -11,7 +11,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_state.h"
-#include "graphics/system/image_display.h"
+#include "graphics/system/images/image_display.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/spline_surface.h"

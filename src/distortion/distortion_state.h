@@ -13,7 +13,7 @@
 #include "dialogue/records.h"
 #include "distortion/calibration_state.h"
 #include "distortion/distortion_types.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

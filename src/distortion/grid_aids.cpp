@@ -10,10 +10,10 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_state.h"
-#include "graphics/system/coordinate_input.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/input/coordinate_input.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "maths/fitting/coordinates.h"
 
 using namespace talvo;

@@ -13,7 +13,7 @@
 #include "dialogue/tokens.h"
 #include "distortion/lut_file.h"
 #include "fileio/stream/byte_stream.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "distortion/distortion_state.h"
 #include "distortion/lut_file.h"
 #include "fileio/stream/byte_stream.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/extremes.h"
 
 namespace {

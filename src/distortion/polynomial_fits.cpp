@@ -10,10 +10,10 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "maths/fitting/polynomial_fit.h"
 
 using namespace talvo;

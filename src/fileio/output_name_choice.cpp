@@ -1,7 +1,7 @@
 #include "fileio/output_name_choice.h"
 
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {
 

@@ -7,7 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"

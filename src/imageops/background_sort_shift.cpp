@@ -5,7 +5,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "graphics/system/value_questions.h"
+#include "graphics/system/widgets/value_questions.h"
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"

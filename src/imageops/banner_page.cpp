@@ -6,11 +6,11 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/attribute_store.h"
-#include "graphics/system/drawing_styles.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/stroke_characters.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/stroke_characters.h"
 
 using namespace talvo;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/widgets/message_boxes.h"
 #include "imageops/record_guards.h"
 
 namespace talvo {

@@ -1,6 +1,6 @@
 #include "imageops/questions.h"
 
-#include "graphics/system/value_questions.h"
+#include "graphics/system/widgets/value_questions.h"
 
 namespace talvo {
 

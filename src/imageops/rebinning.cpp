@@ -9,7 +9,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"

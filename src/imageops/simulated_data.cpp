@@ -12,7 +12,7 @@
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"
-#include "main/records/experiment_prompts.h"
+#include "records/experiment_prompts.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/profiles_1d.h"
 #include "maths/fitting/profiles_2d.h"

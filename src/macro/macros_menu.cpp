@@ -13,7 +13,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"

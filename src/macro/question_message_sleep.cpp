@@ -13,7 +13,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_state.h"
 #include "macro/variables.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "calibration/beam_centre_menu.h"
+#include "calibration/beam_centre/beam_centre_menu.h"
 #include "graphics/system/coordinate_input_fixture.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menus.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menus.h"
 #include "synthetic_image.h"
 
 namespace talvo::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/beam_centre_menu.h"
+#include "calibration/beam_centre/beam_centre_menu.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"
 #include "synthetic_image.h"

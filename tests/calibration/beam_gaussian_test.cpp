@@ -1,4 +1,4 @@
-#include "calibration/beam_gaussian.h"
+#include "calibration/beam_centre/beam_gaussian.h"
 
 #include <gtest/gtest.h>
 

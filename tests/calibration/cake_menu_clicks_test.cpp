@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "calibration/cake_menu.h"
+#include "calibration/cake/cake_menu.h"
 #include "dialogue/database.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/coordinate_input_fixture.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menus.h"
-#include "graphics/system/plot_data.h"
-#include "main/records/main_state.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "records/main_state.h"
 #include "synthetic_image.h"
 
 namespace talvo::test {

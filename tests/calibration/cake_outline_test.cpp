@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/cake_outline.h"
+#include "calibration/cake/cake_outline.h"
 #include "dialogue/database.h"
 #include "graphics/system/coordinate_input_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "calibration/cake_transform.h"
+#include "calibration/cake/cake_transform.h"
 #include "dialogue/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"

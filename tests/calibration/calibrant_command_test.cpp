@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibrant_command.h"
-#include "calibration/calibrant_dspacings.h"
+#include "calibration/calibrant/calibrant_command.h"
+#include "calibration/calibrant/calibrant_dspacings.h"
 #include "calibration/calibration_state.h"
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "dialogue/database.h"
 #include "powder_image.h"
 #include "support/capture.h"

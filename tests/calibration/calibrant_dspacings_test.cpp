@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibrant_dspacings.h"
+#include "calibration/calibrant/calibrant_dspacings.h"
 #include "dialogue/database.h"
 #include "support/capture.h"
 #include "support/chosen_file.h"

@@ -1,4 +1,4 @@
-#include "calibration/circle_fit.h"
+#include "calibration/beam_centre/circle_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 
 namespace talvo::test {
 

@@ -1,4 +1,4 @@
-#include "calibration/equation_of_state.h"
+#include "calibration/interfaces/equation_of_state.h"
 
 #include <gtest/gtest.h>
 

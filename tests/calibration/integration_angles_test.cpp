@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calibration/integration_angles.h"
+#include "calibration/integration/integration_angles.h"
 
 namespace talvo {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "calibration/integration_command.h"
+#include "calibration/integration/integration_command.h"
 #include "dialogue/database.h"
 #include "integration_fixture.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"

@@ -2,7 +2,7 @@
 // shown, metres and a fraction kept in the record and the database.
 #include <gtest/gtest.h>
 
-#include "calibration/integration_detector_form.h"
+#include "calibration/integration/integration_detector_form.h"
 #include "dialogue/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "calibration/integration_form.h"
-#include "calibration/integration_form_rules.h"
+#include "calibration/integration/integration_form.h"
+#include "calibration/integration/integration_form_rules.h"
 #include "dialogue/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calibration/integration_parallax.h"
+#include "calibration/integration/integration_parallax.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calibration/integration_parameters_file.h"
+#include "calibration/integration/integration_parameters_file.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 #include "support/file_text.h"

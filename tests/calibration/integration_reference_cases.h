@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
-#include "calibration/integration_binning.h"
-#include "calibration/integration_direct.h"
-#include "calibration/integration_lut.h"
+#include "calibration/integration/integration_binning.h"
+#include "calibration/integration/integration_direct.h"
+#include "calibration/integration/integration_lut.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"

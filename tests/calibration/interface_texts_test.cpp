@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "calibration/cake_menu.h"
-#include "calibration/kr19_cake_menu.h"
-#include "calibration/powder_help_text.h"
-#include "calibration/powder_interface.h"
+#include "calibration/cake/cake_menu.h"
+#include "calibration/kr19/kr19_cake_menu.h"
+#include "calibration/interfaces/powder_help_text.h"
+#include "calibration/interfaces/powder_interface.h"
 
 namespace talvo::test {
 namespace {

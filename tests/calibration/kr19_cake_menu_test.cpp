@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
-#include "calibration/kr19_cake_menu.h"
-#include "calibration/kr19_cake_transform.h"
+#include "calibration/kr19/kr19_cake_menu.h"
+#include "calibration/kr19/kr19_cake_transform.h"
 #include "dialogue/database.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"
 #include "synthetic_image.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
-#include "calibration/kr19_cake_menu.h"
+#include "calibration/kr19/kr19_cake_menu.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/coordinate_input_fixture.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menus.h"
-#include "main/records/main_state.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menus.h"
+#include "records/main_state.h"
 #include "synthetic_image.h"
 
 namespace talvo::test {

@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
-#include "calibration/integration_binning.h"
-#include "calibration/kr19_cake.h"
+#include "calibration/integration/integration_binning.h"
+#include "calibration/kr19/kr19_cake.h"
 #include "support/capture.h"
 #include "synthetic_image.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibrant_dspacings.h"
-#include "calibration/kr19_calibrant_command.h"
+#include "calibration/calibrant/calibrant_dspacings.h"
+#include "calibration/kr19/kr19_calibrant_command.h"
 #include "dialogue/database.h"
 #include "kr19_lines.h"
 #include "support/capture.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration/kr19_cake.h"
-#include "calibration/kr19_calibration.h"
-#include "calibration/ring_store.h"
+#include "calibration/kr19/kr19_cake.h"
+#include "calibration/kr19/kr19_calibration.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "kr19_lines.h"
 #include "support/capture.h"
 #include "synthetic_image.h"

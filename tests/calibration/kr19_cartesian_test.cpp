@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "calibration/kr19_cartesian.h"
+#include "calibration/kr19/kr19_cartesian.h"
 #include "synthetic_image.h"
 
 namespace talvo::test {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "calibration/kr19_input.h"
+#include "calibration/kr19/kr19_input.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"
 #include "synthetic_image.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calibration/kr19_interface.h"
+#include "calibration/kr19/kr19_interface.h"
 
 namespace talvo::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "calibration/kr19_calibrant_fit.h"
-#include "calibration/kr19_line_search.h"
-#include "calibration/ring_store.h"
+#include "calibration/kr19/kr19_calibrant_fit.h"
+#include "calibration/kr19/kr19_line_search.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "support/capture.h"
 #include "kr19_lines.h"
 #include "synthetic_image.h"

@@ -1,4 +1,4 @@
-#include "calibration/one_d_transforms.h"
+#include "calibration/integration/one_d_transforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "calibration/polarisation_fit.h"
+#include "calibration/calibrant/polarisation_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "support/capture.h"
 
 using namespace talvo;

@@ -1,4 +1,4 @@
-#include "calibration/powder_fit.h"
+#include "calibration/calibrant/powder_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "cone_points.h"
 #include "support/capture.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calibration/cone_geometry.h"
+#include "calibration/calibrant/cone_geometry.h"
 #include "dialogue/experiment_record.h"
 #include "synthetic_image.h"
 

@@ -1,4 +1,4 @@
-#include "calibration/pressure_interface.h"
+#include "calibration/interfaces/pressure_interface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calibration/pressure_lines.h"
+#include "calibration/interfaces/pressure_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/projection_centre.h"
+#include "calibration/integration/projection_centre.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"
 #include "synthetic_image.h"

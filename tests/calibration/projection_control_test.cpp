@@ -1,4 +1,4 @@
-#include "calibration/projection_control.h"
+#include "calibration/integration/projection_control.h"
 
 #include <gtest/gtest.h>
 

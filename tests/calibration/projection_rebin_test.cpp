@@ -1,4 +1,4 @@
-#include "calibration/projection_rebin.h"
+#include "calibration/integration/projection_rebin.h"
 
 #include <gtest/gtest.h>
 

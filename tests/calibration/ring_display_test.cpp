@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "calibration/integration_parallax.h"
-#include "calibration/ring_display.h"
-#include "calibration/tilt_info.h"
-#include "graphics/system/coordinate_input.h"
+#include "calibration/integration/integration_parallax.h"
+#include "calibration/beam_centre/ring_display.h"
+#include "calibration/calibrant/tilt_info.h"
+#include "graphics/system/input/coordinate_input.h"
 #include "graphics/system/coordinate_input_fixture.h"
 
 namespace talvo::test {

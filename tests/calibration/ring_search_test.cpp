@@ -1,4 +1,4 @@
-#include "calibration/ring_search.h"
+#include "calibration/beam_centre/ring_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 #include "support/capture.h"
 #include "synthetic_image.h"
 

@@ -1,4 +1,4 @@
-#include "calibration/ring_store.h"
+#include "calibration/beam_centre/ring_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calibration/spherical_modulation.h"
+#include "calibration/calibrant/spherical_modulation.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibrant_dspacings.h"
+#include "calibration/calibrant/calibrant_dspacings.h"
 #include "calibration/calibration_state.h"
-#include "calibration/tilt_command.h"
+#include "calibration/calibrant/tilt_command.h"
 #include "dialogue/number_format.h"
 #include "powder_image.h"
 #include "support/capture.h"

@@ -6,7 +6,7 @@
 #include "dialogue/database.h"
 #include "distortion/calibration_menu.h"
 #include "distortion/distortion_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"

@@ -23,8 +23,8 @@
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/cbf_sections.h"
 #include "fileio_fixture.h"
-#include "graphics/system/macro_graphics.h"
-#include "main/records/input_options.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "records/input_options.h"
 #include "script_files.h"
 
 // The CBF library leaks a few bytes of its parser's state when it meets a

@@ -12,7 +12,7 @@
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
 #include "macro/macro_files.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo::test {
 namespace {

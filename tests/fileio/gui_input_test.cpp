@@ -16,9 +16,9 @@
 #include "fileio/detector/tiff_output.h"
 #include "fileio/native/native_format.h"
 #include "fileio_fixture.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gui_script.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 #include "script_files.h"
 #include "support/capture.h"
 

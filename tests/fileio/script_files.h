@@ -14,7 +14,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "support/scratch_folder.h"
 
 namespace talvo::test {

@@ -7,8 +7,8 @@
 
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/postscript_output.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/session/postscript_output.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "imageops/banner_page.h"
 

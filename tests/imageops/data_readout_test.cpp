@@ -7,8 +7,8 @@
 
 #include "graphics/system/gs_drawing_fixture.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "image_record_fixture.h"
 #include "imageops/workbench/data_readout.h"
 

@@ -15,7 +15,7 @@
 #include "imageops/workbench/mask_operations.h"
 #include "imageops/workbench/mask_shapes.h"
 #include "imageops/workbench/workbench_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/attribute_store.h"
+#include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "support/capture.h"

@@ -9,8 +9,8 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/status.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/view_3d.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/three_d/view_3d.h"
 #include "image_record_fixture.h"
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/pixel_readouts.h"

@@ -2,7 +2,7 @@
 // the given columns up to a width of 1.2 times the height, one column filled
 // downwards on a wider page.
 #include "graphics/system/gs_drawing_fixture.h"
-#include "graphics/system/interface_styles.h"
+#include "graphics/system/attributes/interface_styles.h"
 #include "imageops/workbench/workbench_menu.h"
 
 namespace talvo::test {

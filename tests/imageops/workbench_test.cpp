@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "fileio/commands/gui_input.h"
-#include "graphics/system/attribute_store.h"
-#include "graphics/system/image_attributes.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/image_attributes.h"
 #include "image_record_fixture.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_settings.h"

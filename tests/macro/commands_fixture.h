@@ -11,7 +11,7 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace talvo::test {
 

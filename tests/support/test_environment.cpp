@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/state_resets.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/input_source_binding.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "fileio/commands/content_tests.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {
 

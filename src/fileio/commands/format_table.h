@@ -12,7 +12,7 @@
 
 #include "dialogue/records.h"
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

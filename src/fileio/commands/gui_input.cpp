@@ -30,8 +30,8 @@
 #include "fileio/text/ascii_2d.h"
 #include "fileio/text/curvo.h"
 #include "fileio/text/powder_cif.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/page_regions.h"
 
 namespace talvo {
 

@@ -13,7 +13,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 // The input modes: the user chooses the file in the file selection, or the

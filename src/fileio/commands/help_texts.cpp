@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/message_boxes.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/input_command.h"

@@ -8,7 +8,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // file_name is the current file name: the default of the reader's prompt,
 // and the name of the file read afterwards.

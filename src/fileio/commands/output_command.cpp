@@ -5,7 +5,7 @@
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/commands/format_table.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

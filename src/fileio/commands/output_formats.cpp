@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/message_boxes.h"
 #include "dialogue/messages.h"
 #include "dialogue/strings.h"
 #include "fileio/commands/format_table.h"

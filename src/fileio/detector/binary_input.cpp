@@ -18,8 +18,8 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

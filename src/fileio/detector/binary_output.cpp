@@ -20,7 +20,7 @@
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMAGE_RECORD& data,
                     const talvo::EXPERIMENT_RECORD& experiment, bool header_file, int32_t element_bytes,

@@ -10,7 +10,7 @@
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/fileio_state.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& data,
                 talvo::EXPERIMENT_RECORD& experiment, int32_t& retstat, int32_t& status) {

@@ -21,7 +21,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_result.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
-#include "graphics/system/value_questions.h"
+#include "graphics/system/widgets/value_questions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {
 

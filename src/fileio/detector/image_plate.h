@@ -19,7 +19,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/stream/image_result.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // swap: the file's 4-byte words (and 2-byte pixels) are in the byte order
 // opposite to the machine's.

@@ -8,7 +8,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // gui: the name is given; otherwise it is asked on the console with
 // file_name as default. packed: older-format files hold a packed image.

@@ -6,7 +6,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

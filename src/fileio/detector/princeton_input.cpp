@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/system/value_questions.h"
+#include "graphics/system/widgets/value_questions.h"
 #include "dialogue/codecs.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"

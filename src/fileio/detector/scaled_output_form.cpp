@@ -7,8 +7,8 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/extremes.h"
 
 namespace talvo {

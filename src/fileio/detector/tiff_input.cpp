@@ -19,7 +19,7 @@
 #include "fileio/stream/row_parts.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/tiff_directory.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/detector/tiff_directory.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/extremes.h"
 
 namespace talvo {

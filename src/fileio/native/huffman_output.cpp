@@ -16,7 +16,7 @@
 #include "fileio/native/huffman_coder.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

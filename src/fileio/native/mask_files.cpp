@@ -12,7 +12,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "fileio/output_name_choice.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace {
 

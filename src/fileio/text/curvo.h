@@ -10,7 +10,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/results_vectors.h"
+#include "records/results_vectors.h"
 
 // return_code 0 read; the open's code; 1 the count line is missing or
 // unusable. A failed read leaves the data record as it was.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "dialogue/messages.h"
 #include "dialogue/paths.h"
 #include "dialogue/status.h"

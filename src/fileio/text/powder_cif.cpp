@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"

@@ -10,7 +10,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/text/scan_selection.h"
-#include "graphics/system/forms.h"
+#include "graphics/system/widgets/forms.h"
 
 namespace {
 

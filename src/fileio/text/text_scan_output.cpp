@@ -11,8 +11,8 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/fileio_state.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/value_questions.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/value_questions.h"
 #include "fileio/text/scan_selection.h"
 #include "maths/arrays/extremes.h"
 

@@ -6,7 +6,7 @@
 #include "dialogue/database.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
+#include "graphics/system/widgets/forms.h"
 
 namespace {
 

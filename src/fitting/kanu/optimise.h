@@ -9,7 +9,7 @@
 #include "dialogue/records.h"
 #include "fitting/kanu/kanu_model.h"
 #include "fitting/kanu/row_fit.h"
-#include "main/records/results_vectors.h"
+#include "records/results_vectors.h"
 
 namespace talvo {
 

@@ -9,7 +9,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fitting/parameter_code.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "maths/fitting/model_fit.h"
 #include "maths/fitting/profiles_1d.h"
 

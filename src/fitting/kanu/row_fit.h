@@ -5,7 +5,7 @@
 
 #include "dialogue/records.h"
 #include "fitting/kanu/kanu_model.h"
-#include "main/records/results_vectors.h"
+#include "records/results_vectors.h"
 
 namespace talvo {
 

@@ -14,11 +14,11 @@
 #include "fitting/peaks/peak_search.h"
 #include "fitting/peaks/peak_statistics.h"
 #include "fitting/peaks/peaks_file.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/warning_boxes.h"
 
 namespace talvo {
 

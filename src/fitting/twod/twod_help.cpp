@@ -6,7 +6,7 @@
 #include "fitting/twod/twod_interface.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/message_boxes.h"
 #include "imageops/workbench/help_texts.h"
 
 void TVO_2DFIT_WELCOME_TEXT(bool gui, int32_t& status) {

@@ -9,7 +9,7 @@
 
 #include "fitting/twod/model.h"
 #include "fitting/twod/model_definition.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

@@ -159,4 +159,8 @@ void pg_not_open_message(const char* routine);
 // that needs it open (in a run with a window).
 bool pg_library_open(const char* routine);
 
+// The page extent of the window (workstation 1) while the library is open,
+// otherwise that of an A4 portrait page (0.7071 by 1.0).
+void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status);
+
 }  // namespace talvo

@@ -48,15 +48,6 @@ bool PG_INQ_OPEN(int32_t& status) {
   return pg_table().open == 1;
 }
 
-void talvo::pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status) {
-  if (PG_INQ_OPEN(status)) {
-    PG_INQ_MAXPC(1, x_extent, y_extent, status);
-  } else {
-    x_extent = 0.7071f;
-    y_extent = 1.0f;
-  }
-}
-
 void PG_OPEN(int32_t argument, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_OPEN V0.10";
   if (status_bad_on_entry(status, POSITION)) return;

@@ -13,10 +13,3 @@ void PG_OPEN_WK(int32_t id, int32_t connection, int32_t device_type, int32_t& st
 void PG_CLOSE_WK(int32_t id, int32_t& status);
 void PG_ACTIVATE_WK(int32_t id, int32_t& status);
 void PG_DEACTIVATE_WK(int32_t id, int32_t& status);
-
-namespace talvo {
-// The page extent of the graphics window (workstation 1) while the library
-// is open; 0.7071 by 1.0 while it is closed. The window format's inquiry and
-// the PostScript page both size themselves by it.
-void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status);
-}  // namespace talvo

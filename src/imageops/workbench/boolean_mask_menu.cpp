@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/mask_menus.h"
 #include "imageops/workbench/workbench_menu.h"
-#include "main/records/main_state.h"
-#include "main/records/record_exchange.h"
+#include "records/main_state.h"
+#include "records/record_exchange.h"
 
 namespace talvo {
 

@@ -5,11 +5,11 @@
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/contours.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/hidden_lines_3d.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/graphs/contours.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/three_d/hidden_lines_3d.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/distance_arc.h"
 #include "imageops/workbench/help_texts.h"
@@ -20,7 +20,7 @@
 #include "imageops/workbench/slice.h"
 #include "imageops/workbench/surface_viewer.h"
 #include "imageops/workbench/workbench_menu.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "imageops/workbench/filter_geometric_menus.h"
 
 #include "dialogue/status.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/value_questions.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/value_questions.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/background_sort_shift.h"
 #include "imageops/flip_transpose_extend.h"
 #include "imageops/rebinning.h"
@@ -16,8 +16,8 @@
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
-#include "main/records/main_state.h"
-#include "main/records/record_exchange.h"
+#include "records/main_state.h"
+#include "records/record_exchange.h"
 #include "maths/arrays/copy_move.h"
 
 namespace talvo {

@@ -7,7 +7,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/message_boxes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "fileio/commands/output_command.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/warning_boxes.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/warning_boxes.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
@@ -26,8 +26,8 @@
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
-#include "main/records/main_state.h"
-#include "main/records/record_exchange.h"
+#include "records/main_state.h"
+#include "records/record_exchange.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // Returns on "EXIT" (status good) or with the bad status of a choice other
 // than the user escape. file_name is the current file name, which input and

@@ -3,9 +3,9 @@
 
 #include "dialogue/status.h"
 #include "fileio/native/mask_files.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/intensity_scaling.h"
 #include "imageops/workbench/mask_menus.h"
@@ -14,7 +14,7 @@
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/workbench_state.h"
 #include "imageops/workbench/zoom_in.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "maths/arrays/arithmetic.h"
 
 using namespace talvo;

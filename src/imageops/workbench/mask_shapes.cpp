@@ -6,9 +6,9 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/widgets/message_boxes.h"
 #include "imageops/questions.h"
 #include "imageops/workbench/mask_operations.h"
 #include "imageops/workbench/polygon_region.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"

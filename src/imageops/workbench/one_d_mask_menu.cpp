@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/coordinate_input.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/input/coordinate_input.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/help_texts.h"
 #include "imageops/workbench/mask_menus.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/system/image_range.h"
+#include "graphics/system/images/image_range.h"
 #include "maths/fitting/polygon.h"
 
 namespace talvo {

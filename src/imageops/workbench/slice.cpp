@@ -8,9 +8,9 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/interactive_graph.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/interactive_graph.h"
 #include "maths/arrays/slices.h"
 #include "maths/fitting/coordinates.h"
 

@@ -5,12 +5,12 @@
 #include "dialogue/status.h"
 #include "dialogue/messages.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menu_choice.h"
-#include "graphics/system/menus.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/widgets/window_format.h"
 #include "maths/fitting/coordinates.h"
 
 namespace talvo {

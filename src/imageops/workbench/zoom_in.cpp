@@ -7,9 +7,9 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/workbench_menu.h"
 
 namespace {

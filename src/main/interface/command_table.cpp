@@ -2,23 +2,23 @@
 
 #include <array>
 
-#include "calibration/cake_outline.h"
+#include "calibration/cake/cake_outline.h"
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/records.h"
 #include "distortion/calibration_menu.h"
-#include "graphics/system/curve_style_editor.h"
-#include "graphics/system/graph_style_sets.h"
-#include "graphics/system/postscript_output.h"
-#include "graphics/system/region_input.h"
-#include "graphics/system/style_editors.h"
+#include "graphics/system/editors/curve_style_editor.h"
+#include "graphics/system/attributes/graph_style_sets.h"
+#include "graphics/system/session/postscript_output.h"
+#include "graphics/system/input/region_input.h"
+#include "graphics/system/editors/style_editors.h"
 #include "imageops/workbench/display_settings.h"
 #include "imageops/workbench/intensity_scaling.h"
 #include "imageops/workbench/pixel_readouts.h"
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/surface_viewer.h"
 #include "main/interface/command_actions.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo {
 

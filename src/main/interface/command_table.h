@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 namespace talvo {
 

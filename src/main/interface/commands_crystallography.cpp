@@ -1,6 +1,6 @@
 // The keyboard commands of the crystallography calculators.
 #include "main/interface/command_actions.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "series/crystallography/cell_commands.h"
 #include "series/crystallography/difpattern_command.h"
 

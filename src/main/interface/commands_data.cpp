@@ -9,7 +9,7 @@
 #include "imageops/radial_functions.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/program_arrays.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"

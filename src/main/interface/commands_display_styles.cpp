@@ -5,14 +5,14 @@
 #include "dialogue/database.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_tables.h"
-#include "graphics/system/contours.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/style_editors.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/colour_tables.h"
+#include "graphics/system/graphs/contours.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/editors/style_editors.h"
 #include "main/interface/command_actions.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

@@ -3,10 +3,10 @@
 #include "fileio/commands/input_command.h"
 #include "fileio/native/mask_files.h"
 #include "fileio/commands/output_command.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/interface_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

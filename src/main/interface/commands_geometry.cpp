@@ -1,12 +1,12 @@
 // The keyboard commands of the calculator, the experiment geometry and its
 // refinement from powder rings.
-#include "calibration/calibrant_command.h"
-#include "calibration/tilt_command.h"
+#include "calibration/calibrant/calibrant_command.h"
+#include "calibration/calibrant/tilt_command.h"
 #include "main/interface/calculator.h"
 #include "main/interface/command_actions.h"
-#include "calibration/geometry_command.h"
+#include "calibration/calibrant/geometry_command.h"
 #include "main/interface/geometry_file.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

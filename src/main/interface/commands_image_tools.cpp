@@ -13,7 +13,7 @@
 #include "imageops/surface_points.h"
 #include "imageops/variance_estimate.h"
 #include "main/interface/command_actions.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

@@ -14,7 +14,7 @@
 #include "imageops/simulated_data.h"
 #include "imageops/smoothing_filters.h"
 #include "main/interface/command_actions.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

@@ -5,7 +5,7 @@
 #include "macro/variable_commands.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/interface_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

@@ -10,8 +10,8 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "imageops/workbench/movement_menu.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_actions.h"
@@ -20,7 +20,7 @@
 #include "main/interface/startup_options.h"
 #include "main/interface/texts.h"
 #include "main/interface/top_menu.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 namespace talvo::command {
 

@@ -9,7 +9,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_auxiliary.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "main/interface/gui_settings_state.h"
 #include "maths/fitting/matrix_inverse.h"
 

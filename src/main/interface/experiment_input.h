@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // Only the groups that the input options allow are taken from the file.
 // With a unit cell, the UB matrix is inverted; a matrix that cannot be

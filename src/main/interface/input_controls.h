@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // "CANCEL" gives the user escape and changes nothing.
 void TVO_INPUT_OPTIONS(talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t& status);

@@ -11,7 +11,7 @@
 #include "macro/macro_files.h"
 #include "main/interface/command_table.h"
 #include "main/interface/interface_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 // The keyboard interface: prompts for commands until a confirmed "EXIT" or
 // "QUIT", or a refused reset of a bad status.

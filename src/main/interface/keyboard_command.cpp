@@ -5,7 +5,7 @@
 #include "dialogue/status.h"
 #include "main/interface/command_table.h"
 #include "main/interface/keyboard.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

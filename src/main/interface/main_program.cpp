@@ -11,9 +11,9 @@
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "macro/macro_files.h"
 #include "main/interface/exit_request.h"
 #include "main/interface/keyboard.h"
@@ -22,7 +22,7 @@
 #include "main/interface/startup_settings.h"
 #include "main/interface/texts.h"
 #include "main/interface/top_menu.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

@@ -9,7 +9,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

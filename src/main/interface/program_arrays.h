@@ -6,9 +6,9 @@
 #include <span>
 
 #include "dialogue/records.h"
-#include "main/records/axis_values.h"
-#include "main/records/record_exchange.h"
-#include "main/records/results_vectors.h"
+#include "records/axis_values.h"
+#include "records/record_exchange.h"
+#include "records/results_vectors.h"
 
 // Builds the program arrays. The three records are emptied first, whatever
 // the status, so dimensions and flags must be held outside them.

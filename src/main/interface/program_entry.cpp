@@ -4,7 +4,7 @@
 // final status.
 #include "dialogue/dialogue_options.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "macro/input_source_binding.h"
 #include "main/interface/main_program.h"
 

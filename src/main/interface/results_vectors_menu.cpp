@@ -13,15 +13,15 @@
 #include "fileio/commands/output_command.h"
 #include "fileio/text/curvo.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/text_block.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/text_block.h"
 #include "imageops/workbench/display_options.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/side_menu.h"
 #include "main/interface/texts.h"
-#include "main/records/vector_conversions.h"
+#include "records/vector_conversions.h"
 
 using namespace talvo;
 

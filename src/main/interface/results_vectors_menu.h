@@ -9,8 +9,8 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 void TVO_GUI_VECTORS(const talvo::INPUT_OPTIONS_BLOCK& input_options, talvo::EXPERIMENT_RECORD& experiment,
                      talvo::RESULTS_VECTORS_RECORD& vectors, talvo::IMAGE_RECORD& data, int32_t& status);

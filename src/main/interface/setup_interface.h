@@ -8,7 +8,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // file_name is accepted and not used; the data record is only read.
 void TVO_GUI_SETUP(const std::string& file_name, talvo::IMAGE_RECORD& data,

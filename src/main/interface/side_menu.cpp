@@ -2,8 +2,8 @@
 
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/plot_data.h"
 
 namespace talvo {
 

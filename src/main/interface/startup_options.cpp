@@ -11,9 +11,9 @@
 #include "dialogue/tokens.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "imageops/banner_page.h"
 #include "macro/macro_files.h"
 

@@ -5,13 +5,13 @@
 #include "dialogue/database.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_tables.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/page_regions.h"
-#include "main/records/main_state.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/colour_tables.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "records/main_state.h"
 
 using namespace talvo;
 

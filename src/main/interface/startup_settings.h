@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

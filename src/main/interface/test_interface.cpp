@@ -7,7 +7,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/not_yet.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "imageops/simulated_data.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"

@@ -4,7 +4,7 @@
 
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
-#include "graphics/system/message_boxes.h"
+#include "graphics/system/widgets/message_boxes.h"
 
 using namespace talvo;
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 // The menu loop. At the top level (called by the main program, or by a
 // keyboard interface that this menu started) its exit asks for

@@ -7,7 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
-#include "main/records/experiment_prompts.h"
+#include "records/experiment_prompts.h"
 #include "series/crystallography/cell_commands.h"
 #include "series/crystallography/crystallography_state.h"
 

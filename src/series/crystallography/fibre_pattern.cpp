@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "dialogue/status.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/page_regions.h"
 
 namespace {
 

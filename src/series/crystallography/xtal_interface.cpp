@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calibration/geometry_command.h"
+#include "calibration/calibrant/geometry_command.h"
 #include "dialogue/file_series.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
@@ -15,14 +15,14 @@
 #include "fileio/commands/gui_input.h"
 #include "fitting/peaks/peak_display.h"
 #include "fitting/peaks/peak_search_gui.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/drawing_styles.h"
-#include "graphics/system/menu_choice.h"
-#include "graphics/system/message_boxes.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/value_questions.h"
-#include "graphics/system/warning_boxes.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/value_questions.h"
+#include "graphics/system/widgets/warning_boxes.h"
+#include "graphics/system/input/zoom.h"
 #include "imageops/workbench/data_readout.h"
 #include "imageops/workbench/display_menu.h"
 #include "imageops/workbench/display_options.h"
@@ -32,8 +32,8 @@
 #include "imageops/workbench/printing.h"
 #include "imageops/workbench/workbench_menu.h"
 #include "imageops/workbench/zoom_in.h"
-#include "main/records/main_state.h"
-#include "main/records/record_exchange.h"
+#include "records/main_state.h"
+#include "records/record_exchange.h"
 
 namespace talvo {
 

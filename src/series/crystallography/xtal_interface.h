@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

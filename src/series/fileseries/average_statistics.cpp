@@ -7,7 +7,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/region_statistics.h"
 #include "series/fileseries/fileseries_state.h"

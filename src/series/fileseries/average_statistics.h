@@ -6,8 +6,8 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD& current,
                       talvo::EXPERIMENT_RECORD& current_experiment, talvo::IMAGE_RECORD& memory,

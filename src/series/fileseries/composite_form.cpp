@@ -5,7 +5,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
+#include "graphics/system/widgets/forms.h"
 #include "series/fileseries/composite.h"
 
 using namespace talvo;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 
 void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_file_name,
                 talvo::RESULTS_VECTORS_RECORD& results, int32_t& status);

@@ -8,8 +8,8 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "distortion/distortion_types.h"
-#include "main/records/input_options.h"
-#include "main/records/results_vectors.h"
+#include "records/input_options.h"
+#include "records/results_vectors.h"
 #include "series/fileseries/file_series.h"
 
 namespace talvo {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "calibration/projection_centre.h"
+#include "calibration/integration/projection_centre.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/projection.h"
 #include "series/fileseries/fileseries_state.h"

@@ -5,7 +5,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "series/fileseries/series_definition.h"

@@ -6,7 +6,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD& current,
                  talvo::EXPERIMENT_RECORD& current_experiment, talvo::IMAGE_RECORD& memory,

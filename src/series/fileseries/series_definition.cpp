@@ -10,10 +10,10 @@
 #include "dialogue/file_series.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "imageops/workbench/mask_menus.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "series/fileseries/series_run.h"
 
 namespace talvo {

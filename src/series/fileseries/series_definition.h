@@ -6,7 +6,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 #include "series/fileseries/file_series.h"
 
 // return_code: 0 defined, -1 the series could not be deduced from the two

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/integration_form.h"
+#include "calibration/integration/integration_form.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -12,7 +12,7 @@
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/copy_move.h"
 #include "series/fileseries/fileseries_state.h"

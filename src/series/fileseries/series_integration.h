@@ -6,7 +6,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 // kr19: the integration of the polar (KR19) detector for every image. The
 // current experiment record receives the geometry the series was integrated

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "calibration/integration_binning.h"
-#include "calibration/integration_direct.h"
-#include "calibration/integration_lut.h"
-#include "calibration/kr19_cake.h"
+#include "calibration/integration/integration_binning.h"
+#include "calibration/integration/integration_direct.h"
+#include "calibration/integration/integration_lut.h"
+#include "calibration/kr19/kr19_cake.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "distortion/flat_field_division.h"

@@ -7,9 +7,9 @@
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/macro_graphics.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "series/fileseries/fileseries_state.h"
 
 namespace talvo {

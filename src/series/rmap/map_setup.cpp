@@ -7,8 +7,8 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "series/rmap/form_fields.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialogue/experiment_record.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 #include "series/rmap/rmap_state.h"
 
 namespace talvo {

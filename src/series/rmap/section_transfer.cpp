@@ -8,7 +8,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "series/fileseries/series_run.h"
 #include "series/rmap/rmap_run_state.h"
 #include "series/rmap/volume_file.h"

@@ -7,7 +7,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"
 #include "series/fileseries/file_series.h"
 #include "series/fileseries/series_definition.h"

@@ -6,7 +6,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 #include "series/rmap/rmap_state.h"
 
 // Defines the series (its first member is read into data), asks whether a

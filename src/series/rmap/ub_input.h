@@ -11,7 +11,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "main/records/input_options.h"
+#include "records/input_options.h"
 
 namespace talvo {
 

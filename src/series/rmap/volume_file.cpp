@@ -15,7 +15,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/replace_file.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {
 

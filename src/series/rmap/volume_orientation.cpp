@@ -9,8 +9,8 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "series/rmap/form_fields.h"
 #include "series/rmap/volume_geometry.h"
 

@@ -7,10 +7,10 @@
 
 #include "dialogue/dialogue_options.h"
 #include "fitting/kanu/kanu_fixtures.h"
-#include "graphics/system/curve_attributes.h"
+#include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/gs_drawing_fixture.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 
 namespace talvo::test {
 

@@ -7,7 +7,7 @@
 #include "fitting/peaks/peak_display.h"
 #include "fitting/peaks/peak_list_edit.h"
 #include "graphics/system/gs_drawing_fixture.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/page_regions.h"
 
 namespace talvo::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "fitting/peaks/peak_statistics.h"
 #include "fitting/peaks/peaks_file.h"
 #include "graphics/system/gs_drawing_fixture.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/warning_boxes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/warning_boxes.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/widgets/window_format.h"
 #include "support/file_text.h"
 
 namespace talvo::test {

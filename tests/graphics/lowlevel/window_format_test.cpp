@@ -4,7 +4,7 @@
 
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/widgets/window_format.h"
 #include "pg_fixture.h"
 
 namespace talvo::test {

@@ -7,11 +7,11 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "graphics/lowlevel/colour_table.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/view_3d.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/three_d/view_3d.h"
 #include "gs_fixture.h"
 
 namespace talvo::test {

@@ -11,14 +11,14 @@
 
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
-#include "graphics/system/axes.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/axis_numbers.h"
-#include "graphics/system/axis_ticks.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/grids.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/postscript_output.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/graphs/grids.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/colour_names.h"
-#include "graphics/system/menus.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/attributes/colour_names.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 #include "macro/macro_files.h"
 #include "support/file_text.h"

@@ -7,10 +7,10 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_scale_bar.h"
-#include "graphics/system/image_display.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/images/colour_scale_bar.h"
+#include "graphics/system/images/image_display.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -6,8 +6,8 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/workstation_table.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_tables.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/colour_tables.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -10,11 +10,11 @@
 
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/postscript_output.h"
-#include "graphics/system/contours.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/session/postscript_output.h"
+#include "graphics/system/graphs/contours.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -10,7 +10,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/text_units.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 #include "macro/macro_files.h"
 #include "support/file_text.h"

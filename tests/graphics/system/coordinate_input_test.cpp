@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "coordinate_input_fixture.h"
-#include "graphics/system/coordinate_input.h"
+#include "graphics/system/input/coordinate_input.h"
 
 namespace talvo::test {
 namespace {

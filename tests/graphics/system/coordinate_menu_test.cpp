@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "coordinate_input_fixture.h"
-#include "graphics/system/coordinate_menu.h"
-#include "graphics/system/plot_data.h"
-#include "graphics/system/two_click.h"
+#include "graphics/system/input/coordinate_menu.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/input/two_click.h"
 
 namespace talvo::test {
 namespace {

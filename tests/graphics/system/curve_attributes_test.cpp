@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "graphics/system/curve_attributes.h"
+#include "graphics/system/attributes/curve_attributes.h"
 #include "gs_fixture.h"
 
 namespace talvo::test {

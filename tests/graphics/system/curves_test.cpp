@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/curves.h"
-#include "graphics/system/markers.h"
-#include "graphics/system/smooth_lines.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/curves.h"
+#include "graphics/system/graphs/markers.h"
+#include "graphics/system/graphs/smooth_lines.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

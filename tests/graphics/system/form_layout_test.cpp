@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "dialogue/strings.h"
-#include "graphics/system/form_layout.h"
-#include "graphics/system/menu_choice.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/widgets/form_layout.h"
+#include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "graphics/system/form_layout.h"
-#include "graphics/system/forms.h"
-#include "graphics/system/argument_checks.h"
-#include "graphics/system/menus.h"
-#include "graphics/system/graphics_session.h"
+#include "graphics/system/widgets/form_layout.h"
+#include "graphics/system/widgets/forms.h"
+#include "graphics/system/attributes/argument_checks.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/session/graphics_session.h"
 #include "gs_fixture.h"
 #include "macro/macro_files.h"
 #include "macro/macro_state.h"

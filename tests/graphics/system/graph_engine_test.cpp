@@ -9,13 +9,13 @@
 
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/data_region.h"
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/postscript_output.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/data_region.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -6,11 +6,11 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
-#include "graphics/system/annotations.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/graph_style_sets.h"
-#include "graphics/system/graph_texts.h"
+#include "graphics/system/graphs/annotations.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/attributes/graph_style_sets.h"
+#include "graphics/system/graphs/graph_texts.h"
 #include "gs_fixture.h"
 
 namespace talvo::test {

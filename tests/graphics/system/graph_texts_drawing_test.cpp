@@ -7,12 +7,12 @@
 
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/annotation_drawing.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/graph_key.h"
-#include "graphics/system/graph_texts.h"
-#include "graphics/system/graph_titles.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/annotation_drawing.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/graph_key.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -14,8 +14,8 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/support/recording_driver.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "gs_fixture.h"
 
 namespace talvo::test {

@@ -9,8 +9,8 @@
 #include "dialogue/dialogue_options.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/attribute_store.h"
-#include "graphics/system/graphics_session.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/session/graphics_session.h"
 #include "support/capture.h"
 
 namespace talvo::test {

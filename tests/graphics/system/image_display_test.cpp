@@ -8,12 +8,12 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/axis_numbers.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/image_cells.h"
-#include "graphics/system/image_display.h"
-#include "graphics/system/image_range.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_cells.h"
+#include "graphics/system/images/image_display.h"
+#include "graphics/system/images/image_range.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

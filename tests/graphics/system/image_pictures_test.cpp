@@ -11,12 +11,12 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/support/ghostscript.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_tables.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/image_display.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/postscript_output.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/colour_tables.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_display.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 // The window driver's header brings the X11 names; it comes after the test
 // framework's.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "graphics/lowlevel/colour_table.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/interactive_graph.h"
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menus.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/interactive_graph.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "dialogue/io_state.h"
 #include "dialogue/text_units.h"
 #include "gs_drawing_fixture.h"

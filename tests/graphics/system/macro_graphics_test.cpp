@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/graphics_session.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/interface_styles.h"
-#include "graphics/system/menus.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menus.h"
 #include "gs_fixture.h"
 // The window driver's header brings the X11 names; it comes after the test
 // framework's.

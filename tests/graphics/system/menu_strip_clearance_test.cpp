@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/graph_engine.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/image_display.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/graphs/graph_engine.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_display.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

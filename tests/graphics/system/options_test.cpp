@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/graph_texts.h"
-#include "graphics/system/graphics_options.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/session/graphics_options.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "gs_fixture.h"
 
 namespace talvo::test {

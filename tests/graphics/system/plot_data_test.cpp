@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "graphics/lowlevel/colour_table.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/curve_attributes.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/plot_data.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

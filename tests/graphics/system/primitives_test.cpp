@@ -7,10 +7,10 @@
 
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/drawing_styles.h"
-#include "graphics/system/shapes.h"
-#include "graphics/system/text_block.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/shapes.h"
+#include "graphics/system/graphs/text_block.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "coordinate_input_fixture.h"
-#include "graphics/system/region_input.h"
+#include "graphics/system/input/region_input.h"
 
 namespace talvo::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/lowlevel/transformations.h"
-#include "graphics/system/scroll_bars.h"
+#include "graphics/system/widgets/scroll_bars.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

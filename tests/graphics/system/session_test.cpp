@@ -14,10 +14,10 @@
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/window_driver.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/graph_texts.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/window_format.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/widgets/window_format.h"
 #include "gs_fixture.h"
 
 extern char** environ;

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "graphics/lowlevel/colour_table.h"
-#include "graphics/system/annotations.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/colour_attributes.h"
-#include "graphics/system/colour_names.h"
-#include "graphics/system/colour_tables.h"
-#include "graphics/system/graph_style_sets.h"
-#include "graphics/system/graph_texts.h"
-#include "graphics/system/page_regions.h"
-#include "graphics/system/style_editors.h"
+#include "graphics/system/graphs/annotations.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/colour_names.h"
+#include "graphics/system/attributes/colour_tables.h"
+#include "graphics/system/attributes/graph_style_sets.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/editors/style_editors.h"
 #include "gs_drawing_fixture.h"
 
 namespace talvo::test {

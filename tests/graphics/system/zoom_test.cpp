@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "coordinate_input_fixture.h"
-#include "graphics/system/axes_styles.h"
-#include "graphics/system/click_readout.h"
-#include "graphics/system/zoom.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/input/click_readout.h"
+#include "graphics/system/input/zoom.h"
 
 namespace talvo::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "dialogue/database.h"
 #include "dialogue/io_state.h"
 #include "interface_fixture.h"
-#include "main/records/experiment_prompts.h"
+#include "records/experiment_prompts.h"
 
 namespace talvo::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "interface_fixture.h"
-#include "calibration/geometry_command.h"
+#include "calibration/calibrant/geometry_command.h"
 #include "main/interface/geometry_file.h"
 
 namespace talvo::test {

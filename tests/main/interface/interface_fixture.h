@@ -12,7 +12,7 @@
 #include "dialogue/database.h"
 #include "dialogue/stdin_reader.h"
 #include "main/interface/interface_state.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "main/interface/program_arrays.h"
 #include "support/capture.h"
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "dialogue/messages.h"
-#include "main/records/main_state.h"
+#include "records/main_state.h"
 #include "main/interface/program_arrays.h"
 #include "support/capture.h"
 

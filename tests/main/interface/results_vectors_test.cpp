@@ -12,11 +12,11 @@
 
 #include "dialogue/status.h"
 #include "fileio/native/native_format.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/results_vectors_menu.h"
-#include "main/records/vector_conversions.h"
+#include "records/vector_conversions.h"
 
 namespace talvo::test {
 namespace {

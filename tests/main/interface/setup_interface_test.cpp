@@ -12,7 +12,7 @@
 
 #include "dialogue/database.h"
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"
 #include "main/interface/setup_interface.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogue/status.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"
 #include "main/interface/test_interface.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/status.h"
-#include "graphics/system/image_attributes.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"
 #include "main/interface/top_menu.h"
 

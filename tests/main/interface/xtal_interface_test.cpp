@@ -9,7 +9,7 @@
 
 #include "dialogue/status.h"
 #include "fitting/peaks/peak_search_gui.h"
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"
 #include "series/crystallography/xtal_interface.h"
 

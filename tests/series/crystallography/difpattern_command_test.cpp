@@ -11,8 +11,8 @@
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/support/recording_driver.h"
-#include "graphics/system/attribute_store.h"
-#include "graphics/system/graphics_session.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/session/graphics_session.h"
 #include "macro/macro_state.h"
 #include "support/capture.h"
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "graphics/system/attribute_store.h"
-#include "graphics/system/page_regions.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "support/capture.h"
 
 namespace talvo::test {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration/integration_binning.h"
-#include "calibration/integration_command.h"
-#include "calibration/kr19_cake_transform.h"
+#include "calibration/integration/integration_binning.h"
+#include "calibration/integration/integration_command.h"
+#include "calibration/kr19/kr19_cake_transform.h"
 #include "dialogue/database.h"
 #include "series/fileseries/series_integration.h"
 #include "series/fileseries/series_integration_core.h"

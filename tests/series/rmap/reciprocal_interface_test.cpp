@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/macro_graphics.h"
-#include "main/records/main_state.h"
+#include "graphics/system/session/macro_graphics.h"
+#include "records/main_state.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/system/macro_graphics.h"
+#include "graphics/system/session/macro_graphics.h"
 #include "series/rmap/rmap_run_state.h"
 #include "support/capture.h"
 

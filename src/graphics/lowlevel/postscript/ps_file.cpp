@@ -9,7 +9,6 @@
 #include "graphics/lowlevel/postscript/ps_attributes.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/workstation_table.h"
-#include "graphics/lowlevel/workstations.h"
 
 using namespace talvo;
 

@@ -1,0 +1,237 @@
+#include "graphics/system/graphs/axis_numbers.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "dialogue/value_text.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/attributes/enumeration_style.h"
+#include "maths/arrays/extremes.h"
+
+using namespace talvo;
+
+namespace {
+
+// Numbers are formed in a text of this many characters.
+constexpr int NUMBER_TEXT_LENGTH = 40;
+// One sixtieth of a page unit: character height scale factors count in it.
+constexpr float SIXTIETH = 0.0166667f;
+
+// The count of characters after the decimal point (0 without a point).
+int32_t fraction_digits(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? 0 : static_cast<int32_t>(text.size() - point - 1);
+}
+
+// The character height of the numbers in data units: across a horizontal
+// axis, so through the y scaling of the current transform.
+float height_in_data_units(float scale_factor, int32_t& status) {
+  float x_scale = 1.0f;
+  float y_scale = 1.0f;
+  PG_INQ_SCALING(x_scale, y_scale, status);
+  return scale_factor * SIXTIETH / y_scale;
+}
+
+}  // namespace
+
+void GS_CAL_ENUMFIELD(float start, float interval, int32_t fraction_length, int32_t& digits, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_CAL_ENUMFIELD ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  digits = 0;
+  for (const float value : {start, interval}) {
+    bool fitted = false;
+    std::string text;
+    IO_VTOC(value, NUMBER_TEXT_LENGTH, fraction_length, false, true, false, fitted, text, NUMBER_TEXT_LENGTH, status);
+    if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+    const int32_t count = fraction_digits(text);
+    if (count > digits) digits = count;
+  }
+}
+
+void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t vertical, bool multiplication_sign,
+               float exponent, float char_height, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_EXPONT ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if ((mode != 1 && mode != 2) || !(exponent >= -99.0f && exponent <= 99.0f))
+    return status_fail(status, GS_BASE + 17, POSITION);
+  if (!(char_height > 0.0f)) return status_fail(status, GS_BASE + 21, POSITION);
+  PG_TEXTHEIGHT(char_height, status);
+  PG_TEXTALIGNMENT(horizontal, vertical, status);
+  bool fitted = false;
+  std::string number;
+  std::string text;
+  if (mode == 1) {
+    IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
+    text = std::string(multiplication_sign ? "*10" : "10") + "E" + number;
+  } else {
+    const float value = static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
+    IO_VTOC(value, 8, 2, false, true, true, fitted, number, 10, status);
+    text = number;
+  }
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  PG_TEXT(x, y, text, status);
+}
+
+void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, float position, bool negative_side,
+                  int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
+  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  if (!(style.height > 0.001f)) {
+    console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
+    return;
+  }
+  if (!style.draw) return;
+  const float char_height = height_in_data_units(style.height, status);
+
+  int32_t horizontal = 2;
+  int32_t vertical = negative_side ? 1 : 4;
+  if (!x_axis) {
+    horizontal = negative_side ? 3 : 1;
+    vertical = 6;
+  }
+  GS_TEXTSTYLE(style.font, style.colour, char_height, style.width, style.spacing, 3, horizontal, vertical, 0.0f, 1.0f,
+               status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  // A common power of ten for numbers too large or too small to read; none
+  // when every number is zero, as there is no power to take out.
+  const double first = start;
+  const double step = interval;
+  const double largest = std::max(std::fabs(first), std::fabs(first + (number - 1) * step));
+  double scale = 1.0;
+  const bool factor_label = largest > 0.0 && (largest > 9999.9 || largest < 0.1);
+  if (factor_label) scale = MA_POWEROFTEN(largest);
+
+  int32_t digits = style.fraction_length;
+  bool keep_point = true;
+  bool remove_zeros = false;
+  if (style.shortening) {
+    keep_point = false;
+    if (style.constant_length) {
+      GS_CAL_ENUMFIELD(static_cast<float>(first / scale), static_cast<float>(step / scale), style.fraction_length,
+                       digits, status);
+      if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+    } else {
+      remove_zeros = true;
+    }
+  }
+
+  // A number whose box along the axis would reach the box of the last one
+  // written is left out, so crowded ticks never print numbers over each
+  // other. Along a horizontal axis a box is the number's drawn width, along
+  // a vertical one its height; both in page units.
+  const float page_height = style.height * SIXTIETH;
+  const float gap = 0.25f * page_height;
+  bool written = false;
+  float written_low = 0.0f;
+  float written_high = 0.0f;
+  for (int32_t i = 0; i < number; ++i) {
+    const double value = first + i * step;
+    bool fitted = false;
+    std::string text;
+    IO_VTOC(static_cast<float>(value / scale), style.field_length, digits, keep_point, remove_zeros, false, fitted,
+            text, NUMBER_TEXT_LENGTH, status);
+    if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
+    const float half = x_axis ? 0.5f * pg_drawn_text_width(text, status) : 0.5f * page_height;
+    if (written && centre - half < written_high + gap && centre + half > written_low - gap) continue;
+    written = true;
+    written_low = centre - half;
+    written_high = centre + half;
+    if (x_axis)
+      PG_TEXT(static_cast<float>(value), position, text, status);
+    else
+      PG_TEXT(position, static_cast<float>(value), text, status);
+  }
+
+  if (!factor_label) return;
+  const int32_t exponent = real_to_nearest_int(std::log10(scale));
+  float x = 0.0f;
+  float y = 0.0f;
+  if (x_axis) {
+    x = PG_PC2WC(true, page.x_max + 0.01f, status);
+    y = PG_PC2WC(false, page.y_min - 0.05f, status);
+  } else {
+    x = PG_PC2WC(true, page.x_min - 0.05f, status);
+    y = PG_PC2WC(false, page.y_max + 0.01f, status);
+  }
+  GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
+}
+
+void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,
+                   bool negative_side, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_ALOGAXENUM ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 21, POSITION);
+  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  const float char_height = height_in_data_units(style.height, status);
+  if (!style.draw) return;
+
+  int32_t horizontal = 2;
+  int32_t vertical = negative_side ? 1 : 4;
+  if (!x_axis) {
+    horizontal = negative_side ? 3 : 1;
+    vertical = 3;
+  }
+  GS_TEXTSTYLE(style.font, style.colour, char_height, style.width, style.spacing, 3, horizontal, vertical, 0.0f, 1.0f,
+               status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  auto write = [&](float exponent) {
+    const float x = x_axis ? exponent : position;
+    const float y = x_axis ? position : exponent;
+    GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
+  };
+
+  int32_t first = 0;
+  int32_t last = 0;
+  gs_log_decades(axis_min, axis_max, 0.9999, first, last);
+  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d) write(static_cast<float>(d));
+  if (status != STATUS_GOOD || last - first > 2) return;
+
+  // Fewer multiples the more positions the axis would have to show.
+  int32_t count = last - first + 1;
+  for (int32_t d = first - 1; d <= last + 1; ++d)
+    for (const float multiple : GS_LOG_MULTIPLES) {
+      const float value = static_cast<float>(d) + multiple;
+      if (value >= axis_min && value <= axis_max) ++count;
+    }
+  const char* chosen = "3";
+  if (count <= 5)
+    chosen = "23456789";
+  else if (count <= 7)
+    chosen = "2345678";
+  else if (count == 8)
+    chosen = "234568";
+  else if (count <= 12)
+    chosen = "2346";
+  else if (count <= 16)
+    chosen = "246";
+  else if (count <= 18)
+    chosen = "24";
+  const std::string shown(chosen);
+
+  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
+    for (int k = 2; k <= 9 && status == STATUS_GOOD; ++k) {
+      const float value = static_cast<float>(d) + GS_LOG_MULTIPLES[k - 2];
+      if (value < axis_min || value > axis_max) continue;
+      if (shown.find(static_cast<char>('0' + k)) != std::string::npos) write(value);
+    }
+}

@@ -1,0 +1,115 @@
+#include "graphics/system/graphs/axis_ticks.h"
+
+#include <cmath>
+
+#include "dialogue/real_to_int.h"
+#include "dialogue/status.h"
+#include "graphics/system/graphs/shapes.h"
+#include "maths/arrays/extremes.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first, int32_t& last) {
+  const double lo = axis_min;
+  const double hi = axis_max;
+  first = lo >= 0.0 ? real_to_int(lo + fuzz) : real_to_int(lo);
+  last = hi >= 0.0 ? real_to_int(hi) : real_to_int(hi - fuzz);
+}
+
+void gs_draw_tick(bool x_axis, float value, float position, float length, bool negative_side, bool positive_side,
+                  int32_t& status) {
+  const float from = negative_side ? position - length : position;
+  const float to = positive_side ? position + length : position;
+  if (x_axis)
+    GS_LINE(value, from, value, to, status);
+  else
+    GS_LINE(from, value, to, value, status);
+}
+
+}  // namespace talvo
+
+void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval, int32_t& number, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_CAL_TICKS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  // An infinite range has no interval that gives a countable number of ticks.
+  if (!(axis_min < axis_max) || !std::isfinite(axis_min) || !std::isfinite(axis_max))
+    return status_fail(status, GS_BASE + 13, POSITION);
+  const double lo = axis_min;
+  const double range = static_cast<double>(axis_max) - lo;
+  const double approximate = range / 10.0;
+  const double power = MA_POWEROFTEN(approximate);
+  const double q = approximate / power;
+  double step = power * 10.0;
+  if (q <= 1.05)
+    step = power;
+  else if (q <= 2.1)
+    step = power * 2.0;
+  else if (q <= 5.25)
+    step = power * 5.0;
+  // The tick nearest the minimum, moved up by one interval when it lies
+  // clearly below it.
+  double first = step * real_to_nearest_int(lo / step);
+  if (lo - first > range / 10000.0) first += step;
+  start = static_cast<float>(first);
+  interval = static_cast<float>(step);
+  number = real_to_int((static_cast<double>(axis_max) - first) / step + 1.0e-5) + 1;
+}
+
+void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, float start, float interval,
+                 int32_t number, int32_t small_count, bool negative_side, bool positive_side, float large_length,
+                 float small_length, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LINTICKS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 13, POSITION);
+  if (number < 0 || small_count < 0 || small_count > 100) return status_fail(status, GS_BASE + 17, POSITION);
+  if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
+
+  if (x_axis)
+    GS_LINE(axis_min, position, axis_max, position, status);
+  else
+    GS_LINE(position, axis_min, position, axis_max, status);
+
+  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
+    const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
+    gs_draw_tick(x_axis, value, position, large_length, negative_side, positive_side, status);
+  }
+  if (small_count < 1) return;
+  const double small_interval = static_cast<double>(interval) / (small_count + 1);
+  for (int32_t j = -1; j <= number && status == STATUS_GOOD; ++j) {
+    for (int32_t k = 1; k <= small_count && status == STATUS_GOOD; ++k) {
+      const double value = static_cast<double>(start) + j * static_cast<double>(interval) + k * small_interval;
+      if (value < axis_min || value > axis_max) continue;
+      gs_draw_tick(x_axis, static_cast<float>(value), position, small_length, negative_side, positive_side, status);
+    }
+  }
+}
+
+void GS_ALOGTICKS(bool x_axis, float axis_min, float axis_max, float position, bool negative_side,
+                  bool positive_side, float large_length, float small_length, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_ALOGTICKS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 13, POSITION);
+  if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
+
+  if (x_axis)
+    GS_LINE(axis_min, position, axis_max, position, status);
+  else
+    GS_LINE(position, axis_min, position, axis_max, status);
+
+  int32_t first = 0;
+  int32_t last = 0;
+  gs_log_decades(axis_min, axis_max, 0.9999, first, last);
+  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
+    gs_draw_tick(x_axis, static_cast<float>(d), position, large_length, negative_side, positive_side, status);
+  if (last - first > 20) return;
+  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d) {
+    for (const float multiple : GS_LOG_MULTIPLES) {
+      const float value = static_cast<float>(d) + multiple;
+      if (value < axis_min || value > axis_max) continue;
+      gs_draw_tick(x_axis, value, position, small_length, negative_side, positive_side, status);
+      if (status != STATUS_GOOD) return;
+    }
+  }
+}

@@ -1,0 +1,154 @@
+#include "graphics/system/graphs/contours.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graphs/annotation_drawing.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/grids.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_display.h"
+#include "graphics/system/images/image_range.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "maths/arrays/extremes.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr int32_t CONTOUR_LEVELS = 10;
+constexpr int32_t MAX_CONTOUR_LEVELS = 200;
+
+// What a triangle (first corner A, centre C, second corner B) draws, by the
+// sign codes of A, C and B (0 below the level, 1 on it, 2 above).
+// 0 nothing; 1 A-C; 2 C-B; 3 B-A; 4 A to the crossing on C-B; 5 C to the
+// crossing on B-A; 6 B to the crossing on A-C; 7 crossings on A-C and C-B;
+// 8 on C-B and B-A; 9 on B-A and A-C.
+constexpr int CASES[3][3][3] = {
+    {{0, 0, 8}, {0, 2, 5}, {7, 6, 9}},
+    {{0, 3, 4}, {1, 3, 1}, {4, 3, 0}},
+    {{9, 6, 7}, {5, 2, 0}, {8, 0, 0}},
+};
+
+struct Vertex {
+  float x;
+  float y;
+  float h;  // value minus level
+};
+
+int sign_code(float h) { return h > 0.0f ? 2 : (h < 0.0f ? 0 : 1); }
+
+// Where h is zero on the side u-v.
+Vertex crossing(const Vertex& u, const Vertex& v) {
+  const float d = v.h - u.h;
+  return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0.0f};
+}
+
+void segment(const Vertex& p, const Vertex& q, int32_t& status) {
+  const float x[2] = {p.x, q.x};
+  const float y[2] = {p.y, q.y};
+  PG_POLYLINE(2, x, y, status);
+}
+
+void triangle(const Vertex& a, const Vertex& c, const Vertex& b, int32_t& status) {
+  switch (CASES[sign_code(a.h)][sign_code(c.h)][sign_code(b.h)]) {
+    case 1: segment(a, c, status); break;
+    case 2: segment(c, b, status); break;
+    case 3: segment(b, a, status); break;
+    case 4: segment(a, crossing(c, b), status); break;
+    case 5: segment(c, crossing(b, a), status); break;
+    case 6: segment(b, crossing(a, c), status); break;
+    case 7: segment(crossing(a, c), crossing(c, b), status); break;
+    case 8: segment(crossing(c, b), crossing(b, a), status); break;
+    case 9: segment(crossing(b, a), crossing(a, c), status); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* levels, int32_t n_levels,
+                    int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_2DCONTLINES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!gs_image_ok(image, POSITION, status)) return;
+  if (max_levels < 1) {
+    status_fail(status, GS_BASE + 1, POSITION);
+    return;
+  }
+  if (n_levels < 0 || n_levels > max_levels) {
+    status_fail(status, GS_BASE + 5, POSITION);
+    return;
+  }
+  GS_LINESTYLE(1, 1.0f, 1, status);
+  const REGION_RECORD& roi = image.roi;
+  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)]; };
+  for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
+    const float level = levels[k];
+    for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
+      for (int32_t i = roi.x_start; i < roi.x_end; ++i) {
+        const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
+        const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
+        if (level < *low || level > *high) continue;
+        const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
+        const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
+        const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
+        const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
+        const std::array<Vertex, 4> v = {Vertex{x0, y0, corners[0] - level}, Vertex{x1, y0, corners[1] - level},
+                                         Vertex{x1, y1, corners[2] - level}, Vertex{x0, y1, corners[3] - level}};
+        const Vertex centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
+        for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
+      }
+    }
+  }
+}
+
+void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_2DCONTOUR ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!gs_image_ok(image, POSITION, status)) return;
+  if (!PG_INQ_OPEN(status)) return;
+
+  const REGION_RECORD& roi = image.roi;
+  GS_REGION idr;
+  gs_pixel_edges(image.XAXIS.data(), image.dim.x, roi.x_start, roi.x_end, idr.x_min, idr.x_max);
+  gs_pixel_edges(image.YAXIS.data(), image.dim.y, roi.y_start, roi.y_end, idr.y_min, idr.y_max);
+  GS_SET_IDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  GS_SET_DDDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  PG_DATAWINDOW(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+
+  GS_REGION gpp;
+  GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+  bool keep_aspect = true;
+  GS_INQ_IASPECT(keep_aspect, status);
+  const GS_REGION page = gs_fitted_page(gpp, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
+
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  MA_RMINMAX(image.dim, roi, image.data.data(), minimum, maximum, status);
+  std::array<float, CONTOUR_LEVELS> levels{};
+  for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k) {
+    levels[static_cast<std::size_t>(k - 1)] =
+        minimum + (static_cast<float>(k) - 0.5f) * (maximum - minimum) / static_cast<float>(CONTOUR_LEVELS);
+  }
+
+  GS_BACKGROUND(status);
+  GS_AXISFRAME(status);
+  GS_2DCONTLINES(image, MAX_CONTOUR_LEVELS, levels.data(), CONTOUR_LEVELS, status);
+  GS_GRID(status);
+  GS_TITLE(image.title, status);
+  GS_XLABEL(image.x_axis_label, status);
+  GS_YLABEL(image.y_axis_label, status);
+  GS_ATEXT(status);
+  GS_ARROWS(status);
+  GS_ALABELS(status);
+}

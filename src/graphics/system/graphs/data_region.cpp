@@ -1,0 +1,111 @@
+#include "graphics/system/graphs/data_region.h"
+
+#include <cstddef>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
+
+using namespace talvo;
+
+namespace {
+
+// The search for extremes starts from these.
+constexpr float HUGE_VALUE = 1.7e38f;
+// A range this narrow or narrower is opened by OPENING at each automatic end.
+constexpr float NARROW = 1.0e-5f;
+constexpr float OPENING = 0.01f;
+// A limit in the wrong order is moved this far from the other one.
+constexpr float MENDED_RANGE = 1000.0f;
+
+// The automatic limits of one direction from the values of all curves.
+void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points,
+                      const float* values, const float* low, const float* high, bool errors, bool auto_min,
+                      bool auto_max, float& minimum, float& maximum) {
+  if (!auto_min && !auto_max) return;
+  float smallest = HUGE_VALUE;
+  float largest = -HUGE_VALUE;
+  for (int32_t c = 0; c < num_curves; ++c) {
+    const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(c) * max_points;
+    for (int32_t i = first_points[c]; i <= last_points[c]; ++i) {
+      const std::ptrdiff_t k = column + i - 1;
+      const float lo = errors ? values[k] - low[k] : values[k];
+      const float hi = errors ? values[k] + high[k] : values[k];
+      if (lo < smallest) smallest = lo;
+      if (hi > largest) largest = hi;
+    }
+  }
+  if (smallest > largest) {
+    // No point seen.
+    smallest = 0.0f;
+    largest = 1.0f;
+  }
+  const float margin = 0.05f * (largest - smallest);
+  if (auto_min) minimum = smallest - margin;
+  if (auto_max) maximum = largest + margin;
+  if (maximum - minimum <= NARROW) {
+    if (auto_min) minimum -= OPENING;
+    if (auto_max) maximum += OPENING;
+  }
+}
+
+// Limits in the wrong order: the automatic one moves away from the other.
+void mend_order(bool auto_min, float& minimum, float& maximum, const char* direction) {
+  if (minimum < maximum) return;
+  if (auto_min) {
+    say("WARNING: The minimum data value is greater than the user input maximum");
+    maximum = minimum + MENDED_RANGE;
+  } else {
+    say("WARNING: The maximum data value is less than the user input minimum");
+    minimum = maximum - MENDED_RANGE;
+  }
+  say(direction);
+}
+
+}  // namespace
+
+namespace talvo {
+
+bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points) {
+  bool ok = true;
+  for (int32_t c = 0; c < num_curves; ++c) {
+    if (first_points[c] < 1 || last_points[c] > max_points || first_points[c] > last_points[c]) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace talvo
+
+void GS_CAL_DDR(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,
+                const int32_t* last_points, const float* x, const float* y, const float* x_low,
+                const float* x_high, const float* y_low, const float* y_high, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_CAL_DDR ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (max_points < 1 || max_curves < 1) return status_fail(status, GS_BASE + 1, POSITION);
+  if (num_curves < 0 || num_curves > max_curves) return status_fail(status, GS_BASE + 14, POSITION);
+  if (!gs_curves_ok(max_points, num_curves, first_points, last_points))
+    return status_fail(status, GS_BASE + 5, POSITION);
+
+  bool auto_x_min = false, auto_y_min = false, auto_x_max = false, auto_y_max = false;
+  GS_INQ_AUTODDR(auto_x_min, auto_y_min, auto_x_max, auto_y_max, status);
+  bool x_errors = false, y_errors = false;
+  GS_INQ_ERRORBARS(x_errors, y_errors, status);
+  GS_REGION r{};
+  GS_INQ_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+  if (status != STATUS_GOOD) return;
+
+  automatic_limits(max_points, num_curves, first_points, last_points, x, x_low, x_high, x_errors, auto_x_min,
+                   auto_x_max, r.x_min, r.x_max);
+  automatic_limits(max_points, num_curves, first_points, last_points, y, y_low, y_high, y_errors, auto_y_min,
+                   auto_y_max, r.y_min, r.y_max);
+  if (auto_x_min || auto_y_min || auto_x_max || auto_y_max) {
+    mend_order(auto_x_min, r.x_min, r.x_max, "         X-value");
+    mend_order(auto_y_min, r.y_min, r.y_max, "         Y-value");
+    GS_SET_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+  }
+  PG_DATAWINDOW(r.x_min, r.y_min, r.x_max, r.y_max, status);
+  PG_CLIPWINDOW(r.x_min, r.y_min, r.x_max, r.y_max, status);
+}

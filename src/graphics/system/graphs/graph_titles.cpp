@@ -1,0 +1,147 @@
+#include "graphics/system/graphs/graph_titles.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/page_regions.h"
+
+using namespace talvo;
+
+namespace {
+
+// Character heights in page units of a height scale of 1.
+constexpr float TITLE_HEIGHT = 0.02f;
+constexpr float LABEL_HEIGHT = 0.0166667f;
+// Alignment codes of the low-level text.
+constexpr int32_t LEFT = 1, CENTRE = 2, RIGHT = 3;
+constexpr int32_t TOP = 1, MIDDLE = 3, BASELINE = 4;
+// Text precision handed to the text style.
+constexpr int32_t PRECISION = 3;
+
+struct TextStyle {
+  bool draw = false;
+  int32_t font = 1;
+  int32_t colour = 1;
+  float height = 1.0f;
+  float width = 1.0f;
+  float spacing = 0.0f;
+};
+
+// Where the texts around the data area are placed from.
+struct Placement {
+  GS_REGION region{};  // drawn data region
+  float y_label_gap = 0.0f;
+  float x_label_gap = 0.0f;
+  float title_gap = 0.0f;
+  float x_scale = 1.0f;  // page units per data unit
+  float y_scale = 1.0f;
+};
+
+Placement placement(int32_t& status) {
+  Placement p;
+  GS_INQ_DDDR(p.region.x_min, p.region.y_min, p.region.x_max, p.region.y_max, status);
+  float y_numbers = 0.0f;
+  float x_numbers = 0.0f;
+  GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, p.y_label_gap, p.x_label_gap, p.title_gap, status);
+  PG_INQ_SCALING(p.x_scale, p.y_scale, status);
+  return p;
+}
+
+// False, after the console line of the routine, when the height scale
+// cannot give a text; false also when the style does not draw.
+bool drawn(const TextStyle& style, std::string_view routine) {
+  if (!(style.height > 0.0f)) {
+    console_write(std::string("ERROR: ") + std::string(routine) + ": char_height = " + format_g(style.height, 14, 7),
+                  true);
+    return false;
+  }
+  return style.draw;
+}
+
+bool blank(std::string_view text) { return trim_blanks(text).empty(); }
+
+}  // namespace
+
+void GS_TITLE(std::string_view title, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_TITLE ")) return;
+  if (blank(title)) return;
+  const Placement p = placement(status);
+  TextStyle s;
+  GS_INQ_TITLESTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  if (status != STATUS_GOOD || !drawn(s, "GS_TITLE")) return;
+  GS_TEXTSTYLE(s.font, s.colour, TITLE_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
+               BASELINE, 0.0f, 1.0f, status);
+  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + p.title_gap / p.y_scale, trim_blanks(title),
+          status);
+}
+
+void GS_XLABEL(std::string_view label, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_XLABEL ")) return;
+  if (blank(label)) return;
+  const Placement p = placement(status);
+  TextStyle s;
+  GS_INQ_XLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  if (status != STATUS_GOOD || !drawn(s, "GS_XLABEL")) return;
+  GS_TEXTSTYLE(s.font, s.colour, LABEL_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
+               BASELINE, 0.0f, 1.0f, status);
+  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_min - p.x_label_gap / p.y_scale,
+          trim_blanks(label), status);
+}
+
+void GS_YLABEL(std::string_view label, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_YLABEL ")) return;
+  if (blank(label)) return;
+  const Placement p = placement(status);
+  TextStyle s;
+  GS_INQ_YLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  int32_t orientation = 1;
+  GS_INQ_YLABELORIENTATION(orientation, status);
+  if (status != STATUS_GOOD || !drawn(s, "GS_YLABEL")) return;
+  const float height = LABEL_HEIGHT * s.height / p.y_scale;
+  if (orientation == 1) {
+    GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, CENTRE, BASELINE, -1.0f, 0.0f, status);
+  } else {
+    GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
+  }
+  PG_TEXT(p.region.x_min - p.y_label_gap / p.x_scale, (p.region.y_min + p.region.y_max) / 2.0f, trim_blanks(label),
+          status);
+  // Later texts are written horizontally.
+  GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
+}
+
+void GS_ATEXT(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_ATEXT ")) return;
+  int32_t count = 0;
+  std::vector<std::string> lines;
+  GS_INQ_ATEXT(GS_MAX_ATEXT_LINES, count, lines, status);
+  if (status != STATUS_GOOD || count < 1) return;
+  TextStyle s;
+  float x = 0.0f;
+  float y = 0.0f;
+  float line_spacing = 1.0f;
+  GS_INQ_ATEXTSTYLE(s.draw, x, y, s.font, s.colour, s.height, s.width, s.spacing, line_spacing, status);
+  if (status != STATUS_GOOD || !s.draw) return;
+  float x_scale = 1.0f;
+  float y_scale = 1.0f;
+  PG_INQ_SCALING(x_scale, y_scale, status);
+  const float x_data = PG_PC2WC(true, x, status);
+  const float y_data = PG_PC2WC(false, y, status);
+  GS_TEXTSTYLE(s.font, s.colour, LABEL_HEIGHT * s.height / y_scale, s.width, s.spacing, PRECISION, LEFT, TOP, 0.0f,
+               1.0f, status);
+  const float pitch = LABEL_HEIGHT * s.height * line_spacing / y_scale;
+  const int32_t shown = std::min<int32_t>(count, static_cast<int32_t>(lines.size()));
+  for (int32_t i = 1; i <= shown; ++i) {
+    const std::string_view line = trim_blanks(lines[static_cast<std::size_t>(i - 1)]);
+    if (blank(line)) continue;
+    PG_TEXT(x_data, y_data - static_cast<float>(i - 1) * pitch, line, status);
+  }
+}

@@ -1,0 +1,124 @@
+#include "graphics/system/graphs/grids.h"
+
+#include "dialogue/status.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/shapes.h"
+
+using namespace talvo;
+
+namespace {
+
+void grid_style(bool horizontal, bool fine, int32_t& status) {
+  int32_t type = 1;
+  float width = 1.0f;
+  int32_t colour = 1;
+  if (horizontal && !fine)
+    GS_INQ_HCOARSEGRID(type, width, colour, status);
+  else if (!horizontal && !fine)
+    GS_INQ_VCOARSEGRID(type, width, colour, status);
+  else if (horizontal)
+    GS_INQ_HFINEGRID(type, width, colour, status);
+  else
+    GS_INQ_VFINEGRID(type, width, colour, status);
+  GS_LINESTYLE(type, width, colour, status);
+}
+
+// One grid line at a value of the axis that places it.
+void grid_line(bool horizontal, float value, float line_start, float line_end, int32_t& status) {
+  if (horizontal)
+    GS_LINE(line_start, value, line_end, value, status);
+  else
+    GS_LINE(value, line_start, value, line_end, status);
+}
+
+}  // namespace
+
+void GS_LINGRID(bool horizontal, float axis_min, float axis_max, float start, float interval, int32_t number,
+                int32_t fine_count, float line_start, float line_end, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LINGRID ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
+  grid_style(horizontal, false, status);
+  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
+    grid_line(horizontal, static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval)),
+              line_start, line_end, status);
+  if (fine_count < 1 || status != STATUS_GOOD) return;
+  grid_style(horizontal, true, status);
+  const double fine_interval = static_cast<double>(interval) / (fine_count + 1);
+  for (int32_t j = -1; j <= number && status == STATUS_GOOD; ++j)
+    for (int32_t k = 1; k <= fine_count && status == STATUS_GOOD; ++k) {
+      const double value = static_cast<double>(start) + j * static_cast<double>(interval) + k * fine_interval;
+      if (value < axis_min || value > axis_max) continue;
+      grid_line(horizontal, static_cast<float>(value), line_start, line_end, status);
+    }
+}
+
+void GS_ALOGGRID(bool horizontal, float x_min, float y_min, float x_max, float y_max, bool fine, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_ALOGGRID ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(x_min < x_max)) return status_fail(status, GS_BASE + 13, POSITION);
+  if (!(y_min < y_max)) return status_fail(status, GS_BASE + 14, POSITION);
+  const float axis_min = horizontal ? y_min : x_min;
+  const float axis_max = horizontal ? y_max : x_max;
+  const float line_start = horizontal ? x_min : y_min;
+  const float line_end = horizontal ? x_max : y_max;
+  int32_t first = 0;
+  int32_t last = 0;
+  gs_log_decades(axis_min, axis_max, 0.99999, first, last);
+  grid_style(horizontal, false, status);
+  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
+    grid_line(horizontal, static_cast<float>(d), line_start, line_end, status);
+  if (!fine || last - first > 20 || status != STATUS_GOOD) return;
+  grid_style(horizontal, true, status);
+  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
+    for (const float multiple : GS_LOG_MULTIPLES) {
+      const float value = static_cast<float>(d) + multiple;
+      if (value < axis_min || value > axis_max) continue;
+      grid_line(horizontal, value, line_start, line_end, status);
+      if (status != STATUS_GOOD) return;
+    }
+}
+
+void GS_GRID(int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_GRID ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  float x_min = 0.0f, y_min = 0.0f, x_max = 1.0f, y_max = 1.0f;
+  GS_INQ_DDDR(x_min, y_min, x_max, y_max, status);
+  bool x_linear = true;
+  bool y_linear = true;
+  GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
+  bool h_coarse = false, v_coarse = false, h_fine = false, v_fine = false;
+  GS_INQ_GRID(h_coarse, v_coarse, h_fine, v_fine, status);
+
+  // Horizontal lines sit at the ticks of the y axis, vertical ones at those
+  // of the x axis.
+  auto direction = [&](bool horizontal, bool fine) {
+    const bool linear = horizontal ? y_linear : x_linear;
+    if (!linear) return GS_ALOGGRID(horizontal, x_min, y_min, x_max, y_max, fine, status);
+    int32_t line_type = 1;
+    float width = 1.0f;
+    int32_t colour = 1;
+    float large = 0.0f;
+    float small = 0.0f;
+    int32_t small_count = 0;
+    if (horizontal)
+      GS_INQ_VAXESSTYLE(line_type, width, colour, large, small, small_count, status);
+    else
+      GS_INQ_HAXESSTYLE(line_type, width, colour, large, small, small_count, status);
+    const float lo = horizontal ? y_min : x_min;
+    const float hi = horizontal ? y_max : x_max;
+    float start = 0.0f;
+    float interval = 1.0f;
+    int32_t number = 0;
+    gs_direction_ticks(!horizontal, lo, hi, start, interval, number, status);
+    GS_LINGRID(horizontal, lo, hi, start, interval, number, fine ? small_count : 0, horizontal ? x_min : y_min,
+               horizontal ? x_max : y_max, status);
+  };
+  if (h_coarse) direction(true, h_fine);
+  if (v_coarse && status == STATUS_GOOD) direction(false, v_fine);
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}

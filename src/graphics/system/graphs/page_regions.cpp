@@ -1,0 +1,239 @@
+#include "graphics/system/graphs/page_regions.h"
+
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/attribute_store.h"
+
+using namespace talvo;
+
+namespace {
+
+// The page extent of the graphics window (0.7071 by 1.0 while closed).
+void page_extent(float& x, float& y, int32_t& status) {
+  x = 0.7071f;
+  y = 1.0f;
+  if (PG_INQ_OPEN(status)) PG_INQ_MAXPC(1, x, y, status);
+}
+
+bool landscape_page(float x, float y) { return x / y > 1.2f; }
+bool portrait_page(float x, float y) { return y / x > 1.2f; }
+
+// The check of a region: strict needs each minimum below its maximum, else a
+// minimum not above its maximum is enough. True when the region is good.
+bool region_good(float x_min, float y_min, float x_max, float y_max, bool strict,
+                 const char* position, int32_t& status) {
+  const bool x_bad = strict ? !(x_min < x_max) : !(x_min <= x_max);
+  const bool y_bad = strict ? !(y_min < y_max) : !(y_min <= y_max);
+  if (x_bad) {
+    status_fail(status, GS_BASE + 13, position);
+    return false;
+  }
+  if (y_bad) {
+    status_fail(status, GS_BASE + 14, position);
+    return false;
+  }
+  return true;
+}
+
+void copy_out(const GS_REGION& r, float& x_min, float& y_min, float& x_max, float& y_max) {
+  x_min = r.x_min;
+  y_min = r.y_min;
+  x_max = r.x_max;
+  y_max = r.y_max;
+}
+
+std::string value_text(float value) { return format_g(value, 14, 7); }
+
+}  // namespace
+
+void GS_DEF_MENUREGION(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_DEF_MENUREGION ")) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  page_extent(x, y, status);
+  if (landscape_page(x, y)) {
+    gs_store().menu_region = {0.8f, 0.0f, 1.0f, y};
+  } else {
+    gs_store().menu_region = {0.0f, 0.0f, x, 0.15f};
+  }
+}
+
+void GS_DEF_MESSAGE(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_DEF_MESSAGE ")) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  page_extent(x, y, status);
+  gs_store().message_region = {0.0f, 0.0f, x, y};
+}
+
+void GS_DEF_GUIREGION(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_DEF_GUIREGION ")) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  page_extent(x, y, status);
+  gs_store().gui_region = {0.0f, 0.0f, x, landscape_page(x, y) ? 0.1f : 0.15f};
+}
+
+void GS_DEF_GPP(int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_DEF_GPP ")) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  page_extent(x, y, status);
+  GS_REGION gpp;
+  if (portrait_page(x, y)) {
+    gpp = {0.08f, 0.3928933f, x - 0.08f, 0.92f};
+  } else if (landscape_page(x, y)) {
+    // The menu strip covers x from 0.8: the graph, with the numbers at the
+    // end of its X axis, stops short of it.
+    gpp = {0.05f, 0.05f, 0.75f, y - 0.1f};
+  } else {
+    gpp = {0.05f, 0.2f, x - 0.1f, y - 0.1f};
+  }
+  gs_store().gpp = gpp;
+  gs_store().dgpp = gpp;
+}
+
+void GS_INQ_GUIREGION(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_GUIREGION ")) return;
+  copy_out(gs_store().gui_region, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_GUIREGION(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_GUIREGION ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
+  gs_store().gui_region = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_MESSAGE(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_MESSAGE ")) return;
+  copy_out(gs_store().message_region, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_MESSAGE(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_MESSAGE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
+  gs_store().message_region = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_MENUREGION(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_MENUREGION ")) return;
+  copy_out(gs_store().menu_region, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_MENUREGION(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_MENUREGION ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
+  gs_store().menu_region = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_GPP(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_GPP ")) return;
+  copy_out(gs_store().gpp, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_GPP(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_GPP ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
+  gs_store().gpp = {x_min, y_min, x_max, y_max};
+  GS_SET_DGPP(x_min, y_min, x_max, y_max, status);
+}
+
+void GS_INQ_DGPP(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_DGPP ")) return;
+  copy_out(gs_store().dgpp, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_DGPP(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_DGPP ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!PG_INQ_OPEN(status)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
+  gs_store().dgpp = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_DLUTPC(bool& drawn, float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_DLUTPC ")) return;
+  drawn = gs_store().dlut_drawn;
+  copy_out(gs_store().dlut, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_DLUTPC(bool drawn, float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_DLUTPC ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (drawn && !region_good(x_min, y_min, x_max, y_max, false, POSITION, status)) return;
+  gs_store().dlut_drawn = drawn;
+  gs_store().dlut = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_DDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_DDR ")) return;
+  copy_out(gs_store().ddr, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_DDR(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_DDR ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!region_good(x_min, y_min, x_max, y_max, false, POSITION, status)) return;
+  gs_store().ddr = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_AUTODDR(bool& x_min, bool& y_min, bool& x_max, bool& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_AUTODDR ")) return;
+  const auto& a = gs_store().auto_ddr;
+  x_min = a[0];
+  y_min = a[1];
+  x_max = a[2];
+  y_max = a[3];
+}
+
+void GS_SET_AUTODDR(bool x_min, bool y_min, bool x_max, bool y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_SET_AUTODDR ")) return;
+  gs_store().auto_ddr = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_DDDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_DDDR ")) return;
+  copy_out(gs_store().dddr, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_DDDR(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_DDDR ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  int32_t write_status = STATUS_GOOD;
+  if (!(x_min <= x_max)) {
+    IO_WRITE("ERROR: xmindddr, xmaxdddr = " + value_text(x_min) + value_text(x_max), write_status);
+  } else if (!(y_min <= y_max)) {
+    IO_WRITE("ERROR: ymindddr, ymaxdddr = " + value_text(y_min) + value_text(y_max), write_status);
+  }
+  if (!region_good(x_min, y_min, x_max, y_max, false, POSITION, status)) return;
+  gs_store().dddr = {x_min, y_min, x_max, y_max};
+}
+
+void GS_INQ_IDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INQ_IDR ")) return;
+  copy_out(gs_store().idr, x_min, y_min, x_max, y_max);
+}
+
+void GS_SET_IDR(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_SET_IDR ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(x_min <= x_max) || !(y_min <= y_max)) {
+    int32_t write_status = STATUS_GOOD;
+    IO_WRITE("GS_SET_IDR: Bad image data region", write_status);
+    IO_WRITE("xminidr = " + value_text(x_min), write_status);
+    IO_WRITE("yminidr = " + value_text(y_min), write_status);
+    IO_WRITE("xmaxidr = " + value_text(x_max), write_status);
+    IO_WRITE("ymaxidr = " + value_text(y_max), write_status);
+  }
+  if (!region_good(x_min, y_min, x_max, y_max, false, POSITION, status)) return;
+  gs_store().idr = {x_min, y_min, x_max, y_max};
+}

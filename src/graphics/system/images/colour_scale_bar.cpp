@@ -1,0 +1,173 @@
+#include "graphics/system/images/colour_scale_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/cell_arrays.h"
+#include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/shapes.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high) {
+  low = z_min;
+  high = z_max;
+  if (!log_z) {
+    if (low == high) {
+      low = z_min * 0.9f;
+      high = z_max * 1.1f;
+      if (low == high) {
+        low -= 0.1f;
+        high += 0.1f;
+      }
+      // A negative value is widened the other way round.
+      if (low > high) std::swap(low, high);
+    }
+    return;
+  }
+  if (z_max > 0.0f && z_min < 0.00001f) {
+    if (z_max > 10000.0f)
+      low = 0.1f;
+    else if (z_max > 1000.0f)
+      low = 0.01f;
+    else if (z_max > 100.0f)
+      low = 0.001f;
+    else if (z_max > 10.0f)
+      low = 0.0001f;
+    else if (z_max > 1.0f)
+      low = 0.00001f;
+    else if (z_max > 0.1f)
+      low = 0.000001f;
+    else if (z_max > 0.01f)
+      low = 0.0000001f;
+    else
+      low = z_max / 10000.0f;
+  } else if (!(z_max > 0.0f)) {
+    low = 1.0e-10f;
+    high = 1.0e-9f;
+  } else if (z_min == z_max) {
+    low = z_min * 0.5f;
+    high = z_max * 2.0f;
+  }
+}
+
+}  // namespace talvo
+
+namespace {
+
+// The bar itself in the bar's transformation: cells, the lines across its
+// ends and the axes along two edges.
+void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& status) {
+  int32_t line_type = 1;
+  float width = 1.0f;
+  int32_t colour = 1;
+  float large_tick = 0.0f;
+  float small_tick = 0.0f;
+  int32_t small_ticks = 0;
+  GS_INQ_VAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
+  GS_LINESTYLE(line_type, width, colour, status);
+  float start = 0.0f;
+  float interval = 1.0f;
+  int32_t number = 0;
+  GS_CAL_TICKS(lo, hi, start, interval, number, status);
+  int32_t first = 0;
+  int32_t last = -1;
+  PG_INQ_IMAGERANGE(first, last, status);
+  if (status != STATUS_GOOD) return;
+  const int32_t n = std::clamp(last - first + 1, 1, 256);
+  std::vector<int32_t> indices(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) indices[static_cast<std::size_t>(i)] = first + i;
+  const float log_lo = log_z ? std::log10(lo) : 0.0f;
+  const float log_hi = log_z ? std::log10(hi) : 0.0f;
+
+  if (bar.orientation == 0) {
+    // y in page units, x in intensity.
+    PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
+    PG_VIEWPORT(bar.x_min, 0.0f, bar.x_max, 1.0f, status);
+    PG_CELLARRAY(lo, bar.y_min, hi, bar.y_max, n, 1, 1, 1, n, 1, indices.data(), status);
+    GS_LINE(lo, bar.y_min, lo, bar.y_max, status);
+    GS_LINE(hi, bar.y_min, hi, bar.y_max, status);
+    if (!log_z) {
+      GS_LINAXIS(true, lo, hi, bar.y_min, start, interval, number, true, true, true, true, status);
+      GS_LINAXIS(true, lo, hi, bar.y_max, start, interval, number, true, false, false, true, status);
+    } else {
+      PG_DATAWINDOW(log_lo, 0.0f, log_hi, 1.0f, status);
+      GS_ALOGAXIS(true, 2, log_lo, log_hi, bar.y_min, true, true, true, true, status);
+      GS_ALOGAXIS(true, 2, log_lo, log_hi, bar.y_max, true, false, false, true, status);
+      PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
+    }
+  } else {
+    // x in page units, y in intensity.
+    PG_DATAWINDOW(0.0f, lo, 1.0f, hi, status);
+    PG_VIEWPORT(0.0f, bar.y_min, 1.0f, bar.y_max, status);
+    PG_CELLARRAY(bar.x_min, lo, bar.x_max, hi, 1, n, 1, 1, 1, n, indices.data(), status);
+    GS_LINE(bar.x_min, lo, bar.x_max, lo, status);
+    GS_LINE(bar.x_min, hi, bar.x_max, hi, status);
+    if (!log_z) {
+      GS_LINAXIS(false, lo, hi, bar.x_min, start, interval, number, false, true, false, false, status);
+      GS_LINAXIS(false, lo, hi, bar.x_max, start, interval, number, true, true, true, false, status);
+    } else {
+      PG_DATAWINDOW(0.0f, log_lo, 1.0f, log_hi, status);
+      GS_ALOGAXIS(false, 2, log_lo, log_hi, bar.x_min, false, true, false, false, status);
+      GS_ALOGAXIS(false, 2, log_lo, log_hi, bar.x_max, true, true, true, false, status);
+    }
+  }
+}
+
+}  // namespace
+
+void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LUTSCALE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (z_min > z_max) {
+    IO_WRITE("ERROR: z_min, z_max = " + format_g(z_min, 14, 7) + format_g(z_max, 14, 7), status);
+    return status_fail(status, GS_BASE + 13, POSITION);
+  }
+  GS_LUT_STYLE bar;
+  GS_INQLUTSTYLE(bar, status);
+  if (status != STATUS_GOOD || !bar.bar) return;
+
+  GS_REGION dddr;
+  GS_REGION dgpp;
+  GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
+  GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
+  bool log_z = false;
+  PG_INQ_LOGZSCALING(log_z, status);
+  if (status != STATUS_GOOD) return;
+  float lo = z_min;
+  float hi = z_max;
+  gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
+
+  GS_SET_DDDR(lo, 0.0f, hi, 1.0f, status);
+  GS_SET_DGPP(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  draw_bar(bar, log_z, lo, hi, status);
+  // The label below the bar, as the x label of a graph in the bar's place.
+  PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
+  PG_VIEWPORT(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  GS_XLABEL(label, status);
+
+  // The image's regions and transformation come back whatever failed, so
+  // that clicks on the image still give its data coordinates.
+  int32_t restore = STATUS_GOOD;
+  GS_SET_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, restore);
+  GS_SET_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, restore);
+  PG_DATAWINDOW(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, restore);
+  PG_VIEWPORT(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, restore);
+  if (status != STATUS_GOOD) return;
+  GS_SET_DLUTPC(true, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+}

@@ -1,0 +1,181 @@
+#include "graphics/system/images/image_display.h"
+
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/number_format.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/graphs/annotation_drawing.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/images/colour_scale_bar.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/grids.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_cells.h"
+#include "graphics/system/images/image_range.h"
+#include "graphics/system/graphs/page_regions.h"
+
+using namespace talvo;
+
+namespace talvo {
+
+void gs_pixel_edges(const float* axis, int32_t axis_size, int32_t start, int32_t end, float& low, float& high) {
+  // axis[i - 1] is the centre of pixel i.
+  const auto at = [&](int32_t i) { return axis[i - 1]; };
+  float low_step = 1.0f;
+  if (start + 1 <= axis_size)
+    low_step = at(start + 1) - at(start);
+  else if (start - 1 >= 1)
+    low_step = at(start) - at(start - 1);
+  float high_step = 1.0f;
+  if (end - 1 >= 1)
+    high_step = at(end) - at(end - 1);
+  else if (end + 1 <= axis_size)
+    high_step = at(end + 1) - at(end);
+  low = at(start) - low_step * 0.5f;
+  high = at(end) + high_step * 0.5f;
+}
+
+GS_REGION gs_fitted_page(const GS_REGION& gpp, bool keep_aspect, int32_t nx, int32_t ny) {
+  if (!keep_aspect) return gpp;
+  const float w = gpp.x_max - gpp.x_min;
+  const float h = gpp.y_max - gpp.y_min;
+  const float r = (static_cast<float>(ny) / h) / (static_cast<float>(nx) / w);
+  // An image whose kept shape would leave it a strip under a tenth of the
+  // graph page's height or width (a few scans of many bins) fills the page,
+  // so that it can be read.
+  if (r < 0.1f || r > 10.0f) return gpp;
+  GS_REGION page = gpp;
+  if (r < 1.0f) {
+    const float centre = (gpp.y_min + gpp.y_max) * 0.5f;
+    page.y_min = centre - h * r * 0.5f;
+    page.y_max = centre + h * r * 0.5f;
+  } else {
+    const float centre = (gpp.x_min + gpp.x_max) * 0.5f;
+    page.x_min = centre - w / r * 0.5f;
+    page.x_max = centre + w / r * 0.5f;
+  }
+  return page;
+}
+
+}  // namespace talvo
+
+namespace {
+
+// On a landscape page the colour scale bar stands right of the image, with
+// its numbers right of it and its label below it: the image is fitted into
+// the graph page position less this width, so that the bar, its numbers and
+// its label stay inside the page position and clear of the menu strip.
+constexpr float LANDSCAPE_BAR_ROOM = 0.16f;
+
+bool landscape_bar(int32_t& status) {
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  GS_LUT_STYLE style;
+  GS_INQLUTSTYLE(style, status);
+  return style.bar && y_extent / x_extent < 1.0f;
+}
+
+// The colour scale bar right of the drawn image on a landscape page, else
+// below it; the colour-table style is changed for the bar alone.
+void draw_scale_bar(const GS_REGION& image_page, float minimum, float maximum, const std::string& label,
+                    int32_t& status) {
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  GS_LUT_STYLE kept;
+  GS_INQLUTSTYLE(kept, status);
+  if (status != STATUS_GOOD) return;
+  GS_LUT_STYLE bar = kept;
+  if (y_extent / x_extent < 1.0f) {
+    bar.orientation = 1;
+    bar.x_min = image_page.x_max + 0.06f;
+    bar.y_min = image_page.y_min;
+    bar.x_max = image_page.x_max + 0.085f;
+    bar.y_max = image_page.y_max;
+  } else {
+    bar.orientation = 0;
+    bar.x_min = image_page.x_min;
+    bar.y_min = image_page.y_min - 0.125f;
+    bar.x_max = image_page.x_max;
+    bar.y_max = image_page.y_min - 0.1f;
+  }
+  GS_SET_LUTSTYLE(bar, status);
+  GS_LUTSCALE(minimum, maximum, label, status);
+  int32_t restore = STATUS_GOOD;
+  GS_SET_LUTSTYLE(kept, restore);
+}
+
+}  // namespace
+
+void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_2DMIMAGE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!gs_image_ok(image, POSITION, status)) return;
+  if (!PG_INQ_OPEN(status)) return;
+
+  int32_t mode = 0;
+  float minimum = 0.0f;
+  float maximum = 1.0f;
+  GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+
+  const REGION_RECORD& roi = image.roi;
+  GS_REGION idr;
+  gs_pixel_edges(image.XAXIS.data(), image.dim.x, roi.x_start, roi.x_end, idr.x_min, idr.x_max);
+  gs_pixel_edges(image.YAXIS.data(), image.dim.y, roi.y_start, roi.y_end, idr.y_min, idr.y_max);
+  if (!(idr.x_min < idr.x_max) || !(idr.y_min < idr.y_max)) {
+    IO_WRITE("GS_2DMIMAGE: image%roi%x, image%roi%x_end, image%roi_y_start, image%roi_y_end = " +
+                 format_i(roi.x_start, 12) + format_i(roi.x_end, 12) + format_i(roi.y_start, 12) +
+                 format_i(roi.y_end, 12),
+             status);
+    IO_WRITE("x_min_idr, x_max_idr, y_min_idr, y_max_idr = " + format_g(idr.x_min, 14, 7) +
+                 format_g(idr.x_max, 14, 7) + format_g(idr.y_min, 14, 7) + format_g(idr.y_max, 14, 7),
+             status);
+  }
+  GS_SET_IDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  GS_SET_DDDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  PG_DATAWINDOW(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+
+  GS_REGION gpp;
+  GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+  bool keep_aspect = true;
+  GS_INQ_IASPECT(keep_aspect, status);
+  GS_REGION image_room = gpp;
+  if (landscape_bar(status) && gpp.x_max - gpp.x_min > 2.0f * LANDSCAPE_BAR_ROOM) {
+    image_room.x_max -= LANDSCAPE_BAR_ROOM;
+  }
+  const GS_REGION page = gs_fitted_page(image_room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
+
+  GS_BACKGROUND(status);
+  GS_2DMCELLARRAY(image, mode, minimum, maximum, status);
+
+  GS_AXISFRAME(status);
+  GS_GRID(status);
+  GS_TITLE(image.title, status);
+  GS_XLABEL(image.x_axis_label, status);
+  draw_scale_bar(page, minimum, maximum, image.z_axis_label, status);
+  GS_ATEXT(status);
+  GS_ARROWS(status);
+  GS_ALABELS(status);
+  GS_YLABEL(image.y_axis_label, status);
+
+  GS_SET_IMAGESCALE(mode, minimum, maximum, status);
+}
+
+void GS_2DIMAGE(IMAGE_RECORD& image, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_2DIMAGE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!gs_image_ok(image, POSITION, status)) return;
+  const bool mask_in_use = image.mask_defined;
+  image.mask_defined = false;
+  GS_2DMIMAGE(image, status);
+  image.mask_defined = mask_in_use;
+}

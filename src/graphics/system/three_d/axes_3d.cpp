@@ -1,0 +1,148 @@
+#include "graphics/system/three_d/axes_3d.h"
+
+#include <cmath>
+
+#include "dialogue/status.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/three_d/primitives_3d.h"
+#include "graphics/system/attributes/enumeration_style.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr float SIXTIETH = 0.0166667f;
+
+struct Point3 {
+  float x;
+  float y;
+  float z;
+};
+
+// The point at a position along the axis.
+Point3 on_axis(int32_t direction, float p, float c1, float c2) {
+  if (direction == 1) return {p, c1, c2};
+  if (direction == 2) return {c1, p, c2};
+  return {c1, c2, p};
+}
+
+void tick(const Point3& at, float length, float ux, float uy, float uz, int32_t& status) {
+  GS_3LINE(at.x, at.y, at.z, at.x + length * ux, at.y + length * uy, at.z + length * uz, status);
+}
+
+}  // namespace
+
+void GS_3LINAXIS(int32_t direction, float start, float end, float value_start, float value_end, float c1, float c2,
+                 float dx, float dy, float dz, bool enumerate, int32_t horizontal, int32_t vertical,
+                 int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3LINAXIS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(start < end)) return status_fail(status, GS_BASE + 13, POSITION);
+  float y_numbers = 0.0f;
+  float x_numbers = 0.0f;
+  float y_label = 0.0f;
+  float x_label = 0.0f;
+  float title = 0.0f;
+  GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, y_label, x_label, title, status);
+  float x_scale = 1.0f;
+  float y_scale = 1.0f;
+  PG_INQ_SCALING(x_scale, y_scale, status);
+  int32_t line_type = 1;
+  float width = 1.0f;
+  int32_t colour = 1;
+  float large_tick = 0.0f;
+  float small_tick = 0.0f;
+  int32_t small_ticks = 0;
+  GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
+  const float large = large_tick / y_scale;
+  const float small = small_tick / y_scale;
+  const float distance = (large_tick + y_numbers) / y_scale;
+  GS_LINESTYLE(line_type, width, colour, status);
+
+  float t0 = 0.0f;
+  float dt = 0.0f;
+  int32_t n = 0;
+  GS_CAL_TICKS(value_start, value_end, t0, dt, n, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  const float per_value = (end - start) / (value_end - value_start);
+  const float step = dt * per_value;
+  const float first = start + (t0 - value_start) * per_value;
+  GS_3LINTICKS(direction, start, end, c1, c2, first, step, n, small_ticks, dx, dy, dz, large, small, status);
+  if (enumerate)
+    GS_3LINAXENUM(direction, c1, c2, first, step, t0, dt, n, distance, dx, dy, dz, horizontal, vertical, status);
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}
+
+void GS_3LINTICKS(int32_t direction, float start, float end, float c1, float c2, float first, float step,
+                  int32_t number, int32_t small_ticks, float dx, float dy, float dz, float large_length,
+                  float small_length, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3LINTICKS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(start < end)) return status_fail(status, GS_BASE + 13, POSITION);
+  if (direction < 1 || direction > 3 || number < 0 || small_ticks < 0 || small_ticks > 100)
+    return status_fail(status, GS_BASE + 17, POSITION);
+  if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
+
+  const Point3 a = on_axis(direction, start, c1, c2);
+  const Point3 b = on_axis(direction, end, c1, c2);
+  GS_3LINE(a.x, a.y, a.z, b.x, b.y, b.z, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!(length > 0.0f)) return status_fail(status, GS_ZERO_DIRECTION, POSITION);
+  const float ux = dx / length;
+  const float uy = dy / length;
+  const float uz = dz / length;
+  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
+    tick(on_axis(direction, first + static_cast<float>(i) * step, c1, c2), large_length, ux, uy, uz, status);
+  if (small_ticks >= 1) {
+    const float small_step = step / static_cast<float>(small_ticks + 1);
+    for (int32_t i = -1; i <= number && status == STATUS_GOOD; ++i)
+      for (int32_t j = 1; j <= small_ticks && status == STATUS_GOOD; ++j) {
+        const float q = first + static_cast<float>(i) * step + static_cast<float>(j) * small_step;
+        if (start <= q && q <= end) tick(on_axis(direction, q, c1, c2), small_length, ux, uy, uz, status);
+      }
+  }
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}
+
+void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, float first_value,
+                   float value_interval, int32_t number, float distance, float dx, float dy, float dz,
+                   int32_t horizontal, int32_t vertical, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3LINAXENUM ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!(length > 0.0f)) return status_fail(status, GS_ZERO_DIRECTION, POSITION);
+  const float ox = distance * dx / length;
+  const float oy = distance * dy / length;
+  const float oz = distance * dz / length;
+  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
+
+  const GS_ENUM_STYLE style = gs_enum_style(true, status);
+  if (status != STATUS_GOOD || !style.draw) return;
+  float x_scale = 1.0f;
+  float y_scale = 1.0f;
+  PG_INQ_SCALING(x_scale, y_scale, status);
+  GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / y_scale, style.width, style.spacing, 3, horizontal,
+               vertical, 0.0f, 1.0f, status);
+
+  GS_LINEAR_NUMBERS numbers;
+  gs_linear_numbers(true, first_value, value_interval, number, numbers, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
+    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
+    if (text.empty()) continue;
+    const Point3 p = on_axis(direction, first + static_cast<float>(i) * step, c1, c2);
+    GS_3TEXT(p.x + ox, p.y + oy, p.z + oz, text, status);
+  }
+  if (numbers.factor_label && status == STATUS_GOOD) {
+    const Point3 p = on_axis(direction, first + static_cast<float>(number) * step, c1, c2);
+    GS_3TEXT(p.x + ox, p.y + oy, p.z + oz, gs_factor_label(numbers.scale, status), status);
+  }
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}

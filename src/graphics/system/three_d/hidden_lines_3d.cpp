@@ -1,0 +1,374 @@
+#include "graphics/system/three_d/hidden_lines_3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/graphs/annotation_drawing.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/shapes.h"
+#include "graphics/system/three_d/view_3d.h"
+#include "graphics/system/attributes/enumeration_style.h"
+#include "maths/arrays/extremes.h"
+#include "maths/fitting/display_range.h"
+
+using namespace talvo;
+
+namespace {
+
+constexpr int32_t HORIZON_CAPACITY = 10000;
+constexpr float SIXTIETH = 0.0166667f;
+
+// The height of the horizon on the stretch from a to b, where the horizon is
+// one straight segment: its heights at a and b. The horizon is walked from
+// index k on; x beyond its end reads as far below.
+struct HorizonWalk {
+  const std::vector<GS_PROFILE_POINT>& h;
+  std::size_t k = 0;
+
+  // The segment of the horizon that spans a..b (a < b); false when the
+  // horizon does not reach there.
+  bool span(float a, float b, float& ya, float& yb) {
+    while (k + 1 < h.size() && !(h[k + 1].x > a)) ++k;
+    if (k + 1 >= h.size() || h[k].x > a || h[k + 1].x < b) return false;
+    const GS_PROFILE_POINT& p = h[k];
+    const GS_PROFILE_POINT& q = h[k + 1];
+    const float slope = (q.y - p.y) / (q.x - p.x);
+    ya = p.y + (a - p.x) * slope;
+    yb = p.y + (b - p.x) * slope;
+    return true;
+  }
+};
+
+float linear(const GS_PROFILE_POINT& p, const GS_PROFILE_POINT& q, float x) {
+  if (q.x == p.x) return q.y;
+  return p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x);
+}
+
+void add_point(std::vector<GS_PROFILE_POINT>& line, float x, float y) {
+  if (!line.empty() && line.back().x == x && line.back().y == y) return;
+  line.push_back({x, y});
+}
+
+}  // namespace
+
+void talvo::gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
+                        float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
+                        std::vector<GS_PROFILE_POINT>& next) {
+  pieces.clear();
+  next.clear();
+  if (row.empty()) {
+    next = horizon;
+    return;
+  }
+  // The old horizon before the row starts stays as it was.
+  std::size_t k = 0;
+  while (k < horizon.size() && horizon[k].x < row.front().x) next.push_back(horizon[k++]);
+  if (k > 0 && k < horizon.size()) {
+    // Where the row starts, the envelope starts at the higher of the two.
+    const float hy = linear(horizon[k - 1], horizon[k], row.front().x);
+    add_point(next, row.front().x, std::max(hy, row.front().y));
+  }
+
+  HorizonWalk walk{horizon, k > 0 ? k - 1 : 0};
+  for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+    const GS_PROFILE_POINT& p = row[i];
+    const GS_PROFILE_POINT& q = row[i + 1];
+    if (!(q.x > p.x)) continue;
+    // Break points: the segment's ends and every horizon point inside it.
+    std::vector<float> xs{p.x};
+    for (const GS_PROFILE_POINT& hp : horizon)
+      if (hp.x > p.x && hp.x < q.x) xs.push_back(hp.x);
+    xs.push_back(q.x);
+    for (std::size_t s = 0; s + 1 < xs.size(); ++s) {
+      const float a = xs[s];
+      const float b = xs[s + 1];
+      if (!(b > a)) continue;
+      const float ra = linear(p, q, a);
+      const float rb = linear(p, q, b);
+      float ha = low;
+      float hb = low;
+      if (!walk.span(a, b, ha, hb)) ha = hb = low;
+      const float da = ra - ha;
+      const float db = rb - hb;
+      if (da >= 0.0f && db >= 0.0f) {
+        pieces.push_back({a, ra});
+        pieces.push_back({b, rb});
+        add_point(next, a, ra);
+        add_point(next, b, rb);
+      } else if (da < 0.0f && db < 0.0f) {
+        add_point(next, a, ha);
+        add_point(next, b, hb);
+      } else {
+        // The row crosses the horizon inside the stretch.
+        const float f = da / (da - db);
+        const float cx = a + f * (b - a);
+        const float cy = ra + f * (rb - ra);
+        if (da >= 0.0f) {
+          pieces.push_back({a, ra});
+          pieces.push_back({cx, cy});
+          add_point(next, a, ra);
+          add_point(next, cx, cy);
+          add_point(next, b, hb);
+        } else {
+          pieces.push_back({cx, cy});
+          pieces.push_back({b, rb});
+          add_point(next, a, ha);
+          add_point(next, cx, cy);
+          add_point(next, b, rb);
+        }
+      }
+    }
+  }
+  if (row.size() == 1) add_point(next, row.front().x, row.front().y);
+  // Beyond the row the horizon drops far below, so that later rows reaching
+  // further right are seen there.
+  add_point(next, row.back().x, low);
+  add_point(next, row.back().x + reach, low);
+}
+
+void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
+                    int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3DHIDELINES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  IO_IMAGE_CHECK(image, status);
+  if (status != STATUS_GOOD) return status_fail(status, GS_BASE + status, POSITION);
+  const REGION_RECORD& roi = image.roi;
+  const int32_t nx = roi.x_end - roi.x_start + 1;
+  if (nx > capacity) return status_fail(status, GS_BASE + 9, POSITION);
+
+  const float rise = 0.5f * (zmax - zmin) / ny;
+  const float low = zmin - (zmax - zmin);
+  std::vector<GS_PROFILE_POINT> horizon;
+  std::vector<GS_PROFILE_POINT> next;
+  std::vector<GS_PROFILE_POINT> row;
+  std::vector<GS_PROFILE_POINT> pieces;
+  for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
+    const float k = static_cast<float>(j - roi.y_start);
+    const float xo = 0.5f * (k + 0.5f);
+    const float yo = (k + 0.5f) * rise;
+    row.clear();
+    for (int32_t x = roi.x_start; x <= roi.x_end; ++x) {
+      const float value = std::clamp(image.data[image.index(x, j)], zmin, zmax);
+      row.push_back({static_cast<float>(x) - 0.5f + xo, value + yo});
+    }
+    if (j == roi.y_start) {
+      for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
+        GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
+      horizon = row;
+      continue;
+    }
+    gs_hide_row(row, horizon, low, ny, pieces, next);
+    for (std::size_t i = 0; i + 1 < pieces.size() && status == STATUS_GOOD; i += 2)
+      GS_LINE(pieces[i].x, pieces[i].y, pieces[i + 1].x, pieces[i + 1].y, status);
+    horizon.swap(next);
+  }
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}
+
+void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
+                bool enumerate, bool numbers_left, std::string_view label, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3DYAXIS ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!(value_start < value_end)) return status_fail(status, GS_BASE + 13, POSITION);
+  float y_numbers = 0.0f;
+  float x_numbers = 0.0f;
+  float y_label = 0.0f;
+  float x_label = 0.0f;
+  float title = 0.0f;
+  GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, y_label, x_label, title, status);
+  float sx = 1.0f;
+  float sy = 1.0f;
+  PG_INQ_SCALING(sx, sy, status);
+  int32_t line_type = 1;
+  float width = 1.0f;
+  int32_t colour = 1;
+  float large_tick = 0.0f;
+  float small_tick = 0.0f;
+  int32_t small_ticks = 0;
+  GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
+  GS_LINESTYLE(line_type, width, colour, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  // The axis direction on the page and the two sides of it in world units.
+  const float px = sx * (x2 - x1);
+  const float py = sy * (y2 - y1);
+  const float length = std::sqrt(px * px + py * py);
+  if (!(length > 0.0f)) return status_fail(status, GS_BASE + 13, POSITION);
+  const float ux = px / length;
+  const float uy = py / length;
+  const float right_x = uy / sx;
+  const float right_y = -ux / sy;
+  const float side = ticks_left ? -1.0f : 1.0f;
+  const float large_x = side * large_tick * right_x;
+  const float large_y = side * large_tick * right_y;
+  const float small_x = side * small_tick * right_x;
+  const float small_y = side * small_tick * right_y;
+
+  float t0 = 0.0f;
+  float dt = 0.0f;
+  int32_t n = 0;
+  GS_CAL_TICKS(value_start, value_end, t0, dt, n, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  const float range = value_end - value_start;
+  const float first_x = x1 + (t0 - value_start) / range * (x2 - x1);
+  const float first_y = y1 + (t0 - value_start) / range * (y2 - y1);
+  const float step_x = dt / range * (x2 - x1);
+  const float step_y = dt / range * (y2 - y1);
+
+  GS_LINE(x1, y1, x2, y2, status);
+  for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
+    const float x = first_x + static_cast<float>(i) * step_x;
+    const float y = first_y + static_cast<float>(i) * step_y;
+    GS_LINE(x, y, x + large_x, y + large_y, status);
+  }
+  if (small_ticks >= 1) {
+    const float sstep_x = step_x / static_cast<float>(small_ticks + 1);
+    const float sstep_y = step_y / static_cast<float>(small_ticks + 1);
+    for (int32_t i = -1; i <= n && status == STATUS_GOOD; ++i)
+      for (int32_t j = 1; j <= small_ticks && status == STATUS_GOOD; ++j) {
+        const float x = first_x + static_cast<float>(i) * step_x + static_cast<float>(j) * sstep_x;
+        const float y = first_y + static_cast<float>(i) * step_y + static_cast<float>(j) * sstep_y;
+        if (x1 <= x && x <= x2 && y1 <= y && y <= y2) GS_LINE(x, y, x + small_x, y + small_y, status);
+      }
+  }
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  const float numbers_side = numbers_left ? -1.0f : 1.0f;
+  if (enumerate) {
+    const GS_ENUM_STYLE style = gs_enum_style(false, status);
+    GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / sy, style.width, style.spacing, 3,
+                 numbers_left ? 3 : 1, 6, 0.0f, 1.0f, status);
+    const float gap = ticks_left == numbers_left ? y_numbers + large_tick : y_numbers;
+    const float off_x = numbers_side * gap / 1.41f * right_x;
+    const float off_y = numbers_side * gap / 1.41f * right_y;
+    GS_LINEAR_NUMBERS numbers;
+    gs_linear_numbers(false, t0, dt, n, numbers, status);
+    for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
+      const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
+      if (text.empty()) continue;
+      PG_TEXT(first_x + static_cast<float>(i) * step_x + off_x, first_y + static_cast<float>(i) * step_y + off_y,
+              text, status);
+    }
+    if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  }
+
+  bool draw = false;
+  int32_t font = 1;
+  int32_t lcolour = 1;
+  float size = 1.0f;
+  float lwidth = 1.0f;
+  float spacing = 0.0f;
+  GS_INQ_YLABELSTYLE(draw, font, lcolour, size, lwidth, spacing, status);
+  const std::string text(trim_blanks(label));
+  if (!draw || text.empty()) return;
+  GS_TEXTSTYLE(font, lcolour, size * SIXTIETH / sy, lwidth, spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux, status);
+  PG_TEXT((x1 + x2) / 2.0f + numbers_side * y_label * right_x, (y1 + y2) / 2.0f + numbers_side * y_label * right_y,
+          text, status);
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}
+
+void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_3DLINES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  IO_IMAGE_CHECK(image, status);
+  if (status != STATUS_GOOD) return status_fail(status, GS_BASE + status, POSITION);
+  say("WARNING: The hidden line removal algorithm is not perfect, (probably");
+  say("         owing to rounding errors) sometimes it is known to draw lines");
+  say("         where they should not appear.");
+  say("");
+
+  GS_BACKGROUND(status);
+  bool lines = false;
+  int32_t line_colour = 1;
+  float line_width = 1.0f;
+  bool fill = false;
+  bool z_colours = false;
+  int32_t fill_colour = 1;
+  GS_INQ_3DSTYLE(lines, line_colour, line_width, fill, z_colours, fill_colour, status);
+  GS_LINESTYLE(1, 2.0f * line_width, 1, status);
+  GS_FILLSTYLE(1, fill_colour, status);
+
+  const REGION_RECORD& roi = image.roi;
+  int32_t mode = 0;
+  float zmin = 0.0f;
+  float zmax = 0.0f;
+  GS_INQ_IMAGESCALE(mode, zmin, zmax, status);
+  if (mode == 0)
+    MA_RMINMAX(image.dim, roi, image.data.data(), zmin, zmax, status);
+  else if (mode == 2)
+    MA_RMAX(image.dim, roi, image.data.data(), zmax, status);
+  else if (mode == 3)
+    MA_RMIN(image.dim, roi, image.data.data(), zmin, status);
+  else if (mode == 4)
+    MA_DIFZSCALE(image.dim, roi, image.data.data(), zmin, zmax, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
+  const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);
+  const float half = (zmax - zmin) / 2.0f;
+  const float left = static_cast<float>(roi.x_start - 1);
+  const float right = left + nx + 0.5f * ny;
+  GS_SET_DDR(left, zmin, left + nx, zmax, status);
+  GS_SET_DDDR(left, zmin, left + nx, zmax, status);
+  PG_DATAWINDOW(left, zmin, right, zmax + half, status);
+  float gx_min = 0.0f;
+  float gy_min = 0.0f;
+  float gx_max = 1.0f;
+  float gy_max = 1.0f;
+  GS_INQ_GPP(gx_min, gy_min, gx_max, gy_max, status);
+  PG_VIEWPORT(gx_min, gy_min, gx_max, gy_max, status);
+  GS_SET_DGPP(gx_min, gy_min, gx_max, gy_max, status);
+
+  int32_t x_style = 1;
+  int32_t y_style = 1;
+  GS_INQ_AXESSTYLE(x_style, y_style, status);
+  GS_SET_AXESSTYLE(1, 1, status);
+  GS_AXISFRAME(status);
+  GS_XLABEL(image.x_axis_label, status);
+  GS_YLABEL(image.z_axis_label, status);
+  GS_3DYAXIS(static_cast<float>(roi.x_end), zmin, right, zmin + half, static_cast<float>(roi.y_start - 1),
+             static_cast<float>(roi.y_end), false, true, false, image.y_axis_label, status);
+  int32_t restore = STATUS_GOOD;
+  GS_SET_AXESSTYLE(x_style, y_style, restore);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+
+  GS_SET_DDR(left, zmin, right, zmax + half, status);
+  GS_SET_DDDR(left, zmin, right, zmax + half, status);
+  PG_DATAWINDOW(left, zmin, right, zmax + half, status);
+  PG_CLIPWINDOW(left, zmin, right, zmax + half, status);
+  PG_CLIP(true, status);
+  if (hide) {
+    GS_3DHIDELINES(image, zmin, zmax, ny, HORIZON_CAPACITY, status);
+  } else {
+    for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
+      const float k = static_cast<float>(j - roi.y_start);
+      for (int32_t x = roi.x_start; x < roi.x_end && status == STATUS_GOOD; ++x)
+        GS_LINE(static_cast<float>(x) + 0.5f * k, image.data[image.index(x, j)] + k * half / ny,
+                static_cast<float>(x + 1) + 0.5f * k, image.data[image.index(x + 1, j)] + k * half / ny, status);
+    }
+  }
+  int32_t clip_status = STATUS_GOOD;
+  PG_CLIP(false, clip_status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  GS_TITLE(image.title, status);
+  GS_ATEXT(status);
+  GS_ARROWS(status);
+  GS_ALABELS(status);
+  GS_UPDATE(status);
+  if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}

@@ -1,0 +1,51 @@
+// The page of a parameter-entry form: title lines, the row of the five form
+// buttons, a row per variable with its description, its value and its
+// button, and the prompt strip at the bottom; and the prompt box that splits
+// one long text into lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/system/attributes/attribute_store.h"
+
+namespace talvo {
+// Ways of splitting a text into prompt lines.
+inline constexpr int32_t GS_SPLIT_FIXED = 0;
+inline constexpr int32_t GS_SPLIT_WORDS = 1;
+inline constexpr int32_t GS_SPLIT_FILE_NAME = 2;
+
+// The areas of a form drawn into the region for the number of variables.
+GS_FORM_LAYOUT gs_form_layout(const GS_REGION& region, int32_t num_items);
+// The text box of variable i (1 at the top) in a column of the layout.
+GS_REGION gs_form_row(const GS_FORM_LAYOUT& layout, const GS_REGION& column, int32_t i);
+// The lines of at most line_chars characters (each cut at 80) that a text
+// is split into: fixed width, word wrap, or directory and file name. An
+// unknown mode gives no lines.
+std::vector<std::string> gs_split_prompt(int32_t line_chars, int32_t mode, std::string_view text);
+}  // namespace talvo
+
+// The text split into lines in a prompt box in the region. A line count
+// outside 1..5 or a line width outside 1..80 gives 140017, a bad region
+// 140013 or 140014. Nothing (and no error) while the low-level graphics are
+// closed.
+void GS_SPROMPT(bool button, int32_t num_lines, int32_t line_chars, int32_t mode, std::string_view text,
+                const talvo::GS_REGION& region, int32_t& status);
+
+// Draws the form into the message region, registers the variables' buttons
+// as boxes 1..num_items of the menu box table and the five form buttons
+// (labels num_items + 1 .. num_items + 5) after them, and makes the prompt
+// strip the interface region. A maximum below 1 gives 140001; a count
+// outside 0..max_items, or fewer labels, types, value texts or descriptions
+// than it needs, 140005. The limits and values are not read.
+void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const std::vector<std::string>& title,
+                  int32_t max_items, int32_t num_items, const std::vector<std::string>& labels,
+                  const std::vector<int32_t>& types, const std::vector<std::string>& value_texts,
+                  const std::vector<std::string>& descriptions, const std::vector<bool>& ranges,
+                  const std::vector<int32_t>& int_lower, const std::vector<int32_t>& int_upper,
+                  const std::vector<double>& real_lower, const std::vector<double>& real_upper,
+                  const std::vector<int32_t>& int_values, const std::vector<bool>& log_values,
+                  const std::vector<double>& real_values, const std::vector<std::string>& strings,
+                  int32_t& status);

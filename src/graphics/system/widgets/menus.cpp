@@ -1,0 +1,129 @@
+#include "graphics/system/widgets/menus.h"
+
+#include <algorithm>
+
+#include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/argument_checks.h"
+#include "graphics/system/widgets/buttons.h"
+#include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/shapes.h"
+
+using namespace talvo;
+
+namespace {
+
+// The width factor of menu texts for the reference text width.
+float menu_width_factor(float w) {
+  if (w <= 0.063f) return 1.5f;
+  if (w <= 0.083f) return 1.4f;
+  if (w <= 0.1f) return 1.25f;
+  return 1.1f;
+}
+
+bool menu_counts_ok(int32_t max_titles, int32_t num_titles, const std::vector<std::string>& titles,
+                    int32_t max_items, int32_t num_items, const std::vector<std::string>& items,
+                    const char* position, int32_t& status) {
+  if (max_titles < 1 || max_items < 1) {
+    status_fail(status, GS_BASE + 1, position);
+    return false;
+  }
+  if (!gs_counts_ok(max_titles, num_titles, titles, position, status)) return false;
+  return gs_counts_ok(max_items, num_items, items, position, status);
+}
+
+}  // namespace
+
+void GS_MENU(int32_t max_titles, int32_t num_titles, const std::vector<std::string>& titles, int32_t max_items,
+             int32_t num_items, const std::vector<std::string>& items, const GS_REGION& region,
+             int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_MENU ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!menu_counts_ok(max_titles, num_titles, titles, max_items, num_items, items, POSITION, status)) return;
+  // The box table holds 100 boxes and 10 title lines.
+  if (num_titles > GS_MAX_MENU_TITLES || num_items > GS_MAX_MENU_BOXES) {
+    return status_fail(status, GS_BASE + 9, POSITION);
+  }
+  if (!gs_rectangle_ok(region, POSITION, status)) return;
+
+  PG_UNITYTRANSFORM(true, status);
+  const std::array<int32_t, 8> style = gs_store().menu_style;
+  const int32_t fill_order = gs_store().menu_layout[0];
+  const int32_t columns = gs_store().menu_layout[1];
+  const int32_t title_characters = gs_store().menu_layout[2];
+  const int32_t item_characters = gs_store().menu_layout[3];
+  const float width = region.x_max - region.x_min;
+  const float height = region.y_max - region.y_min;
+
+  const int32_t rows = static_cast<int32_t>(static_cast<float>(num_items) / static_cast<float>(columns) + 0.999f);
+  GS_MENU_BOXES& table = gs_store().menu_boxes;
+  table.region = region;
+  table.count = num_items;
+  table.num_titles = num_titles;
+  for (int32_t i = 0; i < num_titles; ++i) {
+    table.titles[static_cast<std::size_t>(i)] = titles[static_cast<std::size_t>(i)].substr(0, 80);
+  }
+
+  GS_LINESTYLE(1, 1.0f, style[0], status);
+  GS_FILLSTYLE(1, style[1], status);
+  GS_RECTANGLE(region, true, true, status);
+  // A menu with neither items nor title lines has no rows to lay out.
+  if (rows + num_titles == 0) {
+    PG_UNITYTRANSFORM(false, status);
+    return;
+  }
+  const float row_height = height / static_cast<float>(rows + num_titles);
+  const float column_width = width / static_cast<float>(columns);
+  const float k = menu_width_factor(gs_store().reference_text_width);
+
+  const float separator = region.y_max - static_cast<float>(num_titles) * row_height;
+  GS_LINE(region.x_min, separator, region.x_max, separator, status);
+
+  const float title_height =
+      std::min(0.8f * row_height, width * k / static_cast<float>(title_characters + 1));
+  GS_TEXTSTYLE(style[5], style[4], title_height, 1.0f, 0.0f, 3, 2, 4, 0.0f, 1.0f, status);
+  const float x_centre = (region.x_min + region.x_max) / 2.0f;
+  for (int32_t i = 0; i < num_titles; ++i) {
+    PG_TEXT(x_centre, region.y_max - 0.8f * row_height - static_cast<float>(i) * row_height,
+            titles[static_cast<std::size_t>(i)], status);
+  }
+
+  const float item_height =
+      std::min(0.7f * row_height, column_width * k / static_cast<float>(item_characters + 1));
+  table.item_height = item_height;
+  GS_TEXTSTYLE(style[7], style[6], item_height, 1.0f, 0.0f, 3, 2, 3, 0.0f, 1.0f, status);
+  GS_LINESTYLE(1, 1.0f, style[2], status);
+  GS_FILLSTYLE(1, style[3], status);
+  const float depth = std::min(0.1f * column_width, 0.1f * row_height);
+  table.depth = depth;
+
+  for (int32_t i = 0; i < num_items; ++i) {
+    int32_t row = 0;
+    int32_t column = 0;
+    if (fill_order == 0) {
+      row = i / columns;
+      column = i % columns;
+    } else {
+      column = i / rows;
+      row = i % rows;
+    }
+    const float x0 = region.x_min + static_cast<float>(column) * column_width;
+    const float y0 = region.y_max - static_cast<float>(row + 1 + num_titles) * row_height;
+    const GS_REGION box{x0 + 0.02f * column_width, y0 + 0.05f * row_height, x0 + 0.98f * column_width,
+                        y0 + 0.95f * row_height};
+    GS_STRINGBUTTON(box, depth, items[static_cast<std::size_t>(i)], status);
+    table.boxes[static_cast<std::size_t>(i)] = box;
+  }
+  PG_UNITYTRANSFORM(false, status);
+}
+
+void GS_FMENU(int32_t max_titles, int32_t num_titles, const std::vector<std::string>& titles, int32_t max_items,
+              int32_t num_items, const std::vector<std::string>& items, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_FMENU ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!menu_counts_ok(max_titles, num_titles, titles, max_items, num_items, items, POSITION, status)) return;
+  if (!PG_INQ_OPEN(status)) return;
+  GS_MENU(max_titles, num_titles, titles, max_items, num_items, items, gs_store().menu_region, status);
+}

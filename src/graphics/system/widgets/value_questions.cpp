@@ -1,0 +1,220 @@
+#include "graphics/system/widgets/value_questions.h"
+
+#include <algorithm>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "dialogue/tokens.h"
+#include "dialogue/value_text.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/input/input_protocol.h"
+#include "graphics/system/attributes/interface_styles.h"
+#include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/widgets/menus.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/session/postscript_output.h"
+#include "graphics/system/widgets/text_entry.h"
+
+using namespace talvo;
+
+namespace {
+
+std::string without_leading_blanks(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string text_of(int32_t v) {
+  std::string t;
+  IO_ITOC(t, v);
+  return without_leading_blanks(t);
+}
+std::string text_of(float v) {
+  std::string t;
+  IO_RTOC(t, v);
+  return without_leading_blanks(t);
+}
+std::string text_of(double v) {
+  std::string t;
+  IO_DTOC(t, v);
+  return without_leading_blanks(t);
+}
+
+bool parse(std::string_view text, int32_t& v, int32_t& status) {
+  bool ok = false;
+  IO_TOKTI(text, ok, v, status);
+  return ok;
+}
+bool parse(std::string_view text, float& v, int32_t& status) {
+  bool ok = false;
+  IO_TOKTR(text, ok, v, status);
+  return ok;
+}
+bool parse(std::string_view text, double& v, int32_t& status) {
+  bool ok = false;
+  IO_TOKTD(text, ok, v, status);
+  return ok;
+}
+
+const char* conversion_warning(int32_t) { return "WARNING: Input value: cannot convert to a integer number"; }
+const char* conversion_warning(float) { return "WARNING: Input value: cannot convert to a real number"; }
+const char* conversion_warning(double) {
+  return "WARNING: Input value: cannot convert to a double precision number";
+}
+
+// A message box of the question's own: it records nothing, so stepping the
+// recorded macro back removes exactly the refused answer.
+void show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
+  const bool recording = gs_pause_recording();
+  GS_MESSAGE(std::max(1, count), count, lines, status);
+  gs_resume_recording(recording);
+}
+
+// The numeric family: ask, classify, check the range, refuse and ask again.
+template <typename T>
+void ask_number(bool range, T lower, T upper, bool with_default, std::string_view prompt, int32_t num_info,
+                const std::vector<std::string>& info, int32_t num_error, const std::vector<std::string>& error,
+                T& value, int32_t& status) {
+  bool repeat = false;
+  bool message = false;
+  for (;;) {
+    if (repeat) {
+      show_lines(num_info, info, status);
+      message = true;
+      if (status != STATUS_GOOD) return;
+    }
+    std::string prompt_text(trim_blanks(prompt));
+    if (range) prompt_text += " (Range: " + text_of(lower) + " to " + text_of(upper) + ")";
+    std::string value_text = with_default ? text_of(value) : std::string(" ");
+    int32_t num_chars = 0;
+    GS_INPS(with_default, prompt_text, num_info, info, num_error, error, 2, num_chars, value_text, status);
+    if (status != STATUS_GOOD) return;
+
+    const std::string answer = without_leading_blanks(std::string(trim_blanks(value_text)));
+    bool refused = false;
+    bool help = false;
+    T candidate = value;
+    if (answer.empty()) {
+      refused = !with_default;
+    } else if (answer == "?" || answer == "HELP") {
+      help = true;
+    } else if (!parse(answer, candidate, status)) {
+      if (status != STATUS_GOOD) return;
+      show_lines(1, {conversion_warning(T{})}, status);
+      message = true;
+      refused = true;
+    }
+    if (status != STATUS_GOOD) return;
+    if (!refused && !help) {
+      if (!range || (candidate >= lower && candidate <= upper)) {
+        value = candidate;
+        if (message) PG_SET_UPDATE(GS_WINDOW_WORKSTATION, status);
+        return;
+      }
+      refused = true;
+    }
+    if (refused) {
+      show_lines(num_error, error, status);
+      message = true;
+      if (status != STATUS_GOOD) return;
+    }
+    gs_record_step_back();
+    repeat = true;
+  }
+}
+
+const std::vector<std::string>& yes_no_items() {
+  static const std::vector<std::string> items{"CANCEL    ", "HELP      ", "YES       ", "NO        "};
+  return items;
+}
+
+// Draws the question and its buttons; without a window the question is
+// written to the console, so a typed answer knows what it answers.
+void draw_yes_no(std::string_view prompt, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) {
+    IO_WRITE(trim_blanks(prompt), status);
+    return;
+  }
+  GS_REGION gui{};
+  GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, status);
+  GS_SET_MENULAYOUT(0, 2, 40, 6, status);
+  GS_MENU(1, 1, {std::string(prompt)}, 4, 4, yes_no_items(), gui, status);
+}
+
+}  // namespace
+
+void GS_INPI(bool range, int32_t lower, int32_t upper, bool with_default, std::string_view prompt, int32_t num_info,
+             const std::vector<std::string>& info, int32_t num_error, const std::vector<std::string>& error,
+             int32_t& value, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INPI ")) return;
+  ask_number(range, lower, upper, with_default, prompt, num_info, info, num_error, error, value, status);
+}
+
+void GS_INPR(bool range, float lower, float upper, bool with_default, std::string_view prompt, int32_t num_info,
+             const std::vector<std::string>& info, int32_t num_error, const std::vector<std::string>& error,
+             float& value, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INPR ")) return;
+  ask_number(range, lower, upper, with_default, prompt, num_info, info, num_error, error, value, status);
+}
+
+void GS_INPD(bool range, double lower, double upper, bool with_default, std::string_view prompt, int32_t num_info,
+             const std::vector<std::string>& info, int32_t num_error, const std::vector<std::string>& error,
+             double& value, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INPD ")) return;
+  ask_number(range, lower, upper, with_default, prompt, num_info, info, num_error, error, value, status);
+}
+
+void GS_INPL(bool, bool, bool, bool, std::string_view prompt, int32_t num_info, const std::vector<std::string>& info,
+             int32_t, const std::vector<std::string>&, bool& value, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_INPL ")) return;
+  const GS_MENU_BOXES saved = gs_store().menu_boxes;
+  draw_yes_no(prompt, status);
+  bool cancelled = false;
+  bool update = false;
+  while (status == STATUS_GOOD) {
+    int32_t type = GS_TYPE_NOTHING;
+    // A typed answer (input macro, or no window) offers the value held as
+    // its default, as the console's yes/no question does.
+    std::string command = value ? "YES" : "NO";
+    float x = 0.0f;
+    float y = 0.0f;
+    GS_INP_MENUCHOICE(4, 4, yes_no_items(), GS_WAIT, type, command, x, y, status);
+    if (status != STATUS_GOOD) break;
+    const std::string_view chosen = trim_blanks(command);
+    if (type == GS_TYPE_CHOICE) {
+      if (chosen == "CANCEL") {
+        cancelled = true;
+        break;
+      }
+      if (chosen == "YES" || chosen == "NO") {
+        value = chosen == "YES";
+        break;
+      }
+      if (chosen == "HELP") {
+        GS_MESSAGE(std::max(1, num_info), num_info, info, status);
+        update = true;
+        draw_yes_no(prompt, status);
+      }
+    } else if (type == GS_TYPE_REDRAW) {
+      update = true;
+      draw_yes_no(prompt, status);
+    } else if (type == GS_TYPE_NOTHING && gs_store().form_print) {
+      bool open = false;
+      GS_ON_PRINT(true, open, status);
+      if (open) {
+        draw_yes_no(prompt, status);
+        GS_OFF_PRINT(status);
+        GS_CLOSE_PS(status);
+      }
+      draw_yes_no(prompt, status);
+    }
+  }
+  int32_t restore = STATUS_GOOD;
+  if (update && PG_INQ_OPEN(restore)) PG_SET_UPDATE(GS_WINDOW_WORKSTATION, restore);
+  gs_store().menu_boxes = saved;
+  if (cancelled && status == STATUS_GOOD) status = STATUS_USER_ESCAPE;
+}
