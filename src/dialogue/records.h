@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/element_index.h"
+
 namespace talvo {
 
 // Dimensions of a two-dimensional array; x is the first (column) index and
@@ -14,6 +16,9 @@ struct DIM_RECORD {
   int32_t x = 0;
   int32_t y = 0;
 };
+
+// Offset of element (x, y), both counted from 1, in an array declared with dim.
+constexpr std::size_t element(const DIM_RECORD& dim, int64_t x, int64_t y) { return element(dim.x, x, y); }
 
 // A region counted from 1, both ends inclusive.
 struct REGION_RECORD {
@@ -52,9 +57,7 @@ struct IMAGE_RECORD {
   int32_t image_type = 0;
 
   // Element (x, y), both counted from 1.
-  std::size_t index(int32_t x, int32_t y) const {
-    return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(dim.x) + static_cast<std::size_t>(x - 1);
-  }
+  std::size_t index(int32_t x, int32_t y) const { return element(dim.x, x, y); }
 };
 
 // Texts of the record are at most this long.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogue/element_index.h"
+
 namespace talvo {
 
 // The X position of a hole that was not found; a hole counts as found
@@ -32,8 +34,7 @@ struct GRID_PEAK_TABLE {
 
   // Element (column, row), both counted from 1.
   std::size_t at(int32_t column, int32_t row) const {
-    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(max_columns) +
-           static_cast<std::size_t>(column - 1);
+    return element(max_columns, column, row);
   }
   bool found(int32_t column, int32_t row) const { return x[at(column, row)] > GRID_MISSING; }
 };

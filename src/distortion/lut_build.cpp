@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "dialogue/element_index.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -68,7 +69,7 @@ class lut_builder {
   float dx(int32_t i, int32_t j) const { return x_values_[at(i, j)]; }
   float dy(int32_t i, int32_t j) const { return y_values_[at(i, j)]; }
   std::size_t at(int32_t i, int32_t j) const {
-    return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(i - 1);
+    return talvo::element(w_, i, j);
   }
   void evaluate_block(int32_t b, int32_t& status);
   void evaluate(const SPLINE_SURFACE_VALUES& s, int32_t n, std::vector<float>& values, int32_t& status);

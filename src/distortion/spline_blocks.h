@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogue/element_index.h"
 #include "dialogue/records.h"
 #include "distortion/distortion_types.h"
 
@@ -48,8 +49,7 @@ class spline_row_blocks {
 
  private:
   std::size_t at(int32_t k, int32_t j) const {
-    return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(arrays_.block_columns) +
-           static_cast<std::size_t>(k - 1);
+    return element(arrays_.block_columns, k, j);
   }
   void evaluate_surface(const SPLINE_SURFACE_VALUES& surface, int32_t m, float* block, int32_t& status);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/element_index.h"
+
 namespace talvo {
 
 // Vector j (from 1) holds its values from first_index[j-1] to
@@ -24,7 +26,7 @@ struct RESULTS_VECTORS_RECORD {
 
   // Value i of vector j, both counted from 1.
   std::size_t index(int32_t i, int32_t j) const {
-    return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(max_values) + static_cast<std::size_t>(i - 1);
+    return element(max_values, i, j);
   }
 };
 

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dialogue/element_index.h"
+
 namespace talvo {
 
 inline constexpr int32_t RING_STORE_MAX_RINGS = 50;
@@ -34,7 +36,7 @@ struct CALIBRATION_RING_COMMON {
 
   // Index of coordinate i of ring r, both counted from 1.
   static constexpr std::size_t at(int32_t i, int32_t r) {
-    return static_cast<std::size_t>(r - 1) * RING_STORE_MAX_COORDINATES + static_cast<std::size_t>(i - 1);
+    return element(RING_STORE_MAX_COORDINATES, i, r);
   }
 };
 

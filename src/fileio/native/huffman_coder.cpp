@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/element_index.h"
 #include "fileio/stream/bit_packer.h"
 #include "fileio/stream/byte_stream.h"
 
@@ -20,7 +21,7 @@ struct region_walk {
   int32_t predictor;
 
   int32_t at(int32_t x, int32_t y) const {
-    return values[static_cast<int64_t>(y - 1) * stride + (x - 1)];
+    return values[talvo::element(stride, x, y)];
   }
 
   // The difference coded for element (x, y) of the array.

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogue/element_index.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "maths/arrays/box_smooth.h"
@@ -59,7 +60,7 @@ bool isolated(const talvo::IMAGE_RECORD& data, int32_t x, int32_t y, int32_t h) 
 // exactly one maximum pixel wherever its centre falls.
 bool local_maximum(const std::vector<float>& smoothed, int32_t nx, int32_t x, int32_t y) {
   auto at = [&](int32_t i, int32_t j) {
-    return smoothed[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i - 1)];
+    return smoothed[talvo::element(nx, i, j)];
   };
   const float centre = at(x, y);
   for (int32_t j = y - 2; j <= y + 2; ++j) {

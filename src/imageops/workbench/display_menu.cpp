@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/contours.h"

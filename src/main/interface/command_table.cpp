@@ -4,7 +4,6 @@
 
 #include "calibration/cake/cake_outline.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/records.h"
 #include "distortion/calibration_menu.h"
 #include "graphics/system/editors/curve_style_editor.h"
@@ -31,8 +30,9 @@ constexpr std::string_view D = NEXT_DISPLAY;
 constexpr std::string_view S = NEXT_SAME;
 constexpr std::string_view A = NEXT_BY_ACTION;
 
-// Rows of routines that belong to parts of the program not present in this
-// version. Each names its command and routine.
+// One row per keyboard command, in alphabetical order: its keyword, its line
+// in the command list, the records it needs, the command offered next, and
+// the routine it runs.
 const std::array<command_row, NUM_COMMANDS> kTable = {{
     {"?", "?: List of available commands and functions", "", "HELP", a::list_commands},
     {"ADD", "ADD: Add region of interest (ROI) of memory to current data", "123", "FIT", a::add},

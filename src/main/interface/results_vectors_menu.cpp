@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"

@@ -4,7 +4,6 @@
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "imageops/workbench/data_readout.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/not_yet.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "imageops/simulated_data.h"

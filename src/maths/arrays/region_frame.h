@@ -26,11 +26,6 @@ inline const float MA_LOG_FLOOR = std::bit_cast<float>(0x02081CEAu);
 // The logarithm of values not above the floor.
 inline constexpr float MA_LOG_OF_FLOOR = -38.0f;
 
-// Offset of element (x, y), both counted from 1, in an array declared with dim.
-inline std::size_t element(const DIM_RECORD& dim, int64_t x, int64_t y) {
-  return static_cast<std::size_t>((y - 1) * static_cast<int64_t>(dim.x) + (x - 1));
-}
-
 inline bool inside_region(const REGION_RECORD& r, int64_t x, int64_t y) {
   return x >= r.x_start && x <= r.x_end && y >= r.y_start && y <= r.y_end;
 }

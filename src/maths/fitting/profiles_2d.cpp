@@ -31,10 +31,6 @@ Span pixels_between(float p_lo, float p_hi, int32_t start, int32_t end) {
           std::min<int64_t>(end, int64_t{real_to_int(p_hi)} + 1)};
 }
 
-std::size_t offset(const DIM_RECORD& dim, int64_t x, int64_t y) {
-  return static_cast<std::size_t>((y - 1) * int64_t{dim.x} + (x - 1));
-}
-
 bool mode_bad(int32_t mode) { return mode != 0 && mode != 1 && mode != 9; }
 
 // The region check, then the argument checks, each overwriting the class;
@@ -70,7 +66,7 @@ void add_elliptical(const DIM_RECORD& dim, Span cols, Span rows, float intensity
       const float u = std::fabs(dx * c + dy * s) / sigma1;
       const float v = std::fabs(-dx * s + dy * c) / sigma2;
       if (std::max(u, v) <= cut_off)
-        image[offset(dim, x, y)] += MA_GAUSSIAN(u, mode, status) * intensity * MA_GAUSSIAN(v, mode, status);
+        image[element(dim, x, y)] += MA_GAUSSIAN(u, mode, status) * intensity * MA_GAUSSIAN(v, mode, status);
     }
   }
 }
@@ -217,7 +213,7 @@ void MA_2DPOLARGAU(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
           const float f = 20.0f * s - static_cast<float>(j);
           e = j >= 720 ? table[720] : (1.0f - f) * table[j] + f * table[j + 1];
         }
-        image[offset(dim, x, y)] += intensity * e;
+        image[element(dim, x, y)] += intensity * e;
       }
     }
   };
@@ -281,7 +277,7 @@ void MA_SYMFUN(float bin_size, int32_t declared, int32_t n, const float* table, 
           value = (1.0f - f) * table[k - 2] + f * table[k - 1];
         }
       }
-      image[offset(dim, x, y)] += value;
+      image[element(dim, x, y)] += value;
     }
   }
 }

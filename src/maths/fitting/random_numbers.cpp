@@ -18,10 +18,6 @@ constexpr int32_t kM3 = 243000, kA3 = 4561, kC3 = 51349;
 constexpr float kRm1 = 3.8580247e-6f;
 constexpr float kRm2 = 7.4373775e-6f;
 
-std::size_t offset(const DIM_RECORD& dim, int64_t x, int64_t y) {
-  return static_cast<std::size_t>((y - 1) * int64_t{dim.x} + (x - 1));
-}
-
 // A normal deviate from two uniforms (Box-Muller, the first drawn first).
 float box_muller(int32_t seed, int32_t& status) {
   const float u1 = MA_RAND1(seed, status);
@@ -127,10 +123,10 @@ void MA_2DPOISSON(const DIM_RECORD& dim, const REGION_RECORD& region, float mode
   // is either all noise or untouched.
   for (int64_t y = region.y_start; y <= region.y_end; ++y)
     for (int64_t x = region.x_start; x <= region.x_end; ++x)
-      if (!(array[offset(dim, x, y)] >= 0.0f)) return status_fail(status, MA_BASE + 21, kPosition);
+      if (!(array[element(dim, x, y)] >= 0.0f)) return status_fail(status, MA_BASE + 21, kPosition);
   for (int64_t y = region.y_start; y <= region.y_end; ++y)
     for (int64_t x = region.x_start; x <= region.x_end; ++x) {
-      float& v = array[offset(dim, x, y)];
+      float& v = array[element(dim, x, y)];
       v = static_cast<float>(MA_POISSON(v, status));
     }
 }

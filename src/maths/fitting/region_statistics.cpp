@@ -21,10 +21,6 @@ bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& 
   return true;
 }
 
-std::size_t offset(const DIM_RECORD& dim, int64_t x, int64_t y) {
-  return static_cast<std::size_t>((y - 1) * int64_t{dim.x} + (x - 1));
-}
-
 // Running sums of one pass.
 struct Sums {
   int64_t n = 0;
@@ -88,7 +84,7 @@ void MA_STATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   if (region_failed(dim, region, status, kPosition)) return;
   Sums s;
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
-    for (int64_t x = region.x_start; x <= region.x_end; ++x) s.add(array[offset(dim, x, y)]);
+    for (int64_t x = region.x_start; x <= region.x_end; ++x) s.add(array[element(dim, x, y)]);
   }
   // One finite element has no spread: 0.0 rather than 0/0.
   const double sd = s.n > 1 || !s.finite() ? spread(s) : 0.0;
@@ -109,7 +105,7 @@ void MA_MSTATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const fl
   Sums s;
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
     for (int64_t x = region.x_start; x <= region.x_end; ++x) {
-      const std::size_t e = offset(dim, x, y);
+      const std::size_t e = element(dim, x, y);
       if ((mask[e] & 1u) == 0) s.add(array[e]);
     }
   }
@@ -130,7 +126,7 @@ void MA_SATURATED(const DIM_RECORD& dim, const REGION_RECORD& region, const floa
   if (region_failed(dim, region, status, kPosition)) return;
   int64_t n = 0;
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
-    for (int64_t x = region.x_start; x <= region.x_end; ++x) n += array[offset(dim, x, y)] >= level ? 1 : 0;
+    for (int64_t x = region.x_start; x <= region.x_end; ++x) n += array[element(dim, x, y)] >= level ? 1 : 0;
   }
   count = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
 }

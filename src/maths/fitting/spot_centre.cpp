@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "dialogue/element_index.h"
 #include "dialogue/status.h"
 
 using namespace talvo;
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float kHuge = 1.7e38f;
 
-std::size_t offset(int64_t dim_x, int64_t x, int64_t y) { return static_cast<std::size_t>((y - 1) * dim_x + (x - 1)); }
 
 // The class of a failed check: the region check runs first and prints its
 // lines; a failed argument check (template of at least one element, box
@@ -56,7 +56,7 @@ void MA_CENTRE(const DIM_RECORD& dim, const REGION_RECORD& region, const float* 
       double sum = 0.0;
       for (int64_t j = j0; j <= j1; ++j)
         for (int64_t i = i0; i <= i1; ++i)
-          sum += data[offset(dim.x, i, j)] * templ[offset(tx, i - x + bx / 2 + 1, j - y + by / 2 + 1)];
+          sum += data[element(dim.x, i, j)] * templ[element(tx, i - x + bx / 2 + 1, j - y + by / 2 + 1)];
       if (sum > best) {
         best = sum;
         best_x = static_cast<int32_t>(x);
@@ -85,7 +85,7 @@ void MA_BESTCENTRE(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
       for (int64_t k = 1; k <= bx; ++k) {
         const int64_t px = pixel_of(col0 + k - 1, sx);
         if (px < region.x_start || px > region.x_end) continue;
-        sum += templ[offset(tx, k, r)] * data[offset(dim.x, px, py)];
+        sum += templ[element(tx, k, r)] * data[element(dim.x, px, py)];
       }
     }
     return sum;

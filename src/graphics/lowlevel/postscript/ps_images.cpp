@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/element_index.h"
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
@@ -104,10 +105,6 @@ void image_head(float x1, float y1, float x2, float y2, int32_t across, int32_t 
   ps_write(format_i(ps_device_x(x1), 6) + format_i(ps_device_y(y1), 6) + format_i(ps_device_x(x2), 6) +
                format_i(ps_device_y(y2), 6) + format_i(across, 5) + format_i(up, 5) + " ca",
            status);
-}
-
-std::size_t element(int32_t x_dim, int32_t x, int32_t y) {
-  return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(x_dim) + static_cast<std::size_t>(x - 1);
 }
 
 // The colour indices of an integer array, averaged over blocks.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dialogue/element_index.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/postscript/ps_attributes.h"
@@ -187,7 +188,7 @@ void PG_BMAXSETREGION(int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_s
   if (array == nullptr) return status_fail(status, MA_BASE + 1, POSITION);
 
   auto at = [&](int32_t x, int32_t y) -> int32_t {
-    return array[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(x_dim) + static_cast<std::size_t>(x - 1)];
+    return array[element(x_dim, x, y)];
   };
   const int32_t f1 = at(x_start, y_start);
   const int32_t f2 = at(x_end, y_start);

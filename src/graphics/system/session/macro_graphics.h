@@ -2,9 +2,7 @@
 // the file readers call: menus, boxes, graphical prompts, file selection,
 // coordinate input and marks. Callers below the graphical interfaces reach
 // them through this one binding, which hands each service to the graphics
-// system's routine; tests put recording bindings in. The services the
-// graphics system does not have yet write that they are not available and
-// leave the status good.
+// system's routine; tests put recording bindings in.
 #pragma once
 
 #include <cstdint>
