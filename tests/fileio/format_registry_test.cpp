@@ -166,8 +166,11 @@ const char* const kExtensionLines[] = {
 };
 
 std::vector<choice> shown(format_menu menu) {
+  const std::vector<std::string> names = menu_names(menu);
+  const std::vector<std::string> help = menu_help(menu);
   std::vector<choice> l;
-  for (const image_format* row : menu_rows(menu)) l.push_back({menu_choice(*row, menu).name, menu_choice(*row, menu).help});
+  for (std::size_t i = 0; i < names.size() && i < help.size(); ++i) l.push_back({names[i], help[i]});
+  EXPECT_EQ(names.size(), help.size());
   return l;
 }
 

@@ -305,42 +305,40 @@ constexpr const menu_entry& choice_in(const image_format& row, format_menu menu)
   return row.graphical_output;
 }
 
-// Each menu's places are 1 to the number of its choices, each once.
-constexpr bool places_are_a_sequence(format_menu menu) {
-  int count = 0;
-  for (const image_format& row : kFormats)
-    if (choice_in(row, menu).name != nullptr) ++count;
-  for (int place = 1; place <= count; ++place) {
-    int found = 0;
-    for (const image_format& row : kFormats) {
-      const menu_entry& e = choice_in(row, menu);
-      if (e.name != nullptr && e.order == place) ++found;
-    }
-    if (found != 1) return false;
-  }
-  return true;
+// Calls use with the place of each choice of a menu, or of each line of the
+// file selection's help.
+constexpr auto menu_places(format_menu menu) {
+  return [menu](auto&& use) {
+    for (const image_format& row : kFormats)
+      if (choice_in(row, menu).name != nullptr) use(choice_in(row, menu).order);
+  };
 }
 
-constexpr bool help_lines_are_a_sequence() {
-  int count = 0;
-  for (const image_format& row : kFormats)
-    for (const extension_entry& e : row.extensions)
-      if (e.extension != nullptr && e.help != nullptr) ++count;
-  for (int place = 1; place <= count; ++place) {
-    int found = 0;
+constexpr auto help_places() {
+  return [](auto&& use) {
     for (const image_format& row : kFormats)
       for (const extension_entry& e : row.extensions)
-        if (e.extension != nullptr && e.help != nullptr && e.help_order == place) ++found;
+        if (e.extension != nullptr && e.help != nullptr) use(e.help_order);
+  };
+}
+
+// The places are 1 to the number of them, each once.
+constexpr bool places_are_a_sequence(auto each_place) {
+  int count = 0;
+  each_place([&count](int) { ++count; });
+  for (int place = 1; place <= count; ++place) {
+    int found = 0;
+    each_place([&found, place](int p) { found += p == place ? 1 : 0; });
     if (found != 1) return false;
   }
   return true;
 }
 
-static_assert(places_are_a_sequence(format_menu::keyboard_input));
-static_assert(places_are_a_sequence(format_menu::graphical_input));
-static_assert(places_are_a_sequence(format_menu::keyboard_output));
-static_assert(places_are_a_sequence(format_menu::graphical_output));
-static_assert(help_lines_are_a_sequence());
+static_assert(places_are_a_sequence(menu_places(format_menu::keyboard_input)));
+static_assert(places_are_a_sequence(menu_places(format_menu::graphical_input)));
+static_assert(places_are_a_sequence(menu_places(format_menu::keyboard_output)));
+static_assert(places_are_a_sequence(menu_places(format_menu::graphical_output)));
+static_assert(places_are_a_sequence(help_places()));
 
 std::vector<const image_format*> rows_in_order(format_menu menu) {
   std::vector<const image_format*> rows;
