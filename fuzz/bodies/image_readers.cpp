@@ -9,7 +9,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "fileio/commands/format_table.h"
+#include "fileio/commands/format_registry.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/info_header.h"
@@ -67,10 +67,10 @@ constexpr extra_reader kExtraReaders[] = {
     },
 };
 
-std::vector<const input_format*> menu_readers() {
-  std::vector<const input_format*> rows;
-  for (const input_format& f : input_formats())
-    if (f.read != nullptr) rows.push_back(&f);
+std::vector<const image_format*> menu_readers() {
+  std::vector<const image_format*> rows;
+  for (const image_format* row : menu_rows(format_menu::keyboard_input))
+    if (row->read_keyboard != nullptr) rows.push_back(row);
   return rows;
 }
 
@@ -89,7 +89,7 @@ IMAGE_RECORD fresh_record() {
 
 int image_readers(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  static const std::vector<const input_format*> rows = menu_readers();
+  static const std::vector<const image_format*> rows = menu_readers();
   const std::size_t choices = rows.size() + std::size(kExtraReaders);
   const std::size_t choice = data[0] % choices;
   std::string path = scratch_file(data + 1, size - 1);
@@ -106,7 +106,7 @@ int image_readers(const uint8_t* data, std::size_t size) {
   if (choice < rows.size()) {
     INPUT_OPTIONS_BLOCK options;
     input_call call{options, file_name, record, experiment, result, status};
-    rows[choice]->read(call);
+    rows[choice]->read_keyboard(call);
   } else {
     read_args args{file_name, record, experiment, result, status};
     kExtraReaders[choice - rows.size()](args);

@@ -58,6 +58,11 @@ TEST_F(FileType, ExtensionsDecideWhateverTheirCase) {
       {"p.cif", "PowderCIF"},          {"f.inf", "FUJI BAS-2000"},
       {"r.osc", "RIGAKU R-AXIS"},      {"p.pmi", "PHOTOMETRICS CCD FORMAT"},
       {"p.spe", "PRINCETON CCD FORMAT"},
+      {"f._ff", "BRUKER"},             {"f.gadd", "BRUKER"},
+      {"d.cor", "BINARY"},             {"d.corr", "BINARY"},
+      {"plate.mar1200", "MAR FORMAT"}, {"plate.mar1600", "MAR FORMAT"},
+      {"plate.mar2000", "MAR FORMAT"}, {"plate.mar2560", "MAR FORMAT"},
+      {"plate.mar3450", "MAR FORMAT"},
   };
   for (const Case& c : cases) EXPECT_EQ(detect(path(c.name)), c.format) << c.name;
   EXPECT_TRUE(gui.menu_items.empty());  // no menu for any of them

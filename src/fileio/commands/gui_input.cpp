@@ -1,6 +1,5 @@
 #include "fileio/commands/gui_input.h"
 
-#include <array>
 #include <string_view>
 
 #include "dialogue/database.h"
@@ -10,26 +9,10 @@
 #include "dialogue/paths.h"
 #include "dialogue/strings.h"
 #include "fileio/commands/file_type.h"
+#include "fileio/commands/format_registry.h"
 #include "fileio/commands/override_input.h"
-#include "fileio/detector/adsc_input.h"
-#include "fileio/detector/binary_input.h"
-#include "fileio/detector/bruker_input.h"
-#include "fileio/detector/bsl_format.h"
 #include "fileio/detector/cbf_auxiliary.h"
-#include "fileio/detector/cbf_image.h"
-#include "fileio/detector/fuji_input.h"
-#include "fileio/detector/gas2d_input.h"
-#include "fileio/detector/hamamatsu_input.h"
-#include "fileio/detector/mar_input.h"
-#include "fileio/detector/pilatus_input.h"
-#include "fileio/detector/princeton_input.h"
-#include "fileio/detector/tiff_input.h"
-#include "fileio/detector/vasko_format.h"
 #include "fileio/fileio_state.h"
-#include "fileio/native/native_format.h"
-#include "fileio/text/ascii_2d.h"
-#include "fileio/text/curvo.h"
-#include "fileio/text/powder_cif.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/page_regions.h"
 
@@ -45,40 +28,20 @@ const std::vector<std::string>& gui_input_help_text() {
         "The following file formats are presently supported:",
         " ",
     };
-    const std::array<std::pair<const char*, const char*>, 29> formats = {{
-        {".   ", "(no extension) MIRN Gas detector format"},
-        {".bin", "BINARY user specified format"},
-        {".bsl", "BSL (Daresbury) / OTOKO (Hamburg) format"},
-        {".cvo", "CURVO ASCII 1-D X/Y graph format"},
-        {".cif", "Powder CIF 1-d scan data format"},
-        {".cor", "BINARY user specified format"},
-        {".cor2", "BINARY user specified format"},
-        {".corr", "BINARY user specified format"},
-        {".mdf", "\"VASKO\" or BINARY format"},
-        {".tvo", "TALVO format"},
-        {".final", "BINARY user specified format"},
-        {".gel", "Molecular Dynamics IMAGEQUANT (tiff) format"},
-        {".inf", "FUJI BAS-2000 (BAS-1500) format"},
-        {".info", "BINARY user specified format"},
-        {".image", "MarResearch IP scanner format"},
-        {".img", "FUJI BAS-2000 (BAS-1500) format OR"},
-        {nullptr, "       HAMAMATSU CCD format OR ADSC format"},
-        {".mar1200", "MarResearch IP scanner format"},
-        {".mar1600", "MarResearch IP scanner format"},
-        {".mar2000", "MarResearch IP scanner format"},
-        {".mar2300", "MarResearch IP scanner format"},
-        {".mar3450", "MarResearch IP scanner format"},
-        {".mccd", "TIFF format from MAR CCD camera"},
-        {".osc", "Rigaku R-AXIS IV format"},
-        {".pck", "Old compressed MarResearch format"},
-        {".pmi", "PHOTOMETRICS CCD format"},
-        {".spe", "PRINCETON INSTRUMENTS CCD format"},
-        {".tif", "Adobe TIFF format"},
-        {".tiff", "Adobe TIFF format"},
-    }};
-    for (const auto& [extension, description] : formats)
-      l.push_back(extension == nullptr ? std::string(description)
-                                       : "  " + std::string(extension) + ": " + description);
+    // The help of an extension shared by several formats goes on in lines
+    // of its own.
+    for (const extension_help& e : extensions_with_help()) {
+      const std::string_view extension = e.entry->extension;
+      std::string_view help = e.entry->help;
+      std::string start = "  " + (extension.empty() ? std::string(".   ") : "." + std::string(extension)) + ": ";
+      for (;;) {
+        const std::size_t end = help.find('\n');
+        l.push_back(start + std::string(help.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        help.remove_prefix(end + 1);
+        start.clear();
+      }
+    }
     for (const char* line : {" ", "  Files with numerical extensions e.g. .001",
                              "  will be tested to see if they appear to be", "  Bruker area detector frame data file",
                              " ", "Files with unknown extensions will invoke", "a menu containing the available choices."})
@@ -93,85 +56,6 @@ const std::vector<std::string>& gui_input_help_text() {
 namespace {
 
 using talvo::macro_graphics;
-
-// Overload values that the input sets after some readers, replacing the
-// reader's own.
-constexpr float kNoOverload = 1.7e38f;
-constexpr float kImageQuantOverload = 99999.5f;
-constexpr float kPrincetonOverload = 65534.5f;
-constexpr float kTiffOverload = 65334.5f;
-
-// What one reader is given.
-struct reader_call {
-  const talvo::INPUT_OPTIONS_BLOCK& options;
-  bool chosen_now;
-  std::string& file_name;
-  talvo::IMAGE_RECORD& data;
-  talvo::EXPERIMENT_RECORD& experiment;
-  int32_t& result;
-  int32_t& status;
-};
-
-struct format_reader {
-  std::string_view format_name;
-  void (*read)(reader_call& c);
-  bool sets_overload;
-  float overload;
-};
-
-constexpr std::array<format_reader, 19> kReaders = {{
-    {"2-D ASCII", [](reader_call& c) { FIO_IN_2DASCII(true, c.file_name, c.result, c.data, c.status); }, true,
-     kNoOverload},
-    {"IMAGEQUANT", [](reader_call& c) { FIO_IN_IQ(true, true, true, c.file_name, c.result, c.data, c.status); },
-     true, kImageQuantOverload},
-    {"BINARY",
-     [](reader_call& c) {
-       FIO_IN_BINARY(true, c.chosen_now, c.file_name, c.result, c.data, c.experiment, c.status);
-     },
-     false, 0.0f},
-    {"ADSC", [](reader_call& c) { FIO_IN_ADSC(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
-     0.0f},
-    {"BRUKER", [](reader_call& c) { FIO_IN_BRUKER(true, c.file_name, c.data, c.experiment, c.result, c.status); },
-     false, 0.0f},
-    {"BSL/OTOKO", [](reader_call& c) { FIO_IN_BSL(true, c.file_name, c.result, c.data, c.status); }, false, 0.0f},
-    {"CBF", [](reader_call& c) { FIO_IN_CBF(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
-     0.0f},
-    {"CURVO", [](reader_call& c) { FIO_IN_CURVO(true, c.file_name, c.data, c.experiment, c.result, c.status); },
-     false, 0.0f},
-    {"TALVO STANDARD FORMAT",
-     [](reader_call& c) { FIO_IN_TALVO(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false, 0.0f},
-    {"VASKO", [](reader_call& c) { FIO_IN_VASKO(true, c.file_name, c.data, c.experiment, c.result, c.status); },
-     false, 0.0f},
-    {"MAR FORMAT",
-     [](reader_call& c) {
-       FIO_IN_MAR(c.options, true, false, c.file_name, c.result, c.data, c.experiment, c.status);
-     },
-     false, 0.0f},
-    {"MAR-PCK",
-     [](reader_call& c) { FIO_IN_MAR(c.options, true, true, c.file_name, c.result, c.data, c.experiment, c.status); },
-     false, 0.0f},
-    {"PILATUS",
-     [](reader_call& c) { FIO_IN_PILATUS(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
-     0.0f},
-    {"PowderCIF",
-     [](reader_call& c) { FIO_IN_POWDERCIF(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
-     0.0f},
-    {"PRINCETON CCD FORMAT",
-     [](reader_call& c) { FIO_IN_PRINCETON(true, c.file_name, c.result, c.data, c.status); }, true,
-     kPrincetonOverload},
-    {"TIFF", [](reader_call& c) { FIO_IN_IQ(true, false, false, c.file_name, c.result, c.data, c.status); }, true,
-     kTiffOverload},
-    {"GAS 2-D DETECTOR (MIRN)", [](reader_call& c) { FIO_IN_GAS2D(true, c.file_name, c.data, c.result, c.status); },
-     false, 0.0f},
-    {"FUJI BAS-2000",
-     [](reader_call& c) { FIO_IN_BAS2000(true, c.file_name, c.data, c.experiment, c.result, c.status); }, false,
-     0.0f},
-    {"HAMAMATSU PHOTONICS",
-     [](reader_call& c) { FIO_IN_HAMAMATSU(true, c.file_name, c.data, c.result, c.status); }, false, 0.0f},
-}};
-
-// Formats that detection recognises but that no reader of the program reads.
-constexpr std::array<std::string_view, 2> kCannotBeRead = {"PHOTOMETRICS CCD FORMAT", "RIGAKU R-AXIS"};
 
 void warn_problem(const std::string& file_name, int32_t& status) {
   macro_graphics().GS_FWARNING({"WARNING: PROBLEM INPUTTING DATA FROM FILE:", file_name}, status);
@@ -269,18 +153,13 @@ void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const t
   }
 
   const std::string& format = kept.last_format;
-  for (const std::string_view unreadable : kCannotBeRead) {
-    if (format == unreadable) {
-      macro_graphics().GS_FWARNING({"FILES OF FORMAT \"" + format + "\"", "CANNOT BE READ BY THIS PROGRAM"},
-                                   status);
-      return;
-    }
-  }
-  const format_reader* reader = nullptr;
-  for (const auto& r : kReaders)
-    if (format == r.format_name) reader = &r;
+  const talvo::image_format* reader = talvo::find_format(format);
   if (reader == nullptr) {
     talvo::say("WARNING: Unknown file format");
+    return;
+  }
+  if (reader->read_graphical == nullptr) {
+    macro_graphics().GS_FWARNING({"FILES OF FORMAT \"" + format + "\"", "CANNOT BE READ BY THIS PROGRAM"}, status);
     return;
   }
 
@@ -290,8 +169,8 @@ void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const t
   const std::string old_title = data.title;
   IO_NODIRPATH(file_name, data.title, status);
   int32_t result = 0;
-  reader_call call{options, chosen_now, file_name, data, experiment, result, status};
-  reader->read(call);
+  talvo::graphical_call call{options, chosen_now, file_name, data, experiment, result, status};
+  reader->read_graphical(call);
   const bool read = result == 0 && status == talvo::STATUS_GOOD && data.size.x >= 1 && data.size.y >= 1;
   if (!read) data.title = old_title;
   if (result == -1) return;
@@ -300,7 +179,7 @@ void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const t
     return;
   }
   if (!read) return;
-  if (reader->sets_overload) data.overload_value = reader->overload;
+  if (reader->graphical_overload) data.overload_value = *reader->graphical_overload;
 
   data.defined = true;
   kept.sequence_ready = true;

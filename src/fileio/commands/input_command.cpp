@@ -12,24 +12,19 @@
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
-#include "fileio/commands/format_table.h"
+#include "fileio/commands/format_registry.h"
 #include "fileio/commands/override_input.h"
 
 namespace {
 
+// The first default of the menu: the choice that offers itself for images of
+// the data's width, else the 1-D text input for a single row and the
+// program's own format otherwise.
 std::string default_choice(const talvo::IMAGE_RECORD& data) {
-  switch (data.dim.x) {
-    case 512: return "GAS 2-D DETECTOR (MIRN)";
-    case 1024: return "PHOTOMETRICS CCD FORMAT";
-    case 1152: return "IMAGEQUANT";
-    case 1200: return "NEW MAR CODE";
-    case 1242: return "PRINCETON CCD FORMAT";
-    case 2000: return "NEW MAR CODE";
-    case 2048: return "FUJI BAS-2000";
-    case 2304: return "IMAGEQUANT";
-    case 3000: return "RIGAKU R-AXIS";
-    default: return data.dim.y == 1 ? "1-D ASCII FREE FORMAT" : "TALVO STANDARD FORMAT";
-  }
+  for (const talvo::image_format* row : talvo::menu_rows(talvo::format_menu::keyboard_input))
+    for (const int32_t width : row->default_widths)
+      if (width != 0 && width == data.dim.x) return row->keyboard_input.name;
+  return data.dim.y == 1 ? "1-D ASCII FREE FORMAT" : "TALVO STANDARD FORMAT";
 }
 
 using talvo::say;
@@ -91,12 +86,8 @@ void FIO_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fil
     state.input_choice = default_choice(data);
     state.input_first_call = false;
   }
-  std::vector<std::string> choices;
-  std::vector<std::string> help;
-  for (const talvo::input_format& f : talvo::input_formats()) {
-    choices.emplace_back(f.name);
-    help.emplace_back(f.help);
-  }
+  const std::vector<std::string> choices = talvo::menu_names(talvo::format_menu::keyboard_input);
+  const std::vector<std::string> help = talvo::menu_help(talvo::format_menu::keyboard_input);
   const int count = static_cast<int>(choices.size());
   for (;;) {
     std::string before = state.input_choice;
@@ -122,11 +113,12 @@ void FIO_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fil
   // which stay as they were.
   if (choice == "null") return;
   int32_t result = 1;
-  const talvo::input_format* format = talvo::find_input_format(choice);
-  if (format != nullptr && format->read != nullptr) {
+  const talvo::image_format* format = talvo::find_in_menu(talvo::format_menu::keyboard_input, choice);
+  if (format != nullptr && format->read_keyboard != nullptr) {
     talvo::input_call call{input_options, file_name, data, experiment, result, status};
     result = 0;
-    format->read(call);
+    format->read_keyboard(call);
+    if (result == 0 && format->keyboard_overload) data.overload_value = *format->keyboard_overload;
   }
 
   if (status == talvo::STATUS_GOOD && result == 0 && data.size.x >= 1 && data.size.y >= 1) {

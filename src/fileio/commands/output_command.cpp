@@ -3,8 +3,9 @@
 #include "dialogue/menus.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
+#include "dialogue/strings.h"
 #include "fileio/fileio_state.h"
-#include "fileio/commands/format_table.h"
+#include "fileio/commands/format_registry.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -19,6 +20,13 @@ bool image_fails_check(const talvo::IMAGE_RECORD& data, int32_t& status, std::st
   return true;
 }
 
+// The row of an output menu's choice, the names compared as file names are.
+const talvo::image_format* find_output_choice(talvo::format_menu menu, std::string_view name) {
+  for (const talvo::image_format* row : talvo::menu_rows(menu))
+    if (IO_SAMENAME(name, talvo::menu_choice(*row, menu).name)) return row;
+  return nullptr;
+}
+
 }  // namespace
 
 void FIO_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
@@ -28,23 +36,18 @@ void FIO_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
   if (image_fails_check(data, status, position)) return;
 
   talvo::fileio_state_block& state = talvo::fileio_state();
-  std::vector<std::string> choices;
-  std::vector<std::string> help;
-  for (const talvo::output_format& f : talvo::keyboard_output_formats()) {
-    choices.emplace_back(f.name);
-    help.emplace_back(f.help);
-  }
+  const std::vector<std::string> choices = talvo::menu_names(talvo::format_menu::keyboard_output);
+  const std::vector<std::string> help = talvo::menu_help(talvo::format_menu::keyboard_output);
   const int count = static_cast<int>(choices.size());
   IO_MENU(true, "FILE FORMAT", count, help, 1, {"Enter one of available choices"}, count, count, choices,
           state.output_choice, status);
   if (status != talvo::STATUS_GOOD) return;
-  const talvo::output_format* format =
-      talvo::find_output_format(talvo::keyboard_output_formats(), state.output_choice);
+  const talvo::image_format* format = find_output_choice(talvo::format_menu::keyboard_output, state.output_choice);
   if (format == nullptr) return;
   int32_t result = 0;
   std::string output_name;
   talvo::output_call call{file_name, false, false, data, experiment, output_name, result, status};
-  format->write(call);
+  format->write_keyboard(call);
 }
 
 void FIO_GUI_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
@@ -66,12 +69,8 @@ void FIO_GUI_OUTPUT(std::string_view file_name, const talvo::IMAGE_RECORD& data,
 void FIO_INP_OUTPUT(std::string& format_name, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_INP_OUTPUT V0.1 ")) return;
   talvo::MacroGraphics& g = talvo::macro_graphics();
-  std::vector<std::string> items;
-  std::vector<std::string> help;
-  for (const talvo::output_format& f : talvo::graphical_output_formats()) {
-    items.emplace_back(f.name);
-    help.emplace_back(f.help);
-  }
+  const std::vector<std::string> items = talvo::menu_names(talvo::format_menu::graphical_output);
+  const std::vector<std::string> help = talvo::menu_help(talvo::format_menu::graphical_output);
   int32_t window_format = 0;
   float width = 1.0f;
   float height = 1.0f;
@@ -114,10 +113,10 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
   if (talvo::status_bad_on_entry(status, position)) return;
   if (image_fails_check(data, status, position)) return;
   result = 0;
-  const talvo::output_format* format = talvo::find_output_format(talvo::graphical_output_formats(), format_name);
+  const talvo::image_format* format = find_output_choice(talvo::format_menu::graphical_output, format_name);
   if (format != nullptr) {
     talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status};
-    format->write(call);
+    format->write_graphical(call);
   }
   if (result == 1) talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
   if (result == 2) talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);

@@ -1,11 +1,9 @@
-#include <algorithm>
-#include <iterator>
-#include <vector>
+// The readers of the keyboard input, one a choice of its menu: each asks
+// for its file (where it reads one) and reads it with the format's reader.
+#include "fileio/commands/keyboard_readers.h"
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "fileio/commands/content_tests.h"
-#include "fileio/commands/format_table.h"
 #include "fileio/commands/input_command.h"
 #include "fileio/detector/adsc_input.h"
 #include "fileio/detector/binary_input.h"
@@ -26,19 +24,11 @@
 #include "fileio/text/curvo.h"
 #include "fileio/text/text_1d_input.h"
 
-namespace talvo {
-
-namespace {
-
-// Value that marks no overload for formats that carry none.
-constexpr float kNoOverload = 1.7e38f;
+namespace talvo::keyboard_input {
 
 void read_free_format(input_call& c) { c.result = read_free_format_curve(c.data, c.status); }
 
-void read_2d_ascii(input_call& c) {
-  FIO_IN_2DASCII(false, c.file_name, c.result, c.data, c.status);
-  if (c.result == 0) c.data.overload_value = kNoOverload;
-}
+void read_2d_ascii(input_call& c) { FIO_IN_2DASCII(false, c.file_name, c.result, c.data, c.status); }
 
 void read_adsc(input_call& c) { FIO_IN_ADSC(false, c.file_name, c.data, c.experiment, c.result, c.status); }
 
@@ -51,10 +41,7 @@ void read_binary(input_call& c) {
 void read_bruker(input_call& c) { FIO_IN_BRUKER(false, c.file_name, c.data, c.experiment, c.result, c.status); }
 void read_bsl(input_call& c) { FIO_IN_BSL(false, c.file_name, c.result, c.data, c.status); }
 
-void read_curvo(input_call& c) {
-  FIO_IN_CURVO(false, c.file_name, c.data, c.experiment, c.result, c.status);
-  if (c.result == 0) c.data.overload_value = kNoOverload;
-}
+void read_curvo(input_call& c) { FIO_IN_CURVO(false, c.file_name, c.data, c.experiment, c.result, c.status); }
 
 void read_dip2000(input_call& c) {
   FIO_IN_DIP2000(c.data, c.status);
@@ -67,10 +54,7 @@ void read_gas2d(input_call& c) { FIO_IN_GAS2D(false, c.file_name, c.data, c.resu
 void read_hamamatsu(input_call& c) { FIO_IN_HAMAMATSU(false, c.file_name, c.data, c.result, c.status); }
 void read_imagequant(input_call& c) { FIO_IN_IQ(false, true, true, c.file_name, c.result, c.data, c.status); }
 
-void read_tiff(input_call& c) {
-  FIO_IN_IQ(false, false, false, c.file_name, c.result, c.data, c.status);
-  if (c.result == 0) c.data.overload_value = kNoOverload;
-}
+void read_tiff(input_call& c) { FIO_IN_IQ(false, false, false, c.file_name, c.result, c.data, c.status); }
 
 void read_mar(input_call& c) {
   FIO_IN_MAR(c.options, false, false, c.file_name, c.result, c.data, c.experiment, c.status);
@@ -86,6 +70,8 @@ void read_mar_pck(input_call& c) {
 }
 
 void read_princeton(input_call& c) { FIO_IN_PRINCETON(false, c.file_name, c.result, c.data, c.status); }
+
+namespace {
 
 // The note shown the first time in a run that the MDF sub-set is chosen.
 void vasko_note() {
@@ -110,6 +96,8 @@ void vasko_note() {
   };
   for (const char* line : lines) say(line);
 }
+
+}  // namespace
 
 void read_vasko(input_call& c) {
   bool& shown = fileio_state().vasko_note_shown;
@@ -138,51 +126,4 @@ void not_supported(input_call& c) {
 
 void compressed_data(input_call& c) { c.result = read_compressed_data(c.data, c.status) ? 0 : 1; }
 
-// The menu, in its order.
-constexpr input_format kInputFormats[] = {
-    {"?", "?: List of available formats and commands", nullptr, nullptr},
-    {"1-D ASCII FREE FORMAT", "1-D ASCII FREE FORMAT: Flexible input of 1-D text data", nullptr, read_free_format},
-    {"2-D ASCII FREE FORMAT", "2-D ASCII FREE FORMAT: Flexible input of 2-D text data", nullptr, read_2d_ascii},
-    {"ADSC DETECTOR FORMAT", "ADSC DETECTOR FORMAT: Keyword-value header and binary data", FIO_IS_ADSC, read_adsc},
-    {"BINARY (UNFORMATTED)", "BINARY (UNFORMATTED): Flexible interactive input of data", nullptr, read_binary},
-    {"BRUKER FORMAT", "BRUKER FORMAT: Bruker Area Detector Frame Data format", FIO_IS_BRUKER, read_bruker},
-    {"BSL FORMAT", "BSL FORMAT: Daresbury SAXS format, based on Hamburg format", nullptr, read_bsl},
-    {"CURVO FORMAT", "CURVO FORMAT: Simple ASCII X/Y column format data", nullptr, read_curvo},
-    {"COMPRESSED DIFFRACTION DATA", "COMPRESSED DIFFRACTION DATA: Compacted diffraction data", nullptr,
-     compressed_data},
-    {"DIP-2000 (MAC SCIENCE)", "DIP-2000 (MAC SCIENCE): 2500*2500 Integer*2 special format", nullptr, read_dip2000},
-    {"MIRN DATA FORMAT", "MIRN DATA FORMAT: MIRN binary, self describing format", FIO_IS_VASKO, read_vasko},
-    {"TALVO STANDARD FORMAT", "TALVO STANDARD FORMAT: Self describing readable binary", nullptr, read_native},
-    {"FUJI BAS-2000", "FUJI BAS-2000: Fuji image plate scanners (also BAS-1500)", nullptr, read_fuji},
-    {"GAS 2-D DETECTOR (MIRN)", "GAS 2-D DETECTOR (MIRN): Raw format used on the beam-lines", nullptr, read_gas2d},
-    {"HAMAMATSU PHOTONICS", "HAMAMATSU PHOTONICS: C4880 CCD detector format", nullptr, read_hamamatsu},
-    {"HELP", "HELP: Information on the usage of the various formats", nullptr, show_help},
-    {"HUFFMAN", "HUFFMAN: TEST ROUTINE FOR TESTING HUFFMAN CODING", nullptr, not_supported},
-    {"IMAGEQUANT", "IMAGEQUANT: IMAGEQUANT TIFF based format (Molecular Dynamics)", nullptr, read_imagequant},
-    {"VASKO", "VASKO: Simplified sub-set of \"MDF\"", FIO_IS_VASKO, read_vasko},
-    {"MAR RESEARCH FORMAT", "MAR RESEARCH FORMAT: \"image\" format for on-line IP systems", nullptr,
-     read_mar_research},
-    {"MAR-PCK FORMAT", "MAR-PCK FORMAT: Compressed old Mar format", nullptr, read_mar_pck},
-    {"NEW MAR CODE", "NEW MAR CODE: Same as \"MAR RESEARCH FORMAT\"", nullptr, read_mar},
-    {"PDS FORMAT", "PDS FORMAT: \"Powder Diffraction Standard\" format file", nullptr, not_supported},
-    {"PHOTOMETRICS CCD FORMAT", "PHOTOMETRICS CCD FORMAT: X-ray Image intensifier system", nullptr, not_supported},
-    {"PMC FORMAT", "PMC FORMAT: PhotoMetrics Compressed XRII/CCD data", nullptr, support_removed},
-    {"PRINCETON CCD FORMAT", "PRINCETON CCD FORMAT: X-ray Image intensifier system", nullptr, read_princeton},
-    {"RIGAKU R-AXIS", "RIGAKU R-AXIS: Riguka image plate scanner format", nullptr, not_supported},
-    {"TIFF", "TIFF: Limited TIFF input (compressed data not supported)", nullptr, read_tiff},
-    {"UNKNOWN", "UNKNOWN: Try to deduce format (not on compressed image data)", nullptr, not_supported},
-    {"USER INTENSITIES", "USER INTENSITIES: Keyboard input of data values", nullptr, not_supported},
-    {"WESS FORMAT", "WESS FORMAT: Simple byte format", nullptr, not_supported},
-};
-
-}  // namespace
-
-std::span<const input_format> input_formats() { return kInputFormats; }
-
-const input_format* find_input_format(std::string_view name) {
-  const auto* row = std::find_if(std::begin(kInputFormats), std::end(kInputFormats),
-                                 [name](const input_format& f) { return name == f.name; });
-  return row == std::end(kInputFormats) ? nullptr : row;
-}
-
-}  // namespace talvo
+}  // namespace talvo::keyboard_input
