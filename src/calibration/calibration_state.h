@@ -8,6 +8,7 @@
 
 #include "calibration/integration/integration_binning.h"
 #include "calibration/beam_centre/ring_store.h"
+#include "calibration/integration/one_d_transforms.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "fileio/text/jcpds_input.h"
@@ -90,6 +91,16 @@ struct TILT_SETTINGS {
   bool refine_distance = false;
 };
 
+// The projection scan's settings, kept for the run and mirrored under their
+// database keys (SCAN_TYPE, MAXIMUM_D, SCAN_SUMMATION,
+// GEOMETRICAL_CORRECTION).
+struct PROJECTION_SETTINGS {
+  int32_t scan_type = 2;
+  float maximum_d = 50.0f;  // Angstroms
+  bool summation = false;
+  bool geometry = true;
+};
+
 // ---- Cake -----------------------------------------------------------------
 // The cake transform's settings, kept for the run; the scan type, maximum
 // d-spacing and one-degree flag also live in the database (SCAN_TYPE,
@@ -124,6 +135,37 @@ struct CAKE_OUTLINE {
   float y_beam = 0.0f;
 };
 
+// ---- KR19 ------------------------------------------------------------------
+// The KR19 interface's azimuths (radians) of the first and last edge of the
+// full data region, the Lorentz type of the cake, the display kind, and the
+// number of data images of the last input (the default of the next one).
+struct KR19_STATE {
+  float start_azimuth = 0.0f;
+  float end_azimuth = 6.283185f;
+  int32_t lorentz_type = 1;
+  std::string display_type = "image";
+  int32_t input_images = 1;
+};
+
+// The KR19 calibrant refinement's settings, read from the keys of the same
+// names on the first call of the run.
+struct KR19_CALIBRANT_SETTINGS {
+  bool keys_read = false;
+  int32_t sections = 90;
+  bool reject_outliers = true;
+  float reject_limit = 4.0f;
+  bool full_info = true;
+  bool refine_offset = true;
+  bool refine_beam = true;
+  bool refine_distance = true;
+  bool refine_wavelength = true;
+  bool refine_tilt = true;
+  bool extra_iterations = false;
+  bool parallax = false;
+  bool set_overrides = false;
+  bool refine_polarisation = false;
+};
+
 struct calibration_state_block {
   // ---- Beam centre, calibrant and tilt commands ----
   // The last choice of the beam-centre menu, the default of its keyboard
@@ -143,6 +185,8 @@ struct calibration_state_block {
   // Threads that build the look-up table (any number gives the same
   // table); 0 takes one per processor.
   int32_t integration_threads = 0;
+  PROJECTION_SETTINGS projection;
+  ONE_D_TRANSFORM one_d_transform;
   // ---- end of integration ----
 
   // ---- Cake ----
@@ -163,6 +207,11 @@ struct calibration_state_block {
   bool kr19_cake_first_entry = true;
   CAKE_TRANSFORM_SETTINGS kr19_cake_transform;
   // ---- end of KR19 cake ----
+
+  // ---- KR19 interface and calibrant ----
+  KR19_STATE kr19;
+  KR19_CALIBRANT_SETTINGS kr19_calibrant;
+  // ---- end of KR19 interface and calibrant ----
 
   // ---- Powder diffraction interface ----
   // 1 applies the geometrical correction to scans and cakes, 0 does not.

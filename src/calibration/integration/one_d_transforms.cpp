@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "calibration/calibration_state.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/widgets/warning_boxes.h"
@@ -21,10 +22,7 @@ double power(double value, int32_t n) {
 
 namespace talvo {
 
-ONE_D_TRANSFORM& one_d_transform_settings() {
-  static ONE_D_TRANSFORM settings;
-  return settings;
-}
+ONE_D_TRANSFORM& one_d_transform_settings() { return calibration_state().one_d_transform; }
 
 void apply_one_d_transform(const ONE_D_TRANSFORM& transform, IMAGE_RECORD& record) {
   const int32_t row = record.roi.y_start;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_state.h"
 #include "calibration/integration/projection_centre.h"
 #include "calibration/integration/projection_rebin.h"
 #include "dialogue/database.h"
@@ -21,25 +22,12 @@ constexpr const char* kPosition = "Subroutine TVO_GUI_PROJECTION V0.2";
 constexpr double kPi = 3.1415925;
 constexpr double kFourPi = 12.56637;
 
-// Settings kept for the run and mirrored under their database keys.
-struct Settings {
-  int32_t scan_type = 2;
-  float maximum_d = 50.0f;
-  bool summation = false;
-  bool geometry = true;
-};
-
-Settings& settings() {
-  static Settings kept;
-  return kept;
-}
-
 std::string trim_right(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-bool scan_form(Settings& s, int32_t& status) {
+bool scan_form(talvo::PROJECTION_SETTINGS& s, int32_t& status) {
   using namespace talvo;
   GS_FORM_ITEMS items(9);
   const std::size_t scan = items.add_code(
@@ -171,7 +159,7 @@ void TVO_GUI_PROJECTION(talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& exp
   IO_IMAGE_CHECK(data, status);
   if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kPosition);
 
-  Settings& s = settings();
+  PROJECTION_SETTINGS& s = calibration_state().projection;
   int return_code = 0;
   IO_INQ_IKEYVALUE("SCAN_TYPE", s.scan_type, return_code, status);
   IO_INQ_RKEYVALUE("MAXIMUM_D", s.maximum_d, return_code, status);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calibration/calibrant/calibrant_dspacings.h"
+#include "calibration/calibration_state.h"
 #include "calibration/integration/integration_detector_form.h"
 #include "calibration/kr19/kr19_calibration.h"
 #include "calibration/beam_centre/ring_display.h"
@@ -24,32 +25,9 @@ constexpr std::string_view kPosition = "Subroutine TVO_KR19_CALIBRANT3 V0.1";
 constexpr float kPi = 3.1415925f;
 constexpr int32_t kMaxLines = 50;
 
-// The command's settings for the run, read from the keys on the first call.
-struct settings {
-  bool keys_read = false;
-  int32_t sections = 90;
-  bool reject_outliers = true;
-  float reject_limit = 4.0f;
-  bool full_info = true;
-  bool refine_offset = true;
-  bool refine_beam = true;
-  bool refine_distance = true;
-  bool refine_wavelength = true;
-  bool refine_tilt = true;
-  bool extra_iterations = false;
-  bool parallax = false;
-  bool set_overrides = false;
-  bool refine_polarisation = false;
-};
-
-settings& kept() {
-  static settings s;
-  return s;
-}
-
 // The logical settings and their keys, in the order of the form's items 9
 // and 11 to 19 (beside the integer and real ones).
-std::array<std::pair<std::string_view, bool*>, 11> logical_keys(settings& s) {
+std::array<std::pair<std::string_view, bool*>, 11> logical_keys(KR19_CALIBRANT_SETTINGS& s) {
   return {{{"CALI_REJECT_OUTLIERS", &s.reject_outliers},
            {"CALI_FULL_INFO", &s.full_info},
            {"CALI_REFINE_OFFSET", &s.refine_offset},
@@ -63,14 +41,14 @@ std::array<std::pair<std::string_view, bool*>, 11> logical_keys(settings& s) {
            {"CALI_REFINE_POLARISATION", &s.refine_polarisation}}};
 }
 
-void read_keys(settings& s, int32_t& status) {
+void read_keys(KR19_CALIBRANT_SETTINGS& s, int32_t& status) {
   int return_code = 0;
   IO_INQ_IKEYVALUE("CALI_NUMBER_SECTIONS", s.sections, return_code, status);
   IO_INQ_RKEYVALUE("CALI_REJECT_LIMIT", s.reject_limit, return_code, status);
   for (auto& [key, value] : logical_keys(s)) IO_INQ_LKEYVALUE(key, *value, return_code, status);
 }
 
-void save_keys(settings& s, int32_t& status) {
+void save_keys(KR19_CALIBRANT_SETTINGS& s, int32_t& status) {
   int return_code = 0;
   IO_SET_IKEYVALUE("CALI_NUMBER_SECTIONS", s.sections, return_code, status);
   IO_SET_RKEYVALUE("CALI_REJECT_LIMIT", s.reject_limit, return_code, status);
@@ -80,7 +58,7 @@ void save_keys(settings& s, int32_t& status) {
 std::string cut70(std::string_view text) { return std::string(text.substr(0, 70)); }
 
 // The form; false when it was cancelled.
-bool ask(settings& s, EXPERIMENT_RECORD& e, int32_t& status) {
+bool ask(KR19_CALIBRANT_SETTINGS& s, EXPERIMENT_RECORD& e, int32_t& status) {
   GS_FORM_ITEMS items(26);
   const auto distance = items.add_real("DISTANCE", "SAMPLE TO DETECTOR DISTANCE (MM)",
                                        "Enter approximate sample to detector distance (mm)", true, 0.0f, 10000.0f,
@@ -204,7 +182,7 @@ void TVO_KR19_CALIBRANT3(bool, IMAGE_RECORD& data, float start_azimuth, float en
     if (table) std::copy_n(table->dspacings.begin(), n, d.begin());
   }
 
-  settings& s = kept();
+  KR19_CALIBRANT_SETTINGS& s = calibration_state().kr19_calibrant;
   if (!s.keys_read) {
     read_keys(s, status);
     s.keys_read = true;

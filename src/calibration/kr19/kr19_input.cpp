@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calibration/calibration_state.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/widgets/forms.h"
@@ -15,9 +16,6 @@ using talvo::IMAGE_RECORD;
 namespace {
 
 constexpr std::string_view kPosition = "Subroutine TVO_KR19_INPUT V0.1";
-
-// The number of data images, offered as the default at the next call.
-int32_t g_number_of_images = 1;
 
 bool same_size(const IMAGE_RECORD& a, const IMAGE_RECORD& b) {
   return a.size.x == b.size.x && a.size.y == b.size.y;
@@ -72,9 +70,9 @@ void TVO_KR19_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string
   if (data.dim.y < 1) return status_fail(status, 180002, kPosition);
 
   GS_INPI(true, 1, 2, true, "NUMBER OF DATA IMAGES", 1, {"Enter number of data images to input"}, 1,
-          {"Enter 1 or 2"}, g_number_of_images, status);
+          {"Enter 1 or 2"}, calibration_state().kr19.input_images, status);
   if (status != STATUS_GOOD) return;
-  const bool two = g_number_of_images == 2;
+  const bool two = calibration_state().kr19.input_images == 2;
 
   IMAGE_RECORD second;
   IMAGE_RECORD dark;

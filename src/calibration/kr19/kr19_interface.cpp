@@ -67,10 +67,7 @@ void ask_azimuths(int32_t& status) {
 
 namespace talvo {
 
-KR19_STATE& kr19_state() {
-  static KR19_STATE state;
-  return state;
-}
+KR19_STATE& kr19_state() { return calibration_state().kr19; }
 
 const std::vector<std::string>& kr19_items() {
   static const std::vector<std::string> items = {

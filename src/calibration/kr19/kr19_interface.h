@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_state.h"
 #include "records/input_options.h"
 
 // Works on the current and memory records (record pointers). Returns on
@@ -16,15 +17,7 @@
 void TVO_GUI_KR19LVP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status);
 
 namespace talvo {
-// What the interface keeps for the run: the azimuths (radians) of the
-// first and last edge of the full data region, the Lorentz type of the
-// cake, and the display kind.
-struct KR19_STATE {
-  float start_azimuth = 0.0f;
-  float end_azimuth = 6.283185f;
-  int32_t lorentz_type = 1;
-  std::string display_type = "image";
-};
+// What the interface keeps for the run.
 KR19_STATE& kr19_state();
 
 // The menu items in the order of their boxes, and their help lines.

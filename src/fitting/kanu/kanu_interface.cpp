@@ -39,15 +39,7 @@
 
 namespace talvo {
 
-namespace {
-TVO_KANU_STATE& state_storage() {
-  static TVO_KANU_STATE state;
-  return state;
-}
-}  // namespace
-
-TVO_KANU_STATE& kanu_state() { return state_storage(); }
-void kanu_state_reset() { state_storage() = TVO_KANU_STATE{}; }
+TVO_KANU_STATE& kanu_state() { return fitting_state().kanu; }
 
 }  // namespace talvo
 

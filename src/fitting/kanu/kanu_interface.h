@@ -8,31 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "fitting/fitting_state.h"
 #include "records/input_options.h"
 #include "records/results_vectors.h"
 
 namespace talvo {
 
 // The settings and states of the interface, kept for the whole run.
-struct TVO_KANU_STATE {
-  float iterations_per_parameter = 11.5f;
-  int32_t display_frequency = 5;
-  bool evolution = true;
-  bool warnings_click = true;
-  int32_t info_level = 0;
-  bool weighted = false;
-  bool model_defined = false;
-  bool results_defined = false;
-  std::string display_mode = "image";
-  int32_t init_row = 0;
-  int32_t fitted_first = 0;
-  int32_t fitted_last = 0;
-  bool first_visit = true;
-};
-
 TVO_KANU_STATE& kanu_state();
-// For tests: the state of a new run.
-void kanu_state_reset();
 
 // Views the results vectors interactively (the vectors menu of the program).
 using KanuVectorsViewer = std::function<void(int32_t& status)>;

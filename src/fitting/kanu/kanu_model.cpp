@@ -4,22 +4,14 @@
 #include <array>
 
 #include "dialogue/status.h"
+#include "fitting/fitting_state.h"
 #include "fitting/parameter_code.h"
 #include "maths/fitting/polynomial_fit.h"
 #include "maths/fitting/profiles_1d.h"
 
 namespace talvo {
 
-namespace {
-KanuModel& model_storage() {
-  static KanuModel model;
-  return model;
-}
-}  // namespace
-
-KanuModel& kanu_model() { return model_storage(); }
-
-void kanu_model_reset() { model_storage() = KanuModel{}; }
+KanuModel& kanu_model() { return fitting_state().kanu_model; }
 
 float kanu_reported_value(int32_t code, float value, float x_first, int32_t s, float dx) {
   switch (fit_code_kind(code)) {

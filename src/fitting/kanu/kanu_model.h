@@ -59,8 +59,6 @@ struct KanuModel {
 
 // The model of the run.
 KanuModel& kanu_model();
-// For tests: an empty model.
-void kanu_model_reset();
 
 // The value of a parameter as reported: by the unit digit of its code,
 // with x_first the X-axis value of the fitted region's first element s and

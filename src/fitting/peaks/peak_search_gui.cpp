@@ -22,12 +22,7 @@
 
 namespace talvo {
 
-PeakSearchState& peak_search_state() {
-  static PeakSearchState state;
-  return state;
-}
-
-void peak_search_state_reset_for_tests() { peak_search_state() = PeakSearchState{}; }
+PeakSearchState& peak_search_state() { return fitting_state().peak_search; }
 
 }  // namespace talvo
 

@@ -8,18 +8,13 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "fitting/fitting_state.h"
 #include "fitting/peaks/peak_types.h"
 
 namespace talvo {
 
 // The settings of the peak search, kept for the whole run.
-struct PeakSearchState {
-  bool initialised = false;  // defaults set and keys read
-  TVO_PEAK_SEARCH_CONTROL control;
-};
 PeakSearchState& peak_search_state();
-// For tests: back to the start of a run.
-void peak_search_state_reset_for_tests();
 
 }  // namespace talvo
 

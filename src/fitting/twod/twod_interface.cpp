@@ -34,14 +34,7 @@
 
 namespace talvo {
 
-namespace {
-TVO_2DFIT_STATE& state_storage() {
-  static TVO_2DFIT_STATE state;
-  return state;
-}
-}  // namespace
-
-TVO_2DFIT_STATE& twod_fit_state() { return state_storage(); }
+TVO_2DFIT_STATE& twod_fit_state() { return fitting_state().twod; }
 
 std::vector<std::string> twod_results_text(const TVO_2DFIT_PARAMETER_ARRAYS& p, const TVO_2DFIT_DERIVED_RESULTS& r) {
   constexpr std::size_t kMaxLines = 250;

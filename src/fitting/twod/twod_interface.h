@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fitting/fitting_state.h"
 #include "fitting/twod/model.h"
-#include "fitting/twod/model_definition.h"
 #include "records/input_options.h"
 
 namespace talvo {
 
 // The model, its results and the fit controls, kept for the whole run.
-struct TVO_2DFIT_STATE {
-  TVO_2DFIT_MODEL_BLOCK block;
-  TVO_2DFIT_PARAMETER_ARRAYS parameters;
-  TVO_2DFIT_DERIVED_RESULTS results;
-  TVO_2DMODEL_DEFINITION definition;
-  bool model_defined = false;
-  bool results_defined = false;
-  float iterations_per_parameter = 11.5f;
-  bool weighted = false;
-  int32_t info_level = 0;
-  int32_t display_frequency = 5;
-  bool evolution = true;
-  bool warnings_click = true;
-  std::vector<std::string> results_text;  // at most 250 lines
-};
-
 TVO_2DFIT_STATE& twod_fit_state();
 
 // The results page of the last fit: the parameters with their errors, then

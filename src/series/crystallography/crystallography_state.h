@@ -1,12 +1,21 @@
 // What the crystallography calculators keep for the whole run: the last
 // cells of "UNIT CELL PARAMETERS", the Bragg values and the fibre cell and
-// index ranges of "DIFFRACTION PATTERN", each the defaults of the next call.
+// index ranges of "DIFFRACTION PATTERN", each the defaults of the next call;
+// and the alarm and peak drawing settings of the on-line crystallography
+// interface.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 namespace talvo {
+
+// The on-line crystallography interface's settings.
+struct XtalRunState {
+  bool alarm = false;
+  int32_t alarm_seconds = 200;  // 5 to 3600
+  bool draw_bad = false;
+};
 
 struct crystallography_state {
   // Unit cells: a, b, c (Angstroms) and alpha, beta, gamma (degrees), and
@@ -28,6 +37,8 @@ struct crystallography_state {
   int32_t h_min = -1, h_max = 1, k_min = -1, k_max = 1, l_min = -30, l_max = 30;
   bool overlay = true;
   bool hardcopy = true;
+
+  XtalRunState online;
 };
 
 crystallography_state& crystallography();

@@ -37,12 +37,7 @@
 
 namespace talvo {
 
-XtalRunState& xtal_run_state() {
-  static XtalRunState state;
-  return state;
-}
-
-void xtal_run_state_reset_for_tests() { xtal_run_state() = XtalRunState{}; }
+XtalRunState& xtal_run_state() { return crystallography().online; }
 
 double XtalClock::now(int32_t& status) {
   float time_of_day = 0.0f;

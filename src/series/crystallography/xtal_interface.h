@@ -8,18 +8,12 @@
 #include <string>
 
 #include "records/input_options.h"
+#include "series/crystallography/crystallography_state.h"
 
 namespace talvo {
 
-// Kept for the whole run.
-struct XtalRunState {
-  bool alarm = false;
-  int32_t alarm_seconds = 200;  // 5 to 3600
-  bool draw_bad = false;
-};
+// The interface's settings, kept for the whole run.
 XtalRunState& xtal_run_state();
-// For tests: back to the start of a run.
-void xtal_run_state_reset_for_tests();
 
 // Seconds since a fixed start, from the time of day: a reading that has
 // gone back (the clock passed midnight) adds a day, so that the times keep

@@ -1,6 +1,7 @@
 // What the map routines keep between calls for the rest of the run: the
 // section offered by the next transfer, the running angles of the series
-// mapping with their steps, and the dark-current choice.
+// mapping with their steps, the dark-current choice, and the name of the
+// volume file written last.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ struct rmap_run_state {
 
   bool subtract_dark = true;
   std::string dark_file = "dark_current.cbf";
+
+  std::string volume_file;
 };
 
 rmap_run_state& rmap_run();

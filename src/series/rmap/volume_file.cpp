@@ -16,6 +16,7 @@
 #include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "series/rmap/rmap_run_state.h"
 
 namespace talvo {
 
@@ -26,12 +27,6 @@ constexpr float kScale = 1.0e-5f;
 std::size_t element(int32_t x, int32_t y, int32_t i, int32_t j, int32_t k) {
   return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(x) * static_cast<std::size_t>(j - 1) +
          static_cast<std::size_t>(x) * static_cast<std::size_t>(y) * static_cast<std::size_t>(k - 1);
-}
-
-// The name kept between calls.
-std::string& kept_name() {
-  static std::string name;
-  return name;
 }
 
 bool write_all(int fd, const unsigned char* bytes, std::size_t count, off_t offset) {
@@ -132,7 +127,7 @@ void TVO_RMAP_OUT_VOLUME(std::string_view file_name, int32_t x, int32_t y, int32
                          int32_t s, const float* map, const float* normalisation, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine TVO_RMAP_OUT_VOLUME ")) return;
   (void)z;
-  std::string& name = talvo::kept_name();
+  std::string& name = talvo::rmap_run().volume_file;
   IO_OUTFILE(0, file_name, ".vol", "talvo.vol", name, status);
   bool cancelled = false;
   talvo::macro_graphics().GS_FILESELECTION(

@@ -32,7 +32,6 @@ class GuiPeakSearch : public talvo::test::GsDrawingTest {
   void SetUp() override {
     GsDrawingTest::SetUp();
     database_reset_for_tests();
-    peak_search_state_reset_for_tests();
     image = peak_image(64, 64);
     plant_spot(image, 20.5f, 20.5f, 5000.0f);
     plant_spot(image, 45.5f, 40.5f, 5000.0f);
@@ -41,7 +40,6 @@ class GuiPeakSearch : public talvo::test::GsDrawingTest {
   void TearDown() override {
     std::filesystem::remove("frame_001.peaks");
     database_reset_for_tests();
-    peak_search_state_reset_for_tests();
     GsDrawingTest::TearDown();
   }
   std::vector<std::string> run(const std::string& input_file = "/data/run 7/frame_001.tif") {
@@ -190,7 +188,6 @@ class PeakSearchForm : public talvo::test::FreshRun {
   void SetUp() override {
     FreshRun::SetUp();
     database_reset_for_tests();
-    peak_search_state_reset_for_tests();
     image = peak_image(64, 64);
     plant_spot(image, 20.5f, 20.5f, 5000.0f);
     experiment = peak_experiment();
@@ -199,7 +196,6 @@ class PeakSearchForm : public talvo::test::FreshRun {
   void TearDown() override {
     stdin_substitute(nullptr);
     database_reset_for_tests();
-    peak_search_state_reset_for_tests();
     FreshRun::TearDown();
   }
   std::vector<std::string> run(const std::string& answers) {

@@ -57,7 +57,6 @@ class CurveStyles : public GsDrawingTest {
  protected:
   void SetUp() override {
     GsDrawingTest::SetUp();
-    gs_editor_memory_reset_for_tests();
     for (int32_t c = 1; c <= 40; ++c) before_.push_back(curve(c));
   }
   void TearDown() override {

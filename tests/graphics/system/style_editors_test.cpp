@@ -71,10 +71,6 @@ void expect_text_style(const TextStyleValues& got, const TextStyleValues& want, 
 
 class StyleEditors : public GsDrawingTest {
  protected:
-  void SetUp() override {
-    GsDrawingTest::SetUp();
-    gs_editor_memory_reset_for_tests();
-  }
   // Runs an editor on these typed answers; the console text it wrote.
   std::string answer(void (*editor)(int32_t&), const std::string& lines) {
     set_input(lines);

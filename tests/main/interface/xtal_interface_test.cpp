@@ -21,13 +21,6 @@ class XtalInterface : public InterfaceRun {
   void SetUp() override {
     InterfaceRun::SetUp();
     install_graphics_services();
-    peak_search_state_reset_for_tests();
-    xtal_run_state_reset_for_tests();
-  }
-  void TearDown() override {
-    peak_search_state_reset_for_tests();
-    xtal_run_state_reset_for_tests();
-    InterfaceRun::TearDown();
   }
 
   std::vector<std::string> run(const std::string& answers) {

@@ -290,6 +290,15 @@ struct GS_FILE_SELECTION_STATE {
                                     "on file selection",  "<ALL PERMITTED>", "<NO FILTERING>"};
 };
 
+// What the keyboard style editors keep from one call to the next.
+struct GS_EDITOR_MEMORY {
+  int32_t general_colour = 1;  // the colour given to GS_INP_ACOLOURS last
+  int32_t next_arrow = 1;      // offered by GS_INP_ARROWSTYLES
+  int32_t next_label = 1;      // offered by GS_INP_ALABELSTYLES
+  int32_t first_curve = 1;     // the range of GS_INP_CURVESTYLES
+  int32_t last_curve = 1;
+};
+
 struct GS_ATTRIBUTE_STORE {
   // The graphics session.
   int32_t window_format = 0;
@@ -411,6 +420,9 @@ struct GS_ATTRIBUTE_STORE {
   int32_t num_arrows = 0;
   std::array<GS_ARROW, GS_MAX_ARROWS> arrows{};
   std::array<GS_ARROW_STYLE, GS_MAX_ARROWS> arrow_styles{};
+
+  // The keyboard style editors.
+  GS_EDITOR_MEMORY editor_memory{};
 };
 
 // The store of this run.

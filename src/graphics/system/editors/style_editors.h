@@ -10,19 +10,12 @@
 
 #include <cstdint>
 
+#include "graphics/system/attributes/attribute_store.h"
+
 namespace talvo {
 
-// What the editors keep from one call to the next.
-struct GS_EDITOR_MEMORY {
-  int32_t general_colour = 1;  // the colour given to GS_INP_ACOLOURS last
-  int32_t next_arrow = 1;      // offered by GS_INP_ARROWSTYLES
-  int32_t next_label = 1;      // offered by GS_INP_ALABELSTYLES
-  int32_t first_curve = 1;     // the range of GS_INP_CURVESTYLES
-  int32_t last_curve = 1;
-};
-
+// What the editors keep from one call to the next, in the attribute store.
 GS_EDITOR_MEMORY& gs_editor_memory();
-void gs_editor_memory_reset_for_tests();
 
 }  // namespace talvo
 
