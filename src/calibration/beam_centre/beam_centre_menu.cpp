@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "calibration/beam_centre/beam_gaussian.h"
+#include "calibration/beam_centre/beam_centre_engine.h"
 #include "calibration/calibration_state.h"
-#include "calibration/beam_centre/circle_fit.h"
 #include "imageops/workbench/data_readout.h"
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/integration/projection_centre.h"
@@ -178,6 +177,29 @@ bool clicks(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std
   return status == STATUS_GOOD;
 }
 
+// The clicked positions and the record's centre and pixel sizes as the
+// input of one method.
+BeamCentreInput positions(int32_t method, const Clicks& c, const EXPERIMENT_RECORD& experiment) {
+  BeamCentreInput input;
+  input.method = method;
+  input.x.assign(c.x.begin(), c.x.begin() + c.count);
+  input.y.assign(c.y.begin(), c.y.begin() + c.count);
+  input.x_beam = experiment.x_beam;
+  input.y_beam = experiment.y_beam;
+  input.x_pixel_size = experiment.x_pixel_size;
+  input.y_pixel_size = experiment.y_pixel_size;
+  return input;
+}
+
+// The method's centre, written into the record.
+BeamCentreResult compute(const BeamCentreInput& input, EXPERIMENT_RECORD& experiment, int32_t& status) {
+  BeamCentreResult r;
+  beam_centre_from_positions(input, r, status);
+  experiment.x_beam = r.x_beam;
+  experiment.y_beam = r.y_beam;
+  return r;
+}
+
 }  // namespace
 
 void TVO_BEAMCENTRE_WELCOME_TEXT(int32_t& status) {
@@ -263,14 +285,13 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
       } else {
         GS_FPROMPT(1, 1, {"REFINING BEAM CENTRE: PLEASE WAIT"}, status);
         GS_UPDATE(status);
-        int32_t ix = 1;
-        int32_t iy = 1;
-        GS_CAL_WCTOPIX(data.dim.x, data.roi.x_end, data.XAXIS.data(), c.x[0], ix, status);
-        GS_CAL_WCTOPIX(data.dim.y, data.roi.y_end, data.YAXIS.data(), c.y[0], iy, status);
-        int32_t failed = 0;
-        TVO_BEAMGAUSSIAN(data, ix, iy, failed, experiment.x_beam, experiment.y_beam, status);
+        BeamCentreInput input = positions(BEAM_GAUSSIAN, c, experiment);
+        input.data = &data;
+        GS_CAL_WCTOPIX(data.dim.x, data.roi.x_end, data.XAXIS.data(), c.x[0], input.start_x, status);
+        GS_CAL_WCTOPIX(data.dim.y, data.roi.y_end, data.YAXIS.data(), c.y[0], input.start_y, status);
+        const BeamCentreResult r = compute(input, experiment, status);
         if (status != STATUS_GOOD) return;
-        if (failed != 0) {
+        if (r.fit_failed) {
           method = BEAM_GAUSSIAN_FAILED;
           return;
         }
@@ -285,19 +306,8 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
                    "average of the input points will be used for the", "beam centre."},
                   kMaxClicks, c, status))
         break;
-      // A last unpaired position is ignored; without a pair the centre
-      // stays as it was.
-      const int32_t m = c.count / 2 * 2;
-      if (m >= 2) {
-        double sx = 0.0;
-        double sy = 0.0;
-        for (int32_t i = 0; i < m; ++i) {
-          sx += c.x[static_cast<std::size_t>(i)];
-          sy += c.y[static_cast<std::size_t>(i)];
-        }
-        experiment.x_beam = static_cast<float>(sx / m);
-        experiment.y_beam = static_cast<float>(sy / m);
-      }
+      // Without a pair the centre stays as it was.
+      compute(positions(BEAM_AVERAGED, c, experiment), experiment, status);
       method = BEAM_AVERAGED;
       ended = centre_lines = true;
     } else if (ch == "CIRCLE COORDINATES") {
@@ -310,21 +320,13 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
         break;
       method = BEAM_CIRCLE;
       ended = centre_lines = true;
-      if (c.count < 3) {
+      const BeamCentreResult r = compute(positions(BEAM_CIRCLE, c, experiment), experiment, status);
+      if (status != STATUS_GOOD) return;
+      if (!r.enough_positions) {
         GS_FWARNING(1, 1, {"WARNING: Less than three coordinates input"}, status);
       } else {
-        std::vector<float> xm(c.x.begin(), c.x.begin() + c.count);
-        std::vector<float> ym(c.y.begin(), c.y.begin() + c.count);
-        for (int32_t i = 0; i < c.count; ++i) {
-          xm[static_cast<std::size_t>(i)] *= px;
-          ym[static_cast<std::size_t>(i)] *= py;
-        }
-        float xc = 0.0f;
-        float yc = 0.0f;
-        TVO_LSQCIRCLE(kMaxClicks, c.count, xm.data(), ym.data(), xc, yc, radius1, radial_error, status);
-        if (status != STATUS_GOOD) return;
-        experiment.x_beam = xc / px;
-        experiment.y_beam = yc / py;
+        radius1 = r.radius1;
+        radial_error = r.radial_error;
         if (full_info) {
           IO_WRITE("INFO: Best fit radius (mm) = " + format_g(radius1 * 1000.0f, 14, 7), status);
           IO_WRITE("INFO: Best fit radius (X-pixels) = " + format_g(radius1 / px, 14, 7), status);
@@ -341,23 +343,16 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
         break;
       method = BEAM_ELLIPSE;
       centre_lines = true;
-      if (c.count < 5) {
+      const BeamCentreResult r = compute(positions(BEAM_ELLIPSE, c, experiment), experiment, status);
+      if (status != STATUS_GOOD) return;
+      if (!r.enough_positions) {
         // The user chooses again.
         GS_FWARNING(1, 1, {"WARNING: Less than five coordinates input"}, status);
       } else {
-        std::vector<float> xm(c.x.begin(), c.x.begin() + c.count);
-        std::vector<float> ym(c.y.begin(), c.y.begin() + c.count);
-        for (int32_t i = 0; i < c.count; ++i) {
-          xm[static_cast<std::size_t>(i)] *= px;
-          ym[static_cast<std::size_t>(i)] *= py;
-        }
-        float xc = 0.0f;
-        float yc = 0.0f;
-        TVO_LSQELLIPSE(kMaxClicks, c.count, xm.data(), ym.data(), xc, yc, radius1, radius2, angle, radial_error,
-                       status);
-        if (status != STATUS_GOOD) return;
-        experiment.x_beam = xc / px;
-        experiment.y_beam = yc / py;
+        radius1 = r.radius1;
+        radius2 = r.radius2;
+        angle = r.angle;
+        radial_error = r.radial_error;
         ended = true;
         if (full_info) {
           IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + format_g(radius1 * 1000.0f, 14, 7) +
@@ -374,10 +369,7 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
       if (!clicks(data, "DEFINE BEAM/SYMMETRY CENTRE",
                   {"Click directly on the estimated position of the", "beam centre."}, 1, c, status))
         break;
-      if (c.count >= 1) {
-        experiment.x_beam = c.x[0];
-        experiment.y_beam = c.y[0];
-      }
+      compute(positions(BEAM_GRAPHICAL, c, experiment), experiment, status);
       method = BEAM_GRAPHICAL;
       ended = centre_lines = true;
     } else if (ch == "FIT 1-D PROJECTION") {
