@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "calibration/beam_centre/beam_gaussian.h"
+#include "calibration/beam_centre/beam_centre_engine.h"
 #include "calibration/calibration_state.h"
-#include "calibration/beam_centre/circle_fit.h"
 #include "imageops/workbench/data_readout.h"
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/integration/projection_centre.h"
@@ -178,6 +177,147 @@ bool clicks(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std
   return status == STATUS_GOOD;
 }
 
+// The clicked positions and the record's centre and pixel sizes as the
+// input of one method.
+BeamCentreInput positions(int32_t method, const Clicks& c, const EXPERIMENT_RECORD& experiment) {
+  BeamCentreInput input;
+  input.method = method;
+  input.x.assign(c.x.begin(), c.x.begin() + c.count);
+  input.y.assign(c.y.begin(), c.y.begin() + c.count);
+  input.x_beam = experiment.x_beam;
+  input.y_beam = experiment.y_beam;
+  input.x_pixel_size = experiment.x_pixel_size;
+  input.y_pixel_size = experiment.y_pixel_size;
+  return input;
+}
+
+// The method's centre, written into the record.
+BeamCentreResult compute(const BeamCentreInput& input, EXPERIMENT_RECORD& experiment, int32_t& status) {
+  BeamCentreResult r;
+  beam_centre_from_positions(input, r, status);
+  experiment.x_beam = r.x_beam;
+  experiment.y_beam = r.y_beam;
+  return r;
+}
+
+// The click input of a method that computes the centre from positions.
+struct ClickQuestion {
+  std::string_view choice;
+  int32_t method;
+  std::string prompt;
+  std::vector<std::string> info;
+  int32_t max_positions;
+};
+
+const std::vector<ClickQuestion> kClickQuestions = {
+    {"2-D GAUSSIAN FIT", BEAM_GAUSSIAN, "CLICK ON DIRECT BEAM MARK",
+     {"Click on or near to direct beam mark.", "So long as you are not too far from the",
+      "edge of the mark the algorithm should be", "able to find the centre."},
+     1},
+    {"AVERAGED GRAPHICAL", BEAM_AVERAGED, "DEFINE PAIRS OF SYMMETRIC COORDINATES",
+     {"Click on pairs of point which are symmetric about a", "centre of symmetry e.g. centres of peaks. Make sure",
+      "that the number of coordinates entered is even. The", "average of the input points will be used for the",
+      "beam centre."},
+     kMaxClicks},
+    {"CIRCLE COORDINATES", BEAM_CIRCLE, "INPUT CONCENTRIC COORDINATES (>=3)",
+     {"Click on three or more coordinates on an ellipse, or", "circle, which is centred about the beam centre. If",
+      "more than three coordinates are entered, the least", "squares positional error solution will be used, and",
+      "an error estimate will be output."},
+     kMaxClicks},
+    {"ELLIPSE COORDINATES", BEAM_ELLIPSE, "INPUT COORDINATES ON ELLIPSE (>=5)",
+     {"Click on five or more coordinates on an ellipse, or", "circle, which is centred about the beam centre. If",
+      "more than five coordinates are entered, the least", "squares positional error solution will be used, and",
+      "an error estimate will be output."},
+     kMaxClicks},
+    {"GRAPHICAL COORDINATE", BEAM_GRAPHICAL, "DEFINE BEAM/SYMMETRY CENTRE",
+     {"Click directly on the estimated position of the", "beam centre."},
+     1},
+};
+
+const ClickQuestion* click_question(std::string_view choice) {
+  for (const ClickQuestion& q : kClickQuestions)
+    if (q.choice == choice) return &q;
+  return nullptr;
+}
+
+// The radii, axis angle and error of a fitted ring.
+void fit_lines(int32_t method, const BeamCentreResult& r, int32_t count, float x_pixel_size, int32_t& status) {
+  const float px = x_pixel_size;
+  if (method == BEAM_CIRCLE) {
+    IO_WRITE("INFO: Best fit radius (mm) = " + format_g(r.radius1 * 1000.0f, 14, 7), status);
+    IO_WRITE("INFO: Best fit radius (X-pixels) = " + format_g(r.radius1 / px, 14, 7), status);
+    error_lines(count, 3, r.radial_error, px, status);
+    return;
+  }
+  IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + format_g(r.radius1 * 1000.0f, 14, 7) +
+               format_g(r.radius2 * 1000.0f, 14, 7),
+           status);
+  IO_WRITE("INFO: Best fit radius 1, radius 2 (X-pixels) = " + format_g(r.radius1 / px, 14, 7) +
+               format_g(r.radius2 / px, 14, 7),
+           status);
+  IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(r.angle * 180.0f / CAL_PI, 14, 7), status);
+  error_lines(count, 5, r.radial_error, px, status);
+}
+
+// How a method ended: stopped, its click input ended with a bad status;
+// leave, the menu returns at once; ended, the menu returns after the
+// centre lines when they are due.
+struct MethodEnd {
+  bool stopped = false;
+  bool leave = false;
+  bool ended = false;
+  bool centre_lines = false;
+};
+
+// The positions asked for, the centre computed from them and reported.
+MethodEnd clicked_method(const ClickQuestion& q, IMAGE_RECORD& data, bool full_info, Clicks& c, int32_t& method,
+                         EXPERIMENT_RECORD& experiment, float& radius1, float& radius2, float& angle,
+                         float& radial_error, int32_t& status) {
+  MethodEnd end;
+  if (!clicks(data, q.prompt, q.info, q.max_positions, c, status)) {
+    end.stopped = true;
+    return end;
+  }
+  BeamCentreInput input = positions(q.method, c, experiment);
+  if (q.method == BEAM_GAUSSIAN) {
+    if (c.count < 1) {
+      method = BEAM_NO_CHANGE;
+      end.ended = true;
+      return end;
+    }
+    GS_FPROMPT(1, 1, {"REFINING BEAM CENTRE: PLEASE WAIT"}, status);
+    GS_UPDATE(status);
+    input.data = &data;
+    GS_CAL_WCTOPIX(data.dim.x, data.roi.x_end, data.XAXIS.data(), c.x[0], input.start_x, status);
+    GS_CAL_WCTOPIX(data.dim.y, data.roi.y_end, data.YAXIS.data(), c.y[0], input.start_y, status);
+  } else {
+    method = q.method;
+  }
+  const BeamCentreResult r = compute(input, experiment, status);
+  end.leave = status != STATUS_GOOD;
+  if (end.leave) return end;
+  end.ended = end.centre_lines = true;
+  if (q.method == BEAM_GAUSSIAN) {
+    method = r.fit_failed ? BEAM_GAUSSIAN_FAILED : BEAM_GAUSSIAN;
+    end.leave = r.fit_failed;
+  } else if (q.method == BEAM_CIRCLE && !r.enough_positions) {
+    GS_FWARNING(1, 1, {"WARNING: Less than three coordinates input"}, status);
+  } else if (q.method == BEAM_ELLIPSE && !r.enough_positions) {
+    // The user chooses again.
+    GS_FWARNING(1, 1, {"WARNING: Less than five coordinates input"}, status);
+    end.ended = false;
+  } else if (q.method == BEAM_CIRCLE || q.method == BEAM_ELLIPSE) {
+    radius1 = r.radius1;
+    radial_error = r.radial_error;
+    if (q.method == BEAM_ELLIPSE) {
+      radius2 = r.radius2;
+      angle = r.angle;
+    }
+    if (full_info) fit_lines(q.method, r, c.count, experiment.x_pixel_size, status);
+  }
+  return end;
+}
+
 }  // namespace
 
 void TVO_BEAMCENTRE_WELCOME_TEXT(int32_t& status) {
@@ -236,10 +376,7 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
     if (status != STATUS_GOOD) return;
 
     const std::string_view ch = trim_blanks(choice);
-    const bool clicked_method = ch == "2-D GAUSSIAN FIT" || ch == "AVERAGED GRAPHICAL" ||
-                                ch == "CIRCLE COORDINATES" || ch == "ELLIPSE COORDINATES" ||
-                                ch == "GRAPHICAL COORDINATE" || ch == "FIT 1-D PROJECTION";
-    if (clicked_method && !graphical) GS_MPLOT(data, status);
+    if ((click_question(ch) != nullptr || ch == "FIT 1-D PROJECTION") && !graphical) GS_MPLOT(data, status);
 
     if (ch == "?") {
       if (graphical) {
@@ -251,135 +388,13 @@ void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t&
     } else if (ch == "HELP") {
       TVO_BEAMCENTRE_WELCOME_TEXT(status);
       redraw = true;
-    } else if (ch == "2-D GAUSSIAN FIT") {
-      if (!clicks(data, "CLICK ON DIRECT BEAM MARK",
-                  {"Click on or near to direct beam mark.", "So long as you are not too far from the",
-                   "edge of the mark the algorithm should be", "able to find the centre."},
-                  1, c, status))
-        break;
-      if (c.count < 1) {
-        method = BEAM_NO_CHANGE;
-        ended = true;
-      } else {
-        GS_FPROMPT(1, 1, {"REFINING BEAM CENTRE: PLEASE WAIT"}, status);
-        GS_UPDATE(status);
-        int32_t ix = 1;
-        int32_t iy = 1;
-        GS_CAL_WCTOPIX(data.dim.x, data.roi.x_end, data.XAXIS.data(), c.x[0], ix, status);
-        GS_CAL_WCTOPIX(data.dim.y, data.roi.y_end, data.YAXIS.data(), c.y[0], iy, status);
-        int32_t failed = 0;
-        TVO_BEAMGAUSSIAN(data, ix, iy, failed, experiment.x_beam, experiment.y_beam, status);
-        if (status != STATUS_GOOD) return;
-        if (failed != 0) {
-          method = BEAM_GAUSSIAN_FAILED;
-          return;
-        }
-        method = BEAM_GAUSSIAN;
-        ended = centre_lines = true;
-      }
-    } else if (ch == "AVERAGED GRAPHICAL") {
-      if (!clicks(data, "DEFINE PAIRS OF SYMMETRIC COORDINATES",
-                  {"Click on pairs of point which are symmetric about a",
-                   "centre of symmetry e.g. centres of peaks. Make sure",
-                   "that the number of coordinates entered is even. The",
-                   "average of the input points will be used for the", "beam centre."},
-                  kMaxClicks, c, status))
-        break;
-      // A last unpaired position is ignored; without a pair the centre
-      // stays as it was.
-      const int32_t m = c.count / 2 * 2;
-      if (m >= 2) {
-        double sx = 0.0;
-        double sy = 0.0;
-        for (int32_t i = 0; i < m; ++i) {
-          sx += c.x[static_cast<std::size_t>(i)];
-          sy += c.y[static_cast<std::size_t>(i)];
-        }
-        experiment.x_beam = static_cast<float>(sx / m);
-        experiment.y_beam = static_cast<float>(sy / m);
-      }
-      method = BEAM_AVERAGED;
-      ended = centre_lines = true;
-    } else if (ch == "CIRCLE COORDINATES") {
-      if (!clicks(data, "INPUT CONCENTRIC COORDINATES (>=3)",
-                  {"Click on three or more coordinates on an ellipse, or",
-                   "circle, which is centred about the beam centre. If",
-                   "more than three coordinates are entered, the least",
-                   "squares positional error solution will be used, and", "an error estimate will be output."},
-                  kMaxClicks, c, status))
-        break;
-      method = BEAM_CIRCLE;
-      ended = centre_lines = true;
-      if (c.count < 3) {
-        GS_FWARNING(1, 1, {"WARNING: Less than three coordinates input"}, status);
-      } else {
-        std::vector<float> xm(c.x.begin(), c.x.begin() + c.count);
-        std::vector<float> ym(c.y.begin(), c.y.begin() + c.count);
-        for (int32_t i = 0; i < c.count; ++i) {
-          xm[static_cast<std::size_t>(i)] *= px;
-          ym[static_cast<std::size_t>(i)] *= py;
-        }
-        float xc = 0.0f;
-        float yc = 0.0f;
-        TVO_LSQCIRCLE(kMaxClicks, c.count, xm.data(), ym.data(), xc, yc, radius1, radial_error, status);
-        if (status != STATUS_GOOD) return;
-        experiment.x_beam = xc / px;
-        experiment.y_beam = yc / py;
-        if (full_info) {
-          IO_WRITE("INFO: Best fit radius (mm) = " + format_g(radius1 * 1000.0f, 14, 7), status);
-          IO_WRITE("INFO: Best fit radius (X-pixels) = " + format_g(radius1 / px, 14, 7), status);
-          error_lines(c.count, 3, radial_error, px, status);
-        }
-      }
-    } else if (ch == "ELLIPSE COORDINATES") {
-      if (!clicks(data, "INPUT COORDINATES ON ELLIPSE (>=5)",
-                  {"Click on five or more coordinates on an ellipse, or",
-                   "circle, which is centred about the beam centre. If",
-                   "more than five coordinates are entered, the least",
-                   "squares positional error solution will be used, and", "an error estimate will be output."},
-                  kMaxClicks, c, status))
-        break;
-      method = BEAM_ELLIPSE;
-      centre_lines = true;
-      if (c.count < 5) {
-        // The user chooses again.
-        GS_FWARNING(1, 1, {"WARNING: Less than five coordinates input"}, status);
-      } else {
-        std::vector<float> xm(c.x.begin(), c.x.begin() + c.count);
-        std::vector<float> ym(c.y.begin(), c.y.begin() + c.count);
-        for (int32_t i = 0; i < c.count; ++i) {
-          xm[static_cast<std::size_t>(i)] *= px;
-          ym[static_cast<std::size_t>(i)] *= py;
-        }
-        float xc = 0.0f;
-        float yc = 0.0f;
-        TVO_LSQELLIPSE(kMaxClicks, c.count, xm.data(), ym.data(), xc, yc, radius1, radius2, angle, radial_error,
-                       status);
-        if (status != STATUS_GOOD) return;
-        experiment.x_beam = xc / px;
-        experiment.y_beam = yc / py;
-        ended = true;
-        if (full_info) {
-          IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + format_g(radius1 * 1000.0f, 14, 7) +
-                       format_g(radius2 * 1000.0f, 14, 7),
-                   status);
-          IO_WRITE("INFO: Best fit radius 1, radius 2 (X-pixels) = " + format_g(radius1 / px, 14, 7) +
-                       format_g(radius2 / px, 14, 7),
-                   status);
-          IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(angle * 180.0f / CAL_PI, 14, 7), status);
-          error_lines(c.count, 5, radial_error, px, status);
-        }
-      }
-    } else if (ch == "GRAPHICAL COORDINATE") {
-      if (!clicks(data, "DEFINE BEAM/SYMMETRY CENTRE",
-                  {"Click directly on the estimated position of the", "beam centre."}, 1, c, status))
-        break;
-      if (c.count >= 1) {
-        experiment.x_beam = c.x[0];
-        experiment.y_beam = c.y[0];
-      }
-      method = BEAM_GRAPHICAL;
-      ended = centre_lines = true;
+    } else if (const ClickQuestion* question = click_question(ch)) {
+      const MethodEnd end = clicked_method(*question, data, full_info, c, method, experiment, radius1, radius2, angle,
+                                           radial_error, status);
+      if (end.stopped) break;
+      if (end.leave) return;
+      ended = end.ended;
+      centre_lines = end.centre_lines;
     } else if (ch == "FIT 1-D PROJECTION") {
       TVO_PROJECTFIT(data, experiment, status);
       if (status != STATUS_GOOD) break;

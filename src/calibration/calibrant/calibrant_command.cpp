@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "calibration/calibrant/calibrant_dspacings.h"
-#include "calibration/calibrant/calibrant_fit.h"
+#include "calibration/calibrant/calibrant_refinement.h"
 #include "calibration/calibration_state.h"
-#include "calibration/beam_centre/circle_fit.h"
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/integration/integration_detector_form.h"
-#include "calibration/calibrant/polarisation_fit.h"
 #include "calibration/beam_centre/ring_display.h"
-#include "calibration/beam_centre/ring_search.h"
 #include "calibration/beam_centre/ring_store.h"
-#include "calibration/calibrant/tilt_info.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -165,73 +161,71 @@ void result_block(const EXPERIMENT_RECORD& e, bool energy, int32_t& status) {
            status);
 }
 
-// Radius of the ring of d-spacing d on an untilted detector at distance D.
-float ring_radius(float lambda, float d, float distance) {
-  return std::tan(2.0f * std::asin(lambda / (2.0f * d))) * distance;
-}
-
-// The first-ring shape: ellipse (or circle) centre, radii, axis angle and
-// the radial error of one coordinate, in metres and radians.
-struct Shape {
-  float xc = 0.0f;
-  float yc = 0.0f;
-  float r1 = 0.0f;
-  float r2 = 0.0f;
-  float angle = 0.0f;
-  float error = 0.0f;
-};
-
-// A circle (3 or 4 points) or an ellipse (5 or more) through the points.
-void fit_shape(int32_t max, int32_t n, const float* x, const float* y, Shape& s, int32_t& status) {
-  if (n < 5) {
-    float r = 0.0f;
-    TVO_LSQCIRCLE(max, n, x, y, s.xc, s.yc, r, s.error, status);
-    s.r1 = s.r2 = r;
-    s.angle = 0.0f;
-  } else {
-    TVO_LSQELLIPSE(max, n, x, y, s.xc, s.yc, s.r1, s.r2, s.angle, s.error, status);
-  }
-}
-
-struct Run {
-  IMAGE_RECORD& data;
-  EXPERIMENT_RECORD& e;
-  const CALIBRANT_SETTINGS& s;
-  std::vector<float> d;  // d-spacings, metres
-  float w = 0.0f;
-};
-
-// The rings 1 .. m of the store searched and marked, then the geometry
-// fitted; each ring's band follows the ring that the record's geometry
-// predicts, so that a tilted detector's far rings are found whole.
-void stage(Run& run, int32_t m, int32_t& status) {
-  CALIBRATION_RING_COMMON& store = calibration_rings();
-  EXPERIMENT_RECORD& e = run.e;
-  const float px = e.x_pixel_size;
-  const float py = e.y_pixel_size;
-  for (int32_t i = 1; i <= m; ++i) {
-    const float r = ring_radius(e.wavelength, run.d[static_cast<std::size_t>(i - 1)], e.sample_distance);
-    store.RING_RADII[static_cast<std::size_t>(i - 1)] = r;
-    TVO_ELLIPSE(px, py, e.x_beam * px, e.y_beam * py, r, r, 0.0f, kRingColour, status);
-  }
-  GS_UPDATE(status);
-  TVO_FINDCONERINGS(run.s.full_info, run.data, e, RING_STORE_MAX_RINGS, m, store.RING_RADII.data(), run.d.data(),
-                    run.w, run.s.sections, false, RING_STORE_MAX_COORDINATES, store.NUM_COORDINATES.data(),
-                    store.X_COORDINATES.data(), store.Y_COORDINATES.data(), store.RING_INTENSITIES.data(),
-                    store.RING_AZIMUTHS.data(), status);
-  TVO_TILTDISPLAY(px, py, RING_STORE_MAX_COORDINATES, RING_STORE_MAX_RINGS, m, store.NUM_COORDINATES.data(),
-                  store.X_COORDINATES.data(), store.Y_COORDINATES.data(), status);
-  float error = 0.0f;
-  TVO_FITCALIBRANT(run.s.full_info, RING_STORE_MAX_RINGS, m, run.d.data(), run.s.reject_outliers,
-                   run.s.reject_limit, run.s.refine_beam, run.s.refine_distance, run.s.refine_wavelength,
-                   run.s.refine_tilt, e, error, status);
-}
-
 void mark_rings(const EXPERIMENT_RECORD& e, int32_t m, int32_t& status) {
   CALIBRATION_RING_COMMON& store = calibration_rings();
   TVO_TILTDISPLAY(e.x_pixel_size, e.y_pixel_size, RING_STORE_MAX_COORDINATES, RING_STORE_MAX_RINGS, m,
                   store.NUM_COORDINATES.data(), store.X_COORDINATES.data(), store.Y_COORDINATES.data(), status);
 }
+
+// The refinement shown over the image in the graphics window, with the
+// fitted values written to the terminal.
+class WindowDisplay : public CalibrantDisplay {
+ public:
+  explicit WindowDisplay(IMAGE_RECORD& data) : data_(data) {}
+
+  void clicked_shape(const RingShape& shape, int32_t clicks, const EXPERIMENT_RECORD& e, int32_t& status) override {
+    const float px = e.x_pixel_size;
+    IO_WRITE("INFO: Best fit centre X / Y (mm) = " + format_g(shape.x_centre * 1000.0f, 14, 7) +
+                 format_g(shape.y_centre * 1000.0f, 14, 7),
+             status);
+    IO_WRITE("INFO: Best fit centre X / Y (pixels) = " + format_g(e.x_beam, 14, 7) + format_g(e.y_beam, 14, 7),
+             status);
+    IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + format_g(shape.radius1 * 1000.0f, 14, 7) +
+                 format_g(shape.radius2 * 1000.0f, 14, 7),
+             status);
+    if (clicks < 5) {
+      IO_WRITE("INFO: Best fit radius (X-pixels) = " + format_g(shape.radius1 / px, 14, 7), status);
+    } else {
+      IO_WRITE("INFO: Best fit radius 1, radius 2 (X-pixels) = " + format_g(shape.radius1 / px, 14, 7) +
+                   format_g(shape.radius2 / px, 14, 7),
+               status);
+      IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(shape.angle * kDegrees, 14, 7), status);
+    }
+    if (clicks == 4 || clicks >= 6) {
+      IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " + format_g(shape.error * 1000.0f, 14, 7),
+               status);
+      IO_WRITE("INFO: Estimated coordinate radial position error (X pixels) = " + format_g(shape.error / px, 14, 7),
+               status);
+    }
+  }
+  void ring(const EXPERIMENT_RECORD& e, const RingShape& r, float band, bool with_band, int32_t& status) override {
+    const float px = e.x_pixel_size;
+    const float py = e.y_pixel_size;
+    TVO_ELLIPSE(px, py, r.x_centre, r.y_centre, r.radius1, r.radius2, r.angle, kRingColour, status);
+    if (!with_band) return;
+    TVO_ELLIPSE(px, py, r.x_centre, r.y_centre, r.radius1 - band, r.radius2 - band, r.angle, kBandColour, status);
+    TVO_ELLIPSE(px, py, r.x_centre, r.y_centre, r.radius1 + band, r.radius2 + band, r.angle, kBandColour, status);
+  }
+  void working(const char* text, int32_t& status) override { GS_FPROMPT(1, 1, {text}, status); }
+  void update(int32_t& status) override { GS_UPDATE(status); }
+  void coordinates(const EXPERIMENT_RECORD& e, int32_t rings, int32_t& status) override {
+    mark_rings(e, rings, status);
+  }
+  void refined(const EXPERIMENT_RECORD& e, bool final, int32_t& status) override {
+    result_block(e, final, status);
+    if (!final) return;
+    const float stability = e.wavelength * 1.0e10f / (2.0f * std::sin(std::atan2(0.1f, e.sample_distance) / 2.0f));
+    IO_WRITE("INFO: Stability indicator (proportional to D-spacing; Angstroms) = " + format_f(stability, 10, 5),
+             status);
+  }
+  void redraw(const EXPERIMENT_RECORD& e, int32_t rings, int32_t& status) override {
+    GS_MPLOT(data_, status);
+    mark_rings(e, rings, status);
+  }
+
+ private:
+  IMAGE_RECORD& data_;
+};
 
 // The prompt lines of the click input by calibrant.
 std::vector<std::string> click_prompt(const std::string& name) {
@@ -300,7 +294,6 @@ void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& s
     if (status == STATUS_GOOD) GS_MPLOT(data, status);
     return;
   }
-  const float start_distance = experiment.sample_distance;
 
   if (s.parallax) {
     TVO_INP_DETECTOR(experiment, status);
@@ -329,85 +322,19 @@ void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& s
     return;
   }
 
-  const float px = experiment.x_pixel_size;
-  const float py = experiment.y_pixel_size;
-  for (int32_t i = 0; i < clicks; ++i) {
-    cx[static_cast<std::size_t>(i)] *= px;
-    cy[static_cast<std::size_t>(i)] *= py;
-  }
-  Shape shape;
-  fit_shape(kMaxClicks, clicks, cx.data(), cy.data(), shape, status);
-  if (status != STATUS_GOOD) return;
-  if (s.refine_beam) {
-    experiment.x_beam = shape.xc / px;
-    experiment.y_beam = shape.yc / py;
-  }
-  IO_WRITE("INFO: Best fit centre X / Y (mm) = " + format_g(shape.xc * 1000.0f, 14, 7) +
-               format_g(shape.yc * 1000.0f, 14, 7),
-           status);
-  IO_WRITE("INFO: Best fit centre X / Y (pixels) = " + format_g(experiment.x_beam, 14, 7) +
-               format_g(experiment.y_beam, 14, 7),
-           status);
-  IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + format_g(shape.r1 * 1000.0f, 14, 7) +
-               format_g(shape.r2 * 1000.0f, 14, 7),
-           status);
-  if (clicks < 5) {
-    IO_WRITE("INFO: Best fit radius (X-pixels) = " + format_g(shape.r1 / px, 14, 7), status);
-  } else {
-    IO_WRITE("INFO: Best fit radius 1, radius 2 (X-pixels) = " + format_g(shape.r1 / px, 14, 7) +
-                 format_g(shape.r2 / px, 14, 7),
-             status);
-    IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(shape.angle * kDegrees, 14, 7), status);
-  }
-  if (clicks == 4 || clicks >= 6) {
-    IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " + format_g(shape.error * 1000.0f, 14, 7),
-             status);
-    IO_WRITE("INFO: Estimated coordinate radial position error (X pixels) = " + format_g(shape.error / px, 14, 7),
-             status);
-  }
-
-  // The first ring: the band about the clicked shape.
-  Run run{data, experiment, s, d, std::max(shape.r1, shape.r2) * 0.125f};
-  if (name == "PARAFFIN WAX" || name == "SODIUM CHLORIDE") run.w *= 0.5f;
-  CALIBRATION_RING_COMMON& store = calibration_rings();
-  store.RING_RADII[0] = (shape.r1 + shape.r2) * 0.5f;
-  TVO_ELLIPSE(px, py, shape.xc, shape.yc, shape.r1, shape.r2, shape.angle, kRingColour, status);
-  TVO_ELLIPSE(px, py, shape.xc, shape.yc, shape.r1 - run.w, shape.r2 - run.w, shape.angle, kBandColour, status);
-  TVO_ELLIPSE(px, py, shape.xc, shape.yc, shape.r1 + run.w, shape.r2 + run.w, shape.angle, kBandColour, status);
-
-  GS_FPROMPT(1, 1, {"CALCULATING COORDINATES ON INNER RING"}, status);
-  GS_UPDATE(status);
-  // The search runs about the record's centre: the clicked one when the
-  // beam is refined.
-  TVO_FINDRINGS(s.full_info, data, experiment, RING_STORE_MAX_RINGS, 1, store.RING_RADII.data(), run.w, s.sections,
-                false, RING_STORE_MAX_COORDINATES, store.NUM_COORDINATES.data(), store.X_COORDINATES.data(),
-                store.Y_COORDINATES.data(), store.RING_INTENSITIES.data(), store.RING_AZIMUTHS.data(), status);
-  if (status != STATUS_GOOD) return;
-  const int32_t found = store.NUM_COORDINATES[0];
-  if (s.full_info) IO_WRITE("INFO: Number of acceptable coordinates on ring = " + format_i(found, 3), status);
-  mark_rings(experiment, 1, status);
-  if (s.full_info) IO_WRITE("INFO: Fitting ellipse to centre of gravity coordinates", status);
-  if (found < 3) {
-    IO_WRITE("WARNING: No coordinates found on ring", status);
-  } else {
-    // Three or four points take the circle, as the clicks do: the ellipse
-    // needs five.
-    fit_shape(RING_STORE_MAX_COORDINATES, found, store.X_COORDINATES.data(), store.Y_COORDINATES.data(), shape,
-              status);
-    if (s.full_info)
-      TVO_TILTINFO(px, py, found, shape.xc, shape.yc, shape.r1, shape.r2, shape.angle, shape.error, status);
-  }
-  if (status != STATUS_GOOD) return;
-
-  // The distance from the first ring. A wavelength too long for the first
-  // d-spacing gives no angle at all: that is as implausible as a distance
-  // far from the one entered.
-  const float two_theta = 2.0f * std::asin(experiment.wavelength / (2.0f * d[0]));
-  float de = std::min(shape.r1, shape.r2) / std::tan(two_theta);
-  if (s.full_info && std::isfinite(de))
-    IO_WRITE("INFO: Estimated sample to detector distance = " + format_f(de * 1000.0f, 12, 3) + " mm", status);
-  const float ratio = de / start_distance;
-  if (!std::isfinite(ratio) || !(experiment.wavelength < 2.0f * d[0]) || ratio < 0.8f || ratio > 1.2f) {
+  CalibrantInput input;
+  input.data = &data;
+  input.start = experiment;
+  input.dspacings.assign(d.begin(), d.begin() + n);
+  input.x.assign(cx.begin(), cx.begin() + clicks);
+  input.y.assign(cy.begin(), cy.begin() + clicks);
+  input.settings = s;
+  input.close_rings = name == "PARAFFIN WAX" || name == "SODIUM CHLORIDE";
+  WindowDisplay display(data);
+  CalibrantResult result;
+  calibrant_refinement(input, display, result, status);
+  experiment = result.experiment;
+  if (result.outcome == CalibrantOutcome::POOR_START) {
     IO_WRITE("WARNING: The calculated sample to detector distance (given the initial", status);
     IO_WRITE("         estimate of the wavelength)  is  too different from  the user", status);
     IO_WRITE("   estimate of  the wavelength.  Please check the initial values", status);
@@ -417,84 +344,6 @@ void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& s
     GS_FWARNING(1, 1, {"WARNING: Too poor initial values for distance and wavelength"}, status);
     return;
   }
-
-  GS_FPROMPT(1, 1, {"WORKING!"}, status);
-  if (!s.refine_distance) {
-    de = start_distance;
-    if (s.refine_wavelength) {
-      experiment.wavelength = 2.0f * d[0] * std::sin(std::atan2(std::min(shape.r1, shape.r2), start_distance) / 2.0f);
-      IO_WRITE("INFO: Initial wavelength, based on fixed distance = " +
-                   format_f(experiment.wavelength * 1.0e10f, 8, 5) + " Angstroms",
-               status);
-    }
-  }
-
-  // First stage: up to four rings about the first ring's centre.
-  int32_t m = std::min(n, 4);
-  for (int32_t i = 2; i <= m; ++i) {
-    const float r = ring_radius(experiment.wavelength, d[static_cast<std::size_t>(i - 1)], de);
-    store.RING_RADII[static_cast<std::size_t>(i - 1)] = r;
-    TVO_ELLIPSE(px, py, shape.xc, shape.yc, r, r, 0.0f, kRingColour, status);
-    TVO_ELLIPSE(px, py, shape.xc, shape.yc, r - run.w, r - run.w, 0.0f, kBandColour, status);
-    TVO_ELLIPSE(px, py, shape.xc, shape.yc, r + run.w, r + run.w, 0.0f, kBandColour, status);
-  }
-  experiment.x_beam = shape.xc / px;
-  experiment.y_beam = shape.yc / py;
-  TVO_FINDRINGS(s.full_info, data, experiment, RING_STORE_MAX_RINGS, m, store.RING_RADII.data(), run.w, s.sections,
-                false, RING_STORE_MAX_COORDINATES, store.NUM_COORDINATES.data(), store.X_COORDINATES.data(),
-                store.Y_COORDINATES.data(), store.RING_INTENSITIES.data(), store.RING_AZIMUTHS.data(), status);
-  mark_rings(experiment, m, status);
-  experiment.sample_distance = de;
-  float error = 0.0f;
-  TVO_FITCALIBRANT(s.full_info, RING_STORE_MAX_RINGS, m, d.data(), s.reject_outliers, s.reject_limit,
-                   s.refine_beam, s.refine_distance, s.refine_wavelength, s.refine_tilt, experiment, error, status);
-  if (status != STATUS_GOOD) return;
-  if (s.full_info || n <= 4) result_block(experiment, false, status);
-  GS_MPLOT(data, status);
-  mark_rings(experiment, m, status);
-  run.w *= 0.5f;
-  if (status != STATUS_GOOD) return;
-
-  // Further stages on the refined geometry.
-  if (n >= 5) {
-    if (s.extra_iterations) {
-      stage(run, std::min(n, 7), status);
-      stage(run, std::min(n, 11), status);
-    }
-    m = std::min(n, 15);
-    stage(run, m, status);
-    if (status != STATUS_GOOD) return;
-    result_block(experiment, true, status);
-    const float stability =
-        experiment.wavelength * 1.0e10f / (2.0f * std::sin(std::atan2(0.1f, experiment.sample_distance) / 2.0f));
-    IO_WRITE("INFO: Stability indicator (proportional to D-spacing; Angstroms) = " + format_f(stability, 10, 5),
-             status);
-    GS_MPLOT(data, status);
-    mark_rings(experiment, m, status);
-  }
-  if (status != STATUS_GOOD) return;
-
-  // The rings of the last stage as the refined geometry places them.
-  for (int32_t i = 1; i <= m; ++i) {
-    const float r = ring_radius(experiment.wavelength, d[static_cast<std::size_t>(i - 1)], experiment.sample_distance);
-    store.RING_RADII[static_cast<std::size_t>(i - 1)] = r;
-    const float bx = experiment.x_beam * px;
-    const float by = experiment.y_beam * py;
-    TVO_ELLIPSE(px, py, bx, by, r, r, 0.0f, kRingColour, status);
-    TVO_ELLIPSE(px, py, bx, by, r - run.w, r - run.w, 0.0f, kBandColour, status);
-    TVO_ELLIPSE(px, py, bx, by, r + run.w, r + run.w, 0.0f, kBandColour, status);
-  }
-  GS_UPDATE(status);
-
-  if (s.refine_polarisation && status == STATUS_GOOD) {
-    GS_FPROMPT(1, 1, {"CALCULATING INTEGRATED INTENSITES"}, status);
-    GS_UPDATE(status);
-    TVO_FINDCONERINGS(s.full_info, data, experiment, RING_STORE_MAX_RINGS, m, store.RING_RADII.data(), d.data(), run.w,
-                      s.sections, true, RING_STORE_MAX_COORDINATES, store.NUM_COORDINATES.data(),
-                      store.X_COORDINATES.data(), store.Y_COORDINATES.data(), store.RING_INTENSITIES.data(),
-                      store.RING_AZIMUTHS.data(), status);
-    TVO_LSQPOLARISATION(experiment.sample_distance, RING_STORE_MAX_RINGS, m, RING_STORE_MAX_COORDINATES,
-                        experiment.polarisation, status);
+  if (result.polarisation_refined)
     IO_WRITE("INFO: Refined polarisation factor = " + format_f(experiment.polarisation, 8, 5), status);
-  }
 }

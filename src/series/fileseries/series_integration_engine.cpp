@@ -1,0 +1,137 @@
+#include "series/fileseries/series_integration_engine.h"
+
+#include <new>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "fileio/commands/output_command.h"
+#include "maths/arrays/arithmetic.h"
+#include "maths/arrays/copy_move.h"
+#include "series/fileseries/series_run.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr std::string_view kPosition = "Subroutine integrate_file_series";
+
+// The scan written to the member's output file; a file that cannot be
+// written does not end the series.
+void save_scan(const SeriesIntegrationInput& input, const std::string& member, const IMAGE_RECORD& scan,
+               int32_t& status) {
+  static const EXPERIMENT_RECORD never_defined;
+  std::string scan_file = series_output_name(member, input.scan_extension, status);
+  IO_WRITE("INFO: Saving 1-D scan to file:", status);
+  IO_WRITE(scan_file, status);
+  int32_t result = 0;
+  // The writer takes the name from its output-name argument.
+  std::string written = scan_file;
+  FIO_GUI_OUT(scan_file, input.format, true, scan, never_defined, written, result, status);
+  if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+}
+
+// The result record: one row per member, the scans' axis along X.
+void label_rows(const SeriesIntegrationInput& input, int32_t rows, const IMAGE_RECORD& scan, IMAGE_RECORD& scans,
+                EXPERIMENT_RECORD& scans_experiment) {
+  const int32_t bins = input.setup.bins;
+  for (int32_t b = 1; b <= bins; ++b)
+    scans.XAXIS[static_cast<std::size_t>(b - 1)] = scan.XAXIS[static_cast<std::size_t>(b - 1)];
+  for (int32_t i = 1; i <= rows; ++i) scans.YAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
+  scans.y_axis_label = "Scan Number";
+  scans.x_axis_label = scan.x_axis_label;
+  scans.z_axis_label = "Intensity";
+  scans.size = DIM_RECORD{bins, rows};
+  scans.roi = REGION_RECORD{1, 1, bins, rows};
+  scans.defined = true;
+  scans.mask_defined = false;
+  scans.image_type = 2;
+  int32_t title_status = STATUS_GOOD;
+  scans.title = series_title(input.series.first_file, input.series.last_file, title_status);
+  // The result keeps the detector geometry it was integrated with; its bin
+  // widths are in its X axis.
+  scans_experiment = input.setup.geometry;
+}
+
+}  // namespace
+
+void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegrationDisplay& display, IMAGE_RECORD& image,
+                           EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected, IMAGE_RECORD& scans,
+                           EXPERIMENT_RECORD& scans_experiment, SeriesIntegrationResult& result, int32_t& status) {
+  result = SeriesIntegrationResult{};
+  if (status_bad_on_entry(status, kPosition)) return;
+  const series_integration_setup& setup = input.setup;
+
+  // Work space.
+  const int32_t bins = setup.bins;
+  if (bins > scans.dim.x) {
+    result.outcome = SeriesIntegrationOutcome::SCANS_TOO_LONG;
+    return;
+  }
+  std::vector<float> weights;
+  try {
+    weights.assign(static_cast<std::size_t>(bins > 0 ? bins : 1), 0.0f);
+  } catch (const std::bad_alloc&) {
+    result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
+    return;
+  }
+  IMAGE_RECORD scan;
+  IO_IMAGE_ALLOCATE(bins, 1, false, scan, status);
+  if (status == STATUS_GOOD) {
+    scan.size = DIM_RECORD{bins, 1};
+    IO_IMAGE_ROIFULL(scan, status);
+  }
+  if (status != STATUS_GOOD) {
+    result.outcome = SeriesIntegrationOutcome::NO_SCAN_SPACE;
+    return;
+  }
+
+  // Each member goes into one row: a series longer than the record is cut.
+  int32_t n = series_member_count(input.series);
+  if (n > scans.dim.y) {
+    IO_WRITE("WARNING: Only the first " + std::to_string(scans.dim.y) +
+                 " files of the series fit the program arrays; the others are not integrated",
+             status);
+    n = scans.dim.y;
+  }
+  display.started(status);
+  series_integration_progress progress = input.progress;
+  series_clock clock;
+  for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
+    const std::string name = series_member_name(input.series, i - 1, status);
+    ++result.handled;
+    result.last_member = name;
+    if (i > 1 && series_member_read(input.options, name, input.input_boxes, image, image_experiment, status)) {
+      correct_series_image(setup, false, image, progress, status);
+      if (setup.spline != nullptr && status == STATUS_GOOD) {
+        display.working("CORRECTING SPATIAL DISTORTION", status);
+        IO_WRITE("INFO: Applying spatial distortion correction", status);
+        correct_series_distortion(setup, image, corrected, status);
+      }
+    }
+    if (status != STATUS_GOOD) break;
+    if (!image.defined) {
+      series_member_missing(name, status);
+      scans.roi = REGION_RECORD{1, i, bins, i};
+      MA_RVALUE(scans.dim, scans.roi, 0.0f, scans.data.data(), status);
+      continue;
+    }
+    display.working("INTEGRATING DATA", status);
+    IO_WRITE("INFO: Integrating data", status);
+    // The polar images are integrated as read and corrected in place: the
+    // distortion-corrected copy is not for them.
+    const IMAGE_RECORD& integrated = setup.spline != nullptr && !setup.kr19 ? corrected : image;
+    integrate_series_image(setup, integrated, scan, weights, status);
+    if (status != STATUS_GOOD) break;
+    display.scan(scan, bins, name, status);
+    if (input.save_scans) save_scan(input, name, scan, status);
+    scans.roi = REGION_RECORD{1, i, bins, i};
+    REGION_RECORD from = scan.roi;
+    MA_RMOVE(scan.dim, from, scan.data.data(), scans.dim, scans.roi, scans.data.data(), status);
+  }
+  result.seconds = clock.seconds();
+  result.rows = n;
+  if (n > 0) label_rows(input, n, scan, scans, scans_experiment);
+}
+
+}  // namespace talvo
