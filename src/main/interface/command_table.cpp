@@ -30,7 +30,7 @@ constexpr std::string_view D = NEXT_DISPLAY;
 constexpr std::string_view S = NEXT_SAME;
 constexpr std::string_view A = NEXT_BY_ACTION;
 
-// One row per keyboard command, in alphabetical order: its keyword, its line
+// One row per keyboard command, in menu order: its keyword, its line
 // in the command list, the records it needs, the command offered next, and
 // the routine it runs.
 const std::array<command_row, NUM_COMMANDS> kTable = {{

@@ -1,4 +1,4 @@
-// The keyboard command table: 138 keywords in menu order, each with its help
+// The keyboard command table: 140 keywords in menu order, each with its help
 // line, its preconditions, the command suggested next and its action.
 #pragma once
 
