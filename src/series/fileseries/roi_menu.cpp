@@ -11,10 +11,10 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/zoom_in.h"
 
 using namespace talvo;
 

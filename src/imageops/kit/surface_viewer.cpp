@@ -1,4 +1,4 @@
-#include "imageops/workbench/surface_viewer.h"
+#include "imageops/kit/surface_viewer.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +17,10 @@
 #include "graphics/system/three_d/surface_3d.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/three_d/view_3d.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/printing.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_state.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels
 }
 
 void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
-  const workbench_state_block& kept = workbench_state();
+  const kit_state_block& kept = kit_state();
   const std::array<float, 11> view = {v.x_shift,
                                       v.y_shift,
                                       v.z_shift,
@@ -108,7 +108,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     IO_IMAGE_CHECK(data, check);
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
-  workbench_state_block& kept = workbench_state();
+  kit_state_block& kept = kit_state();
   std::vector<std::string> items = {"EXIT",  "+ROT.", "+ELEV.",  "+ZOOM", "LEFT",  "UP",    "STEEPER",
                                     "?",     "-ROT.", "-ELEV.",  "-ZOOM", "RIGHT", "DOWN",  "FLATTER",
                                     "PRINT", "ANGLE", "DEFAULT", "LOG",   "FAST",  "STYLE", "360"};

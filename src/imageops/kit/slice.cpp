@@ -1,4 +1,4 @@
-#include "imageops/workbench/slice.h"
+#include "imageops/kit/slice.h"
 
 #include <algorithm>
 #include <cmath>

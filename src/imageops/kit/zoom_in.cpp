@@ -1,4 +1,4 @@
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/zoom_in.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,8 @@
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
+#include "maths/fitting/element_of_coordinate.h"
 
 namespace {
 

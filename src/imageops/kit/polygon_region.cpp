@@ -1,4 +1,4 @@
-#include "imageops/workbench/polygon_region.h"
+#include "imageops/kit/polygon_region.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "imageops/workbench/pixel_readouts.h"
+#include "imageops/kit/pixel_readouts.h"
 
 #include <algorithm>
 #include <cmath>

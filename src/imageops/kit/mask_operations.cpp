@@ -1,4 +1,4 @@
-#include "imageops/workbench/mask_operations.h"
+#include "imageops/kit/mask_operations.h"
 
 #include <cstddef>
 #include <new>
@@ -12,7 +12,7 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/questions.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/kit_state.h"
 #include "maths/arrays/local_statistics.h"
 #include "maths/arrays/mask_grow.h"
 
@@ -39,7 +39,7 @@ void TVO_MASKSIGNIFICANT(IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine TVO_MASKSIGNIFICANT ";
   if (status_bad_on_entry(status, kPosition)) return;
   if (!record_ok(data, kPosition, status)) return;
-  workbench_state_block& kept = workbench_state();
+  kit_state_block& kept = kit_state();
   int32_t wx = kept.significant_window_x;
   int32_t wy = kept.significant_window_y;
   float level = kept.significance_level;
@@ -99,7 +99,7 @@ void TVO_MASKGROW(bool graphical, IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine TVO_MASKGROW ";
   if (status_bad_on_entry(status, kPosition)) return;
   if (!record_ok(data, kPosition, status)) return;
-  workbench_state_block& kept = workbench_state();
+  kit_state_block& kept = kit_state();
   int code = 0;
   int32_t cycles = kept.growth_cycles;
   IO_INQ_IKEYVALUE("MASK_GROWTH_CYCLES", cycles, code, status);
@@ -135,7 +135,7 @@ void TVO_MASKTHRESHOLD(bool graphical, IMAGE_RECORD& data, int32_t& status) {
     IO_WRITE("         MASK\" before this command.", status);
     IO_WRITE("", status);
   }
-  workbench_state_block& kept = workbench_state();
+  kit_state_block& kept = kit_state();
   bool less_than = kept.threshold_less_than;
   float threshold = kept.threshold_value;
   const PromptLines help = {"\"YES\" if mask elements are to be selected by a lesser than comparison", "(exclusive),",

@@ -1,4 +1,4 @@
-#include "imageops/workbench/help_texts.h"
+#include "imageops/kit/help_texts.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "imageops/workbench/mask_shapes.h"
+#include "imageops/kit/mask_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "imageops/questions.h"
-#include "imageops/workbench/mask_operations.h"
-#include "imageops/workbench/polygon_region.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/mask_operations.h"
+#include "imageops/kit/polygon_region.h"
+#include "imageops/kit/kit_state.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/geometry.h"
 
@@ -147,11 +147,11 @@ void TVO_MASKARC(IMAGE_RECORD& data, int32_t& status) {
   if (status != STATUS_GOOD) return;
   if (code != 0) return IO_WRITE("WARNING: Arc centre cannot be calculated", status);
 
-  float width = workbench_state().arc_width;
+  float width = kit_state().arc_width;
   ask_real(true, true, 0.5f, 100.0f, true, "WIDTH OF ARC (PIXELS)", {"Enter number of pixels for width of masking arc"},
            {"Enter integer within given range"}, width, status);
   if (status != STATUS_GOOD) return;
-  workbench_state().arc_width = width;
+  kit_state().arc_width = width;
 
   const float a1 = positive_angle(py[0] - yc, px[0] - xc);
   const float a3 = positive_angle(py[2] - yc, px[2] - xc);

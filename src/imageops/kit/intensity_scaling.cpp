@@ -1,4 +1,4 @@
-#include "imageops/workbench/intensity_scaling.h"
+#include "imageops/kit/intensity_scaling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,9 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_state.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
                     float page_x, float page_y, int32_t& status) {
   using namespace talvo;
   if (status_bad_on_entry(status, kGuiPosition)) return;
-  workbench_state_block& state = workbench_state();
+  kit_state_block& state = kit_state();
   const bool window = PG_INQ_OPEN(status);
 
   // The range selection starts from the clicked point on the colour bar.
@@ -367,7 +367,7 @@ namespace talvo {
 // without them (menus typed on the console) the workbench keeps it.
 bool images_logarithmic() {
   int32_t s = STATUS_GOOD;
-  bool log_z = workbench_state().log_z_without_graphics;
+  bool log_z = kit_state().log_z_without_graphics;
   if (PG_INQ_OPEN(s)) PG_INQ_LOGZSCALING(log_z, s);
   return log_z;
 }
@@ -377,7 +377,7 @@ void set_images_logarithmic(bool log_z, int32_t& status) {
   if (PG_INQ_OPEN(s)) {
     PG_SET_LOGZSCALING(log_z, status);
   } else {
-    workbench_state().log_z_without_graphics = log_z;
+    kit_state().log_z_without_graphics = log_z;
   }
 }
 

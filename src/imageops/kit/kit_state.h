@@ -1,5 +1,5 @@
-// What the workbench's display commands keep for the whole run, in one
-// place with a reset for tests.
+// What the kit's display, mask and view commands keep for the whole run,
+// in one place; its reset is registered with the other subsystems' resets.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 namespace talvo {
 
-struct workbench_state_block {
+struct kit_state_block {
   // The last item of the intensity-scaling menu and its help line, as the
   // last toggle left them; empty until the menu is first shown.
   std::string scale_item;
@@ -33,7 +33,10 @@ struct workbench_state_block {
   bool surface_normal_mode = true;
 };
 
-workbench_state_block& workbench_state();
-void workbench_state_reset_for_tests();
+// The one instance for the run.
+kit_state_block& kit_state();
+
+// For tests: every kept value back to its initial value.
+void kit_state_reset_for_tests();
 
 }  // namespace talvo

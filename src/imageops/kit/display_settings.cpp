@@ -1,4 +1,4 @@
-#include "imageops/workbench/display_settings.h"
+#include "imageops/kit/display_settings.h"
 
 #include <algorithm>
 #include <string>
@@ -20,9 +20,9 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_state.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void TVO_ROTATELUT(const talvo::IMAGE_RECORD& data, int32_t& status) {
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   const std::vector<std::string> items = {"EXIT", "-100", "- 50", "- 10", "-  1",
                                           "DEFAULT", "+  1", "+ 10", "+ 50", "+100"};
-  int32_t& total = workbench_state().lut_rotation;
+  int32_t& total = kit_state().lut_rotation;
   bool redraw_data = false;
   bool redraw_menu = true;
   while (status == STATUS_GOOD) {

@@ -1,4 +1,4 @@
-#include "imageops/workbench/display_menu.h"
+#include "imageops/kit/display_menu.h"
 
 #include <vector>
 
@@ -10,16 +10,16 @@
 #include "graphics/system/three_d/hidden_lines_3d.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/distance_arc.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/pixel_readouts.h"
-#include "imageops/workbench/polygon_statistics.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/projection.h"
-#include "imageops/workbench/slice.h"
-#include "imageops/workbench/surface_viewer.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/distance_arc.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/pixel_readouts.h"
+#include "imageops/kit/polygon_statistics.h"
+#include "imageops/kit/printing.h"
+#include "imageops/kit/projection.h"
+#include "imageops/kit/slice.h"
+#include "imageops/kit/surface_viewer.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "imageops/workbench/movement_menu.h"
+#include "imageops/kit/movement_menu.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,12 +8,12 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/display_options.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/display_menu.h"
+#include "imageops/kit/display_options.h"
+#include "imageops/kit/printing.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/zoom_in.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "imageops/workbench/printing.h"
+#include "imageops/kit/printing.h"
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -13,7 +13,7 @@
 #include "graphics/system/three_d/surface_3d.h"
 #include "graphics/system/widgets/warning_boxes.h"
 #include "imageops/banner_page.h"
-#include "imageops/workbench/pixel_readouts.h"
+#include "imageops/kit/pixel_readouts.h"
 #include "records/main_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "imageops/workbench/polygon_statistics.h"
+#include "imageops/kit/polygon_statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "imageops/result_output.h"
-#include "imageops/workbench/polygon_region.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/polygon_region.h"
+#include "imageops/kit/kit_state.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void region_vertices(const IMAGE_RECORD& data, int32_t count, const std::vector<
 
 namespace talvo {
 
-double& statistics_previous_average() { return workbench_state().statistics_previous_average; }
+double& statistics_previous_average() { return kit_state().statistics_previous_average; }
 
 }  // namespace talvo
 

@@ -1,4 +1,4 @@
-#include "imageops/workbench/data_readout.h"
+#include "imageops/kit/data_readout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/workbench_menu.h"
 #include "maths/fitting/coordinates.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "imageops/workbench/distance_arc.h"
+#include "imageops/kit/distance_arc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/graphs/interactive_graph.h"
-#include "imageops/workbench/slice.h"
+#include "imageops/kit/slice.h"
 #include "maths/arrays/slices.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/geometry.h"

@@ -1,6 +1,5 @@
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
 
-#include <cmath>
 
 #include "dialogue/status.h"
 #include "dialogue/messages.h"
@@ -11,7 +10,6 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/widgets/window_format.h"
-#include "maths/fitting/coordinates.h"
 
 namespace talvo {
 
@@ -128,17 +126,6 @@ bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view positio
   if (code == 0) return true;
   status_fail(status, TVO_BASE + code, position);
   return false;
-}
-
-int32_t element_of_coordinate(const std::vector<float>& axis, int32_t n, float coordinate) {
-  if (n < 1 || axis.size() < static_cast<std::size_t>(n)) return 1;
-  int32_t status = STATUS_GOOD;
-  float pixel = 0.0f;
-  MA_DC2PIXC(n, n, axis.data(), coordinate, pixel, status);
-  if (status != STATUS_GOOD || !std::isfinite(pixel)) return 1;
-  if (pixel < 0.0f) pixel = 0.0f;
-  if (pixel > static_cast<float>(n)) pixel = static_cast<float>(n);
-  return static_cast<int32_t>(pixel) + 1;
 }
 
 }  // namespace talvo

@@ -4,9 +4,9 @@
 #include "dialogue/status.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/mask_menus.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
 #include "records/record_exchange.h"
 

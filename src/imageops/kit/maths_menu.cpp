@@ -1,4 +1,4 @@
-#include "imageops/workbench/maths_menu.h"
+#include "imageops/kit/maths_menu.h"
 
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
@@ -9,11 +9,11 @@
 #include "imageops/arithmetic_commands.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/polygon_statistics.h"
-#include "imageops/workbench/scaled_subtraction.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/polygon_statistics.h"
+#include "imageops/kit/scaled_subtraction.h"
+#include "imageops/kit/workbench_menu.h"
 
 namespace talvo {
 

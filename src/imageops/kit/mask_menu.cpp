@@ -6,14 +6,14 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/mask_operations.h"
-#include "imageops/workbench/mask_shapes.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/workbench_state.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/mask_menus.h"
+#include "imageops/kit/mask_operations.h"
+#include "imageops/kit/mask_shapes.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_state.h"
+#include "imageops/kit/zoom_in.h"
 #include "records/main_state.h"
 #include "maths/arrays/arithmetic.h"
 
@@ -127,7 +127,7 @@ void TVO_MASK(bool graphical, int32_t& status) {
     const menu_input in = wait_for_choice(items, 2, status);
     const std::string& c = in.command;
     bool leave = false;
-    std::string& file = workbench_state().mask_file;
+    std::string& file = kit_state().mask_file;
     int32_t code = 0;
     if (status != STATUS_GOOD || in.type == 2) {
       // Handled below, or everything again.

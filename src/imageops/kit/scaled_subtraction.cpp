@@ -1,4 +1,4 @@
-#include "imageops/workbench/scaled_subtraction.h"
+#include "imageops/kit/scaled_subtraction.h"
 
 #include "dialogue/database.h"
 #include "dialogue/number_format.h"
@@ -8,10 +8,10 @@
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/workbench_menu.h"
 
 namespace talvo {
 

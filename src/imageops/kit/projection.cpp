@@ -1,4 +1,4 @@
-#include "imageops/workbench/projection.h"
+#include "imageops/kit/projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "graphics/system/graphs/interactive_graph.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "imageops/projection_input.h"
-#include "imageops/workbench/slice.h"
+#include "imageops/kit/slice.h"
 #include "maths/arrays/projection.h"
 
 using namespace talvo;

@@ -1,4 +1,4 @@
-#include "imageops/workbench/display_options.h"
+#include "imageops/kit/display_options.h"
 
 #include <array>
 #include <vector>
@@ -13,10 +13,10 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/text_entry.h"
 #include "graphics/system/widgets/value_questions.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_settings.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/display_settings.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/workbench_menu.h"
 
 namespace {
 
