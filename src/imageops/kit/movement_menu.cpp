@@ -1,19 +1,15 @@
 #include "imageops/kit/movement_menu.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "dialogue/status.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
-#include "imageops/kit/display_menu.h"
-#include "imageops/kit/display_options.h"
-#include "imageops/kit/printing.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
-#include "imageops/kit/zoom_in.h"
 
 namespace {
 
@@ -124,6 +120,25 @@ REGION_RECORD moved_region(std::string_view item, const REGION_RECORD& roi, cons
 
 }  // namespace talvo
 
+namespace {
+
+// The moves and the shared buttons in the order of the menu.
+std::vector<kit_row> movement_rows() {
+  std::vector<kit_row> rows;
+  for (std::size_t i = 0; i < kItems.size(); ++i) {
+    if (find_move(kItems[i]) != nullptr) {
+      rows.push_back(interface_row(
+          kItems[i], kHelp[i], kit_redraw::everything,
+          [](kit_turn& t, int32_t&) { t.data.roi = moved_region(t.in.command, t.data.roi, t.data.size); }, false));
+    } else {
+      rows.push_back(without_data_check(shared_row(kItems[i], kHelp[i])));
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
 void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,
                std::string& print_type, int32_t& status) {
   if (status_bad_on_entry(status, kPosition)) return;
@@ -131,45 +146,24 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  bool leave = false;
-  while (!leave) {
-    const menu_input in =
-        interface_menu_turn(kItems, kMenuLayout, 2, image_display(data, print_type), redraw_data, redraw_menu, status);
-    const std::string& c = in.command;
-    if (status != STATUS_GOOD) {
-      // Reported below.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type == 2) {
-      // Everything again.
-    } else if (c == "null" || c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = c == "EXIT";
-    } else if (c == "?") {
-      GS_MESSAGE(25, 25, kHelp, status);
-    } else if (c == "UN-ZOOM") {
-      GS_INP_UNZOOM(data, status);
-    } else if (c == "FULL") {
-      GS_IMAGE_FULL(data, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, print_type, status);
-      redraw_data = false;
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(print_type, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-      redraw_data = false;
-    } else {
-      data.roi = moved_region(c, data.roi, data.size);
-    }
-    IO_STATUS_REPORT(status);
-    if (status != STATUS_GOOD) break;
-  }
+  // The record is the caller's; the experiment is only read.
+  EXPERIMENT_RECORD shown_experiment = experiment;
+  kit_context context;
+  context.data = [&data]() -> IMAGE_RECORD& { return data; };
+  context.experiment = [&shown_experiment]() -> EXPERIMENT_RECORD& { return shown_experiment; };
+  context.print_type = &print_type;
+  context.zoom_without_data = true;
+  const std::vector<kit_row> rows = movement_rows();
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.rows = [&rows] { return rows; };
+  ui.draw_display = image_display(data, print_type);
+  ui.read_out_without_data = true;
+  ui.turn_ends = [](bool leave, int32_t& s) {
+    IO_STATUS_REPORT(s);
+    return s != STATUS_GOOD || leave;
+  };
+  run_kit_loop(ui, context, status);
   if (!gui) {
     int32_t s = STATUS_GOOD;
     GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);
