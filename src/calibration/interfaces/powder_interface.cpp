@@ -120,15 +120,13 @@ void TVO_GUI_PD(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name
     if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
   }
   std::string& display_type = calibration_state().powder_display_type;
-  kit_context context;
-  context.print_type = &display_type;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
+  kit_context context{.print_type = &display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [] { return powder_rows(); };
   ui.draw_display = [&](int32_t& s) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s)) set_print_type(display_type, "masked_image");
+    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s))
+      set_print_type(display_type, "masked_image");
   };
   ui.quiet_click_without_data = true;
   run_kit_loop(ui, context, status);

@@ -233,11 +233,8 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
     }
   }
   calibration_state_block& state = calibration_state();
-  kit_context context;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
   // The region of an empty record is zoomed too.
-  context.zoom_without_data = true;
+  kit_context context{.file_name = &file_name, .input_options = &input_options, .zoom_without_data = true};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [] { return pressure_rows(); };

@@ -146,10 +146,7 @@ void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     const IMAGE_RECORD& data = *record_pointers().current_data;
     offer_forget = state.saxs_remember_roi && data.roi.x_end >= data.roi.x_start && data.roi.y_end >= data.roi.y_start;
   }
-  kit_context context;
-  context.print_type = &state.saxs_display_type;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
+  kit_context context{.print_type = &state.saxs_display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [&] { return saxs_rows(offer_forget, &offer_forget); };

@@ -157,10 +157,7 @@ void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file
     if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
   }
   KR19_STATE& state = kr19_state();
-  kit_context context;
-  context.print_type = &state.display_type;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
+  kit_context context{.print_type = &state.display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [] { return kr19_rows(); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
@@ -126,6 +127,14 @@ void combine(bool subtract, IMAGE_RECORD& data, IMAGE_RECORD& memory, int32_t& s
 }
 
 
+// "SUBTRACT" or "ADD": the memory taken from or added to the data.
+kit_row combine_row(std::string item, std::string help, bool subtract) {
+  return interface_row(std::move(item), std::move(help), kit_redraw::everything,
+                       [subtract](kit_turn& t, int32_t& status) {
+                         combine(subtract, t.data, *record_pointers().memory_data, status);
+                       });
+}
+
 const std::vector<kit_row>& twod_rows() {
   using enum kit_redraw;
   static const std::vector<kit_row> rows = {
@@ -198,10 +207,8 @@ const std::vector<kit_row>& twod_rows() {
             }
           },
           false),
-      interface_row("SUBTRACT", "SUBTRACT: Subtract the \"memory\" (create residuals)", everything,
-                    [](kit_turn& t, int32_t& status) { combine(true, t.data, *record_pointers().memory_data, status); }),
-      interface_row("ADD", "ADD: Add the \"memory\" to the data", everything,
-                    [](kit_turn& t, int32_t& status) { combine(false, t.data, *record_pointers().memory_data, status); })};
+      combine_row("SUBTRACT", "SUBTRACT: Subtract the \"memory\" (create residuals)", true),
+      combine_row("ADD", "ADD: Add the \"memory\" to the data", false)};
   return rows;
 }
 
@@ -218,10 +225,7 @@ void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_n
   int rc = 0;
   IO_INQ_RKEYVALUE("2DFIT_ITERATIONS", s.iterations_per_parameter, rc, status);
   std::string graphics_type = "masked_image";
-  kit_context context;
-  context.print_type = &graphics_type;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
+  kit_context context{.print_type = &graphics_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.mode = GS_WAIT_OFF_BOXES;

@@ -203,10 +203,7 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
   }
   std::string print_type = "masked_image";
-  kit_context context;
-  context.print_type = &print_type;
-  context.file_name = &file_name;
-  context.input_options = &input_options;
+  kit_context context{.print_type = &print_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [] { return image_processing_rows(); };

@@ -215,10 +215,7 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
   }
   std::string& print_type = fileseries_state().print_type;
   const std::vector<kit_row> rows = file_series_rows(&results);
-  kit_context context;
-  context.print_type = &print_type;
-  context.file_name = &current_file_name;
-  context.input_options = &options;
+  kit_context context{.print_type = &print_type, .file_name = &current_file_name, .input_options = &options};
   kit_interface ui;
   ui.layout = kMenuLayout;
   ui.rows = [&rows] { return rows; };
