@@ -78,8 +78,8 @@ kit_row interface_row(std::string item, std::string help, kit_redraw redraw,
                       std::function<void(kit_turn&, int32_t&)> action, bool needs_data = true);
 
 // The row of a shared button ("EXIT", "?", "FULL", "UN-ZOOM", "ZOOM IN",
-// "EXCHANGE", "PRINT", "Z-SCALING", "MASK", "DISPLAY", "OPTIONS",
-// "MATHS", "OUTPUT"), with the interface's own help line where one is given. An
+// "EXCHANGE", "PRINT", "Z-SCALING", "MASK", "DISPLAY", "OPTIONS", "MATHS",
+// "OUTPUT"), with the interface's own help line where one is given. An
 // unknown item is a programming error and throws std::out_of_range.
 kit_row shared_row(std::string_view item, std::string_view help = {});
 
