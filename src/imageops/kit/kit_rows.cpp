@@ -69,6 +69,14 @@ const std::vector<kit_row>& shared_table() {
 
 }  // namespace
 
+kit_context record_context(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment) {
+  kit_context context;
+  context.data = [&data]() -> IMAGE_RECORD& { return data; };
+  context.experiment = [&experiment]() -> EXPERIMENT_RECORD& { return experiment; };
+  context.zoom_without_data = true;
+  return context;
+}
+
 kit_row interface_row(std::string item, std::string help, kit_redraw redraw,
                       std::function<void(kit_turn&, int32_t&)> action, bool needs_data) {
   return {std::move(item), std::move(help), needs_data, redraw, true, std::move(action)};

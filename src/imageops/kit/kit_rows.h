@@ -43,6 +43,10 @@ struct kit_context {
   bool zoom_without_data = false;
 };
 
+// The context of a sub-menu on a record of the caller's: the buttons act
+// on data and experiment, and the region of an empty record is zoomed too.
+kit_context record_context(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
+
 // One answer to a choice: the input, the records as they are after the
 // wait, and what the loop does next.
 struct kit_turn {

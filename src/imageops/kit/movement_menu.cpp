@@ -148,11 +148,8 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
 
   // The record is the caller's; the experiment is only read.
   EXPERIMENT_RECORD shown_experiment = experiment;
-  kit_context context;
-  context.data = [&data]() -> IMAGE_RECORD& { return data; };
-  context.experiment = [&shown_experiment]() -> EXPERIMENT_RECORD& { return shown_experiment; };
+  kit_context context = record_context(data, shown_experiment);
   context.print_type = &print_type;
-  context.zoom_without_data = true;
   const std::vector<kit_row> rows = movement_rows();
   kit_interface ui;
   ui.layout = kMenuLayout;

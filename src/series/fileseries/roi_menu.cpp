@@ -74,10 +74,7 @@ void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::s
 
   // The record is the caller's; the experiment is only read.
   EXPERIMENT_RECORD shown_experiment = experiment;
-  kit_context context;
-  context.data = [&data]() -> IMAGE_RECORD& { return data; };
-  context.experiment = [&shown_experiment]() -> EXPERIMENT_RECORD& { return shown_experiment; };
-  context.zoom_without_data = true;
+  kit_context context = record_context(data, shown_experiment);
   kit_interface ui;
   ui.titles = {"TALVO: REGION OF INTEREST MENU"};
   ui.layout = kMenuLayout;
