@@ -69,10 +69,10 @@ const std::vector<kit_row>& shared_table() {
 
 }  // namespace
 
-kit_context record_context(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment) {
+kit_context record_context(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment) {
   kit_context context;
   context.data = [&data]() -> IMAGE_RECORD& { return data; };
-  context.experiment = [&experiment]() -> EXPERIMENT_RECORD& { return experiment; };
+  context.experiment = [copy = experiment]() mutable -> EXPERIMENT_RECORD& { return copy; };
   context.zoom_without_data = true;
   return context;
 }

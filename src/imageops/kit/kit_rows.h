@@ -44,8 +44,9 @@ struct kit_context {
 };
 
 // The context of a sub-menu on a record of the caller's: the buttons act
-// on data and experiment, and the region of an empty record is zoomed too.
-kit_context record_context(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment);
+// on data and on a copy of the experiment, which the sub-menu only reads,
+// and the region of an empty record is zoomed too.
+kit_context record_context(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment);
 
 // One answer to a choice: the input, the records as they are after the
 // wait, and what the loop does next.

@@ -146,9 +146,7 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
-  // The record is the caller's; the experiment is only read.
-  EXPERIMENT_RECORD shown_experiment = experiment;
-  kit_context context = record_context(data, shown_experiment);
+  kit_context context = record_context(data, experiment);
   context.print_type = &print_type;
   const std::vector<kit_row> rows = movement_rows();
   kit_interface ui;

@@ -72,9 +72,7 @@ void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::s
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
-  // The record is the caller's; the experiment is only read.
-  EXPERIMENT_RECORD shown_experiment = experiment;
-  kit_context context = record_context(data, shown_experiment);
+  kit_context context = record_context(data, experiment);
   kit_interface ui;
   ui.titles = {"TALVO: REGION OF INTEREST MENU"};
   ui.layout = kMenuLayout;
