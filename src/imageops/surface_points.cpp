@@ -13,8 +13,8 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
-#include "imageops/workbench/workbench_menu.h"
 #include "maths/arrays/image_copyaux.h"
+#include "maths/fitting/element_of_coordinate.h"
 #include "maths/fitting/surface_interpolation.h"
 
 namespace talvo {

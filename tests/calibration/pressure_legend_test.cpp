@@ -18,7 +18,7 @@
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "graphics/system/session/postscript_output.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
 #include "support/birch_murnaghan.h"
 #include "support/capture.h"

@@ -10,7 +10,7 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/data_readout.h"
+#include "imageops/kit/data_readout.h"
 
 namespace talvo::test {
 namespace {

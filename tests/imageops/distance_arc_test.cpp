@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry_fixture.h"
-#include "imageops/workbench/distance_arc.h"
+#include "imageops/kit/distance_arc.h"
 
 namespace talvo::test {
 namespace {

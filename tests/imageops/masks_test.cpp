@@ -11,10 +11,9 @@
 
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/mask_operations.h"
-#include "imageops/workbench/mask_shapes.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/mask_menus.h"
+#include "imageops/kit/mask_operations.h"
+#include "imageops/kit/mask_shapes.h"
 #include "records/main_state.h"
 
 namespace talvo::test {
@@ -22,13 +21,7 @@ namespace {
 
 using Cells = std::set<std::pair<int32_t, int32_t>>;
 
-class Masks : public ImageOps {
- protected:
-  void SetUp() override {
-    ImageOps::SetUp();
-    workbench_state_reset_for_tests();
-  }
-};
+class Masks : public ImageOps {};
 
 Cells masked_cells(const IMAGE_RECORD& image) {
   Cells cells;

@@ -7,7 +7,7 @@
 #include "dialogue/stdin_reader.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/gs_drawing_fixture.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
 #include "support/capture.h"
 
 namespace talvo::test {

@@ -5,7 +5,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/projection.h"
+#include "imageops/kit/projection.h"
 
 namespace talvo::test {
 namespace {

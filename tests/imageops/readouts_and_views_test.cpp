@@ -12,10 +12,10 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/three_d/view_3d.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/pixel_readouts.h"
-#include "imageops/workbench/surface_viewer.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/pixel_readouts.h"
+#include "imageops/kit/surface_viewer.h"
+#include "imageops/kit/kit_state.h"
 
 namespace talvo::test {
 namespace {
@@ -26,13 +26,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-class Readouts : public ImageOps {
- protected:
-  void SetUp() override {
-    ImageOps::SetUp();
-    workbench_state_reset_for_tests();
-  }
-};
+class Readouts : public ImageOps {};
 
 // A 10 x 8 image whose element (x, y) holds 10 x + y.
 IMAGE_RECORD grid() {
@@ -219,9 +213,9 @@ TEST_F(SurfaceView, MenuStepsKeepTheStretchAndTheModeForTheRun) {
   run(answers, [&](int32_t& s) { TVO_3DSURFACE(print_type, image, s); });
   ASSERT_EQ(status, STATUS_GOOD);
   const float degree = 3.1415925f / 180.0f;
-  EXPECT_NEAR(workbench_state().surface_longitude / degree, 150.0f, 1e-3f);
-  EXPECT_NEAR(workbench_state().surface_elevation / degree, 90.0f, 1e-3f);
-  EXPECT_FALSE(workbench_state().surface_normal_mode);
+  EXPECT_NEAR(kit_state().surface_longitude / degree, 150.0f, 1e-3f);
+  EXPECT_NEAR(kit_state().surface_elevation / degree, 90.0f, 1e-3f);
+  EXPECT_FALSE(kit_state().surface_normal_mode);
   EXPECT_EQ(print_type, "3-d surface");
   std::array<float, 11> view{};
   GS_INQ_3DVIEW(view, status);
@@ -231,7 +225,7 @@ TEST_F(SurfaceView, MenuStepsKeepTheStretchAndTheModeForTheRun) {
   // The next entry offers "NORMAL"; "?" shows the menu's help as it reads.
   const std::string out = run("?\n\nNORMAL\nEXIT\n", [&](int32_t& s) { TVO_3DSURFACE(print_type, image, s); });
   EXPECT_NE(out.find("NORMAL: Normal updating, resolution, and number of colours"), std::string::npos) << out;
-  EXPECT_TRUE(workbench_state().surface_normal_mode);
+  EXPECT_TRUE(kit_state().surface_normal_mode);
 }
 
 TEST_F(SurfaceView, StyleItemsToggleAndLimitsWaitForTheNormalMode) {

@@ -6,9 +6,9 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/polygon_statistics.h"
-#include "imageops/workbench/slice.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/polygon_statistics.h"
+#include "imageops/kit/slice.h"
+#include "imageops/kit/kit_state.h"
 #include "macro/variables.h"
 
 namespace talvo::test {
@@ -16,10 +16,6 @@ namespace {
 
 class SliceAndStatistics : public ImageOps {
  protected:
-  void SetUp() override {
-    ImageOps::SetUp();
-    workbench_state_reset_for_tests();
-  }
   EXPERIMENT_RECORD current_experiment;
   EXPERIMENT_RECORD memory_experiment;
 };
@@ -153,7 +149,7 @@ TEST_F(SliceAndStatistics, StatisticsOfTheRegionRectangleAndPolygon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    workbench_state_reset_for_tests();
+    kit_state_reset_for_tests();
     IMAGE_RECORD image = sixteen();
     const std::string out = run(c.answers, [&](int32_t& s) { TVO_GSTATISTICS(image, s); });
     ASSERT_EQ(status, STATUS_GOOD) << out;

@@ -11,19 +11,14 @@
 #include "imageops/background_sort_shift.h"
 #include "imageops/transform_form.h"
 #include "imageops/workbench/filter_geometric_menus.h"
-#include "imageops/workbench/maths_menu.h"
-#include "imageops/workbench/scaled_subtraction.h"
-#include "imageops/workbench/workbench_state.h"
+#include "imageops/kit/maths_menu.h"
+#include "imageops/kit/scaled_subtraction.h"
 
 namespace talvo::test {
 namespace {
 
 class SubMenus : public GeometryRun {
  protected:
-  void SetUp() override {
-    GeometryRun::SetUp();
-    workbench_state_reset_for_tests();
-  }
   // Current 3 x 3 of 2.0 with variances 1.0, element (2, 2) masked; memory
   // of 3.0 with variances 0.5.
   IMAGE_RECORD current = masked_current();

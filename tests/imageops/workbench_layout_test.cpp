@@ -3,7 +3,7 @@
 // downwards on a wider page.
 #include "graphics/system/gs_drawing_fixture.h"
 #include "graphics/system/attributes/interface_styles.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
 
 namespace talvo::test {
 namespace {

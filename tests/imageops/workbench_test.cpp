@@ -9,12 +9,11 @@
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "image_record_fixture.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_settings.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/movement_menu.h"
-#include "imageops/workbench/workbench_state.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/display_settings.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/movement_menu.h"
+#include "imageops/kit/zoom_in.h"
 #include "support/capture.h"
 
 namespace talvo::test {
@@ -25,7 +24,6 @@ class Workbench : public ImageOps {
   void SetUp() override {
     ImageOps::SetUp();
     gs_store_reset_for_tests();
-    workbench_state_reset_for_tests();
   }
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/workbench_menu.h"
 
 namespace talvo {
 

@@ -23,7 +23,7 @@
 #include "graphics/system/graphs/shapes.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/projection_input.h"
-#include "imageops/workbench/mask_menus.h"
+#include "imageops/kit/mask_menus.h"
 #include "records/experiment_prompts.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/box_smooth.h"

@@ -1,7 +1,9 @@
 #include "calibration/interfaces/pressure_interface.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "calibration/calibration_state.h"
 #include "calibration/interfaces/pressure_lines.h"
@@ -12,18 +14,14 @@
 #include "fileio/text/jcpds_input.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/experiment_prompts.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 
 namespace {
 
@@ -70,31 +68,85 @@ void add_card(calibration_state_block& state, int32_t& status) {
 
 namespace talvo {
 
+namespace {
+
+// Leaves the interface when the current data are no single spectrum.
+void keep_to_single_spectra(kit_turn& t, int32_t& status) {
+  if (status == STATUS_GOOD && !single_spectrum(*record_pointers().current_data)) {
+    GS_FWARNING(1, 1, {"ONLY AVAILABLE FOR SINGLE SPECTRA"}, status);
+    t.stop = true;
+  }
+}
+
+const std::vector<kit_row>& pressure_rows() {
+  using enum kit_redraw;
+  auto row = [](std::string item, std::string help, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::move(item), std::move(help), everything, std::move(action), false);
+  };
+  static const std::vector<kit_row> rows = {
+      shared_row("EXIT"),
+      row("ADD CALIBRANT", "ADD CALIBRANT: Input calibrant from JCPDS file",
+          [](kit_turn&, int32_t& status) { add_card(calibration_state(), status); }),
+      row("REMOVE CALIBRANT", "REMOVE CALIBRANT: Remove last entered calibrant",
+          [](kit_turn&, int32_t&) {
+            int32_t& count = calibration_state().pressure_card_count;
+            if (count > 0) --count;
+          }),
+      row("WAVELENGTH", "WAVELENGTH: Set experiment wavelength",
+          [](kit_turn& t, int32_t& status) {
+            TVO_INP_WAVELENGTH(true, t.experiment.wavelength, status);
+            if (status == STATUS_GOOD) t.experiment.wavelength_defined = true;
+          }),
+      shared_row("?"),
+      row("SET PRESSURE", "SET PRESSURE: Input value for pressure in GPa",
+          [](kit_turn&, int32_t& status) { TVO_INP_PRESSURE(calibration_state().pressure, status); }),
+      row("PRESSURE +", "PRESSURE +: Increase pressure by 5%",
+          [](kit_turn&, int32_t&) {
+            double& pressure = calibration_state().pressure;
+            pressure = pressure_up(pressure);
+          }),
+      row("PRESSURE -", "PRESSURE -: Decrease pressure inversely",
+          [](kit_turn&, int32_t&) {
+            double& pressure = calibration_state().pressure;
+            pressure = pressure_down(pressure);
+          }),
+      row("HELP", "HELP: Help text on this graphical menu",
+          [](kit_turn&, int32_t& status) { TVO_PRESSURECAL_WELCOME_TEXT(true, status); }),
+      row("INPUT", "INPUT: Input spectrum from a file",
+          [](kit_turn& t, int32_t& status) {
+            FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
+                          t.experiment, status);
+            keep_to_single_spectra(t, status);
+          }),
+      shared_row("UN-ZOOM"),
+      shared_row("ZOOM IN"),
+      row("EXCHANGE", "EXCHANGE: Swap current data with the \"memory\"",
+          [](kit_turn& t, int32_t& status) {
+            shared_row("EXCHANGE").action(t, status);
+            keep_to_single_spectra(t, status);
+          }),
+      row("BASELINE +", "BASELINE +: Increase baseline for drawing peak positions by 5%",
+          [](kit_turn&, int32_t&) {
+            float& baseline = calibration_state().pressure_baseline;
+            baseline = baseline_step(baseline, true);
+          }),
+      row("BASELINE -", "BASELINE -: Decrease baseline for drawing peak positions by 5%",
+          [](kit_turn&, int32_t&) {
+            float& baseline = calibration_state().pressure_baseline;
+            baseline = baseline_step(baseline, false);
+          })};
+  return rows;
+}
+
+}  // namespace
+
 const std::vector<std::string>& pressure_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",     "ADD CALIBRANT", "REMOVE CALIBRANT", "WAVELENGTH", "?",        "SET PRESSURE", "PRESSURE +",
-      "PRESSURE -", "HELP",        "INPUT",            "UN-ZOOM",    "ZOOM IN", "EXCHANGE",     "BASELINE +",
-      "BASELINE -"};
+  static const std::vector<std::string> items = row_items(pressure_rows());
   return items;
 }
 
 const std::vector<std::string>& pressure_help() {
-  static const std::vector<std::string> help = {
-      "EXIT: Exit menu",
-      "ADD CALIBRANT: Input calibrant from JCPDS file",
-      "REMOVE CALIBRANT: Remove last entered calibrant",
-      "WAVELENGTH: Set experiment wavelength",
-      "?: This help on the menu choices",
-      "SET PRESSURE: Input value for pressure in GPa",
-      "PRESSURE +: Increase pressure by 5%",
-      "PRESSURE -: Decrease pressure inversely",
-      "HELP: Help text on this graphical menu",
-      "INPUT: Input spectrum from a file",
-      "UN-ZOOM: Zoom out to see more of the data",
-      "ZOOM IN: Define smaller graphical display region",
-      "EXCHANGE: Swap current data with the \"memory\"",
-      "BASELINE +: Increase baseline for drawing peak positions by 5%",
-      "BASELINE -: Decrease baseline for drawing peak positions by 5%"};
+  static const std::vector<std::string> help = row_help(pressure_rows());
   return help;
 }
 
@@ -181,81 +233,19 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
     }
   }
   calibration_state_block& state = calibration_state();
-  const std::vector<std::string>& items = pressure_items();
-  bool redraw_image = true;
-  bool redraw_menu = true;
-
-  for (;;) {
-    const menu_input in = interface_menu_turn(
-        items, kMenuLayout, 2,
-        [&](int32_t& s) {
-          const IMAGE_RECORD& data = *record_pointers().current_data;
-          if (data.defined) {
-            TVO_PLOT_PRES(data, *record_pointers().current_experiment, kMaxCards, state.pressure_card_count,
-                          state.pressure_card_names, state.pressure_cards, state.pressure, state.pressure_baseline, s);
-          } else {
-            draw_data_or_welcome(data, kWelcome, s);
-          }
-        },
-        redraw_image, redraw_menu, status);
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    const std::string& c = in.command;
-    bool leave = false;
-
-    if (menu_input_answered(in, redraw_image, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == 0) {
-      if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "EXIT") {
-      redraw_image = false;
-      redraw_menu = false;
-      leave = true;
-    } else if (c == "ADD CALIBRANT") {
-      add_card(state, status);
-    } else if (c == "REMOVE CALIBRANT") {
-      if (state.pressure_card_count > 0) --state.pressure_card_count;
-    } else if (c == "WAVELENGTH") {
-      TVO_INP_WAVELENGTH(true, experiment.wavelength, status);
-      if (status == STATUS_GOOD) experiment.wavelength_defined = true;
-    } else if (c == "?") {
-      GS_MESSAGE(15, 15, pressure_help(), status);
-    } else if (c == "SET PRESSURE") {
-      TVO_INP_PRESSURE(state.pressure, status);
-    } else if (c == "PRESSURE +") {
-      state.pressure = pressure_up(state.pressure);
-    } else if (c == "PRESSURE -") {
-      state.pressure = pressure_down(state.pressure);
-    } else if (c == "HELP") {
-      TVO_PRESSURECAL_WELCOME_TEXT(true, status);
-    } else if (c == "INPUT") {
-      FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
-      if (status == STATUS_GOOD && !single_spectrum(*record_pointers().current_data)) {
-        GS_FWARNING(1, 1, {"ONLY AVAILABLE FOR SINGLE SPECTRA"}, status);
-        return;
-      }
-    } else if (c == "UN-ZOOM") {
-      GS_INP_UNZOOM(data, status);
-    } else if (c == "ZOOM IN") {
-      if (data.defined) {
-        TVO_ZOOMIN(data, status);
-      } else {
-        GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      }
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-      if (status == STATUS_GOOD && !single_spectrum(*record_pointers().current_data)) {
-        GS_FWARNING(1, 1, {"ONLY AVAILABLE FOR SINGLE SPECTRA"}, status);
-        return;
-      }
-    } else if (c == "BASELINE +") {
-      state.pressure_baseline = baseline_step(state.pressure_baseline, true);
-    } else if (c == "BASELINE -") {
-      state.pressure_baseline = baseline_step(state.pressure_baseline, false);
+  // The region of an empty record is zoomed too.
+  kit_context context{.file_name = &file_name, .input_options = &input_options, .zoom_without_data = true};
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.rows = [] { return pressure_rows(); };
+  ui.draw_display = [&](int32_t& s) {
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    if (data.defined) {
+      TVO_PLOT_PRES(data, *record_pointers().current_experiment, kMaxCards, state.pressure_card_count,
+                    state.pressure_card_names, state.pressure_cards, state.pressure, state.pressure_baseline, s);
+    } else {
+      draw_data_or_welcome(data, kWelcome, s);
     }
-
-    // The end of the input cannot be answered any more: it is taken as
-    // "EXIT".
-    if (interface_turn_ends(leave, status)) return;
-  }
+  };
+  run_kit_loop(ui, context, status);
 }

@@ -5,7 +5,7 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/widgets/message_boxes.h"
-#include "imageops/workbench/help_texts.h"
+#include "imageops/kit/help_texts.h"
 
 namespace talvo {
 

@@ -1,7 +1,6 @@
 #include "fitting/kanu/kanu_interface.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "fileio/commands/output_command.h"
 #include "fitting/kanu/control_forms.h"
 #include "fitting/kanu/fit_display.h"
 #include "fitting/kanu/kanu_model.h"
@@ -23,16 +21,9 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
 #include "imageops/flip_transpose_extend.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/display_options.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
 #include "records/record_exchange.h"
 #include "maths/fitting/coordinates.h"
@@ -50,38 +41,8 @@ using namespace talvo;
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_KANU ";
 constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
 
-const std::vector<std::string> kItems = {"EXIT",       "FULL",        "OUTPUT",    "?",         "CONSTRAINTS",
-                                         "INITIALISE", "INPUT",       "HELP",      "Z-SCALING", "PRINT",
-                                         "EXCHANGE",   "MASK",        "ZOOM IN",   "DISPLAY",   "OPTIONS",
-                                         "OPTIMISE",   "RESULTS",     "SET-UP",    "TRANSPOSE", "VECTORS"};
-const std::vector<std::string> kItemHelp = {
-    "EXIT: Exit menu",
-    "FULL: View image of full data",
-    "OUTPUT: Save data in an output file",
-    "?: This help on the menu choices",
-    "CONSTRAINTS: Constrain or set the fit parameters",
-    "INITIALISE: Enter fitting model; peaks and other functions",
-    "INPUT: Input data from a file on disk",
-    "HELP: Help text on this graphical menu",
-    "Z-SCALING: Automatic or user control of intensity display range",
-    "PRINT: Output current graphics to PostScript file",
-    "EXCHANGE: Swap current data with the \"memory\"",
-    "MASK: Defined masked-off regions of the image",
-    "ZOOM IN: Define smaller graphical display region",
-    "DISPLAY: Further graphical display possibilities",
-    "OPTIONS: Graphics display control menu",
-    "OPTIMISE: Optimise fit model to the data values",
-    "RESULTS: Results of model fitting",
-    "SET-UP: Alter set-up of fitting control variables",
-    "TRANSPOSE: Active data region element tranposition",
-    "VECTORS: Interactive viewing of results vectors"};
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE KANU", " ", "(MULTIPLE 1-D FITTING)", " ",
                                            "GUI PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
-constexpr std::array<std::string_view, 8> kNeedData = {"OUTPUT", "INITIALISE", "Z-SCALING", "PRINT",
-                                                       "MASK",   "ZOOM IN",    "DISPLAY",   "OPTIMISE"};
-
-bool needs_data(const std::string& c) { return std::find(kNeedData.begin(), kNeedData.end(), c) != kNeedData.end(); }
-
 void read_keys(TVO_KANU_STATE& s, int32_t& status) {
   int rc = 0;
   IO_INQ_RKEYVALUE("KANU_ITERATIONS", s.iterations_per_parameter, rc, status);
@@ -186,126 +147,129 @@ void TVO_GUI_KANU(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     s.first_visit = false;
   }
   s.display_mode = "image";
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  float last_x = 0.0f;
-  float last_y = 0.0f;
-
-  for (;;) {
-    // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    IMAGE_RECORD& memory = *record_pointers().memory_data;
-    EXPERIMENT_RECORD& memory_experiment = *record_pointers().memory_experiment;
-    const menu_input in = interface_menu_turn(
-        kItems, kMenuLayout, GS_WAIT_OFF_BOXES,
-        [&](int32_t& st) {
-          // The fit as last drawn, when it can be drawn again; otherwise the
-          // data (or the welcome box).
-          if (data.defined && s.display_mode == "optimise" && draw_fit(data, memory, st)) return;
-          if (draw_data_or_welcome(data, kWelcome, st)) s.display_mode = "image";
-        },
-        redraw_data, redraw_menu, status);
-    const std::string& c = in.command;
-    bool leave = false;
-
-    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == GS_TYPE_OFF_BOXES) {
-      last_x = in.x;
-      last_y = in.y;
-      if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (c == "EXIT") {
-      redraw_data = redraw_menu = false;
-      leave = true;
-    } else if (needs_data(c) && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      redraw_data = c != "Z-SCALING";
-    } else if (c == "?") {
-      GS_MESSAGE(20, 20, kItemHelp, status);
-    } else if (c == "CONSTRAINTS") {
-      if (s.model_defined) {
-        KanuModel& model = kanu_model();
-        TVO_1DCONSTRAINTS(KANU_MAX_PARAMETERS, model.parameters.count, model.parameters.names.data(),
-                          model.parameters.constrained.data(), status);
-      } else {
-        IO_WRITE("WARNING: No parameters; parameters must be input using \"INITIALISE\"", status);
-      }
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-      s.display_mode = "image";
-    } else if (c == "FULL") {
-      if (data.defined) GS_IMAGE_FULL(data, status);
-    } else if (c == "HELP") {
-      TVO_KANU_WELCOME_TEXT(true, status);
-    } else if (c == "INITIALISE") {
-      choose_and_initialise(data, experiment, memory, vectors, status);
-      s.display_mode = "image";
-    } else if (c == "INPUT") {
-      FIO_GUI_INPUT({"SELECT FILE TO INPUT (for fitting)", "(click on \"HELP\" for list of formats)"},
-                    FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
-      s.display_mode = " ";
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      s.display_mode = "image";
-      redraw_data = false;
-    } else if (c == "OPTIMISE") {
-      if (!s.model_defined) {
-        GS_FWARNING(1, 1, {"NO FIT MODEL: USE \"INITIALSE\""}, status);
-      } else {
-        int32_t calls = 0;
-        TVO_KANUOPTIMISE(
-            data, s.init_row, settings_of(s), kanu_model(), s.results_defined, calls, memory, s.display_mode, vectors,
-            [&](int32_t row, const float* model_row, int32_t& st) {
-              TVO_KANUDISPLAY(data, model_row, row, data.roi.x_start, data.roi.x_end, kanu_model(), st);
-            },
-            status);
-        s.fitted_first = memory.roi.x_start;
-        s.fitted_last = memory.roi.x_end;
-        memory.title = "Fitted Model";
-        redraw_data = false;
-      }
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, s.display_mode, status);
-      s.display_mode = "image";
-      redraw_data = false;
-    } else if (c == "OUTPUT") {
-      FIO_GUI_OUTPUT(file_name, data, experiment, status);
-    } else if (c == "PRINT") {
-      if (s.display_mode == "optimise") {
-        print_fit(data, memory, status);
-      } else {
-        TVO_PRINT(true, s.display_mode, data, status);
-      }
-      redraw_data = false;
-    } else if (c == "RESULTS") {
-      if (!s.results_defined) {
-        GS_FWARNING(1, 1, {"NO RESULTS DEFINED: USE \"OPTIMISE\""}, status);
-      } else {
-        const auto& text = kanu_model().text;
-        GS_MESSAGE(KANU_MAX_TEXT, text.count, text.lines, status);
-      }
-    } else if (c == "SET-UP") {
-      TVO_KANUSETUP(data.variances_exist, s.info_level, s.iterations_per_parameter, s.display_frequency, s.weighted,
-                    s.evolution, s.warnings_click, status);
-    } else if (c == "TRANSPOSE") {
-      int32_t not_done = 0;
-      TVO_TRANSPOSE(true, data, experiment, memory, memory_experiment, not_done, status);
-      if (status == STATUS_GOOD && not_done == 0) TVO_SWAP_POINTERS(status);
-    } else if (c == "VECTORS") {
-      if (view_vectors) view_vectors(status);
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, last_x, last_y, status);
-      s.display_mode = "image";
-      redraw_data = false;
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(s.display_mode, status);
-    }
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) break;
-  }
+  using enum kit_redraw;
+  auto memory = [] () -> IMAGE_RECORD& { return *record_pointers().memory_data; };
+  const std::vector<kit_row> rows = {
+      shared_row("EXIT"),
+      shared_row("FULL"),
+      shared_row("OUTPUT"),
+      shared_row("?"),
+      interface_row(
+          "CONSTRAINTS", "CONSTRAINTS: Constrain or set the fit parameters", everything,
+          [&s](kit_turn&, int32_t& st) {
+            if (s.model_defined) {
+              KanuModel& model = kanu_model();
+              TVO_1DCONSTRAINTS(KANU_MAX_PARAMETERS, model.parameters.count, model.parameters.names.data(),
+                                model.parameters.constrained.data(), st);
+            } else {
+              IO_WRITE("WARNING: No parameters; parameters must be input using \"INITIALISE\"", st);
+            }
+          },
+          false),
+      leaving_print_type(
+          interface_row("INITIALISE", "INITIALISE: Enter fitting model; peaks and other functions", everything,
+                        [&vectors, memory](kit_turn& t, int32_t& st) {
+                          choose_and_initialise(t.data, t.experiment, memory(), vectors, st);
+                        }),
+          "image"),
+      leaving_print_type(
+          interface_row(
+              "INPUT", "INPUT: Input data from a file on disk", everything,
+              [](kit_turn& t, int32_t& st) {
+                FIO_GUI_INPUT({"SELECT FILE TO INPUT (for fitting)", "(click on \"HELP\" for list of formats)"},
+                              FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
+                              t.experiment, st);
+              },
+              false),
+          " "),
+      interface_row(
+          "HELP", "HELP: Help text on this graphical menu", everything,
+          [](kit_turn&, int32_t& st) { TVO_KANU_WELCOME_TEXT(true, st); }, false),
+      leaving_print_type(shared_row("Z-SCALING"), "image"),
+      interface_row("PRINT", "PRINT: Output current graphics to PostScript file", menu_only,
+                    [&s, memory](kit_turn& t, int32_t& st) {
+                      if (s.display_mode == "optimise") {
+                        print_fit(t.data, memory(), st);
+                      } else {
+                        shared_row("PRINT").action(t, st);
+                      }
+                    }),
+      leaving_print_type(shared_row("EXCHANGE"), "image"),
+      leaving_print_type(shared_row("MASK"), "image"),
+      shared_row("ZOOM IN"),
+      needing_data(shared_row("DISPLAY")),
+      leaving_print_type(shared_row("OPTIONS"), "image"),
+      interface_row("OPTIMISE", "OPTIMISE: Optimise fit model to the data values", everything,
+                    [&s, &vectors, memory](kit_turn& t, int32_t& st) {
+                      if (!s.model_defined) {
+                        GS_FWARNING(1, 1, {"NO FIT MODEL: USE \"INITIALSE\""}, st);
+                        return;
+                      }
+                      IMAGE_RECORD& data = t.data;
+                      IMAGE_RECORD& model_image = memory();
+                      int32_t calls = 0;
+                      TVO_KANUOPTIMISE(
+                          data, s.init_row, settings_of(s), kanu_model(), s.results_defined, calls, model_image,
+                          s.display_mode, vectors,
+                          [&data](int32_t row, const float* model_row, int32_t& inner) {
+                            TVO_KANUDISPLAY(data, model_row, row, data.roi.x_start, data.roi.x_end, kanu_model(),
+                                            inner);
+                          },
+                          st);
+                      s.fitted_first = model_image.roi.x_start;
+                      s.fitted_last = model_image.roi.x_end;
+                      model_image.title = "Fitted Model";
+                      t.redraw_display = false;
+                    }),
+      interface_row(
+          "RESULTS", "RESULTS: Results of model fitting", everything,
+          [&s](kit_turn&, int32_t& st) {
+            if (!s.results_defined) {
+              GS_FWARNING(1, 1, {"NO RESULTS DEFINED: USE \"OPTIMISE\""}, st);
+            } else {
+              const auto& text = kanu_model().text;
+              GS_MESSAGE(KANU_MAX_TEXT, text.count, text.lines, st);
+            }
+          },
+          false),
+      interface_row(
+          "SET-UP", "SET-UP: Alter set-up of fitting control variables", everything,
+          [&s](kit_turn& t, int32_t& st) {
+            TVO_KANUSETUP(t.data.variances_exist, s.info_level, s.iterations_per_parameter, s.display_frequency,
+                          s.weighted, s.evolution, s.warnings_click, st);
+          },
+          false),
+      interface_row(
+          "TRANSPOSE", "TRANSPOSE: Active data region element tranposition", everything,
+          [](kit_turn& t, int32_t& st) {
+            RECORD_POINTERS& p = record_pointers();
+            int32_t not_done = 0;
+            TVO_TRANSPOSE(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, not_done, st);
+            if (st == STATUS_GOOD && not_done == 0) TVO_SWAP_POINTERS(st);
+          },
+          false),
+      interface_row(
+          "VECTORS", "VECTORS: Interactive viewing of results vectors", everything,
+          [&view_vectors](kit_turn&, int32_t& st) {
+            if (view_vectors) view_vectors(st);
+          },
+          false)};
+  kit_context context{.print_type = &s.display_mode, .file_name = &file_name, .input_options = &input_options};
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.mode = GS_WAIT_OFF_BOXES;
+  ui.rows = [&rows] { return rows; };
+  ui.draw_display = [&s, memory](int32_t& st) {
+    // The fit as last drawn, when it can be drawn again; otherwise the data
+    // (or the welcome box).
+    const IMAGE_RECORD& data = *record_pointers().current_data;
+    if (data.defined && s.display_mode == "optimise" && draw_fit(data, memory(), st)) return;
+    if (draw_data_or_welcome(data, kWelcome, st)) s.display_mode = "image";
+  };
+  ui.turn_ends = [](bool leave, int32_t& st) {
+    IO_RESET_ESCAPE(st);
+    return st != STATUS_GOOD || leave;
+  };
+  run_kit_loop(ui, context, status);
   write_keys(s);
 }

@@ -22,9 +22,9 @@
 #include "graphics/system/widgets/warning_boxes.h"
 #include "graphics/system/widgets/window_format.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/zoom_in.h"
 
 using namespace talvo;
 

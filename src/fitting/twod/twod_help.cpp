@@ -7,7 +7,7 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/widgets/message_boxes.h"
-#include "imageops/workbench/help_texts.h"
+#include "imageops/kit/help_texts.h"
 
 void TVO_2DFIT_WELCOME_TEXT(bool gui, int32_t& status) {
   if (status != talvo::STATUS_GOOD) return;

@@ -1,15 +1,14 @@
 #include "fitting/twod/twod_interface.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "fileio/commands/output_command.h"
 #include "fitting/kanu/control_forms.h"
 #include "fitting/twod/lsq_fit.h"
 #include "fitting/twod/model_parameters.h"
@@ -18,17 +17,9 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/display_options.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/image_copyaux.h"
 
@@ -60,38 +51,8 @@ using namespace talvo;
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_2DFIT ";
 constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
 
-const std::vector<std::string> kItems = {"EXIT",     "INPUT",       "OUTPUT",    "ZOOM IN", "?",
-                                         "MASK",     "EXCHANGE",    "FULL",      "HELP",    "INITIALISE",
-                                         "CONSTRAINTS", "Z-SCALING", "PRINT",    "OPTIMISE", "SET-UP",
-                                         "DISPLAY",  "OPTIONS",     "RESULTS",   "SUBTRACT", "ADD"};
-const std::vector<std::string> kItemHelp = {
-    "EXIT: Exit menu",
-    "INPUT: Input data from a file on disk",
-    "OUTPUT: Save data in an output file",
-    "ZOOM IN: Define smaller graphical display region",
-    "?: This help on the menu choices",
-    "MASK: Defined masked-off regions of the image",
-    "EXCHANGE: Swap current data with the \"memory\"",
-    "FULL: View image of full data",
-    "HELP: Help text on this graphical menu",
-    "INITIALISE: Enter fitting model; peaks and other functions",
-    "CONSTRAINTS: Constrain or set the fit parameters",
-    "Z-SCALING: Automatic or user control of intensity display range",
-    "PRINT: Output current graphics to PostScript file",
-    "OPTIMISE: Optimise fit model to the data values",
-    "SET-UP: Alter set-up of fitting control variables",
-    "DISPLAY: Further graphical display possibilities",
-    "OPTIONS: Graphics display control menu",
-    "RESULTS: Results of model fitting",
-    "SUBTRACT: Subtract the \"memory\" (create residuals)",
-    "ADD: Add the \"memory\" to the data"};
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE 2-D", " ", "FITTING INTERFACE", " ",
                                            "PRESS \"INPUT\" TO", " ", "SELECT A DATA FILE", " ", " "};
-constexpr std::array<std::string_view, 10> kNeedData = {"OUTPUT",    "ZOOM IN", "MASK",    "INITIALISE", "Z-SCALING",
-                                                        "PRINT",     "DISPLAY", "SUBTRACT", "ADD",       "OPTIMISE"};
-
-bool needs_data(const std::string& c) { return std::find(kNeedData.begin(), kNeedData.end(), c) != kNeedData.end(); }
-
 // "INITIALISE": false when the memory cannot hold the region (the
 // interface then ends with the check's status).
 bool initialise(TVO_2DFIT_STATE& s, const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, IMAGE_RECORD& memory,
@@ -158,6 +119,92 @@ void combine(bool subtract, IMAGE_RECORD& data, IMAGE_RECORD& memory, int32_t& s
   }
 }
 
+
+// "SUBTRACT" or "ADD": the memory taken from or added to the data.
+kit_row combine_row(std::string item, std::string help, bool subtract) {
+  return interface_row(std::move(item), std::move(help), kit_redraw::everything,
+                       [subtract](kit_turn& t, int32_t& status) {
+                         combine(subtract, t.data, *record_pointers().memory_data, status);
+                       });
+}
+
+const std::vector<kit_row>& twod_rows() {
+  using enum kit_redraw;
+  static const std::vector<kit_row> rows = {
+      shared_row("EXIT"),
+      interface_row(
+          "INPUT", "INPUT: Input data from a file on disk", everything,
+          [](kit_turn& t, int32_t& status) {
+            FIO_GUI_INPUT({"SELECT FILE TO INPUT (for fitting)", "(click on \"HELP\" for list of formats)"},
+                          FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data, t.experiment,
+                          status);
+            *t.context.print_type = " ";
+          },
+          false),
+      shared_row("OUTPUT"),
+      shared_row("ZOOM IN"),
+      shared_row("?"),
+      leaving_print_type(shared_row("MASK"), "image"),
+      leaving_print_type(shared_row("EXCHANGE"), "masked_image"),
+      shared_row("FULL"),
+      interface_row(
+          "HELP", "HELP: Help text on this graphical menu", everything,
+          [](kit_turn&, int32_t& status) { TVO_2DFIT_WELCOME_TEXT(true, status); }, false),
+      interface_row("INITIALISE", "INITIALISE: Enter fitting model; peaks and other functions", everything,
+                    [](kit_turn& t, int32_t& status) {
+                      if (!initialise(twod_fit_state(), t.experiment, t.data, *record_pointers().memory_data, status))
+                        t.stop = true;
+                    }),
+      interface_row(
+          "CONSTRAINTS", "CONSTRAINTS: Constrain or set the fit parameters", everything,
+          [](kit_turn&, int32_t& status) {
+            TVO_2DFIT_STATE& s = twod_fit_state();
+            if (s.model_defined) {
+              TVO_1DCONSTRAINTS(TWOD_MAX_PARAMETERS, s.parameters.count, s.parameters.names.data(),
+                                s.parameters.constrained.data(), status);
+            } else {
+              IO_WRITE("WARNING: No parameters; parameters must be input using \"INITIALISE\"", status);
+            }
+          },
+          false),
+      leaving_print_type(shared_row("Z-SCALING"), "masked_image"),
+      shared_row("PRINT"),
+      interface_row("OPTIMISE", "OPTIMISE: Optimise fit model to the data values", everything,
+                    [](kit_turn& t, int32_t& status) {
+                      TVO_2DFIT_STATE& s = twod_fit_state();
+                      if (!s.model_defined) {
+                        GS_FWARNING(1, 1, {"NO FIT MODEL: USE \"INITIALSE\""}, status);
+                        return;
+                      }
+                      optimise(s, t.experiment, t.data, *record_pointers().memory_data, status);
+                      t.redraw_display = false;
+                    }),
+      interface_row(
+          "SET-UP", "SET-UP: Alter set-up of fitting control variables", everything,
+          [](kit_turn& t, int32_t& status) {
+            TVO_2DFIT_STATE& s = twod_fit_state();
+            TVO_KANUSETUP(t.data.variances_exist, s.info_level, s.iterations_per_parameter, s.display_frequency,
+                          s.weighted, s.evolution, s.warnings_click, status);
+          },
+          false),
+      needing_data(shared_row("DISPLAY")),
+      leaving_print_type(shared_row("OPTIONS"), "image"),
+      interface_row(
+          "RESULTS", "RESULTS: Results of model fitting", everything,
+          [](kit_turn&, int32_t& status) {
+            const TVO_2DFIT_STATE& s = twod_fit_state();
+            if (s.results_defined) {
+              GS_MESSAGE(250, static_cast<int32_t>(s.results_text.size()), s.results_text, status);
+            } else {
+              GS_FWARNING(1, 1, {"NO RESULTS DEFINE: USE \"OPTIMISE\""}, status);
+            }
+          },
+          false),
+      combine_row("SUBTRACT", "SUBTRACT: Subtract the \"memory\" (create residuals)", true),
+      combine_row("ADD", "ADD: Add the \"memory\" to the data", false)};
+  return rows;
+}
+
 }  // namespace
 
 void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
@@ -171,112 +218,22 @@ void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_n
   int rc = 0;
   IO_INQ_RKEYVALUE("2DFIT_ITERATIONS", s.iterations_per_parameter, rc, status);
   std::string graphics_type = "masked_image";
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  float last_x = 0.0f;
-  float last_y = 0.0f;
-
-  for (;;) {
-    // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    IMAGE_RECORD& memory = *record_pointers().memory_data;
-    const menu_input in = interface_menu_turn(
-        kItems, kMenuLayout, GS_WAIT_OFF_BOXES,
-        [&](int32_t& st) {
-          if (draw_data_or_welcome(data, kWelcome, st)) graphics_type = "masked_image";
-        },
-        redraw_data, redraw_menu, status);
-    const std::string& c = in.command;
-    bool leave = false;
-
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == GS_TYPE_REDRAW) {
-      // Resized or exposed: everything again.
-    } else if (in.type == -2 || in.type == GS_TYPE_NOTHING) {
-      redraw_data = redraw_menu = false;
-    } else if (in.type == GS_TYPE_OFF_BOXES) {
-      last_x = in.x;
-      last_y = in.y;
-      if (data.defined) {
-        TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-      } else {
-        redraw_data = redraw_menu = false;
-      }
-    } else if (c == "null") {
-      redraw_data = redraw_menu = false;
-    } else if (c == "EXIT") {
-      redraw_data = redraw_menu = false;
-      leave = true;
-    } else if (c == "OPTIMISE" && data.defined && !s.model_defined) {
-      GS_FWARNING(1, 1, {"NO FIT MODEL: USE \"INITIALSE\""}, status);
-    } else if (needs_data(c) && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      redraw_data = false;
-    } else if (c == "INPUT") {
-      FIO_GUI_INPUT({"SELECT FILE TO INPUT (for fitting)", "(click on \"HELP\" for list of formats)"},
-                    FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
-      graphics_type = " ";
-    } else if (c == "OUTPUT") {
-      FIO_GUI_OUTPUT(file_name, data, experiment, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "?") {
-      GS_MESSAGE(20, 20, kItemHelp, status);
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      graphics_type = "image";
-      redraw_data = false;
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-      graphics_type = "masked_image";
-    } else if (c == "FULL") {
-      if (data.defined) GS_IMAGE_FULL(data, status);
-    } else if (c == "HELP") {
-      TVO_2DFIT_WELCOME_TEXT(true, status);
-    } else if (c == "INITIALISE") {
-      if (!initialise(s, experiment, data, memory, status)) return;
-    } else if (c == "CONSTRAINTS") {
-      if (s.model_defined) {
-        TVO_1DCONSTRAINTS(TWOD_MAX_PARAMETERS, s.parameters.count, s.parameters.names.data(),
-                          s.parameters.constrained.data(), status);
-      } else {
-        IO_WRITE("WARNING: No parameters; parameters must be input using \"INITIALISE\"", status);
-      }
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, last_x, last_y, status);
-      graphics_type = "masked_image";
-      redraw_data = false;
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, graphics_type, data, status);
-      redraw_data = false;
-    } else if (c == "OPTIMISE") {
-      optimise(s, experiment, data, memory, status);
-      redraw_data = false;
-    } else if (c == "SET-UP") {
-      TVO_KANUSETUP(data.variances_exist, s.info_level, s.iterations_per_parameter, s.display_frequency, s.weighted,
-                    s.evolution, s.warnings_click, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(graphics_type, status);
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, graphics_type, status);
-      graphics_type = "image";
-      redraw_data = false;
-    } else if (c == "RESULTS") {
-      if (s.results_defined) {
-        GS_MESSAGE(250, static_cast<int32_t>(s.results_text.size()), s.results_text, status);
-      } else {
-        GS_FWARNING(1, 1, {"NO RESULTS DEFINE: USE \"OPTIMISE\""}, status);
-      }
-    } else if (c == "SUBTRACT" || c == "ADD") {
-      combine(c == "SUBTRACT", data, memory, status);
-    }
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) return;
-    if (leave) break;
-  }
+  kit_context context{.print_type = &graphics_type, .file_name = &file_name, .input_options = &input_options};
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.mode = GS_WAIT_OFF_BOXES;
+  ui.rows = [] { return twod_rows(); };
+  ui.draw_display = [&](int32_t& st) {
+    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, st)) graphics_type = "masked_image";
+  };
+  ui.quiet_click_without_data = true;
+  ui.display_after_refusal = false;
+  ui.turn_ends = [](bool leave, int32_t& st) {
+    IO_RESET_ESCAPE(st);
+    return st != STATUS_GOOD || leave;
+  };
+  run_kit_loop(ui, context, status);
+  if (status != STATUS_GOOD) return;
   int32_t k = STATUS_GOOD;
   IO_SET_RKEYVALUE("2DFIT_ITERATIONS", s.iterations_per_parameter, rc, k);
 }

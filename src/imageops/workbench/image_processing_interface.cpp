@@ -1,33 +1,21 @@
 #include "imageops/workbench/image_processing_interface.h"
 
-#include <algorithm>
-#include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "fileio/commands/output_command.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/display_options.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/movement_menu.h"
+#include "imageops/kit/workbench_menu.h"
 #include "imageops/workbench/filter_geometric_menus.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/intensity_scaling.h"
-#include "imageops/workbench/mask_menus.h"
-#include "imageops/workbench/maths_menu.h"
-#include "imageops/workbench/movement_menu.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 
 namespace {
 
@@ -41,48 +29,69 @@ const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE GENERAL", " ", "
 const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT IMAGE DATA",
                                                "(click on \"HELP\" for list of formats)"};
 
-// The choices that act only on defined data.
-constexpr std::array<std::string_view, 10> kNeedData = {"FILTER", "GEOMETRIC", "MASK",    "MATHS", "MOVEMENT",
-                                                        "OUTPUT", "ZOOM IN",   "DISPLAY", "PRINT", "Z-SCALING"};
-// Of those, the ones after which only the menu is drawn again when they
-// are refused.
-constexpr std::array<std::string_view, 4> kMenuOnlyWhenRefused = {"FILTER", "GEOMETRIC", "MATHS", "MOVEMENT"};
-
-bool listed(std::string_view command, const auto& list) {
-  return std::find(list.begin(), list.end(), command) != list.end();
-}
-
 }  // namespace
 
 namespace talvo {
 
+namespace {
+
+// A sub-menu of the image's own; refused without data, after which only
+// the menu is drawn again.
+kit_row sub_menu_row(std::string item, std::string help, std::function<void(kit_turn&, int32_t&)> action) {
+  kit_row row = interface_row(std::move(item), std::move(help), kit_redraw::menu_only, std::move(action));
+  row.display_when_refused = false;
+  return row;
+}
+
+const std::vector<kit_row>& image_processing_rows() {
+  static const std::vector<kit_row> rows = [] {
+    kit_row scaling = shared_row("Z-SCALING");
+    scaling.display_when_refused = true;
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit TALVO"),
+        needing_data(shared_row("DISPLAY")),
+        shared_row("EXCHANGE"),
+        sub_menu_row("FILTER", "FILTER: Filtering and smoothing operations",
+                     [](kit_turn&, int32_t& status) { TVO_GUI_FILTER(status); }),
+        shared_row("?"),
+        shared_row("FULL"),
+        sub_menu_row("GEOMETRIC", "GEOMETRIC: Geometrical operations on data",
+                     [](kit_turn&, int32_t& status) { TVO_GUI_GEOMETRIC(status); }),
+        interface_row(
+            "INPUT", "INPUT: Input data from a file on disk", kit_redraw::everything,
+            [](kit_turn& t, int32_t& status) {
+              FIO_GUI_INPUT(kInputPrompt, talvo::FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name,
+                            t.data, t.experiment, status);
+            },
+            false),
+        interface_row(
+            "HELP", "HELP: Help text on this graphical menu", kit_redraw::everything,
+            [](kit_turn&, int32_t& status) { TVO_IP_WELCOME_TEXT(true, status); }, false),
+        shared_row("OPTIONS", "OPTIONS: Further display control menu"),
+        shared_row("OUTPUT"),
+        shared_row("MATHS"),
+        shared_row("PRINT"),
+        sub_menu_row("MOVEMENT", "MOVEMENT: Easily controlled movement around an image",
+                     [](kit_turn& t, int32_t& status) {
+                       TVO_IMAGE(true, t.data, t.experiment, *t.context.print_type, status);
+                     }),
+        shared_row("UN-ZOOM"),
+        shared_row("ZOOM IN", "ZOOM IN: Graphical region of interest definition"),
+        scaling,
+        shared_row("MASK")};
+  }();
+  return rows;
+}
+
+}  // namespace
+
 const std::vector<std::string>& image_processing_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",    "DISPLAY", "EXCHANGE", "FILTER",   "?",       "FULL",    "GEOMETRIC", "INPUT",     "HELP",
-      "OPTIONS", "OUTPUT",  "MATHS",    "PRINT",    "MOVEMENT", "UN-ZOOM", "ZOOM IN", "Z-SCALING", "MASK"};
+  static const std::vector<std::string> items = row_items(image_processing_rows());
   return items;
 }
 
 const std::vector<std::string>& image_processing_help() {
-  static const std::vector<std::string> help = {
-      "EXIT: Exit TALVO",
-      "DISPLAY: Further graphical display possibilities",
-      "EXCHANGE: Swap current data with the \"memory\"",
-      "FILTER: Filtering and smoothing operations",
-      "?: This help on the menu choices",
-      "FULL: View image of full data",
-      "GEOMETRIC: Geometrical operations on data",
-      "INPUT: Input data from a file on disk",
-      "HELP: Help text on this graphical menu",
-      "OPTIONS: Further display control menu",
-      "OUTPUT: Save data in an output file",
-      "MATHS: Maths operations, with scalars or element by element",
-      "PRINT: Output current graphics to PostScript file",
-      "MOVEMENT: Easily controlled movement around an image",
-      "UN-ZOOM: Zoom out to see more of the data",
-      "ZOOM IN: Graphical region of interest definition",
-      "Z-SCALING: Automatic or user control of intensity display range",
-      "MASK: Defined masked-off regions of the image"};
+  static const std::vector<std::string> help = row_help(image_processing_rows());
   return help;
 }
 
@@ -193,81 +202,17 @@ void TVO_GUI_IP(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& fi
     if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
     if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
   }
-  const std::vector<std::string>& items = image_processing_items();
   std::string print_type = "masked_image";
-  bool redraw_data = true;
-  bool redraw_menu = true;
-
-  for (;;) {
-    // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    const menu_input in = interface_menu_turn(
-        items, kMenuLayout, 2,
-        [&](int32_t& s) {
-          if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
-        },
-        redraw_data, redraw_menu, status);
-    const std::string& c = in.command;
-    bool leave = false;
-
-    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == 0) {
-      if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (listed(c, kNeedData) && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      redraw_data = !listed(c, kMenuOnlyWhenRefused);
-    } else if (c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = true;
-    } else if (c == "?") {
-      GS_MESSAGE(18, 18, image_processing_help(), status);
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-    } else if (c == "FILTER") {
-      TVO_GUI_FILTER(status);
-      redraw_data = false;
-    } else if (c == "FULL") {
-      // Without defined data there is no whole region to show.
-      if (data.defined) GS_IMAGE_FULL(data, status);
-    } else if (c == "HELP") {
-      TVO_IP_WELCOME_TEXT(true, status);
-    } else if (c == "INPUT") {
-      FIO_GUI_INPUT(kInputPrompt, talvo::FIO_INPUT_SELECTION, input_options, file_name, data, experiment, status);
-    } else if (c == "GEOMETRIC") {
-      TVO_GUI_GEOMETRIC(status);
-      redraw_data = false;
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      redraw_data = false;
-    } else if (c == "MATHS") {
-      TVO_GUI_MATHS(experiment, *record_pointers().memory_data, data, status);
-      redraw_data = false;
-    } else if (c == "MOVEMENT") {
-      TVO_IMAGE(true, data, experiment, print_type, status);
-      redraw_data = false;
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, print_type, status);
-      redraw_data = false;
-    } else if (c == "OUTPUT") {
-      FIO_GUI_OUTPUT(file_name, data, experiment, status);
-    } else if (c == "UN-ZOOM") {
-      if (data.defined) GS_INP_UNZOOM(data, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(print_type, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-      redraw_data = false;
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
-      redraw_data = false;
-    }
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+  kit_context context{.print_type = &print_type, .file_name = &file_name, .input_options = &input_options};
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.rows = [] { return image_processing_rows(); };
+  ui.draw_display = [&](int32_t& s) {
+    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s)) set_print_type(print_type, "masked_image");
+  };
+  ui.turn_ends = [](bool leave, int32_t& s) {
+    IO_RESET_ESCAPE(s);
+    return s != STATUS_GOOD || leave;
+  };
+  run_kit_loop(ui, context, status);
 }

@@ -12,7 +12,7 @@
 #include "dialogue/stdin_reader.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "imageops/workbench/movement_menu.h"
+#include "imageops/kit/movement_menu.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_actions.h"
 #include "main/interface/information.h"

@@ -16,7 +16,7 @@
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/text_block.h"
-#include "imageops/workbench/display_options.h"
+#include "imageops/kit/display_options.h"
 #include "main/interface/gui_settings_state.h"
 #include "main/interface/side_menu.h"
 #include "main/interface/texts.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "imageops/workbench/help_texts.h"
+#include "imageops/kit/help_texts.h"
 #include "series/crystallography/xtal_interface.h"
 
 namespace {

@@ -1,25 +1,18 @@
 #include "series/fileseries/file_series_interface.h"
 
-#include <algorithm>
-#include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
-#include "fileio/commands/output_command.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
-#include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/widgets/warning_boxes.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/display_menu.h"
-#include "imageops/workbench/display_options.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/printing.h"
-#include "imageops/workbench/workbench_menu.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 #include "series/fileseries/average_statistics.h"
 #include "series/fileseries/composite.h"
 #include "series/fileseries/fileseries_state.h"
@@ -39,40 +32,95 @@ const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE FILE", " ", "SER
                                            "or create a \"COMPOSITE\"", " ", "image from a a file series", " ",
                                            " "};
 
-// The choices that act only on defined data.
-constexpr std::array<std::string_view, 3> kNeedData = {"OUTPUT", "DISPLAY", "PRINT"};
-
 }  // namespace
 
 namespace talvo {
 
+namespace {
+
+// A series command on the current data and experiment and the memory.
+using series_command = void (*)(const INPUT_OPTIONS_BLOCK&, IMAGE_RECORD&, EXPERIMENT_RECORD&, IMAGE_RECORD&,
+                                EXPERIMENT_RECORD&, int32_t&);
+
+kit_row series_row(std::string item, std::string help, std::function<void(kit_turn&, IMAGE_RECORD&,
+                                                                         EXPERIMENT_RECORD&, int32_t&)> command) {
+  return interface_row(
+      std::move(item), std::move(help), kit_redraw::everything,
+      [command = std::move(command)](kit_turn& t, int32_t& status) {
+        RECORD_POINTERS& r = record_pointers();
+        command(t, *r.memory_data, *r.memory_experiment, status);
+      },
+      false);
+}
+
+kit_row series_row(std::string item, std::string help, series_command command) {
+  return series_row(std::move(item), std::move(help),
+                    [command](kit_turn& t, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment,
+                              int32_t& status) {
+                      command(*t.context.input_options, t.data, t.experiment, memory, memory_experiment, status);
+                    });
+}
+
+// The rows; "STATISTICS" and "RESULTS" work on the results vectors when
+// they are given.
+std::vector<kit_row> file_series_rows(RESULTS_VECTORS_RECORD* results) {
+  auto average = [](bool mean) {
+    return [mean](kit_turn& t, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
+      TVO_AVERAGE(*t.context.input_options, mean, t.data, t.experiment, memory, memory_experiment, status);
+    };
+  };
+  auto integrate = [](bool kr19) {
+    return [kr19](kit_turn& t, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
+      TVO_FSINTEGRATE(kr19, *t.context.input_options, t.data, t.experiment, memory, memory_experiment, status);
+    };
+  };
+  return {
+      shared_row("EXIT", "EXIT: Exit TALVO"),
+      series_row("AVERAGE", "AVERAGE: Create average from a series of files", average(true)),
+      series_row("COMPOSITE", "COMPOSITE: Create composite image from a file series", TVO_COMPOSITE),
+      needing_data(shared_row("DISPLAY")),
+      shared_row("?"),
+      series_row("KR19 INTEGRATE", "KR19 INTEGRATE: Integrate n * polar regions to n * 1-D scans", integrate(true)),
+      series_row("INPUT (1-D)", "INPUT (1-D): Input a series of 1-D data-sets", TVO_FSINPUT),
+      series_row("INTEGRATE", "INTEGRATE: Integrate n * 2-D regions to choice of n * 1-D scans", integrate(false)),
+      interface_row(
+          "HELP", "HELP: Help text on the \"FILE SERIES\" menu", kit_redraw::everything,
+          [](kit_turn&, int32_t& status) { TVO_FS_WELCOME_TEXT(true, status); }, false),
+      shared_row("EXCHANGE"),
+      series_row("PROJECTIONS", "PROJECTIONS: Projection regions onto 1-D \"slices\"", TVO_FSPROJECTIONS),
+      series_row("SUMMATION", "SUMMATION: Sum together a series of images from file", average(false)),
+      shared_row("PRINT", "PRINT: Output current graphics a PostScript file"),
+      shared_row("OPTIONS", "OPTIONS: Further display control menu"),
+      shared_row("OUTPUT"),
+      series_row("STATISTICS", "STATISTICS: Calculate statistics for a region of all images",
+                 [results](kit_turn& t, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment,
+                           int32_t& status) {
+                   TVO_FSSTATISTICS(*t.context.input_options, t.data, t.experiment, memory, memory_experiment,
+                                    *results, status);
+                 }),
+      interface_row(
+          "RESULTS", "RESULTS: View, output, etc. results vectors", kit_redraw::everything,
+          [results](kit_turn& t, int32_t& status) {
+            const fileseries_results_menu menu = fileseries_state().results_menu;
+            if (menu != nullptr) menu(*t.context.input_options, t.experiment, *results, t.data, status);
+          },
+          false)};
+}
+
+}  // namespace
+
 const std::vector<std::string>& file_series_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",        "AVERAGE",    "COMPOSITE", "DISPLAY", "?",       "KR19 INTEGRATE", "INPUT (1-D)", "INTEGRATE",
-      "HELP",        "EXCHANGE",   "PROJECTIONS", "SUMMATION", "PRINT", "OPTIONS",      "OUTPUT",      "STATISTICS",
-      "RESULTS"};
+  static const std::vector<std::string> items = row_items(file_series_rows(nullptr));
   return items;
 }
 
 const std::vector<std::string>& file_series_help() {
-  static const std::vector<std::string> help = {
-      "EXIT: Exit TALVO",
-      "AVERAGE: Create average from a series of files",
-      "COMPOSITE: Create composite image from a file series",
-      "DISPLAY: Further graphical display possibilities",
-      "?: This help on the menu choices",
-      "KR19 INTEGRATE: Integrate n * polar regions to n * 1-D scans",
-      "INPUT (1-D): Input a series of 1-D data-sets",
-      "INTEGRATE: Integrate n * 2-D regions to choice of n * 1-D scans",
-      "EXCHANGE: Swap current data with the \"memory\"",
-      "HELP: Help text on the \"FILE SERIES\" menu",
-      "PROJECTIONS: Projection regions onto 1-D \"slices\"",
-      "SUMMATION: Sum together a series of images from file",
-      "PRINT: Output current graphics a PostScript file",
-      "OPTIONS: Further display control menu",
-      "OUTPUT: Save data in an output file",
-      "STATISTICS: Calculate statistics for a region of all images",
-      "RESULTS: View, output, etc. results vectors"};
+  // The list gives "EXCHANGE" before "HELP", unlike the menu.
+  static const std::vector<std::string> help = [] {
+    std::vector<std::string> lines = row_help(file_series_rows(nullptr));
+    std::swap(lines[8], lines[9]);
+    return lines;
+  }();
   return help;
 }
 
@@ -165,71 +213,20 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
     if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
     if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
   }
-  const std::vector<std::string>& items = file_series_items();
   std::string& print_type = fileseries_state().print_type;
-  bool redraw_data = true;
-  bool redraw_menu = true;
-
-  for (;;) {
-    // The records are read afresh on each pass: "EXCHANGE" swaps them.
-    RECORD_POINTERS& r = record_pointers();
-    IMAGE_RECORD& data = *r.current_data;
-    EXPERIMENT_RECORD& experiment = *r.current_experiment;
-    IMAGE_RECORD& memory = *r.memory_data;
-    EXPERIMENT_RECORD& memory_experiment = *r.memory_experiment;
-    const menu_input in = interface_menu_turn(
-        items, kMenuLayout, 2,
-        [&](int32_t& s) {
-          if (draw_data_or_welcome(data, kWelcome, s)) set_print_type(print_type, "masked_image");
-        },
-        redraw_data, redraw_menu, status);
-    const std::string& c = in.command;
-    bool leave = false;
-
-    if (menu_input_answered(in, redraw_data, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == 0) {
-      redraw_data = false;
-      redraw_menu = false;
-      if (data.defined) TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (std::find(kNeedData.begin(), kNeedData.end(), c) != kNeedData.end() && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-    } else if (c == "EXIT") {
-      leave = true;
-    } else if (c == "?") {
-      GS_MESSAGE(17, 17, file_series_help(), status);
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-    } else if (c == "AVERAGE" || c == "SUMMATION") {
-      TVO_AVERAGE(options, c == "AVERAGE", data, experiment, memory, memory_experiment, status);
-    } else if (c == "COMPOSITE") {
-      TVO_COMPOSITE(options, data, experiment, memory, memory_experiment, status);
-    } else if (c == "HELP") {
-      TVO_FS_WELCOME_TEXT(true, status);
-    } else if (c == "KR19 INTEGRATE" || c == "INTEGRATE") {
-      TVO_FSINTEGRATE(c == "KR19 INTEGRATE", options, data, experiment, memory, memory_experiment, status);
-    } else if (c == "INPUT (1-D)") {
-      TVO_FSINPUT(options, data, experiment, memory, memory_experiment, status);
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, print_type, status);
-      redraw_data = false;
-    } else if (c == "OUTPUT") {
-      FIO_GUI_OUTPUT(current_file_name, data, experiment, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(print_type, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-      redraw_data = false;
-    } else if (c == "PROJECTIONS") {
-      TVO_FSPROJECTIONS(options, data, experiment, memory, memory_experiment, status);
-    } else if (c == "RESULTS") {
-      const fileseries_results_menu menu = fileseries_state().results_menu;
-      if (menu != nullptr) menu(options, experiment, results, data, status);
-    } else if (c == "STATISTICS") {
-      TVO_FSSTATISTICS(options, data, experiment, memory, memory_experiment, results, status);
-    }
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+  const std::vector<kit_row> rows = file_series_rows(&results);
+  kit_context context{.print_type = &print_type, .file_name = &current_file_name, .input_options = &options};
+  kit_interface ui;
+  ui.layout = kMenuLayout;
+  ui.rows = [&rows] { return rows; };
+  ui.help = [] { return file_series_help(); };
+  ui.draw_display = [&](int32_t& s) {
+    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s)) set_print_type(print_type, "masked_image");
+  };
+  ui.quiet_click_without_data = true;
+  ui.turn_ends = [](bool leave, int32_t& s) {
+    IO_RESET_ESCAPE(s);
+    return s != STATUS_GOOD || leave;
+  };
+  run_kit_loop(ui, context, status);
 }

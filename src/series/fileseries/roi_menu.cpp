@@ -8,13 +8,10 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/widgets/menu_choice.h"
-#include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/workbench/data_readout.h"
-#include "imageops/workbench/help_texts.h"
-#include "imageops/workbench/workbench_menu.h"
-#include "imageops/workbench/zoom_in.h"
+#include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/workbench_menu.h"
 
 using namespace talvo;
 
@@ -23,15 +20,6 @@ namespace {
 constexpr std::string_view kPosition = "Subroutine TVO_GUI_ROI V0.4";
 
 constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 2, 20, 9, true};
-
-const std::vector<std::string> kItems = {"EXIT", "?", "HELP", "UN-ZOOM", "FULL", "ZOOM IN"};
-
-const std::vector<std::string> kShortHelp = {"EXIT: Exit from sub-menu",
-                                             "?: Display list of commands with short description",
-                                             "HELP: Help text on menu and available choices",
-                                             "UN-ZOOM: Make display region bigger",
-                                             "FULL: Make display region cover all defined data",
-                                             "ZOOM IN: Graphical region definition"};
 
 const std::vector<std::string> kWelcome = {
     "   Welcome to the REGION OF INTEREST",
@@ -84,42 +72,35 @@ void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::s
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
 
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  for (;;) {
-    const menu_input in = interface_menu_turn({"TALVO: REGION OF INTEREST MENU"}, kItems, kMenuLayout,
-                                              GS_WAIT_OFF_BOXES, image_display(data, print_type), redraw_data,
-                                              redraw_menu, status);
-    const std::string& c = in.command;
-    bool leave = false;
-    if (status != STATUS_GOOD || in.type == GS_TYPE_REDRAW) {
-      // Handled below, or everything again.
-    } else if (in.type == GS_TYPE_OFF_BOXES) {
-      redraw_data = false;
-      redraw_menu = false;
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type != GS_TYPE_CHOICE || c == "null" || c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = c == "EXIT";
-    } else if (c == "?") {
-      GS_MESSAGE(kShortHelp, status);
-    } else if (c == "HELP") {
-      TVO_ROI_WELCOME_TEXT(true, status);
-    } else if (c == "UN-ZOOM") {
-      GS_INP_UNZOOM(data, status);
-    } else if (c == "FULL") {
-      IO_IMAGE_ROIFULL(data, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
+  kit_context context = record_context(data, experiment);
+  kit_interface ui;
+  ui.titles = {"TALVO: REGION OF INTEREST MENU"};
+  ui.layout = kMenuLayout;
+  ui.mode = GS_WAIT_OFF_BOXES;
+  ui.rows = [] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit from sub-menu"),
+        shared_row("?", "?: Display list of commands with short description"),
+        interface_row(
+            "HELP", "HELP: Help text on menu and available choices", kit_redraw::everything,
+            [](kit_turn&, int32_t& s) { TVO_ROI_WELCOME_TEXT(true, s); }, false),
+        shared_row("UN-ZOOM", "UN-ZOOM: Make display region bigger"),
+        interface_row(
+            "FULL", "FULL: Make display region cover all defined data", kit_redraw::everything,
+            [](kit_turn& t, int32_t& s) { IO_IMAGE_ROIFULL(t.data, s); }, false),
+        without_data_check(shared_row("ZOOM IN", "ZOOM IN: Graphical region definition"))};
+  };
+  ui.draw_display = image_display(data, print_type);
+  ui.read_out_without_data = true;
+  // An escape typed by the user is forgotten; one at the end of the input
+  // ends the menu quietly.
+  ui.turn_ends = [](bool leave, int32_t& s) {
+    IO_RESET_ESCAPE(s);
+    if (s != STATUS_GOOD) {
+      if (s != STATUS_USER_ESCAPE) IO_STATUS_REPORT(s);
+      return true;
     }
-    // An escape typed by the user is forgotten; one at the end of the input
-    // ends the menu quietly.
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) {
-      if (status != STATUS_USER_ESCAPE) IO_STATUS_REPORT(status);
-      return;
-    }
-    if (leave) return;
-  }
+    return leave;
+  };
+  run_kit_loop(ui, context, status);
 }

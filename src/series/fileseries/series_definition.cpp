@@ -12,7 +12,7 @@
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "imageops/workbench/mask_menus.h"
+#include "imageops/kit/mask_menus.h"
 #include "records/main_state.h"
 #include "series/fileseries/series_run.h"
 

@@ -1,7 +1,7 @@
 #include "series/rmap/reciprocal_help_text.h"
 
 #include "dialogue/status.h"
-#include "imageops/workbench/help_texts.h"
+#include "imageops/kit/help_texts.h"
 
 namespace talvo {
 

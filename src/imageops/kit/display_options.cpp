@@ -1,0 +1,232 @@
+#include "imageops/kit/display_options.h"
+
+#include <array>
+#include <vector>
+
+#include "dialogue/status.h"
+#include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/editors/curve_style_editor.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/text_entry.h"
+#include "graphics/system/widgets/value_questions.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/display_settings.h"
+#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/workbench_menu.h"
+
+namespace {
+
+using namespace talvo;
+
+const std::vector<std::string> kItems = {"EXIT",         "?",            "COLOURS",      "CURVE STYLES",
+                                         "GRID",         "POSITION",     "ROTATE LUT",   "TITLE",
+                                         "X-AXIS LABEL", "Y-AXIS LABEL", "Z-AXIS LABEL", "Z-SCALING",
+                                         "ASPECT RATIO"};
+const std::vector<std::string> kHelp = {
+    "EXIT: Exit from sub-menu",
+    "?: Display list of commands with short description",
+    "COLOURS: Choice of false colour intensity tables",
+    "CURVE STYLES: Set display style for curves",
+    "GRID: User choice of horizontal and vertical grid lines",
+    "POSITION: Graphical input of graph/image limits",
+    "ROTATE LUT: GUI rotation of false colour look-up table",
+    "TITLE: Change title of graphics",
+    "X-AXIS LABEL: Change X-axis label of graphics",
+    "Y-AXIS LABEL: Change Y-axis label of graphics",
+    "Z-AXIS LABEL: Change Z-axis label (intensity) of graphics",
+    "Z-SCALING: Automatic or user control of intensity display range",
+    "ASPECT RATIO: Control automatic correct aspect ratio (or not)"};
+
+// A text of the record replaced by a typed answer; an escape leaves it.
+void edit_text(std::string_view prompt, std::string_view help, std::string& text, int32_t& status) {
+  std::string answer = text;
+  GS_INPC(true, prompt, 1, {std::string(help)}, 1, {"Enter valid characters"}, 1, answer, status);
+  if (status == STATUS_GOOD) text = answer.substr(0, IMAGE_TEXT_LENGTH);
+}
+
+}  // namespace
+
+void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& data, std::string& print_type,
+                 int32_t& status) {
+  constexpr std::string_view kPosition = "Subroutine TVO_OPTIONS V0.15";
+  if (status_bad_on_entry(status, kPosition)) return;
+  int32_t check = STATUS_GOOD;
+  IO_IMAGE_CHECK(data, check);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+
+  GS_LUT_STYLE style;
+  GS_INQLUTSTYLE(style, status);
+  std::string lut_item = style.bar ? "NO LUT" : "DRAW LUT";
+  std::string lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
+                                   : "DRAW LUT: Add a look-up table to the image display";
+  bool redraw_data = false;
+  bool redraw_menu = true;
+  for (;;) {
+    std::vector<std::string> items = kItems;
+    items.push_back(lut_item);
+    if (redraw_data) {
+      GS_MPLOT(data, status);
+      set_print_type(print_type, "image");
+      redraw_menu = true;
+    }
+    if (redraw_menu) {
+      set_workbench_layout(FILL_ACROSS_ROWS, 3, 30, 12, status);
+      draw_workbench_menu({}, items, status);
+    }
+    redraw_data = true;
+    redraw_menu = true;
+    const menu_input in = wait_for_choice(items, 2, status);
+    const std::string& c = in.command;
+    bool leave = false;
+    if (status != STATUS_GOOD || in.type == 2) {
+      // Handled below, or everything again.
+    } else if (in.type == 0) {
+      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
+    } else if (in.type != 1) {
+      // Everything again.
+    } else if (c == "EXIT") {
+      redraw_data = false;
+      redraw_menu = false;
+      leave = true;
+    } else if (c == "?") {
+      std::vector<std::string> help = kHelp;
+      help.push_back(lut_help);
+      GS_MESSAGE(help, status);
+    } else if (c == "COLOURS") {
+      TVO_COLOURS(data, status);
+      redraw_data = false;
+    } else if (c == "CURVE STYLES") {
+      GS_INP_CURVESTYLES(true, status);
+    } else if (c == "DRAW LUT" || c == "NO LUT") {
+      GS_INQLUTSTYLE(style, status);
+      style.bar = c == "DRAW LUT";
+      GS_SET_LUTSTYLE(style, status);
+      lut_item = style.bar ? "NO LUT" : "DRAW LUT";
+      lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
+                           : "DRAW LUT: Add the look-up table to the image display";
+    } else if (c == "GRID") {
+      TVO_GUI_GRID(data, experiment, status);
+    } else if (c == "POSITION") {
+      TVO_POSITION(status);
+    } else if (c == "ROTATE LUT") {
+      TVO_ROTATELUT(data, status);
+      redraw_data = false;
+    } else if (c == "TITLE") {
+      edit_text("ENTER TITLE FOR IMAGE", "Enter new title", data.title, status);
+    } else if (c == "X-AXIS LABEL") {
+      edit_text("ENTER TEXT FOR X-AXIS LABEL", "Enter new X-axis label", data.x_axis_label, status);
+    } else if (c == "Y-AXIS LABEL") {
+      edit_text("ENTER TEXT FOR Y-AXIS LABEL", "Enter new Y-axis label", data.y_axis_label, status);
+    } else if (c == "Z-AXIS LABEL") {
+      edit_text("ENTER TEXT FOR Z-AXIS LABEL", "Enter new Z-axis label", data.z_axis_label, status);
+    } else if (c == "Z-SCALING") {
+      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
+      redraw_data = false;
+    } else if (c == "ASPECT RATIO") {
+      bool keep = true;
+      GS_INQ_IASPECT(keep, status);
+      bool answer = keep;
+      GS_INPL(false, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY", 4,
+              {"Enter  \"YES\"  if  you want image display with automatic correct aspect",
+               "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
+               "display region.  This  may  result in non-square pixels,  but  may  be",
+               "preferable for very non-square images."},
+              1, {"Enter \"YES\" on \"NO\""}, answer, status);
+      if (status == STATUS_GOOD && answer != keep) {
+        GS_SET_IASPECT(answer, status);
+      } else {
+        redraw_data = false;
+      }
+    }
+    IO_RESET_ESCAPE(status);
+    if (status != STATUS_GOOD || leave) return;
+  }
+}
+
+void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine TVO_GUI_GRID V0.4")) return;
+  struct grid_item {
+    std::string name;
+    std::string kind;  // "horizontal coarse" ...
+  };
+  const std::array<grid_item, 4> kinds = {{{"HORIZONTAL COARSE", "horizontal coarse"},
+                                           {"VERTICAL COARSE", "vertical coarse"},
+                                           {"HORIZONTAL FINE", "horizontal fine"},
+                                           {"VERTICAL FINE", "vertical fine"}}};
+  std::array<bool, 4> on{};
+  GS_INQ_GRID(on[0], on[1], on[2], on[3], status);
+  auto item = [&](std::size_t k) { return (on[k] ? "NO " : "") + kinds[k].name; };
+  auto help = [&](std::size_t k) {
+    return item(k) + ": " + (on[k] ? "Remove " : "Add ") + kinds[k].kind + " grid lines";
+  };
+  const std::vector<std::string> explanation = {
+      "The grid option allows the addition or removal of grid lines",
+      "overlaid on the graphics. The \"coarse\" grid lines will appear",
+      "where large ticks appear on the axes, and the \"fine\" grid lines",
+      "will appear where the small tick marks appear on the axes. The",
+      "style (colour, width, line type) of each of the grid line",
+      "categories may be changed using the main keyboard menu",
+      "\"SET GRID STYLE\" command."};
+  bool redraw_data = false;
+  bool redraw_menu = true;
+  while (status == STATUS_GOOD) {
+    std::vector<std::string> items = {"EXIT", "?", "HELP", "UPDATE"};
+    for (std::size_t k = 0; k < 4; ++k) items.push_back(item(k));
+    if (redraw_data) {
+      GS_SET_GRID(on[0], on[1], on[2], on[3], status);
+      GS_MPLOT(data, status);
+      redraw_menu = true;
+    }
+    if (redraw_menu) {
+      set_workbench_layout(FILL_DOWN_COLUMNS, 2, 15, 22, status);
+      draw_workbench_menu({"GRID OPTIONS"}, items, status);
+    }
+    redraw_data = false;
+    redraw_menu = true;
+    const menu_input in = wait_for_choice(items, 2, status);
+    const std::string& c = in.command;
+    bool leave = false;
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (in.type == 2) {
+      redraw_data = true;
+    } else if (in.type == 0) {
+      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
+    } else if (in.type == 1) {
+      if (c == "null") {
+        redraw_menu = false;
+      } else if (c == "EXIT") {
+        redraw_menu = false;
+        leave = true;
+      } else if (c == "?") {
+        std::vector<std::string> lines = {"EXIT: Exit from this sub-menu",
+                                          "?: Display list of commands with short description",
+                                          "HELP: Further help information on grid options",
+                                          "UPDATE: Re-draw graphics with current grid requirements"};
+        for (std::size_t k = 0; k < 4; ++k) lines.push_back(help(k));
+        GS_MESSAGE(lines, status);
+        redraw_data = true;
+      } else if (c == "HELP") {
+        GS_MESSAGE(explanation, status);
+        redraw_data = true;
+      } else if (c == "UPDATE") {
+        redraw_data = true;
+      } else {
+        for (std::size_t k = 0; k < 4; ++k) {
+          if (c == item(k)) {
+            on[k] = !on[k];
+            break;
+          }
+        }
+      }
+    }
+    IO_RESET_ESCAPE(status);
+    if (leave) break;
+  }
+  int32_t s = STATUS_GOOD;
+  GS_SET_GRID(on[0], on[1], on[2], on[3], s);
+}

@@ -1,0 +1,384 @@
+#include "imageops/kit/intensity_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/database.h"
+#include "dialogue/messages.h"
+#include "dialogue/prompts.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/images/image_range.h"
+#include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/plot_data.h"
+#include "graphics/system/widgets/value_questions.h"
+#include "imageops/kit/data_readout.h"
+#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_state.h"
+
+namespace {
+
+using namespace talvo;
+
+constexpr std::string_view kGuiPosition = "Subroutine TVO_GUI_ZSCALE V0.14";
+constexpr std::string_view kPosition = "Subroutine TVO_ZSCALE V0.6";
+
+const std::vector<std::string> kItems = {"EXIT",         "?",            "FULLY AUTOMATIC", "WEAK PEAKS",
+                                         "+ MAXIMUM",    "- MAXIMUM",    "+ MINIMUM",       "- MINIMUM",
+                                         "USER MIN/MAX", "USER MINIMUM", "USER MAXIMUM"};
+const std::vector<std::string> kHelp = {
+    "EXIT: Exit from this sub-menu",
+    "?: Display list of commands with short description",
+    "FULLY AUTOMATIC: Full range automatic scaling",
+    "WEAK PEAKS: Automatic scaling for weak diffraction peaks",
+    "+ MAXIMUM: Increase maximum display level by 11% of range",
+    "- MAXIMUM: Decrease maximum display level by 10% of range",
+    "+ MINIMUM: Increase minimum display level by 11% of range",
+    "- MINIMUM: Decrease minimum display level by 10% of range",
+    "USER MIN/MAX: User set minimum and maximum limits",
+    "USER MINIMUM: User set minimum, automatic full maximum",
+    "USER MAXIMUM: User set maximum, automatic full minimum"};
+
+const std::vector<std::string> kMinimumHelp = {"Enter lowest data value in display range"};
+const std::vector<std::string> kMaximumHelp = {"Enter highest data value in display range"};
+const std::vector<std::string> kRealError = {"Enter valid real"};
+
+// Logarithmic images and a linear Y axis of graphs go together.
+void set_logarithmic(bool log_z, int32_t& status) {
+  set_images_logarithmic(log_z, status);
+  bool x_linear = true;
+  bool y_linear = true;
+  GS_INQ_DATALOGLIN(x_linear, y_linear, status);
+  GS_SET_DATALOGLIN(x_linear, !log_z, status);
+}
+
+// The ends of the logarithmic colour bar for the range.
+zscale_range logarithmic_ends(zscale_range r) {
+  if (r.maximum > 0.0f && r.minimum < 1.0e-5f) {
+    float low = r.maximum / 10000.0f;
+    if (r.maximum > 10000.0f) {
+      low = 0.1f;
+    } else if (r.maximum > 1000.0f) {
+      low = 0.01f;
+    } else if (r.maximum > 100.0f) {
+      low = 0.001f;
+    } else if (r.maximum > 10.0f) {
+      low = 1.0e-4f;
+    } else if (r.maximum > 1.0f) {
+      low = 1.0e-5f;
+    } else if (r.maximum > 0.1f) {
+      low = 1.0e-6f;
+    } else if (r.maximum > 0.01f) {
+      low = 1.0e-7f;
+    }
+    return {low, r.maximum};
+  }
+  if (r.maximum <= 0.0f) return {1.0e-10f, 1.0e-9f};
+  if (r.minimum == r.maximum) return {r.minimum / 2.0f, 2.0f * r.maximum};
+  return r;
+}
+
+// Asks for the values the mode needs in the window; false when a prompt
+// ended without a good status.
+bool ask_limits(int32_t mode, zscale_range& range, int32_t& status) {
+  for (;;) {
+    if (mode == ZSCALE_USER || mode == ZSCALE_USER_MINIMUM) {
+      GS_INPR(false, 0.0f, 0.0f, true, "MINIMUM DISPLAY VALUE", 1, kMinimumHelp, 1, kRealError, range.minimum,
+              status);
+      if (status != STATUS_GOOD) return false;
+    }
+    if (mode == ZSCALE_USER || mode == ZSCALE_USER_MAXIMUM) {
+      GS_INPR(false, 0.0f, 0.0f, true, "MAXIMUM DISPLAY VALUE", 1, kMaximumHelp, 1, kRealError, range.maximum,
+              status);
+      if (status != STATUS_GOOD) return false;
+    }
+    if (mode != ZSCALE_USER || range.minimum < range.maximum) return true;
+    GS_MESSAGE({"WARNING: The minimum of the range has been set greater than or equal to the",
+                "         maximum of the display range. You must reset the values."},
+               status);
+    if (status != STATUS_GOOD) return false;
+  }
+}
+
+// The range the image shows: in the automatic modes the graphics system
+// works its ends out from the data when it draws, so a step or a selection
+// on the colour bar starts from those ends, not from the stored ones.
+zscale_range displayed_range(const IMAGE_RECORD& data, int32_t mode, zscale_range range) {
+  if (mode == ZSCALE_USER || !data.defined) return range;
+  int32_t s = STATUS_GOOD;
+  zscale_range shown = range;
+  GS_CAL_ZRANGE(data, 1, mode, shown.minimum, shown.maximum, s);
+  return s == STATUS_GOOD ? shown : range;
+}
+
+}  // namespace
+
+namespace talvo {
+
+zscale_range stepped_range(std::string_view choice, zscale_range r) {
+  const float width = r.maximum - r.minimum;
+  if (choice == "+ MAXIMUM") r.maximum += width * 0.1111111f;
+  if (choice == "- MAXIMUM") r.maximum -= width * 0.1f;
+  if (choice == "+ MINIMUM") r.minimum += width * 0.1111111f;
+  if (choice == "- MINIMUM") r.minimum -= width * 0.1f;
+  return r;
+}
+
+zscale_range bar_selection(float lo, float hi, float b0, float b1, zscale_range r, bool logarithmic) {
+  const float length = b1 - b0;
+  if (length == 0.0f) return r;
+  const float f_lo = (lo - b0) / length;
+  const float f_hi = (hi - b0) / length;
+  if (!logarithmic) {
+    const float width = r.maximum - r.minimum;
+    return {r.minimum + f_lo * width, r.minimum + f_hi * width};
+  }
+  const zscale_range ends = logarithmic_ends(r);
+  const float l = std::log10(ends.minimum);
+  const float u = std::log10(ends.maximum);
+  return {std::pow(10.0f, l + f_lo * (u - l)), std::pow(10.0f, l + f_hi * (u - l))};
+}
+
+void store_zscale(int32_t mode, zscale_range range, int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  GS_SET_IMAGESCALE(mode, range.minimum, range.maximum, status);
+  float x_min = 0.0f;
+  float y_min = 0.0f;
+  float x_max = 0.0f;
+  float y_max = 0.0f;
+  GS_INQ_DDR(x_min, y_min, x_max, y_max, status);
+  bool auto_x_min = true;
+  bool auto_y_min = true;
+  bool auto_x_max = true;
+  bool auto_y_max = true;
+  GS_INQ_AUTODDR(auto_x_min, auto_y_min, auto_x_max, auto_y_max, status);
+  switch (mode) {
+    case ZSCALE_AUTOMATIC:
+      GS_SET_AUTODDR(auto_x_min, true, auto_x_max, true, status);
+      break;
+    case ZSCALE_USER:
+      GS_SET_AUTODDR(auto_x_min, false, auto_x_max, false, status);
+      GS_SET_DDR(x_min, range.minimum, x_max, range.maximum, status);
+      break;
+    case ZSCALE_USER_MINIMUM:
+      GS_SET_AUTODDR(auto_x_min, false, auto_x_max, true, status);
+      GS_SET_DDR(x_min, range.minimum, x_max, range.minimum + 1.0f, status);
+      break;
+    case ZSCALE_USER_MAXIMUM:
+      GS_SET_AUTODDR(auto_x_min, true, auto_x_max, false, status);
+      GS_SET_DDR(x_min, range.maximum - 1.0f, x_max, range.maximum, status);
+      break;
+    default:
+      break;
+  }
+}
+
+void write_zscale_keys(int32_t& status) {
+  int32_t mode = 0;
+  zscale_range r;
+  int32_t s = STATUS_GOOD;
+  GS_INQ_IMAGESCALE(mode, r.minimum, r.maximum, s);
+  int rc = 0;
+  IO_SET_IKEYVALUE("Z_SCALING_MODE", mode, rc, status);
+  IO_SET_RKEYVALUE("Z_SCALING_MINIMUM", r.minimum, rc, status);
+  IO_SET_RKEYVALUE("Z_SCALING_MAXIMUM", r.maximum, rc, status);
+  IO_SET_LKEYVALUE("Z_SCALING_LOG", images_logarithmic(), rc, status);
+}
+
+}  // namespace talvo
+
+void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, bool from_click,
+                    float page_x, float page_y, int32_t& status) {
+  using namespace talvo;
+  if (status_bad_on_entry(status, kGuiPosition)) return;
+  kit_state_block& state = kit_state();
+  const bool window = PG_INQ_OPEN(status);
+
+  // The range selection starts from the clicked point on the colour bar.
+  bool selecting = false;
+  float first_page_x = page_x;
+  if (from_click) {
+    const float wx = PG_PC2WC(true, page_x, status);
+    const float wy = PG_PC2WC(false, page_y, status);
+    if (window) PG_SET_RUBBERBAND(1, 1, wx, wy, status);
+    selecting = status == STATUS_GOOD;
+  }
+
+  // The last item offers the other intensity scaling.
+  if (state.scale_item.empty()) {
+    if (images_logarithmic()) {
+      state.scale_item = "LINEAR SCALE";
+      state.scale_help = "LINEAR SCALE: Linear (or logarithmic) image intensity scaling";
+    } else {
+      state.scale_item = "LOG SCALE";
+      state.scale_help = "LOG SCALE: Logarithmic (or linear) image intensity scaling";
+    }
+  }
+  int32_t mode = 0;
+  zscale_range range;
+  GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, status);
+  GS_REGION bar;
+  bool bar_drawn = false;
+  GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+
+  bool redraw_data = false;
+  bool redraw_menu = true;
+  bool go_on = true;
+  while (go_on && status == STATUS_GOOD) {
+    if (redraw_data) {
+      GS_MPLOT(data, status);
+      redraw_menu = true;
+      GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, status);
+      GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+    }
+    std::vector<std::string> items = kItems;
+    items.push_back(state.scale_item);
+    if (redraw_menu) {
+      set_workbench_layout(FILL_ACROSS_ROWS, 3, 19, 15, status);
+      draw_workbench_menu({"INTENSITY SCALING"}, items, status);
+    }
+    redraw_data = true;
+    redraw_menu = true;
+    const menu_input in = wait_for_choice(items, 2, status);
+    bool keep_selecting = false;
+    bool store = false;
+    if (status != STATUS_GOOD) {
+      // Handled below.
+    } else if (in.type == 2) {
+      keep_selecting = selecting;
+    } else if (in.type == 0 && selecting) {
+      const float second = PG_WC2PC(true, in.x, status);
+      const float second_y = PG_WC2PC(false, in.y, status);
+      const bool on_bar = bar_drawn && second >= std::min(bar.x_min, bar.x_max) &&
+                          second <= std::max(bar.x_min, bar.x_max) && second_y >= std::min(bar.y_min, bar.y_max) &&
+                          second_y <= std::max(bar.y_min, bar.y_max);
+      if (on_bar) {
+        range = bar_selection(std::min(first_page_x, second), std::max(first_page_x, second), bar.x_min, bar.x_max,
+                              displayed_range(data, mode, range), images_logarithmic());
+        mode = ZSCALE_USER;
+      } else {
+        mode = ZSCALE_AUTOMATIC;
+      }
+      store = true;
+      go_on = false;
+    } else if (in.type == 0) {
+      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
+    } else if (in.type == 1) {
+      const std::string& c = in.command;
+      if (c == "null") {
+        redraw_data = false;
+        redraw_menu = false;
+      } else if (c == "EXIT") {
+        redraw_data = false;
+        redraw_menu = false;
+        go_on = false;
+      } else if (c == "?") {
+        std::vector<std::string> help = kHelp;
+        help.push_back(state.scale_help);
+        GS_MESSAGE(help, status);
+        keep_selecting = selecting;
+      } else if (c == "FULLY AUTOMATIC") {
+        mode = ZSCALE_AUTOMATIC;
+        store = true;
+      } else if (c == "WEAK PEAKS") {
+        mode = ZSCALE_WEAK_PEAKS;
+        store = true;
+      } else if (c == "+ MAXIMUM" || c == "- MAXIMUM" || c == "+ MINIMUM" || c == "- MINIMUM") {
+        range = stepped_range(c, displayed_range(data, mode, range));
+        mode = ZSCALE_USER;
+        store = true;
+      } else if (c == "USER MIN/MAX" || c == "USER MINIMUM" || c == "USER MAXIMUM") {
+        range = displayed_range(data, mode, range);
+        mode = c == "USER MIN/MAX" ? ZSCALE_USER : (c == "USER MINIMUM" ? ZSCALE_USER_MINIMUM : ZSCALE_USER_MAXIMUM);
+        store = ask_limits(mode, range, status);
+      } else if (c == "LOG SCALE") {
+        set_logarithmic(true, status);
+        state.scale_item = "LINEAR SCALE";
+        state.scale_help = "LINEAR SCALE: Logarithmic or linear image intensity scaling";
+      } else if (c == "LINEAR SCALE") {
+        set_logarithmic(false, status);
+        state.scale_item = "LOG SCALE";
+        state.scale_help = "LOG SCALE: Logarithmic or linear image intensity scaling";
+      }
+    }
+    // A stepped minimum may pass the maximum: such a range is not stored.
+    if (store && !(mode == ZSCALE_USER && range.minimum > range.maximum)) store_zscale(mode, range, status);
+    IO_RESET_ESCAPE(status);
+    if (selecting && !keep_selecting) {
+      int32_t s = STATUS_GOOD;
+      if (window) PG_SET_RUBBERBAND(1, 0, 0.0f, 0.0f, s);
+      selecting = false;
+    }
+  }
+  if (status == STATUS_GOOD && redraw_data) GS_MPLOT(data, status);
+  write_zscale_keys(status);
+}
+
+void TVO_ZSCALE(int32_t& status) {
+  using namespace talvo;
+  if (status_bad_on_entry(status, kPosition)) return;
+  int32_t mode = 0;
+  zscale_range range;
+  GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, status);
+  for (;;) {
+    IO_INPI(true, 0, 4, true, "IMAGE Z-SCALING MODE", 6,
+            {"Enter scaling mode for Z-axis (intensity) of 2-D data:", " 0 = Automatic full data range",
+             " 1 = User set minimum and maximum", " 2 = User set minimum, but automatic maximum",
+             " 3 = Automatic minimum, and user set maximum", " 4 = Automatic \"weak diffraction peak\" scaling"},
+            1, {"Enter integer in given range"}, mode, status);
+    if (status != STATUS_GOOD) return;
+    if (mode == ZSCALE_USER || mode == ZSCALE_USER_MINIMUM) {
+      IO_INPR(false, 0.0f, 0.0f, true, "MINIMUM DISPLAY VALUE", 1, kMinimumHelp, 1, kRealError, range.minimum,
+              status);
+      if (status != STATUS_GOOD) return;
+    }
+    if (mode == ZSCALE_USER || mode == ZSCALE_USER_MAXIMUM) {
+      IO_INPR(false, 0.0f, 0.0f, true, "MAXIMUM DISPLAY VALUE", 1, kMaximumHelp, 1, kRealError, range.maximum,
+              status);
+      if (status != STATUS_GOOD) return;
+    }
+    if (mode != ZSCALE_USER || range.minimum < range.maximum) break;
+    say("WARNING: The minimum of the range has been set greater than or equal to the");
+    say("WARNING: maximum of the display range. You must reset the values.");
+  }
+  bool log_z = images_logarithmic();
+  IO_INPL(false, false, false, true, "LOGARITHMIC IMAGE SCALING", 4,
+          {"The false colour image display may use either linear intensity scaling",
+           "(the default), or logarithmic intensity scaling. Here you can choose",
+           "which to use. Enter \"YES\" for logarithmic scaling, \"NO\" for linear", "scaling."},
+          1, {"Enter \"YES\" or \"NO\""}, log_z, status);
+  if (status != STATUS_GOOD) return;
+  set_logarithmic(log_z, status);
+  store_zscale(mode, range, status);
+  write_zscale_keys(status);
+}
+
+namespace talvo {
+
+// The low-level graphics keep the logarithmic flag while they are open;
+// without them (menus typed on the console) the workbench keeps it.
+bool images_logarithmic() {
+  int32_t s = STATUS_GOOD;
+  bool log_z = kit_state().log_z_without_graphics;
+  if (PG_INQ_OPEN(s)) PG_INQ_LOGZSCALING(log_z, s);
+  return log_z;
+}
+
+void set_images_logarithmic(bool log_z, int32_t& status) {
+  int32_t s = STATUS_GOOD;
+  if (PG_INQ_OPEN(s)) {
+    PG_SET_LOGZSCALING(log_z, status);
+  } else {
+    kit_state().log_z_without_graphics = log_z;
+  }
+}
+
+}  // namespace talvo

@@ -1,0 +1,51 @@
+// The one menu loop of the interfaces: the interface's own rows and the
+// shared ones, shown and answered turn by turn until a row leaves or the
+// status goes bad.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "imageops/kit/kit_rows.h"
+#include "imageops/kit/workbench_menu.h"
+
+namespace talvo {
+
+struct kit_interface {
+  // Title lines over the menu (none when empty), its layout and the input
+  // mode of the wait.
+  std::vector<std::string> titles;
+  interface_menu_layout layout;
+  int32_t mode = 2;
+  // The rows of the menu at this turn, in menu order.
+  std::function<std::vector<kit_row>()> rows;
+  // The lines "?" shows, where they are not the rows' help lines in menu
+  // order.
+  std::function<std::vector<std::string>()> help;
+  // Draws the display under the menu.
+  std::function<void(int32_t&)> draw_display;
+  // A click off the menu boxes. Without one, a click on defined data is
+  // read out (on any data when read_out_without_data is set), and one on a
+  // display without data is ignored; after that nothing is drawn again
+  // when quiet_click_without_data is set.
+  std::function<void(kit_turn&, int32_t&)> click;
+  bool read_out_without_data = false;
+  bool quiet_click_without_data = false;
+  // After a refusal for want of data the display is drawn again where the
+  // row asks it; never when this is false.
+  bool display_after_refusal = true;
+  // Whether the loop ends after a turn, from whether a row left; without
+  // one, interface_turn_ends.
+  std::function<bool(bool, int32_t&)> turn_ends;
+};
+
+// Runs the menu loop of the interface until it ends.
+void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);
+
+// The items and the help lines of rows, in their order.
+std::vector<std::string> row_items(const std::vector<kit_row>& rows);
+std::vector<std::string> row_help(const std::vector<kit_row>& rows);
+
+}  // namespace talvo

@@ -1,0 +1,103 @@
+// What the menus of the image workbench share: the kind of graphics drawn
+// last, the layout of a menu chosen from the shape of the page, the wait for
+// a choice, and the entry check of the record on display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/records.h"
+
+namespace talvo {
+
+// The kind of graphics drawn last ("masked_image", "image", "contour",
+// "x/y graph", "3-d surface", "3-d lines" or "banner"), which a print
+// draws again. At most this many characters are kept.
+inline constexpr std::size_t PRINT_TYPE_LENGTH = 20;
+void set_print_type(std::string& print_type, std::string_view kind);
+
+// Fill orders of the menu layout.
+inline constexpr int32_t FILL_ACROSS_ROWS = 0;
+inline constexpr int32_t FILL_DOWN_COLUMNS = 1;
+
+// The menu layout for the present page: on a page no wider than 1.2 times
+// its height the given fill order and number of columns, on a wider page one
+// column filled downwards; with the numbers of characters of the title and
+// of the items.
+void set_workbench_layout(int32_t narrow_fill, int32_t narrow_columns, int32_t title_characters,
+                          int32_t item_characters, int32_t& status);
+
+// One wait for a menu choice: the input type, the chosen item without its
+// trailing blanks ("null" when the wait ended without a choice) and the
+// position of a click in world coordinates.
+struct menu_input {
+  int32_t type = -1;
+  std::string command = "null";
+  float x = 0.0f;
+  float y = 0.0f;
+};
+menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, int32_t& status);
+
+// Draws the current data, or the welcome lines in a prompt box when no data
+// are defined; true when the data were drawn.
+bool draw_data_or_welcome(const talvo::IMAGE_RECORD& data, const std::vector<std::string>& welcome,
+                          int32_t& status);
+
+// The display of a menu over the image itself: the data drawn, and
+// "image" kept as the kind of graphics drawn last.
+std::function<void(int32_t&)> image_display(const talvo::IMAGE_RECORD& data, std::string& print_type);
+
+// Draws the menu items under the title lines (none when titles is empty).
+void draw_workbench_menu(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                         int32_t& status);
+
+// How an interface lays out its menu (see set_workbench_layout): the fill
+// order and number of columns on a narrow page, and the numbers of
+// characters of the title and of the items; and whether the menu is drawn
+// again whenever the display is.
+struct interface_menu_layout {
+  int32_t narrow_fill = FILL_ACROSS_ROWS;
+  int32_t narrow_columns = 4;
+  int32_t title_characters = 12;
+  int32_t item_characters = 10;
+  bool menu_with_display = false;
+};
+
+// One turn of an interface's menu loop: when they are due, the display is
+// drawn by draw_display and the menu, without a title, in the layout; then
+// both are due again for the next turn, and the choice is waited for with
+// the input mode. The action on the choice may clear the flags again.
+menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
+                               int32_t mode, const std::function<void(int32_t&)>& draw_display,
+                               bool& redraw_display, bool& redraw_menu, int32_t& status);
+// The same with title lines over the menu (none when titles is empty).
+menu_input interface_menu_turn(const std::vector<std::string>& titles, const std::vector<std::string>& items,
+                               const interface_menu_layout& layout, int32_t mode,
+                               const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
+                               bool& redraw_menu, int32_t& status);
+
+// The inputs every menu loop answers alike before it looks at the choice:
+// a bad status (left to the end of the turn), a resized or exposed window
+// (type 2: everything drawn again), no input (type -2) and a wait that
+// ended with neither a click nor a choice ("null"), after which nothing is
+// drawn again. True when the input was one of these; a click off the boxes
+// (type 0) and the choices are left to the menu.
+bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status);
+
+// The end of a turn of an interface that takes the end of its input as
+// "EXIT": a user escape is reset to good, and so is a missing answer once
+// the input has ended, which also leaves. True when the loop is to end: on
+// leaving or on any other bad status.
+bool interface_turn_ends(bool leave, int32_t& status);
+
+// The check of a record whose region is shown: allocated dimensions of at
+// least 1 (110001, 110002) and a region whose last column and row lie in
+// the array and not before its first (110005, 110006). True when good;
+// otherwise the status is set and the position recorded.
+bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status);
+
+}  // namespace talvo
