@@ -66,6 +66,9 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   loop.help = ui.help;
   loop.draw_display = ui.draw_display;
   loop.menu_with_display = ui.layout.menu_with_display;
+  // The menu and the wait go to the graphics system itself, not through the
+  // binding: callers that put a recording binding in for their own boxes
+  // still drive these menus from the input.
   loop.draw_menu = [&ui](const std::vector<std::string>& items, int32_t& status) {
     set_workbench_layout(ui.layout.narrow_fill, ui.layout.narrow_columns, ui.layout.title_characters,
                          ui.layout.item_characters, status);
