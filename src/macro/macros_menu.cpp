@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/file_series.h"
@@ -14,6 +15,7 @@
 #include "dialogue/status.h"
 #include "dialogue/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"
@@ -22,19 +24,15 @@ using namespace talvo;
 
 namespace {
 
-const std::vector<std::string> kItems = {"EXIT",         "?",           "HELP",          "CREATE MACRO",  "STOP MACRO",
-                                         "RUN MACRO",    "RUN SEQUENCE", "OPEN LOG FILE", "CLOSE LOG FILE"};
-
-const std::vector<std::string> kItemHelp = {
-    "EXIT: Exit TALVO",
-    "?: This help on the menu choices",
-    "HELP: Help text on the \"MACROS / LOG FILE\" menu",
-    "CREATE MACRO: Start recording a macro in a named file",
-    "STOP MACRO: Stop recording a macro",
-    "RUN MACRO: Run a macro once",
-    "RUN SEQUENCE: Run a macro repeatedly e.g. on a file sequence",
-    "OPEN LOG FILE: Open and starting recording a session log",
-    "CLOSE LOG FILE: Stop recording a session log"};
+// The choices after "EXIT" and "?", each answered by act().
+const std::vector<std::pair<std::string, std::string>> kChoices = {
+    {"HELP", "HELP: Help text on the \"MACROS / LOG FILE\" menu"},
+    {"CREATE MACRO", "CREATE MACRO: Start recording a macro in a named file"},
+    {"STOP MACRO", "STOP MACRO: Stop recording a macro"},
+    {"RUN MACRO", "RUN MACRO: Run a macro once"},
+    {"RUN SEQUENCE", "RUN SEQUENCE: Run a macro repeatedly e.g. on a file sequence"},
+    {"OPEN LOG FILE", "OPEN LOG FILE: Open and starting recording a session log"},
+    {"CLOSE LOG FILE", "CLOSE LOG FILE: Stop recording a session log"}};
 
 // The page shown behind the menu.
 std::vector<std::string> welcome_page() {
@@ -52,7 +50,7 @@ const std::vector<std::string> kYesNoHelp = {"Enter \"YES\" or \"NO\""};
 
 void warning_box(const std::string& line, int32_t& status) { macro_graphics().GS_FWARNING({line}, status); }
 
-void redraw_menu(int32_t& status) {
+void redraw_menu(const std::vector<std::string>& items, int32_t& status) {
   MacroGraphics& g = macro_graphics();
   g.GS_PPROMPT(welcome_page(), status);
   int32_t format = 0;
@@ -61,16 +59,14 @@ void redraw_menu(int32_t& status) {
   // A tall or square window takes the menu in three columns, a wide one in one.
   const int columns = height > 0.0f && width / height <= 1.2f ? 3 : 1;
   g.GS_SET_MENULAYOUT(1, columns, 20, 9, status);
-  g.GS_FMENU({"MACROS/LOG FILE MENU"}, kItems, status);
+  g.GS_FMENU({"MACROS/LOG FILE MENU"}, items, status);
 }
 
 // One menu choice.
 void act(const std::string& command, int32_t& status) {
   MacroCommandState& k = macro_command_state();
   IO_STATE& s = io_state();
-  if (command == "?") {
-    macro_graphics().GS_MESSAGE(kItemHelp, status);
-  } else if (command == "HELP") {
+  if (command == "HELP") {
     TVO_MACROS_WELCOME_TEXT(true, status);
   } else if (command == "CLOSE LOG FILE") {
     if (!s.LOG_OPEN)
@@ -192,36 +188,32 @@ const std::vector<std::string>& macros_help_text() {
 
 void TVO_GUI_MACROS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_GUI_MACROS V0.1 ")) return;
-  MacroGraphics& g = macro_graphics();
-  bool redraw = true;
-  while (true) {
-    if (redraw) redraw_menu(status);
-    redraw = true;
-    int input_type = GS_INPUT_NOTHING;
-    std::string command = "null";
-    float x = 0.0f, y = 0.0f;
-    g.GS_INP_MENUCHOICE(kItems, 2, input_type, command, x, y, status);
-    if (status == STATUS_GOOD) {
-      if (input_type == GS_INPUT_NOTHING) {
-        // The macro of a running sequence has ended at this menu: the next file.
-        if (io_state().SEQUENCE_MODE)
-          act("RUN SEQUENCE", status);
-        else
-          redraw = false;
-      } else if (input_type == GS_INPUT_CHOICE) {
-        if (command == "EXIT") return;
-        act(command, status);
-      }
+  std::vector<menu_row> rows = {exit_row("EXIT: Exit TALVO"), help_row()};
+  for (const auto& [item, help] : kChoices)
+    rows.push_back({item, help, menu_redraw::everything, [item](menu_turn&, int32_t& s) { act(item, s); }});
+  menu_loop loop;
+  loop.rows = [&rows] { return rows; };
+  loop.draw_menu = redraw_menu;
+  loop.before = [](menu_turn& t, int32_t& s) {
+    if (s != STATUS_GOOD || t.in.type != GS_INPUT_NOTHING) return false;
+    // The macro of a running sequence has ended at this menu: the next file.
+    if (io_state().SEQUENCE_MODE) {
+      act("RUN SEQUENCE", s);
+    } else {
+      t.redraw_display = false;
+      t.redraw_menu = false;
     }
-    if (status == STATUS_USER_ESCAPE) {
-      // The end of the input cannot be answered: it is taken as "EXIT".
-      const bool input_ended = stdin_at_end();
-      IO_STATUS_RESET(status);
-      if (input_ended) return;
-    } else if (status != STATUS_GOOD) {
-      return;
-    }
-  }
+    return true;
+  };
+  loop.turn_ends = [](bool leave, int32_t& s) {
+    if (leave) return true;
+    if (s != STATUS_USER_ESCAPE) return s != STATUS_GOOD;
+    // The end of the input cannot be answered: it is taken as "EXIT".
+    const bool input_ended = stdin_at_end();
+    IO_STATUS_RESET(s);
+    return input_ended;
+  };
+  run_menu_loop(loop, status);
 }
 
 void TVO_OPEN_OUTMACRO(std::string& file_name, int32_t& status) {

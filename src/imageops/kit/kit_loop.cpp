@@ -1,6 +1,9 @@
 #include "imageops/kit/kit_loop.h"
 
+#include <memory>
+
 #include "dialogue/status.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/widgets/warning_boxes.h"
 #include "imageops/kit/data_readout.h"
 #include "records/main_state.h"
@@ -9,10 +12,17 @@ namespace talvo {
 
 namespace {
 
-const kit_row* find_row(const std::vector<kit_row>& rows, const std::string& item) {
-  for (const kit_row& row : rows)
-    if (row.item == item) return &row;
-  return nullptr;
+// The turn of a kit row over a turn of the menu loop, with the records as
+// they are after the wait; what the row decides is handed back.
+template <class Answer>
+void on_kit_turn(kit_context& context, menu_turn& mt, Answer answer, int32_t& status) {
+  IMAGE_RECORD& data = context.data ? context.data() : *record_pointers().current_data;
+  EXPERIMENT_RECORD& experiment =
+      context.experiment ? context.experiment() : *record_pointers().current_experiment;
+  kit_turn t{mt, context, data, experiment};
+  answer(t, status);
+  mt.leave = t.leave;
+  mt.stop = t.stop;
 }
 
 void click(const kit_interface& ui, kit_turn& t, int32_t& status) {
@@ -39,46 +49,39 @@ void answer(const kit_interface& ui, const kit_row& row, kit_turn& t, int32_t& s
 
 }  // namespace
 
-std::vector<std::string> row_items(const std::vector<kit_row>& rows) {
-  std::vector<std::string> items;
-  items.reserve(rows.size());
-  for (const kit_row& row : rows) items.push_back(row.item);
-  return items;
-}
-
-std::vector<std::string> row_help(const std::vector<kit_row>& rows) {
-  std::vector<std::string> help;
-  help.reserve(rows.size());
-  for (const kit_row& row : rows) help.push_back(row.help);
-  return help;
-}
-
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status) {
-  bool redraw_display = true;
-  bool redraw_menu = true;
-  for (;;) {
-    const std::vector<kit_row> rows = ui.rows();
-    const std::vector<std::string> items = row_items(rows);
-    const std::vector<std::string> help = ui.help ? ui.help() : row_help(rows);
-    const menu_input in = interface_menu_turn(ui.titles, items, ui.layout, ui.mode, ui.draw_display, redraw_display,
-                                              redraw_menu, status);
-    IMAGE_RECORD& data = context.data ? context.data() : *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment =
-        context.experiment ? context.experiment() : *record_pointers().current_experiment;
-    kit_turn t{in, context, data, experiment, help, redraw_display, redraw_menu};
-
-    if (menu_input_answered(in, redraw_display, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == 0) {
-      click(ui, t, status);
-    } else if (const kit_row* row = find_row(rows, in.command)) {
-      answer(ui, *row, t, status);
+  menu_loop loop;
+  loop.rows = [&ui, &context]() {
+    std::vector<menu_row> rows;
+    for (kit_row& row : ui.rows()) {
+      auto kept = std::make_shared<const kit_row>(std::move(row));
+      rows.push_back({kept->item, kept->help, menu_redraw::everything,
+                      [&ui, &context, kept](menu_turn& mt, int32_t& status) {
+                        on_kit_turn(
+                            context, mt, [&](kit_turn& t, int32_t& s) { answer(ui, *kept, t, s); }, status);
+                      }});
     }
-
-    if (t.stop) return;
-    const bool ends = ui.turn_ends ? ui.turn_ends(t.leave, status) : interface_turn_ends(t.leave, status);
-    if (ends) return;
-  }
+    return rows;
+  };
+  loop.help = ui.help;
+  loop.draw_display = ui.draw_display;
+  loop.menu_with_display = ui.layout.menu_with_display;
+  // The menu and the wait go to the graphics system itself, not through the
+  // binding: callers that put a recording binding in for their own boxes
+  // still drive these menus from the input.
+  loop.draw_menu = [&ui](const std::vector<std::string>& items, int32_t& status) {
+    set_workbench_layout(ui.layout.narrow_fill, ui.layout.narrow_columns, ui.layout.title_characters,
+                         ui.layout.item_characters, status);
+    draw_workbench_menu(ui.titles, items, status);
+  };
+  loop.wait = [&ui](const std::vector<std::string>& items, int32_t& status) {
+    return wait_for_choice(items, ui.mode, status);
+  };
+  loop.click = [&ui, &context](menu_turn& mt, int32_t& status) {
+    on_kit_turn(context, mt, [&](kit_turn& t, int32_t& s) { click(ui, t, s); }, status);
+  };
+  loop.turn_ends = ui.turn_ends;
+  run_menu_loop(loop, status);
 }
 
 }  // namespace talvo

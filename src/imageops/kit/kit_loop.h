@@ -1,6 +1,7 @@
-// The one menu loop of the interfaces: the interface's own rows and the
-// shared ones, shown and answered turn by turn until a row leaves or the
-// status goes bad.
+// The menu loop of the image interfaces: the interface's own rows and the
+// shared ones on the one menu loop, drawn by the graphics system itself,
+// with the records read afresh after every wait, the data checks of the
+// rows and the read-out of a click.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +44,5 @@ struct kit_interface {
 
 // Runs the menu loop of the interface until it ends.
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);
-
-// The items and the help lines of rows, in their order.
-std::vector<std::string> row_items(const std::vector<kit_row>& rows);
-std::vector<std::string> row_help(const std::vector<kit_row>& rows);
 
 }  // namespace talvo

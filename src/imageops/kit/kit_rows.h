@@ -17,11 +17,7 @@
 namespace talvo {
 
 // What is drawn again at the next turn after a choice has been answered.
-enum class kit_redraw {
-  everything,  // the display and the menu
-  menu_only,   // the menu over the display left as it is
-  nothing,     // neither
-};
+using kit_redraw = menu_redraw;
 
 // The record the shared buttons act on and what they keep between turns;
 // an interface fills in the parts its rows use.
@@ -48,21 +44,11 @@ struct kit_context {
 // and the region of an empty record is zoomed too.
 kit_context record_context(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment);
 
-// One answer to a choice: the input, the records as they are after the
-// wait, and what the loop does next.
-struct kit_turn {
-  const menu_input& in;
+// One answer to a choice on the records as they are after the wait.
+struct kit_turn : menu_turn {
   kit_context& context;
   IMAGE_RECORD& data;
   EXPERIMENT_RECORD& experiment;
-  // The help lines of the menu as shown at this turn.
-  const std::vector<std::string>& help;
-  bool& redraw_display;
-  bool& redraw_menu;
-  // The loop ends after this turn as on a bad status; stop ends it at once,
-  // the status left as it is.
-  bool leave = false;
-  bool stop = false;
 };
 
 struct kit_row {

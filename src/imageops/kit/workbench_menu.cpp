@@ -3,7 +3,6 @@
 
 #include "dialogue/status.h"
 #include "dialogue/messages.h"
-#include "dialogue/stdin_reader.h"
 #include "graphics/system/attributes/interface_styles.h"
 #include "graphics/system/widgets/menu_choice.h"
 #include "graphics/system/widgets/menus.h"
@@ -88,24 +87,6 @@ menu_input interface_menu_turn(const std::vector<std::string>& titles, const std
   redraw_display = true;
   redraw_menu = true;
   return wait_for_choice(items, mode, status);
-}
-
-bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status) {
-  if (status != STATUS_GOOD || in.type == 2) return true;
-  if (in.type == -2 || (in.type != 0 && in.command == "null")) {
-    redraw_display = false;
-    redraw_menu = false;
-    return true;
-  }
-  return false;
-}
-
-bool interface_turn_ends(bool leave, int32_t& status) {
-  if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-    if (stdin_at_end()) leave = true;
-    IO_STATUS_RESET(status);
-  }
-  return status != STATUS_GOOD || leave;
 }
 
 bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/records.h"
+#include "graphics/system/widgets/menu_loop.h"
 
 namespace talvo {
 
@@ -31,15 +32,7 @@ inline constexpr int32_t FILL_DOWN_COLUMNS = 1;
 void set_workbench_layout(int32_t narrow_fill, int32_t narrow_columns, int32_t title_characters,
                           int32_t item_characters, int32_t& status);
 
-// One wait for a menu choice: the input type, the chosen item without its
-// trailing blanks ("null" when the wait ended without a choice) and the
-// position of a click in world coordinates.
-struct menu_input {
-  int32_t type = -1;
-  std::string command = "null";
-  float x = 0.0f;
-  float y = 0.0f;
-};
+// One wait for a menu choice through the graphics system.
 menu_input wait_for_choice(const std::vector<std::string>& items, int32_t mode, int32_t& status);
 
 // Draws the current data, or the welcome lines in a prompt box when no data
@@ -79,20 +72,6 @@ menu_input interface_menu_turn(const std::vector<std::string>& titles, const std
                                const interface_menu_layout& layout, int32_t mode,
                                const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
                                bool& redraw_menu, int32_t& status);
-
-// The inputs every menu loop answers alike before it looks at the choice:
-// a bad status (left to the end of the turn), a resized or exposed window
-// (type 2: everything drawn again), no input (type -2) and a wait that
-// ended with neither a click nor a choice ("null"), after which nothing is
-// drawn again. True when the input was one of these; a click off the boxes
-// (type 0) and the choices are left to the menu.
-bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status);
-
-// The end of a turn of an interface that takes the end of its input as
-// "EXIT": a user escape is reset to good, and so is a missing answer once
-// the input has ended, which also leaves. True when the loop is to end: on
-// leaving or on any other bad status.
-bool interface_turn_ends(bool leave, int32_t& status);
 
 // The check of a record whose region is shown: allocated dimensions of at
 // least 1 (110001, 110002) and a region whose last column and row lie in

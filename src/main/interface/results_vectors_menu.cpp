@@ -1,6 +1,7 @@
 #include "main/interface/results_vectors_menu.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/text_block.h"
 #include "imageops/kit/display_options.h"
@@ -27,25 +29,6 @@ using namespace talvo;
 namespace {
 
 constexpr int32_t kAllocationFailure = MA_BASE + 1002;
-
-const std::vector<std::string> kItems = {"EXIT",   "ZOOM IN", "INPUT", "SET SIZES",  "?",           "FULL",    "OUTPUT",
-                                         "OPTIONS", "HELP",   "SET VECTOR", "TEXT OUTPUT", "TRANSFER", "PRINT"};
-
-const std::vector<std::string> kHelp = {
-    "EXIT: Exit menu",
-    "ZOOM IN: Define smaller graphical display region",
-    "INPUT: Input data from a file on disk",
-    "SET SIZES: Define number of vectors and values (destroys old values)",
-    "?: This help on the menu choices",
-    "FULL: View image of full data",
-    "OUTPUT: Save data in an output file",
-    "OPTIONS: Graphics display control menu",
-    "HELP: Help text on this graphical menu",
-    "SET VECTOR: Input number of current vector (display, transfer, etc.)",
-    "TEXT OUTPUT: Output all vector values to a text file",
-    "TRANSFER: Transfer current vector to main data array",
-    "PRINT: Output current graphics to PostScript file",
-};
 
 void warning(const std::string& line, int32_t& status) { macro_graphics().GS_FWARNING({line}, status); }
 
@@ -214,62 +197,64 @@ void TVO_GUI_VECTORS(const INPUT_OPTIONS_BLOCK& input_options, EXPERIMENT_RECORD
   if (!make_x_values(vectors.max_values, x_values)) return status_fail(status, kAllocationFailure, position);
   gui_settings_state_block& kept = gui_settings_state();
   TVO_INP_NUMVECTOR(vectors, kept.current_vector, status);
-  bool continue_flag = side_menu_continues(status);
+  if (!side_menu_continues(status)) return;
 
-  bool redraw_graph = true;
-  bool redraw_menu = true;
   // What PRINT in the display menus prints.
   std::string print_type = "masked_image";
-  while (continue_flag) {
-    if (redraw_graph && vectors.num_in_use >= 1) draw_graph(vectors, x_values, status);
-    if (redraw_menu) {
-      macro_graphics().GS_SET_MENULAYOUT(0, 4, 14, 9, status);
-      macro_graphics().GS_FMENU({"VECTORS MENU"}, kItems, status);
-    }
-    redraw_graph = redraw_menu = true;
-    int input_type = GS_INPUT_NOTHING;
-    std::string command = "null";
-    float x = 0.0f;
-    float y = 0.0f;
-    macro_graphics().GS_INP_MENUCHOICE(kItems, GS_WAIT_OFF_BOXES, input_type, command, x, y, status);
-    const std::string chosen(trim_blanks(command));
-    if (status != STATUS_GOOD || input_type != GS_INPUT_CHOICE) {
-      if (status == STATUS_GOOD && input_type != GS_INPUT_REDRAW && input_type != GS_INPUT_OFF_BOXES)
-        redraw_graph = redraw_menu = false;
-    } else if (chosen == "EXIT") {
-      continue_flag = false;
-    } else if (chosen == "?") {
-      macro_graphics().GS_MESSAGE(kHelp, status);
-    } else if (chosen == "FULL") {
-      GS_SET_AUTODDR(true, true, true, true, status);
-    } else if (chosen == "HELP") {
-      TVO_VECTORS_WELCOME_TEXT(true, status);
-    } else if (chosen == "INPUT") {
-      input_vector(input_options, experiment, vectors, x_values, work, status);
-    } else if (chosen == "OPTIONS") {
-      EXPERIMENT_RECORD copy;
-      if (extract(vectors, x_values, work, experiment, copy, status))
-        TVO_OPTIONS(experiment, data, print_type, status);
-      redraw_graph = false;
-    } else if (chosen == "OUTPUT") {
-      EXPERIMENT_RECORD copy;
-      if (extract(vectors, x_values, work, experiment, copy, status))
-        FIO_GUI_OUTPUT(kept.vectors_file, work, copy, status);
-    } else if (chosen == "PRINT") {
-      EXPERIMENT_RECORD copy;
-      extract(vectors, x_values, work, experiment, copy, status);
-      warning("DATA NEEDED, BUT NONE IS DEFINED", status);
-    } else if (chosen == "SET SIZES") {
-      set_sizes(vectors, x_values, status);
-    } else if (chosen == "SET VECTOR") {
-      TVO_INP_NUMVECTOR(vectors, kept.current_vector, status);
-    } else if (chosen == "TEXT OUTPUT") {
-      FIO_OUT_VECTORS(kept.vectors_file, vectors, status);
-    } else if (chosen == "TRANSFER") {
-      TVO_VECTOR2DATA(vectors, x_values, kept.current_vector, data, status);
-    } else if (chosen == "ZOOM IN") {
-      warning("DATA NEEDED, BUT NONE IS DEFINED", status);
-    }
-    if (!side_menu_continues(status)) continue_flag = false;
-  }
+  const auto row = [](std::string item, std::string help, std::function<void(int32_t&)> act,
+                      menu_redraw redraw = menu_redraw::everything) {
+    return menu_row{std::move(item), std::move(help), redraw,
+                    [act = std::move(act)](menu_turn&, int32_t& status) { act(status); }};
+  };
+  const auto no_data = [](int32_t& status) { warning("DATA NEEDED, BUT NONE IS DEFINED", status); };
+  const std::vector<menu_row> rows = {
+      exit_row(),
+      row("ZOOM IN", "ZOOM IN: Define smaller graphical display region", no_data),
+      row("INPUT", "INPUT: Input data from a file on disk",
+          [&](int32_t& status) { input_vector(input_options, experiment, vectors, x_values, work, status); }),
+      row("SET SIZES", "SET SIZES: Define number of vectors and values (destroys old values)",
+          [&](int32_t& status) { set_sizes(vectors, x_values, status); }),
+      help_row(),
+      row("FULL", "FULL: View image of full data",
+          [](int32_t& status) { GS_SET_AUTODDR(true, true, true, true, status); }),
+      row("OUTPUT", "OUTPUT: Save data in an output file",
+          [&](int32_t& status) {
+            EXPERIMENT_RECORD copy;
+            if (extract(vectors, x_values, work, experiment, copy, status))
+              FIO_GUI_OUTPUT(kept.vectors_file, work, copy, status);
+          }),
+      row("OPTIONS", "OPTIONS: Graphics display control menu",
+          [&](int32_t& status) {
+            EXPERIMENT_RECORD copy;
+            if (extract(vectors, x_values, work, experiment, copy, status))
+              TVO_OPTIONS(experiment, data, print_type, status);
+          },
+          menu_redraw::menu_only),
+      row("HELP", "HELP: Help text on this graphical menu",
+          [](int32_t& status) { TVO_VECTORS_WELCOME_TEXT(true, status); }),
+      row("SET VECTOR", "SET VECTOR: Input number of current vector (display, transfer, etc.)",
+          [&](int32_t& status) { TVO_INP_NUMVECTOR(vectors, kept.current_vector, status); }),
+      row("TEXT OUTPUT", "TEXT OUTPUT: Output all vector values to a text file",
+          [&](int32_t& status) { FIO_OUT_VECTORS(kept.vectors_file, vectors, status); }),
+      row("TRANSFER", "TRANSFER: Transfer current vector to main data array",
+          [&](int32_t& status) { TVO_VECTOR2DATA(vectors, x_values, kept.current_vector, data, status); }),
+      row("PRINT", "PRINT: Output current graphics to PostScript file",
+          [&](int32_t& status) {
+            EXPERIMENT_RECORD copy;
+            extract(vectors, x_values, work, experiment, copy, status);
+            no_data(status);
+          }),
+  };
+  menu_loop loop;
+  loop.rows = [&rows] { return rows; };
+  loop.draw_display = [&](int32_t& status) {
+    if (vectors.num_in_use >= 1) draw_graph(vectors, x_values, status);
+  };
+  loop.titles = {"VECTORS MENU"};
+  loop.fill_order = 0;
+  loop.columns = 4;
+  loop.title_characters = 14;
+  loop.item_characters = 9;
+  loop.mode = GS_WAIT_OFF_BOXES;
+  run_menu_loop(loop, status);
 }

@@ -6,6 +6,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/display_options.h"
 #include "main/interface/experiment_input.h"
@@ -17,24 +18,6 @@
 using namespace talvo;
 
 namespace {
-
-const std::vector<std::string> kItems = {"EXIT",          "?",
-                                         "EXPERIMENTAL DETAILS", "GEOMETRY",
-                                         "INPUT OPTIONS", "OPTIONS",
-                                         "OVER-RIDE VALUES",     "SAVE TALVO DEFAULTS",
-                                         "LOAD TALVO DEFAULTS"};
-
-const std::vector<std::string> kHelp = {
-    "EXIT: Exit menu",
-    "?: This help on the menu choices",
-    "EXPERIMENTAL DETAILS: Input experiment set-up from CIF/CBF file",
-    "GEOMETRY: Alter diffraction geometry parameters",
-    "INPUT OPTIONS: Control input of auxiliary experimental information",
-    "OPTIONS: Image display control options menu",
-    "OVER-RIDE VALUES: Define over-riding experimental values",
-    "SAVE TALVO DEFAULTS: Save program settings to a named file",
-    "LOAD TALVO DEFAULTS: Load program default values from a file",
-};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE TALVO", " ", "SET-UP GUI", " ", " "};
 
@@ -76,58 +59,42 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, IMAGE_RECORD& data, EXPERIM
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, position);
 
-  bool redraw_image = true;
-  bool redraw_menu = true;
   // What PRINT in the display menus prints.
   std::string print_type = "masked_image";
-  bool continue_flag = true;
-  while (continue_flag) {
-    if (redraw_image) show_data_or_welcome(data, kWelcome, status);
-    if (redraw_menu) draw_side_menu({"TALVO SET-UP:"}, kItems, 15, 19, status);
-    redraw_image = true;
-    redraw_menu = true;
-    int input_type = GS_INPUT_NOTHING;
-    std::string command = "null";
-    float x = 0.0f;
-    float y = 0.0f;
-    macro_graphics().GS_INP_MENUCHOICE(kItems, GS_WAIT_OFF_BOXES, input_type, command, x, y, status);
-    if (status == STATUS_GOOD) {
-      const std::string chosen(trim_blanks(command));
-      if (input_type == GS_INPUT_OFF_BOXES) {
-        if (data.defined) TVO_CLICK(data, x, y, experiment, redraw_image, redraw_menu, status);
-      } else if (input_type != GS_INPUT_CHOICE && input_type != GS_INPUT_REDRAW) {
-        redraw_image = redraw_menu = false;
-      } else if (input_type == GS_INPUT_REDRAW) {
-        // The window was resized or exposed: both are drawn again.
-      } else if (chosen == "null") {
-        redraw_image = redraw_menu = false;
-      } else if (chosen == "EXIT") {
-        redraw_image = redraw_menu = false;
-        continue_flag = false;
-      } else if (chosen == "?") {
-        macro_graphics().GS_MESSAGE(kHelp, status);
-      } else if (chosen == "GEOMETRY") {
-        if (data.defined)
-          TVO_GEOMETRY(true, data, experiment, status);
-        else
-          warning({"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      } else if (chosen == "EXPERIMENTAL DETAILS") {
-        TVO_INPUT_EXPERIMENT(input_options, experiment, status);
-      } else if (chosen == "INPUT OPTIONS") {
-        TVO_INPUT_OPTIONS(input_options, status);
-      } else if (chosen == "OVER-RIDE VALUES") {
-        TVO_DEF_GEOMETRY(experiment, status);
-      } else if (chosen == "OPTIONS") {
-        if (data.defined)
-          TVO_OPTIONS(experiment, data, print_type, status);
-        else
-          warning({"Data must be defined for this option"}, status);
-      } else if (chosen == "SAVE TALVO DEFAULTS") {
-        save_defaults(experiment, status);
-      } else if (chosen == "LOAD TALVO DEFAULTS") {
-        load_defaults(experiment, status);
-      }
-    }
-    if (!side_menu_continues(status)) continue_flag = false;
-  }
+  const std::vector<menu_row> rows = {
+      exit_row(),
+      help_row(),
+      {"EXPERIMENTAL DETAILS", "EXPERIMENTAL DETAILS: Input experiment set-up from CIF/CBF file",
+       menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) { TVO_INPUT_EXPERIMENT(input_options, experiment, status); }},
+      {"GEOMETRY", "GEOMETRY: Alter diffraction geometry parameters", menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) {
+         if (data.defined)
+           TVO_GEOMETRY(true, data, experiment, status);
+         else
+           warning({"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+       }},
+      {"INPUT OPTIONS", "INPUT OPTIONS: Control input of auxiliary experimental information", menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) { TVO_INPUT_OPTIONS(input_options, status); }},
+      {"OPTIONS", "OPTIONS: Image display control options menu", menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) {
+         if (data.defined)
+           TVO_OPTIONS(experiment, data, print_type, status);
+         else
+           warning({"Data must be defined for this option"}, status);
+       }},
+      {"OVER-RIDE VALUES", "OVER-RIDE VALUES: Define over-riding experimental values", menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) { TVO_DEF_GEOMETRY(experiment, status); }},
+      {"SAVE TALVO DEFAULTS", "SAVE TALVO DEFAULTS: Save program settings to a named file", menu_redraw::everything,
+       [&](menu_turn&, int32_t& status) { save_defaults(experiment, status); }},
+      {"LOAD TALVO DEFAULTS", "LOAD TALVO DEFAULTS: Load program default values from a file",
+       menu_redraw::everything, [&](menu_turn&, int32_t& status) { load_defaults(experiment, status); }},
+  };
+  menu_loop loop = side_menu_loop({"TALVO SET-UP:"}, 15, 19);
+  loop.rows = [&rows] { return rows; };
+  loop.draw_display = [&data](int32_t& status) { show_data_or_welcome(data, kWelcome, status); };
+  loop.click = [&data, &experiment](menu_turn& t, int32_t& status) {
+    if (data.defined) TVO_CLICK(data, t.in.x, t.in.y, experiment, t.redraw_display, t.redraw_menu, status);
+  };
+  run_menu_loop(loop, status);
 }

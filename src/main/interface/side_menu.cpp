@@ -1,7 +1,5 @@
 #include "main/interface/side_menu.h"
 
-#include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/plot_data.h"
 
@@ -27,13 +25,16 @@ void draw_side_menu(const std::vector<std::string>& title, const std::vector<std
   macro_graphics().GS_FMENU(title, items, status);
 }
 
-bool side_menu_continues(int32_t& status) {
-  if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-    const bool input_ended = stdin_at_end();
-    IO_STATUS_RESET(status);
-    return !input_ended;
-  }
-  return status == STATUS_GOOD;
+menu_loop side_menu_loop(std::vector<std::string> title, int32_t title_chars, int32_t item_chars) {
+  menu_loop loop;
+  loop.draw_menu = [title = std::move(title), title_chars, item_chars](const std::vector<std::string>& items,
+                                                                       int32_t& status) {
+    draw_side_menu(title, items, title_chars, item_chars, status);
+  };
+  loop.mode = GS_WAIT_OFF_BOXES;
+  return loop;
 }
+
+bool side_menu_continues(int32_t& status) { return !interface_turn_ends(false, status); }
 
 }  // namespace talvo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogue/records.h"
+#include "graphics/system/widgets/menu_loop.h"
 
 namespace talvo {
 
@@ -19,6 +20,11 @@ void show_data_or_welcome(const IMAGE_RECORD& data, const std::vector<std::strin
 // times as wide as high, else in one column filled downwards.
 void draw_side_menu(const std::vector<std::string>& title, const std::vector<std::string>& items,
                     int32_t title_chars, int32_t item_chars, int32_t& status);
+
+// The menu loop of such an interface: its menu drawn as above under the
+// title lines, and a click off the boxes waited for too; the rows, the
+// display and the click are the caller's.
+menu_loop side_menu_loop(std::vector<std::string> title, int32_t title_chars, int32_t item_chars);
 
 // After a command: a user escape is reset and the interface goes on (unless
 // the input has ended, which counts as leaving); any other bad status ends

@@ -7,6 +7,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "imageops/simulated_data.h"
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/display_menu.h"
@@ -20,17 +21,6 @@
 using namespace talvo;
 
 namespace {
-
-const std::vector<std::string> kItems = {"EXIT", "?", "GAUSSIAN", "DISPLAY", "POISSON", "TRIANGLE"};
-
-const std::vector<std::string> kHelp = {
-    "EXIT: Exit menu",
-    "?: This help on the menu choices",
-    "GAUSSIAN: Create 2-D Gaussian function data",
-    "DISPLAY: Further graphical display possibilities",
-    "POISSON: Add Poisson noise to the data",
-    "TRIANGLE: Define triangle region in image",
-};
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE TEST", " ", "AND SIMULATION GUI", " ", " "};
 
@@ -76,6 +66,11 @@ void poisson_counts(IMAGE_RECORD& data, int32_t& status) {
   }
 }
 
+void triangle(IMAGE_RECORD& data, int32_t& status) {
+  if (!data.defined) make_empty_image(data, status);
+  TVO_TRIANGLE(data.dim, data.roi, data.data.data(), status);
+}
+
 }  // namespace
 
 void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment,
@@ -85,45 +80,25 @@ void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EX
   if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, position);
   if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, position);
 
-  bool redraw_image = true;
-  bool redraw_menu = true;
   // What PRINT in the display menus prints.
   std::string print_type = "masked_image";
-  bool continue_flag = true;
-  while (continue_flag) {
-    if (redraw_image) show_data_or_welcome(data, kWelcome, status);
-    if (redraw_menu) draw_side_menu({}, kItems, 12, 10, status);
-    redraw_image = true;
-    redraw_menu = true;
-    int input_type = GS_INPUT_NOTHING;
-    std::string command = "null";
-    float x = 0.0f;
-    float y = 0.0f;
-    macro_graphics().GS_INP_MENUCHOICE(kItems, GS_WAIT_OFF_BOXES, input_type, command, x, y, status);
-    if (status == STATUS_GOOD) {
-      const std::string chosen(trim_blanks(command));
-      if (input_type == GS_INPUT_OFF_BOXES) {
-        if (data.defined) TVO_CLICK(data, x, y, experiment, redraw_image, redraw_menu, status);
-      } else if (input_type == GS_INPUT_REDRAW) {
-        // The window was resized or exposed: both are drawn again.
-      } else if (input_type != GS_INPUT_CHOICE || chosen == "null") {
-        redraw_image = redraw_menu = false;
-      } else if (chosen == "EXIT") {
-        redraw_image = redraw_menu = false;
-        continue_flag = false;
-      } else if (chosen == "?") {
-        macro_graphics().GS_MESSAGE(kHelp, status);
-      } else if (chosen == "GAUSSIAN") {
-        add_gaussian(data, status);
-      } else if (chosen == "DISPLAY") {
-        TVO_DISPLAY(print_type, status);
-      } else if (chosen == "POISSON") {
-        poisson_counts(data, status);
-      } else if (chosen == "TRIANGLE") {
-        if (!data.defined) make_empty_image(data, status);
-        TVO_TRIANGLE(data.dim, data.roi, data.data.data(), status);
-      }
-    }
-    if (!side_menu_continues(status)) continue_flag = false;
-  }
+  const auto on_data = [&data](void (*act)(IMAGE_RECORD&, int32_t&)) {
+    return [&data, act](menu_turn&, int32_t& status) { act(data, status); };
+  };
+  const std::vector<menu_row> rows = {
+      exit_row(),
+      help_row(),
+      {"GAUSSIAN", "GAUSSIAN: Create 2-D Gaussian function data", menu_redraw::everything, on_data(add_gaussian)},
+      {"DISPLAY", "DISPLAY: Further graphical display possibilities", menu_redraw::everything,
+       [&print_type](menu_turn&, int32_t& status) { TVO_DISPLAY(print_type, status); }},
+      {"POISSON", "POISSON: Add Poisson noise to the data", menu_redraw::everything, on_data(poisson_counts)},
+      {"TRIANGLE", "TRIANGLE: Define triangle region in image", menu_redraw::everything, on_data(triangle)},
+  };
+  menu_loop loop = side_menu_loop({}, 12, 10);
+  loop.rows = [&rows] { return rows; };
+  loop.draw_display = [&data](int32_t& status) { show_data_or_welcome(data, kWelcome, status); };
+  loop.click = [&data, &experiment](menu_turn& t, int32_t& status) {
+    if (data.defined) TVO_CLICK(data, t.in.x, t.in.y, experiment, t.redraw_display, t.redraw_menu, status);
+  };
+  run_menu_loop(loop, status);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 
 #include "calibration/kr19/kr19_interface.h"
 #include "calibration/interfaces/powder_interface.h"
@@ -17,12 +19,14 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/attributes/interface_styles.h"
 #include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/widgets/menus.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "fitting/kanu/kanu_interface.h"
 #include "fitting/twod/twod_interface.h"
+#include "imageops/kit/workbench_menu.h"
 #include "imageops/workbench/image_processing_interface.h"
 #include "macro/macros_menu.h"
 #include "records/main_state.h"
@@ -108,6 +112,16 @@ struct page_regions {
   GS_REGION message{};
 };
 
+// The regions of the page in the window.
+page_regions current_page(int32_t& status) {
+  page_regions page;
+  GS_REGION& g = page.gui;
+  GS_REGION& m = page.message;
+  GS_INQ_GUIREGION(g.x_min, g.y_min, g.x_max, g.y_max, status);
+  GS_INQ_MESSAGE(m.x_min, m.y_min, m.x_max, m.y_max, status);
+  return page;
+}
+
 void draw_menu(const page_regions& page, const std::vector<std::string>& choices, int32_t& status) {
   const float middle = (page.message.y_min + page.message.y_max) / 2.0f;
   GS_PROMPT(false, 20, count(kWelcome), kWelcome, band(page.message, middle, page.message.y_max), status);
@@ -154,132 +168,127 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
   const top_menu_items menu = top_menu(top_level);
   const int32_t num_choices = count(menu.choices);
   bool& first_interface = interface_state().first_interface;
-  bool redraw = true;
-  bool continue_flag = true;
 
-  while (continue_flag) {
-    page_regions page;
-    const bool window = PG_INQ_OPEN(status);
-    if (window) {
-      GS_REGION& g = page.gui;
-      GS_REGION& m = page.message;
-      GS_INQ_GUIREGION(g.x_min, g.y_min, g.x_max, g.y_max, status);
-      GS_INQ_MESSAGE(m.x_min, m.y_min, m.x_max, m.y_max, status);
-      if (redraw) draw_menu(page, menu.choices, status);
-    }
+  // The interfaces behind the choices; after most of them the on-line
+  // crystallography interface is no longer the first of the run.
+  const auto interface = [&first_interface](std::function<void(int32_t&)> run, bool ends_first = true) {
+    return [&first_interface, run = std::move(run), ends_first](int32_t& s) {
+      run(s);
+      if (ends_first) first_interface = false;
+    };
+  };
+  const std::map<std::string, std::function<void(int32_t&)>, std::less<>> actions = {
+      {"?", [&](int32_t& s) { GS_MESSAGE(num_choices, num_choices, menu.help, s); }},
+      {"HELP", [](int32_t& s) { TVO_HELP_GUI_TEXT(true, s); }},
+      {"KEYBOARD INTERFACE", interface([&](int32_t& s) {
+         if (PG_INQ_OPEN(s)) {
+           const page_regions page = current_page(s);
+           const GS_REGION above = band(page.message, page.gui.y_max, page.message.y_max);
+           GS_PROMPT(false, 15, count(kKeyboardNote), kKeyboardNote, above, s);
+           GS_FPROMPT(1, 1, {"CONTROL TRANSFERRED TO TERMINAL WINDOW"}, s);
+           GS_UPDATE(s);
+         }
+         TVO_KEYBOARD(version, true, graphics_on, shared_memory, memory_id, current_file_name, log_open,
+                      input_options, results, s);
+       })},
+      {"SET-UP", interface([&](int32_t& s) {
+         RECORD_POINTERS& records = record_pointers();
+         TVO_GUI_SETUP(current_file_name, *records.current_data, *records.current_experiment, input_options, s);
+       })},
+      {"TEST", interface([&](int32_t& s) {
+         RECORD_POINTERS& records = record_pointers();
+         TVO_GUI_TEST(current_file_name, *records.current_data, *records.current_experiment, s);
+       })},
+      {"IMAGE PROCESSING (GENERAL)", interface([&](int32_t& s) { TVO_GUI_IP(input_options, current_file_name, s); })},
+      {"POWDER DIFFRACTION (2-D)", interface([&](int32_t& s) { TVO_GUI_PD(input_options, current_file_name, s); })},
+      {"PRESSURE CALIBRATION", [&](int32_t& s) { TVO_GUI_PRESSURECAL(input_options, current_file_name, s); }},
+      {"SAXS / GISAXS", interface([&](int32_t& s) { TVO_GUI_SAXS(input_options, current_file_name, s); })},
+      {"KR19 LVP DATA REDUCTION",
+       interface([&](int32_t& s) { TVO_GUI_KR19LVP(input_options, current_file_name, s); })},
+      {"2-D FITTING", interface([&](int32_t& s) { TVO_GUI_2DFIT(input_options, current_file_name, s); })},
+      {"KANU (MULTIPLE 1-D FITTING)", interface([&](int32_t& s) {
+         const auto view_vectors = [&](int32_t& vs) {
+           RECORD_POINTERS& records = record_pointers();
+           TVO_GUI_VECTORS(input_options, *records.current_experiment, results, *records.current_data, vs);
+         };
+         TVO_GUI_KANU(input_options, current_file_name, results, view_vectors, s);
+       })},
+      {"FILE SERIES", interface([&](int32_t& s) {
+         fileseries_state().results_menu = TVO_GUI_VECTORS;
+         TVO_GUI_FS(input_options, current_file_name, results, s);
+       })},
+      {"MACROS / LOG FILE", [](int32_t& s) { TVO_GUI_MACROS(s); }},
+      {"ON-LINE CRYSTALLOGRAPHY",
+       [&](int32_t& s) {
+         if (first_interface) {
+           int32_t mode = 0;
+           float minimum = 0.0f;
+           float maximum = 0.0f;
+           GS_INQ_IMAGESCALE(mode, minimum, maximum, s);
+           GS_SET_IMAGESCALE(kWeakPeakScaling, minimum, maximum, s);
+           first_interface = false;
+         }
+         TVO_GUI_XTALLOGRAPHY(input_options, current_file_name, s);
+       }},
+      {"SINGLE CRYSTAL", interface([&](int32_t& s) { TVO_GUI_EXTREME_XTAL(input_options, current_file_name, s); })},
+      {"RECIPROCAL SPACE MAPPING", interface([&](int32_t& s) {
+         reciprocal_interface().input_experiment = TVO_INPUT_EXPERIMENT;
+         TVO_GUI_RECIPROCAL(input_options, current_file_name, s);
+       })},
+  };
 
-    int32_t input_type = GS_TYPE_NOTHING;
-    std::string command = "null";
-    float x = 0.0f;
-    float y = 0.0f;
-    GS_INP_MENUCHOICE(num_choices, num_choices, menu.choices, GS_WAIT_OFF_BOXES, input_type, command, x, y,
-                      status);
-    const std::string chosen(trim_blanks(command));
-    redraw = true;
-
-    if (status != STATUS_GOOD) {
-      // Nothing was chosen.
-    } else if (input_type == GS_TYPE_REDRAW) {
-      // The window was resized or exposed.
-    } else if (input_type != GS_TYPE_CHOICE || chosen == "null" || chosen.empty()) {
-      redraw = false;
-    } else if (chosen == "EXIT TALVO" || chosen == "EXIT MENU") {
-      if (!top_level) {
-        if (window) {
-          GS_PROMPT(false, count(kControlReturned), count(kControlReturned), kControlReturned, page.message,
-                    status);
-          GS_UPDATE(status);
-        }
-        continue_flag = false;
-      } else if (exit_confirmed(status)) {
-        continue_flag = false;
-      }
-    } else if (chosen == "?") {
-      GS_MESSAGE(num_choices, num_choices, menu.help, status);
-    } else if (chosen == "HELP") {
-      TVO_HELP_GUI_TEXT(true, status);
-    } else if (chosen == "KEYBOARD INTERFACE") {
-      if (window) {
-        const GS_REGION above = band(page.message, page.gui.y_max, page.message.y_max);
-        GS_PROMPT(false, 15, count(kKeyboardNote), kKeyboardNote, above, status);
-        GS_FPROMPT(1, 1, {"CONTROL TRANSFERRED TO TERMINAL WINDOW"}, status);
-        GS_UPDATE(status);
-      }
-      TVO_KEYBOARD(version, true, graphics_on, shared_memory, memory_id, current_file_name, log_open,
-                   input_options, results, status);
-      first_interface = false;
-    } else if (chosen == "SET-UP") {
-      RECORD_POINTERS& records = record_pointers();
-      TVO_GUI_SETUP(current_file_name, *records.current_data, *records.current_experiment, input_options, status);
-      first_interface = false;
-    } else if (chosen == "TEST") {
-      RECORD_POINTERS& records = record_pointers();
-      TVO_GUI_TEST(current_file_name, *records.current_data, *records.current_experiment, status);
-      first_interface = false;
-    } else if (chosen == "IMAGE PROCESSING (GENERAL)") {
-      TVO_GUI_IP(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "POWDER DIFFRACTION (2-D)") {
-      TVO_GUI_PD(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "PRESSURE CALIBRATION") {
-      TVO_GUI_PRESSURECAL(input_options, current_file_name, status);
-    } else if (chosen == "SAXS / GISAXS") {
-      TVO_GUI_SAXS(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "KR19 LVP DATA REDUCTION") {
-      TVO_GUI_KR19LVP(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "2-D FITTING") {
-      TVO_GUI_2DFIT(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "KANU (MULTIPLE 1-D FITTING)") {
-      const auto view_vectors = [&](int32_t& s) {
-        RECORD_POINTERS& records = record_pointers();
-        TVO_GUI_VECTORS(input_options, *records.current_experiment, results, *records.current_data, s);
-      };
-      TVO_GUI_KANU(input_options, current_file_name, results, view_vectors, status);
-      first_interface = false;
-    } else if (chosen == "FILE SERIES") {
-      fileseries_state().results_menu = TVO_GUI_VECTORS;
-      TVO_GUI_FS(input_options, current_file_name, results, status);
-      first_interface = false;
-    } else if (chosen == "MACROS / LOG FILE") {
-      TVO_GUI_MACROS(status);
-    } else if (chosen == "ON-LINE CRYSTALLOGRAPHY") {
-      if (first_interface) {
-        int32_t mode = 0;
-        float minimum = 0.0f;
-        float maximum = 0.0f;
-        GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
-        GS_SET_IMAGESCALE(kWeakPeakScaling, minimum, maximum, status);
-        first_interface = false;
-      }
-      TVO_GUI_XTALLOGRAPHY(input_options, current_file_name, status);
-    } else if (chosen == "SINGLE CRYSTAL") {
-      TVO_GUI_EXTREME_XTAL(input_options, current_file_name, status);
-      first_interface = false;
-    } else if (chosen == "RECIPROCAL SPACE MAPPING") {
-      reciprocal_interface().input_experiment = TVO_INPUT_EXPERIMENT;
-      TVO_GUI_RECIPROCAL(input_options, current_file_name, status);
-      first_interface = false;
-    }
-
-    // An escape ends the interface it came from and nothing more; at the end
-    // of the input, which cannot be answered any more, it is taken as a
-    // confirmed exit so that the run shuts down in full.
-    if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
-      const bool input_ended = stdin_at_end();
-      IO_STATUS_RESET(status);
-      if (input_ended) continue_flag = false;
-    }
-    IO_STATUS_REPORT(status);
-    if (status != STATUS_GOOD) {
-      if (reset_confirmed()) {
-        IO_STATUS_RESET(status);
-      } else {
-        continue_flag = false;
-      }
-    }
+  std::vector<menu_row> rows;
+  for (std::size_t i = 0; i < menu.choices.size(); ++i) {
+    const auto found = actions.find(menu.choices[i]);
+    rows.push_back({menu.choices[i], menu.help[i], menu_redraw::everything,
+                    found == actions.end() ? std::function<void(menu_turn&, int32_t&)>{}
+                                           : [act = found->second](menu_turn&, int32_t& s) { act(s); }});
   }
+  // The exit row: below the top level control goes back to the keyboard
+  // menu at once, at the top level once the exit is confirmed.
+  rows.back().action = [top_level](menu_turn& t, int32_t& s) {
+    if (!top_level) {
+      if (PG_INQ_OPEN(s)) {
+        GS_PROMPT(false, count(kControlReturned), count(kControlReturned), kControlReturned, current_page(s).message,
+                  s);
+        GS_UPDATE(s);
+      }
+      t.leave = true;
+    } else if (exit_confirmed(s)) {
+      t.leave = true;
+    }
+  };
+
+  menu_loop loop;
+  loop.rows = [&rows] { return rows; };
+  // No display under the menu, which is drawn in the page regions only in a
+  // window.
+  loop.draw_menu = [](const std::vector<std::string>& items, int32_t& s) {
+    if (PG_INQ_OPEN(s)) draw_menu(current_page(s), items, s);
+  };
+  loop.wait = [](const std::vector<std::string>& items, int32_t& s) {
+    return wait_for_choice(items, GS_WAIT_OFF_BOXES, s);
+  };
+  loop.click = [](menu_turn& t, int32_t&) { t.redraw_menu = false; };
+  loop.turn_ends = [](bool leave, int32_t& s) {
+    // An escape ends the interface it came from and nothing more; at the
+    // end of the input, which cannot be answered any more, it is taken as a
+    // confirmed exit so that the run shuts down in full.
+    bool ends = leave;
+    if (s == STATUS_USER_ESCAPE || (s == STATUS_NO_RESPONSE && stdin_at_end())) {
+      const bool input_ended = stdin_at_end();
+      IO_STATUS_RESET(s);
+      if (input_ended) ends = true;
+    }
+    IO_STATUS_REPORT(s);
+    if (s != STATUS_GOOD) {
+      if (reset_confirmed()) {
+        IO_STATUS_RESET(s);
+      } else {
+        ends = true;
+      }
+    }
+    return ends;
+  };
+  run_menu_loop(loop, status);
 }

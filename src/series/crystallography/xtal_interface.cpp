@@ -18,6 +18,7 @@
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/widgets/menu_choice.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
@@ -135,6 +136,9 @@ class XtalSession {
   void ask_auto_questions(int32_t& status);
   bool alarm_due(double now) const;
   void sound_alarm(int32_t& status);
+  void draw_display(int32_t& status);
+  menu_input next_input(const std::vector<std::string>& items, int32_t& status);
+  void answer(const std::string& c, menu_turn& t, int32_t& status);
 
   const INPUT_OPTIONS_BLOCK& options_;
   std::string& file_name_;
@@ -150,6 +154,7 @@ class XtalSession {
   double last_new_file_ = 0.0;
   double last_action_ = 0.0;
   bool idle_ = false;  // the previous wait returned nothing
+  bool alarm_ = false;  // the alarm sounded in place of this wait
   std::string print_type_ = "masked_image";
 };
 
@@ -196,149 +201,156 @@ void XtalSession::sound_alarm(int32_t& status) {
   set_auto(false);
 }
 
+void XtalSession::draw_display(int32_t& status) {
+  const IMAGE_RECORD& data = *record_pointers().current_data;
+  if (!data.defined) {
+    GS_PPROMPT(10, 10, kWelcome, status);
+  } else {
+    GS_MPLOT(data, status);
+    set_print_type(print_type_, "masked_image");
+    draw_peaks(status);
+  }
+}
+
+// The wait of a turn: the alarm when it is due, the next file of the
+// sequence under automatic input, or the user's choice.
+menu_input XtalSession::next_input(const std::vector<std::string>& items, int32_t& status) {
+  menu_input in;
+  in.type = GS_TYPE_CHOICE;
+  alarm_ = false;
+  const double now = clock_.now(status);
+  if (alarm_due(now)) {
+    alarm_ = true;
+    sound_alarm(status);
+  } else if (automatic_ && idle_ && now - last_check_ > 1.0) {
+    last_check_ = now;
+    int code = 0;
+    std::string next;
+    IO_NEWFILENAME(file_name_, 1, 1, code, next, status);
+    if (code == 0) in.command = "NEXT FILE";
+    idle_ = false;
+  } else {
+    in = wait_for_choice(items, mode_, status);
+    idle_ = in.type == GS_TYPE_NOTHING;
+    if (!idle_) {
+      last_action_ = now;
+    } else {
+      if (now - last_action_ > 1.0) IO_SLEEP(1.0f, status);
+      in.command = "null";
+    }
+  }
+  return in;
+}
+
+// One menu choice, on the records as they were when the turn began.
+void XtalSession::answer(const std::string& c, menu_turn& t, int32_t& status) {
+  IMAGE_RECORD& data = *record_pointers().current_data;
+  EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+  const auto num_items = static_cast<int32_t>(t.help.size());
+  if (listed(c, kNeedData) && !data.defined) {
+    GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+    return;
+  }
+  if (c == "EXIT") {
+    t.leave = true;
+  } else if (c == "?") {
+    GS_MESSAGE(num_items, num_items, t.help, status);
+  } else if (c == "AUTO INPUT") {
+    if (data.defined)
+      start_auto(status);
+    else
+      GS_FWARNING(1, 1, {"NO FILES DEFINED: USE \"INPUT\" TO SELECT A FILE"}, status);
+  } else if (c == "STOP INPUT") {
+    set_auto(false);
+  } else if (c == "EXCHANGE") {
+    TVO_SWAP_POINTERS(status);
+    number_ = 0;  // the list belongs to the image that went to the memory
+  } else if (c == "FULL") {
+    if (data.defined) GS_IMAGE_FULL(data, status);
+  } else if (c == "HELP") {
+    TVO_XTAL_WELCOME_TEXT(true, status);
+  } else if (c == "INPUT") {
+    FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, options_, file_name_, data, experiment, status);
+    number_ = 0;
+  } else if (c == "MASK") {
+    TVO_MASK(true, status);
+    draw_peaks(status);
+  } else if (c == "MOVEMENT") {
+    TVO_IMAGE(true, data, experiment, print_type_, status);
+  } else if (c == "NEXT FILE") {
+    FIO_GUI_INPUT(kInputPrompt, 1, options_, file_name_, data, experiment, status);
+    number_ = 0;
+    if (data.defined && automatic_ && auto_search_) peak_search(data, experiment, status);
+    last_new_file_ = clock_.now(status);
+  } else if (c == "SET GEOMETRY") {
+    TVO_GEOMETRY(true, data, experiment, status);
+  } else if (c == "PEAK SEARCH") {
+    peak_search(data, experiment, status);
+  } else if (c == "PREV FILE") {
+    FIO_GUI_INPUT(kInputPrompt, -1, options_, file_name_, data, experiment, status);
+    number_ = 0;
+  } else if (c == "OPTIONS") {
+    TVO_OPTIONS(experiment, data, print_type_, status);
+  } else if (c == "UN-ZOOM") {
+    if (data.defined) GS_INP_UNZOOM(data, status);
+  } else if (c == "SPY-GLASS") {
+    int32_t count = 0;
+    std::vector<float> x;
+    std::vector<float> y;
+    GS_INPS_FCOORDINATES(true, data, "CLICK HERE TO END", 5,
+                         {"Move the cursor into the displayed image.", "The \"spy-glass\" will show a zoomed in",
+                          "region of the image centred around the", "cursor position. As the cursor moves so",
+                          "should the spy-glass image."},
+                         false, 1, count, x, y, status);
+  } else if (c == "ZOOM IN") {
+    TVO_ZOOMIN(data, status);
+  } else if (c == "DISPLAY") {
+    TVO_DISPLAY(print_type_, status);
+  } else if (c == "PRINT") {
+    TVO_PRINT(true, print_type_, data, status);
+  } else if (c == "Z-SCALING") {
+    TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
+    draw_peaks(status);
+  }
+  if (listed(c, kMenuOnly) && data.defined) t.redraw_display = false;
+}
+
 void XtalSession::run(int32_t& status) {
   last_check_ = clock_.now(status);
   last_new_file_ = last_check_;
   last_action_ = last_check_;
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  const auto num_items = static_cast<int32_t>(items_.size());
-
-  for (;;) {
-    // The pointers are read afresh on each pass: "EXCHANGE" swaps them.
+  menu_loop loop;
+  loop.rows = [this] {
+    std::vector<menu_row> rows;
+    for (const std::string& item : items_)
+      rows.push_back({item, {}, menu_redraw::everything,
+                      [this, item](menu_turn& t, int32_t& s) { answer(item, t, s); }});
+    return rows;
+  };
+  loop.help = [this] { return help_; };
+  loop.draw_display = [this](int32_t& s) { draw_display(s); };
+  loop.menu_with_display = true;
+  loop.draw_menu = [](const std::vector<std::string>& items, int32_t& s) {
+    set_workbench_layout(FILL_DOWN_COLUMNS, 4, 12, 9, s);
+    draw_workbench_menu({}, items, s);
+  };
+  loop.wait = [this](const std::vector<std::string>& items, int32_t& s) { return next_input(items, s); };
+  // After the alarm the menu alone is drawn again.
+  loop.before = [this](menu_turn& t, int32_t& s) {
+    if (s != STATUS_GOOD || !alarm_) return false;
+    t.redraw_display = false;
+    return true;
+  };
+  loop.click = [](menu_turn& t, int32_t& s) {
     IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    if (redraw_data) {
-      if (!data.defined) {
-        GS_PPROMPT(10, 10, kWelcome, status);
-      } else {
-        GS_MPLOT(data, status);
-        set_print_type(print_type_, "masked_image");
-        draw_peaks(status);
-      }
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_DOWN_COLUMNS, 4, 12, 9, status);
-      draw_workbench_menu({}, items_, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-
-    std::string c = "null";
-    int32_t type = GS_TYPE_CHOICE;
-    float click_x = 0.0f;
-    float click_y = 0.0f;
-    const double now = clock_.now(status);
-    bool alarm = false;
-    if (alarm_due(now)) {
-      alarm = true;
-      sound_alarm(status);
-    } else if (automatic_ && idle_ && now - last_check_ > 1.0) {
-      last_check_ = now;
-      int code = 0;
-      std::string next;
-      IO_NEWFILENAME(file_name_, 1, 1, code, next, status);
-      if (code == 0) c = "NEXT FILE";
-      idle_ = false;
-    } else {
-      const menu_input in = wait_for_choice(items_, mode_, status);
-      type = in.type;
-      c = in.command;
-      click_x = in.x;
-      click_y = in.y;
-      idle_ = type == GS_TYPE_NOTHING;
-      if (!idle_) {
-        last_action_ = now;
-      } else {
-        if (now - last_action_ > 1.0) IO_SLEEP(1.0f, status);
-        c = "null";
-      }
-    }
-
-    bool leave = false;
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (alarm) {
-      redraw_data = false;
-    } else if (type == GS_TYPE_REDRAW) {
-      // Everything again.
-    } else if (type == GS_TYPE_OFF_BOXES) {
-      if (data.defined) TVO_CLICK(data, click_x, click_y, experiment, redraw_data, redraw_menu, status);
-    } else if (type != GS_TYPE_CHOICE) {
-      redraw_data = false;
-      redraw_menu = false;
-    } else if (listed(c, kNeedData) && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-    } else if (c == "null") {
-      redraw_data = false;
-      redraw_menu = false;
-    } else if (c == "EXIT") {
-      leave = true;
-    } else if (c == "?") {
-      GS_MESSAGE(num_items, num_items, help_, status);
-    } else if (c == "AUTO INPUT") {
-      if (data.defined)
-        start_auto(status);
-      else
-        GS_FWARNING(1, 1, {"NO FILES DEFINED: USE \"INPUT\" TO SELECT A FILE"}, status);
-    } else if (c == "STOP INPUT") {
-      set_auto(false);
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-      number_ = 0;  // the list belongs to the image that went to the memory
-    } else if (c == "FULL") {
-      if (data.defined) GS_IMAGE_FULL(data, status);
-    } else if (c == "HELP") {
-      TVO_XTAL_WELCOME_TEXT(true, status);
-    } else if (c == "INPUT") {
-      FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, options_, file_name_, data, experiment, status);
-      number_ = 0;
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      draw_peaks(status);
-    } else if (c == "MOVEMENT") {
-      TVO_IMAGE(true, data, experiment, print_type_, status);
-    } else if (c == "NEXT FILE") {
-      FIO_GUI_INPUT(kInputPrompt, 1, options_, file_name_, data, experiment, status);
-      number_ = 0;
-      if (data.defined && automatic_ && auto_search_) peak_search(data, experiment, status);
-      last_new_file_ = clock_.now(status);
-    } else if (c == "SET GEOMETRY") {
-      TVO_GEOMETRY(true, data, experiment, status);
-    } else if (c == "PEAK SEARCH") {
-      peak_search(data, experiment, status);
-    } else if (c == "PREV FILE") {
-      FIO_GUI_INPUT(kInputPrompt, -1, options_, file_name_, data, experiment, status);
-      number_ = 0;
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, print_type_, status);
-    } else if (c == "UN-ZOOM") {
-      if (data.defined) GS_INP_UNZOOM(data, status);
-    } else if (c == "SPY-GLASS") {
-      int32_t count = 0;
-      std::vector<float> x;
-      std::vector<float> y;
-      GS_INPS_FCOORDINATES(true, data, "CLICK HERE TO END", 5,
-                           {"Move the cursor into the displayed image.", "The \"spy-glass\" will show a zoomed in",
-                            "region of the image centred around the", "cursor position. As the cursor moves so",
-                            "should the spy-glass image."},
-                           false, 1, count, x, y, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(print_type_, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type_, data, status);
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
-      draw_peaks(status);
-    }
-    if (type == GS_TYPE_CHOICE && listed(c, kMenuOnly) && data.defined) redraw_data = false;
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+    if (data.defined)
+      TVO_CLICK(data, t.in.x, t.in.y, *record_pointers().current_experiment, t.redraw_display, t.redraw_menu, s);
+  };
+  loop.turn_ends = [](bool leave, int32_t& s) {
+    IO_RESET_ESCAPE(s);
+    return s != STATUS_GOOD || leave;
+  };
+  run_menu_loop(loop, status);
 }
 
 }  // namespace

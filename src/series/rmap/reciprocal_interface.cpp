@@ -18,6 +18,7 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
@@ -152,7 +153,7 @@ bool listed(std::string_view command, const auto& list) {
 
 // The menu in four columns filled across rows on a page no wider than 1.2
 // times its height, else in one column filled downwards.
-void draw_menu(int32_t& status) {
+void draw_menu(const std::vector<std::string>& items, int32_t& status) {
   MacroGraphics& g = macro_graphics();
   int32_t format = 0;
   float width = 1.0f;
@@ -160,7 +161,7 @@ void draw_menu(int32_t& status) {
   g.GS_INQ_WINDOWFORMAT(format, width, height, status);
   const bool narrow = height <= 0.0f || width / height <= 1.2f;
   g.GS_SET_MENULAYOUT(narrow ? FILL_ACROSS_ROWS : FILL_DOWN_COLUMNS, narrow ? 4 : 1, 12, 16, status);
-  g.GS_FMENU({}, kItems, status);
+  g.GS_FMENU({}, items, status);
 }
 
 // A new map: its size, the arrays, the geometry and the orientation matrix,
@@ -213,6 +214,67 @@ void input_image(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMA
   TVO_RMAP_ANGLES(experiment, status);
 }
 
+// The help line of an item in the "?" list.
+std::string help_line(const std::string& item) {
+  for (const std::string& line : kItemHelp)
+    if (line.starts_with(item + ":")) return line;
+  return {};
+}
+
+// One menu choice, on the records as they are after the wait ("EXCHANGE"
+// swaps them).
+void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, std::string& file_name,
+            std::string& print_type, TVO_RMAP_STATE& map, int32_t& status) {
+  RECORD_POINTERS& r = record_pointers();
+  IMAGE_RECORD& data = *r.current_data;
+  EXPERIMENT_RECORD& experiment = *r.current_experiment;
+  if (listed(c, kNeedData) && !data.defined) {
+    GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+    t.redraw_display = false;
+  } else if (c == "EXIT") {
+    t.leave = true;
+  } else if (c == "?") {
+    GS_MESSAGE(18, 18, t.help, status);
+  } else if (c == "DISPLAY") {
+    TVO_DISPLAY(print_type, status);
+  } else if (c == "EXCHANGE") {
+    TVO_SWAP_POINTERS(status);
+  } else if (c == "HELP") {
+    TVO_RECIPROCAL_WELCOME_TEXT(true, status);
+  } else if (c == "INITIALISE MAP") {
+    TVO_RMAP_INITIALISE(map, status);
+  } else if (c == "INPUT") {
+    input_image(options, file_name, data, experiment, status);
+  } else if (c == "MAP IMAGE SERIES") {
+    TVO_RMAP_MAPSERIES(map, options, data, experiment, *r.memory_data, *r.memory_experiment, status);
+  } else if (c == "MASK") {
+    TVO_MASK(true, status);
+  } else if (c == "OPTIONS") {
+    TVO_OPTIONS(experiment, data, print_type, status);
+  } else if (c == "OUTPUT") {
+    FIO_GUI_OUTPUT(file_name, data, experiment, status);
+  } else if (c == "PRINT") {
+    TVO_PRINT(true, print_type, data, status);
+  } else if (c == "SAVE VOLUME") {
+    TVO_RMAP_OUT_VOLUME(file_name, map.x, map.y, map.z, map.n1, map.n2, map.s, map.map.data(),
+                        map.normalisation.data(), status);
+  } else if (c == "TRANSFER SECTION") {
+    TVO_RMAP_TRANSFER(map, data, status);
+  } else if (c == "UB MATRIX") {
+    // The volume is defined again whatever the matrix input gave.
+    int32_t code = 0;
+    TVO_RMAP_INUBMATRIX(options, data, experiment, code, status);
+    IO_RESET_ESCAPE(status);
+    TVO_RMAP_ORIENTATION(map, experiment, status);
+  } else if (c == "UN-ZOOM") {
+    GS_INP_UNZOOM(data, status);
+  } else if (c == "ZOOM IN") {
+    TVO_ZOOMIN(data, status);
+  } else if (c == "Z-SCALING") {
+    TVO_GUI_ZSCALE(data, experiment, false, t.in.x, t.in.y, status);
+  }
+}
+
 // The question on leaving: true to release the arrays.
 bool destroy_confirmed(int32_t& status) {
   bool destroy = false;
@@ -247,93 +309,36 @@ void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, in
     if (status != STATUS_GOOD) return;
   }
   std::string& print_type = state.print_type;
-  bool redraw_data = true;
-  bool redraw_menu = true;
-
-  for (;;) {
-    // The records are read afresh on each pass: "EXCHANGE" swaps them.
+  std::vector<menu_row> rows;
+  for (const std::string& item : kItems)
+    rows.push_back({item, help_line(item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
+                    [item, &options, &file_name, &print_type, &map](menu_turn& t, int32_t& status) {
+                      answer(item, t, options, file_name, print_type, map, status);
+                    }});
+  menu_loop loop;
+  loop.rows = [&rows] { return rows; };
+  loop.help = [] { return kItemHelp; };
+  loop.draw_display = [&print_type](int32_t& status) {
+    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, status))
+      set_print_type(print_type, "masked_image");
+  };
+  loop.menu_with_display = true;
+  loop.draw_menu = draw_menu;
+  loop.mode = GS_WAIT_OFF_BOXES;
+  loop.click = [](menu_turn& t, int32_t& status) {
+    t.redraw_display = t.redraw_menu = false;
     RECORD_POINTERS& r = record_pointers();
-    IMAGE_RECORD& data = *r.current_data;
-    EXPERIMENT_RECORD& experiment = *r.current_experiment;
-    if (redraw_data) {
-      if (draw_data_or_welcome(data, kWelcome, status)) set_print_type(print_type, "masked_image");
-      redraw_menu = true;
+    if (r.current_data->defined) {
+      TVO_CLICK(*r.current_data, t.in.x, t.in.y, *r.current_experiment, t.redraw_display, t.redraw_menu, status);
+      TVO_RMAP_CAL_COORDINATE(t.in.x, t.in.y, *r.current_experiment, status);
     }
-    if (redraw_menu) draw_menu(status);
-    redraw_data = true;
-    redraw_menu = true;
-
-    int type = GS_INPUT_NOTHING;
-    std::string command = "null";
-    float x = 0.0f;
-    float y = 0.0f;
-    macro_graphics().GS_INP_MENUCHOICE(kItems, GS_WAIT_OFF_BOXES, type, command, x, y, status);
-    const std::string c(trim_blanks(command));
-    bool leave = false;
-
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (type == GS_INPUT_REDRAW) {
-      // Resized or exposed: everything again.
-    } else if (type == GS_INPUT_OFF_BOXES) {
-      redraw_data = redraw_menu = false;
-      if (data.defined) {
-        TVO_CLICK(data, x, y, experiment, redraw_data, redraw_menu, status);
-        TVO_RMAP_CAL_COORDINATE(x, y, experiment, status);
-      }
-    } else if (type != GS_INPUT_CHOICE || c == "null" || c.empty()) {
-      redraw_data = redraw_menu = false;
-    } else if (listed(c, kNeedData) && !data.defined) {
-      GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
-      redraw_data = false;
-    } else if (c == "EXIT") {
-      leave = true;
-    } else if (c == "?") {
-      GS_MESSAGE(18, 18, kItemHelp, status);
-    } else if (c == "DISPLAY") {
-      TVO_DISPLAY(print_type, status);
-    } else if (c == "EXCHANGE") {
-      TVO_SWAP_POINTERS(status);
-    } else if (c == "HELP") {
-      TVO_RECIPROCAL_WELCOME_TEXT(true, status);
-    } else if (c == "INITIALISE MAP") {
-      TVO_RMAP_INITIALISE(map, status);
-    } else if (c == "INPUT") {
-      input_image(options, file_name, data, experiment, status);
-    } else if (c == "MAP IMAGE SERIES") {
-      TVO_RMAP_MAPSERIES(map, options, data, experiment, *r.memory_data, *r.memory_experiment, status);
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-    } else if (c == "OPTIONS") {
-      TVO_OPTIONS(experiment, data, print_type, status);
-    } else if (c == "OUTPUT") {
-      FIO_GUI_OUTPUT(file_name, data, experiment, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-    } else if (c == "SAVE VOLUME") {
-      TVO_RMAP_OUT_VOLUME(file_name, map.x, map.y, map.z, map.n1, map.n2, map.s, map.map.data(),
-                          map.normalisation.data(), status);
-    } else if (c == "TRANSFER SECTION") {
-      TVO_RMAP_TRANSFER(map, data, status);
-    } else if (c == "UB MATRIX") {
-      // The volume is defined again whatever the matrix input gave.
-      int32_t code = 0;
-      TVO_RMAP_INUBMATRIX(options, data, experiment, code, status);
-      IO_RESET_ESCAPE(status);
-      TVO_RMAP_ORIENTATION(map, experiment, status);
-    } else if (c == "UN-ZOOM") {
-      GS_INP_UNZOOM(data, status);
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, x, y, status);
-    }
-    if (type == GS_INPUT_CHOICE && listed(c, kMenuOnly)) redraw_data = false;
-
+  };
+  loop.turn_ends = [](bool leave, int32_t& status) {
     IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) return;
-    if (leave) break;
-  }
+    return status != STATUS_GOOD || leave;
+  };
+  run_menu_loop(loop, status);
+  if (status != STATUS_GOOD) return;
   if (destroy_confirmed(status)) release_rmap_arrays(map);
   IO_RESET_ESCAPE(status);
 }

@@ -1,0 +1,98 @@
+#include "graphics/system/widgets/menu_loop.h"
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "dialogue/stdin_reader.h"
+#include "graphics/system/session/macro_graphics.h"
+
+namespace talvo {
+
+namespace {
+
+const menu_row* find_row(const std::vector<menu_row>& rows, const std::string& item) {
+  for (const menu_row& row : rows)
+    if (row.item == item) return &row;
+  return nullptr;
+}
+
+void draw_menu(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
+  if (loop.draw_menu) return loop.draw_menu(items, status);
+  MacroGraphics& g = macro_graphics();
+  g.GS_SET_MENULAYOUT(loop.fill_order, loop.columns, loop.title_characters, loop.item_characters, status);
+  g.GS_FMENU(loop.titles, items, status);
+}
+
+menu_input wait(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
+  if (loop.wait) return loop.wait(items, status);
+  menu_input in;
+  macro_graphics().GS_INP_MENUCHOICE(items, loop.mode, in.type, in.command, in.x, in.y, status);
+  in.command = std::string(trim_blanks(in.command));
+  if (in.command.empty()) in.command = "null";
+  return in;
+}
+
+}  // namespace
+
+bool menu_input_answered(const menu_input& in, bool& redraw_display, bool& redraw_menu, int32_t status) {
+  if (status != STATUS_GOOD || in.type == 2) return true;
+  if (in.type == -2 || (in.type != 0 && in.command == "null")) {
+    redraw_display = false;
+    redraw_menu = false;
+    return true;
+  }
+  return false;
+}
+
+bool interface_turn_ends(bool leave, int32_t& status) {
+  if (status == STATUS_USER_ESCAPE || (status == STATUS_NO_RESPONSE && stdin_at_end())) {
+    if (stdin_at_end()) leave = true;
+    IO_STATUS_RESET(status);
+  }
+  return status != STATUS_GOOD || leave;
+}
+
+menu_row exit_row(std::string help) {
+  return {"EXIT", std::move(help), menu_redraw::nothing, [](menu_turn& t, int32_t&) { t.leave = true; }};
+}
+
+menu_row help_row(std::string help) {
+  return {"?", std::move(help), menu_redraw::everything,
+          [](menu_turn& t, int32_t& status) { macro_graphics().GS_MESSAGE(t.help, status); }};
+}
+
+void run_menu_loop(const menu_loop& loop, int32_t& status) {
+  bool redraw_display = true;
+  bool redraw_menu = true;
+  for (;;) {
+    const std::vector<menu_row> rows = loop.rows();
+    const std::vector<std::string> items = row_items(rows);
+    const std::vector<std::string> help = loop.help ? loop.help() : row_help(rows);
+    if (redraw_display && loop.draw_display) {
+      loop.draw_display(status);
+      if (loop.menu_with_display) redraw_menu = true;
+    }
+    if (redraw_menu) draw_menu(loop, items, status);
+    redraw_display = true;
+    redraw_menu = true;
+    const menu_input in = wait(loop, items, status);
+    menu_turn t{in, help, redraw_display, redraw_menu};
+
+    if (loop.before && loop.before(t, status)) {
+      // Answered in the menu's own way.
+    } else if (menu_input_answered(in, redraw_display, redraw_menu, status)) {
+      // Nothing more to do.
+    } else if (in.type == 0) {
+      if (loop.click) loop.click(t, status);
+    } else if (const menu_row* row = find_row(rows, in.command)) {
+      if (row->action) row->action(t, status);
+      if (row->redraw != menu_redraw::everything) redraw_display = false;
+      if (row->redraw == menu_redraw::nothing) redraw_menu = false;
+    }
+
+    if (t.stop) return;
+    const bool ends = loop.turn_ends ? loop.turn_ends(t.leave, status) : interface_turn_ends(t.leave, status);
+    if (ends) return;
+  }
+}
+
+}  // namespace talvo
