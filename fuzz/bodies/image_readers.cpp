@@ -12,6 +12,7 @@
 #include "fileio/commands/format_registry.h"
 #include "fuzz_support.h"
 #include "reader_calls.h"
+#include "reader_families.h"
 #include "records/input_options.h"
 
 namespace talvo::fuzz {
@@ -30,6 +31,13 @@ std::vector<const image_format*> menu_readers() {
 }
 
 }  // namespace
+
+std::optional<std::string> image_readers_menu_choice(uint8_t selector) {
+  static const std::vector<const image_format*> rows = menu_readers();
+  const std::size_t choice = selector % (rows.size() + std::size(kExtraReaders));
+  if (choice >= rows.size()) return std::nullopt;
+  return std::string(rows[choice]->keyboard_input.name);
+}
 
 int image_readers(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

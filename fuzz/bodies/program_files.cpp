@@ -67,7 +67,6 @@ int info_header_file(const uint8_t* data, std::size_t size) {
   int32_t status = STATUS_GOOD;
   read_args args{file_name, record, experiment, result, status};
   read_info_header(args);
-  if (!read_fits(record)) std::abort();
   return 0;
 }
 

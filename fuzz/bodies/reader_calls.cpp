@@ -23,13 +23,14 @@ void read_powder_cif(read_args& a) {
   FIO_IN_POWDERCIF(true, a.file_name, a.data, a.experiment, a.result, a.status);
 }
 
-// The ".info" file beside the named file.
+// The ".info" file beside the named file. It describes the binary file
+// (its size may exceed the record) rather than reading into the record.
 void read_info_header(read_args& a) {
   float lowest = 0.0f, highest = 0.0f;
   int32_t bytes = 0;
   bool swap = false, is_signed = false;
   FIO_IN_HEADERFILE(a.file_name, a.data, a.experiment, lowest, highest, bytes, swap, is_signed, a.status);
-  a.result = a.status == STATUS_GOOD ? 0 : 1;
+  a.result = 1;
 }
 
 void read_1d_ascii(read_args& a) {

@@ -22,7 +22,7 @@ struct read_args {
 using extra_reader = void (*)(read_args& a);
 
 // Readers that are not rows of the keyboard input menu. Those that read
-// into a caller's array or card rather than the record give result 1.
+// into a caller's array or card, or only describe a file, give result 1.
 void read_cbf(read_args& a);
 void read_pilatus(read_args& a);
 void read_powder_cif(read_args& a);

@@ -25,6 +25,7 @@
 #include "fileio/commands/format_registry.h"
 #include "fuzz_support.h"
 #include "reader_calls.h"
+#include "reader_families.h"
 #include "records/input_options.h"
 
 namespace talvo::fuzz {
@@ -70,10 +71,19 @@ constexpr reader_family kFamilies[] = {
     {"compressed_reader", {{{"COMPRESSED DIFFRACTION DATA"}}}, 64, 64, ".cdd"},
 };
 
-const reader_family& family_named(std::string_view name) {
+const reader_family* find_family(std::string_view name) {
   for (const reader_family& f : kFamilies)
-    if (f.name == name) return f;
-  std::abort();
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The family of the name, every menu choice of it checked once.
+const reader_family& family_named(std::string_view name) {
+  const reader_family* f = find_family(name);
+  if (f == nullptr) std::abort();
+  for (const family_reader& r : f->readers)
+    if (r.menu_choice != nullptr && find_in_menu(format_menu::keyboard_input, r.menu_choice) == nullptr) std::abort();
+  return *f;
 }
 
 std::size_t reader_count(const reader_family& f) {
@@ -81,19 +91,29 @@ std::size_t reader_count(const reader_family& f) {
       std::count_if(f.readers.begin(), f.readers.end(), [](const family_reader& r) { return r.menu_choice || r.call; }));
 }
 
-std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-// Writes the input's files and gives the path of the one the reader reads.
-std::string write_files(const reader_family& f, std::string_view input) {
-  if (f.companion == nullptr) return scratch_file(reinterpret_cast<const uint8_t*>(input.data()), input.size(), f.suffix);
+// The input's files under the base name: the one the reader reads first.
+std::vector<input_file> family_files(const reader_family& f, std::string_view input, std::string_view base) {
+  if (f.companion == nullptr) return {{std::string(base) + f.suffix, std::string(input)}};
   const std::size_t split = std::min(input.find(kSplit), input.size());
   const std::string_view second = split < input.size() ? input.substr(split + kSplit.size()) : std::string_view{};
-  const std::string companion =
-      scratch_file(reinterpret_cast<const uint8_t*>(second.data()), second.size(), f.companion);
+  const std::string companion = std::string(base) + f.companion;
   std::string first(input.substr(0, split));
-  for (std::size_t at = first.find(kDataName); at != std::string::npos; at = first.find(kDataName, at + 1))
-    first.replace(at, kDataName.size(), base_name(companion));
-  return scratch_file(reinterpret_cast<const uint8_t*>(first.data()), first.size(), f.suffix);
+  for (std::size_t at = first.find(kDataName); at != std::string::npos; at = first.find(kDataName, at + companion.size()))
+    first.replace(at, kDataName.size(), companion);
+  return {{std::string(base) + f.suffix, std::move(first)}, {companion, std::string(second)}};
+}
+
+// Writes the input's files as scratch files and gives the path of the one
+// the reader reads.
+std::string write_files(const reader_family& f, std::string_view input) {
+  const std::string folder_and_base = scratch_path("");
+  const std::size_t slash = folder_and_base.find_last_of('/');
+  std::vector<input_file> files = family_files(f, input, folder_and_base.substr(slash + 1));
+  for (const input_file& file : files) {
+    const std::string suffix = file.name.substr(folder_and_base.size() - slash - 1);
+    scratch_file(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size(), suffix);
+  }
+  return folder_and_base.substr(0, slash + 1) + files.front().name;
 }
 
 int read_family(const reader_family& f, const uint8_t* data, std::size_t size) {
@@ -130,6 +150,22 @@ int read_family(const reader_family& f, const uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+std::optional<keyboard_input> keyboard_input_of(std::string_view harness, const uint8_t* data, std::size_t size,
+                                                std::string_view base) {
+  if (size < 1) return std::nullopt;
+  const std::string_view rest = as_text(data + 1, size - 1);
+  if (harness == "image_readers") {
+    const std::optional<std::string> choice = image_readers_menu_choice(data[0]);
+    if (!choice) return std::nullopt;
+    return keyboard_input{*choice, {{std::string(base) + ".bin", std::string(rest)}}};
+  }
+  const reader_family* f = find_family(harness);
+  if (f == nullptr) return std::nullopt;
+  const family_reader& reader = f->readers[data[0] % reader_count(*f)];
+  if (reader.menu_choice == nullptr) return std::nullopt;
+  return keyboard_input{reader.menu_choice, family_files(*f, rest, base)};
+}
 
 #define TALVO_FAMILY_BODY(name) \
   int name(const uint8_t* data, std::size_t size) { \
