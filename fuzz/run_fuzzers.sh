@@ -39,6 +39,9 @@ if [ ! -d "$build/corpus" ]; then
 fi
 mkdir -p "$build/findings" "$build/logs"
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt"
+# The bodies write every input to a scratch file: in memory where the
+# system has such a folder, so that no input waits for the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 run_one() {
   local h=$1
