@@ -15,14 +15,20 @@ jobs=${3:-$(nproc)}
 shift 3 || shift $#
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(image_readers native_format mask_files defaults_file geometry_file
-             macro_translate macro_evaluate macro_statements spline_file lut_file)
+  for program in "$build"/fuzz/fuzz_*; do
+    name=$(basename "$program")
+    [ "$name" = fuzz_seed_writer ] || harnesses+=("${name#fuzz_}")
+  done
 fi
 
 dictionary() {
   case $1 in
-    image_readers) echo images ;;
-    native_format|mask_files) echo native ;;
+    binary_reader|info_header_file) echo binary ;;
+    fuji_reader|gas_detector_reader|bsl_reader) echo paired ;;
+    ascii_2d_reader|text_1d_reader|jcpds_cif_reader|calibrant_dspacings|ub_matrix_file) echo text ;;
+    command_options) echo options ;;
+    image_readers|*_reader) echo images ;;
+    native_format|mask_files|result_files) echo native ;;
     defaults_file|geometry_file|spline_file|lut_file) echo settings ;;
     *) echo macro ;;
   esac
@@ -33,6 +39,9 @@ if [ ! -d "$build/corpus" ]; then
 fi
 mkdir -p "$build/findings" "$build/logs"
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt"
+# The bodies write every input to a scratch file: in memory where the
+# system has such a folder, so that no input waits for the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 run_one() {
   local h=$1
@@ -45,10 +54,11 @@ export -f run_one dictionary
 export build here seconds
 printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
-printf '%-18s %14s %8s %8s\n' harness executions edges findings | tee "$build/report.txt"
+printf '%-20s %12s %8s %8s %8s\n' harness executions 'per s' edges findings | tee "$build/report.txt"
 for h in "${harnesses[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || echo 0)
   edges=$(grep -o 'cov: [0-9]*' "$build/logs/$h.log" | tail -1 | grep -o '[0-9]*' || echo 0)
   found=$(find "$build/findings" -name "$h-*" | wc -l)
-  printf '%-18s %14s %8s %8s\n' "$h" "${runs:-0}" "${edges:-0}" "$found" | tee -a "$build/report.txt"
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || echo 0)
+  printf '%-20s %12s %8s %8s %8s\n' "$h" "${runs:-0}" "${rate:-0}" "${edges:-0}" "$found" | tee -a "$build/report.txt"
 done

@@ -1,9 +1,11 @@
 // Writes the program's own kinds of file into a folder, as seeds for the
 // fuzzing corpora: native images of several shapes (with and without
 // variances, masks and axes), a mask file, a defaults file, a geometry
-// file, a distortion spline and look-up tables, each written by the
-// program's own writers.
+// file, a distortion spline and look-up tables, and an image in each
+// format the output menus write (in a sub-folder named after the format's
+// reader family), each written by the program's own writers.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "distortion/distortion_types.h"
 #include "distortion/lut_file.h"
 #include "distortion/spline_file.h"
+#include "fileio/commands/format_registry.h"
 #include "fileio/native/mask_files.h"
 #include "fileio/native/native_format.h"
 #include "fuzz_support.h"
@@ -37,6 +40,60 @@ IMAGE_RECORD image(int32_t x, int32_t y, bool variances) {
   for (int32_t i = 0; i < x; ++i) r.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
   for (int32_t j = 0; j < y; ++j) r.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
   return r;
+}
+
+// Output menu choices whose files the reader families read, with the
+// family's sub-folder and the file's name there; first, a choice of the
+// same menu made just before (a setting such as the header files).
+struct format_seed {
+  talvo::format_menu menu;
+  const char* choice;
+  const char* folder;
+  const char* name;
+  const char* first = nullptr;
+};
+
+constexpr format_seed kFormatSeeds[] = {
+    {talvo::format_menu::keyboard_output, "BINARY (UNFORMATTED)", "binary_reader", "image.bin", "HEADER FILES"},
+    {talvo::format_menu::keyboard_output, "4-BYTE INTEGERS", "binary_reader", "image4.bin", "HEADER FILES"},
+    {talvo::format_menu::keyboard_output, "BSL FORMAT", "bsl_reader", "B01000.BSL"},
+    {talvo::format_menu::graphical_output, "CBF INTEGERS", "cbf_reader", "image.cbf"},
+    {talvo::format_menu::graphical_output, "CBF REALS", "cbf_reader", "reals.cbf"},
+    {talvo::format_menu::keyboard_output, "CURVO", "text_1d_reader", "curve.txt"},
+    {talvo::format_menu::keyboard_output, "COMPRESSED DIFFRACTION DATA", "compressed_reader", "image.cdd"},
+    {talvo::format_menu::keyboard_output, "DENZO MAR FORMAT", "mar_reader", "image.mar"},
+    {talvo::format_menu::keyboard_output, "PowderCIF", "jcpds_cif_reader", "powder.cif"},
+    {talvo::format_menu::keyboard_output, "TIFF INTEGERS", "tiff_reader", "image.tif"},
+    {talvo::format_menu::graphical_output, "TIFF FLOATS", "tiff_reader", "floats.tif"},
+    {talvo::format_menu::graphical_output, "VASKO", "vasko_reader", "image.mdf"},
+    {talvo::format_menu::graphical_output, "2-D ASCII", "ascii_2d_reader", "image.txt"},
+};
+
+// Writes the image in each format of kFormatSeeds. Each writer gets the
+// file's name for its first question and its defaults for the rest.
+void write_format_seeds(const std::string& folder, const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment) {
+  for (const format_seed& seed : kFormatSeeds) {
+    const std::string sub = folder + "/" + seed.folder;
+    std::filesystem::create_directories(sub);
+    std::string path = sub + "/" + seed.name;
+    talvo::fuzz::fresh_run(path + "\n\n\n\n\n\n\n\n");
+    std::string output_name;
+    int32_t result = 0;
+    int32_t status = STATUS_GOOD;
+    talvo::output_call call{path, false, false, data, experiment, output_name, result, status};
+    for (const char* choice : {seed.first, seed.choice}) {
+      if (choice == nullptr) continue;
+      const talvo::image_format* row = talvo::find_in_menu(seed.menu, choice);
+      const talvo::writer write = row == nullptr ? nullptr
+                                  : seed.menu == talvo::format_menu::keyboard_output ? row->write_keyboard
+                                                                                       : row->write_graphical;
+      if (write == nullptr) {
+        std::fprintf(stderr, "seed_writer: no writer for %s\n", choice);
+        break;
+      }
+      write(call);
+    }
+  }
 }
 
 }  // namespace
@@ -113,6 +170,12 @@ int main(int argc, char** argv) {
     talvo::fuzz::fresh_run(name + "\n" + answer + "\n");
     TVO_OUT_DCLUT(false, "", lut, flat, rc, status);
   }
+
+  experiment.sample_distance = 0.1f;
+  experiment.distance_defined = true;
+  experiment.x_pixel_size = experiment.y_pixel_size = 1.0e-4f;
+  experiment.pixel_sizes_defined = true;
+  write_format_seeds(folder, image(16, 12, false), experiment);
 
   std::ofstream geometry(folder + "/geometry.geo");
   for (const std::string& line : geometry_file_lines(experiment, REGION_RECORD{1, 1, 100, 80})) geometry << line << '\n';

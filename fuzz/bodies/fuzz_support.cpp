@@ -42,8 +42,12 @@ void fresh_run(std::string_view answers) {
   stdin_substitute(&in);
 }
 
+std::string scratch_path(std::string_view suffix) {
+  return scratch_folder() + "/talvo_fuzz_" + std::to_string(::getpid()) + std::string(suffix);
+}
+
 std::string scratch_file(const uint8_t* data, std::size_t size, std::string_view suffix) {
-  std::string path = scratch_folder() + "/talvo_fuzz_" + std::to_string(::getpid()) + std::string(suffix);
+  std::string path = scratch_path(suffix);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;

@@ -25,6 +25,9 @@ void fresh_run(std::string_view answers = {});
 // a name suffix tells apart the files a body needs at once.
 std::string scratch_file(const uint8_t* data, std::size_t size, std::string_view suffix = ".bin");
 
+// The path scratch_file gives for the suffix, without writing it.
+std::string scratch_path(std::string_view suffix);
+
 // The input's bytes as text.
 inline std::string_view as_text(const uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -223,8 +223,10 @@ void TVO_CALIBRANT_USER(int32_t max_dspacings, int32_t& retstat, int32_t& num_ds
   if (retstat == 0) {
     int32_t kept = 0;
     for (int32_t i = 0; i < count && i < max_dspacings; ++i) {
+      // A value so small that it is zero in metres is no d-spacing either.
       const float d = read[static_cast<std::size_t>(i)];
-      if (d > 0.0f && d < 1.0e30f) dspacings[kept++] = d * 1.0e-10f;
+      const float metres = d * 1.0e-10f;
+      if (metres > 0.0f && d < 1.0e30f) dspacings[kept++] = metres;
     }
     if (kept < count) IO_WRITE("WARNING: D-spacings that are not positive numbers have been ignored", status);
     num_dspacings = kept;
