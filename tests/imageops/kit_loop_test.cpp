@@ -81,6 +81,40 @@ TEST_F(KitLoop, QuestionMarkShowsTheHelpOfTheRowsInMenuOrder) {
   EXPECT_LT(rows, exit);
 }
 
+TEST(KitRows, AFollowingStepRunsAfterTheRowEvenOnABadStatus) {
+  std::string order;
+  const kit_row row = followed_by(interface_row(
+                                      "FAIL", "FAIL: Fails", kit_redraw::menu_only,
+                                      [&order](kit_turn&, int32_t& status) {
+                                        order += "row ";
+                                        status = STATUS_USER_ESCAPE;
+                                      }),
+                                  [&order](kit_turn&, int32_t& status) { order += status == STATUS_USER_ESCAPE ? "step" : "?"; });
+  EXPECT_EQ(row.item, "FAIL");
+  EXPECT_EQ(row.redraw, kit_redraw::menu_only);
+  EXPECT_TRUE(row.needs_data);
+  const std::vector<kit_row> rows = {row, shared_row("EXIT")};
+  ASSERT_EQ(find_row(rows, "FAIL"), &rows[0]);
+  EXPECT_EQ(find_row(rows, "NONE"), nullptr);
+
+  // Run from a loop of the caller's own, on the context's records.
+  IMAGE_RECORD data;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  const menu_input in;
+  const std::vector<std::string> help;
+  bool redraw_display = true;
+  bool redraw_menu = true;
+  menu_turn turn{in, help, redraw_display, redraw_menu};
+  int32_t status = STATUS_GOOD;
+  run_kit_action(rows[0], context, turn, status);
+  EXPECT_EQ(order, "row step");
+  EXPECT_FALSE(turn.leave);
+  status = STATUS_GOOD;
+  run_kit_action(*find_row(rows, "EXIT"), context, turn, status);
+  EXPECT_TRUE(turn.leave);
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
 TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
   const std::vector<std::string> items = shared_items();
   ASSERT_FALSE(items.empty());

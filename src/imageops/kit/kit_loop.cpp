@@ -49,6 +49,15 @@ void answer(const kit_interface& ui, const kit_row& row, kit_turn& t, int32_t& s
 
 }  // namespace
 
+void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status) {
+  on_kit_turn(
+      context, turn,
+      [&row](kit_turn& t, int32_t& s) {
+        if (row.action) row.action(t, s);
+      },
+      status);
+}
+
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status) {
   menu_loop loop;
   loop.rows = [&ui, &context]() {

@@ -42,6 +42,11 @@ struct kit_interface {
   std::function<bool(bool, int32_t&)> turn_ends;
 };
 
+// The action of a row on a turn of a menu loop of the caller's own, on the
+// records of the context as they are now, without the data check and the
+// redraw of the row; whether the row leaves or stops is handed back.
+void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status);
+
 // Runs the menu loop of the interface until it ends.
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);
 

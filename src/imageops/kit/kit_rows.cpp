@@ -110,6 +110,20 @@ kit_row leaving_print_type(kit_row row, std::string kind) {
   return row;
 }
 
+kit_row followed_by(kit_row row, std::function<void(kit_turn&, int32_t&)> step) {
+  row.action = [action = std::move(row.action), step = std::move(step)](kit_turn& t, int32_t& status) {
+    if (action) action(t, status);
+    step(t, status);
+  };
+  return row;
+}
+
+const kit_row* find_row(const std::vector<kit_row>& rows, std::string_view item) {
+  for (const kit_row& row : rows)
+    if (row.item == item) return &row;
+  return nullptr;
+}
+
 std::vector<std::string> shared_items() {
   std::vector<std::string> items;
   for (const kit_row& row : shared_table()) items.push_back(row.item);
