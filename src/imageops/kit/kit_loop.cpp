@@ -89,6 +89,7 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   loop.click = [&ui, &context](menu_turn& mt, int32_t& status) {
     on_kit_turn(context, mt, [&](kit_turn& t, int32_t& s) { click(ui, t, s); }, status);
   };
+  loop.before = ui.before;
   loop.turn_ends = ui.turn_ends;
   run_menu_loop(loop, status);
 }

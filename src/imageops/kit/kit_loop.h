@@ -37,6 +37,9 @@ struct kit_interface {
   // After a refusal for want of data the display is drawn again where the
   // row asks it; never when this is false.
   bool display_after_refusal = true;
+  // Answers the input first where it returns true (an input the menu
+  // treats in its own way).
+  std::function<bool(menu_turn&, int32_t&)> before;
   // Whether the loop ends after a turn, from whether a row left; without
   // one, interface_turn_ends.
   std::function<bool(bool, int32_t&)> turn_ends;
