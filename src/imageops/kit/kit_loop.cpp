@@ -58,6 +58,15 @@ void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, i
       status);
 }
 
+bool sub_menu_other_input(menu_turn& turn, int32_t& status) {
+  return status == STATUS_GOOD && (turn.in.type < 0 || turn.in.type > 2);
+}
+
+bool sub_menu_turn_ends(bool leave, int32_t& status) {
+  IO_RESET_ESCAPE(status);
+  return status != STATUS_GOOD || leave;
+}
+
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status) {
   menu_loop loop;
   loop.rows = [&ui, &context]() {

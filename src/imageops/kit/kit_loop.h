@@ -50,6 +50,12 @@ struct kit_interface {
 // redraw of the row; whether the row leaves or stops is handed back.
 void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status);
 
+// The hooks of the sub-menus: an input that is neither a click nor a
+// choice draws everything again, and a turn ends on leaving or on a bad
+// status other than a user escape, which is reset to good.
+bool sub_menu_other_input(menu_turn& turn, int32_t& status);
+bool sub_menu_turn_ends(bool leave, int32_t& status);
+
 // Runs the menu loop of the interface until it ends.
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);
 

@@ -176,12 +176,8 @@ void TVO_MASK(bool graphical, int32_t& status) {
   };
   ui.layout = {FILL_ACROSS_ROWS, 4, 12, 17, true};
   ui.read_out_without_data = true;
-  // An input that is neither a click nor a choice draws everything again.
-  ui.before = [](menu_turn& t, int32_t& s) { return s == STATUS_GOOD && (t.in.type < 0 || t.in.type > 2); };
-  ui.turn_ends = [](bool leave, int32_t& s) {
-    IO_RESET_ESCAPE(s);
-    return s != STATUS_GOOD || leave;
-  };
+  ui.before = sub_menu_other_input;
+  ui.turn_ends = sub_menu_turn_ends;
   kit_context context;
   context.zoom_without_data = true;
   run_kit_loop(ui, context, status);
