@@ -115,6 +115,38 @@ TEST(KitRows, AFollowingStepRunsAfterTheRowEvenOnABadStatus) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
+TEST(KitSubMenuHooks, OpenOverTheDisplayRedrawOnOtherInputsAndResetEscapes) {
+  int draws = 0;
+  const auto draw = from_second_turn([&draws](int32_t&) { ++draws; });
+  int32_t status = STATUS_GOOD;
+  draw(status);
+  EXPECT_EQ(draws, 0);
+  draw(status);
+  draw(status);
+  EXPECT_EQ(draws, 2);
+
+  const std::vector<std::string> help;
+  for (const int32_t type : {-2, -1, 0, 1, 2, 3}) {
+    SCOPED_TRACE(type);
+    menu_input in;
+    in.type = type;
+    bool redraw_display = true;
+    bool redraw_menu = true;
+    menu_turn turn{in, help, redraw_display, redraw_menu};
+    status = STATUS_GOOD;
+    EXPECT_EQ(sub_menu_other_input(turn, status), type < 0 || type > 2);
+    status = STATUS_USER_ESCAPE;
+    EXPECT_FALSE(sub_menu_other_input(turn, status));
+  }
+
+  status = STATUS_USER_ESCAPE;
+  EXPECT_FALSE(sub_menu_turn_ends(false, status));
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(sub_menu_turn_ends(true, status));
+  status = STATUS_NO_RESPONSE;
+  EXPECT_TRUE(sub_menu_turn_ends(false, status));
+}
+
 TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
   const std::vector<std::string> items = shared_items();
   ASSERT_FALSE(items.empty());

@@ -67,6 +67,13 @@ bool sub_menu_turn_ends(bool leave, int32_t& status) {
   return status != STATUS_GOOD || leave;
 }
 
+std::function<void(int32_t&)> from_second_turn(std::function<void(int32_t&)> draw) {
+  return [draw = std::move(draw), first = std::make_shared<bool>(true)](int32_t& status) {
+    if (!*first) draw(status);
+    *first = false;
+  };
+}
+
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status) {
   menu_loop loop;
   loop.rows = [&ui, &context]() {

@@ -56,6 +56,10 @@ void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, i
 bool sub_menu_other_input(menu_turn& turn, int32_t& status);
 bool sub_menu_turn_ends(bool leave, int32_t& status);
 
+// The drawing of a display that a sub-menu opens over as it is: draw from
+// the second turn on.
+std::function<void(int32_t&)> from_second_turn(std::function<void(int32_t&)> draw);
+
 // Runs the menu loop of the interface until it ends.
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);
 

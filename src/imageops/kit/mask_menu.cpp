@@ -168,12 +168,7 @@ void TVO_MASK(bool graphical, int32_t& status) {
     rows.push_back(row("BOOLEAN OPS", everything, [](kit_turn&, int32_t& s) { TVO_GUI_BOOLEAN_OPS(s); }));
     return rows;
   };
-  // The menu opens over the display as it is.
-  bool first = true;
-  ui.draw_display = [&first](int32_t& s) {
-    if (!first) GS_MPLOT(*record_pointers().current_data, s);
-    first = false;
-  };
+  ui.draw_display = from_second_turn([](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); });
   ui.layout = {FILL_ACROSS_ROWS, 4, 12, 17, true};
   ui.read_out_without_data = true;
   ui.before = sub_menu_other_input;

@@ -107,11 +107,8 @@ void TVO_1DMASK(bool graphical, const EXPERIMENT_RECORD& experiment, IMAGE_RECOR
             [](kit_turn& t, int32_t& s) { TVO_1DMASKREGION(false, t.data, s); }, false)};
   };
   // From the graphical interface the menu opens over the display as it is.
-  bool first = true;
-  ui.draw_display = [&first, graphical, &data](int32_t& s) {
-    if (!first || !graphical) GS_MPLOT(data, s);
-    first = false;
-  };
+  const auto draw = [&data](int32_t& s) { GS_MPLOT(data, s); };
+  ui.draw_display = graphical ? from_second_turn(draw) : draw;
   ui.layout = {FILL_ACROSS_ROWS, 3, 14, 17, false};
   ui.read_out_without_data = true;
   ui.before = sub_menu_other_input;
