@@ -83,13 +83,13 @@ TEST_F(KitLoop, QuestionMarkShowsTheHelpOfTheRowsInMenuOrder) {
 
 TEST(KitRows, AFollowingStepRunsAfterTheRowEvenOnABadStatus) {
   std::string order;
-  const kit_row row = followed_by(interface_row(
-                                      "FAIL", "FAIL: Fails", kit_redraw::menu_only,
-                                      [&order](kit_turn&, int32_t& status) {
-                                        order += "row ";
-                                        status = STATUS_USER_ESCAPE;
-                                      }),
-                                  [&order](kit_turn&, int32_t& status) { order += status == STATUS_USER_ESCAPE ? "step" : "?"; });
+  const kit_row row =
+      followed_by(interface_row("FAIL", "FAIL: Fails", kit_redraw::menu_only,
+                                [&order](kit_turn&, int32_t& status) {
+                                  order += "row ";
+                                  status = STATUS_USER_ESCAPE;
+                                }),
+                  [&order](kit_turn&, int32_t& status) { order += status == STATUS_USER_ESCAPE ? "step" : "?"; });
   EXPECT_EQ(row.item, "FAIL");
   EXPECT_EQ(row.redraw, kit_redraw::menu_only);
   EXPECT_TRUE(row.needs_data);
@@ -158,6 +158,9 @@ TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
     EXPECT_EQ(shared_row(item, item + ": Own words").help, item + ": Own words");
   }
   EXPECT_THROW(shared_row("NO SUCH BUTTON"), std::out_of_range);
+  const std::vector<std::string> help = {"MASK ARC: Arc", "MASK: Mask"};
+  EXPECT_EQ(help_line_of(help, "MASK"), "MASK: Mask");
+  EXPECT_EQ(help_line_of(help, "ARC"), "");
 }
 
 }  // namespace

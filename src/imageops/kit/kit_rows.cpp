@@ -124,6 +124,12 @@ const kit_row* find_row(const std::vector<kit_row>& rows, std::string_view item)
   return nullptr;
 }
 
+std::string help_line_of(const std::vector<std::string>& lines, std::string_view item) {
+  for (const std::string& line : lines)
+    if (line.size() > item.size() && line.starts_with(item) && line[item.size()] == ':') return line;
+  return {};
+}
+
 std::vector<std::string> shared_items() {
   std::vector<std::string> items;
   for (const kit_row& row : shared_table()) items.push_back(row.item);

@@ -75,11 +75,7 @@ float peak_radius(const std::string& item) {
 }
 
 // The help line of an item.
-std::string help_of(const std::string& item) {
-  for (const std::string& line : kHelp)
-    if (line.starts_with(item + ":")) return line;
-  return {};
-}
+std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
 
 }  // namespace
 
@@ -135,8 +131,8 @@ void TVO_MASK(bool graphical, int32_t& status) {
         shared("UN-ZOOM", "UN-ZOOM"),
         shared("FULL", "FULL UN-ZOOM")};
     for (const char* item : {"MASK PEAKS (5)", "MASK PEAKS (9)", "MASK PEAKS (15)", "MASK PEAKS (27)"})
-      rows.push_back(row(item, everything,
-                         [item](kit_turn& t, int32_t& s) { TVO_MASKPEAKS(peak_radius(item), t.data, s); }));
+      rows.push_back(
+          row(item, everything, [item](kit_turn& t, int32_t& s) { TVO_MASKPEAKS(peak_radius(item), t.data, s); }));
     rows.push_back(row("MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(true, t.data, s); }));
     rows.push_back(
         row("UN-MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(false, t.data, s); }));
@@ -163,8 +159,9 @@ void TVO_MASK(bool graphical, int32_t& status) {
     if (masking_on)
       rows.push_back(row("DISABLE MASK", everything, [](kit_turn& t, int32_t&) { t.data.mask_defined = false; }));
     else
-      rows.push_back(interface_row("ENABLE MASK", "ENABLE MASK: Turn data masking on", everything,
-                                   [](kit_turn& t, int32_t&) { t.data.mask_defined = true; }, false));
+      rows.push_back(interface_row(
+          "ENABLE MASK", "ENABLE MASK: Turn data masking on", everything,
+          [](kit_turn& t, int32_t&) { t.data.mask_defined = true; }, false));
     rows.push_back(row("BOOLEAN OPS", everything, [](kit_turn&, int32_t& s) { TVO_GUI_BOOLEAN_OPS(s); }));
     return rows;
   };

@@ -215,13 +215,6 @@ const std::vector<kit_row>& shared_rows() {
   return rows;
 }
 
-// The help line of an item in the "?" list.
-std::string help_line(const std::string& item) {
-  for (const std::string& line : kItemHelp)
-    if (line.starts_with(item + ":")) return line;
-  return {};
-}
-
 // One menu choice, on the records as they are after the wait ("EXCHANGE"
 // swaps them).
 void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, std::string& file_name,
@@ -301,7 +294,7 @@ void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, in
   context.zoom_without_data = true;
   std::vector<menu_row> rows;
   for (const std::string& item : kItems)
-    rows.push_back({item, help_line(item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
+    rows.push_back({item, help_line_of(kItemHelp, item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
                     [item, &options, &file_name, &context, &map](menu_turn& t, int32_t& status) {
                       answer(item, t, options, file_name, context, map, status);
                     }});
