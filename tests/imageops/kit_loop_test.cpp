@@ -81,6 +81,72 @@ TEST_F(KitLoop, QuestionMarkShowsTheHelpOfTheRowsInMenuOrder) {
   EXPECT_LT(rows, exit);
 }
 
+TEST(KitRows, AFollowingStepRunsAfterTheRowEvenOnABadStatus) {
+  std::string order;
+  const kit_row row =
+      followed_by(interface_row("FAIL", "FAIL: Fails", kit_redraw::menu_only,
+                                [&order](kit_turn&, int32_t& status) {
+                                  order += "row ";
+                                  status = STATUS_USER_ESCAPE;
+                                }),
+                  [&order](kit_turn&, int32_t& status) { order += status == STATUS_USER_ESCAPE ? "step" : "?"; });
+  EXPECT_EQ(row.item, "FAIL");
+  EXPECT_EQ(row.redraw, kit_redraw::menu_only);
+  EXPECT_TRUE(row.needs_data);
+  const std::vector<kit_row> rows = {row, shared_row("EXIT")};
+  ASSERT_EQ(find_row(rows, "FAIL"), &rows[0]);
+  EXPECT_EQ(find_row(rows, "NONE"), nullptr);
+
+  // Run from a loop of the caller's own, on the context's records.
+  IMAGE_RECORD data;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  const menu_input in;
+  const std::vector<std::string> help;
+  bool redraw_display = true;
+  bool redraw_menu = true;
+  menu_turn turn{in, help, redraw_display, redraw_menu};
+  int32_t status = STATUS_GOOD;
+  run_kit_action(rows[0], context, turn, status);
+  EXPECT_EQ(order, "row step");
+  EXPECT_FALSE(turn.leave);
+  status = STATUS_GOOD;
+  run_kit_action(*find_row(rows, "EXIT"), context, turn, status);
+  EXPECT_TRUE(turn.leave);
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST(KitSubMenuHooks, OpenOverTheDisplayRedrawOnOtherInputsAndResetEscapes) {
+  int draws = 0;
+  const auto draw = from_second_turn([&draws](int32_t&) { ++draws; });
+  int32_t status = STATUS_GOOD;
+  draw(status);
+  EXPECT_EQ(draws, 0);
+  draw(status);
+  draw(status);
+  EXPECT_EQ(draws, 2);
+
+  const std::vector<std::string> help;
+  for (const int32_t type : {-2, -1, 0, 1, 2, 3}) {
+    SCOPED_TRACE(type);
+    menu_input in;
+    in.type = type;
+    bool redraw_display = true;
+    bool redraw_menu = true;
+    menu_turn turn{in, help, redraw_display, redraw_menu};
+    status = STATUS_GOOD;
+    EXPECT_EQ(sub_menu_other_input(turn, status), type < 0 || type > 2);
+    status = STATUS_USER_ESCAPE;
+    EXPECT_FALSE(sub_menu_other_input(turn, status));
+  }
+
+  status = STATUS_USER_ESCAPE;
+  EXPECT_FALSE(sub_menu_turn_ends(false, status));
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(sub_menu_turn_ends(true, status));
+  status = STATUS_NO_RESPONSE;
+  EXPECT_TRUE(sub_menu_turn_ends(false, status));
+}
+
 TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
   const std::vector<std::string> items = shared_items();
   ASSERT_FALSE(items.empty());
@@ -92,6 +158,9 @@ TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
     EXPECT_EQ(shared_row(item, item + ": Own words").help, item + ": Own words");
   }
   EXPECT_THROW(shared_row("NO SUCH BUTTON"), std::out_of_range);
+  const std::vector<std::string> help = {"MASK ARC: Arc", "MASK: Mask"};
+  EXPECT_EQ(help_line_of(help, "MASK"), "MASK: Mask");
+  EXPECT_EQ(help_line_of(help, "ARC"), "");
 }
 
 }  // namespace

@@ -4,11 +4,10 @@
 #include "dialogue/status.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/mask_menus.h"
 #include "imageops/kit/workbench_menu.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 
 namespace talvo {
 
@@ -38,51 +37,27 @@ void TVO_GUI_BOOLEAN_OPS(int32_t& status) {
     if (check == STATUS_GOOD) IO_IMAGE_CHECK(*record_pointers().memory_data, check);
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
-  const std::vector<std::string> items = {"EXIT", "?", "EXCHANGE", "AND", "OR", "XOR"};
-  const std::vector<std::string> help = {"EXIT: Exit from sub-menu",
-                                         "?: Display list of commands with short description",
-                                         "EXCHANGE: Swap current data and mask with the \"memory\"",
-                                         "AND: Mask pixels which are masked in the main AND memory data-sets",
-                                         "OR: Mask pixels which are masked in the main OR memory data-sets",
-                                         "XOR: Masked if masked in the main OR memory data-sets, but not both"};
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    // Read afresh on each pass: "EXCHANGE" swaps the records.
-    IMAGE_RECORD& current = *record_pointers().current_data;
-    const IMAGE_RECORD& memory = *record_pointers().memory_data;
-    const EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    if (redraw_data) {
-      GS_MPLOT(current, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 12, 17, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    bool leave = false;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type == 0) {
-      TVO_CLICK(current, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type == 1) {
-      const std::string& c = in.command;
-      if (c == "?") {
-        GS_MESSAGE(6, 6, help, status);
-      } else if (c == "EXCHANGE") {
-        TVO_SWAP_POINTERS(status);
-      } else if (c == "AND" || c == "OR" || c == "XOR") {
-        combine_masks(c == "AND" ? 0 : c == "OR" ? 1 : 2, current, memory);
-      } else {
-        redraw_data = false;
-        redraw_menu = false;
-        leave = c == "EXIT";
-      }
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+  const auto combining = [](std::string item, std::string help, int32_t operation) {
+    return interface_row(
+        std::move(item), std::move(help), kit_redraw::everything,
+        [operation](kit_turn& t, int32_t&) { combine_masks(operation, t.data, *record_pointers().memory_data); },
+        false);
+  };
+  kit_interface ui;
+  ui.rows = [&combining] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit from sub-menu"),
+        shared_row("?", "?: Display list of commands with short description"),
+        shared_row("EXCHANGE", "EXCHANGE: Swap current data and mask with the \"memory\""),
+        combining("AND", "AND: Mask pixels which are masked in the main AND memory data-sets", 0),
+        combining("OR", "OR: Mask pixels which are masked in the main OR memory data-sets", 1),
+        combining("XOR", "XOR: Masked if masked in the main OR memory data-sets, but not both", 2)};
+  };
+  ui.draw_display = from_second_turn([](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); });
+  ui.layout = {FILL_ACROSS_ROWS, 3, 12, 17, true};
+  ui.read_out_without_data = true;
+  ui.before = sub_menu_other_input;
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context;
+  run_kit_loop(ui, context, status);
 }

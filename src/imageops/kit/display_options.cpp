@@ -15,17 +15,13 @@
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/display_settings.h"
-#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
 
 namespace {
 
 using namespace talvo;
 
-const std::vector<std::string> kItems = {"EXIT",         "?",            "COLOURS",      "CURVE STYLES",
-                                         "GRID",         "POSITION",     "ROTATE LUT",   "TITLE",
-                                         "X-AXIS LABEL", "Y-AXIS LABEL", "Z-AXIS LABEL", "Z-SCALING",
-                                         "ASPECT RATIO"};
 const std::vector<std::string> kHelp = {
     "EXIT: Exit from sub-menu",
     "?: Display list of commands with short description",
@@ -48,6 +44,28 @@ void edit_text(std::string_view prompt, std::string_view help, std::string& text
   if (status == STATUS_GOOD) text = answer.substr(0, IMAGE_TEXT_LENGTH);
 }
 
+// The help line of an item.
+std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
+
+// "ASPECT RATIO": the image drawn with square pixels or on all the display
+// region; the display is drawn again only when the choice changed.
+void set_aspect_ratio(kit_turn& t, int32_t& status) {
+  bool keep = true;
+  GS_INQ_IASPECT(keep, status);
+  bool answer = keep;
+  GS_INPL(false, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY", 4,
+          {"Enter  \"YES\"  if  you want image display with automatic correct aspect",
+           "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
+           "display region.  This  may  result in non-square pixels,  but  may  be",
+           "preferable for very non-square images."},
+          1, {"Enter \"YES\" on \"NO\""}, answer, status);
+  if (status == STATUS_GOOD && answer != keep) {
+    GS_SET_IASPECT(answer, status);
+  } else {
+    t.redraw_display = false;
+  }
+}
+
 }  // namespace
 
 void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& data, std::string& print_type,
@@ -63,88 +81,62 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
   std::string lut_item = style.bar ? "NO LUT" : "DRAW LUT";
   std::string lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
                                    : "DRAW LUT: Add a look-up table to the image display";
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    std::vector<std::string> items = kItems;
-    items.push_back(lut_item);
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      set_print_type(print_type, "image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 30, 12, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    bool leave = false;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type != 1) {
-      // Everything again.
-    } else if (c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = true;
-    } else if (c == "?") {
-      std::vector<std::string> help = kHelp;
-      help.push_back(lut_help);
-      GS_MESSAGE(help, status);
-    } else if (c == "COLOURS") {
-      TVO_COLOURS(data, status);
-      redraw_data = false;
-    } else if (c == "CURVE STYLES") {
-      GS_INP_CURVESTYLES(true, status);
-    } else if (c == "DRAW LUT" || c == "NO LUT") {
-      GS_INQLUTSTYLE(style, status);
-      style.bar = c == "DRAW LUT";
-      GS_SET_LUTSTYLE(style, status);
-      lut_item = style.bar ? "NO LUT" : "DRAW LUT";
-      lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
-                           : "DRAW LUT: Add the look-up table to the image display";
-    } else if (c == "GRID") {
-      TVO_GUI_GRID(data, experiment, status);
-    } else if (c == "POSITION") {
-      TVO_POSITION(status);
-    } else if (c == "ROTATE LUT") {
-      TVO_ROTATELUT(data, status);
-      redraw_data = false;
-    } else if (c == "TITLE") {
-      edit_text("ENTER TITLE FOR IMAGE", "Enter new title", data.title, status);
-    } else if (c == "X-AXIS LABEL") {
-      edit_text("ENTER TEXT FOR X-AXIS LABEL", "Enter new X-axis label", data.x_axis_label, status);
-    } else if (c == "Y-AXIS LABEL") {
-      edit_text("ENTER TEXT FOR Y-AXIS LABEL", "Enter new Y-axis label", data.y_axis_label, status);
-    } else if (c == "Z-AXIS LABEL") {
-      edit_text("ENTER TEXT FOR Z-AXIS LABEL", "Enter new Z-axis label", data.z_axis_label, status);
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
-      redraw_data = false;
-    } else if (c == "ASPECT RATIO") {
-      bool keep = true;
-      GS_INQ_IASPECT(keep, status);
-      bool answer = keep;
-      GS_INPL(false, false, false, true, "AUTOMATIC CORRECT ASPECT RATIO IMAGE DISPLAY", 4,
-              {"Enter  \"YES\"  if  you want image display with automatic correct aspect",
-               "ratios i.e. the pixels are square. Enter \"NO\" to use all the available",
-               "display region.  This  may  result in non-square pixels,  but  may  be",
-               "preferable for very non-square images."},
-              1, {"Enter \"YES\" on \"NO\""}, answer, status);
-      if (status == STATUS_GOOD && answer != keep) {
-        GS_SET_IASPECT(answer, status);
-      } else {
-        redraw_data = false;
-      }
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+  using enum kit_redraw;
+  const auto row = [](std::string_view item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_of(item), redraw, std::move(action), false);
+  };
+  const auto text_row = [&row](std::string_view item, std::string_view prompt, std::string_view help,
+                               std::string IMAGE_RECORD::*text) {
+    return row(item, everything,
+               [prompt, help, text](kit_turn& t, int32_t& s) { edit_text(prompt, help, t.data.*text, s); });
+  };
+  kit_interface ui;
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_of("EXIT")),
+        row("?", everything,
+            [&lut_help](kit_turn&, int32_t& s) {
+              std::vector<std::string> help = kHelp;
+              help.push_back(lut_help);
+              GS_MESSAGE(help, s);
+            }),
+        row("COLOURS", menu_only, [](kit_turn& t, int32_t& s) { TVO_COLOURS(t.data, s); }),
+        row("CURVE STYLES", everything, [](kit_turn&, int32_t& s) { GS_INP_CURVESTYLES(true, s); }),
+        row("GRID", everything, [](kit_turn& t, int32_t& s) { TVO_GUI_GRID(t.data, t.experiment, s); }),
+        row("POSITION", everything, [](kit_turn&, int32_t& s) { TVO_POSITION(s); }),
+        row("ROTATE LUT", menu_only, [](kit_turn& t, int32_t& s) { TVO_ROTATELUT(t.data, s); }),
+        text_row("TITLE", "ENTER TITLE FOR IMAGE", "Enter new title", &IMAGE_RECORD::title),
+        text_row("X-AXIS LABEL", "ENTER TEXT FOR X-AXIS LABEL", "Enter new X-axis label", &IMAGE_RECORD::x_axis_label),
+        text_row("Y-AXIS LABEL", "ENTER TEXT FOR Y-AXIS LABEL", "Enter new Y-axis label", &IMAGE_RECORD::y_axis_label),
+        text_row("Z-AXIS LABEL", "ENTER TEXT FOR Z-AXIS LABEL", "Enter new Z-axis label", &IMAGE_RECORD::z_axis_label),
+        without_data_check(shared_row("Z-SCALING", help_of("Z-SCALING"))),
+        row("ASPECT RATIO", everything, set_aspect_ratio),
+        interface_row(
+            lut_item, lut_help, everything,
+            [&lut_item, &lut_help, &style](kit_turn&, int32_t& s) {
+              GS_INQLUTSTYLE(style, s);
+              style.bar = lut_item == "DRAW LUT";
+              GS_SET_LUTSTYLE(style, s);
+              lut_item = style.bar ? "NO LUT" : "DRAW LUT";
+              lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
+                                   : "DRAW LUT: Add the look-up table to the image display";
+            },
+            false)};
+  };
+  ui.draw_display = from_second_turn([&data, &print_type](int32_t& s) {
+    GS_MPLOT(data, s);
+    set_print_type(print_type, "image");
+  });
+  ui.layout = {FILL_ACROSS_ROWS, 3, 30, 12, true};
+  ui.read_out_without_data = true;
+  // A choice that names no item draws everything again, as the other inputs
+  // that are neither a click nor a choice do.
+  ui.before = [](menu_turn& t, int32_t& s) {
+    return sub_menu_other_input(t, s) || (s == STATUS_GOOD && t.in.type == 1 && t.in.command == "null");
+  };
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context = record_context(data, experiment);
+  run_kit_loop(ui, context, status);
 }
 
 void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {

@@ -49,6 +49,31 @@ void answer(const kit_interface& ui, const kit_row& row, kit_turn& t, int32_t& s
 
 }  // namespace
 
+void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status) {
+  on_kit_turn(
+      context, turn,
+      [&row](kit_turn& t, int32_t& s) {
+        if (row.action) row.action(t, s);
+      },
+      status);
+}
+
+bool sub_menu_other_input(menu_turn& turn, int32_t& status) {
+  return status == STATUS_GOOD && (turn.in.type < 0 || turn.in.type > 2);
+}
+
+bool sub_menu_turn_ends(bool leave, int32_t& status) {
+  IO_RESET_ESCAPE(status);
+  return status != STATUS_GOOD || leave;
+}
+
+std::function<void(int32_t&)> from_second_turn(std::function<void(int32_t&)> draw) {
+  return [draw = std::move(draw), first = std::make_shared<bool>(true)](int32_t& status) {
+    if (!*first) draw(status);
+    *first = false;
+  };
+}
+
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status) {
   menu_loop loop;
   loop.rows = [&ui, &context]() {
@@ -80,6 +105,7 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   loop.click = [&ui, &context](menu_turn& mt, int32_t& status) {
     on_kit_turn(context, mt, [&](kit_turn& t, int32_t& s) { click(ui, t, s); }, status);
   };
+  loop.before = ui.before;
   loop.turn_ends = ui.turn_ends;
   run_menu_loop(loop, status);
 }

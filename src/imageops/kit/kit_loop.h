@@ -37,10 +37,28 @@ struct kit_interface {
   // After a refusal for want of data the display is drawn again where the
   // row asks it; never when this is false.
   bool display_after_refusal = true;
+  // Answers the input first where it returns true (an input the menu
+  // treats in its own way).
+  std::function<bool(menu_turn&, int32_t&)> before;
   // Whether the loop ends after a turn, from whether a row left; without
   // one, interface_turn_ends.
   std::function<bool(bool, int32_t&)> turn_ends;
 };
+
+// The action of a row on a turn of a menu loop of the caller's own, on the
+// records of the context as they are now, without the data check and the
+// redraw of the row; whether the row leaves or stops is handed back.
+void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status);
+
+// The hooks of the sub-menus: an input that is neither a click nor a
+// choice draws everything again, and a turn ends on leaving or on a bad
+// status other than a user escape, which is reset to good.
+bool sub_menu_other_input(menu_turn& turn, int32_t& status);
+bool sub_menu_turn_ends(bool leave, int32_t& status);
+
+// The drawing of a display that a sub-menu opens over as it is: draw from
+// the second turn on.
+std::function<void(int32_t&)> from_second_turn(std::function<void(int32_t&)> draw);
 
 // Runs the menu loop of the interface until it ends.
 void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status);

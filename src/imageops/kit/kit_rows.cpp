@@ -110,6 +110,26 @@ kit_row leaving_print_type(kit_row row, std::string kind) {
   return row;
 }
 
+kit_row followed_by(kit_row row, std::function<void(kit_turn&, int32_t&)> step) {
+  row.action = [action = std::move(row.action), step = std::move(step)](kit_turn& t, int32_t& status) {
+    if (action) action(t, status);
+    step(t, status);
+  };
+  return row;
+}
+
+const kit_row* find_row(const std::vector<kit_row>& rows, std::string_view item) {
+  for (const kit_row& row : rows)
+    if (row.item == item) return &row;
+  return nullptr;
+}
+
+std::string help_line_of(const std::vector<std::string>& lines, std::string_view item) {
+  for (const std::string& line : lines)
+    if (line.size() > item.size() && line.starts_with(item) && line[item.size()] == ':') return line;
+  return {};
+}
+
 std::vector<std::string> shared_items() {
   std::vector<std::string> items;
   for (const kit_row& row : shared_table()) items.push_back(row.item);

@@ -5,15 +5,12 @@
 #include "fileio/native/mask_files.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
-#include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/mask_menus.h"
 #include "imageops/kit/mask_operations.h"
 #include "imageops/kit/mask_shapes.h"
 #include "imageops/kit/workbench_menu.h"
 #include "imageops/kit/kit_state.h"
-#include "imageops/kit/zoom_in.h"
 #include "records/main_state.h"
 #include "maths/arrays/arithmetic.h"
 
@@ -77,6 +74,9 @@ float peak_radius(const std::string& item) {
   return 0.0f;
 }
 
+// The help line of an item.
+std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
+
 }  // namespace
 
 namespace talvo {
@@ -104,84 +104,73 @@ void TVO_MASK(bool graphical, int32_t& status) {
     if (data.roi.x_start == data.roi.x_end || data.roi.y_start == data.roi.y_end)
       return TVO_1DMASK(graphical, *record_pointers().current_experiment, data, status);
   }
-  std::vector<std::string> help = kHelp;
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    const EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
+  // Each row acts on the current data whether or not it holds data; the
+  // peak items mask with their own radius.
+  const auto row = [](std::string item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(item, help_of(item), redraw, std::move(action), false);
+  };
+  const auto shared = [](std::string_view item, std::string_view as) {
+    kit_row r = without_data_check(shared_row(item, help_of(std::string(as))));
+    r.item = std::string(as);
+    return r;
+  };
+  using enum kit_redraw;
+  kit_interface ui;
+  ui.rows = [&] {
+    const bool masking_on = record_pointers().current_data->mask_defined;
+    std::vector<kit_row> rows = {
+        shared_row("EXIT", help_of("EXIT")),
+        shared_row("?", help_of("?")),
+        row("CLEAR MASK", everything,
+            [](kit_turn& t, int32_t& s) {
+              // The whole defined data, also outside a zoomed region.
+              MA_L1VALUE(t.data.dim, REGION_RECORD{1, 1, t.data.size.x, t.data.size.y}, 0, t.data.mask.data(), s);
+              t.data.mask_defined = false;
+            }),
+        shared("ZOOM IN", "ZOOM IN"),
+        shared("UN-ZOOM", "UN-ZOOM"),
+        shared("FULL", "FULL UN-ZOOM")};
+    for (const char* item : {"MASK PEAKS (5)", "MASK PEAKS (9)", "MASK PEAKS (15)", "MASK PEAKS (27)"})
+      rows.push_back(
+          row(item, everything, [item](kit_turn& t, int32_t& s) { TVO_MASKPEAKS(peak_radius(item), t.data, s); }));
+    rows.push_back(row("MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(true, t.data, s); }));
+    rows.push_back(
+        row("UN-MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(false, t.data, s); }));
+    // Only the redraw.
+    rows.push_back(row("UPDATE DISPLAY", everything, [](kit_turn&, int32_t&) {}));
+    rows.push_back(shared("Z-SCALING", "Z-SCALING"));
+    rows.push_back(row("MASK ARC", everything, [](kit_turn& t, int32_t& s) { TVO_MASKARC(t.data, s); }));
+    rows.push_back(
+        row("THRESHOLD MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKTHRESHOLD(true, t.data, s); }));
+    rows.push_back(
+        row("GROW MASK", everything, [graphical](kit_turn& t, int32_t& s) { TVO_MASKGROW(graphical, t.data, s); }));
+    rows.push_back(row("INVERT MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKINVERT(t.data, s); }));
+    rows.push_back(row("LOAD MASK", everything, [graphical](kit_turn& t, int32_t& s) {
+      int32_t code = 0;
+      FIO_IN_MASK(graphical, kit_state().mask_file, t.data, code, s);
+    }));
+    rows.push_back(row("SAVE MASK", everything, [graphical](kit_turn& t, int32_t& s) {
+      int32_t code = 0;
+      FIO_OUT_MASK(graphical, kit_state().mask_file, t.data, code, s);
+    }));
+    rows.push_back(
+        row("SIGNIFICANT PIXELS", everything, [](kit_turn& t, int32_t& s) { TVO_MASKSIGNIFICANT(t.data, s); }));
     // The last-but-one item offers the opposite of the masking flag.
-    const std::vector<std::string>& items = mask_menu_items(data.mask_defined);
-    help[21] = data.mask_defined ? "DISABLE MASK: Temporary disable masking (but keep mask)"
-                                 : "ENABLE MASK: Turn data masking on";
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 17, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    bool leave = false;
-    std::string& file = kit_state().mask_file;
-    int32_t code = 0;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type != 1) {
-      // Everything again.
-    } else if (c == "?") {
-      GS_MESSAGE(23, 23, help, status);
-    } else if (c == "CLEAR MASK") {
-      // The whole defined data, also outside a zoomed region.
-      MA_L1VALUE(data.dim, REGION_RECORD{1, 1, data.size.x, data.size.y}, 0, data.mask.data(), status);
-      data.mask_defined = false;
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, status);
-    } else if (c == "UN-ZOOM") {
-      GS_INP_UNZOOM(data, status);
-    } else if (c == "FULL UN-ZOOM") {
-      GS_IMAGE_FULL(data, status);
-    } else if (peak_radius(c) > 0.0f) {
-      TVO_MASKPEAKS(peak_radius(c), data, status);
-    } else if (c == "MASK POLYGON" || c == "UN-MASK POLYGON") {
-      TVO_MASKPOLYGON(c == "MASK POLYGON", data, status);
-    } else if (c == "UPDATE DISPLAY") {
-      // Only the redraw.
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
-      redraw_data = false;
-    } else if (c == "MASK ARC") {
-      TVO_MASKARC(data, status);
-    } else if (c == "THRESHOLD MASK") {
-      TVO_MASKTHRESHOLD(true, data, status);
-    } else if (c == "GROW MASK") {
-      TVO_MASKGROW(graphical, data, status);
-    } else if (c == "INVERT MASK") {
-      TVO_MASKINVERT(data, status);
-    } else if (c == "LOAD MASK") {
-      FIO_IN_MASK(graphical, file, data, code, status);
-    } else if (c == "SAVE MASK") {
-      FIO_OUT_MASK(graphical, file, data, code, status);
-    } else if (c == "SIGNIFICANT PIXELS") {
-      TVO_MASKSIGNIFICANT(data, status);
-    } else if (c == "DISABLE MASK") {
-      data.mask_defined = false;
-    } else if (c == "ENABLE MASK") {
-      data.mask_defined = true;
-    } else if (c == "BOOLEAN OPS") {
-      TVO_GUI_BOOLEAN_OPS(status);
-    } else {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = c == "EXIT";
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+    if (masking_on)
+      rows.push_back(row("DISABLE MASK", everything, [](kit_turn& t, int32_t&) { t.data.mask_defined = false; }));
+    else
+      rows.push_back(interface_row(
+          "ENABLE MASK", "ENABLE MASK: Turn data masking on", everything,
+          [](kit_turn& t, int32_t&) { t.data.mask_defined = true; }, false));
+    rows.push_back(row("BOOLEAN OPS", everything, [](kit_turn&, int32_t& s) { TVO_GUI_BOOLEAN_OPS(s); }));
+    return rows;
+  };
+  ui.draw_display = from_second_turn([](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); });
+  ui.layout = {FILL_ACROSS_ROWS, 4, 12, 17, true};
+  ui.read_out_without_data = true;
+  ui.before = sub_menu_other_input;
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context;
+  context.zoom_without_data = true;
+  run_kit_loop(ui, context, status);
 }

@@ -9,13 +9,11 @@
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
 #include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/mask_menus.h"
 #include "imageops/kit/mask_operations.h"
 #include "imageops/kit/workbench_menu.h"
-#include "imageops/kit/zoom_in.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/coordinates.h"
 
@@ -87,55 +85,36 @@ void TVO_1DMASK(bool graphical, const EXPERIMENT_RECORD& experiment, IMAGE_RECOR
     IO_IMAGE_CHECK(data, check);
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
-  const std::vector<std::string> items = {"EXIT",    "CLEAR MASK",  "ZOOM IN", "?",
-                                          "UN-ZOOM", "MASK REGION", "HELP",    "UN-MASK REGION"};
-  const std::vector<std::string> help = {"EXIT: Exit from sub-menu",
-                                         "CLEAR MASK: Un-mask all elements",
-                                         "ZOOM IN: Graphical region definition",
-                                         "?: Display list of commands with short description",
-                                         "UN-ZOOM: Make region displayed bigger",
-                                         "MASK REGION: Define masked off rectangular region",
-                                         "HELP: Explanation of masking menu",
-                                         "UN-MASK REGION: Un-mask rectangular region"};
-  bool redraw_data = !graphical;
-  bool redraw_menu = true;
-  for (;;) {
-    if (redraw_data) GS_MPLOT(data, status);
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 14, 17, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    bool leave = false;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type == 1) {
-      const std::string& c = in.command;
-      if (c == "CLEAR MASK") {
-        MA_L1VALUE(data.dim, data.roi, 0, data.mask.data(), status);
-      } else if (c == "?") {
-        GS_MESSAGE(8, 8, help, status);
-      } else if (c == "HELP") {
-        TVO_1DMASK_WELCOME_TEXT(true, status);
-      } else if (c == "UN-ZOOM") {
-        GS_INP_UNZOOM(data, status);
-      } else if (c == "MASK REGION" || c == "UN-MASK REGION") {
-        TVO_1DMASKREGION(c == "MASK REGION", data, status);
-      } else if (c == "ZOOM IN") {
-        TVO_ZOOMIN(data, status);
-      } else {
-        redraw_data = false;
-        redraw_menu = false;
-        leave = c == "EXIT";
-      }
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) break;
-  }
+  using enum kit_redraw;
+  kit_interface ui;
+  ui.rows = [] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit from sub-menu"),
+        interface_row(
+            "CLEAR MASK", "CLEAR MASK: Un-mask all elements", everything,
+            [](kit_turn& t, int32_t& s) { MA_L1VALUE(t.data.dim, t.data.roi, 0, t.data.mask.data(), s); }, false),
+        without_data_check(shared_row("ZOOM IN", "ZOOM IN: Graphical region definition")),
+        shared_row("?", "?: Display list of commands with short description"),
+        shared_row("UN-ZOOM", "UN-ZOOM: Make region displayed bigger"),
+        interface_row(
+            "MASK REGION", "MASK REGION: Define masked off rectangular region", everything,
+            [](kit_turn& t, int32_t& s) { TVO_1DMASKREGION(true, t.data, s); }, false),
+        interface_row(
+            "HELP", "HELP: Explanation of masking menu", everything,
+            [](kit_turn&, int32_t& s) { TVO_1DMASK_WELCOME_TEXT(true, s); }, false),
+        interface_row(
+            "UN-MASK REGION", "UN-MASK REGION: Un-mask rectangular region", everything,
+            [](kit_turn& t, int32_t& s) { TVO_1DMASKREGION(false, t.data, s); }, false)};
+  };
+  // From the graphical interface the menu opens over the display as it is.
+  const auto draw = [&data](int32_t& s) { GS_MPLOT(data, s); };
+  ui.draw_display = graphical ? from_second_turn(draw) : draw;
+  ui.layout = {FILL_ACROSS_ROWS, 3, 14, 17, false};
+  ui.read_out_without_data = true;
+  ui.before = sub_menu_other_input;
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context = record_context(data, experiment);
+  run_kit_loop(ui, context, status);
   if (graphical || status != STATUS_GOOD) return;
   GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, status);
   GS_UPDATE(status);

@@ -23,18 +23,12 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
 #include "imageops/kit/data_readout.h"
-#include "imageops/kit/display_menu.h"
-#include "imageops/kit/display_options.h"
-#include "imageops/kit/intensity_scaling.h"
-#include "imageops/kit/mask_menus.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/kit_rows.h"
 #include "imageops/kit/movement_menu.h"
-#include "imageops/kit/printing.h"
 #include "imageops/kit/workbench_menu.h"
-#include "imageops/kit/zoom_in.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 
 namespace talvo {
 
@@ -113,7 +107,9 @@ bool listed(std::string_view command, const auto& list) {
 class XtalSession {
  public:
   XtalSession(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, std::vector<TVO_PEAK_RECORD>& peaks)
-      : options_(options), file_name_(file_name), peaks_(peaks), items_(kItems), help_(kHelp) {}
+      : options_(options), file_name_(file_name), peaks_(peaks), items_(kItems), help_(kHelp) {
+    context_.print_type = &print_type_;
+  }
 
   void run(int32_t& status);
 
@@ -156,6 +152,21 @@ class XtalSession {
   bool idle_ = false;  // the previous wait returned nothing
   bool alarm_ = false;  // the alarm sounded in place of this wait
   std::string print_type_ = "masked_image";
+  kit_context context_;
+  // The buttons answered as in the other image interfaces; the peak list
+  // belongs to the image that goes to the memory, and the peaks are drawn
+  // again over a display that the mask or the scaling drew.
+  const std::vector<kit_row> shared_ = {
+      followed_by(shared_row("EXCHANGE"), [this](kit_turn&, int32_t&) { number_ = 0; }),
+      shared_row("FULL"),
+      followed_by(shared_row("MASK"), [this](kit_turn&, int32_t& status) { draw_peaks(status); }),
+      shared_row("OPTIONS"),
+      shared_row("UN-ZOOM"),
+      shared_row("ZOOM IN"),
+      shared_row("DISPLAY"),
+      shared_row("PRINT"),
+      followed_by(shared_row("Z-SCALING"), [this](kit_turn&, int32_t& status) { draw_peaks(status); }),
+  };
 };
 
 void XtalSession::start_auto(int32_t& status) {
@@ -251,7 +262,9 @@ void XtalSession::answer(const std::string& c, menu_turn& t, int32_t& status) {
     GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
     return;
   }
-  if (c == "EXIT") {
+  if (const kit_row* row = find_row(shared_, c)) {
+    run_kit_action(*row, context_, t, status);
+  } else if (c == "EXIT") {
     t.leave = true;
   } else if (c == "?") {
     GS_MESSAGE(num_items, num_items, t.help, status);
@@ -262,19 +275,11 @@ void XtalSession::answer(const std::string& c, menu_turn& t, int32_t& status) {
       GS_FWARNING(1, 1, {"NO FILES DEFINED: USE \"INPUT\" TO SELECT A FILE"}, status);
   } else if (c == "STOP INPUT") {
     set_auto(false);
-  } else if (c == "EXCHANGE") {
-    TVO_SWAP_POINTERS(status);
-    number_ = 0;  // the list belongs to the image that went to the memory
-  } else if (c == "FULL") {
-    if (data.defined) GS_IMAGE_FULL(data, status);
   } else if (c == "HELP") {
     TVO_XTAL_WELCOME_TEXT(true, status);
   } else if (c == "INPUT") {
     FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, options_, file_name_, data, experiment, status);
     number_ = 0;
-  } else if (c == "MASK") {
-    TVO_MASK(true, status);
-    draw_peaks(status);
   } else if (c == "MOVEMENT") {
     TVO_IMAGE(true, data, experiment, print_type_, status);
   } else if (c == "NEXT FILE") {
@@ -289,10 +294,6 @@ void XtalSession::answer(const std::string& c, menu_turn& t, int32_t& status) {
   } else if (c == "PREV FILE") {
     FIO_GUI_INPUT(kInputPrompt, -1, options_, file_name_, data, experiment, status);
     number_ = 0;
-  } else if (c == "OPTIONS") {
-    TVO_OPTIONS(experiment, data, print_type_, status);
-  } else if (c == "UN-ZOOM") {
-    if (data.defined) GS_INP_UNZOOM(data, status);
   } else if (c == "SPY-GLASS") {
     int32_t count = 0;
     std::vector<float> x;
@@ -302,15 +303,6 @@ void XtalSession::answer(const std::string& c, menu_turn& t, int32_t& status) {
                           "region of the image centred around the", "cursor position. As the cursor moves so",
                           "should the spy-glass image."},
                          false, 1, count, x, y, status);
-  } else if (c == "ZOOM IN") {
-    TVO_ZOOMIN(data, status);
-  } else if (c == "DISPLAY") {
-    TVO_DISPLAY(print_type_, status);
-  } else if (c == "PRINT") {
-    TVO_PRINT(true, print_type_, data, status);
-  } else if (c == "Z-SCALING") {
-    TVO_GUI_ZSCALE(data, experiment, false, 0.0f, 0.0f, status);
-    draw_peaks(status);
   }
   if (listed(c, kMenuOnly) && data.defined) t.redraw_display = false;
 }

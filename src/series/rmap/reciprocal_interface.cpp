@@ -14,7 +14,6 @@
 #include "dialogue/state_resets.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
-#include "fileio/commands/output_command.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -22,18 +21,12 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/input/zoom.h"
 #include "imageops/kit/data_readout.h"
-#include "imageops/kit/display_menu.h"
-#include "imageops/kit/display_options.h"
-#include "imageops/kit/intensity_scaling.h"
-#include "imageops/kit/mask_menus.h"
-#include "imageops/kit/printing.h"
+#include "imageops/kit/kit_loop.h"
+#include "imageops/kit/kit_rows.h"
 #include "imageops/kit/workbench_menu.h"
-#include "imageops/kit/zoom_in.h"
 #include "records/experiment_prompts.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 #include "series/rmap/angle_forms.h"
 #include "series/rmap/map_setup.h"
 #include "series/rmap/pixel_coordinates.h"
@@ -214,31 +207,30 @@ void input_image(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMA
   TVO_RMAP_ANGLES(experiment, status);
 }
 
-// The help line of an item in the "?" list.
-std::string help_line(const std::string& item) {
-  for (const std::string& line : kItemHelp)
-    if (line.starts_with(item + ":")) return line;
-  return {};
+// The buttons answered as in the other image interfaces.
+const std::vector<kit_row>& shared_rows() {
+  static const std::vector<kit_row> rows = {
+      shared_row("DISPLAY"), shared_row("EXCHANGE"), shared_row("MASK"),    shared_row("OPTIONS"), shared_row("OUTPUT"),
+      shared_row("PRINT"),   shared_row("UN-ZOOM"),  shared_row("ZOOM IN"), shared_row("Z-SCALING")};
+  return rows;
 }
 
 // One menu choice, on the records as they are after the wait ("EXCHANGE"
 // swaps them).
 void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, std::string& file_name,
-            std::string& print_type, TVO_RMAP_STATE& map, int32_t& status) {
+            kit_context& context, TVO_RMAP_STATE& map, int32_t& status) {
   RECORD_POINTERS& r = record_pointers();
   IMAGE_RECORD& data = *r.current_data;
   EXPERIMENT_RECORD& experiment = *r.current_experiment;
   if (listed(c, kNeedData) && !data.defined) {
     GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
     t.redraw_display = false;
+  } else if (const kit_row* row = find_row(shared_rows(), c)) {
+    run_kit_action(*row, context, t, status);
   } else if (c == "EXIT") {
     t.leave = true;
   } else if (c == "?") {
     GS_MESSAGE(18, 18, t.help, status);
-  } else if (c == "DISPLAY") {
-    TVO_DISPLAY(print_type, status);
-  } else if (c == "EXCHANGE") {
-    TVO_SWAP_POINTERS(status);
   } else if (c == "HELP") {
     TVO_RECIPROCAL_WELCOME_TEXT(true, status);
   } else if (c == "INITIALISE MAP") {
@@ -247,14 +239,6 @@ void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, st
     input_image(options, file_name, data, experiment, status);
   } else if (c == "MAP IMAGE SERIES") {
     TVO_RMAP_MAPSERIES(map, options, data, experiment, *r.memory_data, *r.memory_experiment, status);
-  } else if (c == "MASK") {
-    TVO_MASK(true, status);
-  } else if (c == "OPTIONS") {
-    TVO_OPTIONS(experiment, data, print_type, status);
-  } else if (c == "OUTPUT") {
-    FIO_GUI_OUTPUT(file_name, data, experiment, status);
-  } else if (c == "PRINT") {
-    TVO_PRINT(true, print_type, data, status);
   } else if (c == "SAVE VOLUME") {
     TVO_RMAP_OUT_VOLUME(file_name, map.x, map.y, map.z, map.n1, map.n2, map.s, map.map.data(),
                         map.normalisation.data(), status);
@@ -266,12 +250,6 @@ void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, st
     TVO_RMAP_INUBMATRIX(options, data, experiment, code, status);
     IO_RESET_ESCAPE(status);
     TVO_RMAP_ORIENTATION(map, experiment, status);
-  } else if (c == "UN-ZOOM") {
-    GS_INP_UNZOOM(data, status);
-  } else if (c == "ZOOM IN") {
-    TVO_ZOOMIN(data, status);
-  } else if (c == "Z-SCALING") {
-    TVO_GUI_ZSCALE(data, experiment, false, t.in.x, t.in.y, status);
   }
 }
 
@@ -309,11 +287,16 @@ void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, in
     if (status != STATUS_GOOD) return;
   }
   std::string& print_type = state.print_type;
+  // "UN-ZOOM" changes the region of a record without data too.
+  kit_context context;
+  context.print_type = &print_type;
+  context.file_name = &file_name;
+  context.zoom_without_data = true;
   std::vector<menu_row> rows;
   for (const std::string& item : kItems)
-    rows.push_back({item, help_line(item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
-                    [item, &options, &file_name, &print_type, &map](menu_turn& t, int32_t& status) {
-                      answer(item, t, options, file_name, print_type, map, status);
+    rows.push_back({item, help_line_of(kItemHelp, item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
+                    [item, &options, &file_name, &context, &map](menu_turn& t, int32_t& status) {
+                      answer(item, t, options, file_name, context, map, status);
                     }});
   menu_loop loop;
   loop.rows = [&rows] { return rows; };
