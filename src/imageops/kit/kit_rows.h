@@ -25,8 +25,8 @@ struct kit_context {
   // The data and experiment the buttons act on, read afresh after every
   // wait: the exchange and the commands that build in the memory swap the
   // records. Without these, the current data and experiment.
-  std::function<IMAGE_RECORD&()> data;
-  std::function<EXPERIMENT_RECORD&()> experiment;
+  std::function<IMAGE_RECORD&()> data{};
+  std::function<EXPERIMENT_RECORD&()> experiment{};
   // The kind of graphics drawn last, which "PRINT" draws again and the
   // display sub-menus change.
   std::string* print_type = nullptr;
