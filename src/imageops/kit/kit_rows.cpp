@@ -103,11 +103,7 @@ kit_row needing_data(kit_row row) {
 }
 
 kit_row leaving_print_type(kit_row row, std::string kind) {
-  row.action = [action = std::move(row.action), kind = std::move(kind)](kit_turn& t, int32_t& status) {
-    action(t, status);
-    *t.context.print_type = kind;
-  };
-  return row;
+  return followed_by(std::move(row), [kind = std::move(kind)](kit_turn& t, int32_t&) { *t.context.print_type = kind; });
 }
 
 kit_row followed_by(kit_row row, std::function<void(kit_turn&, int32_t&)> step) {
@@ -116,12 +112,6 @@ kit_row followed_by(kit_row row, std::function<void(kit_turn&, int32_t&)> step) 
     step(t, status);
   };
   return row;
-}
-
-const kit_row* find_row(const std::vector<kit_row>& rows, std::string_view item) {
-  for (const kit_row& row : rows)
-    if (row.item == item) return &row;
-  return nullptr;
 }
 
 std::string help_line_of(const std::vector<std::string>& lines, std::string_view item) {

@@ -85,9 +85,6 @@ kit_row leaving_print_type(kit_row row, std::string kind);
 // The row whose action is followed by step, whatever the status.
 kit_row followed_by(kit_row row, std::function<void(kit_turn&, int32_t&)> step);
 
-// The row of rows with the item, or null when there is none.
-const kit_row* find_row(const std::vector<kit_row>& rows, std::string_view item);
-
 // The line of a help list that begins with the item and a colon, or an
 // empty one.
 std::string help_line_of(const std::vector<std::string>& lines, std::string_view item);

@@ -9,12 +9,6 @@ namespace talvo {
 
 namespace {
 
-const menu_row* find_row(const std::vector<menu_row>& rows, const std::string& item) {
-  for (const menu_row& row : rows)
-    if (row.item == item) return &row;
-  return nullptr;
-}
-
 void draw_menu(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
   if (loop.draw_menu) return loop.draw_menu(items, status);
   MacroGraphics& g = macro_graphics();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvo {
@@ -69,6 +70,13 @@ menu_row help_row(std::string help = "?: This help on the menu choices");
 
 // The items and the help lines of rows (of this table or of one built over
 // it), in their order.
+// The row of an item (exact comparison), or nullptr.
+template <class Row>
+const Row* find_row(const std::vector<Row>& rows, std::string_view item) {
+  for (const Row& row : rows)
+    if (row.item == item) return &row;
+  return nullptr;
+}
 template <class Row>
 std::vector<std::string> row_items(const std::vector<Row>& rows) {
   std::vector<std::string> items;
