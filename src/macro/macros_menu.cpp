@@ -190,7 +190,7 @@ void TVO_GUI_MACROS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_GUI_MACROS V0.1 ")) return;
   std::vector<menu_row> rows = {exit_row("EXIT: Exit TALVO"), help_row()};
   for (const auto& [item, help] : kChoices)
-    rows.push_back({item, help, menu_redraw::everything, [item](menu_turn&, int32_t& s) { act(item, s); }});
+    rows.push_back({item, help, menu_redraw::everything, [item = item](menu_turn&, int32_t& s) { act(item, s); }});
   menu_loop loop;
   loop.rows = [&rows] { return rows; };
   loop.draw_menu = redraw_menu;

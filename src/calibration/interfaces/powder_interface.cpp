@@ -69,7 +69,7 @@ void integrate(kit_turn& t, int32_t& status) {
 }
 
 const std::vector<kit_row>& powder_rows() {
-  using enum kit_redraw;
+  using enum menu_redraw;
   static const std::vector<kit_row> rows = {
       shared_row("EXIT"),
       beam_centre_row(),

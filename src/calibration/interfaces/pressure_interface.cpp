@@ -79,7 +79,7 @@ void keep_to_single_spectra(kit_turn& t, int32_t& status) {
 }
 
 const std::vector<kit_row>& pressure_rows() {
-  using enum kit_redraw;
+  using enum menu_redraw;
   auto row = [](std::string item, std::string help, std::function<void(kit_turn&, int32_t&)> action) {
     return interface_row(std::move(item), std::move(help), everything, std::move(action), false);
   };

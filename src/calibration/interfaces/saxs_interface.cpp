@@ -68,7 +68,7 @@ void projection(kit_turn& t, int32_t& status) {
 // The rows with "FORGET ROI" or "REMEMBER ROI" offered; the choice of either
 // sets *next_offer (when given) to what is offered next.
 std::vector<kit_row> saxs_rows(bool offer_forget, bool* next_offer) {
-  using enum kit_redraw;
+  using enum menu_redraw;
   int32_t& lorentz_type = calibration_state().saxs_lorentz_type;
   kit_row roi_choice =
       offer_forget

@@ -87,7 +87,7 @@ void rebin(kit_turn& t, int32_t& status) {
 }
 
 const std::vector<kit_row>& kr19_rows() {
-  using enum kit_redraw;
+  using enum menu_redraw;
   static const std::vector<kit_row> rows = {
       shared_row("EXIT"),
       shared_row("FULL"),

@@ -147,7 +147,7 @@ void TVO_GUI_KANU(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
     s.first_visit = false;
   }
   s.display_mode = "image";
-  using enum kit_redraw;
+  using enum menu_redraw;
   auto memory = [] () -> IMAGE_RECORD& { return *record_pointers().memory_data; };
   const std::vector<kit_row> rows = {
       shared_row("EXIT"),

@@ -129,7 +129,7 @@ kit_row combine_row(std::string item, std::string help, bool subtract) {
 }
 
 const std::vector<kit_row>& twod_rows() {
-  using enum kit_redraw;
+  using enum menu_redraw;
   static const std::vector<kit_row> rows = {
       shared_row("EXIT"),
       interface_row(

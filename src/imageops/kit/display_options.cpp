@@ -81,7 +81,7 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
   std::string lut_item = style.bar ? "NO LUT" : "DRAW LUT";
   std::string lut_help = style.bar ? "NO LUT: Don't add the look-up table to the image display"
                                    : "DRAW LUT: Add a look-up table to the image display";
-  using enum kit_redraw;
+  using enum menu_redraw;
   const auto row = [](std::string_view item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
     return interface_row(std::string(item), help_of(item), redraw, std::move(action), false);
   };

@@ -24,7 +24,7 @@ namespace {
 std::string& print_type_of(kit_turn& t) { return *t.context.print_type; }
 
 const std::vector<kit_row>& shared_table() {
-  using enum kit_redraw;
+  using enum menu_redraw;
   static const std::vector<kit_row> table = {
       {"EXIT", "EXIT: Exit menu", false, nothing, true,
        [](kit_turn& t, int32_t&) { t.leave = true; }},

@@ -114,7 +114,7 @@ void TVO_MASK(bool graphical, int32_t& status) {
     r.item = std::string(as);
     return r;
   };
-  using enum kit_redraw;
+  using enum menu_redraw;
   kit_interface ui;
   ui.rows = [&] {
     const bool masking_on = record_pointers().current_data->mask_defined;

@@ -85,7 +85,7 @@ void TVO_1DMASK(bool graphical, const EXPERIMENT_RECORD& experiment, IMAGE_RECOR
     IO_IMAGE_CHECK(data, check);
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
-  using enum kit_redraw;
+  using enum menu_redraw;
   kit_interface ui;
   ui.rows = [] {
     return std::vector<kit_row>{
