@@ -166,7 +166,7 @@ void TVO_CONTINUE(const std::string& print_type, talvo::IMAGE_RECORD& data, int3
   ui.before = sub_menu_other_input;
   ui.click = [](kit_turn&, int32_t&) {};
   // An escape is left to the display menu.
-  ui.turn_ends = [](bool leave, int32_t& s) { return s != STATUS_GOOD || leave; };
+  ui.turn_ends = sub_menu_ends_with_escape;
   kit_context context;
   context.data = [&data]() -> IMAGE_RECORD& { return data; };
   run_kit_loop(ui, context, status);

@@ -43,19 +43,6 @@ int32_t colour_mapping() {
   return kind;
 }
 
-// The inputs other than a choice and a resize of the window draw nothing
-// again.
-bool only_choices_and_resizes(menu_turn& t, int32_t& status) {
-  if (status != STATUS_GOOD || t.in.type == 1 || t.in.type == 2) return false;
-  t.redraw_display = false;
-  t.redraw_menu = false;
-  return true;
-}
-
-// The menu ends on leaving and on any bad status, a user escape included,
-// which is left to the caller.
-bool ends_on_bad_status(bool leave, int32_t& status) { return status != STATUS_GOOD || leave; }
-
 const std::vector<std::string> kTables = {"COLOUR WHEEL", "GEOGRAPHICAL", "GREY-SCALE",  "INVERSE GREY-SCALE",
                                           "ORIGINAL",     "PSYCHOLOGIAL", "REPEATING",   "TEMPERATURE",
                                           "TRIAL",        "UPSIDE DOWN",  "BLACK-PURPLE-WHITE"};
@@ -109,8 +96,8 @@ void TVO_ROTATELUT(talvo::IMAGE_RECORD& data, int32_t& status) {
   };
   ui.draw_display = from_second_turn([&data](int32_t& s) { GS_MPLOT(data, s); });
   ui.layout = {FILL_ACROSS_ROWS, 10, 19, 7, true};
-  ui.before = only_choices_and_resizes;
-  ui.turn_ends = ends_on_bad_status;
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = sub_menu_ends_with_escape;
   kit_context context = record_context(data, EXPERIMENT_RECORD{});
   run_kit_loop(ui, context, status);
   int32_t s = STATUS_GOOD;
@@ -163,8 +150,8 @@ void TVO_COLOURS(talvo::IMAGE_RECORD& data, int32_t& status) {
   ui.draw_display = from_second_turn([&data](int32_t& s) { GS_MPLOT(data, s); });
   ui.layout = {FILL_DOWN_COLUMNS, 3, 15, 20, true};
   ui.mode = 1;
-  ui.before = only_choices_and_resizes;
-  ui.turn_ends = ends_on_bad_status;
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = sub_menu_ends_with_escape;
   kit_context context = record_context(data, EXPERIMENT_RECORD{});
   run_kit_loop(ui, context, status);
   if (status != STATUS_GOOD) return;
