@@ -48,7 +48,8 @@ TEST_F(DisplaySubMenus, RotationStepsAddUpAndDefaultUndoesThem) {
 }
 
 TEST_F(DisplaySubMenus, ColourTablesListTheirHelpAndKeepTheChoice) {
-  const std::string out = run("?\nO.K.\nHELP\nO.K.\nGREY-SCALE\nUPSIDE DOWN\nEXIT\n", [&] { TVO_COLOURS(data, status); });
+  const std::string out =
+      run("?\nO.K.\nHELP\nO.K.\nGREY-SCALE\nUPSIDE DOWN\nEXIT\n", [&] { TVO_COLOURS(data, status); });
   EXPECT_EQ(status, STATUS_GOOD) << out;
   const std::size_t exit = out.find("EXIT: Return to higher menu level");
   const std::size_t help = out.find("HELP: Explanatory help text for the menu");
@@ -77,8 +78,9 @@ TEST_F(DisplaySubMenus, ColourTablesListTheirHelpAndKeepTheChoice) {
 TEST_F(DisplaySubMenus, GridItemsToggleAndAnEscapeStaysInTheMenu) {
   int32_t s = STATUS_GOOD;
   GS_SET_GRID(false, false, false, false, s);
-  const std::string out = run("HORIZONTAL COARSE\nVERTICAL FINE\n\\\\\nHELP\nO.K.\nUPDATE\nNO VERTICAL FINE\n?\nO.K.\nEXIT\n",
-                              [&] { TVO_GUI_GRID(data, current_experiment, status); });
+  const std::string choices =
+      "HORIZONTAL COARSE\nVERTICAL FINE\n\\\\\nHELP\nO.K.\nUPDATE\nNO VERTICAL FINE\n?\nO.K.\nEXIT\n";
+  const std::string out = run(choices, [&] { TVO_GUI_GRID(data, current_experiment, status); });
   EXPECT_EQ(status, STATUS_GOOD) << out;
   EXPECT_TRUE(has(out, "\"SET GRID STYLE\" command.")) << out;
   EXPECT_TRUE(has(out, "UPDATE: Re-draw graphics with current grid requirements")) << out;

@@ -81,7 +81,8 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
         shared_row("EXIT", help_line_of(kHelp, "EXIT")),
         row("ARC SLICE", everything,
             [](kit_turn& t, int32_t& s) {
-              TVO_ARCSLICE(t.data, t.experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, s);
+              RECORD_POINTERS& p = record_pointers();
+              TVO_ARCSLICE(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
             }),
         // A region of fewer than three rows is shown as the graph of its
         // first row, waiting until it is left.
@@ -102,13 +103,15 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
         row("PIXEL (X/Y)", menu_only, [](kit_turn& t, int32_t& s) { TVO_PIXELXY(t.data, t.experiment, s); }),
         row("PROJECTION", everything,
             [](kit_turn& t, int32_t& s) {
-              TVO_PROJECTION(t.data, t.experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, s);
+              RECORD_POINTERS& p = record_pointers();
+              TVO_PROJECTION(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
             }),
         row("HELP", everything, [](kit_turn&, int32_t& s) { TVO_DISPLAY_WELCOME_TEXT(true, s); }),
         row("SATURATED", menu_only, [](kit_turn& t, int32_t& s) { TVO_SATURATED(t.data, s); }),
         row("SLICE", everything,
             [](kit_turn& t, int32_t& s) {
-              TVO_SLICE(t.data, t.experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, s);
+              RECORD_POINTERS& p = record_pointers();
+              TVO_SLICE(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
             }),
         row("STATISTICS", everything, [](kit_turn& t, int32_t& s) { TVO_GSTATISTICS(t.data, s); }),
         without_data_check(shared_row("PRINT", help_line_of(kHelp, "PRINT"))),
@@ -167,7 +170,7 @@ void TVO_CONTINUE(const std::string& print_type, talvo::IMAGE_RECORD& data, int3
   ui.click = [](kit_turn&, int32_t&) {};
   // An escape is left to the display menu.
   ui.turn_ends = sub_menu_ends_with_escape;
-  kit_context context;
-  context.data = [&data]() -> IMAGE_RECORD& { return data; };
+  // The rows read no experiment.
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
   run_kit_loop(ui, context, status);
 }

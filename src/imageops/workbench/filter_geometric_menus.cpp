@@ -176,10 +176,12 @@ void TVO_GUI_GEOMETRIC(int32_t& status) {
                 [](kit_turn& t, int32_t& s) {
                   bool left_right = true;
                   bool top_bottom = true;
-                  if (ask_yes_no("FLIP LEFT / RIGHT", "Click \"YES\" to reverse the elements horizontally", left_right,
-                                 s) &&
-                      ask_yes_no("FLIP TOP / BOTTOM", "Click \"YES\" to reverse the elements vertically", top_bottom, s))
-                    flip_region(left_right, top_bottom, t.data, s);
+                  const bool asked =
+                      ask_yes_no("FLIP LEFT / RIGHT", "Click \"YES\" to reverse the elements horizontally",
+                                 left_right, s) &&
+                      ask_yes_no("FLIP TOP / BOTTOM", "Click \"YES\" to reverse the elements vertically",
+                                 top_bottom, s);
+                  if (asked) flip_region(left_right, top_bottom, t.data, s);
                 }),
         shared_row("?"),
         shared_row("FULL"),
