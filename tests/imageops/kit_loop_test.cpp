@@ -115,7 +115,7 @@ TEST(KitRows, AFollowingStepRunsAfterTheRowEvenOnABadStatus) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
-TEST(KitSubMenuHooks, OpenOverTheDisplayRedrawOnOtherInputsAndResetEscapes) {
+TEST(KitSubMenuHooks, OpenOverTheDisplayAnswerOtherInputsAndEndOnEscapes) {
   int draws = 0;
   const auto draw = from_second_turn([&draws](int32_t&) { ++draws; });
   int32_t status = STATUS_GOOD;
@@ -137,6 +137,15 @@ TEST(KitSubMenuHooks, OpenOverTheDisplayRedrawOnOtherInputsAndResetEscapes) {
     EXPECT_EQ(sub_menu_other_input(turn, status), type < 0 || type > 2);
     status = STATUS_USER_ESCAPE;
     EXPECT_FALSE(sub_menu_other_input(turn, status));
+    // The menus that answer only choices and resizes leave everything as it
+    // is after any other input.
+    EXPECT_FALSE(sub_menu_choices_only(turn, status));
+    EXPECT_TRUE(redraw_display && redraw_menu);
+    status = STATUS_GOOD;
+    const bool other = type != 1 && type != 2;
+    EXPECT_EQ(sub_menu_choices_only(turn, status), other);
+    EXPECT_EQ(redraw_display, !other);
+    EXPECT_EQ(redraw_menu, !other);
   }
 
   status = STATUS_USER_ESCAPE;
@@ -145,6 +154,13 @@ TEST(KitSubMenuHooks, OpenOverTheDisplayRedrawOnOtherInputsAndResetEscapes) {
   EXPECT_TRUE(sub_menu_turn_ends(true, status));
   status = STATUS_NO_RESPONSE;
   EXPECT_TRUE(sub_menu_turn_ends(false, status));
+  // Or the escape is handed back to the caller.
+  status = STATUS_USER_ESCAPE;
+  EXPECT_TRUE(sub_menu_ends_with_escape(false, status));
+  EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  status = STATUS_GOOD;
+  EXPECT_FALSE(sub_menu_ends_with_escape(false, status));
+  EXPECT_TRUE(sub_menu_ends_with_escape(true, status));
 }
 
 TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {

@@ -12,6 +12,7 @@
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/display_settings.h"
 #include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/kit_state.h"
 #include "imageops/kit/movement_menu.h"
 #include "imageops/kit/zoom_in.h"
 #include "support/capture.h"
@@ -217,6 +218,60 @@ TEST_F(Workbench, StepsFromAutomaticScalingStartFromTheRangeShown) {
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(minimum, 0.0f);
   EXPECT_NEAR(maximum, 100.0f, 1.0e-3f);
+}
+
+TEST_F(Workbench, ScalingMenuItemsSetTheModeAndTheRange) {
+  // Values 0 to 90 shown with the user range 10 to 50.
+  IMAGE_RECORD image = make_image(10, 10);
+  for (int32_t y = 1; y <= 10; ++y)
+    for (int32_t x = 1; x <= 10; ++x) at(image, x, y) = static_cast<float>(10 * (x - 1));
+  struct Case {
+    const char* choices;
+    int32_t mode;
+    float minimum, maximum;
+  };
+  const Case cases[] = {
+      {"FULLY AUTOMATIC\nEXIT\n", 0, 10.0f, 50.0f},
+      {"WEAK PEAKS\nEXIT\n", 4, 10.0f, 50.0f},
+      {"- MINIMUM\nEXIT\n", 1, 6.0f, 50.0f},
+      {"USER MINIMUM\n7\nEXIT\n", 2, 7.0f, 50.0f},
+      {"USER MAXIMUM\n60\nEXIT\n", 3, 10.0f, 60.0f},
+      // An escape stays in the menu; the last choice counts.
+      {"WEAK PEAKS\n\\\\\nUSER MIN/MAX\n1\n2\nEXIT\n", 1, 1.0f, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choices);
+    GS_SET_IMAGESCALE(1, 10.0f, 50.0f, status);
+    const std::string out =
+        run(c.choices, [&](int32_t& s) { TVO_GUI_ZSCALE(image, EXPERIMENT_RECORD{}, false, 0.0f, 0.0f, s); });
+    EXPECT_EQ(status, STATUS_GOOD) << out;
+    int32_t mode = -1;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_NEAR(minimum, c.minimum, 1.0e-4f);
+    EXPECT_NEAR(maximum, c.maximum, 1.0e-4f);
+  }
+}
+
+TEST_F(Workbench, ScalingMenuLastItemSwitchesBetweenLogarithmicAndLinear) {
+  kit_state_reset_for_tests();
+  set_images_logarithmic(false, status);
+  const IMAGE_RECORD image = make_image(4, 4);
+  const std::string out = run("?\nO.K.\nLOG SCALE\n?\nO.K.\nLINEAR SCALE\nLOG SCALE\nEXIT\n", [&](int32_t& s) {
+    TVO_GUI_ZSCALE(image, EXPERIMENT_RECORD{}, false, 0.0f, 0.0f, s);
+  });
+  EXPECT_EQ(status, STATUS_GOOD) << out;
+  EXPECT_TRUE(images_logarithmic());
+  // Each "?" ends with the last item as it then reads.
+  const std::size_t first = out.find("LOG SCALE: Logarithmic (or linear) image intensity scaling");
+  const std::size_t second = out.find("LINEAR SCALE: Logarithmic or linear image intensity scaling");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(first, second);
+  EXPECT_LT(out.find("USER MAXIMUM: User set maximum, automatic full minimum"), first);
+  set_images_logarithmic(false, status);
 }
 
 TEST_F(Workbench, AxisScalesOfferTheirDefaultsAndFillTheDefinedSize) {

@@ -1,5 +1,6 @@
 #include "imageops/kit/display_menu.h"
 
+#include <functional>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -12,6 +13,7 @@
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/distance_arc.h"
 #include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/pixel_readouts.h"
 #include "imageops/kit/polygon_statistics.h"
 #include "imageops/kit/printing.h"
@@ -27,11 +29,6 @@ using namespace talvo;
 
 constexpr std::string_view kPosition = "Subroutine TVO_DISPLAY V0.20";
 
-const std::vector<std::string> kItems = {"EXIT",        "ARC SLICE",  "CONTOUR PLOT", "DISTANCE",
-                                         "?",           "NUMBERS",    "PIXEL (X/Y)",  "PROJECTION",
-                                         "HELP",        "SATURATED",  "SLICE",        "STATISTICS",
-                                         "PRINT",       "3-D SURFACE", "3-D LINES"};
-// The help table lists "PRINT" before "STATISTICS".
 const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
                                         "ARC SLICE: 1-D slice through a curved arc",
                                         "CONTOUR PLOT: Data displayed with contour lines",
@@ -72,116 +69,108 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
   set_print_type(print_type, "image");
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    const EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      set_print_type(print_type, "image");
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 4, 12, 12, status);
-      draw_workbench_menu({"DISPLAY MENU"}, kItems, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(kItems, 2, status);
-    const std::string& c = in.command;
-    bool leave = false;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type != 1) {
-      // Everything again.
-    } else if (c == "null" || c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = c == "EXIT";
-    } else if (c == "?") {
-      GS_MESSAGE(15, 15, kHelp, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-      redraw_data = false;
-    } else if (c == "NUMBERS") {
-      TVO_NUMBERS(data, status);
-      redraw_data = false;
-    } else if (c == "PIXEL (X/Y)") {
-      TVO_PIXELXY(data, experiment, status);
-      redraw_data = false;
-    } else if (c == "SATURATED") {
-      TVO_SATURATED(data, status);
-      redraw_data = false;
-    } else if (c == "HELP") {
-      TVO_DISPLAY_WELCOME_TEXT(true, status);
-    } else if (c == "DISTANCE") {
-      TVO_DISTANCE(data, experiment, status);
-    } else if (c == "ARC SLICE") {
-      TVO_ARCSLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
-    } else if (c == "SLICE") {
-      TVO_SLICE(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment, status);
-    } else if (c == "STATISTICS") {
-      TVO_GSTATISTICS(data, status);
-    } else if (c == "CONTOUR PLOT") {
-      if (region_rows(data) >= 3) {
-        GS_2DCONTOUR(data, status);
-        set_print_type(print_type, "contour");
-        redraw_data = false;
-      } else {
-        first_row_graph(data, print_type, status);
-        TVO_CONTINUE(print_type, data, status);
-      }
-    } else if (c == "3-D SURFACE") {
-      if (region_rows(data) >= 3) {
-        TVO_3DSURFACE(print_type, data, status);
-      } else {
-        first_row_graph(data, print_type, status);
-        redraw_data = false;
-      }
-    } else if (c == "3-D LINES") {
-      if (region_rows(data) >= 2) {
-        int32_t s = STATUS_GOOD;
-        if (PG_INQ_OPEN(s)) GS_3DLINES(true, data, status);
-        set_print_type(print_type, "3-d lines");
-      } else {
-        first_row_graph(data, print_type, status);
-      }
-      redraw_data = false;
-    } else if (c == "PROJECTION") {
-      TVO_PROJECTION(data, experiment, *record_pointers().memory_data, *record_pointers().memory_experiment,
-                     status);
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+  using enum menu_redraw;
+  // Every row acts on the current data as they are, defined or not.
+  const auto row = [](std::string_view item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_line_of(kHelp, item), redraw, std::move(action), false);
+  };
+  kit_interface ui;
+  ui.titles = {"DISPLAY MENU"};
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(kHelp, "EXIT")),
+        row("ARC SLICE", everything,
+            [](kit_turn& t, int32_t& s) {
+              RECORD_POINTERS& p = record_pointers();
+              TVO_ARCSLICE(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+            }),
+        // A region of fewer than three rows is shown as the graph of its
+        // first row, waiting until it is left.
+        row("CONTOUR PLOT", everything,
+            [&print_type](kit_turn& t, int32_t& s) {
+              if (region_rows(t.data) >= 3) {
+                GS_2DCONTOUR(t.data, s);
+                set_print_type(print_type, "contour");
+                t.redraw_display = false;
+              } else {
+                first_row_graph(t.data, print_type, s);
+                TVO_CONTINUE(print_type, t.data, s);
+              }
+            }),
+        row("DISTANCE", everything, [](kit_turn& t, int32_t& s) { TVO_DISTANCE(t.data, t.experiment, s); }),
+        shared_row("?", help_line_of(kHelp, "?")),
+        row("NUMBERS", menu_only, [](kit_turn& t, int32_t& s) { TVO_NUMBERS(t.data, s); }),
+        row("PIXEL (X/Y)", menu_only, [](kit_turn& t, int32_t& s) { TVO_PIXELXY(t.data, t.experiment, s); }),
+        row("PROJECTION", everything,
+            [](kit_turn& t, int32_t& s) {
+              RECORD_POINTERS& p = record_pointers();
+              TVO_PROJECTION(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+            }),
+        row("HELP", everything, [](kit_turn&, int32_t& s) { TVO_DISPLAY_WELCOME_TEXT(true, s); }),
+        row("SATURATED", menu_only, [](kit_turn& t, int32_t& s) { TVO_SATURATED(t.data, s); }),
+        row("SLICE", everything,
+            [](kit_turn& t, int32_t& s) {
+              RECORD_POINTERS& p = record_pointers();
+              TVO_SLICE(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+            }),
+        row("STATISTICS", everything, [](kit_turn& t, int32_t& s) { TVO_GSTATISTICS(t.data, s); }),
+        without_data_check(shared_row("PRINT", help_line_of(kHelp, "PRINT"))),
+        // A region of fewer than three rows is shown as the graph of its
+        // first row.
+        row("3-D SURFACE", everything,
+            [&print_type](kit_turn& t, int32_t& s) {
+              if (region_rows(t.data) >= 3) {
+                TVO_3DSURFACE(print_type, t.data, s);
+              } else {
+                first_row_graph(t.data, print_type, s);
+                t.redraw_display = false;
+              }
+            }),
+        row("3-D LINES", menu_only, [&print_type](kit_turn& t, int32_t& s) {
+          if (region_rows(t.data) >= 2) {
+            int32_t open = STATUS_GOOD;
+            if (PG_INQ_OPEN(open)) GS_3DLINES(true, t.data, s);
+            set_print_type(print_type, "3-d lines");
+          } else {
+            first_row_graph(t.data, print_type, s);
+          }
+        })};
+  };
+  // The help table lists "PRINT" before "STATISTICS".
+  ui.help = [] { return kHelp; };
+  ui.draw_display = from_second_turn(
+      [&print_type](int32_t& s) { image_display(*record_pointers().current_data, print_type)(s); });
+  ui.layout = {FILL_ACROSS_ROWS, 4, 12, 12, true};
+  ui.read_out_without_data = true;
+  ui.before = sub_menu_other_input;
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context;
+  context.print_type = &print_type;
+  run_kit_loop(ui, context, status);
 }
 
 void TVO_CONTINUE(const std::string& print_type, talvo::IMAGE_RECORD& data, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_CONTINUE V0.3")) return;
-  const std::vector<std::string> items = {"EXIT", "?", "PRINT"};
-  const std::vector<std::string> help = {"EXIT: Exit from current display and continue",
-                                         "?: Display list of commands with short description",
-                                         "PRINT: Output current graphics to PostScript file"};
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 17, 8, status);
-      draw_workbench_menu({"DISPLAY WAIT MENU"}, items, status);
-    }
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 1, status);
-    if (status != STATUS_GOOD) return;
-    if (in.type != 1) continue;
-    if (in.command == "EXIT") return;
-    if (in.command == "null") {
-      redraw_menu = false;
-    } else if (in.command == "?") {
-      GS_MESSAGE(3, 3, help, status);
-    } else if (in.command == "PRINT") {
-      TVO_PRINT(false, print_type, data, status);
-    }
-  }
+  kit_interface ui;
+  ui.titles = {"DISPLAY WAIT MENU"};
+  ui.rows = [&print_type] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit from current display and continue"),
+        shared_row("?", "?: Display list of commands with short description"),
+        // Here the file is asked for at the console and stays open for
+        // further pages, unlike the shared button's.
+        interface_row(
+            "PRINT", "PRINT: Output current graphics to PostScript file", kit_redraw::everything,
+            [&print_type](kit_turn& t, int32_t& s) { TVO_PRINT(false, print_type, t.data, s); }, false)};
+  };
+  ui.layout = {FILL_ACROSS_ROWS, 3, 17, 8, false};
+  ui.mode = 1;
+  // Any input but a choice draws the menu again; a click reads nothing out.
+  ui.before = sub_menu_other_input;
+  ui.click = [](kit_turn&, int32_t&) {};
+  // An escape is left to the display menu.
+  ui.turn_ends = sub_menu_ends_with_escape;
+  // The rows read no experiment.
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  run_kit_loop(ui, context, status);
 }

@@ -139,7 +139,7 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
   run_kit_loop(ui, context, status);
 }
 
-void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
+void TVO_GUI_GRID(talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_GUI_GRID V0.4")) return;
   struct grid_item {
     std::string name;
@@ -151,10 +151,6 @@ void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECOR
                                            {"VERTICAL FINE", "vertical fine"}}};
   std::array<bool, 4> on{};
   GS_INQ_GRID(on[0], on[1], on[2], on[3], status);
-  auto item = [&](std::size_t k) { return (on[k] ? "NO " : "") + kinds[k].name; };
-  auto help = [&](std::size_t k) {
-    return item(k) + ": " + (on[k] ? "Remove " : "Add ") + kinds[k].kind + " grid lines";
-  };
   const std::vector<std::string> explanation = {
       "The grid option allows the addition or removal of grid lines",
       "overlaid on the graphics. The \"coarse\" grid lines will appear",
@@ -163,62 +159,45 @@ void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECOR
       "style (colour, width, line type) of each of the grid line",
       "categories may be changed using the main keyboard menu",
       "\"SET GRID STYLE\" command."};
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    std::vector<std::string> items = {"EXIT", "?", "HELP", "UPDATE"};
-    for (std::size_t k = 0; k < 4; ++k) items.push_back(item(k));
-    if (redraw_data) {
-      GS_SET_GRID(on[0], on[1], on[2], on[3], status);
-      GS_MPLOT(data, status);
-      redraw_menu = true;
+  using enum menu_redraw;
+  kit_interface ui;
+  ui.titles = {"GRID OPTIONS"};
+  ui.rows = [&] {
+    std::vector<kit_row> rows = {
+        shared_row("EXIT", "EXIT: Exit from this sub-menu"),
+        shared_row("?", "?: Display list of commands with short description"),
+        interface_row(
+            "HELP", "HELP: Further help information on grid options", everything,
+            [&explanation](kit_turn&, int32_t& s) { GS_MESSAGE(explanation, s); }, false),
+        // Only the redraw, with the grid lines as they are now chosen.
+        interface_row(
+            "UPDATE", "UPDATE: Re-draw graphics with current grid requirements", everything,
+            [](kit_turn&, int32_t&) {}, false)};
+    // Each kind of grid line is offered to be added or, when on, removed.
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const std::string item = (on[k] ? "NO " : "") + kinds[k].name;
+      rows.push_back(interface_row(
+          item, item + ": " + (on[k] ? "Remove " : "Add ") + kinds[k].kind + " grid lines", menu_only,
+          [&on, k](kit_turn&, int32_t&) { on[k] = !on[k]; }, false));
     }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_DOWN_COLUMNS, 2, 15, 22, status);
-      draw_workbench_menu({"GRID OPTIONS"}, items, status);
-    }
-    redraw_data = false;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    bool leave = false;
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      redraw_data = true;
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type == 1) {
-      if (c == "null") {
-        redraw_menu = false;
-      } else if (c == "EXIT") {
-        redraw_menu = false;
-        leave = true;
-      } else if (c == "?") {
-        std::vector<std::string> lines = {"EXIT: Exit from this sub-menu",
-                                          "?: Display list of commands with short description",
-                                          "HELP: Further help information on grid options",
-                                          "UPDATE: Re-draw graphics with current grid requirements"};
-        for (std::size_t k = 0; k < 4; ++k) lines.push_back(help(k));
-        GS_MESSAGE(lines, status);
-        redraw_data = true;
-      } else if (c == "HELP") {
-        GS_MESSAGE(explanation, status);
-        redraw_data = true;
-      } else if (c == "UPDATE") {
-        redraw_data = true;
-      } else {
-        for (std::size_t k = 0; k < 4; ++k) {
-          if (c == item(k)) {
-            on[k] = !on[k];
-            break;
-          }
-        }
-      }
-    }
-    IO_RESET_ESCAPE(status);
-    if (leave) break;
-  }
+    return rows;
+  };
+  ui.draw_display = from_second_turn([&data, &on](int32_t& s) {
+    GS_SET_GRID(on[0], on[1], on[2], on[3], s);
+    GS_MPLOT(data, s);
+  });
+  ui.layout = {FILL_DOWN_COLUMNS, 2, 15, 22, true};
+  ui.read_out_without_data = true;
+  // A bad status and an input that is neither a click, a choice nor a
+  // resize leave the display as it is and draw the menu again.
+  ui.before = [](menu_turn& t, int32_t& s) {
+    if (s == STATUS_GOOD && t.in.type >= 0 && t.in.type <= 2) return false;
+    t.redraw_display = false;
+    return true;
+  };
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context = record_context(data, experiment);
+  run_kit_loop(ui, context, status);
   int32_t s = STATUS_GOOD;
   GS_SET_GRID(on[0], on[1], on[2], on[3], s);
 }

@@ -13,4 +13,4 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
                  int32_t& status);
 
 // The "GRID OPTIONS" menu: the four kinds of grid lines on and off.
-void TVO_GUI_GRID(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status);
+void TVO_GUI_GRID(talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status);

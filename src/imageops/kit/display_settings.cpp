@@ -21,6 +21,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/warning_boxes.h"
 #include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
 #include "imageops/kit/kit_state.h"
 
@@ -65,48 +66,45 @@ int32_t rotation_shift(std::string_view item, int32_t total) {
 
 }  // namespace talvo
 
-void TVO_ROTATELUT(const talvo::IMAGE_RECORD& data, int32_t& status) {
+void TVO_ROTATELUT(talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine TVO_ROTATELUT V0.5";
   if (status_bad_on_entry(status, kPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
-  const std::vector<std::string> items = {"EXIT", "-100", "- 50", "- 10", "-  1",
-                                          "DEFAULT", "+  1", "+ 10", "+ 50", "+100"};
   int32_t& total = kit_state().lut_rotation;
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 10, 19, 7, status);
-      draw_workbench_menu({"LEVELS TO ROTATE:"}, items, status);
-    }
-    redraw_data = false;
-    redraw_menu = false;
-    const menu_input in = wait_for_choice(items, 2, status);
-    if (status != STATUS_GOOD) break;
-    if (in.type == 2) {
-      redraw_data = true;
-      continue;
-    }
-    if (in.type != 1) continue;
-    if (in.command == "EXIT") break;
-    const int32_t shift = rotation_shift(in.command, total);
-    if (shift == 0) continue;
-    total += shift;
-    int32_t s = STATUS_GOOD;
-    if (PG_INQ_OPEN(s)) PG_ROTATELUT(shift, status);
-    redraw_data = colour_mapping() != 1;
-  }
+  kit_interface ui;
+  ui.titles = {"LEVELS TO ROTATE:"};
+  // The menu has no help; each step rotates the table by its shift.
+  ui.rows = [&total] {
+    std::vector<kit_row> rows = {shared_row("EXIT")};
+    for (const char* item : {"-100", "- 50", "- 10", "-  1", "DEFAULT", "+  1", "+ 10", "+ 50", "+100"})
+      rows.push_back(interface_row(
+          item, "", kit_redraw::everything,
+          [&total, item](kit_turn& t, int32_t& s) {
+            const int32_t shift = rotation_shift(item, total);
+            t.redraw_display = false;
+            t.redraw_menu = false;
+            if (shift == 0) return;
+            total += shift;
+            int32_t open = STATUS_GOOD;
+            if (PG_INQ_OPEN(open)) PG_ROTATELUT(shift, s);
+            t.redraw_display = colour_mapping() != 1;
+          },
+          false));
+    return rows;
+  };
+  ui.draw_display = from_second_turn([&data](int32_t& s) { GS_MPLOT(data, s); });
+  ui.layout = {FILL_ACROSS_ROWS, 10, 19, 7, true};
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = sub_menu_ends_with_escape;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  run_kit_loop(ui, context, status);
   int32_t s = STATUS_GOOD;
   GS_CAL_COLOURS(s);
 }
 
-void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status) {
+void TVO_COLOURS(talvo::IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine TVO_COLOURS V0.7";
   if (status_bad_on_entry(status, kPosition)) return;
   int32_t check = STATUS_GOOD;
@@ -114,12 +112,7 @@ void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status) {
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
-  std::vector<std::string> items = {"EXIT", "?", "HELP"};
-  items.insert(items.end(), kTables.begin(), kTables.end());
-  const std::vector<std::string> help = {
-      "EXIT: Return to higher menu level",
-      "?: List of commands with brief description",
-      "HELP: Explanatory help text for the menu",
+  const std::vector<std::string> table_help = {
       "COLOUR WHEEL: magenta-red-yellow-green-cyan-blue",
       "GEOGRAPHICAL: black-blue-green-grey-yellow-brown-magenta-white",
       "GREY-SCALE: black-white",
@@ -131,42 +124,36 @@ void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status) {
       "TRIAL: Experimental for developing new colour tables",
       "UPSIDE DOWN: white-magenta-brown-yellow-grey-green-blue-black",
       "BLACK-PURPLE-WHITE: Black-Purple-Magenta-Red-Orange-Yellow-White"};
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_DOWN_COLUMNS, 3, 15, 20, status);
-      draw_workbench_menu({"COLOUR TABLES"}, items, status);
-    }
-    redraw_data = false;
-    redraw_menu = false;
-    const menu_input in = wait_for_choice(items, 1, status);
-    if (status != STATUS_GOOD) break;
-    if (in.type == 2) {
-      redraw_data = true;
-      continue;
-    }
-    if (in.type != 1 || in.command == "null") continue;
-    if (in.command == "EXIT") break;
-    if (in.command == "?") {
-      GS_MESSAGE(help, status);
-      redraw_data = true;
-    } else if (in.command == "HELP") {
-      TVO_COLOURS_WELCOME_TEXT(true, status);
-      redraw_data = true;
-    } else {
-      const auto found = std::find(kTables.begin(), kTables.end(), in.command);
-      if (found == kTables.end()) continue;
-      style.table = static_cast<int32_t>(found - kTables.begin()) + 1;
-      GS_SET_LUTSTYLE(style, status);
-      GS_COLOURS(status);
-      redraw_data = colour_mapping() != 1;
-    }
-  }
+  kit_interface ui;
+  ui.titles = {"COLOUR TABLES"};
+  ui.rows = [&] {
+    std::vector<kit_row> rows = {
+        shared_row("EXIT", "EXIT: Return to higher menu level"),
+        shared_row("?", "?: List of commands with brief description"),
+        interface_row(
+            "HELP", "HELP: Explanatory help text for the menu", kit_redraw::everything,
+            [](kit_turn&, int32_t& s) { TVO_COLOURS_WELCOME_TEXT(true, s); }, false)};
+    // Each table is chosen by its number, counted from 1.
+    for (std::size_t k = 0; k < kTables.size(); ++k)
+      rows.push_back(interface_row(
+          kTables[k], table_help[k], kit_redraw::everything,
+          [&style, k](kit_turn& t, int32_t& s) {
+            style.table = static_cast<int32_t>(k) + 1;
+            GS_SET_LUTSTYLE(style, s);
+            GS_COLOURS(s);
+            t.redraw_display = colour_mapping() != 1;
+            t.redraw_menu = false;
+          },
+          false));
+    return rows;
+  };
+  ui.draw_display = from_second_turn([&data](int32_t& s) { GS_MPLOT(data, s); });
+  ui.layout = {FILL_DOWN_COLUMNS, 3, 15, 20, true};
+  ui.mode = 1;
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = sub_menu_ends_with_escape;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  run_kit_loop(ui, context, status);
   if (status != STATUS_GOOD) return;
   GS_INQLUTSTYLE(style, status);
   if (style.table >= 1 && style.table <= static_cast<int32_t>(kTables.size())) {

@@ -7,8 +7,8 @@
 
 #include "dialogue/records.h"
 
-void TVO_ROTATELUT(const talvo::IMAGE_RECORD& data, int32_t& status);
-void TVO_COLOURS(const talvo::IMAGE_RECORD& data, int32_t& status);
+void TVO_ROTATELUT(talvo::IMAGE_RECORD& data, int32_t& status);
+void TVO_COLOURS(talvo::IMAGE_RECORD& data, int32_t& status);
 void TVO_POSITION(int32_t& status);
 void TVO_ASPECTRATIO(int32_t& status);
 void TVO_DISPLAYLIMITS(int32_t& status);

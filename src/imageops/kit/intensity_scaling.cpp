@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/kit/data_readout.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
 #include "imageops/kit/kit_state.h"
 
@@ -229,96 +231,120 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
   bool bar_drawn = false;
   GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
 
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  bool go_on = true;
-  while (go_on && status == STATUS_GOOD) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      redraw_menu = true;
-      GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, status);
-      GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
-    }
-    std::vector<std::string> items = kItems;
-    items.push_back(state.scale_item);
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 19, 15, status);
-      draw_workbench_menu({"INTENSITY SCALING"}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    bool keep_selecting = false;
-    bool store = false;
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      keep_selecting = selecting;
-    } else if (in.type == 0 && selecting) {
-      const float second = PG_WC2PC(true, in.x, status);
-      const float second_y = PG_WC2PC(false, in.y, status);
-      const bool on_bar = bar_drawn && second >= std::min(bar.x_min, bar.x_max) &&
-                          second <= std::max(bar.x_min, bar.x_max) && second_y >= std::min(bar.y_min, bar.y_max) &&
-                          second_y <= std::max(bar.y_min, bar.y_max);
-      if (on_bar) {
-        range = bar_selection(std::min(first_page_x, second), std::max(first_page_x, second), bar.x_min, bar.x_max,
-                              displayed_range(data, mode, range), images_logarithmic());
-        mode = ZSCALE_USER;
-      } else {
-        mode = ZSCALE_AUTOMATIC;
-      }
+  // What a turn leaves: a scale to store, and whether the range selection
+  // goes on; and whether the menu was left by a selection, after which the
+  // data are drawn with the new scale.
+  bool store = false;
+  bool keep_selecting = false;
+  bool selected = false;
+  const auto row = [](std::string_view item, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_line_of(kHelp, item), kit_redraw::everything, std::move(action),
+                         false);
+  };
+  const auto scale = [&row, &mode, &store](std::string_view item, int32_t chosen) {
+    return row(item, [&mode, &store, chosen](kit_turn&, int32_t&) {
+      mode = chosen;
       store = true;
-      go_on = false;
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (in.type == 1) {
-      const std::string& c = in.command;
-      if (c == "null") {
-        redraw_data = false;
-        redraw_menu = false;
-      } else if (c == "EXIT") {
-        redraw_data = false;
-        redraw_menu = false;
-        go_on = false;
-      } else if (c == "?") {
-        std::vector<std::string> help = kHelp;
-        help.push_back(state.scale_help);
-        GS_MESSAGE(help, status);
-        keep_selecting = selecting;
-      } else if (c == "FULLY AUTOMATIC") {
-        mode = ZSCALE_AUTOMATIC;
-        store = true;
-      } else if (c == "WEAK PEAKS") {
-        mode = ZSCALE_WEAK_PEAKS;
-        store = true;
-      } else if (c == "+ MAXIMUM" || c == "- MAXIMUM" || c == "+ MINIMUM" || c == "- MINIMUM") {
-        range = stepped_range(c, displayed_range(data, mode, range));
-        mode = ZSCALE_USER;
-        store = true;
-      } else if (c == "USER MIN/MAX" || c == "USER MINIMUM" || c == "USER MAXIMUM") {
-        range = displayed_range(data, mode, range);
-        mode = c == "USER MIN/MAX" ? ZSCALE_USER : (c == "USER MINIMUM" ? ZSCALE_USER_MINIMUM : ZSCALE_USER_MAXIMUM);
-        store = ask_limits(mode, range, status);
-      } else if (c == "LOG SCALE") {
-        set_logarithmic(true, status);
-        state.scale_item = "LINEAR SCALE";
-        state.scale_help = "LINEAR SCALE: Logarithmic or linear image intensity scaling";
-      } else if (c == "LINEAR SCALE") {
-        set_logarithmic(false, status);
-        state.scale_item = "LOG SCALE";
-        state.scale_help = "LOG SCALE: Logarithmic or linear image intensity scaling";
-      }
+    });
+  };
+  const auto step = [&row, &data, &mode, &range, &store](std::string_view item) {
+    return row(item, [&data, &mode, &range, &store, item](kit_turn&, int32_t&) {
+      range = stepped_range(item, displayed_range(data, mode, range));
+      mode = ZSCALE_USER;
+      store = true;
+    });
+  };
+  const auto user = [&row, &data, &mode, &range, &store](std::string_view item, int32_t chosen) {
+    return row(item, [&data, &mode, &range, &store, chosen](kit_turn&, int32_t& s) {
+      range = displayed_range(data, mode, range);
+      mode = chosen;
+      store = ask_limits(mode, range, s);
+    });
+  };
+  // The last item switches to the other intensity scaling.
+  const auto switch_row = [&state]() {
+    const bool to_log = state.scale_item == "LOG SCALE";
+    return interface_row(
+        state.scale_item, state.scale_help, kit_redraw::everything,
+        [&state, to_log](kit_turn&, int32_t& s) {
+          set_logarithmic(to_log, s);
+          state.scale_item = to_log ? "LINEAR SCALE" : "LOG SCALE";
+          state.scale_help = to_log ? "LINEAR SCALE: Logarithmic or linear image intensity scaling"
+                                    : "LOG SCALE: Logarithmic or linear image intensity scaling";
+        },
+        false);
+  };
+  kit_interface ui;
+  ui.titles = {"INTENSITY SCALING"};
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(kHelp, "EXIT")),
+        followed_by(shared_row("?", help_line_of(kHelp, "?")),
+                    [&keep_selecting, &selecting](kit_turn&, int32_t&) { keep_selecting = selecting; }),
+        scale("FULLY AUTOMATIC", ZSCALE_AUTOMATIC),
+        scale("WEAK PEAKS", ZSCALE_WEAK_PEAKS),
+        step("+ MAXIMUM"),
+        step("- MAXIMUM"),
+        step("+ MINIMUM"),
+        step("- MINIMUM"),
+        user("USER MIN/MAX", ZSCALE_USER),
+        user("USER MINIMUM", ZSCALE_USER_MINIMUM),
+        user("USER MAXIMUM", ZSCALE_USER_MAXIMUM),
+        switch_row()};
+  };
+  ui.draw_display = from_second_turn([&](int32_t& s) {
+    GS_MPLOT(data, s);
+    GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, s);
+    GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, s);
+  });
+  ui.layout = {FILL_ACROSS_ROWS, 3, 19, 15, true};
+  // A resize keeps a range selection going; the other inputs that are
+  // neither a click nor a choice draw everything again.
+  ui.before = [&keep_selecting, &selecting](menu_turn& t, int32_t& s) {
+    if (s == STATUS_GOOD && t.in.type == 2) keep_selecting = selecting;
+    return sub_menu_other_input(t, s);
+  };
+  // During a range selection a click ends it: on the colour bar it selects
+  // the part of the range between the two clicks, elsewhere it goes back to
+  // automatic scaling. Otherwise the click is read out.
+  ui.click = [&](kit_turn& t, int32_t& s) {
+    if (!selecting) return TVO_CLICK(data, t.in.x, t.in.y, experiment, t.redraw_display, t.redraw_menu, s);
+    const float second = PG_WC2PC(true, t.in.x, s);
+    const float second_y = PG_WC2PC(false, t.in.y, s);
+    const bool on_bar = bar_drawn && second >= std::min(bar.x_min, bar.x_max) &&
+                        second <= std::max(bar.x_min, bar.x_max) && second_y >= std::min(bar.y_min, bar.y_max) &&
+                        second_y <= std::max(bar.y_min, bar.y_max);
+    if (on_bar) {
+      range = bar_selection(std::min(first_page_x, second), std::max(first_page_x, second), bar.x_min, bar.x_max,
+                            displayed_range(data, mode, range), images_logarithmic());
+      mode = ZSCALE_USER;
+    } else {
+      mode = ZSCALE_AUTOMATIC;
     }
-    // A stepped minimum may pass the maximum: such a range is not stored.
-    if (store && !(mode == ZSCALE_USER && range.minimum > range.maximum)) store_zscale(mode, range, status);
-    IO_RESET_ESCAPE(status);
+    store = true;
+    selected = true;
+    t.leave = true;
+  };
+  // After every turn the chosen scale is stored (a stepped minimum may pass
+  // the maximum: such a range is not), and a selection not kept going ends.
+  ui.turn_ends = [&](bool leave, int32_t& s) {
+    if (store && !(mode == ZSCALE_USER && range.minimum > range.maximum)) store_zscale(mode, range, s);
+    store = false;
+    IO_RESET_ESCAPE(s);
     if (selecting && !keep_selecting) {
-      int32_t s = STATUS_GOOD;
-      if (window) PG_SET_RUBBERBAND(1, 0, 0.0f, 0.0f, s);
+      int32_t off = STATUS_GOOD;
+      if (window) PG_SET_RUBBERBAND(1, 0, 0.0f, 0.0f, off);
       selecting = false;
     }
-  }
-  if (status == STATUS_GOOD && redraw_data) GS_MPLOT(data, status);
+    keep_selecting = false;
+    return s != STATUS_GOOD || leave;
+  };
+  // The rows read the shown data themselves: the kit's turns are given a
+  // record that no row uses.
+  IMAGE_RECORD unused;
+  kit_context context = record_context(unused, experiment);
+  if (status == STATUS_GOOD) run_kit_loop(ui, context, status);
+  if (status == STATUS_GOOD && selected) GS_MPLOT(data, status);
   write_zscale_keys(status);
 }
 

@@ -67,6 +67,15 @@ bool sub_menu_turn_ends(bool leave, int32_t& status) {
   return status != STATUS_GOOD || leave;
 }
 
+bool sub_menu_choices_only(menu_turn& turn, int32_t& status) {
+  if (status != STATUS_GOOD || turn.in.type == 1 || turn.in.type == 2) return false;
+  turn.redraw_display = false;
+  turn.redraw_menu = false;
+  return true;
+}
+
+bool sub_menu_ends_with_escape(bool leave, int32_t& status) { return status != STATUS_GOOD || leave; }
+
 std::function<void(int32_t&)> from_second_turn(std::function<void(int32_t&)> draw) {
   return [draw = std::move(draw), first = std::make_shared<bool>(true)](int32_t& status) {
     if (!*first) draw(status);

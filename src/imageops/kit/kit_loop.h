@@ -55,6 +55,11 @@ void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, i
 // status other than a user escape, which is reset to good.
 bool sub_menu_other_input(menu_turn& turn, int32_t& status);
 bool sub_menu_turn_ends(bool leave, int32_t& status);
+// For the sub-menus that answer only choices: any input but a choice or a
+// resize draws nothing again; and the end of a turn of those that hand a
+// user escape back to their caller: on leaving or on any bad status.
+bool sub_menu_choices_only(menu_turn& turn, int32_t& status);
+bool sub_menu_ends_with_escape(bool leave, int32_t& status);
 
 // The drawing of a display that a sub-menu opens over as it is: draw from
 // the second turn on.

@@ -18,29 +18,6 @@ using namespace talvo;
 
 namespace {
 
-const std::vector<std::string> kItems = {"EXIT",
-                                         "?",
-                                         "CLEAR MASK",
-                                         "ZOOM IN",
-                                         "UN-ZOOM",
-                                         "FULL UN-ZOOM",
-                                         "MASK PEAKS (5)",
-                                         "MASK PEAKS (9)",
-                                         "MASK PEAKS (15)",
-                                         "MASK PEAKS (27)",
-                                         "MASK POLYGON",
-                                         "UN-MASK POLYGON",
-                                         "UPDATE DISPLAY",
-                                         "Z-SCALING",
-                                         "MASK ARC",
-                                         "THRESHOLD MASK",
-                                         "GROW MASK",
-                                         "INVERT MASK",
-                                         "LOAD MASK",
-                                         "SAVE MASK",
-                                         "SIGNIFICANT PIXELS",
-                                         "DISABLE MASK",
-                                         "BOOLEAN OPS"};
 const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
                                         "?: Display list of commands with short description",
                                         "CLEAR MASK: Un-mask all elements",
@@ -77,19 +54,72 @@ float peak_radius(const std::string& item) {
 // The help line of an item.
 std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
 
+// The rows of the mask menu for the masking flag.
+std::vector<kit_row> mask_rows(bool graphical, bool masking_on) {
+  // Each row acts on the current data whether or not it holds data; the
+  // peak items mask with their own radius.
+  const auto row = [](std::string item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(item, help_of(item), redraw, std::move(action), false);
+  };
+  const auto shared = [](std::string_view item, std::string_view as) {
+    kit_row r = without_data_check(shared_row(item, help_of(std::string(as))));
+    r.item = std::string(as);
+    return r;
+  };
+  using enum menu_redraw;
+  std::vector<kit_row> rows = {
+      shared_row("EXIT", help_of("EXIT")),
+      shared_row("?", help_of("?")),
+      row("CLEAR MASK", everything,
+          [](kit_turn& t, int32_t& s) {
+            // The whole defined data, also outside a zoomed region.
+            MA_L1VALUE(t.data.dim, REGION_RECORD{1, 1, t.data.size.x, t.data.size.y}, 0, t.data.mask.data(), s);
+            t.data.mask_defined = false;
+          }),
+      shared("ZOOM IN", "ZOOM IN"),
+      shared("UN-ZOOM", "UN-ZOOM"),
+      shared("FULL", "FULL UN-ZOOM")};
+  for (const char* item : {"MASK PEAKS (5)", "MASK PEAKS (9)", "MASK PEAKS (15)", "MASK PEAKS (27)"})
+    rows.push_back(
+        row(item, everything, [item](kit_turn& t, int32_t& s) { TVO_MASKPEAKS(peak_radius(item), t.data, s); }));
+  rows.push_back(row("MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(true, t.data, s); }));
+  rows.push_back(
+      row("UN-MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(false, t.data, s); }));
+  // Only the redraw.
+  rows.push_back(row("UPDATE DISPLAY", everything, [](kit_turn&, int32_t&) {}));
+  rows.push_back(shared("Z-SCALING", "Z-SCALING"));
+  rows.push_back(row("MASK ARC", everything, [](kit_turn& t, int32_t& s) { TVO_MASKARC(t.data, s); }));
+  rows.push_back(
+      row("THRESHOLD MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKTHRESHOLD(true, t.data, s); }));
+  rows.push_back(
+      row("GROW MASK", everything, [graphical](kit_turn& t, int32_t& s) { TVO_MASKGROW(graphical, t.data, s); }));
+  rows.push_back(row("INVERT MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKINVERT(t.data, s); }));
+  rows.push_back(row("LOAD MASK", everything, [graphical](kit_turn& t, int32_t& s) {
+    int32_t code = 0;
+    FIO_IN_MASK(graphical, kit_state().mask_file, t.data, code, s);
+  }));
+  rows.push_back(row("SAVE MASK", everything, [graphical](kit_turn& t, int32_t& s) {
+    int32_t code = 0;
+    FIO_OUT_MASK(graphical, kit_state().mask_file, t.data, code, s);
+  }));
+  rows.push_back(
+      row("SIGNIFICANT PIXELS", everything, [](kit_turn& t, int32_t& s) { TVO_MASKSIGNIFICANT(t.data, s); }));
+  // The last-but-one item offers the opposite of the masking flag.
+  if (masking_on)
+    rows.push_back(row("DISABLE MASK", everything, [](kit_turn& t, int32_t&) { t.data.mask_defined = false; }));
+  else
+    rows.push_back(interface_row(
+        "ENABLE MASK", "ENABLE MASK: Turn data masking on", everything,
+        [](kit_turn& t, int32_t&) { t.data.mask_defined = true; }, false));
+  rows.push_back(row("BOOLEAN OPS", everything, [](kit_turn&, int32_t& s) { TVO_GUI_BOOLEAN_OPS(s); }));
+  return rows;
+}
+
 }  // namespace
 
 namespace talvo {
 
-const std::vector<std::string>& mask_menu_items(bool masking_on) {
-  static std::vector<std::string> on = kItems;
-  static std::vector<std::string> off = [] {
-    std::vector<std::string> items = kItems;
-    items[21] = "ENABLE MASK";
-    return items;
-  }();
-  return masking_on ? on : off;
-}
+std::vector<std::string> mask_menu_items(bool masking_on) { return row_items(mask_rows(false, masking_on)); }
 
 }  // namespace talvo
 
@@ -104,67 +134,8 @@ void TVO_MASK(bool graphical, int32_t& status) {
     if (data.roi.x_start == data.roi.x_end || data.roi.y_start == data.roi.y_end)
       return TVO_1DMASK(graphical, *record_pointers().current_experiment, data, status);
   }
-  // Each row acts on the current data whether or not it holds data; the
-  // peak items mask with their own radius.
-  const auto row = [](std::string item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
-    return interface_row(item, help_of(item), redraw, std::move(action), false);
-  };
-  const auto shared = [](std::string_view item, std::string_view as) {
-    kit_row r = without_data_check(shared_row(item, help_of(std::string(as))));
-    r.item = std::string(as);
-    return r;
-  };
-  using enum menu_redraw;
   kit_interface ui;
-  ui.rows = [&] {
-    const bool masking_on = record_pointers().current_data->mask_defined;
-    std::vector<kit_row> rows = {
-        shared_row("EXIT", help_of("EXIT")),
-        shared_row("?", help_of("?")),
-        row("CLEAR MASK", everything,
-            [](kit_turn& t, int32_t& s) {
-              // The whole defined data, also outside a zoomed region.
-              MA_L1VALUE(t.data.dim, REGION_RECORD{1, 1, t.data.size.x, t.data.size.y}, 0, t.data.mask.data(), s);
-              t.data.mask_defined = false;
-            }),
-        shared("ZOOM IN", "ZOOM IN"),
-        shared("UN-ZOOM", "UN-ZOOM"),
-        shared("FULL", "FULL UN-ZOOM")};
-    for (const char* item : {"MASK PEAKS (5)", "MASK PEAKS (9)", "MASK PEAKS (15)", "MASK PEAKS (27)"})
-      rows.push_back(
-          row(item, everything, [item](kit_turn& t, int32_t& s) { TVO_MASKPEAKS(peak_radius(item), t.data, s); }));
-    rows.push_back(row("MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(true, t.data, s); }));
-    rows.push_back(
-        row("UN-MASK POLYGON", everything, [](kit_turn& t, int32_t& s) { TVO_MASKPOLYGON(false, t.data, s); }));
-    // Only the redraw.
-    rows.push_back(row("UPDATE DISPLAY", everything, [](kit_turn&, int32_t&) {}));
-    rows.push_back(shared("Z-SCALING", "Z-SCALING"));
-    rows.push_back(row("MASK ARC", everything, [](kit_turn& t, int32_t& s) { TVO_MASKARC(t.data, s); }));
-    rows.push_back(
-        row("THRESHOLD MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKTHRESHOLD(true, t.data, s); }));
-    rows.push_back(
-        row("GROW MASK", everything, [graphical](kit_turn& t, int32_t& s) { TVO_MASKGROW(graphical, t.data, s); }));
-    rows.push_back(row("INVERT MASK", everything, [](kit_turn& t, int32_t& s) { TVO_MASKINVERT(t.data, s); }));
-    rows.push_back(row("LOAD MASK", everything, [graphical](kit_turn& t, int32_t& s) {
-      int32_t code = 0;
-      FIO_IN_MASK(graphical, kit_state().mask_file, t.data, code, s);
-    }));
-    rows.push_back(row("SAVE MASK", everything, [graphical](kit_turn& t, int32_t& s) {
-      int32_t code = 0;
-      FIO_OUT_MASK(graphical, kit_state().mask_file, t.data, code, s);
-    }));
-    rows.push_back(
-        row("SIGNIFICANT PIXELS", everything, [](kit_turn& t, int32_t& s) { TVO_MASKSIGNIFICANT(t.data, s); }));
-    // The last-but-one item offers the opposite of the masking flag.
-    if (masking_on)
-      rows.push_back(row("DISABLE MASK", everything, [](kit_turn& t, int32_t&) { t.data.mask_defined = false; }));
-    else
-      rows.push_back(interface_row(
-          "ENABLE MASK", "ENABLE MASK: Turn data masking on", everything,
-          [](kit_turn& t, int32_t&) { t.data.mask_defined = true; }, false));
-    rows.push_back(row("BOOLEAN OPS", everything, [](kit_turn&, int32_t& s) { TVO_GUI_BOOLEAN_OPS(s); }));
-    return rows;
-  };
+  ui.rows = [graphical] { return mask_rows(graphical, record_pointers().current_data->mask_defined); };
   ui.draw_display = from_second_turn([](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); });
   ui.layout = {FILL_ACROSS_ROWS, 4, 12, 17, true};
   ui.read_out_without_data = true;

@@ -26,8 +26,8 @@ void TVO_1DMASKREGION(bool mask_value, talvo::IMAGE_RECORD& data, int32_t& statu
 
 namespace talvo {
 
-// The mask menu's last-but-one item and its help line for the masking flag.
-const std::vector<std::string>& mask_menu_items(bool masking_on);
+// The items of the mask menu for the masking flag, as its rows have them.
+std::vector<std::string> mask_menu_items(bool masking_on);
 
 // The Boolean operations: 0 AND, 1 OR, 2 XOR of the memory's mask into the
 // current one over the current region; nothing when the region reaches

@@ -11,6 +11,7 @@
 #include "imageops/record_guards.h"
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/polygon_statistics.h"
 #include "imageops/kit/scaled_subtraction.h"
 #include "imageops/kit/workbench_menu.h"
@@ -51,13 +52,6 @@ void scale_unmasked(IMAGE_RECORD& current, float factor) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& maths_menu_items() {
-  static const std::vector<std::string> items = {
-      "EXIT",     "?",         "HELP",       "SCALAR +", "SCALAR /",  "SCALAR *", "ADD",  "DIVIDE",
-      "LOG(10)",  "MULTIPLY",  "NORMALISE",  "STATISTICS", "SUBTRACT", "THRESHOLD", "X^(n)", "SCALED SUB"};
-  return items;
-}
 
 const std::vector<std::string>& maths_menu_help() {
   static const std::vector<std::string> help = {
@@ -120,97 +114,98 @@ void TVO_GUI_MATHS(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memo
   if (status_bad_on_entry(status, kPosition)) return;
   if (!records_checked(current, nullptr, kPosition, status)) return;
 
-  const std::vector<std::string>& items = maths_menu_items();
   imageops_values& kept = imageops_state();
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    if (redraw_data) {
-      GS_MPLOT(current, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_DOWN_COLUMNS, 4, 12, 9, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_data = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    // A choice typed as text comes back in capitals; "X^(n)" is the one
-    // item with a small letter.
-    const std::string c = in.command == to_upper("X^(n)") ? std::string("X^(n)") : in.command;
-    bool leave = false;
-    const bool needs_memory =
-        c == "SCALED SUB" || c == "ADD" || c == "DIVIDE" || c == "MULTIPLY" || c == "SUBTRACT";
-
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Everything again.
-    } else if (in.type == -2) {
-      redraw_data = false;
-      redraw_menu = false;
-    } else if (in.type == 0) {
-      if (current.defined) TVO_CLICK(current, in.x, in.y, experiment, redraw_data, redraw_menu, status);
-    } else if (c == "null" || c == "EXIT") {
-      redraw_data = false;
-      redraw_menu = false;
-      leave = c == "EXIT";
-    } else if (needs_memory && !memory.defined) {
-      GS_FWARNING(1, 1, {"MEMORY NOT DEFINED"}, status);
-    } else if (needs_memory && !memory_covers_region(memory, current)) {
-      GS_FWARNING(1, 1, {"MEMORY DEFINED, BUT NOT IN WHOLE OF ROI"}, status);
-    } else if (c == "?") {
-      GS_MESSAGE(16, 16, maths_menu_help(), status);
-    } else if (c == "HELP") {
-      show_help_text(true, kWelcome, status);
-    } else if (c == "SCALAR +") {
-      float& constant = kept.maths_addition;
-      if (ask_constant("ADDITION CONSTANT", "Enter value to add to region of interest", constant, status) &&
-          constant != 0.0f)
-        for_each_unmasked(current, [&](int32_t, int32_t, std::size_t i) { current.data[i] += constant; });
-    } else if (c == "SCALAR /") {
-      float& constant = kept.maths_division;
-      if (ask_constant("DIVISION CONSTANT", "Enter value to divide region of interest", constant, status)) {
-        if (constant == 0.0f)
-          GS_FWARNING(1, 1, {"NOT POSSIBLE TO DIVIDE BY ZERO"}, status);
-        else if (constant != 1.0f)
-          scale_unmasked(current, 1.0f / constant);
+  using enum menu_redraw;
+  // Every row acts on the current data, defined or not, and draws
+  // everything again.
+  const auto row = [](std::string_view item, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_line_of(maths_menu_help(), item), everything, std::move(action),
+                         false);
+  };
+  // The operations with the memory are refused while it does not cover the
+  // current region.
+  const auto with_memory = [&row, &memory](std::string_view item, std::function<void(kit_turn&, int32_t&)> action) {
+    return row(item, [&memory, action = std::move(action)](kit_turn& t, int32_t& s) {
+      if (!memory.defined) {
+        GS_FWARNING(1, 1, {"MEMORY NOT DEFINED"}, s);
+      } else if (!memory_covers_region(memory, t.data)) {
+        GS_FWARNING(1, 1, {"MEMORY DEFINED, BUT NOT IN WHOLE OF ROI"}, s);
+      } else {
+        action(t, s);
       }
-    } else if (c == "SCALAR *") {
-      float& constant = kept.maths_multiplication;
-      if (ask_constant("MULTIPLICATION CONSTANT", "Enter value to multiple region of interest", constant, status))
-        scale_unmasked(current, constant);
-    } else if (c == "SCALED SUB") {
-      TVO_GUI_SCALEDSUB(experiment, memory, current, status);
-    } else if (c == "ADD") {
-      combine_with_memory(memory_operation::add, memory, current);
-    } else if (c == "DIVIDE") {
-      TVO_DIVIDE(memory, current, status);
-      // A zero divisor is a warning: the marked elements are shown and the
-      // menu goes on.
-      if (status == MA_BASE + 1003) {
-        IO_STATUS_RESET(status);
-        GS_FWARNING(1, 1, {"NOT POSSIBLE TO DIVIDE BY ZERO"}, status);
-      }
-    } else if (c == "LOG(10)") {
-      TVO_LOGARITHM(true, current, status);
-      if (status == MA_BASE + 1004) IO_STATUS_RESET(status);
-    } else if (c == "MULTIPLY") {
-      combine_with_memory(memory_operation::multiply, memory, current);
-    } else if (c == "NORMALISE") {
-      TVO_NORMALISE(current, status);
-    } else if (c == "STATISTICS") {
-      TVO_GSTATISTICS(current, status);
-    } else if (c == "SUBTRACT") {
-      combine_with_memory(memory_operation::subtract, memory, current);
-    } else if (c == "THRESHOLD") {
-      TVO_THRESHOLD(true, current, status);
-    } else if (c == "X^(n)") {
-      TVO_POWER(true, current, status);
-    }
-
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || leave) return;
-  }
+    });
+  };
+  const kit_row power = row("X^(n)", [](kit_turn& t, int32_t& s) { TVO_POWER(true, t.data, s); });
+  kit_interface ui;
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(maths_menu_help(), "EXIT")),
+        shared_row("?", help_line_of(maths_menu_help(), "?")),
+        row("HELP", [](kit_turn&, int32_t& s) { show_help_text(true, kWelcome, s); }),
+        row("SCALAR +",
+            [&kept](kit_turn& t, int32_t& s) {
+              float& constant = kept.maths_addition;
+              if (ask_constant("ADDITION CONSTANT", "Enter value to add to region of interest", constant, s) &&
+                  constant != 0.0f)
+                for_each_unmasked(t.data, [&](int32_t, int32_t, std::size_t i) { t.data.data[i] += constant; });
+            }),
+        row("SCALAR /",
+            [&kept](kit_turn& t, int32_t& s) {
+              float& constant = kept.maths_division;
+              if (ask_constant("DIVISION CONSTANT", "Enter value to divide region of interest", constant, s)) {
+                if (constant == 0.0f)
+                  GS_FWARNING(1, 1, {"NOT POSSIBLE TO DIVIDE BY ZERO"}, s);
+                else if (constant != 1.0f)
+                  scale_unmasked(t.data, 1.0f / constant);
+              }
+            }),
+        row("SCALAR *",
+            [&kept](kit_turn& t, int32_t& s) {
+              float& constant = kept.maths_multiplication;
+              if (ask_constant("MULTIPLICATION CONSTANT", "Enter value to multiple region of interest", constant, s))
+                scale_unmasked(t.data, constant);
+            }),
+        with_memory("ADD",
+                    [&memory](kit_turn& t, int32_t&) { combine_with_memory(memory_operation::add, memory, t.data); }),
+        with_memory("DIVIDE",
+                    [&memory](kit_turn& t, int32_t& s) {
+                      TVO_DIVIDE(memory, t.data, s);
+                      // A zero divisor is a warning: the marked elements are
+                      // shown and the menu goes on.
+                      if (s == MA_BASE + 1003) {
+                        IO_STATUS_RESET(s);
+                        GS_FWARNING(1, 1, {"NOT POSSIBLE TO DIVIDE BY ZERO"}, s);
+                      }
+                    }),
+        row("LOG(10)",
+            [](kit_turn& t, int32_t& s) {
+              TVO_LOGARITHM(true, t.data, s);
+              if (s == MA_BASE + 1004) IO_STATUS_RESET(s);
+            }),
+        with_memory(
+            "MULTIPLY",
+            [&memory](kit_turn& t, int32_t&) { combine_with_memory(memory_operation::multiply, memory, t.data); }),
+        row("NORMALISE", [](kit_turn& t, int32_t& s) { TVO_NORMALISE(t.data, s); }),
+        row("STATISTICS", [](kit_turn& t, int32_t& s) { TVO_GSTATISTICS(t.data, s); }),
+        with_memory(
+            "SUBTRACT",
+            [&memory](kit_turn& t, int32_t&) { combine_with_memory(memory_operation::subtract, memory, t.data); }),
+        row("THRESHOLD", [](kit_turn& t, int32_t& s) { TVO_THRESHOLD(true, t.data, s); }),
+        power,
+        with_memory("SCALED SUB", [&experiment, &memory](kit_turn& t, int32_t& s) {
+          TVO_GUI_SCALEDSUB(experiment, memory, t.data, s);
+        })};
+  };
+  ui.draw_display = from_second_turn([&current](int32_t& s) { GS_MPLOT(current, s); });
+  ui.layout = {FILL_DOWN_COLUMNS, 4, 12, 9, true};
+  kit_context context = record_context(current, experiment);
+  // A choice typed as text comes back in capitals; "X^(n)" is the one item
+  // with a small letter.
+  ui.before = [&power, &context](menu_turn& t, int32_t& s) {
+    if (s != STATUS_GOOD || t.in.type != 1 || t.in.command != to_upper(power.item)) return false;
+    run_kit_action(power, context, t, s);
+    return true;
+  };
+  ui.turn_ends = sub_menu_turn_ends;
+  run_kit_loop(ui, context, status);
 }

@@ -12,7 +12,7 @@
 
 namespace talvo {
 
-const std::vector<std::string>& maths_menu_items();
+// The help lines of the menu's items, in menu order.
 const std::vector<std::string>& maths_menu_help();
 
 // Element-by-element operations with the memory over the unmasked elements

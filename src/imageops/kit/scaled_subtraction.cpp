@@ -11,6 +11,7 @@
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/help_texts.h"
 #include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
 
 namespace talvo {
@@ -117,13 +118,6 @@ void ask_factor(float& factor, int32_t& status) {
 
 }  // namespace
 
-const std::vector<std::string>& scaled_subtraction_items() {
-  static const std::vector<std::string> items = {"O.K.",        "CANCEL",       "FACTOR",       "Z-SCALING",
-                                                 "?",           "INCREASE 1%",  "INCREASE 10%", "INCREASE 50%",
-                                                 "HELP",        "DECREASE 1%",  "DECREASE 9%",  "DECREASE 33%"};
-  return items;
-}
-
 std::string scaled_subtraction_title(float factor) { return "SCALING = " + format_g(factor, 14, 7); }
 
 void scaled_difference(const IMAGE_RECORD& current, const IMAGE_RECORD& memory, float factor, IMAGE_RECORD& work,
@@ -187,69 +181,51 @@ void TVO_GUI_SCALEDSUB(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& 
   ask_factor(factor, status);
   if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
 
-  const std::vector<std::string>& items = scaled_subtraction_items();
-  bool recompute = true;
-  bool redraw_menu = true;
+  using enum menu_redraw;
+  const auto help_of = [](std::string_view item) { return help_line_of(help_lines(), item); };
+  const auto row = [&help_of](std::string_view item, kit_redraw redraw,
+                              std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_of(item), redraw, std::move(action), false);
+  };
+  const auto times = [&row, &factor](std::string_view item, float step) {
+    return row(item, everything, [&factor, step](kit_turn&, int32_t&) { factor *= step; });
+  };
+  const auto divided = [&row, &factor](std::string_view item, float step) {
+    return row(item, everything, [&factor, step](kit_turn&, int32_t&) { factor /= step; });
+  };
   bool accept = true;
-  float last_x = 0.0f, last_y = 0.0f;
-  for (bool going = status == STATUS_GOOD; going;) {
-    if (recompute) {
-      scaled_difference(current, memory, factor, work, status);
-      GS_MPLOT(work, status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 4, 24, 14, status);
-      draw_workbench_menu({scaled_subtraction_title(factor)}, items, status);
-    }
-    recompute = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Redraw everything.
-    } else if (in.type == 0) {
-      last_x = in.x;
-      last_y = in.y;
-      TVO_CLICK(work, in.x, in.y, experiment, recompute, redraw_menu, status);
-    } else if (c == "null") {
-      recompute = false;
-      redraw_menu = false;
-    } else if (c == "O.K.") {
-      recompute = false;
-      redraw_menu = false;
-      going = false;
-    } else if (c == "?") {
-      GS_MESSAGE(12, 12, help_lines(), status);
-    } else if (c == "HELP") {
-      TVO_SCALEDSUB_WELCOME_TEXT(true, status);
-    } else if (c == "CANCEL") {
-      accept = false;
-      going = false;
-    } else if (c == "FACTOR") {
-      ask_factor(factor, status);
-    } else if (c == "INCREASE 1%") {
-      factor *= 1.01f;
-    } else if (c == "INCREASE 10%") {
-      factor *= 1.1f;
-    } else if (c == "INCREASE 50%") {
-      factor *= 1.5f;
-    } else if (c == "DECREASE 1%") {
-      factor /= 1.01f;
-    } else if (c == "DECREASE 9%") {
-      factor /= 1.1f;
-    } else if (c == "DECREASE 33%") {
-      factor /= 1.5f;
-    } else if (c == "Z-SCALING") {
-      TVO_GUI_ZSCALE(work, experiment, false, last_x, last_y, status);
-      recompute = false;
-      redraw_menu = true;
-    }
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) going = false;
-  }
+  kit_interface ui;
+  ui.rows = [&] {
+    // The title shows the factor as it is at this turn.
+    ui.titles = {scaled_subtraction_title(factor)};
+    return std::vector<kit_row>{
+        row("O.K.", nothing, [](kit_turn& t, int32_t&) { t.leave = true; }),
+        row("CANCEL", everything,
+            [&accept](kit_turn& t, int32_t&) {
+              accept = false;
+              t.leave = true;
+            }),
+        row("FACTOR", everything, [&factor](kit_turn&, int32_t& s) { ask_factor(factor, s); }),
+        // On the difference as it is shown.
+        shared_row("Z-SCALING", help_of("Z-SCALING")),
+        shared_row("?", help_of("?")),
+        times("INCREASE 1%", 1.01f),
+        times("INCREASE 10%", 1.1f),
+        times("INCREASE 50%", 1.5f),
+        row("HELP", everything, [](kit_turn&, int32_t& s) { TVO_SCALEDSUB_WELCOME_TEXT(true, s); }),
+        divided("DECREASE 1%", 1.01f),
+        divided("DECREASE 9%", 1.1f),
+        divided("DECREASE 33%", 1.5f)};
+  };
+  ui.draw_display = [&](int32_t& s) {
+    scaled_difference(current, memory, factor, work, s);
+    GS_MPLOT(work, s);
+  };
+  ui.layout = {FILL_ACROSS_ROWS, 4, 24, 14, true};
+  ui.read_out_without_data = true;
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context = record_context(work, experiment);
+  if (status == STATUS_GOOD) run_kit_loop(ui, context, status);
   if (!accept || status != STATUS_GOOD) return;
 
   // The difference replaces the unmasked elements of the region.

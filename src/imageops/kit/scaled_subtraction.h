@@ -12,8 +12,7 @@
 
 namespace talvo {
 
-// The menu's items and help lines, and its title line for a factor.
-const std::vector<std::string>& scaled_subtraction_items();
+// The menu's title line for a factor.
 std::string scaled_subtraction_title(float factor);
 
 // The difference current - factor x memory over the current region, as a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -18,6 +19,7 @@
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/three_d/view_3d.h"
 #include "imageops/kit/intensity_scaling.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/printing.h"
 #include "imageops/kit/workbench_menu.h"
 #include "imageops/kit/kit_state.h"
@@ -70,6 +72,34 @@ void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& 
   set_print_type(print_type, "3-d surface");
 }
 
+const std::vector<std::string> kSurfaceHelp = {"EXIT: Exit 3-D surface viewing graphical menu",
+                                              "+ROT.: Increase longitude angle of viewer",
+                                              "+ELEV.: Increase elevation angle of viewer",
+                                              "+ZOOM: Increase size of object",
+                                              "LEFT: View further to the left of the object",
+                                              "UP: View further above the object",
+                                              "STEEPER: Increase importance of Z-dimension",
+                                              "?: View this help text (explanation of options)",
+                                              "-ROT.: Decrease longitude angle of viewer",
+                                              "-ELEV.: Decrease elevation angle of viewer",
+                                              "-ZOOM: Decrease size of object",
+                                              "RIGHT: View further to the right of the object",
+                                              "DOWN: View further below the object",
+                                              "FLATTER: Decrease importance of Z-dimension",
+                                              "PRINT: Output displayed 3-D surface to graphics file",
+                                              "ANGLE: Keyboard entry of arbitrary viewing angle",
+                                              "DEFAULT: Re-set default view",
+                                              "STYLE: Control of 3-D surface display diagram style",
+                                              "360: 360 degree rotation in longitude, in 10 degree steps"};
+
+// An escaped question leaves the view as it was and the menu stays; any
+// other bad status is reported and ends the menu.
+bool view_turn_ends(bool leave, int32_t& status) {
+  IO_RESET_ESCAPE(status);
+  if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
+  return status != STATUS_GOOD || leave;
+}
+
 }  // namespace
 
 namespace talvo {
@@ -109,39 +139,12 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
     if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
   }
   kit_state_block& kept = kit_state();
-  std::vector<std::string> items = {"EXIT",  "+ROT.", "+ELEV.",  "+ZOOM", "LEFT",  "UP",    "STEEPER",
-                                    "?",     "-ROT.", "-ELEV.",  "-ZOOM", "RIGHT", "DOWN",  "FLATTER",
-                                    "PRINT", "ANGLE", "DEFAULT", "LOG",   "FAST",  "STYLE", "360"};
-  std::vector<std::string> help = {"EXIT: Exit 3-D surface viewing graphical menu",
-                                   "+ROT.: Increase longitude angle of viewer",
-                                   "+ELEV.: Increase elevation angle of viewer",
-                                   "+ZOOM: Increase size of object",
-                                   "LEFT: View further to the left of the object",
-                                   "UP: View further above the object",
-                                   "STEEPER: Increase importance of Z-dimension",
-                                   "?: View this help text (explanation of options)",
-                                   "-ROT.: Decrease longitude angle of viewer",
-                                   "-ELEV.: Decrease elevation angle of viewer",
-                                   "-ZOOM: Decrease size of object",
-                                   "RIGHT: View further to the right of the object",
-                                   "DOWN: View further below the object",
-                                   "FLATTER: Decrease importance of Z-dimension",
-                                   "PRINT: Output displayed 3-D surface to graphics file",
-                                   "ANGLE: Keyboard entry of arbitrary viewing angle",
-                                   "DEFAULT: Re-set default view",
-                                   "LOG: Logarithmic (or linear) image intensity scaling",
-                                   "FAST: Fast mode updating, low resolution, few colours",
-                                   "STYLE: Control of 3-D surface display diagram style",
-                                   "360: 360 degree rotation in longitude, in 10 degree steps"};
   const bool log_z = images_logarithmic();
-  if (log_z) {
-    items[17] = "LINEAR";
-    help[17] = "LINEAR: Linear (or logarithmic) image intensity scaling";
-  }
-  if (!kept.surface_normal_mode) {
-    items[18] = "NORMAL";
-    help[18] = "NORMAL: Normal updating, resolution, and number of colours";
-  }
+  // The intensity scaling item and its help line, as the last switch left
+  // them.
+  std::string scale_item = log_z ? "LINEAR" : "LOG";
+  std::string scale_help = log_z ? "LINEAR: Linear (or logarithmic) image intensity scaling"
+                                 : "LOG: Logarithmic (or linear) image intensity scaling";
 
   // The colours at entry, put back at the end.
   int32_t first_index = 0, last_index = 0;
@@ -174,111 +177,106 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
                         : linear_base_scale(start.half_width, minimum, maximum);
   surface_view v = start;
 
-  bool redraw_surface = true;
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    if (redraw_surface) draw_surface(v, data, print_type, status);
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 7, 30, 7, status);
-      draw_workbench_menu({}, items, status);
-    }
-    redraw_surface = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type != 1) {
-      redraw_surface = false;
-      redraw_menu = false;
-    } else if (c == "EXIT") {
-      break;
-    } else if (c == "+ROT." || c == "-ROT.") {
-      kept.surface_longitude = turned_longitude(kept.surface_longitude, c == "+ROT." ? 1 : -1);
-    } else if (c == "+ELEV." || c == "-ELEV.") {
-      kept.surface_elevation = tilted_elevation(kept.surface_elevation, c == "+ELEV." ? 1 : -1);
-    } else if (c == "+ZOOM") {
-      v.half_width /= 1.2f;
-    } else if (c == "-ZOOM") {
-      v.half_width *= 1.2f;
-    } else if (c == "LEFT") {
-      v.x_shift += 0.2f * v.half_width;
-    } else if (c == "RIGHT") {
-      v.x_shift -= 0.2f * v.half_width;
-    } else if (c == "UP") {
-      v.z_shift -= 0.2f * v.half_width;
-    } else if (c == "DOWN") {
-      v.z_shift += 0.2f * v.half_width;
-    } else if (c == "STEEPER") {
-      v.z_scale *= 1.414214f;
-    } else if (c == "FLATTER") {
-      v.z_scale /= 1.414214f;
-    } else if (c == "?") {
-      GS_MESSAGE(21, 21, help, status);
-    } else if (c == "PRINT") {
-      TVO_PRINT(true, print_type, data, status);
-      redraw_surface = false;
-    } else if (c == "ANGLE") {
-      float rotation = kept.surface_longitude * kDegrees;
-      float elevation = kept.surface_elevation * kDegrees;
-      GS_INPR(true, -360.0f, 360.0f, true, "VIEW ROTATION ANGLE", 1, {"Enter view rotation angle, around image"}, 1,
-              {"Enter valid real"}, rotation, status);
-      GS_INPR(true, -90.0f, 90.0f, true, "VIEW ELEVATION ANGLE", 1, {"Enter view elevation angle"}, 1,
-              {"Enter valid real"}, elevation, status);
-      if (status == STATUS_GOOD) {
-        kept.surface_longitude = rotation / kDegrees;
-        kept.surface_elevation = elevation / kDegrees;
-      }
-    } else if (c == "DEFAULT") {
-      kept.surface_longitude = 0.5236f;
-      kept.surface_elevation = 1.0472f;
-      v = start;
-      if (items[17] == "LINEAR")
-        v.z_scale = log_base_scale(start.half_width, minimum, maximum);
-      else
-        v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
-    } else if (c == "LOG" || c == "LINEAR") {
-      const float linear_base = linear_base_scale(v.half_width, minimum, maximum);
-      const float log_base = log_base_scale(v.half_width, minimum, maximum);
-      set_images_logarithmic(c == "LOG", status);
-      // The stretch the user made is kept across the change of scaling.
-      if (c == "LOG") {
-        v.z_scale = v.z_scale / linear_base * log_base;
-        items[17] = "LINEAR";
-        help[17] = "LINEAR: Linear (or logarithmic) intensity scaling";
-      } else {
-        v.z_scale = v.z_scale / log_base * linear_base;
-        items[17] = "LOG";
-        help[17] = "LOG: Logarithmic (or linear) intensity scaling";
-      }
-    } else if (c == "FAST") {
-      kept.surface_normal_mode = false;
-      GS_SET_PIXELLIMITS(limit_x, 50, status);
-      cut_colours(first_index, last_index, entry_levels, 10, false, status);
-      items[18] = "NORMAL";
-      help[18] = "NORMAL: Normal updating, resolution, and number of colours";
-    } else if (c == "NORMAL") {
-      kept.surface_normal_mode = true;
-      GS_SET_PIXELLIMITS(limit_x, limit_y, status);
-      cut_colours(first_index, last_index, entry_levels, 30, true, status);
-      items[18] = "FAST";
-      help[18] = "FAST: Fast mode updating, low resolution, few colours";
-    } else if (c == "STYLE") {
-      TVO_3DSTYLE(kept.surface_normal_mode, data, status);
-      redraw_surface = false;
-    } else if (c == "360") {
-      for (int i = 0; i < 36 && status == STATUS_GOOD; ++i) {
-        kept.surface_longitude = turned_longitude(kept.surface_longitude, 1);
-        draw_surface(v, data, print_type, status);
-      }
-    } else {
-      redraw_surface = false;
-      redraw_menu = false;
-    }
-    // An escaped question leaves the view as it was and the menu stays.
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
-  }
+  using enum menu_redraw;
+  const auto row = [](std::string_view item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(std::string(item), help_line_of(kSurfaceHelp, item), redraw, std::move(action), false);
+  };
+  const auto step = [&row](std::string_view item, std::function<void()> change) {
+    return row(item, everything, [change = std::move(change)](kit_turn&, int32_t&) { change(); });
+  };
+  kit_interface ui;
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(kSurfaceHelp, "EXIT")),
+        step("+ROT.", [&kept] { kept.surface_longitude = turned_longitude(kept.surface_longitude, 1); }),
+        step("+ELEV.", [&kept] { kept.surface_elevation = tilted_elevation(kept.surface_elevation, 1); }),
+        step("+ZOOM", [&v] { v.half_width /= 1.2f; }),
+        step("LEFT", [&v] { v.x_shift += 0.2f * v.half_width; }),
+        step("UP", [&v] { v.z_shift -= 0.2f * v.half_width; }),
+        step("STEEPER", [&v] { v.z_scale *= 1.414214f; }),
+        shared_row("?", help_line_of(kSurfaceHelp, "?")),
+        step("-ROT.", [&kept] { kept.surface_longitude = turned_longitude(kept.surface_longitude, -1); }),
+        step("-ELEV.", [&kept] { kept.surface_elevation = tilted_elevation(kept.surface_elevation, -1); }),
+        step("-ZOOM", [&v] { v.half_width *= 1.2f; }),
+        step("RIGHT", [&v] { v.x_shift -= 0.2f * v.half_width; }),
+        step("DOWN", [&v] { v.z_shift += 0.2f * v.half_width; }),
+        step("FLATTER", [&v] { v.z_scale /= 1.414214f; }),
+        without_data_check(shared_row("PRINT", help_line_of(kSurfaceHelp, "PRINT"))),
+        row("ANGLE", everything,
+            [&kept](kit_turn&, int32_t& s) {
+              float rotation = kept.surface_longitude * kDegrees;
+              float elevation = kept.surface_elevation * kDegrees;
+              GS_INPR(true, -360.0f, 360.0f, true, "VIEW ROTATION ANGLE", 1,
+                      {"Enter view rotation angle, around image"}, 1, {"Enter valid real"}, rotation, s);
+              GS_INPR(true, -90.0f, 90.0f, true, "VIEW ELEVATION ANGLE", 1, {"Enter view elevation angle"}, 1,
+                      {"Enter valid real"}, elevation, s);
+              if (s == STATUS_GOOD) {
+                kept.surface_longitude = rotation / kDegrees;
+                kept.surface_elevation = elevation / kDegrees;
+              }
+            }),
+        row("DEFAULT", everything,
+            [&](kit_turn&, int32_t&) {
+              kept.surface_longitude = 0.5236f;
+              kept.surface_elevation = 1.0472f;
+              v = start;
+              if (scale_item == "LINEAR")
+                v.z_scale = log_base_scale(start.half_width, minimum, maximum);
+              else
+                v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
+            }),
+        interface_row(
+            scale_item, scale_help, everything,
+            [&](kit_turn&, int32_t& s) {
+              const bool to_log = scale_item == "LOG";
+              const float linear_base = linear_base_scale(v.half_width, minimum, maximum);
+              const float log_base = log_base_scale(v.half_width, minimum, maximum);
+              set_images_logarithmic(to_log, s);
+              // The stretch the user made is kept across the change of
+              // scaling.
+              if (to_log) {
+                v.z_scale = v.z_scale / linear_base * log_base;
+                scale_item = "LINEAR";
+                scale_help = "LINEAR: Linear (or logarithmic) intensity scaling";
+              } else {
+                v.z_scale = v.z_scale / log_base * linear_base;
+                scale_item = "LOG";
+                scale_help = "LOG: Logarithmic (or linear) intensity scaling";
+              }
+            },
+            false),
+        kept.surface_normal_mode
+            ? interface_row(
+                  "FAST", "FAST: Fast mode updating, low resolution, few colours", everything,
+                  [&](kit_turn&, int32_t& s) {
+                    kept.surface_normal_mode = false;
+                    GS_SET_PIXELLIMITS(limit_x, 50, s);
+                    cut_colours(first_index, last_index, entry_levels, 10, false, s);
+                  },
+                  false)
+            : interface_row(
+                  "NORMAL", "NORMAL: Normal updating, resolution, and number of colours", everything,
+                  [&](kit_turn&, int32_t& s) {
+                    kept.surface_normal_mode = true;
+                    GS_SET_PIXELLIMITS(limit_x, limit_y, s);
+                    cut_colours(first_index, last_index, entry_levels, 30, true, s);
+                  },
+                  false),
+        row("STYLE", menu_only, [&kept](kit_turn& t, int32_t& s) { TVO_3DSTYLE(kept.surface_normal_mode, t.data, s); }),
+        row("360", everything, [&](kit_turn&, int32_t& s) {
+          for (int i = 0; i < 36 && s == STATUS_GOOD; ++i) {
+            kept.surface_longitude = turned_longitude(kept.surface_longitude, 1);
+            draw_surface(v, data, print_type, s);
+          }
+        })};
+  };
+  ui.draw_display = [&](int32_t& s) { draw_surface(v, data, print_type, s); };
+  ui.layout = {FILL_ACROSS_ROWS, 7, 30, 7, false};
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = view_turn_ends;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  context.print_type = &print_type;
+  if (status == STATUS_GOOD) run_kit_loop(ui, context, status);
   // The colours of the entry come back, whatever ended the view.
   if (!window_open()) return;
   int32_t s = STATUS_GOOD;
@@ -291,7 +289,7 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
   GS_CAL_COLOURS(s);
 }
 
-void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
+void TVO_3DSTYLE(bool normal_mode, IMAGE_RECORD& data, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine TVO_3DSTYLE V0.6 ";
   if (status_bad_on_entry(status, kPosition)) return;
   {
@@ -313,91 +311,83 @@ void TVO_3DSTYLE(bool normal_mode, const IMAGE_RECORD& data, int32_t& status) {
   GS_INQ_PIXELLIMITS(limit_x, limit_y, status);
   const int32_t colour_indices = last_index - first_index + 1;
 
-  const std::vector<std::string> fixed = {"EXIT", "?", "HELP", "LIMITS"};
-  const std::vector<std::string> fixed_help = {"EXIT: Exit 3-D surface viewing graphical menu",
-                                               "?: View this help text (explanation of options)", "HELP: Help text",
-                                               "LIMITS: Set output pixel resolution limit and number of colours"};
-  auto menu = [&](std::vector<std::string>& items, std::vector<std::string>& help) {
-    items = fixed;
-    help = fixed_help;
-    items.push_back(lines ? "NO LINES" : "LINES");
-    help.push_back(lines ? "NO LINES: No lines drawn around the re-binned pixels"
-                         : "LINES: Draw lines around the re-binned pixels");
-    items.push_back(fill ? "NO FILL" : "FILL");
-    help.push_back(fill ? "NO FILL: No area filling of coloured polygons"
-                        : "FILL: Fill areas of surface with colour or Z-colours");
-    items.push_back(axis_2 ? "NO AXES" : "AXES");
-    help.push_back(axis_2 ? "NO AXES: Don't draw enumerated axes around the surface"
-                          : "AXES: Draw enumerated axis around the surface");
-    items.push_back(top_image ? "NO TOP" : "TOP IMAGE");
-    help.push_back(top_image ? "NO TOP: Don't display upper 3-D projected image"
-                             : "TOP IMAGE: Add 3-D projected image above 3-D surface");
-    items.push_back(low_image ? "NO LOWER" : "LOW IMAGE");
-    help.push_back(low_image ? "NO LOWER: Don't display lower 3-D projected image"
-                             : "LOW IMAGE: Add 3-D projected image below 3-D surface");
+  using enum menu_redraw;
+  // An item that switches a part of the style on, or off while it is on.
+  const auto toggle = [](bool on, std::string_view when_on, std::string_view help_on, std::string_view when_off,
+                         std::string_view help_off, std::function<void(bool, int32_t&)> set) {
+    return interface_row(
+        std::string(on ? when_on : when_off), std::string(on ? help_on : help_off), everything,
+        [on, set = std::move(set)](kit_turn&, int32_t& s) { set(!on, s); }, false);
   };
-  std::vector<std::string> items, help;
-  bool redraw_surface = false;
-  bool redraw_menu = true;
-  while (status == STATUS_GOOD) {
-    menu(items, help);
-    int32_t s = STATUS_GOOD;
-    if (redraw_surface && PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
-    if (redraw_menu) {
-      set_workbench_layout(FILL_ACROSS_ROWS, 3, 19, 7, status);
-      draw_workbench_menu({"3-D SURFACE STYLE"}, items, status);
-    }
-    redraw_surface = true;
-    redraw_menu = true;
-    const menu_input in = wait_for_choice(items, 2, status);
-    const std::string& c = in.command;
-    if (status != STATUS_GOOD || in.type == 2) {
-      // Handled below, or everything again.
-    } else if (in.type != 1 || c == "null") {
-      redraw_surface = false;
-      redraw_menu = false;
-    } else if (c == "EXIT") {
-      break;
-    } else if (c == "?" || c == "HELP") {
-      GS_MESSAGE(9, 9, help, status);
-    } else if (c == "LINES" || c == "NO LINES") {
-      lines = c == "LINES";
-      GS_SET_3DSTYLE(lines, line_colour, line_width, fill, fill_extra, fill_colour, status);
-    } else if (c == "FILL" || c == "NO FILL") {
-      fill = c == "FILL";
-      GS_SET_3DSTYLE(lines, line_colour, line_width, fill, fill_extra, fill_colour, status);
-    } else if (c == "AXES" || c == "NO AXES") {
-      axis_1 = axis_2 = axis_3 = c == "AXES";
-      GS_SET_3DAXES(axis_1, axis_2, axis_3, status);
-    } else if (c == "TOP IMAGE" || c == "NO TOP") {
-      top_image = c == "TOP IMAGE";
-      GS_SET_3DSIMAGE(low_image, top_image, status);
-    } else if (c == "LOW IMAGE" || c == "NO LOWER") {
-      low_image = c == "LOW IMAGE";
-      GS_SET_3DSIMAGE(low_image, top_image, status);
-    } else if (c == "LIMITS") {
-      int32_t maximum = limit_y;
-      GS_LUT_STYLE style;
-      GS_INQLUTSTYLE(style, status);
-      int32_t levels = std::clamp(style.levels, 1, std::max(colour_indices, 1));
-      GS_INPI(true, 10, 1000, true, "MAXIMUM OUTPUT DIMENSION", 1, {"Enter maximum number of pixels"}, 1,
-              {"Enter valid integer"}, maximum, status);
-      GS_INPI(true, 1, std::max(colour_indices, 1), true, "COLOUR LEVELS", 1, {"Enter number of colour levels"}, 1,
-              {"Enter valid integer"}, levels, status);
-      if (status == STATUS_GOOD && normal_mode) {
-        GS_SET_PIXELLIMITS(limit_x, maximum, status);
-        limit_y = maximum;
-        if (window_open()) PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), status);
-        style.levels = std::min(style.levels, levels);
-        GS_SET_LUTSTYLE(style, status);
-        GS_COLOURS(status);
-      }
-    } else {
-      redraw_surface = false;
-      redraw_menu = false;
-    }
-    // An escaped question leaves the view as it was and the menu stays.
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD) IO_STATUS_REPORT(status);
-  }
+  // "HELP" shows the same lines as "?".
+  kit_row help = shared_row("?", "HELP: Help text");
+  help.item = "HELP";
+  kit_interface ui;
+  ui.titles = {"3-D SURFACE STYLE"};
+  ui.rows = [&] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", "EXIT: Exit 3-D surface viewing graphical menu"),
+        shared_row("?", "?: View this help text (explanation of options)"),
+        help,
+        interface_row(
+            "LIMITS", "LIMITS: Set output pixel resolution limit and number of colours", everything,
+            [&](kit_turn&, int32_t& s) {
+              int32_t maximum = limit_y;
+              GS_LUT_STYLE style;
+              GS_INQLUTSTYLE(style, s);
+              int32_t levels = std::clamp(style.levels, 1, std::max(colour_indices, 1));
+              GS_INPI(true, 10, 1000, true, "MAXIMUM OUTPUT DIMENSION", 1, {"Enter maximum number of pixels"}, 1,
+                      {"Enter valid integer"}, maximum, s);
+              GS_INPI(true, 1, std::max(colour_indices, 1), true, "COLOUR LEVELS", 1,
+                      {"Enter number of colour levels"}, 1, {"Enter valid integer"}, levels, s);
+              if (s == STATUS_GOOD && normal_mode) {
+                GS_SET_PIXELLIMITS(limit_x, maximum, s);
+                limit_y = maximum;
+                if (window_open())
+                  PG_SET_IMAGERANGE(first_index, std::min(first_index + levels - 1, last_index), s);
+                style.levels = std::min(style.levels, levels);
+                GS_SET_LUTSTYLE(style, s);
+                GS_COLOURS(s);
+              }
+            },
+            false),
+        toggle(lines, "NO LINES", "NO LINES: No lines drawn around the re-binned pixels", "LINES",
+               "LINES: Draw lines around the re-binned pixels",
+               [&](bool to, int32_t& s) {
+                 lines = to;
+                 GS_SET_3DSTYLE(lines, line_colour, line_width, fill, fill_extra, fill_colour, s);
+               }),
+        toggle(fill, "NO FILL", "NO FILL: No area filling of coloured polygons", "FILL",
+               "FILL: Fill areas of surface with colour or Z-colours",
+               [&](bool to, int32_t& s) {
+                 fill = to;
+                 GS_SET_3DSTYLE(lines, line_colour, line_width, fill, fill_extra, fill_colour, s);
+               }),
+        toggle(axis_2, "NO AXES", "NO AXES: Don't draw enumerated axes around the surface", "AXES",
+               "AXES: Draw enumerated axis around the surface",
+               [&](bool to, int32_t& s) {
+                 axis_1 = axis_2 = axis_3 = to;
+                 GS_SET_3DAXES(axis_1, axis_2, axis_3, s);
+               }),
+        toggle(top_image, "NO TOP", "NO TOP: Don't display upper 3-D projected image", "TOP IMAGE",
+               "TOP IMAGE: Add 3-D projected image above 3-D surface",
+               [&](bool to, int32_t& s) {
+                 top_image = to;
+                 GS_SET_3DSIMAGE(low_image, top_image, s);
+               }),
+        toggle(low_image, "NO LOWER", "NO LOWER: Don't display lower 3-D projected image", "LOW IMAGE",
+               "LOW IMAGE: Add 3-D projected image below 3-D surface", [&](bool to, int32_t& s) {
+                 low_image = to;
+                 GS_SET_3DSIMAGE(low_image, top_image, s);
+               })};
+  };
+  ui.draw_display = from_second_turn([&data](int32_t& s) {
+    int32_t open = STATUS_GOOD;
+    if (PG_INQ_OPEN(open)) GS_3DSURFACE(data, s);
+  });
+  ui.layout = {FILL_ACROSS_ROWS, 3, 19, 7, false};
+  ui.before = sub_menu_choices_only;
+  ui.turn_ends = view_turn_ends;
+  kit_context context = record_context(data, EXPERIMENT_RECORD{});
+  if (status == STATUS_GOOD) run_kit_loop(ui, context, status);
 }

@@ -15,7 +15,7 @@ void TVO_3DSURFACE(std::string& print_type, talvo::IMAGE_RECORD& data, int32_t& 
 // The style menu of the surface: lines, filling, axes, projected images
 // above and below, and the resolution and colour levels (applied only in
 // the normal mode).
-void TVO_3DSTYLE(bool normal_mode, const talvo::IMAGE_RECORD& data, int32_t& status);
+void TVO_3DSTYLE(bool normal_mode, talvo::IMAGE_RECORD& data, int32_t& status);
 
 namespace talvo {
 

@@ -1,5 +1,7 @@
 #include "imageops/workbench/filter_geometric_menus.h"
 
+#include <functional>
+
 #include "dialogue/status.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
@@ -14,6 +16,7 @@
 #include "imageops/transform_form.h"
 #include "imageops/kit/data_readout.h"
 #include "imageops/kit/help_texts.h"
+#include "imageops/kit/kit_loop.h"
 #include "imageops/kit/workbench_menu.h"
 #include "imageops/kit/zoom_in.h"
 #include "records/main_state.h"
@@ -65,54 +68,31 @@ const std::vector<std::string>& geometric_help() {
   return help;
 }
 
-// What a pass of a sub-menu decided: whether to draw again, to leave, and
-// to exchange current data and memory.
-struct pass_outcome {
-  bool redraw_data = true;
-  bool redraw_menu = true;
-  bool leave = false;
-  bool exchange = false;
-};
+// A row of the sub-menus' own, on the current data whether defined or not.
+kit_row own_row(std::string_view item, const std::vector<std::string>& help,
+                std::function<void(kit_turn&, int32_t&)> action) {
+  return interface_row(std::string(item), help_line_of(help, item), kit_redraw::everything, std::move(action), false);
+}
 
-// The loop both sub-menus share; choice handles one chosen item.
-template <class Draw, class Choice>
-void run_sub_menu(const std::vector<std::string>& items, int32_t narrow_fill, int32_t narrow_columns, Draw draw,
-                  Choice choice, int32_t& status) {
-  bool redraw_data = false;
-  bool redraw_menu = true;
-  for (;;) {
-    if (redraw_data) {
-      draw(status);
-      redraw_menu = true;
-    }
-    if (redraw_menu) {
-      set_workbench_layout(narrow_fill, narrow_columns, 12, 9, status);
-      draw_workbench_menu({}, items, status);
-    }
-    pass_outcome out;
-    const menu_input in = wait_for_choice(items, 2, status);
-    if (status != STATUS_GOOD) {
-      // Handled below.
-    } else if (in.type == 2) {
-      // Everything again.
-    } else if (in.type == -2) {
-      out.redraw_data = out.redraw_menu = false;
-    } else if (in.type == 0) {
-      const IMAGE_RECORD& data = *record_pointers().current_data;
-      if (data.defined)
-        TVO_CLICK(data, in.x, in.y, *record_pointers().current_experiment, out.redraw_data, out.redraw_menu, status);
-    } else if (in.command == "null" || in.command == "EXIT") {
-      out.redraw_data = out.redraw_menu = false;
-      out.leave = in.command == "EXIT";
-    } else {
-      choice(in.command, out, status);
-    }
-    if (out.exchange) TVO_SWAP_POINTERS(status);
-    IO_RESET_ESCAPE(status);
-    if (status != STATUS_GOOD || out.leave) return;
-    redraw_data = out.redraw_data;
-    redraw_menu = out.redraw_menu;
-  }
+// An operation that writes its result into the memory: after a result the
+// current data and the memory are exchanged, so that the result shows.
+kit_row result_row(std::string_view item, const std::vector<std::string>& help,
+                   std::function<bool(kit_turn&, int32_t&)> operation) {
+  return own_row(item, help, [operation = std::move(operation)](kit_turn& t, int32_t& s) {
+    if (operation(t, s)) TVO_SWAP_POINTERS(s);
+  });
+}
+
+// The sub-menus open over the display as it is; the records are read
+// afresh after every wait, and a click on defined data is read out.
+void run_sub_menu(std::function<std::vector<kit_row>()> rows, int32_t narrow_fill, int32_t narrow_columns,
+                  std::function<void(int32_t&)> draw, kit_context context, int32_t& status) {
+  kit_interface ui;
+  ui.rows = std::move(rows);
+  ui.draw_display = from_second_turn(std::move(draw));
+  ui.layout = {narrow_fill, narrow_columns, 12, 9, true};
+  ui.turn_ends = sub_menu_turn_ends;
+  run_kit_loop(ui, context, status);
 }
 
 bool ask_yes_no(std::string_view prompt, const std::string& help, bool& value, int32_t& status) {
@@ -121,19 +101,6 @@ bool ask_yes_no(std::string_view prompt, const std::string& help, bool& value, i
 }
 
 }  // namespace
-
-const std::vector<std::string>& filter_menu_items() {
-  static const std::vector<std::string> items = {"EXIT",   "?",            "HELP",     "EXCHANGE", "FULL",
-                                                 "MEDIAN", "ROLLING BALL", "1-D SORT", "SMOOTH",   "ZOOM IN"};
-  return items;
-}
-
-const std::vector<std::string>& geometric_menu_items() {
-  static const std::vector<std::string> items = {"EXIT",    "EXCHANGE",  "EXTEND", "FLIP",   "?",
-                                                 "FULL",    "REFLECT",   "TRANSPOSE", "HELP", "RE-BIN",
-                                                 "TRANSFORM", "ZOOM IN", "CYCLIC SHIFT"};
-  return items;
-}
 
 void flip_region(bool left_right, bool top_bottom, IMAGE_RECORD& image, int32_t& status) {
   for (const bool along_x : {true, false}) {
@@ -153,33 +120,38 @@ void TVO_GUI_FILTER(int32_t& status) {
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(*record_pointers().current_data, nullptr, position, status)) return;
 
-  auto draw = [](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); };
-  auto choice = [](const std::string& c, pass_outcome& out, int32_t& s) {
-    RECORD_POINTERS& p = record_pointers();
-    if (c == "?") {
-      GS_MESSAGE(10, 10, filter_help(), s);
-    } else if (c == "HELP") {
-      show_help_text(true, kFilterWelcome, s);
-    } else if (c == "1-D SORT") {
-      TVO_1D_SORT(true, *p.current_data, s);
-    } else if (c == "EXCHANGE") {
-      out.exchange = true;
-    } else if (c == "FULL") {
-      IO_IMAGE_ROIFULL(*p.current_data, s);
-    } else if (c == "MEDIAN") {
-      TVO_MEDIANFILTER(true, *p.current_data, *p.current_experiment, *p.memory_data, *p.memory_experiment, s);
-      out.exchange = s == STATUS_GOOD;
-    } else if (c == "ROLLING BALL") {
-      TVO_ROLLINGBALL(true, *p.current_data, *p.current_experiment, *p.memory_data, *p.memory_experiment, s);
-      out.exchange = s == STATUS_GOOD;
-    } else if (c == "SMOOTH") {
-      TVO_BLUR(true, *p.current_data, *p.current_experiment, *p.memory_data, *p.memory_experiment, s);
-      out.exchange = s == STATUS_GOOD;
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(*p.current_data, s);
-    }
+  const std::vector<std::string>& help = filter_help();
+  const auto rows = [&help] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(help, "EXIT")),
+        shared_row("?"),
+        own_row("HELP", help, [](kit_turn&, int32_t& s) { show_help_text(true, kFilterWelcome, s); }),
+        shared_row("EXCHANGE"),
+        // The region back to the whole defined data.
+        own_row("FULL", help, [](kit_turn& t, int32_t& s) { IO_IMAGE_ROIFULL(t.data, s); }),
+        result_row("MEDIAN", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     TVO_MEDIANFILTER(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+                     return s == STATUS_GOOD;
+                   }),
+        result_row("ROLLING BALL", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     TVO_ROLLINGBALL(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+                     return s == STATUS_GOOD;
+                   }),
+        own_row("1-D SORT", help, [](kit_turn& t, int32_t& s) { TVO_1D_SORT(true, t.data, s); }),
+        result_row("SMOOTH", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     TVO_BLUR(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
+                     return s == STATUS_GOOD;
+                   }),
+        without_data_check(shared_row("ZOOM IN"))};
   };
-  run_sub_menu(filter_menu_items(), FILL_DOWN_COLUMNS, 3, draw, choice, status);
+  run_sub_menu(rows, FILL_DOWN_COLUMNS, 3, [](int32_t& s) { GS_MPLOT(*record_pointers().current_data, s); },
+               kit_context{}, status);
 }
 
 void TVO_GUI_GEOMETRIC(int32_t& status) {
@@ -187,54 +159,73 @@ void TVO_GUI_GEOMETRIC(int32_t& status) {
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(*record_pointers().current_data, record_pointers().memory_data, position, status)) return;
 
-  auto draw = [](int32_t& s) {
+  const auto draw = [](int32_t& s) {
     const IMAGE_RECORD& data = *record_pointers().current_data;
     if (data.defined)
       GS_MPLOT(data, s);
     else
       GS_PPROMPT(10, 10, kGeometricEmpty, s);
   };
-  auto choice = [](const std::string& c, pass_outcome& out, int32_t& s) {
-    RECORD_POINTERS& p = record_pointers();
-    IMAGE_RECORD& data = *p.current_data;
-    int32_t not_done = 1;
-    if (c == "CYCLIC SHIFT") {
-      bool no_result = true;
-      TVO_CYCLICSHIFT(data, *p.current_experiment, *p.memory_data, *p.memory_experiment, no_result, s);
-      out.exchange = !no_result;
-    } else if (c == "?") {
-      GS_MESSAGE(13, 13, geometric_help(), s);
-    } else if (c == "HELP") {
-      show_help_text(true, kGeometricWelcome, s);
-    } else if (c == "EXTEND") {
-      TVO_EXTEND(true, data, s);
-    } else if (c == "FLIP") {
-      bool left_right = true;
-      bool top_bottom = true;
-      if (ask_yes_no("FLIP LEFT / RIGHT", "Click \"YES\" to reverse the elements horizontally", left_right, s) &&
-          ask_yes_no("FLIP TOP / BOTTOM", "Click \"YES\" to reverse the elements vertically", top_bottom, s))
-        flip_region(left_right, top_bottom, data, s);
-    } else if (c == "EXCHANGE") {
-      out.exchange = true;
-    } else if (c == "FULL") {
-      GS_IMAGE_FULL(data, s);
-    } else if (c == "RE-BIN") {
-      TVO_REBIN(true, data, *p.current_experiment, *p.memory_data, *p.memory_experiment, not_done, s);
-      if (not_done == 0) p.memory_data->defined = true;
-      out.exchange = not_done == 0;
-    } else if (c == "REFLECT") {
-      TVO_REFLECT(true, data, *p.current_experiment, *p.memory_data, *p.memory_experiment, not_done, s);
-      out.exchange = not_done == 0;
-    } else if (c == "TRANSFORM") {
-      bool no_result = true;
-      TVO_TRANSFORM(true, data, *p.current_experiment, *p.memory_data, *p.memory_experiment, no_result, s);
-      out.exchange = !no_result;
-    } else if (c == "TRANSPOSE") {
-      TVO_TRANSPOSE(true, data, *p.current_experiment, *p.memory_data, *p.memory_experiment, not_done, s);
-      out.exchange = not_done == 0;
-    } else if (c == "ZOOM IN") {
-      TVO_ZOOMIN(data, s);
-    }
+  const std::vector<std::string>& help = geometric_help();
+  const auto rows = [&help] {
+    return std::vector<kit_row>{
+        shared_row("EXIT", help_line_of(help, "EXIT")),
+        shared_row("EXCHANGE"),
+        own_row("EXTEND", help, [](kit_turn& t, int32_t& s) { TVO_EXTEND(true, t.data, s); }),
+        own_row("FLIP", help,
+                [](kit_turn& t, int32_t& s) {
+                  bool left_right = true;
+                  bool top_bottom = true;
+                  const bool asked =
+                      ask_yes_no("FLIP LEFT / RIGHT", "Click \"YES\" to reverse the elements horizontally",
+                                 left_right, s) &&
+                      ask_yes_no("FLIP TOP / BOTTOM", "Click \"YES\" to reverse the elements vertically",
+                                 top_bottom, s);
+                  if (asked) flip_region(left_right, top_bottom, t.data, s);
+                }),
+        shared_row("?"),
+        shared_row("FULL"),
+        result_row("REFLECT", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     int32_t not_done = 1;
+                     TVO_REFLECT(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, not_done, s);
+                     return not_done == 0;
+                   }),
+        result_row("TRANSPOSE", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     int32_t not_done = 1;
+                     TVO_TRANSPOSE(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, not_done, s);
+                     return not_done == 0;
+                   }),
+        own_row("HELP", help, [](kit_turn&, int32_t& s) { show_help_text(true, kGeometricWelcome, s); }),
+        result_row("RE-BIN", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     int32_t not_done = 1;
+                     TVO_REBIN(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, not_done, s);
+                     if (not_done == 0) p.memory_data->defined = true;
+                     return not_done == 0;
+                   }),
+        result_row("TRANSFORM", help,
+                   [](kit_turn& t, int32_t& s) {
+                     RECORD_POINTERS& p = record_pointers();
+                     bool no_result = true;
+                     TVO_TRANSFORM(true, t.data, t.experiment, *p.memory_data, *p.memory_experiment, no_result, s);
+                     return !no_result;
+                   }),
+        without_data_check(shared_row("ZOOM IN")),
+        result_row("CYCLIC SHIFT", help, [](kit_turn& t, int32_t& s) {
+          RECORD_POINTERS& p = record_pointers();
+          bool no_result = true;
+          TVO_CYCLICSHIFT(t.data, t.experiment, *p.memory_data, *p.memory_experiment, no_result, s);
+          return !no_result;
+        })};
   };
-  run_sub_menu(geometric_menu_items(), FILL_ACROSS_ROWS, 4, draw, choice, status);
+  // "FULL" shows the whole region of the data whether or not they are
+  // defined.
+  kit_context context;
+  context.zoom_without_data = true;
+  run_sub_menu(rows, FILL_ACROSS_ROWS, 4, draw, context, status);
 }

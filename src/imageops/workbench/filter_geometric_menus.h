@@ -13,9 +13,6 @@
 
 namespace talvo {
 
-const std::vector<std::string>& filter_menu_items();
-const std::vector<std::string>& geometric_menu_items();
-
 // Reverses the region left to right and/or top to bottom, with its mask and
 // its variances when present, in place.
 void flip_region(bool left_right, bool top_bottom, IMAGE_RECORD& image, int32_t& status);
