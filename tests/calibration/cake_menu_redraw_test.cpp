@@ -64,28 +64,16 @@ class CakeMenuRedraw : public CoordinateTest {
 
   // Runs a menu on the choices of the macro lines and counts what it drew.
   Drawn walk(const std::string& lines, bool kr19) {
-    run_macro(lines);
-    fake_x11().calls.clear();
-    fake_x11().primitives.clear();
     int32_t lorentz = 1;
-    {
-      ConsoleCapture quiet;
+    drive_with_macro(lines, [&] {
       if (kr19)
         TVO_KR19_CAKE(true, 0.0f, 6.283185f, lorentz, status);
       else
         TVO_CAKE(true, lorentz, status);
-    }
-    io_state().INPUT_MACRO = false;
-    unit_close_all();
-    Drawn d;
-    for (const std::string& call : fake_x11().calls)
-      if (call.starts_with("CA ")) ++d.images;
+    });
+    Drawn d{calls_starting("CA "), 0, texts_drawn("ASPECT RATIO"), texts_drawn("THERE IS NO DATA")};
     for (const FakePrimitive& p : primitives_of("PL"))
       if (p.attributes.line_colour == 115) ++d.outlines;
-    for (const FakePrimitive& p : primitives_of("TEXT")) {
-      if (p.text == "ASPECT RATIO") ++d.menus;
-      if (p.text == "THERE IS NO DATA") ++d.no_data;
-    }
     return d;
   }
 };

@@ -46,24 +46,12 @@ class ModelInitialiseMenu : public CoordinateTest {
     add_feature(truth, FIT_GAUSSIAN, {50.0f, 20.0f, 4.0f});
     const auto row = evaluate(truth, data.XAXIS);
     for (std::size_t i = 0; i < row.size(); ++i) data.data[100 + i] = 10.0f + row[i];
-    run_macro(lines);
-    fake_x11().calls.clear();
-    fake_x11().primitives.clear();
     bool defined = false;
-    {
-      ConsoleCapture quiet;
-      TVO_1DINITIALISE(experiment, data, 2, defined, model, memory, status);
-    }
-    io_state().INPUT_MACRO = false;
-    unit_close_all();
-    Drawn d;
+    drive_with_macro(lines, [&] { TVO_1DINITIALISE(experiment, data, 2, defined, model, memory, status); });
+    // The label of one tick of the X-axis stands for the graph.
+    Drawn d{texts_drawn("80"), 0, texts_drawn("ENTER MODEL FEATURE")};
     for (const FakePrimitive& p : primitives_of("PL"))
       if (p.attributes.line_colour == 105) ++d.features;
-    // The label of one tick of the X-axis stands for the graph.
-    for (const FakePrimitive& p : primitives_of("TEXT")) {
-      if (p.text == "80") ++d.graphs;
-      if (p.text == "ENTER MODEL FEATURE") ++d.menus;
-    }
     return d;
   }
 };

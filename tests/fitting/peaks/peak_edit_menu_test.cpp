@@ -43,22 +43,8 @@ class PeakEditMenu : public CoordinateTest {
     number = 2;
     // The editor opens over the image with its peaks on display.
     GS_MPLOT(image, status);
-    run_macro(lines);
-    fake_x11().calls.clear();
-    fake_x11().primitives.clear();
-    {
-      ConsoleCapture quiet;
-      TVO_EDITPEAKS(false, experiment, 10, image, number, peaks.data(), status);
-    }
-    io_state().INPUT_MACRO = false;
-    unit_close_all();
-    Drawn d;
-    for (const std::string& call : fake_x11().calls)
-      if (call.starts_with("CA ")) ++d.images;
-    d.markers = static_cast<int>(primitives_of("PM").size());
-    for (const FakePrimitive& p : primitives_of("TEXT"))
-      if (p.text == "EDIT PEAK LIST") ++d.menus;
-    return d;
+    drive_with_macro(lines, [&] { TVO_EDITPEAKS(false, experiment, 10, image, number, peaks.data(), status); });
+    return {calls_starting("CA "), static_cast<int>(primitives_of("PM").size()), texts_drawn("EDIT PEAK LIST")};
   }
 };
 

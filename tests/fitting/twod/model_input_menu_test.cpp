@@ -40,22 +40,9 @@ class TwodModelInputMenu : public CoordinateTest {
     const auto pointers = record_pointers();
     record_pointers().current_data = &data;
     record_pointers().current_experiment = &experiment;
-    run_macro(lines);
-    fake_x11().calls.clear();
-    fake_x11().primitives.clear();
-    {
-      ConsoleCapture quiet;
-      TVO_INPUTMODEL(experiment, data, memory, definition, status);
-    }
-    io_state().INPUT_MACRO = false;
-    unit_close_all();
+    drive_with_macro(lines, [&] { TVO_INPUTMODEL(experiment, data, memory, definition, status); });
     record_pointers() = pointers;
-    Drawn d;
-    for (const std::string& call : fake_x11().calls)
-      if (call.starts_with("CA ")) ++d.images;
-    for (const FakePrimitive& p : primitives_of("TEXT"))
-      if (p.text == "PEAK TYPE:") ++d.menus;
-    return d;
+    return {calls_starting("CA "), texts_drawn("PEAK TYPE:")};
   }
 };
 
