@@ -312,62 +312,65 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
   view.items = cake_menu_items();
   view.help = cake_menu_help();
   view.draw_outline = [&](int32_t& s) { draw_region(false, *record_pointers().current_experiment, region, s); };
-  view.choose = [&](const menu_input& in, bool& redraw_image, bool&, bool& outline_shown, int32_t& s) {
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    const std::string& c = in.command;
-    // A limit given in a menu item: the outline again and the menu.
-    auto single_limit = [&](limit which) {
-      if (which == limit::start || which == limit::end) rubber_band(true, experiment, s);
-      const one_point p = ask_limit(which, data, s);
-      if (which == limit::start || which == limit::end) {
-        int32_t off = STATUS_GOOD;
-        rubber_band(false, experiment, off);
-      }
-      if (s == STATUS_USER_ESCAPE) {
-        IO_STATUS_RESET(s);
-        if (which == limit::inner) draw_region(true, experiment, region, s);
-        redraw_image = false;
-        return cake_choice::handled;
-      }
-      if (s != STATUS_GOOD) return cake_choice::abandon;
-      set_limit(which, p, experiment, region);
-      draw_region(true, experiment, region, s);
-      redraw_image = false;
-      outline_shown = true;
-      return cake_choice::handled;
+  view.own_rows = [&](bool& outline_shown) {
+    // A limit given in a menu item: the outline again and the menu; a bad
+    // status other than an escape ends the menu at once.
+    auto single_limit = [&region, &outline_shown](limit which) {
+      return [&region, &outline_shown, which](kit_turn& t, int32_t& s) {
+        const bool azimuth = which == limit::start || which == limit::end;
+        if (azimuth) rubber_band(true, t.experiment, s);
+        const one_point p = ask_limit(which, t.data, s);
+        if (azimuth) {
+          int32_t off = STATUS_GOOD;
+          rubber_band(false, t.experiment, off);
+        }
+        t.redraw_display = false;
+        if (s == STATUS_USER_ESCAPE) {
+          IO_STATUS_RESET(s);
+          if (which == limit::inner) draw_region(true, t.experiment, region, s);
+          return;
+        }
+        if (s != STATUS_GOOD) {
+          t.stop = true;
+          return;
+        }
+        set_limit(which, p, t.experiment, region);
+        draw_region(true, t.experiment, region, s);
+        outline_shown = true;
+      };
     };
-    if (c == "BEAM CENTRE") {
-      int32_t method = 0;
-      float radius1 = 0.0f;
-      float radius2 = 0.0f;
-      float angle = 0.0f;
-      float error = 0.0f;
-      TVO_BEAMCENTRE(true, data, true, method, experiment, radius1, radius2, angle, error, s);
-      draw_region(true, experiment, region, s);
-      redraw_image = false;
-      outline_shown = true;
-    } else if (c == "INTEGRATE") {
-      int32_t not_done = 0;
-      TVO_CAL_CAKE(data, experiment, lorentz_type, region.start_azimuth, region.end_azimuth, region.inner_limit,
-                   region.outer_limit, *record_pointers().memory_data, *record_pointers().memory_experiment,
-                   not_done, s);
-      if (s == STATUS_GOOD && not_done == 0) {
-        TVO_SWAP_POINTERS(s);
-        outline_shown = false;
-      }
-    } else if (c == "END AZIMUTH") {
-      return single_limit(limit::end);
-    } else if (c == "START AZIMUTH") {
-      return single_limit(limit::start);
-    } else if (c == "INNER RADIUS") {
-      return single_limit(limit::inner);
-    } else if (c == "OUTER RADIUS") {
-      return single_limit(limit::outer);
-    } else {
-      return cake_choice::not_handled;
-    }
-    return cake_choice::handled;
+    const auto row = [](std::string item, std::function<void(kit_turn&, int32_t&)> action) {
+      return interface_row(item, help_line_of(cake_menu_help(), item), menu_redraw::everything, std::move(action),
+                           false);
+    };
+    return std::vector<kit_row>{
+        row("BEAM CENTRE",
+            [&region, &outline_shown](kit_turn& t, int32_t& s) {
+              int32_t method = 0;
+              float radius1 = 0.0f;
+              float radius2 = 0.0f;
+              float angle = 0.0f;
+              float error = 0.0f;
+              TVO_BEAMCENTRE(true, t.data, true, method, t.experiment, radius1, radius2, angle, error, s);
+              draw_region(true, t.experiment, region, s);
+              t.redraw_display = false;
+              outline_shown = true;
+            }),
+        row("INTEGRATE",
+            [&region, &outline_shown, &lorentz_type](kit_turn& t, int32_t& s) {
+              int32_t not_done = 0;
+              TVO_CAL_CAKE(t.data, t.experiment, lorentz_type, region.start_azimuth, region.end_azimuth,
+                           region.inner_limit, region.outer_limit, *record_pointers().memory_data,
+                           *record_pointers().memory_experiment, not_done, s);
+              if (s == STATUS_GOOD && not_done == 0) {
+                TVO_SWAP_POINTERS(s);
+                outline_shown = false;
+              }
+            }),
+        row("END AZIMUTH", single_limit(limit::end)),
+        row("START AZIMUTH", single_limit(limit::start)),
+        row("INNER RADIUS", single_limit(limit::inner)),
+        row("OUTER RADIUS", single_limit(limit::outer))};
   };
   auto input_region = [&](int32_t& s) {
     TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,

@@ -17,12 +17,8 @@
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/window_format.h"
 #include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
-#include "imageops/kit/intensity_scaling.h"
-#include "imageops/kit/mask_menus.h"
-#include "imageops/kit/zoom_in.h"
+#include "imageops/kit/kit_loop.h"
 #include "records/main_state.h"
-#include "records/record_exchange.h"
 
 namespace {
 
@@ -144,71 +140,73 @@ void cake_clip_to_display(int32_t& status) {
 void cake_outline_style(int32_t& status) { GS_LINESTYLE(1, 1.0f, 15, status); }
 
 bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status) {
-  for (;;) {
-    bool redraw_image = true;
-    bool redraw_menu = true;
-    const menu_input in = wait_for_choice(view.items, 2, status);
-    // The pointers are read after the wait: the choices may swap them.
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    const std::string& c = in.command;
-    bool leave = false;
+  const auto help = [&view](std::string_view item) { return help_line_of(view.help, item); };
+  using enum menu_redraw;
+  const std::vector<kit_row> shared = {
+      shared_row("EXIT", help("EXIT")),
+      shared_row("?", help("?")),
+      interface_row(
+          "HELP", help("HELP"), everything,
+          [graphical](kit_turn&, int32_t& s) { TVO_CAKE_WELCOME_TEXT(graphical, s); }, false),
+      // The memory's data carry no outline of this region.
+      followed_by(shared_row("EXCHANGE", help("EXCHANGE")), [&outline](kit_turn&, int32_t&) { outline = !outline; }),
+      shared_row("FULL", help("FULL")),
+      shared_row("UN-ZOOM", help("UN-ZOOM")),
+      without_data_check(shared_row("ZOOM IN", help("ZOOM IN"))),
+      without_data_check(shared_row("Z-SCALING", help("Z-SCALING"))),
+      // The masking draws over the image: the outline again on top.
+      followed_by(without_data_check(shared_row("MASK", help("MASK"))),
+                  [&outline, &view](kit_turn&, int32_t& s) {
+                    if (outline) view.draw_outline(s);
+                  }),
+      interface_row(
+          "ASPECT RATIO", help("ASPECT RATIO"), everything,
+          [](kit_turn& t, int32_t& s) { aspect_question(t.redraw_display, s); }, false)};
 
-    if (menu_input_answered(in, redraw_image, redraw_menu, status)) {
-      // Nothing more to do.
-    } else if (in.type == 0) {
-      TVO_CLICK(data, in.x, in.y, experiment, redraw_image, redraw_menu, status);
-    } else if (c == "EXIT") {
-      redraw_image = false;
-      redraw_menu = false;
-      leave = true;
+  // The entry drew the image and the menu; after a turn that ended on a
+  // reset escape nothing is drawn again either.
+  bool quiet = true;
+  bool ended = false;
+  kit_interface ui;
+  ui.rows = [&] {
+    const std::vector<kit_row> own = view.own_rows(outline);
+    std::vector<kit_row> rows;
+    for (const std::string& item : view.items) {
+      if (const kit_row* row = find_row(own, item)) {
+        rows.push_back(*row);
+      } else if (const kit_row* common = find_row(shared, item)) {
+        rows.push_back(*common);
+      } else {
+        rows.push_back(interface_row(item, help(item), everything, {}, false));
+      }
+    }
+    return rows;
+  };
+  ui.help = [&view] { return view.help; };
+  ui.draw_display = [&](int32_t& s) {
+    if (quiet) return;
+    IMAGE_RECORD& shown = *record_pointers().current_data;
+    if (shown.defined) {
+      GS_MPLOT(shown, s);
+      if (outline) view.draw_outline(s);
     } else {
-      const cake_choice own = view.choose(in, redraw_image, redraw_menu, outline, status);
-      if (own == cake_choice::abandon) return false;
-      if (own == cake_choice::handled) {
-        // Done.
-      } else if (c == "?") {
-        const auto n = static_cast<int32_t>(view.help.size());
-        GS_MESSAGE(n, n, view.help, status);
-      } else if (c == "HELP") {
-        TVO_CAKE_WELCOME_TEXT(graphical, status);
-      } else if (c == "EXCHANGE") {
-        TVO_SWAP_POINTERS(status);
-        outline = !outline;
-      } else if (c == "FULL") {
-        if (data.defined) GS_IMAGE_FULL(data, status);
-      } else if (c == "UN-ZOOM") {
-        if (data.defined) GS_INP_UNZOOM(data, status);
-      } else if (c == "ZOOM IN") {
-        TVO_ZOOMIN(data, status);
-      } else if (c == "Z-SCALING") {
-        TVO_GUI_ZSCALE(data, experiment, false, in.x, in.y, status);
-        redraw_image = false;
-      } else if (c == "MASK") {
-        TVO_MASK(true, status);
-        if (outline) view.draw_outline(status);
-        redraw_image = false;
-      } else if (c == "ASPECT RATIO") {
-        aspect_question(redraw_image, status);
-      }
+      GS_FPROMPT(10, 10, kNoData, s);
     }
-
-    if (status == STATUS_GOOD && !leave) {
-      IMAGE_RECORD& shown = *record_pointers().current_data;
-      if (redraw_image) {
-        if (shown.defined) {
-          GS_MPLOT(shown, status);
-          if (outline) view.draw_outline(status);
-        } else {
-          GS_FPROMPT(10, 10, kNoData, status);
-        }
-      }
-      if (redraw_menu) cake_draw_menu(view.items, 4, status);
-    }
-    // The end of the input cannot be answered any more: it is taken as
-    // "EXIT".
-    if (interface_turn_ends(leave, status)) break;
-  }
+  };
+  ui.draw_menu = [&quiet](const std::vector<std::string>& items, int32_t& s) {
+    if (!quiet) cake_draw_menu(items, 4, s);
+  };
+  ui.read_out_without_data = true;
+  // The end of the input cannot be answered any more: it is taken as
+  // "EXIT".
+  ui.turn_ends = [&](bool leave, int32_t& s) {
+    quiet = s != STATUS_GOOD;
+    ended = interface_turn_ends(leave, s);
+    return ended;
+  };
+  kit_context context;
+  run_kit_loop(ui, context, status);
+  if (!ended) return false;
   if (!graphical) {
     int32_t s = STATUS_GOOD;
     GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);

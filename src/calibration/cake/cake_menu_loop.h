@@ -10,35 +10,29 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
-#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_rows.h"
 
 namespace talvo {
 
-// What a menu's own handling of a choice did.
-enum class cake_choice {
-  handled,      // done; the flags say what to redraw
-  not_handled,  // one of the shared choices: the loop acts on it
-  abandon       // a bad status that ends the menu at once, keys unwritten
-};
-
 struct cake_menu_view {
+  // The items in menu order and the lines "?" shows.
   std::vector<std::string> items;
   std::vector<std::string> help;
   // Draws the region's outline over the image on display.
   std::function<void(int32_t& status)> draw_outline;
-  // The menu's own choices, seen first; the outline flag is the loop's.
-  std::function<cake_choice(const menu_input& in, bool& redraw_image, bool& redraw_menu, bool& outline,
-                            int32_t& status)>
-      choose;
+  // The menu's own rows, which take the place of shared ones of the same
+  // item. The flag says whether the outline is shown over the image; a row
+  // that ends the menu at once, its keys unwritten, stops the turn.
+  std::function<std::vector<kit_row>(bool& outline)> own_rows;
 };
 
 // The menu loop after the first drawing, until "EXIT" or a bad status
-// other than a user escape (which is reset; at the end of the input it is
-// taken as "EXIT"). Shared choices: "?", "HELP", "EXCHANGE" (the outline
-// flag inverted), "FULL", "UN-ZOOM", "ZOOM IN", "Z-SCALING", "MASK" and
-// "ASPECT RATIO", and clicks off the boxes. Without the graphical flag the
-// window is left with "CONTROL RETURNED TO TERMINAL WINDOW". False when
-// the menu was abandoned.
+// other than a user escape (which is reset and draws nothing again; at the
+// end of the input it is taken as "EXIT"). Shared rows: "?", "HELP",
+// "EXCHANGE" (the outline flag inverted), "FULL", "UN-ZOOM", "ZOOM IN",
+// "Z-SCALING", "MASK" and "ASPECT RATIO", and clicks off the boxes read
+// out. Without the graphical flag the window is left with "CONTROL
+// RETURNED TO TERMINAL WINDOW". False when a row stopped the menu.
 bool cake_menu_loop(bool graphical, bool outline, const cake_menu_view& view, int32_t& status);
 
 // The whole of a cake menu. The current data are checked (a failure sets

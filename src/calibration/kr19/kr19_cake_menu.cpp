@@ -202,62 +202,64 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
   view.items = kr19_cake_menu_items();
   view.help = kr19_cake_menu_help();
   view.draw_outline = [&](int32_t& s) { draw_outline(state, s); };
-  view.choose = [&](const menu_input& in, bool& redraw_image, bool&, bool& outline_shown, int32_t& s) {
-    IMAGE_RECORD& data = *record_pointers().current_data;
-    EXPERIMENT_RECORD& experiment = *record_pointers().current_experiment;
-    const std::string& c = in.command;
+  view.own_rows = [&](bool& outline_shown) {
     float& start_row = state.kr19_outline_start_row;
     float& end_row = state.kr19_outline_end_row;
-    const float rows = static_cast<float>(data.size.y);
-    const float columns2 = 2.0f * static_cast<float>(data.size.x);
-
     // A typed row: the rows in order, and the region's azimuths at them.
-    auto typed_row = [&](std::string_view prompt, std::string_view help, float& row) {
-      redraw_image = false;
-      if (!typed_value(prompt, help, rows, row, s)) return;
-      if (start_row > end_row) std::swap(start_row, end_row);
-      region.start_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, start_row);
-      region.end_azimuth = kr19_row_azimuth(data.roi, full_start, full_end, end_row);
-      outline_shown = true;
-      draw_outline(state, s);
+    auto typed_row = [&, full_start, full_end](std::string prompt, std::string help, float& row) {
+      return [&, full_start, full_end, prompt, help](kit_turn& t, int32_t& s) {
+        t.redraw_display = false;
+        if (!typed_value(prompt, help, static_cast<float>(t.data.size.y), row, s)) return;
+        if (start_row > end_row) std::swap(start_row, end_row);
+        region.start_azimuth = kr19_row_azimuth(t.data.roi, full_start, full_end, start_row);
+        region.end_azimuth = kr19_row_azimuth(t.data.roi, full_start, full_end, end_row);
+        outline_shown = true;
+        draw_outline(state, s);
+      };
     };
     // A typed column: the limits in order, in metres as the region input
     // gives them.
-    auto typed_column = [&](std::string_view prompt, std::string_view help, bool inner_one) {
-      redraw_image = false;
-      float inner = kr19_inner_column(experiment, region.inner_limit);
-      float outer = kr19_outer_column(experiment, region.outer_limit);
-      if (!typed_value(prompt, help, columns2, inner_one ? inner : outer, s)) return;
-      if (inner > outer) std::swap(inner, outer);
-      region.inner_limit = inner * column_size(experiment);
-      region.outer_limit = outer * column_size(experiment) + experiment.detector_offset;
-      outline_shown = true;
-      draw_outline(state, s);
+    auto typed_column = [&](std::string prompt, std::string help, bool inner_one) {
+      return [&, prompt, help, inner_one](kit_turn& t, int32_t& s) {
+        t.redraw_display = false;
+        float inner = kr19_inner_column(t.experiment, region.inner_limit);
+        float outer = kr19_outer_column(t.experiment, region.outer_limit);
+        if (!typed_value(prompt, help, 2.0f * static_cast<float>(t.data.size.x), inner_one ? inner : outer, s))
+          return;
+        if (inner > outer) std::swap(inner, outer);
+        region.inner_limit = inner * column_size(t.experiment);
+        region.outer_limit = outer * column_size(t.experiment) + t.experiment.detector_offset;
+        outline_shown = true;
+        draw_outline(state, s);
+      };
     };
-
-    if (c == "INTEGRATE") {
-      int32_t not_done = 0;
-      TVO_CAL_KR19CAKE(data, full_start, full_end, experiment, lorentz_type, region.start_azimuth,
-                       region.end_azimuth, region.inner_limit, region.outer_limit, *record_pointers().memory_data,
-                       *record_pointers().memory_experiment, not_done, s);
-      if (s == STATUS_GOOD && not_done == 0) {
-        TVO_SWAP_POINTERS(s);
-        outline_shown = false;
-      }
-    } else if (c == "START AZIMUTH") {
-      typed_row("START AZIMUTH (PIXELS)", "Enter start azimuth for integrated output region (Pixels)", start_row);
-    } else if (c == "END AZIMUTH") {
-      typed_row("END AZIMUTH (PIXELS)", "Enter End azimuth for integrated output region (Pixels)", end_row);
-    } else if (c == "INNER RADIUS") {
-      typed_column("INNER LIMIT", "Enter inner limit for integration region", true);
-    } else if (c == "OUTER RADIUS") {
-      typed_column("OUTER LIMIT", "Enter outer limit for integration region", false);
-    } else if (c == "FULL") {
-      if (data.defined) IO_IMAGE_ROIFULL(data, s);
-    } else {
-      return cake_choice::not_handled;
-    }
-    return cake_choice::handled;
+    const auto row = [](std::string item, std::function<void(kit_turn&, int32_t&)> action) {
+      return interface_row(item, help_line_of(kr19_cake_menu_help(), item), menu_redraw::everything,
+                           std::move(action), false);
+    };
+    return std::vector<kit_row>{
+        row("INTEGRATE",
+            [&, full_start, full_end](kit_turn& t, int32_t& s) {
+              int32_t not_done = 0;
+              TVO_CAL_KR19CAKE(t.data, full_start, full_end, t.experiment, lorentz_type, region.start_azimuth,
+                               region.end_azimuth, region.inner_limit, region.outer_limit,
+                               *record_pointers().memory_data, *record_pointers().memory_experiment, not_done, s);
+              if (s == STATUS_GOOD && not_done == 0) {
+                TVO_SWAP_POINTERS(s);
+                outline_shown = false;
+              }
+            }),
+        row("START AZIMUTH", typed_row("START AZIMUTH (PIXELS)",
+                                       "Enter start azimuth for integrated output region (Pixels)", start_row)),
+        row("END AZIMUTH",
+            typed_row("END AZIMUTH (PIXELS)", "Enter End azimuth for integrated output region (Pixels)", end_row)),
+        row("INNER RADIUS", typed_column("INNER LIMIT", "Enter inner limit for integration region", true)),
+        row("OUTER RADIUS", typed_column("OUTER LIMIT", "Enter outer limit for integration region", false)),
+        // Over a polar image the full region is the data's, not the page's.
+        row("FULL",
+            [](kit_turn& t, int32_t& s) {
+              if (t.data.defined) IO_IMAGE_ROIFULL(t.data, s);
+            })};
   };
   // The outline's rows follow the region given.
   auto input_region = [&](int32_t& s) {

@@ -24,12 +24,8 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/widgets/window_format.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
 #include "imageops/kit/help_texts.h"
-#include "imageops/kit/workbench_menu.h"
-#include "imageops/kit/zoom_in.h"
+#include "imageops/kit/kit_loop.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/polynomial_fit.h"
 #include "maths/fitting/profiles_1d.h"
@@ -41,9 +37,6 @@ using namespace talvo;
 constexpr std::string_view kPosition = "Subroutine TVO_1DINITIALISE ";
 constexpr int32_t kBlue = 5;
 
-const std::vector<std::string> kItems = {"EXIT",       "?",          "HELP",       "EXP. DECAY",
-                                         "GAUSSIAN",   "LORENTZIAN", "POLYNOMIAL", "SINUSOIDAL",
-                                         "VOIGTIAN",   "UN-ZOOM",    "ZOOM IN"};
 const std::vector<std::string> kItemHelp = {
     "EXIT: No more peaks to define, exit model defining menu",
     "?: This help text",
@@ -260,13 +253,6 @@ void add_polynomial(Session& s, int32_t& status) {
   clip_to_graph(false, status);
 }
 
-void menu_layout(int32_t& status) {
-  int32_t format = 0;
-  float w = 1.0f, h = 1.0f;
-  GS_INQ_WINDOWFORMAT(format, w, h, status);
-  GS_SET_MENULAYOUT(1, w / h > 1.2f ? 1 : 3, 20, 10, status);
-}
-
 }  // namespace
 
 void TVO_1DMODEL_WELCOME_TEXT(bool gui, int32_t& status) {
@@ -351,59 +337,55 @@ void TVO_1DINITIALISE(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, i
   model.derived = TVO_KANU_DERIVED_RESULTS{};
   Session s{experiment, data, memory, model, {}, {}, false, std::vector<float>(static_cast<std::size_t>(data.dim.x))};
 
-  bool redraw_graph = true;
-  bool redraw_menu = true;
-  bool leave = false;
-  while (!leave && status == STATUS_GOOD) {
-    if (redraw_graph) {
-      draw_graph(s, status);
-      redraw_menu = true;
+  // A feature is drawn over the graph as it is: the menu alone again.
+  const auto feature = [&s](std::string item, int32_t type) {
+    return interface_row(
+        item, help_line_of(kItemHelp, item), menu_redraw::menu_only,
+        [&s, type](kit_turn&, int32_t& st) { add_clicked_feature(s, type, st); }, false);
+  };
+  // "UN-ZOOM" shows the whole row.
+  kit_row full = without_data_check(shared_row("FULL", help_line_of(kItemHelp, "UN-ZOOM")));
+  full.item = "UN-ZOOM";
+  const std::vector<kit_row> rows = {
+      shared_row("EXIT", help_line_of(kItemHelp, "EXIT")),
+      shared_row("?", help_line_of(kItemHelp, "?")),
+      interface_row(
+          "HELP", help_line_of(kItemHelp, "HELP"), menu_redraw::everything,
+          [](kit_turn&, int32_t& st) { TVO_1DMODEL_WELCOME_TEXT(true, st); }, false),
+      feature("EXP. DECAY", FIT_EXP_DECAY),
+      feature("GAUSSIAN", FIT_GAUSSIAN),
+      feature("LORENTZIAN", FIT_LORENTZIAN),
+      interface_row(
+          "POLYNOMIAL", help_line_of(kItemHelp, "POLYNOMIAL"), menu_redraw::menu_only,
+          [&s](kit_turn&, int32_t& st) { add_polynomial(s, st); }, false),
+      feature("SINUSOIDAL", FIT_SINUSOIDAL),
+      feature("VOIGTIAN", FIT_VOIGTIAN),
+      full,
+      without_data_check(shared_row("ZOOM IN", help_line_of(kItemHelp, "ZOOM IN")))};
+
+  kit_interface ui;
+  ui.titles = {"ENTER MODEL FEATURE"};
+  ui.layout = {FILL_DOWN_COLUMNS, 3, 20, 10, true};
+  ui.mode = GS_WAIT_OFF_BOXES;
+  ui.rows = [&rows] { return rows; };
+  ui.draw_display = [&s](int32_t& st) { draw_graph(s, st); };
+  ui.read_out_without_data = true;
+  // A bad status or an input other than a redraw, a click off the boxes or
+  // a choice draws nothing again; a choice of no item the menu alone.
+  ui.before = [&rows](menu_turn& t, int32_t& st) {
+    if (st == STATUS_GOOD && (t.in.type == GS_TYPE_REDRAW || t.in.type == GS_TYPE_OFF_BOXES)) return false;
+    if (st == STATUS_GOOD && t.in.type == GS_TYPE_CHOICE) {
+      if (find_row(rows, t.in.command)) return false;
+      t.redraw_display = false;
+      return true;
     }
-    if (redraw_menu) {
-      menu_layout(status);
-      GS_FMENU(1, 1, {"ENTER MODEL FEATURE"}, 11, 11, kItems, status);
-    }
-    redraw_graph = redraw_menu = false;
-    const menu_input in = wait_for_choice(kItems, GS_WAIT_OFF_BOXES, status);
-    if (status == STATUS_GOOD) {
-      if (in.type == 2) {
-        redraw_graph = redraw_menu = true;
-      } else if (in.type == 0) {
-        TVO_CLICK(data, in.x, in.y, experiment, redraw_graph, redraw_menu, status);
-      } else if (in.type == 1) {
-        const std::string& c = in.command;
-        redraw_menu = true;
-        if (c == "EXIT") {
-          leave = true;
-        } else if (c == "?") {
-          GS_MESSAGE(11, 11, kItemHelp, status);
-          redraw_graph = true;
-        } else if (c == "HELP") {
-          TVO_1DMODEL_WELCOME_TEXT(true, status);
-          redraw_graph = true;
-        } else if (c == "GAUSSIAN") {
-          add_clicked_feature(s, FIT_GAUSSIAN, status);
-        } else if (c == "LORENTZIAN") {
-          add_clicked_feature(s, FIT_LORENTZIAN, status);
-        } else if (c == "VOIGTIAN") {
-          add_clicked_feature(s, FIT_VOIGTIAN, status);
-        } else if (c == "EXP. DECAY") {
-          add_clicked_feature(s, FIT_EXP_DECAY, status);
-        } else if (c == "SINUSOIDAL") {
-          add_clicked_feature(s, FIT_SINUSOIDAL, status);
-        } else if (c == "POLYNOMIAL") {
-          add_polynomial(s, status);
-        } else if (c == "UN-ZOOM") {
-          GS_IMAGE_FULL(data, status);
-          redraw_graph = true;
-        } else if (c == "ZOOM IN") {
-          TVO_ZOOMIN(data, status);
-          redraw_graph = true;
-        }
-      }
-    }
-    IO_RESET_ESCAPE(status);
-  }
+    t.redraw_display = false;
+    t.redraw_menu = false;
+    return true;
+  };
+  ui.turn_ends = sub_menu_turn_ends;
+  kit_context context = record_context(data, experiment);
+  if (status == STATUS_GOOD) run_kit_loop(ui, context, status);
 
   data.roi = saved;
   model_defined = true;

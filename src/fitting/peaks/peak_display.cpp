@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/messages.h"
 #include "dialogue/pager.h"
 #include "dialogue/status.h"
 #include "fitting/peaks/peak_list_edit.h"
@@ -20,11 +19,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/widgets/window_format.h"
-#include "graphics/system/input/zoom.h"
-#include "imageops/kit/data_readout.h"
-#include "imageops/kit/intensity_scaling.h"
-#include "imageops/kit/zoom_in.h"
+#include "imageops/kit/kit_loop.h"
 
 using namespace talvo;
 
@@ -143,95 +138,82 @@ void TVO_EDITPEAKS(bool draw_bad, const EXPERIMENT_RECORD& experiment, int32_t m
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
-  int32_t format = 0;
-  float page_width = 1.0f;
-  float page_height = 1.0f;
-  GS_INQ_WINDOWFORMAT(format, page_width, page_height, status);
-
-  const int32_t num_items = static_cast<int32_t>(kItems.size());
-  bool redraw_data = false;
-  bool redraw_peaks = false;
-  bool redraw_menu = true;
-  float last_x = 0.0f;
-  float last_y = 0.0f;
-  for (;;) {
-    if (redraw_data) {
-      GS_MPLOT(data, status);
-      redraw_peaks = true;
-      redraw_menu = true;
-    }
-    if (redraw_peaks && number > 0) TVO_DRAW_PEAKS(draw_bad, maximum, number, peaks, status);
-    if (redraw_menu) {
-      const int32_t columns = page_width / page_height > 1.2f ? 1 : 3;
-      GS_SET_MENULAYOUT(1, columns, 13, 17, status);
-      GS_FMENU(1, 1, {"EDIT PEAK LIST"}, num_items, num_items, kItems, status);
-    }
-    redraw_data = false;
-    redraw_peaks = false;
-    redraw_menu = false;
-
-    std::string choice = "null";
-    int32_t type = GS_TYPE_NOTHING;
-    float x = 0.0f;
-    float y = 0.0f;
-    GS_INP_MENUCHOICE(num_items, num_items, kItems, GS_WAIT_OFF_BOXES, type, choice, x, y, status);
-    bool exit = false;
-    if (status == STATUS_GOOD) {
-      if (type == GS_TYPE_REDRAW) {
-        redraw_data = true;
-      } else if (type == GS_TYPE_OFF_BOXES) {
-        last_x = x;
-        last_y = y;
-        TVO_CLICK(data, x, y, experiment, redraw_data, redraw_menu, status);
-      } else if (type == GS_TYPE_CHOICE) {
-        const std::string_view ch = trim_blanks(choice);
-        if (ch == "EXIT") {
-          exit = true;
-        } else if (ch == "?") {
-          GS_MESSAGE(num_items, num_items, kHelp, status);
-          redraw_data = true;
-        } else if (ch == "HELP") {
-          TVO_EDITPEAKS_WELCOME_TEXT(true, status);
-          redraw_data = true;
-        } else if (ch == "ZOOM IN") {
-          TVO_ZOOMIN(data, status);
-          redraw_data = true;
-        } else if (ch == "UN-ZOOM") {
-          GS_INP_UNZOOM(data, status);
-          redraw_data = true;
-        } else if (ch == "FULL UN-ZOOM") {
-          GS_IMAGE_FULL(data, status);
-          redraw_data = true;
-        } else if (ch == "ADD PEAKS" || ch == "REMOVE PEAKS") {
-          const bool add = ch == "ADD PEAKS";
-          int32_t count = 0;
-          std::vector<float> cx;
-          std::vector<float> cy;
-          GS_INPS_FCOORDINATES(true, data, add ? "CLICK ON PEAK CENTRES TO ADD" : "CLICK ON PEAK CENTRES TO REMOVE",
-                               1,
-                               {add ? "Click on coordinates for new peaks" : "Click on peaks to remove from list"},
-                               false, kMaxClicks, count, cx, cy, status);
-          if (status == STATUS_GOOD && add) {
-            if (number + count > maximum)
-              GS_FWARNING(1, 1, {"PEAK LIST FULL: NO MORE PEAKS CAN BE STORED"}, status);
-            peak_list_add(cx, cy, count, maximum, number, peaks);
-            redraw_peaks = true;
-            redraw_menu = true;
-          } else if (status == STATUS_GOOD) {
-            peak_list_remove(cx, cy, count, number, peaks);
-            redraw_data = true;
-          }
-        } else if (ch == "Z-SCALING") {
-          TVO_GUI_ZSCALE(data, experiment, false, last_x, last_y, status);
-          redraw_peaks = true;
-          redraw_menu = true;
-        }
+  // The display is the image with its peaks, or the peaks alone over the
+  // image as it is after a change of the list or of the scaling; the
+  // editor opens over both.
+  bool peaks_only = false;
+  const auto peaks_again = [&peaks_only](kit_turn& t, int32_t&) {
+    peaks_only = true;
+    t.redraw_display = true;
+  };
+  // The choices that end on a bad status draw nothing again.
+  const auto coordinates = [&, maximum](bool add) {
+    return [&, add, maximum](kit_turn& t, int32_t& s) {
+      t.redraw_display = false;
+      t.redraw_menu = false;
+      int32_t count = 0;
+      std::vector<float> cx;
+      std::vector<float> cy;
+      GS_INPS_FCOORDINATES(true, t.data, add ? "CLICK ON PEAK CENTRES TO ADD" : "CLICK ON PEAK CENTRES TO REMOVE", 1,
+                           {add ? "Click on coordinates for new peaks" : "Click on peaks to remove from list"}, false,
+                           kMaxClicks, count, cx, cy, s);
+      if (s != STATUS_GOOD) return;
+      if (add) {
+        if (number + count > maximum) GS_FWARNING(1, 1, {"PEAK LIST FULL: NO MORE PEAKS CAN BE STORED"}, s);
+        peak_list_add(cx, cy, count, maximum, number, peaks);
+        peaks_again(t, s);
+      } else {
+        peak_list_remove(cx, cy, count, number, peaks);
+        t.redraw_display = true;
       }
-    }
-    if (status == STATUS_USER_ESCAPE) {
-      IO_STATUS_RESET(status);
-      continue;
-    }
-    if (status != STATUS_GOOD || exit) return;
-  }
+    };
+  };
+  const auto row = [](std::string item, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(item, help_line_of(kHelp, item), menu_redraw::everything, std::move(action), false);
+  };
+  kit_row full = without_data_check(shared_row("FULL", help_line_of(kHelp, "FULL UN-ZOOM")));
+  full.item = "FULL UN-ZOOM";
+  // The scaling leaves the image as it is: the peaks again over it.
+  kit_row scaling = followed_by(without_data_check(shared_row("Z-SCALING", help_line_of(kHelp, "Z-SCALING"))),
+                                peaks_again);
+  scaling.redraw = menu_redraw::everything;
+  const std::vector<kit_row> rows = {
+      shared_row("EXIT", help_line_of(kHelp, "EXIT")),
+      shared_row("?", help_line_of(kHelp, "?")),
+      row("HELP", [](kit_turn&, int32_t& s) { TVO_EDITPEAKS_WELCOME_TEXT(true, s); }),
+      without_data_check(shared_row("ZOOM IN", help_line_of(kHelp, "ZOOM IN"))),
+      without_data_check(shared_row("UN-ZOOM", help_line_of(kHelp, "UN-ZOOM"))),
+      full,
+      row("ADD PEAKS", coordinates(true)),
+      row("REMOVE PEAKS", coordinates(false)),
+      scaling};
+
+  kit_interface ui;
+  ui.titles = {"EDIT PEAK LIST"};
+  ui.layout = {FILL_DOWN_COLUMNS, 3, 13, 17, true};
+  ui.mode = GS_WAIT_OFF_BOXES;
+  ui.rows = [&rows] { return rows; };
+  ui.draw_display = from_second_turn([&](int32_t& s) {
+    if (!peaks_only) GS_MPLOT(data, s);
+    peaks_only = false;
+    if (number > 0) TVO_DRAW_PEAKS(draw_bad, maximum, number, peaks, s);
+  });
+  ui.read_out_without_data = true;
+  // Only a redraw, a click off the boxes and the choice of an item are
+  // answered; anything else, or a bad status, draws nothing again.
+  ui.before = [&rows](menu_turn& t, int32_t& s) {
+    if (s == STATUS_GOOD && (t.in.type == GS_TYPE_REDRAW || t.in.type == GS_TYPE_OFF_BOXES ||
+                             (t.in.type == GS_TYPE_CHOICE && find_row(rows, t.in.command))))
+      return false;
+    t.redraw_display = false;
+    t.redraw_menu = false;
+    return true;
+  };
+  // An escape is reset and the editor goes on.
+  ui.turn_ends = [](bool leave, int32_t& s) {
+    if (s == STATUS_USER_ESCAPE) IO_STATUS_RESET(s);
+    return s != STATUS_GOOD || leave;
+  };
+  kit_context context = record_context(data, experiment);
+  run_kit_loop(ui, context, status);
 }

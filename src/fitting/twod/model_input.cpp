@@ -17,9 +17,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "graphics/system/widgets/window_format.h"
-#include "imageops/kit/mask_menus.h"
-#include "imageops/kit/workbench_menu.h"
+#include "imageops/kit/kit_loop.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/fitting/chebyshev_surface.h"
 #include "maths/fitting/profiles_2d.h"
@@ -32,9 +30,6 @@ constexpr const char* kPosition = "Subroutine TVO_INPUTMODEL V0.1";
 // Half-widths at half height to standard deviations when subtracting.
 constexpr float kHalfToSigma = 0.8496f;
 
-const std::vector<std::string> kItems = {"EXIT",           "?",        "2-D POLYNOMIAL",
-                                         "GAUSSIAN",       "MASK",     "POLAR GAUSSIAN",
-                                         "ROW-LINE",       "REMOVE LAST PEAK", "TWIN POLAR GAUSSIAN"};
 const std::vector<std::string> kItemHelp = {
     "EXIT: No more peaks to define, exit model defining menu",
     "?: This help text",
@@ -193,14 +188,6 @@ void define_polynomial(Session& s, int32_t& status) {
                      m.data.data(), array_work.data(), vector_work.data(), status);
 }
 
-void draw_menu(int32_t& status) {
-  int32_t format = 0;
-  float w = 1.0f, h = 1.0f;
-  GS_INQ_WINDOWFORMAT(format, w, h, status);
-  GS_SET_MENULAYOUT(1, w / h > 1.2f ? 1 : 3, 12, 20, status);
-  GS_FMENU(1, 1, {"PEAK TYPE:"}, 9, 9, kItems, status);
-}
-
 }  // namespace
 
 void TVO_INPUTMODEL(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, IMAGE_RECORD& memory,
@@ -212,52 +199,53 @@ void TVO_INPUTMODEL(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, IMA
   definition.num_peaks = 0;
   definition.rowline_defined = false;
   Session s{experiment, data, memory, definition};
-  bool redraw_menu = true;
-  bool redraw_data = false;
-  for (;;) {
-    if (redraw_data) GS_MPLOT(data, status);
-    if (redraw_menu) draw_menu(status);
-    redraw_data = false;
-    redraw_menu = false;
-    const menu_input in = wait_for_choice(kItems, GS_WAIT, status);
-    if (status != STATUS_GOOD) break;
-    const std::string& c = in.command;
-    if (in.type == GS_TYPE_REDRAW) {
-      redraw_data = redraw_menu = true;
-      continue;
-    }
-    if (in.type != GS_TYPE_CHOICE) continue;
-    if (c == "EXIT") break;
-    if (c == "?") {
-      GS_MESSAGE(9, 9, kItemHelp, status);
-      redraw_data = redraw_menu = true;
-    } else if (c == "2-D POLYNOMIAL") {
-      define_polynomial(s, status);
-      redraw_menu = true;
-    } else if (c == "GAUSSIAN") {
-      define_peak(s, PEAK_GAUSSIAN, status);
-      redraw_menu = true;
-    } else if (c == "POLAR GAUSSIAN") {
-      define_peak(s, PEAK_POLAR, status);
-      redraw_menu = true;
-    } else if (c == "TWIN POLAR GAUSSIAN") {
-      define_peak(s, PEAK_TWIN, status);
-      redraw_menu = true;
-    } else if (c == "REMOVE LAST PEAK") {
-      remove_last_peak(s, status);
-    } else if (c == "ROW-LINE") {
-      if (definition.rowline_defined) {
-        GS_FWARNING(1, 1, {"A \"row-line\" is already defined (1 maximum)"}, status);
-      } else {
-        TVO_INPUTROWLINE(experiment, data, TWOD_INPUT_ROW_ORDER, memory, definition.x_symmetry, definition.y_symmetry,
-                         definition.rowline, status);
-        if (status == STATUS_GOOD) definition.rowline_defined = true;
-      }
-      redraw_menu = true;
-    } else if (c == "MASK") {
-      TVO_MASK(true, status);
-      redraw_menu = true;
-    }
-    if (status != STATUS_GOOD) break;
-  }
+
+  const auto row = [](std::string item, menu_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
+    return interface_row(item, help_line_of(kItemHelp, item), redraw, std::move(action), false);
+  };
+  const auto peak = [&s, &row](std::string item, int32_t kind) {
+    return row(item, menu_redraw::menu_only, [&s, kind](kit_turn&, int32_t& st) { define_peak(s, kind, st); });
+  };
+  using enum menu_redraw;
+  const std::vector<kit_row> rows = {
+      shared_row("EXIT", help_line_of(kItemHelp, "EXIT")),
+      shared_row("?", help_line_of(kItemHelp, "?")),
+      row("2-D POLYNOMIAL", menu_only, [&s](kit_turn&, int32_t& st) { define_polynomial(s, st); }),
+      peak("GAUSSIAN", PEAK_GAUSSIAN),
+      without_data_check(shared_row("MASK", help_line_of(kItemHelp, "MASK"))),
+      peak("POLAR GAUSSIAN", PEAK_POLAR),
+      row("ROW-LINE", menu_only,
+          [&](kit_turn&, int32_t& st) {
+            if (definition.rowline_defined) {
+              GS_FWARNING(1, 1, {"A \"row-line\" is already defined (1 maximum)"}, st);
+              return;
+            }
+            TVO_INPUTROWLINE(experiment, data, TWOD_INPUT_ROW_ORDER, memory, definition.x_symmetry,
+                             definition.y_symmetry, definition.rowline, st);
+            if (st == STATUS_GOOD) definition.rowline_defined = true;
+          }),
+      row("REMOVE LAST PEAK", nothing, [&s](kit_turn&, int32_t& st) { remove_last_peak(s, st); }),
+      peak("TWIN POLAR GAUSSIAN", PEAK_TWIN)};
+
+  kit_interface ui;
+  ui.titles = {"PEAK TYPE:"};
+  ui.layout = {FILL_DOWN_COLUMNS, 3, 12, 20, false};
+  ui.mode = GS_WAIT;
+  ui.rows = [&rows] { return rows; };
+  // The menu opens over the image as it is.
+  ui.draw_display = from_second_turn([&data](int32_t& st) { GS_MPLOT(data, st); });
+  // Only a redraw and the choice of an item are answered; anything else
+  // draws nothing again.
+  ui.before = [&rows](menu_turn& t, int32_t& st) {
+    if (st == STATUS_GOOD &&
+        (t.in.type == GS_TYPE_REDRAW || (t.in.type == GS_TYPE_CHOICE && find_row(rows, t.in.command))))
+      return false;
+    t.redraw_display = false;
+    t.redraw_menu = false;
+    return true;
+  };
+  // Any bad status ends the menu, an escape too.
+  ui.turn_ends = [](bool leave, int32_t& st) { return leave || st != STATUS_GOOD; };
+  kit_context context = record_context(data, experiment);
+  run_kit_loop(ui, context, status);
 }

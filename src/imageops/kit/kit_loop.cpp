@@ -104,6 +104,7 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   // binding: callers that put a recording binding in for their own boxes
   // still drive these menus from the input.
   loop.draw_menu = [&ui](const std::vector<std::string>& items, int32_t& status) {
+    if (ui.draw_menu) return ui.draw_menu(items, status);
     set_workbench_layout(ui.layout.narrow_fill, ui.layout.narrow_columns, ui.layout.title_characters,
                          ui.layout.item_characters, status);
     draw_workbench_menu(ui.titles, items, status);

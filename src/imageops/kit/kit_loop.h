@@ -27,6 +27,8 @@ struct kit_interface {
   std::function<std::vector<std::string>()> help;
   // Draws the display under the menu.
   std::function<void(int32_t&)> draw_display;
+  // Draws the menu of the items where the layout above does not.
+  std::function<void(const std::vector<std::string>&, int32_t&)> draw_menu;
   // A click off the menu boxes. Without one, a click on defined data is
   // read out (on any data when read_out_without_data is set), and one on a
   // display without data is ignored; after that nothing is drawn again

@@ -4,6 +4,7 @@
 // position (u, v) lies at page (0.1 + u / 200, 0.4 + v / 200).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,33 @@ class CoordinateTest : public GsDrawingTest {
     ConsoleCapture quiet;
     IO_OPEN_INMACRO(false, name, status);
     ASSERT_EQ(status, STATUS_GOOD);
+  }
+
+  // Runs an interface quietly on the choices of the macro lines, with the
+  // recording cleared first so that it holds what the interface drew.
+  template <class Run>
+  void drive_with_macro(const std::string& lines, Run run) {
+    run_macro(lines);
+    fake_x11().calls.clear();
+    fake_x11().primitives.clear();
+    {
+      ConsoleCapture quiet;
+      run();
+    }
+    io_state().INPUT_MACRO = false;
+    unit_close_all();
+  }
+  // How many driver calls begin with the prefix ("CA " for each image), and
+  // how many texts drawn are the text.
+  static int calls_starting(const std::string& prefix) {
+    return static_cast<int>(std::count_if(fake_x11().calls.begin(), fake_x11().calls.end(),
+                                          [&](const std::string& call) { return call.starts_with(prefix); }));
+  }
+  static int texts_drawn(const std::string& text) {
+    int n = 0;
+    for (const FakePrimitive& p : primitives_of("TEXT"))
+      if (p.text == text) ++n;
+    return n;
   }
 
   // Markers drawn, as "type/colour" texts.
