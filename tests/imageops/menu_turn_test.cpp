@@ -1,6 +1,5 @@
-// The turn of an interface's menu loop: what is drawn before the wait, the
-// flags left for the next turn, and how the turn ends on each status and at
-// the end of the input.
+// How a turn of an interface's menu loop ends on each status and at the end
+// of the input, and what the loop answers of the inputs that are no choice.
 #include <string>
 #include <vector>
 
@@ -14,46 +13,6 @@ namespace talvo::test {
 namespace {
 
 class MenuTurn : public GsDrawingTest {};
-
-const std::vector<std::string> kItems = {"EXIT", "INPUT", "OUTPUT", "?", "HELP", "ZOOM IN"};
-
-TEST_F(MenuTurn, DrawsWhatIsDueThenWaits) {
-  struct Case {
-    const char* what;
-    bool display, menu, menu_with_display;
-    int displays_drawn;
-    bool menu_drawn;
-  };
-  const Case cases[] = {{"both", true, true, false, 1, true},
-                        {"nothing", false, false, false, 0, false},
-                        {"the menu alone", false, true, false, 0, true},
-                        {"the display alone", true, false, false, 1, false},
-                        {"the display brings the menu", true, false, true, 1, true},
-                        {"the menu without the display", false, true, true, 0, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // A menu of two other boxes stands on the page before the turn.
-    status = STATUS_GOOD;
-    draw_workbench_menu({}, {"A", "B"}, status);
-    ASSERT_EQ(gs_store().menu_boxes.count, 2);
-    bool display = c.display;
-    bool menu = c.menu;
-    int drawn = 0;
-    const interface_menu_layout layout{FILL_ACROSS_ROWS, 2, 12, 10, c.menu_with_display};
-    // Nothing answers the wait: it ends with a failed window.
-    fake_x11().events.clear();
-    {
-      ConsoleCapture quiet;
-      interface_menu_turn(kItems, layout, 2, [&](int32_t&) { ++drawn; }, display, menu, status);
-    }
-    EXPECT_NE(status, STATUS_GOOD);
-    EXPECT_EQ(drawn, c.displays_drawn);
-    EXPECT_EQ(gs_store().menu_boxes.count, c.menu_drawn ? 6 : 2);
-    // Both are due again for the next turn.
-    EXPECT_TRUE(display);
-    EXPECT_TRUE(menu);
-  }
-}
 
 TEST_F(MenuTurn, EndsOnLeavingOnBadStatusAndAtTheEndOfTheInput) {
   struct Case {

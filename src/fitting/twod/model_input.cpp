@@ -245,7 +245,7 @@ void TVO_INPUTMODEL(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, IMA
     return true;
   };
   // Any bad status ends the menu, an escape too.
-  ui.turn_ends = [](bool leave, int32_t& st) { return leave || st != STATUS_GOOD; };
+  ui.turn_ends = sub_menu_ends_with_escape;
   kit_context context = record_context(data, experiment);
   run_kit_loop(ui, context, status);
 }

@@ -65,30 +65,6 @@ void draw_workbench_menu(const std::vector<std::string>& titles, const std::vect
   GS_FMENU(1 > num_titles ? 1 : num_titles, num_titles, shown_titles, num_items, num_items, items, status);
 }
 
-menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
-                               int32_t mode, const std::function<void(int32_t&)>& draw_display,
-                               bool& redraw_display, bool& redraw_menu, int32_t& status) {
-  return interface_menu_turn({}, items, layout, mode, draw_display, redraw_display, redraw_menu, status);
-}
-
-menu_input interface_menu_turn(const std::vector<std::string>& titles, const std::vector<std::string>& items,
-                               const interface_menu_layout& layout, int32_t mode,
-                               const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
-                               bool& redraw_menu, int32_t& status) {
-  if (redraw_display) {
-    draw_display(status);
-    if (layout.menu_with_display) redraw_menu = true;
-  }
-  if (redraw_menu) {
-    set_workbench_layout(layout.narrow_fill, layout.narrow_columns, layout.title_characters, layout.item_characters,
-                         status);
-    draw_workbench_menu(titles, items, status);
-  }
-  redraw_display = true;
-  redraw_menu = true;
-  return wait_for_choice(items, mode, status);
-}
-
 bool displayed_record_checked(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {
   int32_t code = 0;
   if (data.dim.x < 1) {

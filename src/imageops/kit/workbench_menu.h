@@ -60,19 +60,6 @@ struct interface_menu_layout {
   bool menu_with_display = false;
 };
 
-// One turn of an interface's menu loop: when they are due, the display is
-// drawn by draw_display and the menu, without a title, in the layout; then
-// both are due again for the next turn, and the choice is waited for with
-// the input mode. The action on the choice may clear the flags again.
-menu_input interface_menu_turn(const std::vector<std::string>& items, const interface_menu_layout& layout,
-                               int32_t mode, const std::function<void(int32_t&)>& draw_display,
-                               bool& redraw_display, bool& redraw_menu, int32_t& status);
-// The same with title lines over the menu (none when titles is empty).
-menu_input interface_menu_turn(const std::vector<std::string>& titles, const std::vector<std::string>& items,
-                               const interface_menu_layout& layout, int32_t mode,
-                               const std::function<void(int32_t&)>& draw_display, bool& redraw_display,
-                               bool& redraw_menu, int32_t& status);
-
 // The check of a record whose region is shown: allocated dimensions of at
 // least 1 (110001, 110002) and a region whose last column and row lie in
 // the array and not before its first (110005, 110006). True when good;

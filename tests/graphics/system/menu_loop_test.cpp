@@ -125,6 +125,30 @@ TEST_F(MenuLoop, AnswersTheInputsThatAreNoChoice) {
   }
 }
 
+TEST_F(MenuLoop, AMenuOverItsDisplayIsDrawnWheneverTheDisplayIs) {
+  // A row that keeps the menu but draws the display again: a menu drawn
+  // over its display must come back with it.
+  const auto display_only = [this](menu_turn& t, int32_t&) {
+    acted.push_back("PLOT");
+    t.redraw_menu = false;
+  };
+  for (const bool with_display : {false, true}) {
+    SCOPED_TRACE(with_display ? "menu over the display" : "menu beside the display");
+    g.inputs = {{GS_INPUT_CHOICE, "PLOT"}, {GS_INPUT_CHOICE, "EXIT"}};
+    g.menu_titles.clear();
+    displays = 0;
+    menu_loop loop = loop_of({exit_row(), {"PLOT", "PLOT: help", menu_redraw::everything, display_only}});
+    loop.menu_with_display = with_display;
+    status = STATUS_GOOD;
+    run_menu_loop(loop, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    // The first turn draws both; after PLOT the display is drawn again, and
+    // the menu only where it lies over the display.
+    EXPECT_EQ(displays, 2);
+    EXPECT_EQ(g.menu_titles.size(), with_display ? 2u : 1u);
+  }
+}
+
 TEST_F(MenuLoop, AnInputOfTheMenusOwnIsAnsweredFirst) {
   menu_loop loop = loop_of({exit_row(), row("ROW")});
   loop.before = [this](menu_turn& t, int32_t&) {
