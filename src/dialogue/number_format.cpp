@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,8 +21,12 @@ Decimal exact_digits(double value) {
   if (a == 0.0) return dec;
   char buf[200];
   // 120 significant digits decide every rounding of a double to far fewer
-  // digits correctly, ties included.
-  std::snprintf(buf, sizeof buf, "%.119e", a);
+  // digits correctly, ties included. std::to_chars gives the same correctly
+  // rounded digits as printf's "%.119e", several times faster: every number
+  // a scan or table file holds passes through here.
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 119);
+  *written.ptr = '\0';
   char* e = std::strchr(buf, 'e');
   int exp10 = std::atoi(e + 1);
   for (char* p = buf; p < e; ++p)
