@@ -17,6 +17,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_parts.h"
+#include "fileio/stream/stream_size.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/tiff_directory.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -107,11 +108,20 @@ bool find_directory(int32_t unit, const TiffHeader& h, int32_t image_number, int
   return true;
 }
 
-// The entries of the directory at offset, 12 bytes each.
+// The entries of the directory at offset, 12 bytes each. Bytes beyond the
+// end of the file read as zero, and an entry of zeros names no tag: of a
+// regular file only the entries it holds, wholly or in part, are read and
+// counted.
 std::vector<uint8_t> read_entries(int32_t unit, const TiffHeader& h, int64_t offset, int32_t& count, int32_t& status) {
   uint8_t b[2];
   FIO_TREAD_BYTES(unit, offset, 2, 2, b, status);
   count = FIO_BYTES_TO_INT(b, 2, h.big_endian, true);
+  const int64_t file_size = fio_regular_file_descriptor(unit) >= 0 ? talvo::read_stream_size() : -1;
+  if (file_size >= 0) {
+    const int64_t held = std::max<int64_t>(0, file_size - (offset + 2));
+    count = static_cast<int32_t>(
+        std::min<int64_t>(count, (held + talvo::TIFF_ENTRY_BYTES - 1) / talvo::TIFF_ENTRY_BYTES));
+  }
   std::vector<uint8_t> entries(static_cast<std::size_t>(count) * talvo::TIFF_ENTRY_BYTES + 1);
   const int32_t n = count * talvo::TIFF_ENTRY_BYTES;
   FIO_TREAD_BYTES(unit, offset + 2, static_cast<int32_t>(entries.size()), n, entries.data(), status);
