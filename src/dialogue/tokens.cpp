@@ -1,6 +1,7 @@
 #include "dialogue/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -102,7 +103,11 @@ void IO_TOKENS(std::string_view line, int max_tokens, bool& all_fitted, int& num
   const talvo::IO_STATE& state = talvo::io_state();
   std::size_t nsep = static_cast<std::size_t>(std::max(0, state.NUM_SEPARATORS));
   std::string_view separators = std::string_view(state.SEPARATORS).substr(0, std::min(nsep, state.SEPARATORS.size()));
-  auto is_separator = [&](char c) { return separators.find(c) != std::string_view::npos; };
+  // The separators as a table of the 256 character codes: a line is looked
+  // at character by character, twice.
+  std::array<bool, 256> separator_code{};
+  for (char c : separators) separator_code[static_cast<unsigned char>(c)] = true;
+  auto is_separator = [&](char c) { return separator_code[static_cast<unsigned char>(c)]; };
 
   std::string_view text = talvo::trim_end(line);
   // The token that starts at or after pos, pos moved past it; empty at the

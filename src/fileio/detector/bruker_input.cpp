@@ -129,7 +129,12 @@ void FIO_IN_HEADBRUKER(int32_t unit, int32_t& format, int32_t& columns, int32_t&
     char line[80];
     int32_t rc = 0;
     int32_t got = 0;
-    fio_filereadoffc(unit, offset, sizeof line, sizeof line, 0, rc, got, line);
+    // Each line follows the one before: only the first read places the
+    // stream, so the stream's buffer serves the lines after it.
+    if (offset == 0)
+      fio_filereadoffc(unit, offset, sizeof line, sizeof line, 0, rc, got, line);
+    else
+      fio_filereadc(unit, sizeof line, sizeof line, 0, rc, got, line);
     if (rc != 0) {
       say("WARNING: Error in inputting header line");
       return_code = 2;

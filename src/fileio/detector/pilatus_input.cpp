@@ -79,10 +79,13 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   bool big_endian = false;
   bool continue_header = true;
   std::string line;
+  line.reserve(kMaxLine);
   int32_t position = bytes_valid;
   for (int32_t p = 1; p <= bytes_valid; ++p) {
     const uint8_t byte = buffer[static_cast<std::size_t>(p - 1)];
-    if (p >= 4 && std::memcmp(buffer + (p - 4), talvo::BINARY_START_MARKER, 4) == 0) {
+    // Only a byte that ends the marker can end the header.
+    if (p >= 4 && byte == talvo::BINARY_START_MARKER[3] &&
+        std::memcmp(buffer + (p - 4), talvo::BINARY_START_MARKER, 4) == 0) {
       position = p;
       break;
     }
