@@ -1,6 +1,7 @@
 #include "dialogue/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -102,26 +103,38 @@ void IO_TOKENS(std::string_view line, int max_tokens, bool& all_fitted, int& num
   const talvo::IO_STATE& state = talvo::io_state();
   std::size_t nsep = static_cast<std::size_t>(std::max(0, state.NUM_SEPARATORS));
   std::string_view separators = std::string_view(state.SEPARATORS).substr(0, std::min(nsep, state.SEPARATORS.size()));
-  auto is_separator = [&](char c) { return separators.find(c) != std::string_view::npos; };
+  // The separators as a table of the 256 character codes: a line is looked
+  // at character by character, twice.
+  std::array<bool, 256> separator_code{};
+  for (char c : separators) separator_code[static_cast<unsigned char>(c)] = true;
+  auto is_separator = [&](char c) { return separator_code[static_cast<unsigned char>(c)]; };
 
   std::string_view text = talvo::trim_end(line);
+  // The token that starts at or after pos, pos moved past it; empty at the
+  // end of the line.
+  auto next_token = [&](std::size_t& pos) {
+    while (pos < text.size() && is_separator(text[pos])) ++pos;
+    const std::size_t start = pos;
+    while (pos < text.size() && !is_separator(text[pos])) ++pos;
+    return text.substr(start, pos - start);
+  };
+  // The tokens are counted first, so that the list takes its room at once.
+  int fitting = 0;
+  for (std::size_t pos = 0; fitting < max_tokens && !next_token(pos).empty();) ++fitting;
   num_tokens = 0;
   all_fitted = true;
   tokens.clear();
+  tokens.reserve(static_cast<std::size_t>(fitting));
   std::size_t pos = 0;
   while (true) {
-    while (pos < text.size() && is_separator(text[pos])) ++pos;
-    if (pos >= text.size()) return;
-    std::size_t end = pos;
-    while (end < text.size() && !is_separator(text[end])) ++end;
+    const std::string_view token = next_token(pos);
+    if (token.empty()) return;
     if (num_tokens == max_tokens) {
       all_fitted = false;
       return;
     }
-    std::string_view token = text.substr(pos, end - pos);
     tokens.emplace_back(token.substr(0, std::min(token.size(), kTokenLength)));
     ++num_tokens;
-    pos = end;
   }
 }
 

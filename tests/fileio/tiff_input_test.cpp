@@ -291,6 +291,67 @@ TEST_F(TiffInput, LargeImagesInStripsReadWholeOrNotAtAll) {
   }
 }
 
+// A directory at the end of the file that gives more entries than the file
+// holds: the entries the file holds are read, a last one cut short with its
+// missing bytes as zero.
+TEST_F(TiffInput, DirectoryCutByTheEndOfTheFileReadsTheEntriesItHolds) {
+  struct Case {
+    int claimed;       // entries the directory gives
+    int last_bytes;    // bytes of its last entry, BitsPerSample 16, in the file
+    const char* warning;  // nullptr: the read succeeds
+  };
+  const Case cases[] = {
+      {6, 12, nullptr},
+      {500, 12, nullptr},
+      {65535, 10, nullptr},  // the value's two bytes are there
+      {500, 8, "WARNING: Un-supported number of bits per pixel ( 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.claimed) + " " + std::to_string(c.last_bytes));
+    std::vector<unsigned char> f = {'I', 'I', 42, 0, 16, 0, 0, 0};
+    const auto put16 = [&](int v) {
+      f.push_back(static_cast<unsigned char>(v & 0xFF));
+      f.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+    };
+    const auto entry = [&](int tag, int type, int value) {
+      put16(tag);
+      put16(type);
+      put16(1);
+      put16(0);
+      put16(value);
+      put16(0);
+    };
+    for (int v : {100, 200, 300, 400}) put16(v);
+    put16(c.claimed);
+    entry(256, 3, 2);
+    entry(257, 3, 2);
+    entry(259, 3, 1);
+    entry(273, 4, 8);
+    entry(278, 3, 2);
+    entry(258, 3, 16);
+    f.resize(f.size() - static_cast<std::size_t>(12 - c.last_bytes));
+    write_file(path("cut_directory.tif"), f);
+    IO_STATUS_RESET(status);
+    IMAGE_RECORD r = make_record(4, 4, false);
+    const IMAGE_RECORD before = r;
+    const int32_t failed = read(path("cut_directory.tif"), r);
+    EXPECT_EQ(status, STATUS_GOOD);
+    if (c.warning != nullptr) {
+      EXPECT_NE(failed, 0);
+      EXPECT_NE(console.find(std::string(c.warning) + "\n"), std::string::npos) << console;
+      EXPECT_EQ(r.data, before.data);
+      continue;
+    }
+    ASSERT_EQ(failed, 0) << console;
+    EXPECT_EQ(r.size.x, 2);
+    EXPECT_EQ(r.size.y, 2);
+    EXPECT_EQ(r.data[r.index(1, 2)], 100.0f);
+    EXPECT_EQ(r.data[r.index(2, 2)], 200.0f);
+    EXPECT_EQ(r.data[r.index(1, 1)], 300.0f);
+    EXPECT_EQ(r.data[r.index(2, 1)], 400.0f);
+  }
+}
+
 // Every cut of a good file and many random byte changes: each read either
 // succeeds or fails with the record as it was, never outside a buffer.
 TEST_F(TiffInput, CutAndScrambledFilesNeverReachBeyondTheirBuffers) {

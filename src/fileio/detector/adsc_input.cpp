@@ -53,7 +53,7 @@ class HeaderScanner {
     if (!fill()) return false;
     if (filled_ == kBlock) return true;
     short_file_ = true;
-    return std::find(block_.begin(), block_.begin() + filled_, '}') != block_.begin() + filled_;
+    return std::find(block_, block_ + filled_, '}') != block_ + filled_;
   }
   // The file is shorter than one block.
   bool short_file() const { return short_file_; }
@@ -61,7 +61,7 @@ class HeaderScanner {
   // than the text-file line length (too_long() then tells so).
   bool next(char& c) {
     if (pos_ >= filled_ && !fill()) return false;
-    c = block_[static_cast<std::size_t>(pos_++)];
+    c = block_[pos_++];
     too_long_ = too_long_ || !line_.take(static_cast<unsigned char>(c));
     return !too_long_;
   }
@@ -72,14 +72,15 @@ class HeaderScanner {
   bool fill() {
     int32_t rc = 0;
     int32_t got = 0;
-    fio_filereadc(unit_, kBlock, kBlock, 0, rc, got, block_.data());
+    fio_filereadc(unit_, kBlock, kBlock, 0, rc, got, block_);
     if ((rc != 0 && rc != 5) || got <= 0) return false;
     filled_ = got;
     pos_ = 0;
     return true;
   }
   int32_t unit_;
-  std::vector<char> block_ = std::vector<char>(kBlock);
+  // Only the bytes read into the block are handed out.
+  char block_[kBlock];
   int32_t filled_ = 0;
   int32_t pos_ = 0;
   bool short_file_ = false;

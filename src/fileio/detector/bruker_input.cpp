@@ -17,6 +17,7 @@
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/commands/content_tests.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 
@@ -128,7 +129,12 @@ void FIO_IN_HEADBRUKER(int32_t unit, int32_t& format, int32_t& columns, int32_t&
     char line[80];
     int32_t rc = 0;
     int32_t got = 0;
-    fio_filereadoffc(unit, offset, sizeof line, sizeof line, 0, rc, got, line);
+    // Each line follows the one before: only the first read places the
+    // stream, so the stream's buffer serves the lines after it.
+    if (offset == 0)
+      fio_filereadoffc(unit, offset, sizeof line, sizeof line, 0, rc, got, line);
+    else
+      fio_filereadc(unit, sizeof line, sizeof line, 0, rc, got, line);
     if (rc != 0) {
       say("WARNING: Error in inputting header line");
       return_code = 2;
@@ -308,24 +314,25 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
   int32_t read_status = STATUS_GOOD;
   int32_t sx = 0;
   int32_t sy = 0;
+  // The frame is read through a work buffer of at most 1 MiB, no larger
+  // than the file.
   constexpr int32_t kBufferBytes = 1048576;
+  const int32_t buffer_bytes = talvo::read_stream_buffer_bytes(kBufferBytes);
+  uint8_t* const buffer = talvo::file_read_block(static_cast<std::size_t>(buffer_bytes)).data();
   if (bytes == 1) {
-    std::vector<int8_t> buffer(kBufferBytes);
     FIO_INP_2DBYTE(unit, false, false, true, false, columns, rows, 1, 1, columns, rows, 1, 1,
-                   static_cast<int32_t>(start), kBufferBytes, buffer.data(), columns, rows, sx, sy, frame.data(),
-                   read_status);
+                   static_cast<int32_t>(start), buffer_bytes, reinterpret_cast<int8_t*>(buffer), columns, rows, sx,
+                   sy, frame.data(), read_status);
   } else if (bytes == 2) {
-    std::vector<int16_t> buffer(kBufferBytes / 2);
     talvo::DIM_RECORD frame_dim{columns, rows};
     talvo::DIM_RECORD size;
     FIO_INP_2DI2(unit, swap, false, false, true, false, columns, rows, 1, 1, columns, rows, 1, 1,
-                 static_cast<int32_t>(start), kBufferBytes / 2, buffer.data(), frame_dim, size, frame.data(),
-                 read_status);
+                 static_cast<int32_t>(start), buffer_bytes / 2, reinterpret_cast<int16_t*>(buffer), frame_dim, size,
+                 frame.data(), read_status);
   } else {
-    std::vector<int32_t> buffer(kBufferBytes / 4);
     FIO_INP_2DI4(unit, swap, true, false, true, false, columns, rows, 1, 1, columns, rows, 1, 1,
-                 static_cast<int32_t>(start), kBufferBytes / 4, buffer.data(), columns, rows, sx, sy, frame.data(),
-                 read_status);
+                 static_cast<int32_t>(start), buffer_bytes / 4, reinterpret_cast<int32_t*>(buffer), columns, rows, sx,
+                 sy, frame.data(), read_status);
   }
   if (read_status != STATUS_GOOD) {
     say("WARNING: The file is shorter than its header says: image not input");

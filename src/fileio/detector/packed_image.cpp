@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileio/fileio_state.h"
+#include "fileio/stream/stream_size.h"
 
 namespace talvo {
 
@@ -20,7 +21,7 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 // if the bytes had been read one at a time.
 class BitReader {
  public:
-  explicit BitReader(std::FILE* file) : file_(file), start_(std::ftell(file)), block_(kBlockBytes) {}
+  explicit BitReader(std::FILE* file) : file_(file), start_(std::ftell(file)), block_(block_bytes(start_)) {}
 
   // The next width bits (0 to 32), first bit read as the lowest.
   uint32_t take(int32_t width) {
@@ -44,6 +45,14 @@ class BitReader {
 
  private:
   static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+
+  // Bytes of the block: what the read stream's file holds after start, at
+  // most kBlockBytes; kBlockBytes when that is not known.
+  static std::size_t block_bytes(long start) {
+    const int64_t size = read_stream_size();
+    if (start < 0 || size <= start) return kBlockBytes;
+    return static_cast<std::size_t>(std::min<int64_t>(size - start, static_cast<int64_t>(kBlockBytes)));
+  }
 
   uint8_t next_byte() {
     if (at_ == held_) {

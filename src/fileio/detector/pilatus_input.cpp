@@ -10,11 +10,14 @@
 #include "fileio/detector/byte_offset.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/pixel_conversion.h"
+#include "fileio/stream/stream_size.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/detector/pilatus_header.h"
 
 namespace {
 
+// The file is read through a buffer of at most 1 MiB: as much as it needs.
 constexpr int32_t kBufferSize = 1048576;
 constexpr std::size_t kMaxLine = 256;
 constexpr float kPilatusOverload = 1048500.0f;
@@ -55,10 +58,12 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   if (retstat != 0 || status != talvo::STATUS_GOOD) return;
   const talvo::stream_unit_closer closer(unit);
 
-  std::vector<uint8_t> buffer(kBufferSize);
+  // Only the bytes read from the file are looked at.
+  const int32_t buffer_size = talvo::read_stream_buffer_bytes(kBufferSize);
+  uint8_t* const buffer = talvo::file_read_block(static_cast<std::size_t>(buffer_size)).data();
   int32_t rc = 0;
   int32_t bytes_valid = 0;
-  fio_filereadc(unit, kBufferSize, kBufferSize, 0, rc, bytes_valid, buffer.data());
+  fio_filereadc(unit, buffer_size, buffer_size, 0, rc, bytes_valid, buffer);
   if (rc != 0 && rc != 5) {
     say("WARNING: Error in reading start of header: image not input");
     retstat = 5;
@@ -74,10 +79,13 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   bool big_endian = false;
   bool continue_header = true;
   std::string line;
+  line.reserve(kMaxLine);
   int32_t position = bytes_valid;
   for (int32_t p = 1; p <= bytes_valid; ++p) {
     const uint8_t byte = buffer[static_cast<std::size_t>(p - 1)];
-    if (p >= 4 && std::memcmp(buffer.data() + (p - 4), talvo::BINARY_START_MARKER, 4) == 0) {
+    // Only a byte that ends the marker can end the header.
+    if (p >= 4 && byte == talvo::BINARY_START_MARKER[3] &&
+        std::memcmp(buffer + (p - 4), talvo::BINARY_START_MARKER, 4) == 0) {
       position = p;
       break;
     }
@@ -118,7 +126,7 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
     return;
   }
   header.data.swap(*scratch);
-  FIO_PILATUS_IMAGE(unit, kBufferSize, buffer.data(), bytes_valid, position, header, retstat, status);
+  FIO_PILATUS_IMAGE(unit, buffer_size, buffer, bytes_valid, position, header, retstat, status);
   header.data.swap(*scratch);
   if (retstat != 0 || status != talvo::STATUS_GOOD) return;
 

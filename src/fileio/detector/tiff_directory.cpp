@@ -26,15 +26,15 @@ int32_t tiff_integer_type_size(int32_t type) {
   }
 }
 
+uint32_t tiff_entry_count(const uint8_t* entry, bool big_endian) {
+  return static_cast<uint32_t>(FIO_BYTES_TO_INT(entry + 4, 4, big_endian, true));
+}
+
 namespace {
 
 bool signed_type(int32_t type) { return type == TIFF_SBYTE || type == TIFF_SSHORT || type == TIFF_SLONG; }
 
 int32_t entry_type(const uint8_t* entry, bool big_endian) { return FIO_BYTES_TO_INT(entry + 2, 2, big_endian, true); }
-
-uint32_t entry_count(const uint8_t* entry, bool big_endian) {
-  return static_cast<uint32_t>(FIO_BYTES_TO_INT(entry + 4, 4, big_endian, true));
-}
 
 // One value of an integer type at the bytes given: unsigned types widened
 // without sign, so a LONG above 2^31 stays positive.
@@ -82,7 +82,7 @@ int64_t FIO_TIFF_INTENTRY(const uint8_t* entry, bool big_endian, int32_t& status
   constexpr std::string_view position = "Function Fio_tiff_intentry V0.6";
   if (talvo::status_bad_on_entry(status, position)) return 0;
   const int32_t type = talvo::entry_type(entry, big_endian);
-  const uint32_t count = talvo::entry_count(entry, big_endian);
+  const uint32_t count = talvo::tiff_entry_count(entry, big_endian);
   if (count != 1) {
     int32_t s = talvo::STATUS_GOOD;
     IO_WRITE("WARNING: TIFF Integer tag contains " + talvo::format_i(count, 8) + " values", s);
@@ -103,7 +103,7 @@ void FIO_TIFF_INTS(int32_t unit, const uint8_t* entry, bool big_endian, int32_t 
   retstat = 0;
   num_values = 0;
   const int32_t type = talvo::entry_type(entry, big_endian);
-  const uint32_t count = talvo::entry_count(entry, big_endian);
+  const uint32_t count = talvo::tiff_entry_count(entry, big_endian);
   if (count == 1) {
     int64_t v = FIO_TIFF_INTENTRY(entry, big_endian, status);
     if (status != talvo::STATUS_GOOD) return;

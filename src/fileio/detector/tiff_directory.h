@@ -23,6 +23,9 @@ inline constexpr int32_t TIFF_ENTRY_BYTES = 12;
 // Bytes per value of an integer field type, 0 for any other type.
 int32_t tiff_integer_type_size(int32_t type);
 
+// The count of values that a directory entry gives.
+uint32_t tiff_entry_count(const uint8_t* entry, bool big_endian);
+
 }  // namespace talvo
 
 // The bytes read most significant first when big_endian, else least

@@ -17,6 +17,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_parts.h"
+#include "fileio/stream/stream_size.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/tiff_directory.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -107,11 +108,20 @@ bool find_directory(int32_t unit, const TiffHeader& h, int32_t image_number, int
   return true;
 }
 
-// The entries of the directory at offset, 12 bytes each.
+// The entries of the directory at offset, 12 bytes each. Bytes beyond the
+// end of the file read as zero, and an entry of zeros names no tag: of a
+// regular file only the entries it holds, wholly or in part, are read and
+// counted.
 std::vector<uint8_t> read_entries(int32_t unit, const TiffHeader& h, int64_t offset, int32_t& count, int32_t& status) {
   uint8_t b[2];
   FIO_TREAD_BYTES(unit, offset, 2, 2, b, status);
   count = FIO_BYTES_TO_INT(b, 2, h.big_endian, true);
+  const int64_t file_size = fio_regular_file_descriptor(unit) >= 0 ? talvo::read_stream_size() : -1;
+  if (file_size >= 0) {
+    const int64_t held = std::max<int64_t>(0, file_size - (offset + 2));
+    count = static_cast<int32_t>(
+        std::min<int64_t>(count, (held + talvo::TIFF_ENTRY_BYTES - 1) / talvo::TIFF_ENTRY_BYTES));
+  }
   std::vector<uint8_t> entries(static_cast<std::size_t>(count) * talvo::TIFF_ENTRY_BYTES + 1);
   const int32_t n = count * talvo::TIFF_ENTRY_BYTES;
   FIO_TREAD_BYTES(unit, offset + 2, static_cast<int32_t>(entries.size()), n, entries.data(), status);
@@ -187,8 +197,6 @@ struct ImageLayout {
 int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t>& entries, int32_t count,
                     ImageLayout& im, int32_t& status) {
   int32_t result = 0;
-  std::vector<int64_t> values(kMaxStrips);
-  std::vector<uint8_t> work(4 * kMaxStrips);
   bool have_bits = false;
   for (int32_t i = 0; i < count && status == talvo::STATUS_GOOD; ++i) {
     const uint8_t* e = entries.data() + static_cast<std::size_t>(i) * talvo::TIFF_ENTRY_BYTES;
@@ -217,9 +225,15 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
         }
         break;
       case kTagStripOffsets: {
+        // Room for as many addresses as the entry gives; none when they
+        // are more than the reader takes, which it then refuses.
+        const uint32_t listed = talvo::tiff_entry_count(e, h.big_endian);
+        const int32_t room = listed > kMaxStrips ? 0 : std::max<int32_t>(1, static_cast<int32_t>(listed));
+        std::vector<int64_t> values(static_cast<std::size_t>(room));
+        std::vector<uint8_t> work(4 * static_cast<std::size_t>(room));
         int32_t too_many = 0;
         int32_t n = 0;
-        FIO_TIFF_INTS(unit, e, h.big_endian, kMaxStrips, too_many, n, values.data(), work.data(), status);
+        FIO_TIFF_INTS(unit, e, h.big_endian, room, too_many, n, values.data(), work.data(), status);
         if (status != talvo::STATUS_GOOD) break;
         if (too_many != 0) {
           say("WARNING: Problem inputting address of start of image. This is probably");
@@ -373,9 +387,11 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
   const std::size_t stride = direct ? static_cast<std::size_t>(dim_x) : static_cast<std::size_t>(out_columns);
   const bool binned = x_bin > 1 || y_bin > 1;
   const bool plain_rows = !binned && !reflect_x && !imagequant && im.bits != 12;
-  // Rows are read in blocks of whole rows of one strip, into a work buffer.
+  // Rows are read in blocks of whole rows of one strip, into a work buffer
+  // no larger than the region's rows need.
   const int64_t block_rows = std::max<int64_t>(
-      1, std::min<int64_t>(rows_per_strip, static_cast<int64_t>(talvo::FILE_READ_BLOCK_BYTES) / row_bytes));
+      1, std::min<int64_t>({rows_per_strip, last_row - first_row + 1,
+                            static_cast<int64_t>(talvo::FILE_READ_BLOCK_BYTES) / row_bytes}));
   try {
     if (!direct) out.assign(static_cast<std::size_t>(out_columns) * static_cast<std::size_t>(out_rows), 0.0f);
   } catch (const std::bad_alloc&) {

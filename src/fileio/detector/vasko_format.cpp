@@ -22,12 +22,15 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/mdf_header.h"
+#include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/scaled_integer_output.h"
+#include "fileio/stream/stream_size.h"
 
 namespace {
 
-// The header is scanned, and the data read, through a buffer of 1 MiB.
+// The header is scanned, and the data read, through a buffer of at most
+// 1 MiB: as much as the file needs.
 constexpr int32_t kBufferBytes = 1048576;
 constexpr std::size_t kKeywordLength = 64;
 constexpr std::size_t kValueLength = 132;
@@ -38,17 +41,16 @@ using talvo::say;
 // bytes handed out from the start of the file.
 class byte_scanner {
  public:
-  byte_scanner(int32_t unit, std::vector<int64_t>& storage)
-      : unit_(unit), bytes_(reinterpret_cast<unsigned char*>(storage.data())) {}
+  byte_scanner(int32_t unit, uint8_t* bytes, int32_t capacity) : unit_(unit), bytes_(bytes), capacity_(capacity) {}
 
   // The next byte; false when the file has no more (or cannot be read).
   bool next(unsigned char& c) {
     if (pos_ >= count_) {
       int32_t rc = 0;
       int32_t got = 0;
-      fio_filereadc(unit_, kBufferBytes, kBufferBytes, 0, rc, got, bytes_);
+      fio_filereadc(unit_, capacity_, capacity_, 0, rc, got, bytes_);
       if ((rc != 0 && rc != 5) || got <= 0) return false;
-      count_ = std::min(got, kBufferBytes);
+      count_ = std::min(got, capacity_);
       pos_ = 0;
     }
     c = bytes_[pos_++];
@@ -70,17 +72,17 @@ class byte_scanner {
     const int64_t last = consumed_ + count - 1;
     int32_t rc = 0;
     int32_t got = 0;
-    fio_filereadoffc(unit_, last, kBufferBytes, kBufferBytes, 0, rc, got, bytes_);
+    fio_filereadoffc(unit_, last, capacity_, capacity_, 0, rc, got, bytes_);
     if ((rc == 0 || rc == 5) && got > 0) {
-      count_ = std::min(got, kBufferBytes);
+      count_ = std::min(got, capacity_);
       pos_ = 1;
       consumed_ += count;
       return true;
     }
     // Back to where the scan stood: the block it came from is read again.
     const int64_t block_start = consumed_ - pos_;
-    fio_filereadoffc(unit_, block_start, kBufferBytes, kBufferBytes, 0, rc, got, bytes_);
-    count_ = (rc == 0 || rc == 5) && got > 0 ? std::min(got, kBufferBytes) : 0;
+    fio_filereadoffc(unit_, block_start, capacity_, capacity_, 0, rc, got, bytes_);
+    count_ = (rc == 0 || rc == 5) && got > 0 ? std::min(got, capacity_) : 0;
     if (pos_ > count_) pos_ = count_;
     return false;
   }
@@ -88,6 +90,7 @@ class byte_scanner {
  private:
   int32_t unit_;
   unsigned char* bytes_;
+  int32_t capacity_;
   int32_t count_ = 0;
   int32_t pos_ = 0;
   int64_t consumed_ = 0;
@@ -263,37 +266,37 @@ header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
   }
 }
 
-// Reads the block of the taken section into a copy of the data array.
-void read_rows(int32_t unit, const section_values& s, int32_t start_byte, bool swap, std::vector<int64_t>& storage,
-               const talvo::IMAGE_RECORD& data, std::vector<float>& out, talvo::DIM_RECORD& size,
-               int32_t& status) {
+// Reads the block of the taken section into a copy of the data array,
+// through the work buffer of buffer_bytes.
+void read_rows(int32_t unit, const section_values& s, int32_t start_byte, bool swap, uint8_t* buffer,
+               int32_t buffer_bytes, const talvo::IMAGE_RECORD& data, std::vector<float>& out,
+               talvo::DIM_RECORD& size, int32_t& status) {
   const int32_t x_end = std::min(data.dim.x, s.dim_1);
   const int32_t y_end = std::min(data.dim.y, s.dim_2);
-  void* buffer = storage.data();
   switch (s.type) {
     case element_type::real4:
       FIO_INP_2DR4(unit, swap, false, false, false, s.dim_1, s.dim_2, 1, 1, x_end, y_end, 1, 1, start_byte,
-                   kBufferBytes / 4, static_cast<float*>(buffer), data.dim.x, data.dim.y, size.x, size.y,
+                   buffer_bytes / 4, reinterpret_cast<float*>(buffer), data.dim.x, data.dim.y, size.x, size.y,
                    out.data(), status);
       break;
     case element_type::int4:
       FIO_INP_2DI4(unit, swap, s.is_signed, false, false, false, s.dim_1, s.dim_2, 1, 1, x_end, y_end, 1, 1,
-                   start_byte, kBufferBytes / 4, static_cast<int32_t*>(buffer), data.dim.x, data.dim.y, size.x,
+                   start_byte, buffer_bytes / 4, reinterpret_cast<int32_t*>(buffer), data.dim.x, data.dim.y, size.x,
                    size.y, out.data(), status);
       break;
     case element_type::int8:
       FIO_INP_2DI8(unit, swap, s.is_signed, false, false, false, s.dim_1, s.dim_2, 1, 1, x_end, y_end, 1, 1,
-                   start_byte, kBufferBytes / 8, static_cast<int64_t*>(buffer), data.dim.x, data.dim.y, size.x,
+                   start_byte, buffer_bytes / 8, reinterpret_cast<int64_t*>(buffer), data.dim.x, data.dim.y, size.x,
                    size.y, out.data(), status);
       break;
     case element_type::short2:
       FIO_INP_2DI2(unit, swap, s.is_signed, false, false, false, s.dim_1, s.dim_2, 1, 1, x_end, y_end, 1, 1,
-                   start_byte, kBufferBytes / 2, static_cast<int16_t*>(buffer), data.dim, size, out.data(),
+                   start_byte, buffer_bytes / 2, reinterpret_cast<int16_t*>(buffer), data.dim, size, out.data(),
                    status);
       break;
     case element_type::byte1:
       FIO_INP_2DBYTE(unit, false, false, false, false, s.dim_1, s.dim_2, 1, 1, x_end, y_end, 1, 1, start_byte,
-                     kBufferBytes, static_cast<int8_t*>(buffer), data.dim.x, data.dim.y, size.x, size.y,
+                     buffer_bytes, reinterpret_cast<int8_t*>(buffer), data.dim.x, data.dim.y, size.x, size.y,
                      out.data(), status);
       break;
     case element_type::none:
@@ -357,8 +360,11 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     return;
   }
 
-  std::vector<int64_t> storage(static_cast<std::size_t>(kBufferBytes / 8));
-  byte_scanner scan(unit, storage);
+  // The one work buffer serves the header scan and the data; its bytes are
+  // always read from the file before they are looked at.
+  const int32_t buffer_bytes = talvo::read_stream_buffer_bytes(kBufferBytes);
+  uint8_t* const buffer = talvo::file_read_block(static_cast<std::size_t>(buffer_bytes)).data();
+  byte_scanner scan(unit, buffer, buffer_bytes);
   section_values s;
   while (true) {
     if (read_header(scan, gui, s) != header_result::ok) {
@@ -394,7 +400,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   std::vector<float>* values = talvo::image_scratch_or_warn(data);
   if (values == nullptr) return;
   talvo::DIM_RECORD size = data.size;
-  read_rows(unit, s, static_cast<int32_t>(start), swap, storage, data, *values, size, status);
+  read_rows(unit, s, static_cast<int32_t>(start), swap, buffer, buffer_bytes, data, *values, size, status);
   if (status != talvo::STATUS_GOOD) return;
 
   talvo::image_result found;
