@@ -93,6 +93,27 @@ bool prepare_real(std::string_view token, const RealLimits& limits, std::string&
 
 }  // namespace
 
+namespace talvo {
+
+token_cursor::token_cursor(std::string_view line) : text_(trim_end(line)) {
+  const IO_STATE& state = io_state();
+  const std::size_t nsep = static_cast<std::size_t>(std::max(0, state.NUM_SEPARATORS));
+  const std::string_view separators =
+      std::string_view(state.SEPARATORS).substr(0, std::min(nsep, state.SEPARATORS.size()));
+  // The separators as a table of the 256 character codes.
+  for (char c : separators) separator_code_[static_cast<unsigned char>(c)] = true;
+}
+
+std::string_view token_cursor::next() {
+  auto is_separator = [&](char c) { return separator_code_[static_cast<unsigned char>(c)]; };
+  while (pos_ < text_.size() && is_separator(text_[pos_])) ++pos_;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && !is_separator(text_[pos_])) ++pos_;
+  return text_.substr(start, std::min(pos_ - start, kTokenLength));
+}
+
+}  // namespace talvo
+
 void IO_TOKENS(std::string_view line, int max_tokens, bool& all_fitted, int& num_tokens,
                std::vector<std::string>& tokens, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine IO_TOKENS V0.3 ")) return;
@@ -100,40 +121,23 @@ void IO_TOKENS(std::string_view line, int max_tokens, bool& all_fitted, int& num
     talvo::status_fail(status, 10001, "Subroutine IO_TOKENS V0.3 ");
     return;
   }
-  const talvo::IO_STATE& state = talvo::io_state();
-  std::size_t nsep = static_cast<std::size_t>(std::max(0, state.NUM_SEPARATORS));
-  std::string_view separators = std::string_view(state.SEPARATORS).substr(0, std::min(nsep, state.SEPARATORS.size()));
-  // The separators as a table of the 256 character codes: a line is looked
-  // at character by character, twice.
-  std::array<bool, 256> separator_code{};
-  for (char c : separators) separator_code[static_cast<unsigned char>(c)] = true;
-  auto is_separator = [&](char c) { return separator_code[static_cast<unsigned char>(c)]; };
-
-  std::string_view text = talvo::trim_end(line);
-  // The token that starts at or after pos, pos moved past it; empty at the
-  // end of the line.
-  auto next_token = [&](std::size_t& pos) {
-    while (pos < text.size() && is_separator(text[pos])) ++pos;
-    const std::size_t start = pos;
-    while (pos < text.size() && !is_separator(text[pos])) ++pos;
-    return text.substr(start, pos - start);
-  };
+  talvo::token_cursor cursor(line);
   // The tokens are counted first, so that the list takes its room at once.
+  talvo::token_cursor counter = cursor;
   int fitting = 0;
-  for (std::size_t pos = 0; fitting < max_tokens && !next_token(pos).empty();) ++fitting;
+  while (fitting < max_tokens && !counter.next().empty()) ++fitting;
   num_tokens = 0;
   all_fitted = true;
   tokens.clear();
   tokens.reserve(static_cast<std::size_t>(fitting));
-  std::size_t pos = 0;
   while (true) {
-    const std::string_view token = next_token(pos);
+    const std::string_view token = cursor.next();
     if (token.empty()) return;
     if (num_tokens == max_tokens) {
       all_fitted = false;
       return;
     }
-    tokens.emplace_back(token.substr(0, std::min(token.size(), kTokenLength)));
+    tokens.emplace_back(token);
     ++num_tokens;
   }
 }

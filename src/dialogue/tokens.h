@@ -3,10 +3,31 @@
 // clears its success flag; the status stays good.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace talvo {
+
+// The tokens of a line one after another, as views into the line: the line
+// is cut at the separators of the dialogue state, its trailing blanks are
+// dropped, and each token is cut to 132 characters.
+class token_cursor {
+ public:
+  explicit token_cursor(std::string_view line);
+  // The next token; empty at the end of the line.
+  std::string_view next();
+
+ private:
+  std::array<bool, 256> separator_code_{};
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace talvo
 
 // Splits the line at the separators of the dialogue state; tokens are cut to
 // 132 characters. Status 10001 when the maximum is below 1.

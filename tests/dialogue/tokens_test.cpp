@@ -59,6 +59,20 @@ TEST_F(Tokens, LongTokenIsCutAndSeparatorsComeFromTheState) {
   EXPECT_EQ(tokens[0], "a b");
 }
 
+// The cursor hands out views into the line itself, cut like the list's
+// tokens, and keeps giving an empty view at the end of the line.
+TEST_F(Tokens, CursorGivesViewsIntoTheLine) {
+  const std::string line = "  ab," + std::string(140, 'x') + "\tc \0 ";
+  token_cursor cursor(line);
+  const std::string_view first = cursor.next();
+  EXPECT_EQ(first, "ab");
+  EXPECT_EQ(first.data(), line.data() + 2);
+  EXPECT_EQ(cursor.next(), std::string(132, 'x'));
+  EXPECT_EQ(cursor.next(), "c");
+  EXPECT_TRUE(cursor.next().empty());
+  EXPECT_TRUE(cursor.next().empty());
+}
+
 TEST_F(Tokens, MaximumBelowOneIsAnError) {
   std::vector<std::string> tokens;
   bool all = true;

@@ -91,6 +91,66 @@ TEST_F(PilatusLine, PassesOverLinesItDoesNotTake) {
   EXPECT_EQ(retstat, 0);
 }
 
+// How a header line is cut into words: blanks, commas and tabs separate,
+// trailing blanks and NULs end the line, and the key is the first of exactly
+// two words or else the second of three to thirty.
+TEST_F(PilatusLine, HeaderLinesTable) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    float x_pixel, y_pixel, wavelength, distance;
+    int32_t width, height;
+    bool big_endian, continue_header;
+  };
+  const std::string many = " a b c d e f g h i j k l m n o p q r s t u v w x y z";  // 26 words
+  const std::string long_value = "1.5" + std::string(129, '0') + "E3";              // 134 characters
+  const Case cases[] = {
+      {"# Pixel_size 172e-6 m x 172e-6 m", 1.72e-4f, 1.72e-4f, 4, 3, 7, 8, true, true},
+      {"#,Pixel_size,0.5,m,x,0.25", 0.5f, 0.25f, 4, 3, 7, 8, true, true},
+      {"\t#\tWavelength\t1.5\tA", 1, 2, 1.5f * 1.0e-10f, 3, 7, 8, true, true},
+      {"#Wavelength 1.5", 1, 2, 4, 3, 7, 8, true, true},
+      {"A Wavelength 2", 1, 2, 2.0f * 1.0e-10f, 3, 7, 8, true, true},
+      {"X-Binary-Size-Padding: Wavelength 3", 1, 2, 3.0f * 1.0e-10f, 3, 7, 8, true, true},
+      {"X-Binary-Size-Padding: 4095 x", 1, 2, 4, 3, 7, 8, true, true},
+      {"X-Binary-Size-Padding:", 1, 2, 4, 3, 7, 8, true, true},
+      {"  X-Binary-Size-Padding:,4095  ", 1, 2, 4, 3, 7, 8, true, false},
+      {"X-Binary-Size-Fastest-Dimension: 100 extra", 1, 2, 4, 3, 7, 8, true, true},
+      {"X-Binary-Size-Fastest-Dimension:,100", 1, 2, 4, 3, 100, 8, true, true},
+      {"X-Binary-Size-Fastest-Dimension: 12 \0\0"s, 1, 2, 4, 3, 12, 8, true, true},
+      {"X-Binary-Size-Fastest-Dimension: 12\0x"s, 1, 2, 4, 3, -1, 8, true, true},
+      {"\tX-Binary-Size-Second-Dimension:\t3.", 1, 2, 4, 3, 7, 3, true, true},
+      {"X-Binary-Element-Byte-Order: little_endian", 1, 2, 4, 3, 7, 8, true, true},
+      {"X-Binary-Element-Byte-Order:,LITTLE_ENDIAN", 1, 2, 4, 3, 7, 8, false, true},
+      {"X-Binary-Element-Byte-Order: LITTLE_ENDIAN x", 1, 2, 4, 3, 7, 8, true, true},
+      {"# Detector_Distance 0.5 m" + many, 1, 2, 4, 0.5f, 7, 8, true, true},
+      {"# Detector_Distance 0.5 m" + many + " z", 1, 2, 4, 3, 7, 8, true, true},
+      {"# Detector_Distance " + long_value, 1, 2, 4, 3, 7, 8, true, true},
+      {"# Detector_Distance 1.5E3", 1, 2, 4, 1500.0f, 7, 8, true, true},
+      {"# Pixel_size 0.5 m x", 0.5f, 2, 4, 3, 7, 8, true, true},
+      {"# Pixel_size 0.5 m x 0.25,", 0.5f, 0.25f, 4, 3, 7, 8, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    experiment.x_pixel_size = 1.0f;
+    experiment.y_pixel_size = 2.0f;
+    experiment.wavelength = 4.0f;
+    experiment.sample_distance = 3.0f;
+    image.size = {7, 8};
+    big_endian = true;
+    continue_header = true;
+    line(c.text);
+    EXPECT_EQ(experiment.x_pixel_size, c.x_pixel);
+    EXPECT_EQ(experiment.y_pixel_size, c.y_pixel);
+    EXPECT_EQ(experiment.wavelength, c.wavelength);
+    EXPECT_EQ(experiment.sample_distance, c.distance);
+    EXPECT_EQ(image.size.x, c.width);
+    EXPECT_EQ(image.size.y, c.height);
+    EXPECT_EQ(big_endian, c.big_endian);
+    EXPECT_EQ(continue_header, c.continue_header);
+    EXPECT_EQ(retstat, 0);
+  }
+}
+
 TEST_F(PilatusLine, SizeBeyondTheArrayGivesWarningBox) {
   line("X-Binary-Size-Fastest-Dimension: 2463");
   EXPECT_EQ(retstat, 6);

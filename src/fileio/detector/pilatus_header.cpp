@@ -1,7 +1,7 @@
 #include "fileio/detector/pilatus_header.h"
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
@@ -12,8 +12,18 @@ namespace {
 
 constexpr int kMaxTokens = 30;
 
+// The keys of the binary section's lines and the names of the detector's
+// "#" lines that the header reads.
+constexpr std::string_view kPaddingKey = "X-Binary-Size-Padding:";
+constexpr std::string_view kWidthKey = "X-Binary-Size-Fastest-Dimension:";
+constexpr std::string_view kHeightKey = "X-Binary-Size-Second-Dimension:";
+constexpr std::string_view kByteOrderKey = "X-Binary-Element-Byte-Order:";
+constexpr std::string_view kPixelSizeName = "Pixel_size";
+constexpr std::string_view kWavelengthName = "Wavelength";
+constexpr std::string_view kDistanceName = "Detector_Distance";
+
 // A size from its token; -1 when the token is not a positive integer.
-void take_size(const std::string& token, int32_t dimension, std::string_view too_big, std::string_view internal,
+void take_size(std::string_view token, int32_t dimension, std::string_view too_big, std::string_view internal,
                std::string_view image_text, int32_t& size, int32_t& retstat, int32_t& status) {
   bool ok = false;
   int32_t value = 0;
@@ -34,37 +44,58 @@ void take_size(const std::string& token, int32_t dimension, std::string_view too
   size = value;
 }
 
+bool binary_key(std::string_view word) {
+  return word == kPaddingKey || word == kWidthKey ||
+         word == kHeightKey || word == kByteOrderKey;
+}
+
+bool detector_key(std::string_view word) {
+  return word == kPixelSizeName || word == kWavelengthName || word == kDistanceName;
+}
+
 }  // namespace
 
 void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment,
                       bool& big_endian, bool& continue_header, int32_t& retstat, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_PILATUS_LINE V0.1 ")) return;
   continue_header = true;
-  bool all_fitted = false;
+  // The key of a line of two words is its first word, of a longer line its
+  // second: a line whose words in those places name nothing read here is
+  // passed over before the rest of it is cut into words.
+  talvo::token_cursor cursor(line);
+  std::array<std::string_view, kMaxTokens + 1> tokens;
   int num_tokens = 0;
-  std::vector<std::string> tokens;
-  IO_TOKENS(line, kMaxTokens, all_fitted, num_tokens, tokens, status);
-  if (status != talvo::STATUS_GOOD || !all_fitted) return;
+  auto take_words = [&](int up_to) {
+    while (num_tokens < up_to) {
+      const std::string_view token = cursor.next();
+      if (token.empty()) return;
+      tokens[static_cast<std::size_t>(num_tokens++)] = token;
+    }
+  };
+  take_words(2);
+  if (num_tokens < 2 || (!binary_key(tokens[0]) && !detector_key(tokens[1]))) return;
+  take_words(kMaxTokens + 1);
+  if (num_tokens > kMaxTokens) return;
   if (num_tokens == 2) {
-    const std::string& key = tokens[0];
-    if (key == "X-Binary-Size-Padding:") {
+    const std::string_view key = tokens[0];
+    if (key == kPaddingKey) {
       continue_header = false;
-    } else if (key == "X-Binary-Size-Fastest-Dimension:") {
+    } else if (key == kWidthKey) {
       take_size(tokens[1], image.dim.x, "The image is too wide for the data arrays", "Internal width = ",
                 "Image width = ", image.size.x, retstat, status);
-    } else if (key == "X-Binary-Size-Second-Dimension:") {
+    } else if (key == kHeightKey) {
       take_size(tokens[1], image.dim.y, "The image is too high for the data arrays", "Internal height = ",
                 "Image height = ", image.size.y, retstat, status);
-    } else if (key == "X-Binary-Element-Byte-Order:") {
+    } else if (key == kByteOrderKey) {
       big_endian = tokens[1] != "LITTLE_ENDIAN";
     }
     return;
   }
   if (num_tokens < 3) return;
-  const std::string& key = tokens[1];
+  const std::string_view key = tokens[1];
   bool ok = false;
   float value = 0.0f;
-  if (key == "Pixel_size") {
+  if (key == kPixelSizeName) {
     IO_TOKTR(tokens[2], ok, value, status);
     if (ok) experiment.x_pixel_size = value;
     // The second size is the sixth token: a shorter line gives no Y size.
@@ -72,10 +103,10 @@ void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::
       IO_TOKTR(tokens[5], ok, value, status);
       if (ok) experiment.y_pixel_size = value;
     }
-  } else if (key == "Wavelength") {
+  } else if (key == kWavelengthName) {
     IO_TOKTR(tokens[2], ok, value, status);
     if (ok) experiment.wavelength = value * 1.0e-10f;
-  } else if (key == "Detector_Distance") {
+  } else if (key == kDistanceName) {
     IO_TOKTR(tokens[2], ok, value, status);
     if (ok) experiment.sample_distance = value;
   }

@@ -1,5 +1,6 @@
 #include "fileio/detector/pilatus_input.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -35,6 +36,32 @@ std::string_view named_compression(std::string_view line) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return value;
 }
+
+// The ends of the lines of a text, a carriage return or a line feed, found
+// with the library's byte search: each kind is searched for again only once
+// the reading has passed the one found, so the text is looked through once.
+class line_ends {
+ public:
+  explicit line_ends(std::string_view text)
+      : text_(text), next_return_(find('\r', 0)), next_feed_(find('\n', 0)) {}
+  // The index of the first line end at or after from; the text's size when
+  // there is none.
+  std::size_t next(std::size_t from) {
+    if (next_return_ < from) next_return_ = find('\r', from);
+    if (next_feed_ < from) next_feed_ = find('\n', from);
+    return std::min(next_return_, next_feed_);
+  }
+
+ private:
+  std::size_t find(char c, std::size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+  }
+  std::string_view text_;
+  std::size_t next_return_;
+  std::size_t next_feed_;
+};
 
 }  // namespace
 
@@ -78,35 +105,30 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   talvo::EXPERIMENT_RECORD values = experiment;
   bool big_endian = false;
   bool continue_header = true;
-  std::string line;
-  line.reserve(kMaxLine);
-  int32_t position = bytes_valid;
-  for (int32_t p = 1; p <= bytes_valid; ++p) {
-    const uint8_t byte = buffer[static_cast<std::size_t>(p - 1)];
-    // Only a byte that ends the marker can end the header.
-    if (p >= 4 && byte == talvo::BINARY_START_MARKER[3] &&
-        std::memcmp(buffer + (p - 4), talvo::BINARY_START_MARKER, 4) == 0) {
-      position = p;
+  // The header ends at the last byte of the first start marker; the lines
+  // that end before it are read one after another.
+  const std::string_view text(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(bytes_valid));
+  const std::size_t marker = text.find(
+      std::string_view(reinterpret_cast<const char*>(talvo::BINARY_START_MARKER), sizeof talvo::BINARY_START_MARKER));
+  const std::size_t header_end = marker == std::string_view::npos ? text.size() : marker + 3;
+  int32_t position = marker == std::string_view::npos ? bytes_valid : static_cast<int32_t>(marker + 4);
+  line_ends ends(text.substr(0, header_end));
+  for (std::size_t line_start = 0, line_end = ends.next(0); line_end < header_end;
+       line_start = line_end + 1, line_end = ends.next(line_start)) {
+    const std::string_view line = text.substr(line_start, std::min(line_end - line_start, kMaxLine));
+    // Only byte-offset compressed images are decoded here.
+    const std::string_view compression = named_compression(line);
+    if (!compression.empty() && compression != "x-CBF_BYTE_OFFSET") {
+      say("WARNING: The image is not \"BYTE_OFFSET\" compressed: image not input");
+      retstat = 8;
       break;
     }
-    if (byte == '\r' || byte == '\n') {
-      // Only byte-offset compressed images are decoded here.
-      const std::string_view compression = named_compression(line);
-      if (!compression.empty() && compression != "x-CBF_BYTE_OFFSET") {
-        say("WARNING: The image is not \"BYTE_OFFSET\" compressed: image not input");
-        retstat = 8;
+    if (!line.empty()) {
+      FIO_PILATUS_LINE(line, header, values, big_endian, continue_header, retstat, status);
+      if (!continue_header || retstat != 0 || status != talvo::STATUS_GOOD) {
+        position = static_cast<int32_t>(line_end + 1);
         break;
       }
-      if (!line.empty()) {
-        FIO_PILATUS_LINE(line, header, values, big_endian, continue_header, retstat, status);
-        line.clear();
-        if (!continue_header || retstat != 0 || status != talvo::STATUS_GOOD) {
-          position = p;
-          break;
-        }
-      }
-    } else if (line.size() < kMaxLine) {
-      line.push_back(static_cast<char>(byte));
     }
   }
   if (retstat != 0 || status != talvo::STATUS_GOOD) {
