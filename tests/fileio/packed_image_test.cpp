@@ -136,14 +136,14 @@ struct PackedStream {
   std::size_t left() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) - pixels.size(); }
 };
 
-// An image of some 27,000 pixels: one block of each of the 64 kinds (runs of
-// 1 to 128, fields of 0 to 32 bits), then full-width blocks that carry the
-// stream past 64 KiB, the last pixels in blocks of one so that the stream
+// An image of 140 rows of 1030 pixels: one block of each of the 64 kinds
+// (runs of 1 to 128, fields of 0 to 32 bits), then full-width blocks that
+// carry the stream past many 64 KiB blocks, the last pixels in blocks of one so that the stream
 // ends with the image; a marker follows it. The whole image is compared, also
 // cut to smaller and placed in larger arrays, and the stream is left just
 // after the image's last byte.
 TEST_F(PackedImage, AnImageOfEveryBlockKindDecodesPixelForPixel) {
-  PackedStream s{171, 161, {}, {}};
+  PackedStream s{1030, 140, {}, {}};
   for (int width_code = 0; width_code < 8; ++width_code)
     for (int count_code = 0; count_code < 8; ++count_code) s.block(count_code, width_code);
   while (s.left() >= 8) s.block(3, 7);
@@ -152,7 +152,7 @@ TEST_F(PackedImage, AnImageOfEveryBlockKindDecodesPixelForPixel) {
   ASSERT_GT(s.bits.bytes.size(), std::size_t{80000});
 
   std::vector<unsigned char> bytes(200, 'h');
-  const std::string identifier = "\nCCP4 packed image, X: 0171, Y: 0161\n";
+  const std::string identifier = "\nCCP4 packed image, X: 1030, Y: 0140\n";
   bytes.insert(bytes.end(), identifier.begin(), identifier.end());
   bytes.insert(bytes.end(), s.bits.bytes.begin(), s.bits.bytes.end());
   bytes.insert(bytes.end(), {'Z', 'Q'});
@@ -161,7 +161,7 @@ TEST_F(PackedImage, AnImageOfEveryBlockKindDecodesPixelForPixel) {
   struct Case {
     int32_t x, y;
   };
-  for (Case c : {Case{171, 161}, Case{174, 163}, Case{167, 152}}) {
+  for (Case c : {Case{1030, 140}, Case{1033, 142}, Case{1026, 131}}) {
     std::vector<float> data(static_cast<std::size_t>(c.x) * static_cast<std::size_t>(c.y), -7.0f);
     int32_t rc = 0;
     int32_t unit = 0;
