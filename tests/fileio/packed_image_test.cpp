@@ -1,5 +1,6 @@
 #include "fileio/detector/packed_image.h"
 
+#include <random>
 #include <string>
 
 #include "detector_fixture.h"
@@ -69,6 +70,124 @@ TEST_F(PackedImage, DecodesTheImageAfterBinaryRecordsAndCutsItToTheArray) {
           ASSERT_EQ(got, expected[static_cast<std::size_t>(r * 16 + col)]) << col << "," << r;
         else
           ASSERT_EQ(got, -7.0f) << "untouched " << col << "," << r;
+      }
+  }
+}
+
+// Bits least significant first, as the packed stream holds them.
+struct LowBitsFirst {
+  std::vector<unsigned char> bytes;
+  uint64_t pending = 0;
+  int bits = 0;
+  void put(uint32_t value, int width) {
+    if (width == 0) return;
+    pending |= static_cast<uint64_t>(value & (width == 32 ? 0xFFFFFFFFu : (1u << width) - 1)) << bits;
+    bits += width;
+    while (bits >= 8) {
+      bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+      pending >>= 8;
+      bits -= 8;
+    }
+  }
+  void finish() {
+    if (bits > 0) bytes.push_back(static_cast<unsigned char>(pending & 0xFF));
+    bits = 0;
+  }
+};
+
+// A packed image built from chosen differences, with the pixels they give:
+// each pixel is its difference plus the prediction from its neighbours in
+// row order (left, above right, above, above left, as signed 16-bit values,
+// rounded mean), kept to 16 bits.
+struct PackedStream {
+  int32_t nx, ny;
+  std::vector<int16_t> pixels;
+  LowBitsFirst bits;
+  std::mt19937 random{20261215};
+
+  int64_t predict(std::size_t p) const {
+    if (p == 0) return 0;
+    if (p <= static_cast<std::size_t>(nx)) return pixels[p - 1];
+    const std::size_t n = static_cast<std::size_t>(nx);
+    return (int64_t{pixels[p - 1]} + pixels[p - n + 1] + pixels[p - n] + pixels[p - n - 1] + 2) / 4;
+  }
+  // One block of 2^count_code differences of the width of width_code; the
+  // first and the last of a block are the width's extremes. Differences past
+  // the image's end are written but give no pixel.
+  void block(int count_code, int width_code) {
+    static constexpr int kWidths[8] = {0, 4, 5, 6, 7, 8, 16, 32};
+    const int width = kWidths[width_code];
+    const int count = 1 << count_code;
+    bits.put(static_cast<uint32_t>(count_code | width_code << 3), 6);
+    for (int k = 0; k < count; ++k) {
+      int64_t d = 0;
+      if (width > 0) {
+        const int64_t low = -(int64_t{1} << (width - 1));
+        const int64_t high = (int64_t{1} << (width - 1)) - 1;
+        d = k == 0 ? low : k == count - 1 ? high : std::uniform_int_distribution<int64_t>(low, high)(random);
+      }
+      bits.put(static_cast<uint32_t>(d), width);
+      if (pixels.size() < static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny)) {
+        const int64_t value = predict(pixels.size()) + d;
+        pixels.push_back(static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu)));
+      }
+    }
+  }
+  std::size_t left() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) - pixels.size(); }
+};
+
+// An image of 140 rows of 1030 pixels: one block of each of the 64 kinds
+// (runs of 1 to 128, fields of 0 to 32 bits), then full-width blocks that
+// carry the stream past many 64 KiB blocks, the last pixels in blocks of one so that the stream
+// ends with the image; a marker follows it. The whole image is compared, also
+// cut to smaller and placed in larger arrays, and the stream is left just
+// after the image's last byte.
+TEST_F(PackedImage, AnImageOfEveryBlockKindDecodesPixelForPixel) {
+  PackedStream s{1030, 140, {}, {}};
+  for (int width_code = 0; width_code < 8; ++width_code)
+    for (int count_code = 0; count_code < 8; ++count_code) s.block(count_code, width_code);
+  while (s.left() >= 8) s.block(3, 7);
+  while (s.left() > 0) s.block(0, 7);
+  s.bits.finish();
+  ASSERT_GT(s.bits.bytes.size(), std::size_t{80000});
+
+  std::vector<unsigned char> bytes(200, 'h');
+  const std::string identifier = "\nCCP4 packed image, X: 1030, Y: 0140\n";
+  bytes.insert(bytes.end(), identifier.begin(), identifier.end());
+  bytes.insert(bytes.end(), s.bits.bytes.begin(), s.bits.bytes.end());
+  bytes.insert(bytes.end(), {'Z', 'Q'});
+  write_file(path("every_kind.pck"), bytes);
+
+  struct Case {
+    int32_t x, y;
+  };
+  for (Case c : {Case{1030, 140}, Case{1033, 142}, Case{1026, 131}}) {
+    std::vector<float> data(static_cast<std::size_t>(c.x) * static_cast<std::size_t>(c.y), -7.0f);
+    int32_t rc = 0;
+    int32_t unit = 0;
+    fio_fileopenc(path("every_kind.pck").c_str(), FIO_MODE_READ, rc, unit);
+    ASSERT_EQ(rc, 0);
+    packed_outcome outcome;
+    EXPECT_EQ(unpack_packed_image(c.x, c.y, data.data(), outcome), 0);
+    EXPECT_TRUE(outcome.identifier_found);
+    EXPECT_FALSE(outcome.stream_ended);
+    if (c.y >= s.ny) {
+      char after[2] = {};
+      int32_t got = 0;
+      fio_filereadc(unit, 2, 2, 0, rc, got, after);
+      EXPECT_EQ(got, 2);
+      EXPECT_EQ(std::string(after, 2), "ZQ") << c.x << " by " << c.y;
+    }
+    fio_fileclosec(unit, rc);
+    for (int32_t r = 0; r < c.y; ++r)
+      for (int32_t col = 0; col < c.x; ++col) {
+        const float got = data[static_cast<std::size_t>(r) * static_cast<std::size_t>(c.x) + col];
+        if (r < s.ny && col < s.nx) {
+          const auto pixel = static_cast<uint16_t>(s.pixels[static_cast<std::size_t>(r) * s.nx + col]);
+          ASSERT_EQ(got, static_cast<float>(pixel)) << c.x << " by " << c.y << " at " << col << "," << r;
+        } else {
+          ASSERT_EQ(got, -7.0f) << "untouched " << col << "," << r;
+        }
       }
   }
 }

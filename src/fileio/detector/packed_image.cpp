@@ -1,7 +1,9 @@
 #include "fileio/detector/packed_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -17,33 +19,35 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 // Bits of the stream, least significant bit of each byte first. Bytes past
 // the end of the file read as all bits set. The stream is read in large
-// blocks; finish() puts the stream back just after the last byte taken, as
-// if the bytes had been read one at a time.
+// blocks and taken into a 64-bit window several bytes at a time; finish()
+// puts the stream back just after the last byte a field reached into, as if
+// the bytes had been read one at a time.
 class BitReader {
  public:
   explicit BitReader(std::FILE* file) : file_(file), start_(std::ftell(file)), block_(block_bytes(start_)) {}
 
   // The next width bits (0 to 32), first bit read as the lowest.
   uint32_t take(int32_t width) {
-    while (valid_ < width) {
-      window_ |= static_cast<uint64_t>(next_byte()) << valid_;
-      valid_ += 8;
-    }
+    if (valid_ < width) refill();
     const uint64_t mask = (uint64_t{1} << width) - 1;
     const auto bits = static_cast<uint32_t>(window_ & mask);
     window_ >>= width;
     valid_ -= width;
     return bits;
   }
-  bool ended() const { return ended_; }
+  // True when a field reached past the end of the file.
+  bool ended() const { return at_end_ && used_bits() > 8 * file_bytes_; }
 
   // Leaves the stream after the bytes taken; at the end of the file it
   // stays at the end.
   void finish() {
-    if (!ended_ && start_ >= 0) std::fseek(file_, start_ + taken_, SEEK_SET);
+    if (!ended() && start_ >= 0) std::fseek(file_, start_ + static_cast<long>((used_bits() + 7) / 8), SEEK_SET);
   }
 
  private:
+  // Bits handed out by take().
+  int64_t used_bits() const { return loaded_bits_ - valid_; }
+
   static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 
   // Bytes of the block: what the read stream's file holds after start, at
@@ -54,16 +58,46 @@ class BitReader {
     return static_cast<std::size_t>(std::min<int64_t>(size - start, static_cast<int64_t>(kBlockBytes)));
   }
 
+  // Eight bytes as one number, the first byte lowest.
+  static uint64_t load_low_first(const uint8_t* bytes) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, bytes, sizeof word);
+    } else {
+      for (int i = 0; i < 8; ++i) word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    }
+    return word;
+  }
+
+  // Fills the window to at least 56 bits: whole bytes from one 8-byte load
+  // inside the block, else byte by byte across the block's end.
+  void refill() {
+    if (held_ - at_ >= 8) {
+      const uint64_t word = load_low_first(block_.data() + at_);
+      const int32_t bytes = (63 - valid_) >> 3;
+      window_ |= (word & ((uint64_t{1} << (8 * bytes)) - 1)) << valid_;
+      at_ += static_cast<std::size_t>(bytes);
+      valid_ += 8 * bytes;
+      loaded_bits_ += 8 * bytes;
+      return;
+    }
+    while (valid_ <= 56) {
+      window_ |= static_cast<uint64_t>(next_byte()) << valid_;
+      valid_ += 8;
+      loaded_bits_ += 8;
+    }
+  }
+
   uint8_t next_byte() {
     if (at_ == held_) {
-      held_ = ended_ ? 0 : std::fread(block_.data(), 1, block_.size(), file_);
+      held_ = at_end_ ? 0 : std::fread(block_.data(), 1, block_.size(), file_);
       at_ = 0;
+      file_bytes_ += static_cast<int64_t>(held_);
       if (held_ == 0) {
-        ended_ = true;
+        at_end_ = true;
         return 255;
       }
     }
-    ++taken_;
     return block_[at_++];
   }
 
@@ -72,20 +106,30 @@ class BitReader {
   std::vector<uint8_t> block_;
   std::size_t at_ = 0;
   std::size_t held_ = 0;
-  long taken_ = 0;
+  int64_t file_bytes_ = 0;   // bytes read from the file so far
+  int64_t loaded_bits_ = 0;  // bits put into the window, read or past the end
   uint64_t window_ = 0;
   int32_t valid_ = 0;
-  bool ended_ = false;
+  bool at_end_ = false;
 };
 
 // Bits per value of the block kinds 0 to 7.
 constexpr int32_t kFieldWidth[8] = {0, 4, 5, 6, 7, 8, 16, 32};
 
-// The field taken as a two's-complement number of its width.
-int64_t sign_extend(uint32_t field, int32_t width) {
-  if (width == 0) return 0;
-  const int64_t value = static_cast<int64_t>(field);
-  return (field >> (width - 1)) & 1u ? value - (int64_t{1} << width) : value;
+// A field of width bits (1 to 32) as a two's-complement number.
+inline uint32_t signed_field(uint32_t field, int32_t width) {
+  const int32_t shift = 32 - width;
+  return static_cast<uint32_t>(static_cast<int32_t>(field << shift) >> shift);
+}
+
+// The prediction of a pixel from the four decoded before it in row order:
+// left, and above right, above and above left at above, as signed 16-bit
+// values: their sum plus 2 over 4, cut toward zero. Only its low 16 bits
+// count.
+inline uint32_t predict(int32_t left, const uint16_t* above) {
+  const int32_t sum = left + static_cast<int16_t>(above[1]) + static_cast<int16_t>(above[0]) +
+                      static_cast<int16_t>(above[-1]) + 2;
+  return static_cast<uint32_t>(sum / 4);
 }
 
 // Searches the stream for the identifier line; x and y stay 0 when none is
@@ -175,11 +219,16 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   if (nx <= 0 || ny <= 0 || x_dimension < 1 || y_dimension < 1) return 0;
   outcome.identifier_found = true;
 
-  // Two rows of 16-bit values used in turn: the row being decoded and the
-  // row above it.
-  std::vector<int16_t> rows;
+  // The rows being decoded lie one after another behind the last pixel of
+  // the row two above and the row just above, so that the neighbours of a
+  // pixel are always 1, nx - 1, nx and nx + 1 places back, as in the
+  // image's row order, also at the rows' ends. When the band is full its
+  // last row moves to the front.
+  const std::size_t row = static_cast<std::size_t>(nx);
+  const std::size_t band_rows = std::max<std::size_t>(2, (std::size_t{256} << 10) / (2 * row));
+  std::vector<uint16_t> band;
   try {
-    rows.assign(2 * static_cast<std::size_t>(nx), 0);
+    band.assign(1 + row * (band_rows + 1), 0);
   } catch (const std::bad_alloc&) {
     return 2;
   }
@@ -188,42 +237,56 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   const int64_t total = static_cast<int64_t>(nx) * out_rows;
 
   BitReader bits(file);
-  int16_t* previous = rows.data() + nx;
-  int16_t* current = rows.data();
-  int16_t saved = 0;  // last pixel of the row two above the current one
+  // Position in the band of the next pixel; the first row decodes at 1 + row
+  // with an empty row in front of it.
+  std::size_t q = 1 + row;
+  const std::size_t band_end = band.size();
+  uint16_t* const v = band.data();
   int64_t p = 0;
   int32_t r = 0;
-  int32_t c = 0;
   while (p < total) {
-    const auto header = bits.take(6);
-    const int64_t count = int64_t{1} << (header & 7u);
+    const uint32_t header = bits.take(6);
     const int32_t width = kFieldWidth[(header >> 3) & 7u];
-    for (int64_t k = 0; k < count && p < total; ++k) {
-      const int64_t d = sign_extend(bits.take(width), width);
-      int64_t predicted = 0;
-      if (p == 0) {
-        predicted = 0;
-      } else if (p <= nx) {
-        predicted = c == 0 ? previous[nx - 1] : current[c - 1];
-      } else {
-        const int64_t left = c == 0 ? previous[nx - 1] : current[c - 1];
-        const int64_t above_right = c + 1 < nx ? previous[c + 1] : current[c + 1 - nx];
-        const int64_t above = previous[c];
-        const int64_t above_left = c == 0 ? saved : previous[c - 1];
-        predicted = (left + above_right + above + above_left + 2) / 4;
+    int64_t count = std::min<int64_t>(int64_t{1} << (header & 7u), total - p);
+    while (count > 0) {
+      const std::size_t row_end = q + row - (q - 1) % row;
+      const auto run = static_cast<std::size_t>(std::min<int64_t>(count, static_cast<int64_t>(row_end - q)));
+      // The first pixel has no neighbours; the rest of the first row and the
+      // first pixel of the second have only the one before.
+      std::size_t k = 0;
+      for (; k < run && p + static_cast<int64_t>(k) <= nx; ++k, ++q) {
+        const uint32_t d = width == 0 ? 0 : signed_field(bits.take(width), width);
+        const bool first = p + static_cast<int64_t>(k) == 0;
+        const uint32_t predicted = first ? 0 : static_cast<uint32_t>(static_cast<int16_t>(v[q - 1]));
+        v[q] = static_cast<uint16_t>(predicted + d);
       }
-      current[c] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(predicted + d) & 0xFFFFu));
-      ++p;
-      if (++c == nx) {
-        float* out = data + static_cast<std::size_t>(r) * static_cast<std::size_t>(x_dimension);
-        for (int32_t i = 0; i < out_columns; ++i) {
-          const int16_t v = current[i];
-          out[i] = v < 0 ? static_cast<float>(v) + 65536.0f : static_cast<float>(v);
+      // The pixel to the left stays in a register: each pixel waits on it.
+      int32_t left = static_cast<int16_t>(v[q - 1]);
+      if (width == 0) {
+        for (; k < run; ++k, ++q) {
+          const auto value = static_cast<uint16_t>(predict(left, v + q - row));
+          v[q] = value;
+          left = static_cast<int16_t>(value);
         }
-        saved = previous[nx - 1];
-        std::swap(previous, current);
-        c = 0;
+      } else {
+        for (; k < run; ++k, ++q) {
+          const uint32_t d = signed_field(bits.take(width), width);
+          const auto value = static_cast<uint16_t>(predict(left, v + q - row) + d);
+          v[q] = value;
+          left = static_cast<int16_t>(value);
+        }
+      }
+      p += static_cast<int64_t>(run);
+      count -= static_cast<int64_t>(run);
+      if (q == row_end) {
+        const uint16_t* done = v + q - row;
+        float* out = data + static_cast<std::size_t>(r) * static_cast<std::size_t>(x_dimension);
+        for (int32_t i = 0; i < out_columns; ++i) out[i] = static_cast<float>(done[i]);
         ++r;
+        if (q == band_end) {
+          std::memmove(v, v + band_end - row - 1, (row + 1) * sizeof(uint16_t));
+          q = 1 + row;
+        }
       }
     }
   }
