@@ -142,6 +142,48 @@ TEST_F(ContentTests, ATruncatedCbfFileIsRefusedAtReading) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
+// The answer comes from the header alone, whatever the binary section
+// holds: a CBF header over damaged data is still a CBF file (the reader
+// refuses it), and a header without the size keywords is not one even when
+// its data happen to hold them.
+TEST_F(ContentTests, TheCbfAnswerIgnoresWhatTheDataHold) {
+  IMAGE_RECORD image = make_record(40, 30, false);
+  EXPERIMENT_RECORD experiment;
+  int32_t rc = -99;
+  input(path("image.cbf") + "\n");
+  {
+    ConsoleCapture console;
+    FIO_OUT_CBF(false, 1, image, experiment, rc, status);
+  }
+  ASSERT_EQ(rc, 0);
+  std::string damaged = text_of(path("image.cbf"));
+  const std::size_t marker = damaged.find("\x0c\x1a\x04\xd5");
+  ASSERT_NE(marker, std::string::npos);
+  // A data name longer than the format allows and a NUL byte in the data.
+  damaged.replace(marker + 4, 100, "\r\n_" + std::string(95, 'n') + std::string(1, '\0') + "\r\n");
+  write_file(path("damaged.cbf"), std::vector<unsigned char>(damaged.begin(), damaged.end()));
+  std::string pilatus = "###CBF: VERSION 1.5\r\n# Detector: PILATUS 100K\r\n";
+  pilatus += std::string("\x0c\x1a\x04\xd5", 4) + "\r\n_array_structure_list.dimension 5\r\n";
+  pilatus.resize(1500, ' ');
+  write_file(path("pilatus.cbf"), std::vector<unsigned char>(pilatus.begin(), pilatus.end()));
+  {
+    ConsoleCapture console;
+    FIO_IS_CBF(path("damaged.cbf"), rc, status);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(console.text(), "");
+    FIO_IS_CBF(path("pilatus.cbf"), rc, status);
+    EXPECT_EQ(rc, 3);
+  }
+  ConsoleCapture console;
+  IMAGE_RECORD in = make_record(40, 30, false);
+  const IMAGE_RECORD before = in;
+  std::string name = path("damaged.cbf");
+  FIO_IN_CBF(true, name, in, experiment, rc, status);
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(in.data, before.data);
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
 // A CBF file without the size keywords is tried as a Pilatus file. The note
 // saying so is written in full for the first such file of the run and as
 // one line for each later one; a page shorter than the note does not stop

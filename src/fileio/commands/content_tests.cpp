@@ -8,8 +8,8 @@
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/detector/cbf_header_check.h"
 #include "fileio/detector/cbf_sections.h"
-#include "fileio/detector/cbf_text_check.h"
 #include "fileio/fileio_state.h"
 #include "dialogue/experiment_record.h"
 
@@ -92,7 +92,8 @@ std::string cbf_header(std::string_view file_name, int32_t& status) {
     if (text.find(talvo::CBF_BINARY_START, from) != std::string::npos) break;
     if (got < static_cast<int32_t>(kBlock)) break;
   }
-  return std::string(talvo::cbf_header_text(text));
+  text.resize(talvo::cbf_header_text(text).size());
+  return text;
 }
 
 }  // namespace
@@ -179,6 +180,7 @@ void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& statu
   // Only the header is read: the text up to the first binary section.
   const std::string header = cbf_header(file_name, status);
   if (status != talvo::STATUS_GOOD) return;
-  return_code = talvo::cbf_text_acceptable(header) && talvo::cbf_header_names_array_size(header) ? 0 : 3;
+  const talvo::cbf_header_answers answers = talvo::cbf_check_header(header);
+  return_code = answers.acceptable && answers.names_array_size ? 0 : 3;
   if (return_code == 3) write_pilatus_note(file_name, status);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "fileio/detector/cbf_header_check.h"
 #include "fileio/stream/md5_digest.h"
 
 namespace talvo {
@@ -11,15 +12,6 @@ namespace {
 
 constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
 constexpr std::string_view kClosing = "--CIF-BINARY-FORMAT-SECTION----";
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (lower(a[k]) != lower(b[k])) return false;
-  return true;
-}
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -54,15 +46,15 @@ void read_mime_header(std::string_view header, cbf_section& section) {
     if (colon == std::string_view::npos) continue;
     const std::string_view name = trimmed(line.substr(0, colon));
     const std::string_view value = trimmed(line.substr(colon + 1));
-    if (same_without_case(name, "X-Binary-Size"))
+    if (cbf_same_without_case(name, "X-Binary-Size"))
       section.size = whole_number(value);
-    else if (same_without_case(name, "X-Binary-ID"))
+    else if (cbf_same_without_case(name, "X-Binary-ID"))
       section.id = whole_number(value);
-    else if (same_without_case(name, "Content-Transfer-Encoding"))
+    else if (cbf_same_without_case(name, "Content-Transfer-Encoding"))
       section.encoding = value;
-    else if (same_without_case(name, "X-Binary-Element-Byte-Order"))
+    else if (cbf_same_without_case(name, "X-Binary-Element-Byte-Order"))
       section.byte_order = value;
-    else if (same_without_case(name, "Content-MD5"))
+    else if (cbf_same_without_case(name, "Content-MD5"))
       section.md5 = value;
   }
 }
@@ -99,54 +91,15 @@ const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, s
     found = &section;
   }
   if (found == nullptr || found->size < 0 || static_cast<uint64_t>(found->size) > file.size() - found->data_start ||
-      !same_without_case(found->encoding, "BINARY") ||
-      !(found->byte_order.empty() || same_without_case(found->byte_order, "LITTLE_ENDIAN")))
+      !cbf_same_without_case(found->encoding, "BINARY") ||
+      !(found->byte_order.empty() || cbf_same_without_case(found->byte_order, "LITTLE_ENDIAN")))
     return nullptr;
   return found;
 }
 
 std::string_view cbf_header_text(std::string_view file) { return file.substr(0, file.find(CBF_BINARY_START)); }
 
-bool cbf_header_names_array_size(std::string_view header) {
-  constexpr std::string_view kName = "_array_structure_list.dimension";
-  bool in_text_field = false;
-  std::size_t at = 0;
-  while (at < header.size()) {
-    std::size_t end = header.find('\n', at);
-    if (end == std::string_view::npos) end = header.size();
-    const std::string_view line = header.substr(at, end - at);
-    at = end + 1;
-    // A line that starts with ";" opens or closes a text field.
-    if (!line.empty() && line.front() == ';') {
-      in_text_field = !in_text_field;
-      continue;
-    }
-    if (in_text_field) continue;
-    for (std::size_t k = 0; k < line.size();) {
-      const char c = line[k];
-      if (c == ' ' || c == '\t' || c == '\r') {
-        ++k;
-        continue;
-      }
-      if (c == '#') break;  // a comment to the end of the line
-      if (c == '\'' || c == '"') {
-        // A quoted value ends at its quote followed by a blank or the line's end.
-        std::size_t close = k + 1;
-        while (close < line.size() &&
-               !(line[close] == c && (close + 1 == line.size() || line[close + 1] == ' ' ||
-                                      line[close + 1] == '\t' || line[close + 1] == '\r')))
-          ++close;
-        k = close + 1;
-        continue;
-      }
-      std::size_t stop = k;
-      while (stop < line.size() && line[stop] != ' ' && line[stop] != '\t' && line[stop] != '\r') ++stop;
-      if (same_without_case(line.substr(k, stop - k), kName)) return true;
-      k = stop;
-    }
-  }
-  return false;
-}
+bool cbf_header_names_array_size(std::string_view header) { return cbf_check_header(header).names_array_size; }
 
 bool cbf_digest_matches(std::string_view file, const cbf_section& section) {
   if (section.md5.empty()) return true;

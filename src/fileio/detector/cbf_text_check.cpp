@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "fileio/detector/cbf_header_check.h"
 #include "fileio/stream/pixel_conversion.h"
 
 namespace talvo {
@@ -16,36 +17,8 @@ namespace {
 constexpr std::string_view kBinaryStart = "\x0c\x1a\x04\xd5";
 constexpr std::string_view kBinaryEnd = "--CIF-BINARY-FORMAT-SECTION----";
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // A stretch of text between binary sections.
-bool text_acceptable(std::string_view text) {
-  // The format's text is printable ASCII with blanks, tabs and line ends.
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7f) return false;
-  }
-  bool in_text_field = false;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.front() == ';') {
-      in_text_field = !in_text_field;
-      continue;
-    }
-    if (in_text_field) continue;
-    for (std::size_t i = 0; i < line.size();) {
-      while (i < line.size() && blank(line[i])) ++i;
-      const std::size_t start = i;
-      while (i < line.size() && !blank(line[i])) ++i;
-      if (i > start && line[start] == '_' && i - start > CBF_LONGEST_DATA_NAME) return false;
-    }
-  }
-  return true;
-}
+bool text_acceptable(std::string_view text) { return cbf_check_header(text).acceptable; }
 
 // The size a binary section's header declares: the last "X-Binary-Size:"
 // between the section's opening boundary and its start marker; -1 without.

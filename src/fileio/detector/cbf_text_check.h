@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <string_view>
 
-namespace talvo {
+#include "fileio/detector/cbf_header_check.h"
 
-// The longest data name (its leading "_" included) the format allows.
-inline constexpr std::size_t CBF_LONGEST_DATA_NAME = 75;
+namespace talvo {
 
 // True when the text holds only printable ASCII, blanks, tabs and line
 // ends, and no data name longer than the format allows. A binary section runs from its start marker (bytes 0C 1A 04

@@ -1,0 +1,104 @@
+#include "fileio/detector/cbf_header_check.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr std::string_view kArraySizeName = "_array_structure_list.dimension";
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The format's text is printable ASCII with blanks, tabs and line ends.
+bool text_character(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && c < 0x7f;
+}
+
+bool text_characters(std::string_view line) {
+  for (const char c : line)
+    if (!text_character(c)) return false;
+  return true;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A line outside text fields: its characters, and its words split at
+// blanks, none a data name longer than the format allows. Quotes and
+// comments are not looked at: the library copies any word that starts
+// with "_" as a name.
+bool value_line_acceptable(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    while (i < line.size() && blank(line[i])) {
+      ++i;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) {
+      if (!text_character(line[i])) return false;
+      ++i;
+    }
+    if (i > start && line[start] == '_' && i - start > CBF_LONGEST_DATA_NAME) return false;
+  }
+  return true;
+}
+
+// Whether a line outside text fields names the array's dimensions as a
+// word, not inside a quoted value or a comment.
+bool line_names_array_size(std::string_view line) {
+  for (std::size_t k = 0; k < line.size();) {
+    const char c = line[k];
+    if (blank(c)) {
+      ++k;
+      continue;
+    }
+    if (c == '#') return false;  // a comment to the end of the line
+    if (c == '\'' || c == '"') {
+      // A quoted value ends at its quote followed by a blank or the line's end.
+      std::size_t close = k + 1;
+      while (close < line.size() && !(line[close] == c && (close + 1 == line.size() || blank(line[close + 1]))))
+        ++close;
+      k = close + 1;
+      continue;
+    }
+    std::size_t stop = k;
+    while (stop < line.size() && !blank(line[stop])) ++stop;
+    if (cbf_same_without_case(line.substr(k, stop - k), kArraySizeName)) return true;
+    k = stop;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool cbf_same_without_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (lower(a[k]) != lower(b[k])) return false;
+  return true;
+}
+
+cbf_header_answers cbf_check_header(std::string_view text) {
+  cbf_header_answers answers;
+  bool in_text_field = false;
+  std::size_t at = 0;
+  while (at < text.size() && (answers.acceptable || !answers.names_array_size)) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    // A line that starts with ";" opens or closes a text field.
+    if (!line.empty() && line.front() == ';') {
+      in_text_field = !in_text_field;
+      if (answers.acceptable && !text_characters(line)) answers.acceptable = false;
+      continue;
+    }
+    if (in_text_field) {
+      if (answers.acceptable && !text_characters(line)) answers.acceptable = false;
+      continue;
+    }
+    if (answers.acceptable && !value_line_acceptable(line)) answers.acceptable = false;
+    if (!answers.names_array_size && line_names_array_size(line)) answers.names_array_size = true;
+  }
+  return answers;
+}
+
+}  // namespace talvo
