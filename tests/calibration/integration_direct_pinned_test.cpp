@@ -3,7 +3,7 @@
 // without the polarisation correction, masked pixels, pixel values that are
 // negative, huge or not finite, the parallax correction, pixels near enough
 // the beam centre to take the azimuth of an earlier pixel, and a bin width
-// that places nothing.
+// that places nothing; and a detector whose pixel sizes are negative.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,15 +53,23 @@ IMAGE_RECORD pinned_image(centre_mask mask, bool extremes) {
   return r;
 }
 
-// A tilted detector whose pixel (31, 21) lies within 1e-8 m of the beam
-// centre but not on it; the small one has pixels of 1 nm at 10 nm, so that
-// the pixels of a 19 x 19 block near the centre take an earlier azimuth.
-EXPERIMENT_RECORD pinned_geometry(bool small, bool polarise, bool parallax) {
-  EXPERIMENT_RECORD e = small ? geometry(1.0e-8f, 30.4f, 20.7f, 0.7f, 0.03f)
-                              : geometry(0.05f, 30.49995f, 20.49997f, 0.7f, 0.03f);
-  if (small) {
+// The detectors: a tilted one whose pixel (31, 21) lies within 1e-8 m of
+// the beam centre but not on it; a small one with pixels of 1 nm at 10 nm,
+// so that the pixels of a 19 x 19 block near the centre take an earlier
+// azimuth; and one whose pixel sizes are negative, so that every pixel's
+// spans run from their upper end to their lower.
+enum class detector { tilted, small, reversed };
+
+EXPERIMENT_RECORD pinned_geometry(detector d, bool polarise, bool parallax) {
+  EXPERIMENT_RECORD e = d == detector::small ? geometry(1.0e-8f, 30.4f, 20.7f, 0.7f, 0.03f)
+                                             : geometry(0.05f, 30.49995f, 20.49997f, 0.7f, 0.03f);
+  if (d == detector::small) {
     e.x_pixel_size = 1.0e-9f;
     e.y_pixel_size = 1.0e-9f;
+  }
+  if (d == detector::reversed) {
+    e.x_pixel_size = -1.0e-4f;
+    e.y_pixel_size = -1.0e-4f;
   }
   e.correct_polarisation = polarise;
   if (parallax) {
@@ -75,7 +83,7 @@ struct pinned_case {
   const char* name;
   centre_mask mask;
   bool extremes;
-  bool small;
+  detector geometry;
   int32_t scan_type;
   bool polarise;
   bool conserve;
@@ -94,32 +102,36 @@ constexpr float FULL = 360.0f;
 
 const std::vector<pinned_case>& pinned_cases() {
   static const std::vector<pinned_case> cases = {
-      {"2-theta scan, polarisation", centre_mask::neighbour, false, false, SCAN_2THETA, true, false, false, 1, 0.0f,
-       FULL, 0.0f, 0.004f, 40, 1, 0.002f},
-      {"2-theta scan", centre_mask::run, true, false, SCAN_2THETA, false, false, false, 1, 0.0f, FULL, 0.0f,
+      {"2-theta scan, polarisation", centre_mask::neighbour, false, detector::tilted, SCAN_2THETA, true, false, false,
+       1, 0.0f, FULL, 0.0f, 0.004f, 40, 1, 0.002f},
+      {"2-theta scan", centre_mask::run, true, detector::tilted, SCAN_2THETA, false, false, false, 1, 0.0f, FULL, 0.0f,
        0.004f, 40, 1, 0.002f},
-      {"2-theta scan, parallax, polarisation", centre_mask::run, false, false, SCAN_2THETA, true, false, true, 0,
-       0.0f, FULL, 0.0f, 0.004f, 40, 1, 0.002f},
-      {"2-theta cake, polarisation", centre_mask::run, true, false, SCAN_2THETA, true, false, false, 1, -1.0f, 2.5f,
-       0.0f, 0.0045f, 24, 4, 0.0035f},
-      {"q scan, polarisation", centre_mask::neighbour, true, false, SCAN_Q, true, false, false, 1, 0.0f, FULL, 0.0f,
-       0.004f, 30, 1, 0.17f},
-      {"q cake", centre_mask::run, false, false, SCAN_Q, false, false, false, 1, -2.0f, 1.0f, 0.0002f, 0.0042f, 20,
-       3, 0.25f},
-      {"d-spacing scan, polarisation", centre_mask::neighbour, false, false, SCAN_D, true, false, false, 1, 0.0f,
-       FULL, 0.0003f, 0.004f, 30, 1, 5.0f},
-      {"d-spacing scan from the centre", centre_mask::run, true, false, SCAN_D, false, false, false, 1, 0.0f, FULL,
-       0.0f, 0.004f, 30, 1, 5.0f},
-      {"radial scan, conserved intensity", centre_mask::neighbour, true, false, SCAN_RADIAL, false, true, false, 1,
-       0.0f, FULL, 0.0f, 0.004f, 40, 1, 1.0e-4f},
-      {"radial cake, polarisation", centre_mask::run, false, false, SCAN_RADIAL, true, false, false, 1, -3.0f, 3.1f,
-       0.0f, 0.0038f, 30, 5, 1.3e-4f},
-      {"small detector, 2-theta cake, polarisation", centre_mask::neighbour, false, true, SCAN_2THETA, true, false,
-       false, 1, -2.0f, 2.5f, 0.0f, 4.0e-8f, 20, 4, 0.066f},
-      {"small detector, radial scan, polarisation", centre_mask::run, true, true, SCAN_RADIAL, true, true, false, 1,
-       0.0f, FULL, 0.0f, 4.0e-8f, 20, 1, 2.0e-9f},
-      {"bin width zero, polarisation", centre_mask::run, false, false, SCAN_2THETA, true, false, false, 1, 0.0f, FULL,
-       0.0f, 0.004f, 40, 1, 0.0f},
+      {"2-theta scan, parallax, polarisation", centre_mask::run, false, detector::tilted, SCAN_2THETA, true, false,
+       true, 0, 0.0f, FULL, 0.0f, 0.004f, 40, 1, 0.002f},
+      {"2-theta cake, polarisation", centre_mask::run, true, detector::tilted, SCAN_2THETA, true, false, false, 1,
+       -1.0f, 2.5f, 0.0f, 0.0045f, 24, 4, 0.0035f},
+      {"q scan, polarisation", centre_mask::neighbour, true, detector::tilted, SCAN_Q, true, false, false, 1, 0.0f,
+       FULL, 0.0f, 0.004f, 30, 1, 0.17f},
+      {"q cake", centre_mask::run, false, detector::tilted, SCAN_Q, false, false, false, 1, -2.0f, 1.0f, 0.0002f,
+       0.0042f, 20, 3, 0.25f},
+      {"d-spacing scan, polarisation", centre_mask::neighbour, false, detector::tilted, SCAN_D, true, false, false, 1,
+       0.0f, FULL, 0.0003f, 0.004f, 30, 1, 5.0f},
+      {"d-spacing scan from the centre", centre_mask::run, true, detector::tilted, SCAN_D, false, false, false, 1, 0.0f,
+       FULL, 0.0f, 0.004f, 30, 1, 5.0f},
+      {"radial scan, conserved intensity", centre_mask::neighbour, true, detector::tilted, SCAN_RADIAL, false, true,
+       false, 1, 0.0f, FULL, 0.0f, 0.004f, 40, 1, 1.0e-4f},
+      {"radial cake, polarisation", centre_mask::run, false, detector::tilted, SCAN_RADIAL, true, false, false, 1,
+       -3.0f, 3.1f, 0.0f, 0.0038f, 30, 5, 1.3e-4f},
+      {"small detector, 2-theta cake, polarisation", centre_mask::neighbour, false, detector::small, SCAN_2THETA, true,
+       false, false, 1, -2.0f, 2.5f, 0.0f, 4.0e-8f, 20, 4, 0.066f},
+      {"small detector, radial scan, polarisation", centre_mask::run, true, detector::small, SCAN_RADIAL, true, true,
+       false, 1, 0.0f, FULL, 0.0f, 4.0e-8f, 20, 1, 2.0e-9f},
+      {"reversed detector, radial cake", centre_mask::neighbour, true, detector::reversed, SCAN_RADIAL, false, false,
+       false, 1, -3.0f, 3.1f, 0.0f, 0.0038f, 30, 5, 1.3e-4f},
+      {"reversed detector, 2-theta scan, polarisation", centre_mask::run, false, detector::reversed, SCAN_2THETA, true,
+       false, false, 1, 0.0f, FULL, 0.0f, 0.004f, 40, 1, 0.002f},
+      {"bin width zero, polarisation", centre_mask::run, false, detector::tilted, SCAN_2THETA, true, false, false, 1,
+       0.0f, FULL, 0.0f, 0.004f, 40, 1, 0.0f},
   };
   return cases;
 }
@@ -147,7 +159,7 @@ pinned_result run_case(const pinned_case& c) {
   pinned_result r;
   {
     ConsoleCapture out;
-    TVO_CAL2_CAKE(image, c.conserve, c.scan_type, 100.0f, pinned_geometry(c.small, c.polarise, c.parallax),
+    TVO_CAL2_CAKE(image, c.conserve, c.scan_type, 100.0f, pinned_geometry(c.geometry, c.polarise, c.parallax),
                   c.start_azimuth, c.end_azimuth, c.inner, c.outer, c.nr, c.na, c.lorentz, c.parallax, c.nr, c.na,
                   start, weights, memory, memory_experiment, status);
     r.text = out.text();

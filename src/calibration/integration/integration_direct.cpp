@@ -21,7 +21,6 @@ constexpr std::string_view POSITION = "Subroutine TVO_CAL2_CAKE ";
 // What the passes over a row find for a pixel, as flags.
 constexpr uint8_t SETS_AZIMUTH = 1;  // unmasked, inside the radial limits and off the beam centre
 constexpr uint8_t PLACED = 2;        // unmasked, inside the radial limits and the azimuth range, radius not 0
-constexpr uint8_t COMMON = 4;        // spans one azimuth bin and at most three radial bins inside the grid
 
 // The geometry of a re-binning, prepared once per call.
 struct direct_geometry {
@@ -53,7 +52,7 @@ struct pixel_row {
   std::vector<float> La;  // the azimuth span in bin units
   std::vector<float> Ua;
   std::vector<float> shares;     // of a common pixel: three per pixel
-  std::vector<int32_t> first;    // of a common pixel: its first radial bin, from 1
+  std::vector<int32_t> first;    // of a common pixel: its first radial bin, from 1; else 0
   std::vector<int32_t> first_a;  // of a common pixel: its azimuth bin, from 1
   std::vector<uint8_t> state;    // the flags above
 };
@@ -109,40 +108,43 @@ TALVO_WIDE_VECTOR_COPY void fill_geometry(const direct_geometry& g, int32_t x_fi
   }
 }
 
-// For the n pixels of a row, whether each spans one azimuth bin and at most
-// three radial bins inside the grid with a span of finite width, and if so
-// its bins and the shares of its three bins, as share_among_bins finds them
-// for a finite value. Branch-free, so that the compiler vectorises it; a
-// copy for processors with wider vectors is chosen at run time.
+// For the n pixels of a row, whether each is common: a span of finite
+// width in one azimuth bin and at most three radial bins inside the grid,
+// as share_among_bins finds it. A common pixel gets its first radial bin
+// and its azimuth bin (from 1) and the shares of its three bins; any other
+// gets a first bin of 0. Branch-free, so that the compiler vectorises it;
+// a copy for processors with wider vectors is chosen at run time.
 TALVO_WIDE_VECTOR_COPY void classify_pixels(const float* __restrict L_in, const float* __restrict U_in,
                                             const float* __restrict La_in, const float* __restrict Ua_in, int32_t n,
                                             int32_t nr, int32_t na, int32_t* __restrict first_out,
-                                            int32_t* __restrict first_a_out, float* __restrict shares_out,
-                                            uint8_t* __restrict state) {
+                                            int32_t* __restrict first_a_out, float* __restrict shares_out) {
   for (int32_t k = 0; k < n; ++k) {
     const float L = L_in[k];
     const float U = U_in[k];
     const float La = La_in[k];
     const float Ua = Ua_in[k];
-    const bool finite = (std::fabs(L) <= FLT_MAX) & (std::fabs(U) <= FLT_MAX) & (std::fabs(La) <= FLT_MAX) &
-                        (std::fabs(Ua) <= FLT_MAX);
-    // An end that is not finite takes no bin: such a pixel is not common.
-    const float Ls = finite ? L : 0.0f;
-    const float Us = finite ? U : 0.0f;
-    const float Las = finite ? La : 0.0f;
-    const float Uas = finite ? Ua : 0.0f;
+    // Ends kept within +-1e30 (one not a number goes to -1e30) so that the
+    // bins are defined; a common pixel's ends lie well inside, unchanged.
+    const float Ls = std::min(1.0e30f, std::max(-1.0e30f, L));
+    const float Us = std::min(1.0e30f, std::max(-1.0e30f, U));
+    const float Las = std::min(1.0e30f, std::max(-1.0e30f, La));
+    const float Uas = std::min(1.0e30f, std::max(-1.0e30f, Ua));
     const int32_t lo = talvo::rebin_first_bin_finite(Ls, nr);
     const int32_t hi = talvo::rebin_first_bin_finite(Us, nr);
     const int32_t lo_a = talvo::rebin_first_bin_finite(Las, na);
     const int32_t hi_a = talvo::rebin_first_bin_finite(Uas, na);
     const int32_t span = hi - lo;
     const float inverse_width = 1.0f / (Us - Ls);
-    const bool common = finite & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) & (span >= 0) &
-                        (span <= 2) & (lo + 2 <= nr) & (inverse_width <= 3.0e38f);
+    // Not a number when an end is not finite (or the ends are huge), which
+    // fails the test of the width below; written as arithmetic, not as a
+    // condition, so that the loop vectorises.
+    const float checked_width =
+        inverse_width + 0.0f * (std::fabs(L) + std::fabs(U) + std::fabs(La) + std::fabs(Ua));
+    const bool common = (checked_width <= 3.0e38f) & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) &
+                        (span >= 0) & (span <= 2) & (lo + 2 <= nr);
     talvo::rebin_three_shares(Ls, Us, inverse_width, lo, span, shares_out + 3 * k);
-    first_out[k] = lo;
+    first_out[k] = common ? lo : 0;
     first_a_out[k] = lo_a;
-    state[k] = static_cast<uint8_t>(state[k] | (common ? COMMON : 0));
   }
 }
 
@@ -168,7 +170,7 @@ void prepare_row(const direct_geometry& g, const IMAGE_RECORD& current, bool par
     for (int32_t k = 0; k < n; ++k) row.state[k] = (mask[k] & 1u) != 0 ? 0 : row.state[k];
   }
   classify_pixels(row.L.data(), row.U.data(), row.La.data(), row.Ua.data(), n, g.radial_bins, g.azimuth_bins,
-                  row.first.data(), row.first_a.data(), row.shares.data(), row.state.data());
+                  row.first.data(), row.first_a.data(), row.shares.data());
 }
 
 // The sums of a re-binning and what the pixels carry from one to the next.
@@ -199,7 +201,7 @@ void share_row(const direct_geometry& g, const float* pixels, int32_t n, const p
       v = v / pi_factor;
       if (pi_factor < sums.minimum_polarisation) sums.minimum_polarisation = pi_factor;
     }
-    if ((state & COMMON) != 0 && std::isfinite(v)) {
+    if (row.first[k] > 0 && std::isfinite(v)) {
       const int64_t j = row.first_a[k] - 1;
       const int64_t i = row.first[k] - 1;
       talvo::rebin_add_three(v, row.shares.data() + 3 * static_cast<std::size_t>(k),
