@@ -1,8 +1,10 @@
 #include "calibration/integration/integration_direct.h"
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_parallax.h"
