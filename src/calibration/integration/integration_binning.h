@@ -4,6 +4,7 @@
 // overlaps, and the normalisation that ends a re-binning.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -74,6 +75,42 @@ inline float rebin_d(float two_theta, float wavelength) {
 // degree, the index kept within 0 ... 90.
 float parallax_shift(const PARALLAX_TABLE& table, float two_theta);
 
+// The position of an equivalent radius along a scan of the type given, in
+// bins of the width given from the scan's lower end (in the scan's unit).
+// The parallax correction of a 2-theta scan is left to
+// rebin_parallax_position.
+template <int ScanType>
+inline float rebin_scan_position(float radius, float distance, float wavelength, float lower_end, float width) {
+  if constexpr (ScanType == SCAN_RADIAL) {
+    return (radius - lower_end) / width;
+  } else {
+    const float a = rebin_two_theta(radius, distance);
+    if constexpr (ScanType == SCAN_2THETA) {
+      return (a - lower_end + 0.0f) / width;
+    } else if constexpr (ScanType == SCAN_Q) {
+      return (rebin_q(a, wavelength) - lower_end) / width;
+    } else {
+      return (rebin_d(a, wavelength) - lower_end) / width;
+    }
+  }
+}
+
+// The position of an equivalent radius along a 2-theta scan with the
+// parallax correction.
+inline float rebin_parallax_position(const PARALLAX_TABLE& table, float radius, float distance, float lower_end,
+                                     float width) {
+  const float a = rebin_two_theta(radius, distance);
+  return (a - lower_end + parallax_shift(table, a)) / width;
+}
+
+// The polarisation factor of a position at an equivalent radius and an
+// absolute azimuth: the fraction of the intensity that the polarisation of
+// the beam leaves.
+inline float rebin_polarisation_factor(float radius, float distance, float azimuth, float factor) {
+  const float p = distance * distance / (radius * radius + distance * distance);
+  return ((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f;
+}
+
 // The detector tilt and the beam centre, prepared once per call, to turn
 // an offset from the beam centre into the equivalent radius D tan 2-theta.
 struct tilt_frame {
@@ -108,6 +145,12 @@ inline int32_t rebin_first_bin(float position, int32_t n) {
   return static_cast<int32_t>(p) + 1;
 }
 
+// rebin_first_bin for a finite position, written with min and max so that a
+// loop over it needs no branches.
+inline int32_t rebin_first_bin_finite(float position, int32_t n) {
+  return static_cast<int32_t>(std::min(std::max(position, -1.0f), static_cast<float>(n) + 1.0f)) + 1;
+}
+
 // At most 1; a value that is not a number counts as 1.
 inline float rebin_at_most_one(float f) { return f < 1.0f ? f : 1.0f; }
 
@@ -119,6 +162,29 @@ inline float rebin_bin_share(int32_t k, int32_t first, int32_t last, float low, 
   if (k == first) return rebin_at_most_one((static_cast<float>(k) - low) * inverse_width);
   if (k == last) return rebin_at_most_one((high - static_cast<float>(k - 1)) * inverse_width);
   return rebin_at_most_one(inverse_width);
+}
+
+// The shares of bins lo, lo + 1 and lo + 2 (the first in the span) of a
+// span L ... U of span + 1 bins, at most three, given the reciprocal of its
+// width: the shares of the general sharing worked out without branches. A
+// bin beyond the span gets a share of zero.
+inline void rebin_three_shares(float L, float U, float inverse_width, int32_t lo, int32_t span, float* f) {
+  const float first = static_cast<float>(lo);
+  const float next = first + 1.0f;
+  f[0] = rebin_at_most_one((first - L) * inverse_width);
+  f[1] = rebin_at_most_one(((U < next ? U : next) - first) * inverse_width) * static_cast<float>(span >= 1);
+  f[2] = rebin_at_most_one((U - next) * inverse_width) * static_cast<float>(span == 2);
+}
+
+// Adds the three shares f of intensity v to the three bins from `data` and
+// `weight` on. A share of zero leaves its bin as it was.
+inline void rebin_add_three(float v, const float* f, float* data, float* weight) {
+  weight[0] += f[0];
+  data[0] += f[0] * v;
+  weight[1] += f[1];
+  data[1] += f[1] * v;
+  weight[2] += f[2];
+  data[2] += f[2] * v;
 }
 
 // Shares intensity v of a pixel that spans L ... U radial-bin units and
@@ -145,20 +211,10 @@ inline void share_among_bins(float v, float L, float U, float La, float Ua, int3
     // and at most three radial bins inside the grid, with the shares of the
     // general loop below worked out without branches. A bin beyond the span
     // gets +0 added, which leaves it as it was.
-    const float first = static_cast<float>(lo);
-    const float next = first + 1.0f;
-    const float f0 = rebin_at_most_one((first - L) * inverse_width);
-    const float f1 =
-        rebin_at_most_one(((U < next ? U : next) - first) * inverse_width) * static_cast<float>(span >= 1);
-    const float f2 = rebin_at_most_one((U - next) * inverse_width) * static_cast<float>(span == 2);
-    float* weight_row = weight + (j_first - 1) * weight_stride + (lo - 1);
-    float* data_row = data + (j_first - 1) * data_stride + (lo - 1);
-    weight_row[0] += f0;
-    data_row[0] += f0 * v;
-    weight_row[1] += f1;
-    data_row[1] += f1 * v;
-    weight_row[2] += f2;
-    data_row[2] += f2 * v;
+    float f[3];
+    rebin_three_shares(L, U, inverse_width, lo, span, f);
+    rebin_add_three(v, f, data + (j_first - 1) * data_stride + (lo - 1),
+                    weight + (j_first - 1) * weight_stride + (lo - 1));
     return;
   }
   const float inverse_width_a = 1.0f / (Ua - La);

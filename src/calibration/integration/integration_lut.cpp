@@ -12,6 +12,7 @@
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_parallax.h"
+#include "calibration/integration/wide_vector_copy.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -21,15 +22,6 @@ using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 using talvo::INTEGRATION_LUT;
 using talvo::rebin_request;
-
-// A function so marked gets a second copy for processors with wider vectors,
-// chosen at run time, where the compiler can make one (clang cannot yet for
-// the templates below).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TALVO_WIDE_VECTOR_COPY [[gnu::target_clones("avx2", "default")]]
-#else
-#define TALVO_WIDE_VECTOR_COPY
-#endif
 
 namespace {
 
@@ -191,20 +183,8 @@ TALVO_WIDE_VECTOR_COPY void fill_corner_row(const talvo::PARALLAX_TABLE& paralla
     const float dx = (static_cast<float>(i_first + k - 1) - x_beam) * x_pixel;
     const float radius = frame.equivalent_radius(dx, dy);
     const bool inside = (radius >= inner) & (radius <= outer);
-    float position;
-    if constexpr (ScanType == SCAN_RADIAL) {
-      position = (radius - lower_end) / width;
-    } else {
-      const float a = rebin_two_theta(radius, distance);
-      if constexpr (ScanType == SCAN_2THETA) {
-        // The parallax shift, when asked for, is added in a pass of its own.
-        position = (a - lower_end + 0.0f) / width;
-      } else if constexpr (ScanType == SCAN_Q) {
-        position = (rebin_q(a, wavelength) - lower_end) / width;
-      } else {
-        position = (rebin_d(a, wavelength) - lower_end) / width;
-      }
-    }
+    // The parallax shift, when asked for, is added in a pass of its own.
+    const float position = rebin_scan_position<ScanType>(radius, distance, wavelength, lower_end, width);
     rad_out[k] = inside ? position : rad_out[k];
     const bool centre = dy_centre & (std::fabs(dx) < 1.0e-8f);
     const float absolute_azimuth = rebin_atan2(dy, dx);
@@ -217,8 +197,7 @@ TALVO_WIDE_VECTOR_COPY void fill_corner_row(const talvo::PARALLAX_TABLE& paralla
     for (int32_t k = 0; k < n; ++k) {
       const float radius = frame.equivalent_radius(g.dx(i_first + k), dy);
       if (!g.inside(radius)) continue;
-      const float a = rebin_two_theta(radius, distance);
-      rad_out[k] = (a - lower_end + parallax_shift(parallax_table, a)) / width;
+      rad_out[k] = rebin_parallax_position(parallax_table, radius, distance, lower_end, width);
     }
   }
   if (pol_out == nullptr) return;
@@ -234,15 +213,8 @@ TALVO_WIDE_VECTOR_COPY void fill_corner_row(const talvo::PARALLAX_TABLE& paralla
       borrowed.known = true;
     }
     const float azimuth = borrowed.value;
-    const float p = distance * distance / (radius * radius + distance * distance);
-    pol_out[k] = 1.0f / (((1.0f + p) - std::cos(2.0f * azimuth) * factor * (1.0f - p)) * 0.5f);
+    pol_out[k] = 1.0f / rebin_polarisation_factor(radius, distance, azimuth, factor);
   }
-}
-
-// rebin_first_bin for a finite position, written with min and max so that a
-// loop over it needs no branches.
-inline int32_t first_share_bin(float position, int32_t n) {
-  return static_cast<int32_t>(std::min(std::max(position, -1.0f), static_cast<float>(n) + 1.0f)) + 1;
 }
 
 // For the n pixels of a row, from the corners of the row below it and of
@@ -277,10 +249,10 @@ TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const floa
     const float Us = plain ? U : 1.0f;
     const float Las = plain ? La : 0.0f;
     const float Uas = plain ? Ua : 0.0f;
-    const int32_t lo = first_share_bin(Ls, nr);
-    const int32_t hi = first_share_bin(Us, nr);
-    const int32_t lo_a = first_share_bin(Las, na);
-    const int32_t hi_a = first_share_bin(Uas, na);
+    const int32_t lo = talvo::rebin_first_bin_finite(Ls, nr);
+    const int32_t hi = talvo::rebin_first_bin_finite(Us, nr);
+    const int32_t lo_a = talvo::rebin_first_bin_finite(Las, na);
+    const int32_t hi_a = talvo::rebin_first_bin_finite(Uas, na);
     const float inverse_width = 1.0f / (Us - Ls);
     const int32_t span = hi - lo;
     const bool fast = plain & (lo_a == hi_a) & (lo_a >= 1) & (lo_a <= na) & (lo >= 1) & (span <= 2) & (lo + 2 <= nr);
