@@ -1,4 +1,5 @@
 #include "fileio/detector/cbf_array.h"
+#include "fileio/detector/cbf_digest_check.h"
 #include "fileio/detector/cbf_elements.h"
 #include "fileio/detector/cbf_library.h"
 #include "fileio/detector/cbf_sections.h"
@@ -10,8 +11,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "dialogue/messages.h"
@@ -117,12 +116,12 @@ bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out)
 
 // Decodes the byte-offset section of the identifier into the element
 // buffer as elements of the type, while its MD5 digest is checked on a
-// second thread. Undecided when the file does not hold exactly one such
+// second thread (started earlier for a file's only section). Undecided when the file does not hold exactly one such
 // section of binary data in little-endian order, or the decoder leaves it
 // to the library; damaged when the digest differs.
-decoding decode_byte_offset(std::string_view file, int binary_id, talvo::pixel_type type, std::size_t count,
+decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_section>& sections,
+                            talvo::cbf_digest_check& digest, int binary_id, talvo::pixel_type type, std::size_t count,
                             const uint8_t*& elements) {
-  const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
   const talvo::cbf_section* found = talvo::cbf_plain_section(sections, file, binary_id);
   if (found == nullptr) return decoding::undecided;
   uint8_t* out = nullptr;
@@ -131,13 +130,7 @@ decoding decode_byte_offset(std::string_view file, int binary_id, talvo::pixel_t
   } catch (const std::bad_alloc&) {
     return decoding::no_memory;
   }
-  bool digest_good = false;
-  std::thread digest;
-  try {
-    digest = std::thread([&] { digest_good = talvo::cbf_digest_matches(file, *found); });
-  } catch (const std::system_error&) {
-    // Without a second thread the digest is checked after the decoding.
-  }
+  digest.start(*found);
   const cbf_section_view view{reinterpret_cast<const uint8_t*>(file.data()) + found->data_start,
                               static_cast<std::size_t>(found->size)};
   bool decoded = false;
@@ -150,10 +143,7 @@ decoding decode_byte_offset(std::string_view file, int binary_id, talvo::pixel_t
     case talvo::pixel_type::u32: decoded = decode_as<uint32_t>(view, count, out); break;
     default: break;
   }
-  if (digest.joinable())
-    digest.join();
-  else
-    digest_good = talvo::cbf_digest_matches(file, *found);
+  const bool digest_good = digest.matches(*found);
   if (!decoded) return decoding::undecided;
   if (!digest_good) return decoding::damaged;
   elements = out;
@@ -181,6 +171,10 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 3;
     return;
   }
+  // The digest of the file's only binary section is checked while the
+  // library parses the header and the data are decoded.
+  const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
+  talvo::cbf_digest_check digest(file, sections);
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   Handle handle;
@@ -276,7 +270,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // library.
   const uint8_t* elements_read = nullptr;
   if (real_array == 0 && compression == CBF_BYTE_OFFSET && fetched_size == element_size) {
-    switch (decode_byte_offset(file, binary_id, type, static_cast<std::size_t>(count), elements_read)) {
+    switch (decode_byte_offset(file, sections, digest, binary_id, type, static_cast<std::size_t>(count),
+                               elements_read)) {
       case decoding::decoded: break;
       case decoding::undecided: elements_read = nullptr; break;
       case decoding::damaged:
@@ -287,6 +282,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     }
   }
   if (elements_read == nullptr) {
+    // The file's bytes in the work buffer are given up here.
+    digest.wait();
     // The library decodes into the readers' work buffer, kept for the run;
     // each row the array holds is then converted once into its place. Its
     // byte-offset decoder stores every element the compressed data hold,

@@ -1,5 +1,6 @@
 #include "fileio/stream/md5_digest.h"
 
+#include <bit>
 #include <cstring>
 
 namespace talvo {
@@ -15,22 +16,31 @@ struct State {
 
 inline uint32_t rotate(uint32_t x, int s) { return (x << s) | (x >> (32 - s)); }
 
-// The four rounds' functions; F and G in the forms with fewer operations.
+// The four rounds' functions. Each step's x is the word the step before
+// has just made: the forms below put the fewest operations after it (G's
+// two terms never share a set bit, so adding them equals or-ing them).
 inline uint32_t f(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t g(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
-inline uint32_t h(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+inline uint32_t g(uint32_t x, uint32_t y, uint32_t z) { return (y & ~z) + (x & z); }
+inline uint32_t h(uint32_t x, uint32_t y, uint32_t z) { return x ^ (y ^ z); }
 inline uint32_t i(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
+// The word and the constant are added before the function's value, which
+// waits on the step before.
 #define TALVO_MD5_STEP(fn, a, b, c, d, k, s, t) \
-  a += fn(b, c, d) + w[k] + (t);                \
+  a += w[k] + (t);                              \
+  a += fn(b, c, d);                             \
   a = rotate(a, s) + (b);
 
 // One 64-byte block, read as sixteen little-endian words.
 void transform(State& st, const uint8_t* block) {
   uint32_t w[16];
-  for (int k = 0; k < 16; ++k)
-    w[k] = static_cast<uint32_t>(block[4 * k]) | static_cast<uint32_t>(block[4 * k + 1]) << 8 |
-           static_cast<uint32_t>(block[4 * k + 2]) << 16 | static_cast<uint32_t>(block[4 * k + 3]) << 24;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(w, block, sizeof w);
+  } else {
+    for (int k = 0; k < 16; ++k)
+      w[k] = static_cast<uint32_t>(block[4 * k]) | static_cast<uint32_t>(block[4 * k + 1]) << 8 |
+             static_cast<uint32_t>(block[4 * k + 2]) << 16 | static_cast<uint32_t>(block[4 * k + 3]) << 24;
+  }
   uint32_t a = st.a, b = st.b, c = st.c, d = st.d;
 
   TALVO_MD5_STEP(f, a, b, c, d, 0, 7, 0xd76aa478u)
