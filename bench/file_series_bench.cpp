@@ -4,9 +4,8 @@
 // menu does it: each image read and converted, integrated, its scan written
 // to a file of its own (CURVO) and stored as one row of the result; beside
 // the floor of reading and converting the same 100 files alone into the same
-// record. Both report images per second.
-//
-// Run it as it is for all the machine's cores, and under "taskset -c 0" for
+// record. Both report images per second. The integration runs with one
+// thread and with eight offered; under "taskset -c 0" everything runs on
 // one core. The files are written to the temporary folder first and removed
 // at the end. The program's own messages go to /dev/null; the results go to
 // standard error.
