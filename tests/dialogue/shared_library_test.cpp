@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/capture.h"
 
@@ -85,7 +86,8 @@ TEST_F(SharedLibraryTest, ATableIsLoadedOnceAndEveryFailedCallSaysWhy) {
   EXPECT_EQ(table->value, 42);
   EXPECT_EQ(Working::or_say(), table);
   EXPECT_EQ(&Working::table(), table);
-  EXPECT_EQ(out.lines(), std::vector<std::string>(2, "ERROR: The Test library (libtest.so.1) cannot be loaded: none here"));
+  const std::string why = "ERROR: The Test library (libtest.so.1) cannot be loaded: none here";
+  EXPECT_EQ(out.lines(), std::vector<std::string>(2, why));
   EXPECT_EQ(failing_opens, 1);
   EXPECT_EQ(working_opens, 1);
 }
