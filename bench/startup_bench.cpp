@@ -1,6 +1,8 @@
 // Start-up to the first prompt and EXIT of the program with 2048 x 2048
-// arrays, beside the floor of starting a program that does nothing
-// (/bin/true), both started the same way in the same run.
+// arrays and with 64 x 64 arrays (which leaves what every start costs
+// besides its arrays: loading the program and its libraries), beside the
+// floor of starting a program that does nothing (/bin/true), all started
+// the same way in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -71,11 +73,14 @@ void run_or_fail(benchmark::State& state, const std::vector<std::string>& argv) 
 
 void BM_Floor_True(benchmark::State& state) { run_or_fail(state, {"/bin/true"}); }
 
-void BM_Startup_Exit_2048(benchmark::State& state) {
+void startup_exit(benchmark::State& state, const char* dimensions) {
   setenv("HOME", scratch().folder.c_str(), 1);
   unsetenv("DISPLAY");
-  run_or_fail(state, {TALVO_PROGRAM, "-nogr", "-dim2048x2048"});
+  run_or_fail(state, {TALVO_PROGRAM, "-nogr", dimensions});
 }
+
+void BM_Startup_Exit_2048(benchmark::State& state) { startup_exit(state, "-dim2048x2048"); }
+void BM_Startup_Exit_64(benchmark::State& state) { startup_exit(state, "-dim64x64"); }
 
 }  // namespace
 
@@ -83,5 +88,6 @@ void BM_Startup_Exit_2048(benchmark::State& state) {
 // benchmark's own CPU time is only the start and the wait.
 BENCHMARK(BM_Floor_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Startup_Exit_2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Startup_Exit_64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

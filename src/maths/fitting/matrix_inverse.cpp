@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-
-// The single-precision LU routines of LAPACK, Fortran calling convention.
-extern "C" {
-void sgetrf_(const int* m, const int* n, float* a, const int* lda, int* ipiv, int* info);
-void sgetri_(const int* n, float* a, const int* lda, const int* ipiv, float* work, const int* lwork, int* info);
-}
+#include "maths/fitting/lapack_library.h"
 
 void MA_MATINVERSE(int32_t dim1, int32_t dim2, const float* matrix, int32_t n, int32_t& result, float* inverse,
                    int32_t& status) {
@@ -24,6 +19,13 @@ void MA_MATINVERSE(int32_t dim1, int32_t dim2, const float* matrix, int32_t n, i
   // the program, so it is refused here.
   if (n < 1 || n > dim1) return talvo::status_fail(status, talvo::MA_BASE + 5, kPosition);
   if (n > dim2) return talvo::status_fail(status, talvo::MA_BASE + 6, kPosition);
+  // Without the library no inverse can be made: the caller sees it as a
+  // matrix that cannot be inverted.
+  const talvo::lapack_library* lapack = talvo::lapack_library_or_say();
+  if (lapack == nullptr) {
+    result = 1;
+    return;
+  }
 
   std::vector<int> pivots;
   std::vector<float> work;
@@ -44,9 +46,9 @@ void MA_MATINVERSE(int32_t dim1, int32_t dim2, const float* matrix, int32_t n, i
   const int order = n;
   const int lda = dim1;
   int info = 0;
-  sgetrf_(&order, &order, inverse, &lda, pivots.data(), &info);
+  lapack->sgetrf_(&order, &order, inverse, &lda, pivots.data(), &info);
   result = info;
   if (info != 0) return;
-  sgetri_(&order, inverse, &lda, pivots.data(), work.data(), &lwork, &info);
+  lapack->sgetri_(&order, inverse, &lda, pivots.data(), work.data(), &lwork, &info);
   result = info;
 }

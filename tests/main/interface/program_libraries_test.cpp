@@ -1,6 +1,8 @@
 // The shared libraries the program asks the dynamic loader for at start:
 // the CBF library (and the fifty it needs) is loaded only when a CBF file
-// is first read or written, so the program does not name it.
+// is first read or written, LAPACK when a matrix is first inverted and the
+// X libraries when a display is first opened, so the program names none of
+// them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +31,14 @@ TEST(ProgramLibraries, TheCbfLibraryIsNotLoadedAtStart) {
   EXPECT_NE(needed.find("libc.so"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("libcbf"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("hdf5"), std::string::npos) << needed;
+}
+
+TEST(ProgramLibraries, TheXAndLapackLibrariesAreNotLoadedAtStart) {
+  const std::string needed = needed_libraries(TALVO_PROGRAM);
+  if (needed.empty()) GTEST_SKIP() << "readelf (binutils) is not available";
+  for (const char* library : {"libX11.", "libXext.", "libXft.", "libfontconfig.", "libfreetype.", "liblapack.",
+                              "libblas.", "libgfortran."})
+    EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dialogue/status.h"
+#include "maths/fitting/lapack_library.h"
 #include "support/capture.h"
 
 using namespace talvo;
@@ -96,6 +98,19 @@ TEST_F(MatrixInverse, BadDimensionsAreRefused) {
   MA_MATINVERSE(3, 3, a.data(), 3, result, inverse.data(), status);
   EXPECT_EQ(status, 20005);
   EXPECT_EQ(result, 42);
+}
+
+TEST_F(MatrixInverse, ALapackLibraryThatCannotBeLoadedIsNamedWithTheReason) {
+  std::string message;
+  lapack_library table;
+  EXPECT_FALSE(lapack_library_open("libno_such_lapack.so.3", table, message));
+  EXPECT_EQ(message.rfind("ERROR: The LAPACK library (libno_such_lapack.so.3) cannot be loaded: ", 0), 0u) << message;
+  // A shared object that loads but is not LAPACK.
+  EXPECT_FALSE(lapack_library_open("libm.so.6", table, message));
+  EXPECT_EQ(message, "ERROR: The LAPACK library (libm.so.6) has no entry point sgetrf_");
+  EXPECT_EQ(table.sgetrf_, nullptr);
+  ASSERT_TRUE(lapack_library_open(LAPACK_LIBRARY_NAME, table, message)) << message;
+  EXPECT_NE(table.sgetri_, nullptr);
 }
 
 }  // namespace

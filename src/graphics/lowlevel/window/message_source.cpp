@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include "dialogue/before_wait.h"
+#include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 namespace talvo {
@@ -27,12 +28,12 @@ class XMessages : public MessageSource {
       // What was drawn shows before the program looks for the user's next
       // move; before it waits for one, everything written is shown too.
       x11_present_marked();
-      if (XPending(s.display) == 0) {
+      if (x11().XPending(s.display) == 0) {
         if (!block) return false;
         before_wait();
       }
       XEvent event;
-      XNextEvent(s.display, &event);
+      x11().XNextEvent(s.display, &event);
       translate(s, event);
     }
   }
@@ -71,7 +72,7 @@ class XMessages : public MessageSource {
       case KeyPress: {
         char buffer[32];
         KeySym keysym = NoSymbol;
-        int n = XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
+        int n = x11().XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
         m.kind = WindowMessage::Kind::arrow;
         switch (keysym) {
           case XK_Left:

@@ -1,5 +1,6 @@
 #include "graphics/lowlevel/window/saved_pages.h"
 
+#include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 using namespace talvo;
@@ -12,10 +13,10 @@ void PG_X11_SAVE_PAGE(int32_t& code) {
   X11Surface::SavedPage page;
   page.width = s.width;
   page.height = s.height;
-  page.pixmap = XCreatePixmap(s.display, s.pixmap, static_cast<unsigned>(s.width),
+  page.pixmap = x11().XCreatePixmap(s.display, s.pixmap, static_cast<unsigned>(s.width),
                               static_cast<unsigned>(s.height), static_cast<unsigned>(s.depth));
   if (!page.pixmap) return;
-  XCopyArea(s.display, s.pixmap, page.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(s.width),
+  x11().XCopyArea(s.display, s.pixmap, page.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(s.width),
             static_cast<unsigned>(s.height), 0, 0);
   s.saved_pages.push_back(page);
   code = 0;
@@ -31,19 +32,19 @@ void PG_X11_RESTORE_PAGE(int32_t& code) {
   s.saved_pages.pop_back();
   x11_draw_held_lines();
   if (!page.pixmap || !s.pixmap || page.width != s.width || page.height != s.height) {
-    if (page.pixmap && s.display) XFreePixmap(s.display, page.pixmap);
+    if (page.pixmap && s.display) x11().XFreePixmap(s.display, page.pixmap);
     // The page under the box is gone with the old surface: a repaint tells
     // the program to draw it again.
-    if (s.window) XClearArea(s.display, s.window, 0, 0, 0, 0, True);
+    if (s.window) x11().XClearArea(s.display, s.window, 0, 0, 0, 0, True);
     code = 2;
     return;
   }
-  XCopyArea(s.display, page.pixmap, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(page.width),
+  x11().XCopyArea(s.display, page.pixmap, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(page.width),
             static_cast<unsigned>(page.height), 0, 0);
-  XFreePixmap(s.display, page.pixmap);
+  x11().XFreePixmap(s.display, page.pixmap);
   // Images may be written straight into a surface in shared memory: the
   // copy is done before anything else touches it.
-  XSync(s.display, False);
+  x11().XSync(s.display, False);
   x11_present_all();
   code = 0;
 }
@@ -53,7 +54,7 @@ namespace talvo {
 void x11_drop_saved_pages() {
   X11Surface& s = x11_surface();
   for (X11Surface::SavedPage& page : s.saved_pages) {
-    if (page.pixmap && s.display) XFreePixmap(s.display, page.pixmap);
+    if (page.pixmap && s.display) x11().XFreePixmap(s.display, page.pixmap);
     page.pixmap = 0;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -26,7 +27,7 @@ struct SharedImage {
 // An image header of w x h pixels over the attached segment; nullptr when
 // the pixels would not fit it.
 XImage* image_over_segment(SharedImage& s, X11Surface& surface, int w, int h) {
-  XImage* image = XShmCreateImage(surface.display, surface.visual, static_cast<unsigned>(surface.depth), ZPixmap,
+  XImage* image = x11().XShmCreateImage(surface.display, surface.visual, static_cast<unsigned>(surface.depth), ZPixmap,
                                   nullptr, &s.segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
   if (!image) return nullptr;
   if (static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(h) > s.capacity) {
@@ -68,7 +69,7 @@ bool attach_segment(XShmSegmentInfo& segment, X11Surface& surface, std::size_t b
   X11State& state = x11_state();
   const int before = state.last_system_error;
   state.last_system_error = 0;
-  const bool attached = XShmAttach(surface.display, &segment) && (XSync(surface.display, False), true) &&
+  const bool attached = x11().XShmAttach(surface.display, &segment) && (x11().XSync(surface.display, False), true) &&
                         state.last_system_error == 0;
   state.last_system_error = before;
   // Marked for removal at once: the segment goes when the last user detaches,
@@ -83,8 +84,8 @@ bool attach_segment(XShmSegmentInfo& segment, X11Surface& surface, std::size_t b
 }
 
 void detach_segment(XShmSegmentInfo& segment, Display* display) {
-  XShmDetach(display, &segment);
-  XSync(display, False);
+  x11().XShmDetach(display, &segment);
+  x11().XSync(display, False);
   shmdt(segment.shmaddr);
   segment = XShmSegmentInfo{};
 }
@@ -116,14 +117,14 @@ SharedSurface& shared_surface() {
 bool shared_pixmaps_offered(X11Surface& surface) {
   int major = 0, minor = 0;
   Bool pixmaps = False;
-  if (!XShmQueryVersion(surface.display, &major, &minor, &pixmaps) || !pixmaps) return false;
-  if (XShmPixmapFormat(surface.display) != ZPixmap) return false;
+  if (!x11().XShmQueryVersion(surface.display, &major, &minor, &pixmaps) || !pixmaps) return false;
+  if (x11().XShmPixmapFormat(surface.display) != ZPixmap) return false;
   int count = 0;
-  XPixmapFormatValues* formats = XListPixmapFormats(surface.display, &count);
+  XPixmapFormatValues* formats = x11().XListPixmapFormats(surface.display, &count);
   bool bits32 = false;
   for (int i = 0; i < count; ++i)
     if (formats[i].depth == surface.depth) bits32 = formats[i].bits_per_pixel == 32;
-  if (formats) XFree(formats);
+  if (formats) x11().XFree(formats);
   const uint16_t probe = 1;
   const bool little_endian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
   return bits32 && ImageByteOrder(surface.display) == (little_endian ? LSBFirst : MSBFirst);
@@ -137,7 +138,7 @@ XImage* x11_shared_image(int w, int h) {
   if (!surface.display || w < 1 || h < 1) return nullptr;
   if (!s.tried) {
     s.tried = true;
-    s.available = XShmQueryExtension(surface.display) != False;
+    s.available = x11().XShmQueryExtension(surface.display) != False;
   }
   if (!s.available) return nullptr;
   if (s.image && s.image->width == w && s.image->height == h) return s.image;
@@ -163,9 +164,9 @@ XImage* x11_shared_image(int w, int h) {
 
 void x11_put_shared_image(Drawable drawable, GC gc, XImage* image, int left, int top) {
   X11Surface& surface = x11_surface();
-  XShmPutImage(surface.display, drawable, gc, image, 0, 0, left, top, static_cast<unsigned>(image->width),
+  x11().XShmPutImage(surface.display, drawable, gc, image, 0, 0, left, top, static_cast<unsigned>(image->width),
                static_cast<unsigned>(image->height), False);
-  XSync(surface.display, False);
+  x11().XSync(surface.display, False);
 }
 
 void x11_release_shared_image() {
@@ -190,7 +191,7 @@ Pixmap x11_shared_pixmap(int w, int h) {
     s.available = false;
     return 0;
   }
-  s.pixmap = XShmCreatePixmap(surface.display, surface.window, s.segment.shmaddr, &s.segment,
+  s.pixmap = x11().XShmCreatePixmap(surface.display, surface.window, s.segment.shmaddr, &s.segment,
                               static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(surface.depth));
   if (!s.pixmap) {
     detach_segment(s.segment, surface.display);
@@ -211,7 +212,7 @@ void x11_release_shared_pixmap() {
   SharedSurface& s = shared_surface();
   if (!s.pixmap) return;
   if (surface.display) {
-    XFreePixmap(surface.display, s.pixmap);
+    x11().XFreePixmap(surface.display, s.pixmap);
     detach_segment(s.segment, surface.display);
   }
   s.pixmap = 0;

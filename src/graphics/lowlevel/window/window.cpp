@@ -7,6 +7,7 @@
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -126,7 +127,7 @@ void PG_X11_CLOSE() {
 void PG_X11_UPDATE() {
   X11Surface& s = x11_surface();
   if (!s.window) return;
-  XMapRaised(s.display, s.window);
+  x11().XMapRaised(s.display, s.window);
   x11_present_all();
   // Brought up to date means sent: what was drawn shows now, also when a
   // long calculation follows.

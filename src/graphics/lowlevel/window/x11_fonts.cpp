@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue/messages.h"
+#include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 namespace talvo {
@@ -21,9 +22,9 @@ XftFont* open_font(double pixel_size, double angle_degrees) {
   FcMatrixInit(&matrix);
   if (angle_degrees != 0.0) {
     double a = angle_degrees * 3.14159265358979323846 / 180.0;
-    FcMatrixRotate(&matrix, std::cos(a), std::sin(a));
+    x11().FcMatrixRotate(&matrix, std::cos(a), std::sin(a));
   }
-  return XftFontOpen(s.display, s.screen, XFT_FAMILY, XftTypeString, FONT_FAMILY,
+  return x11().XftFontOpen(s.display, s.screen, XFT_FAMILY, XftTypeString, FONT_FAMILY,
                      XFT_PIXEL_SIZE, XftTypeDouble, pixel_size, XFT_MATRIX, XftTypeMatrix,
                      &matrix, XFT_ANTIALIAS, XftTypeBool, True, nullptr);
 }
@@ -37,12 +38,12 @@ X11Font open_cell_font(int cell_height, double angle_degrees) {
   if (!trial) return font;
   int cell = trial->ascent + trial->descent;
   double size = cell > 0 ? cell_height * static_cast<double>(cell_height) / cell : cell_height;
-  XftFontClose(x11_surface().display, trial);
+  x11().XftFontClose(x11_surface().display, trial);
   font.measure = open_font(size, 0.0);
   if (!font.measure) return font;
   font.draw = open_font(size, angle_degrees);
   if (!font.draw) {
-    XftFontClose(x11_surface().display, font.measure);
+    x11().XftFontClose(x11_surface().display, font.measure);
     font.measure = nullptr;
   }
   font.angle_degrees = angle_degrees;
@@ -51,8 +52,8 @@ X11Font open_cell_font(int cell_height, double angle_degrees) {
 
 void close_font(X11Font& font) {
   Display* d = x11_surface().display;
-  if (font.draw) XftFontClose(d, font.draw);
-  if (font.measure) XftFontClose(d, font.measure);
+  if (font.draw) x11().XftFontClose(d, font.draw);
+  if (font.measure) x11().XftFontClose(d, font.measure);
   font = X11Font{};
 }
 
@@ -117,7 +118,7 @@ void x11_text_extent(std::string_view text, int& width, int& height) {
   const X11Font& f = selected();
   if (!s.display || !f.measure) return;
   XGlyphInfo info{};
-  XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
+  x11().XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
                   static_cast<int>(text.size()), &info);
   width = info.xOff;
   height = f.measure->ascent + f.measure->descent;
@@ -167,9 +168,9 @@ void x11_draw_text(int x, int y, std::string_view text, bool opaque) {
     y2 = std::max(y2, cy);
   }
   if (opaque) {
-    XSetForeground(s.display, s.brush_gc, x11_pixel(0xFFFFFFu));
-    XFillPolygon(s.display, s.pixmap, s.brush_gc, cell, 4, Convex, CoordModeOrigin);
-    XSetForeground(s.display, s.brush_gc, x11_pixel(x11_state().selected_brush));
+    x11().XSetForeground(s.display, s.brush_gc, x11_pixel(0xFFFFFFu));
+    x11().XFillPolygon(s.display, s.pixmap, s.brush_gc, cell, 4, Convex, CoordModeOrigin);
+    x11().XSetForeground(s.display, s.brush_gc, x11_pixel(x11_state().selected_brush));
   }
   XRenderColor rc{};
   rc.red = static_cast<unsigned short>((s.text_colour & 0xFFu) * 257u);
@@ -177,12 +178,12 @@ void x11_draw_text(int x, int y, std::string_view text, bool opaque) {
   rc.blue = static_cast<unsigned short>(((s.text_colour >> 16) & 0xFFu) * 257u);
   rc.alpha = 0xFFFF;
   XftColor colour{};
-  if (!XftColorAllocValue(s.display, s.visual, s.colormap, &rc, &colour)) return;
+  if (!x11().XftColorAllocValue(s.display, s.visual, s.colormap, &rc, &colour)) return;
   int px = static_cast<int>(std::lround(std::fmax(std::fmin(ox, 32000.0), -32000.0)));
   int py = static_cast<int>(std::lround(std::fmax(std::fmin(oy, 32000.0), -32000.0)));
-  XftDrawString8(s.xft, &colour, f.draw, px, py, reinterpret_cast<const FcChar8*>(text.data()),
+  x11().XftDrawString8(s.xft, &colour, f.draw, px, py, reinterpret_cast<const FcChar8*>(text.data()),
                  static_cast<int>(text.size()));
-  XftColorFree(s.display, s.visual, s.colormap, &colour);
+  x11().XftColorFree(s.display, s.visual, s.colormap, &colour);
   x11_present(x1 - 3, y1 - 3, x2 - x1 + 7, y2 - y1 + 7);
 }
 

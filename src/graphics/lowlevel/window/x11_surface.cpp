@@ -22,6 +22,7 @@
 #include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/shared_images.h"
+#include "graphics/lowlevel/window/x11_library.h"
 
 namespace talvo {
 
@@ -36,7 +37,7 @@ bool close_registered = false;
 void close_at_exit() {
   if (connection_lost) return;
   x11_disconnect();
-  FcFini();
+  x11().FcFini();
 }
 
 // Errors of single requests are kept as the last system error; the window
@@ -77,9 +78,9 @@ unsigned long colour_planes(const X11Surface& s) {
 void wait_first_expose(X11Surface& s) {
   int fd = ConnectionNumber(s.display);
   for (int waited = 0; waited < 5000;) {
-    while (XPending(s.display) > 0) {
+    while (x11().XPending(s.display) > 0) {
       XEvent event;
-      XNextEvent(s.display, &event);
+      x11().XNextEvent(s.display, &event);
       if (event.type == Expose && event.xexpose.window == s.window) return;
     }
     pollfd p{fd, POLLIN, 0};
@@ -94,7 +95,7 @@ void wait_first_expose(X11Surface& s) {
 Pixmap new_pixmap(X11Surface& s, int w, int h) {
   const Pixmap shared = x11_shared_pixmap(w, h);
   if (shared) return shared;
-  return XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
+  return x11().XCreatePixmap(s.display, s.window, static_cast<unsigned>(w), static_cast<unsigned>(h),
                        static_cast<unsigned>(s.depth));
 }
 
@@ -103,7 +104,7 @@ void free_pixmap(X11Surface& s) {
   if (x11_shared_pixels(s.pixmap))
     x11_release_shared_pixmap();
   else
-    XFreePixmap(s.display, s.pixmap);
+    x11().XFreePixmap(s.display, s.pixmap);
   s.pixmap = 0;
 }
 
@@ -114,24 +115,24 @@ bool make_surface(X11Surface& s, int w, int h) {
   XGCValues values{};
   values.graphics_exposures = False;
   unsigned long mask = GCGraphicsExposures;
-  s.pen_gc = XCreateGC(s.display, s.pixmap, mask, &values);
-  s.brush_gc = XCreateGC(s.display, s.pixmap, mask, &values);
-  s.copy_gc = XCreateGC(s.display, s.pixmap, mask, &values);
+  s.pen_gc = x11().XCreateGC(s.display, s.pixmap, mask, &values);
+  s.brush_gc = x11().XCreateGC(s.display, s.pixmap, mask, &values);
+  s.copy_gc = x11().XCreateGC(s.display, s.pixmap, mask, &values);
   values.function = GXinvert;
   values.plane_mask = colour_planes(s);
-  s.invert_gc = XCreateGC(s.display, s.pixmap, mask | GCFunction | GCPlaneMask, &values);
-  XSetFillRule(s.display, s.brush_gc, EvenOddRule);
-  XSetFillRule(s.display, s.invert_gc, WindingRule);
+  s.invert_gc = x11().XCreateGC(s.display, s.pixmap, mask | GCFunction | GCPlaneMask, &values);
+  x11().XSetFillRule(s.display, s.brush_gc, EvenOddRule);
+  x11().XSetFillRule(s.display, s.invert_gc, WindingRule);
   // The new drawing area is white, the window's background.
-  XSetForeground(s.display, s.brush_gc, x11_pixel(0xFFFFFFu));
-  XFillRectangle(s.display, s.pixmap, s.brush_gc, 0, 0, static_cast<unsigned>(w),
+  x11().XSetForeground(s.display, s.brush_gc, x11_pixel(0xFFFFFFu));
+  x11().XFillRectangle(s.display, s.pixmap, s.brush_gc, 0, 0, static_cast<unsigned>(w),
                  static_cast<unsigned>(h));
-  s.xft = XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
+  s.xft = x11().XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
   s.text_colour = 0x000000u;
   s.align_h = TextAlignH::left;
   s.align_v = TextAlignV::top;
   s.clip_on = false;
-  XSync(s.display, False);
+  x11().XSync(s.display, False);
   return s.pixmap != 0 && s.xft != nullptr;
 }
 
@@ -146,7 +147,9 @@ bool x11_connect() {
   X11Surface& s = x11_surface();
   if (s.display) return true;
   const char* name = std::getenv("DISPLAY");
-  Display* display = (name && *name) ? XOpenDisplay(nullptr) : nullptr;
+  // The X libraries are loaded when the first display is to be opened;
+  // without them there is no display.
+  Display* display = (name && *name && x11_library_or_say() != nullptr) ? x11().XOpenDisplay(nullptr) : nullptr;
   if (!display) {
     // The caller's warnings tell the user; the display name is kept for the
     // log.
@@ -159,8 +162,8 @@ bool x11_connect() {
     }
     return false;
   }
-  XSetErrorHandler(on_x_error);
-  XSetIOErrorHandler(on_x_io_error);
+  x11().XSetErrorHandler(on_x_error);
+  x11().XSetIOErrorHandler(on_x_io_error);
   connection_lost = false;
   if (!close_registered) {
     std::atexit(close_at_exit);
@@ -169,18 +172,18 @@ bool x11_connect() {
   s.display = display;
   s.screen = DefaultScreen(display);
   XVisualInfo found{};
-  if (XMatchVisualInfo(display, s.screen, 24, TrueColor, &found)) {
+  if (x11().XMatchVisualInfo(display, s.screen, 24, TrueColor, &found)) {
     s.visual = found.visual;
     s.depth = found.depth;
   } else {
     s.visual = DefaultVisual(display, s.screen);
     s.depth = DefaultDepth(display, s.screen);
   }
-  s.colormap = XCreateColormap(display, RootWindow(display, s.screen), s.visual, AllocNone);
-  s.wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-  s.wm_delete = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  s.net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
-  s.utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  s.colormap = x11().XCreateColormap(display, RootWindow(display, s.screen), s.visual, AllocNone);
+  s.wm_protocols = x11().XInternAtom(display, "WM_PROTOCOLS", False);
+  s.wm_delete = x11().XInternAtom(display, "WM_DELETE_WINDOW", False);
+  s.net_wm_name = x11().XInternAtom(display, "_NET_WM_NAME", False);
+  s.utf8_string = x11().XInternAtom(display, "UTF8_STRING", False);
   // Drawing is sent to the server in bulk; before the program waits it is
   // sent in full.
   set_before_wait(x11_flush);
@@ -191,8 +194,8 @@ void x11_disconnect() {
   X11Surface& s = x11_surface();
   if (!s.display) return;
   x11_destroy_window();
-  XFreeColormap(s.display, s.colormap);
-  XCloseDisplay(s.display);
+  x11().XFreeColormap(s.display, s.colormap);
+  x11().XCloseDisplay(s.display);
   set_before_wait(nullptr);
   s = X11Surface{};
 }
@@ -209,37 +212,37 @@ bool x11_create_window(int x, int y, int w, int h) {
   attributes.bit_gravity = ForgetGravity;
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask |
                           ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-  attributes.cursor = XCreateFontCursor(s.display, XC_left_ptr);
-  s.window = XCreateWindow(s.display, RootWindow(s.display, s.screen), x, y,
+  attributes.cursor = x11().XCreateFontCursor(s.display, XC_left_ptr);
+  s.window = x11().XCreateWindow(s.display, RootWindow(s.display, s.screen), x, y,
                            static_cast<unsigned>(w), static_cast<unsigned>(h), 0, s.depth,
                            InputOutput, s.visual,
                            CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask |
                                CWCursor,
                            &attributes);
-  XFreeCursor(s.display, attributes.cursor);
+  x11().XFreeCursor(s.display, attributes.cursor);
   if (!s.window) return false;
 
-  XSizeHints* hints = XAllocSizeHints();
+  XSizeHints* hints = x11().XAllocSizeHints();
   if (hints) {
     hints->flags = USPosition | USSize | PPosition | PSize;
     hints->x = x;
     hints->y = y;
     hints->width = w;
     hints->height = h;
-    XSetWMNormalHints(s.display, s.window, hints);
-    XFree(hints);
+    x11().XSetWMNormalHints(s.display, s.window, hints);
+    x11().XFree(hints);
   }
-  XClassHint* class_hint = XAllocClassHint();
+  XClassHint* class_hint = x11().XAllocClassHint();
   if (class_hint) {
     char name[] = "PG";
     class_hint->res_name = name;
     class_hint->res_class = name;
-    XSetClassHint(s.display, s.window, class_hint);
-    XFree(class_hint);
+    x11().XSetClassHint(s.display, s.window, class_hint);
+    x11().XFree(class_hint);
   }
-  XSetWMProtocols(s.display, s.window, &s.wm_delete, 1);
+  x11().XSetWMProtocols(s.display, s.window, &s.wm_delete, 1);
   x11_set_title("Plain Graphics Window");
-  XMapRaised(s.display, s.window);
+  x11().XMapRaised(s.display, s.window);
   wait_first_expose(s);
   if (!make_surface(s, w, h)) return false;
   x11_present_all();
@@ -251,13 +254,13 @@ void x11_serve_exposes() {
   X11Surface& s = x11_surface();
   if (!s.display || !s.window || !s.pixmap) return;
   XEvent event;
-  while (XCheckTypedWindowEvent(s.display, s.window, Expose, &event)) {
+  while (x11().XCheckTypedWindowEvent(s.display, s.window, Expose, &event)) {
     // After a resize the surface no longer fits the window: the exposes are
     // left to the menu wait, which draws the page at the new size.
     int w = 0;
     int h = 0;
     if (!x11_client_size(w, h) || w != s.width || h != s.height) {
-      XPutBackEvent(s.display, &event);
+      x11().XPutBackEvent(s.display, &event);
       break;
     }
     x11_present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
@@ -273,12 +276,12 @@ void x11_destroy_window() {
   set_wait_service(-1, nullptr);
   x11_release_shared_image();
   x11_fonts_release();
-  if (s.xft) XftDrawDestroy(s.xft);
+  if (s.xft) x11().XftDrawDestroy(s.xft);
   for (GC gc : {s.pen_gc, s.brush_gc, s.invert_gc, s.copy_gc})
-    if (gc) XFreeGC(s.display, gc);
+    if (gc) x11().XFreeGC(s.display, gc);
   free_pixmap(s);
-  if (s.window) XDestroyWindow(s.display, s.window);
-  XSync(s.display, False);
+  if (s.window) x11().XDestroyWindow(s.display, s.window);
+  x11().XSync(s.display, False);
   s.xft = nullptr;
   s.pen_gc = s.brush_gc = s.invert_gc = s.copy_gc = nullptr;
   s.pixmap = 0;
@@ -292,19 +295,19 @@ void x11_resize_surface(int w, int h) {
   X11Surface& s = x11_surface();
   if (!s.pixmap || (w == s.width && h == s.height) || w < 1 || h < 1) return;
   x11_drop_saved_pages();
-  XftDrawDestroy(s.xft);
+  x11().XftDrawDestroy(s.xft);
   free_pixmap(s);
   s.pixmap = new_pixmap(s, w, h);
   s.width = w;
   s.height = h;
-  XSetForeground(s.display, s.copy_gc, x11_pixel(0xFFFFFFu));
-  XFillRectangle(s.display, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(w),
+  x11().XSetForeground(s.display, s.copy_gc, x11_pixel(0xFFFFFFu));
+  x11().XFillRectangle(s.display, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(w),
                  static_cast<unsigned>(h));
-  s.xft = XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
+  s.xft = x11().XftDrawCreate(s.display, s.pixmap, s.visual, s.colormap);
   if (s.clip_on) {
     XRectangle r{static_cast<short>(s.clip_x), static_cast<short>(s.clip_y),
                  static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
-    XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
+    x11().XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
   }
   x11_present_all();
 }
@@ -316,7 +319,7 @@ bool x11_client_size(int& w, int& h) {
   X11Surface& s = x11_surface();
   if (!s.window) return false;
   XWindowAttributes a{};
-  if (!XGetWindowAttributes(s.display, s.window, &a)) return false;
+  if (!x11().XGetWindowAttributes(s.display, s.window, &a)) return false;
   w = a.width;
   h = a.height;
   return true;
@@ -328,7 +331,7 @@ bool x11_window_rect(int& left, int& top, int& right, int& bottom) {
   if (!x11_client_size(w, h)) return false;
   Window child = 0;
   int x = 0, y = 0;
-  XTranslateCoordinates(s.display, s.window, RootWindow(s.display, s.screen), 0, 0, &x, &y, &child);
+  x11().XTranslateCoordinates(s.display, s.window, RootWindow(s.display, s.screen), 0, 0, &x, &y, &child);
   // The ends are the last pixel column and row of the drawing area, so that
   // end - start + 1 gives back its width and height.
   left = x;
@@ -342,11 +345,11 @@ bool x11_set_title(std::string_view title) {
   X11Surface& s = x11_surface();
   if (!s.window) return false;
   std::string text(title);
-  XStoreName(s.display, s.window, text.c_str());
-  XChangeProperty(s.display, s.window, s.net_wm_name, s.utf8_string, 8, PropModeReplace,
+  x11().XStoreName(s.display, s.window, text.c_str());
+  x11().XChangeProperty(s.display, s.window, s.net_wm_name, s.utf8_string, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(text.data()),
                   static_cast<int>(text.size()));
-  XFlush(s.display);
+  x11().XFlush(s.display);
   return true;
 }
 
@@ -400,7 +403,7 @@ void x11_present_marked() {
   if (!s.pixmap || !s.window) return;
   const int x2 = std::min(s.marked_x2, s.width), y2 = std::min(s.marked_y2, s.height);
   if (x2 <= s.marked_x1 || y2 <= s.marked_y1) return;
-  XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, s.marked_x1, s.marked_y1,
+  x11().XCopyArea(s.display, s.pixmap, s.window, s.copy_gc, s.marked_x1, s.marked_y1,
             static_cast<unsigned>(x2 - s.marked_x1), static_cast<unsigned>(y2 - s.marked_y1), s.marked_x1,
             s.marked_y1);
 }
@@ -409,7 +412,7 @@ void x11_flush() {
   X11Surface& s = x11_surface();
   if (!s.display) return;
   x11_present_marked();
-  XFlush(s.display);
+  x11().XFlush(s.display);
 }
 
 void x11_select_pen(const X11Pen& pen) {
@@ -424,19 +427,19 @@ void x11_select_pen(const X11Pen& pen) {
   static const char dash_dotted[] = {9, 6, 3, 6};
   int width = pen.width <= 1 ? 0 : pen.width;
   int line_style = pen.style == PEN_SOLID ? LineSolid : LineOnOffDash;
-  XSetLineAttributes(s.display, s.pen_gc, static_cast<unsigned>(width), line_style, CapButt,
+  x11().XSetLineAttributes(s.display, s.pen_gc, static_cast<unsigned>(width), line_style, CapButt,
                      JoinMiter);
-  if (pen.style == PEN_DASHED) XSetDashes(s.display, s.pen_gc, 0, dashed, 2);
-  if (pen.style == PEN_DOTTED) XSetDashes(s.display, s.pen_gc, 0, dotted, 2);
-  if (pen.style == PEN_DASH_DOTTED) XSetDashes(s.display, s.pen_gc, 0, dash_dotted, 4);
-  XSetForeground(s.display, s.pen_gc, x11_pixel(pen.colour));
+  if (pen.style == PEN_DASHED) x11().XSetDashes(s.display, s.pen_gc, 0, dashed, 2);
+  if (pen.style == PEN_DOTTED) x11().XSetDashes(s.display, s.pen_gc, 0, dotted, 2);
+  if (pen.style == PEN_DASH_DOTTED) x11().XSetDashes(s.display, s.pen_gc, 0, dash_dotted, 4);
+  x11().XSetForeground(s.display, s.pen_gc, x11_pixel(pen.colour));
 }
 
 void x11_select_brush(uint32_t colour) {
   x11_state().selected_brush = colour;
   X11Surface& s = x11_surface();
   if (!s.brush_gc) return;
-  XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
+  x11().XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
 }
 
 void x11_set_clip(bool on, int left, int top, int right, int bottom) {
@@ -453,17 +456,17 @@ void x11_set_clip(bool on, int left, int top, int right, int bottom) {
     if (on) {
       XRectangle r{static_cast<short>(left), static_cast<short>(top),
                    static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
-      XSetClipRectangles(s.display, gc, 0, 0, &r, 1, Unsorted);
+      x11().XSetClipRectangles(s.display, gc, 0, 0, &r, 1, Unsorted);
     } else {
-      XSetClipMask(s.display, gc, None);
+      x11().XSetClipMask(s.display, gc, None);
     }
   }
   if (on) {
     XRectangle r{static_cast<short>(left), static_cast<short>(top),
                  static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
-    XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
+    x11().XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
   } else {
-    XftDrawSetClip(s.xft, nullptr);
+    x11().XftDrawSetClip(s.xft, nullptr);
   }
 }
 
@@ -530,7 +533,7 @@ void x11_draw_held_lines() {
   X11Surface& s = x11_surface();
   if (s.held_lines.empty()) return;
   if (s.pixmap)
-    XDrawSegments(s.display, s.pixmap, s.pen_gc, s.held_lines.data(), static_cast<int>(s.held_lines.size()));
+    x11().XDrawSegments(s.display, s.pixmap, s.pen_gc, s.held_lines.data(), static_cast<int>(s.held_lines.size()));
   s.held_lines.clear();
 }
 
@@ -547,7 +550,7 @@ void x11_polyline(const X11Point* points, int n) {
   }
   x11_draw_held_lines();
   std::vector<XPoint> p = to_xpoints(points, n);
-  XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n, CoordModeOrigin);
+  x11().XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n, CoordModeOrigin);
   present_points(points, n, pen_margin());
 }
 
@@ -568,10 +571,10 @@ void x11_polygon(const X11Point* points, int n) {
   const int top = std::min(points[0].y, points[2].y), bottom = std::max(points[0].y, points[2].y);
   if (!upright || !fill_in_place(s, left, top, right - left, bottom - top,
                                  static_cast<uint32_t>(x11_pixel(x11_state().selected_brush))))
-    XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
+    x11().XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
   if (!x11_state().selected_pen.null) {
     p.push_back(p.front());
-    XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n + 1, CoordModeOrigin);
+    x11().XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n + 1, CoordModeOrigin);
   }
   present_points(points, n, pen_margin());
 }
@@ -583,9 +586,9 @@ void x11_rectangle(int left, int top, int right, int bottom) {
   unsigned w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
   if (!fill_in_place(s, left, top, static_cast<int>(w), static_cast<int>(h),
                      static_cast<uint32_t>(x11_pixel(x11_state().selected_brush))))
-    XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, w, h);
+    x11().XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, w, h);
   if (!x11_state().selected_pen.null)
-    XDrawRectangle(s.display, s.pixmap, s.pen_gc, left, top, w - 1, h - 1);
+    x11().XDrawRectangle(s.display, s.pixmap, s.pen_gc, left, top, w - 1, h - 1);
   x11_present(left - 2, top - 2, static_cast<int>(w) + 4, static_cast<int>(h) + 4);
 }
 
@@ -599,7 +602,7 @@ void x11_arc(int left, int top, int size) {
   x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap || size < 0 || x11_state().selected_pen.null) return;
-  XDrawArc(s.display, s.pixmap, s.pen_gc, left, top, static_cast<unsigned>(size),
+  x11().XDrawArc(s.display, s.pixmap, s.pen_gc, left, top, static_cast<unsigned>(size),
            static_cast<unsigned>(size), 0, 360 * 64);
   x11_present(left - pen_margin(), top - pen_margin(), size + 2 * pen_margin() + 1,
               size + 2 * pen_margin() + 1);
@@ -609,9 +612,9 @@ void x11_set_pixel(int x, int y, uint32_t colour) {
   x11_draw_held_lines();
   X11Surface& s = x11_surface();
   if (!s.pixmap) return;
-  XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
-  XDrawPoint(s.display, s.pixmap, s.brush_gc, x, y);
-  XSetForeground(s.display, s.brush_gc, x11_pixel(x11_state().selected_brush));
+  x11().XSetForeground(s.display, s.brush_gc, x11_pixel(colour));
+  x11().XDrawPoint(s.display, s.pixmap, s.brush_gc, x, y);
+  x11().XSetForeground(s.display, s.brush_gc, x11_pixel(x11_state().selected_brush));
   x11_present(x, y, 1, 1);
 }
 
@@ -633,16 +636,16 @@ void x11_invert_polygon(const X11Point* points, int n, const int* limit) {
                  static_cast<short>(std::clamp(y1, -32768, 32767)),
                  static_cast<unsigned short>(std::clamp(x2 - x1, 0, 65535)),
                  static_cast<unsigned short>(std::clamp(y2 - y1, 0, 65535))};
-    XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
+    x11().XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
   }
-  XFillPolygon(s.display, s.pixmap, s.invert_gc, p.data(), n, Complex, CoordModeOrigin);
+  x11().XFillPolygon(s.display, s.pixmap, s.invert_gc, p.data(), n, Complex, CoordModeOrigin);
   if (limit) {
     if (s.clip_on) {
       XRectangle r{static_cast<short>(s.clip_x), static_cast<short>(s.clip_y),
                    static_cast<unsigned short>(s.clip_w), static_cast<unsigned short>(s.clip_h)};
-      XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
+      x11().XSetClipRectangles(s.display, s.invert_gc, 0, 0, &r, 1, Unsorted);
     } else {
-      XSetClipMask(s.display, s.invert_gc, None);
+      x11().XSetClipMask(s.display, s.invert_gc, None);
     }
   }
   present_points(points, n, 1);
@@ -704,12 +707,12 @@ bool put_in_place(X11Surface& s, int left, int top, int w, int h, const uint32_t
   } catch (const std::bad_alloc&) {
     return false;
   }
-  XFlush(s.display);
+  x11().XFlush(s.display);
   for_row_blocks(h, w, [&](int first, int end) {
     indices_to_pixels(first, end, w, pixels, row_indices, row_pixels,
                       [&](int row) { return staged + static_cast<std::size_t>(row) * row_length; });
   });
-  XSync(s.display, False);
+  x11().XSync(s.display, False);
   for_row_blocks(h, w, [&](int first, int end) {
     for (int row = first; row < end; ++row)
       std::memcpy(surface_row(row), staged + static_cast<std::size_t>(row) * row_length, row_length * sizeof(uint32_t));
@@ -745,7 +748,7 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
     std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
     char* data = static_cast<char*>(std::malloc(bytes));
     if (!data) return false;
-    image = XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0, data,
+    image = x11().XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0, data,
                          static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
     if (!image) {
       std::free(data);
@@ -778,7 +781,7 @@ bool x11_put_indexed(int left, int top, int w, int h, const uint32_t (&colours)[
   if (shared) {
     x11_put_shared_image(s.pixmap, s.brush_gc, image, left, top);
   } else {
-    XPutImage(s.display, s.pixmap, s.brush_gc, image, 0, 0, left, top, static_cast<unsigned>(w),
+    x11().XPutImage(s.display, s.pixmap, s.brush_gc, image, 0, 0, left, top, static_cast<unsigned>(w),
               static_cast<unsigned>(h));
     XDestroyImage(image);
   }
@@ -793,9 +796,9 @@ void x11_beep() {
   XKeyboardControl control{};
   control.bell_pitch = 1000;
   control.bell_duration = 500;
-  XChangeKeyboardControl(s.display, KBBellPitch | KBBellDuration, &control);
-  XBell(s.display, 0);
-  XFlush(s.display);
+  x11().XChangeKeyboardControl(s.display, KBBellPitch | KBBellDuration, &control);
+  x11().XBell(s.display, 0);
+  x11().XFlush(s.display);
 }
 
 void x11_set_end_hook(X11EndHook hook) { end_hook = hook; }
@@ -812,11 +815,11 @@ bool x11_read_colours(bool from_window, std::vector<uint32_t>& colours, int& w, 
   X11Surface& s = x11_surface();
   if (!s.pixmap) return false;
   if (from_window) x11_present_marked();
-  XSync(s.display, False);
+  x11().XSync(s.display, False);
   w = s.width;
   h = s.height;
   Drawable d = from_window ? static_cast<Drawable>(s.window) : static_cast<Drawable>(s.pixmap);
-  XImage* image = XGetImage(s.display, d, 0, 0, static_cast<unsigned>(w),
+  XImage* image = x11().XGetImage(s.display, d, 0, 0, static_cast<unsigned>(w),
                             static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (!image) return false;
   colours.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
