@@ -39,7 +39,7 @@ IMAGE_RECORD pinned_image(centre_mask mask, bool extremes) {
   for (int32_t y = 1; y <= 48; ++y) {
     for (int32_t x = 1; x <= 64; ++x) {
       const std::size_t k = r.index(x, y);
-      r.data[k] = 50.0f + static_cast<float>((x * 7 + y * 13) % 100) + 0.01f * static_cast<float>(x * y);
+      r.data[k] = varied_value(x, y);
       const bool left_of_centre = y == 21 && (mask == centre_mask::run ? x <= 30 : x == 30);
       r.mask[k] = ((x * 3 + y * 5) % 7 == 0 || left_of_centre) ? 1 : 0;
     }

@@ -30,6 +30,12 @@ inline IMAGE_RECORD filled_image(int32_t nx, int32_t ny, float value) {
   return image;
 }
 
+// A varied positive value for pixel (x, y): 50 + (7x + 13y) mod 100 +
+// 0.01 xy.
+inline float varied_value(int32_t x, int32_t y) {
+  return 50.0f + static_cast<float>((x * 7 + y * 13) % 100) + 0.01f * static_cast<float>(x * y);
+}
+
 inline IMAGE_RECORD output_record(int32_t nx, int32_t ny) {
   IMAGE_RECORD image;
   int32_t status = STATUS_GOOD;

@@ -27,7 +27,7 @@ inline const IMAGE_RECORD& reference_image() {
     for (int32_t y = 1; y <= 150; ++y) {
       for (int32_t x = 1; x <= 180; ++x) {
         const std::size_t k = r.index(x, y);
-        r.data[k] = 50.0f + static_cast<float>((x * 7 + y * 13) % 100) + 0.01f * static_cast<float>(x * y);
+        r.data[k] = varied_value(x, y);
         r.mask[k] = ((x * 3 + y * 5) % 7 == 0 || (x > 120 && x < 131 && y > 20 && y < 41)) ? 1 : 0;
       }
     }
