@@ -71,7 +71,9 @@ TEST_F(ProgramRun, TwoDimensionalModelIsEnteredFittedAndLeftInTheMemory) {
     const std::string& line = *(at + 5 + static_cast<std::ptrdiff_t>(k));
     EXPECT_EQ(line.substr(0, 9), names[k]) << text;
     EXPECT_NEAR(std::stof(line.substr(11, 12)), values[k], std::max(0.01f, 2.0e-3f * values[k])) << line;
-    if (k < 7) EXPECT_EQ(line.substr(24), " 0.00E+00") << line;
+    if (k < 7) {
+      EXPECT_EQ(line.substr(24), " 0.00E+00") << line;
+    }
   }
   EXPECT_EQ(stored("2DFIT_ITERATIONS"), "11.50000") << read_file(defaults_file());
 }

@@ -200,7 +200,7 @@ class SeriesTest : public ScriptedInput {
                                         int32_t ny, const pixel_values& f, const EXPERIMENT_RECORD& e = {}) {
     std::vector<std::string> names;
     for (int32_t k = 1; k <= n; ++k) {
-      char number[8];
+      char number[16];
       std::snprintf(number, sizeof number, "%03d", k);
       const std::string name = folder.path(stem + "_" + number + "." + ext);
       const IMAGE_RECORD image = synthetic_image(nx, ny, k, f);
