@@ -20,10 +20,11 @@ constexpr std::string_view kBinaryEnd = "--CIF-BINARY-FORMAT-SECTION----";
 // A stretch of text between binary sections.
 bool text_acceptable(std::string_view text) { return cbf_check_header(text).acceptable; }
 
+constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
+
 // The size a binary section's header declares: the last "X-Binary-Size:"
 // between the section's opening boundary and its start marker; -1 without.
 int64_t declared_size(std::string_view header) {
-  constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
   constexpr std::string_view kSize = "X-Binary-Size:";
   const std::size_t opening = header.rfind(kOpening);
   if (opening != std::string_view::npos) header = header.substr(opening);
@@ -49,6 +50,11 @@ bool cbf_text_acceptable(std::string_view file) {
     if (!text_acceptable(file.substr(at, binary == std::string_view::npos ? std::string_view::npos : binary - at)))
       return false;
     if (binary == std::string_view::npos) return true;
+    // A start marker with no opening boundary before it is not a section
+    // this format writes: the library then takes the section's size from
+    // the bytes after the marker and goes on lexing whatever follows as
+    // text, NUL bytes and all, which it cannot do safely.
+    if (file.substr(at, binary - at).find(kOpening) == std::string_view::npos) return false;
     // The library reads the declared number of bytes after the marker as
     // the section's data and takes what follows as text again; without a
     // declared size the section runs to its closing boundary.
