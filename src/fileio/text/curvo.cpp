@@ -177,9 +177,17 @@ bool curvo_curve_fixed(const REGION_RECORD& r, bool& rows, int32_t& index) {
 }
 
 bool prepare_curvo_lines(const IMAGE_RECORD& data, std::vector<std::string>& lines) {
+  // A region outside the arrays is left to the writer, which refuses it.
+  const auto& r = data.roi;
+  const std::size_t elements = static_cast<std::size_t>(std::max(data.dim.x, 0)) *
+                               static_cast<std::size_t>(std::max(data.dim.y, 0));
+  if (r.x_start < 1 || r.y_start < 1 || r.x_end > data.dim.x || r.y_end > data.dim.y || data.data.size() < elements ||
+      data.XAXIS.size() < static_cast<std::size_t>(r.x_end) || data.YAXIS.size() < static_cast<std::size_t>(r.y_end) ||
+      (data.variances_exist && data.variances.size() < elements))
+    return false;
   bool rows = false;
   int32_t index = 0;
-  if (!curvo_curve_fixed(data.roi, rows, index)) return false;
+  if (!curvo_curve_fixed(r, rows, index)) return false;
   const curve c = curve_of(data, rows, index);
   if (c.xs.empty()) return false;
   lines = curve_file_lines(1, static_cast<int32_t>(c.xs.size()), c.xs.data(), c.values.data(),
