@@ -152,8 +152,17 @@ void write_curve_file(const std::vector<std::string>& lines, std::string_view fi
   if (return_code != 0) return;
   text_unit_closer closer(kTextUnit);
   auto fail = [&]() { text_output_lost(TVO_BASE, status, kCurvePosition); };
-  for (const std::string& line : lines)
-    if (!write_text_line(kTextUnit, line)) return fail();
+  // The file in one write: the unit's bookkeeping of each line costs more
+  // than the line itself.
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size() + 1;
+  std::string text;
+  text.reserve(bytes);
+  for (const std::string& line : lines) {
+    if (!text.empty() || &line != &lines.front()) text += '\n';
+    text += line;
+  }
+  if (!lines.empty() && !write_text_line(kTextUnit, text)) return fail();
   if (closer.close() != UNIT_OK) fail();
 }
 

@@ -154,28 +154,17 @@ class pipeline {
         table_known_(run.table_known),
         table_roi_(run.table_roi) {}
 
-  // The records of each member in flight; false when they cannot all be
-  // had.
+  // The records of each member in flight, made on threads of their own
+  // (clearing the memory of large images takes longer than reading one);
+  // false when they cannot all be had.
   bool allocate(int32_t slots) {
-    const int32_t bins = setup_.bins;
     jobs_ = std::vector<member_job>(static_cast<std::size_t>(slots));
-    int32_t s = STATUS_GOOD;
-    for (member_job& job : jobs_) {
-      IO_IMAGE_ALLOCATE(image_.dim.x, image_.dim.y, image_.variances_exist, job.image, s);
-      IO_IMAGE_ALLOCATE(bins, 1, false, job.scan, s);
-      if (s == STATUS_GOOD) {
-        job.scan.size = DIM_RECORD{bins, 1};
-        IO_IMAGE_ROIFULL(job.scan, s);
-      }
-      if (s != STATUS_GOOD) break;
-      try {
-        job.weights.assign(static_cast<std::size_t>(bins > 0 ? bins : 1), 0.0f);
-      } catch (const std::bad_alloc&) {
-        s = TVO_BASE + 1002;
-        break;
-      }
-    }
-    if (s == STATUS_GOOD) return true;
+    std::vector<int32_t> made(jobs_.size(), STATUS_GOOD);
+    std::vector<std::thread> makers;
+    for (std::size_t k = 0; k < jobs_.size(); ++k)
+      makers.emplace_back([this, k, &made] { allocate_job(jobs_[k], made[k]); });
+    for (std::thread& t : makers) t.join();
+    if (std::all_of(made.begin(), made.end(), [](int32_t s) { return s == STATUS_GOOD; })) return true;
     jobs_.clear();
     return false;
   }
@@ -216,6 +205,22 @@ class pipeline {
   }
 
  private:
+  void allocate_job(member_job& job, int32_t& s) const {
+    const int32_t bins = setup_.bins;
+    IO_IMAGE_ALLOCATE(image_.dim.x, image_.dim.y, image_.variances_exist, job.image, s);
+    IO_IMAGE_ALLOCATE(bins, 1, false, job.scan, s);
+    if (s == STATUS_GOOD) {
+      job.scan.size = DIM_RECORD{bins, 1};
+      IO_IMAGE_ROIFULL(job.scan, s);
+    }
+    if (s != STATUS_GOOD) return;
+    try {
+      job.weights.assign(static_cast<std::size_t>(bins > 0 ? bins : 1), 0.0f);
+    } catch (const std::bad_alloc&) {
+      s = TVO_BASE + 1002;
+    }
+  }
+
   static bool same_region(const REGION_RECORD& a, const REGION_RECORD& b) {
     return a.x_start == b.x_start && a.y_start == b.y_start && a.x_end == b.x_end && a.y_end == b.y_end;
   }
