@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "dialogue/io_state.h"
 #include "dialogue/number_format.h"
@@ -19,6 +20,23 @@ void console_write(std::string_view text, bool end_line) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// The capture that takes this thread's message lines, if any.
+thread_local message_capture* held_by = nullptr;
+
+}  // namespace
+
+message_capture::message_capture() : outer_(held_by) { held_by = this; }
+
+message_capture::~message_capture() { held_by = outer_; }
+
+std::vector<std::string> message_capture::take() { return std::exchange(lines_, {}); }
+
+void write_messages(const std::vector<std::string>& lines, int32_t& status) {
+  for (const std::string& line : lines) IO_WRITE(line, status);
+}
+
 std::string_view trim_blanks(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && text[n - 1] == ' ') --n;
@@ -33,6 +51,7 @@ void IO_WRITE(std::string_view text, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_WRITE V0.1 ")) return;
   std::string_view line = trim_blanks(text);
   if (line.empty()) line = " ";
+  if (held_by != nullptr) return held_by->hold(line);
   console_write(line, true);
   if (io_state().LOG_OPEN) unit_write(LOG_UNIT, line, true);
 }

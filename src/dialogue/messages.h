@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // One line without its trailing blanks; an all-blank text gives one blank.
 void IO_WRITE(std::string_view text, int32_t& status);
@@ -36,5 +38,30 @@ bool close_text_output(text_unit_closer& closer, int32_t& status);
 
 // The text without trailing blanks (blank only; NUL and control characters stay).
 std::string_view trim_blanks(std::string_view text);
+
+// While it lives, holds back the lines that IO_WRITE would write from this
+// thread (prompts, IO_WRITENA, still go out at once), so that work done on
+// several threads can have its messages written later by one thread in the
+// order the work would have written them alone. Captures nest: the
+// innermost one takes the lines.
+class message_capture {
+ public:
+  message_capture();
+  ~message_capture();
+  message_capture(const message_capture&) = delete;
+  message_capture& operator=(const message_capture&) = delete;
+
+  // The lines held so far (as IO_WRITE would have written them), leaving
+  // none held.
+  std::vector<std::string> take();
+  void hold(std::string_view line) { lines_.emplace_back(line); }
+
+ private:
+  std::vector<std::string> lines_;
+  message_capture* outer_;
+};
+
+// Writes held lines through IO_WRITE, in their order.
+void write_messages(const std::vector<std::string>& lines, int32_t& status);
 
 }  // namespace talvo

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
@@ -26,6 +29,36 @@ TEST_F(MessagesTest, WriteTrimsAndBlankLineIsOneBlank) {
   IO_WRITENA("Prompt:   ", status);
   IO_WRITENA("    ", status);
   EXPECT_EQ(out.text(), "INFO: hello\n \n \n  indented\nPrompt:");
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+// Lines held back on a thread come out later, through IO_WRITE and in their
+// order; prompts, other threads' lines and lines after the capture ends go
+// out at once, and an inner capture takes the lines while it lives.
+TEST_F(MessagesTest, CaptureHoldsThisThreadsLinesUntilWritten) {
+  ConsoleCapture out;
+  std::vector<std::string> held;
+  std::vector<std::string> inner_lines;
+  {
+    message_capture capture;
+    IO_WRITE("first  ", status);
+    IO_WRITE("", status);
+    IO_WRITENA("Prompt: ", status);
+    std::thread([] { say("from another thread"); }).join();
+    {
+      message_capture inner;
+      IO_WRITE("inner", status);
+      inner_lines = inner.take();
+    }
+    IO_WRITE("second", status);
+    held = capture.take();
+    EXPECT_TRUE(capture.take().empty());
+  }
+  IO_WRITE("after", status);
+  write_messages(held, status);
+  EXPECT_EQ(held, (std::vector<std::string>{"first", " ", "second"}));
+  EXPECT_EQ(inner_lines, std::vector<std::string>{"inner"});
+  EXPECT_EQ(out.text(), "Prompt:from another thread\nafter\nfirst\n \nsecond\n");
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

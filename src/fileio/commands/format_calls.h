@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/records.h"
 #include "dialogue/experiment_record.h"
@@ -27,7 +28,8 @@ struct input_call {
 
 // What a writer is given. graphical: called from the graphical menu,
 // where the file name may be chosen in a file selection; name_given: the
-// output name is given and not asked for.
+// output name is given and not asked for; prepared: the file's lines made
+// ahead by the format's text preparer, or null.
 struct output_call {
   std::string_view file_name;
   bool graphical;
@@ -37,6 +39,7 @@ struct output_call {
   std::string& output_name;
   int32_t& result;
   int32_t& status;
+  const std::vector<std::string>* prepared = nullptr;
 };
 
 // What a graphical reader is given: chosen_now tells a reader whose file
@@ -58,5 +61,10 @@ using content_test = void (*)(std::string_view file_name, int32_t& return_code, 
 using keyboard_reader = void (*)(input_call& call);
 using graphical_reader = void (*)(graphical_call& call);
 using writer = void (*)(output_call& call);
+
+// Makes, on any thread and touching nothing shared, the lines that the
+// graphical writer given its output name would write of the record, for
+// the writer to take later; false when the record does not decide them.
+using text_preparer = bool (*)(const IMAGE_RECORD& data, std::vector<std::string>& lines);
 
 }  // namespace talvo

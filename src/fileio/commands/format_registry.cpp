@@ -7,6 +7,7 @@
 #include "fileio/commands/format_writers.h"
 #include "fileio/commands/graphical_readers.h"
 #include "fileio/commands/keyboard_readers.h"
+#include "fileio/text/curvo.h"
 
 namespace talvo {
 
@@ -136,7 +137,8 @@ constexpr image_format kFormats[] = {
      .keyboard_output = {"CURVO", "CURVO: 1-D row or column output for X/Y graph plotting", 6},
      .write_keyboard = out::write_curvo,
      .graphical_output = {"CURVO", "CURVO: 1-D row or column output for X/Y graph plotting", 8},
-     .write_graphical = out::write_curvo},
+     .write_graphical = out::write_curvo,
+     .prepare_graphical = talvo::prepare_curvo_lines},
     {.graphical_output = {"MULTI-CURVO", "MULTI-CURVO: Series of CURVO format files", 20},
      .write_graphical = out::write_multi_curvo},
     {.keyboard_input = {"COMPRESSED DIFFRACTION DATA", "COMPRESSED DIFFRACTION DATA: Compacted diffraction data", 9},

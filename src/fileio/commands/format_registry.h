@@ -85,6 +85,8 @@ struct image_format {
   writer write_keyboard = nullptr;
   menu_entry graphical_output;
   writer write_graphical = nullptr;
+  // For a graphical writer whose text can be made before it writes.
+  text_preparer prepare_graphical = nullptr;
 };
 
 // Every row of the registry.

@@ -57,7 +57,8 @@ void write_bsl(output_call& c) { FIO_OUT_BSL(c.graphical, c.file_name, c.data, c
 void write_cbf_integers(output_call& c) { FIO_OUT_CBF(c.graphical, 1, c.data, c.experiment, c.result, c.status); }
 void write_cbf_reals(output_call& c) { FIO_OUT_CBF(c.graphical, 0, c.data, c.experiment, c.result, c.status); }
 void write_curvo(output_call& c) {
-  FIO_OUT_CURVO(c.graphical, c.file_name, c.name_given, c.data, c.experiment, c.output_name, c.result, c.status);
+  FIO_OUT_CURVO(c.graphical, c.file_name, c.name_given, c.data, c.experiment, c.output_name, c.result, c.status,
+                c.prepared);
 }
 void write_multi_curvo(output_call& c) {
   FIO_OUT_MULTICURVO(c.file_name, c.data, c.experiment, c.output_name, c.result, c.status);

@@ -108,16 +108,22 @@ void FIO_INP_OUTPUT(std::string& format_name, int32_t& status) {
 
 void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool name_given,
                  const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,
-                 std::string& output_name, int32_t& result, int32_t& status) {
+                 std::string& output_name, int32_t& result, int32_t& status,
+                 const std::vector<std::string>* prepared) {
   constexpr std::string_view position = "Subroutine FIO_GUI_OUT V0.1 ";
   if (talvo::status_bad_on_entry(status, position)) return;
   if (image_fails_check(data, status, position)) return;
   result = 0;
   const talvo::image_format* format = find_output_choice(talvo::format_menu::graphical_output, format_name);
   if (format != nullptr) {
-    talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status};
+    talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status, prepared};
     format->write_graphical(call);
   }
   if (result == 1) talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
   if (result == 2) talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);
+}
+
+talvo::text_preparer FIO_GUI_OUT_PREPARER(std::string_view format_name) {
+  const talvo::image_format* format = find_output_choice(talvo::format_menu::graphical_output, format_name);
+  return format != nullptr ? format->prepare_graphical : nullptr;
 }

@@ -141,9 +141,66 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   return_code = 0;
 }
 
+namespace talvo {
+
+curve curve_of(const IMAGE_RECORD& data, bool rows, int32_t index) {
+  curve c;
+  const auto& r = data.roi;
+  if (rows) {
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      c.xs.push_back(data.XAXIS[static_cast<std::size_t>(x - 1)]);
+      c.values.push_back(data.data[data.index(x, index)]);
+      if (data.variances_exist) c.variances.push_back(data.variances[data.index(x, index)]);
+    }
+  } else {
+    for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+      c.xs.push_back(data.YAXIS[static_cast<std::size_t>(y - 1)]);
+      c.values.push_back(data.data[data.index(index, y)]);
+      if (data.variances_exist) c.variances.push_back(data.variances[data.index(index, y)]);
+    }
+  }
+  return c;
+}
+
+bool curvo_curve_fixed(const REGION_RECORD& r, bool& rows, int32_t& index) {
+  if (r.x_start == r.x_end) {
+    rows = false;
+    index = r.x_start;
+    return true;
+  }
+  if (r.y_start == r.y_end) {
+    rows = true;
+    index = r.y_start;
+    return true;
+  }
+  return false;
+}
+
+bool prepare_curvo_lines(const IMAGE_RECORD& data, std::vector<std::string>& lines) {
+  // A region outside the arrays is left to the writer, which refuses it.
+  const auto& r = data.roi;
+  const std::size_t elements = static_cast<std::size_t>(std::max(data.dim.x, 0)) *
+                               static_cast<std::size_t>(std::max(data.dim.y, 0));
+  if (r.x_start < 1 || r.y_start < 1 || r.x_end > data.dim.x || r.y_end > data.dim.y || data.data.size() < elements ||
+      data.XAXIS.size() < static_cast<std::size_t>(r.x_end) || data.YAXIS.size() < static_cast<std::size_t>(r.y_end) ||
+      (data.variances_exist && data.variances.size() < elements))
+    return false;
+  bool rows = false;
+  int32_t index = 0;
+  if (!curvo_curve_fixed(r, rows, index)) return false;
+  const curve c = curve_of(data, rows, index);
+  if (c.xs.empty()) return false;
+  lines = curve_file_lines(1, static_cast<int32_t>(c.xs.size()), c.xs.data(), c.values.data(),
+                           data.variances_exist ? c.variances.data() : nullptr, data.title,
+                           rows ? data.x_axis_label : data.y_axis_label, data.z_axis_label, data.variances_exist);
+  return true;
+}
+
+}  // namespace talvo
+
 void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_given, const talvo::IMAGE_RECORD& data,
                    const talvo::EXPERIMENT_RECORD& experiment, std::string& output_file_name, int32_t& return_code,
-                   int32_t& status) {
+                   int32_t& status, const std::vector<std::string>* prepared) {
   constexpr std::string_view position = "Subroutine FIO_OUT_CURVO V0.11";
   if (talvo::status_bad_on_entry(status, position)) return;
   (void)experiment;
@@ -202,28 +259,20 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
     if (status != talvo::STATUS_GOOD) return;
   }
 
-  // The row or column in arrays of its own, for the one curve writer.
-  std::vector<float> xs;
-  std::vector<float> values;
-  std::vector<float> variances;
-  if (st.output_rows) {
-    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
-      xs.push_back(data.XAXIS[static_cast<std::size_t>(x - 1)]);
-      values.push_back(data.data[data.index(x, st.row)]);
-      if (data.variances_exist) variances.push_back(data.variances[data.index(x, st.row)]);
-    }
-  } else {
-    for (int32_t y = r.y_start; y <= r.y_end; ++y) {
-      xs.push_back(data.YAXIS[static_cast<std::size_t>(y - 1)]);
-      values.push_back(data.data[data.index(st.column, y)]);
-      if (data.variances_exist) variances.push_back(data.variances[data.index(st.column, y)]);
-    }
-  }
-  const int32_t count = static_cast<int32_t>(xs.size());
+  const int32_t index = st.output_rows ? st.row : st.column;
   int32_t rc = 0;
-  FIO_OUT_CVO(count, 1, count, xs.data(), values.data(), data.variances_exist ? variances.data() : nullptr,
-              data.title, st.output_rows ? data.x_axis_label : data.y_axis_label, data.z_axis_label,
-              data.variances_exist, output_file_name, rc, status);
+  bool fixed_rows = false;
+  int32_t fixed_index = 0;
+  if (prepared != nullptr && talvo::curvo_curve_fixed(r, fixed_rows, fixed_index) && fixed_rows == st.output_rows &&
+      fixed_index == index) {
+    talvo::write_curve_file(*prepared, output_file_name, rc, status);
+  } else {
+    const talvo::curve c = talvo::curve_of(data, st.output_rows, index);
+    const int32_t count = static_cast<int32_t>(c.xs.size());
+    FIO_OUT_CVO(count, 1, count, c.xs.data(), c.values.data(), data.variances_exist ? c.variances.data() : nullptr,
+                data.title, st.output_rows ? data.x_axis_label : data.y_axis_label, data.z_axis_label,
+                data.variances_exist, output_file_name, rc, status);
+  }
   return_code = rc;
   if (rc != 0 || status != talvo::STATUS_GOOD) return;
   if (st.output_rows) ++st.row;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
@@ -18,10 +19,12 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
                   talvo::EXPERIMENT_RECORD& experiment, int32_t& return_code, int32_t& status);
 
 // One row or column of the region of interest; graphical with name_given
-// writes output_file_name without a dialogue.
+// writes output_file_name without a dialogue. prepared: the lines that
+// prepare_curvo_lines made of the record ahead of the call; they are
+// written when the curve written is the one they hold.
 void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_given, const talvo::IMAGE_RECORD& data,
                    const talvo::EXPERIMENT_RECORD& experiment, std::string& output_file_name, int32_t& return_code,
-                   int32_t& status);
+                   int32_t& status, const std::vector<std::string>* prepared = nullptr);
 
 // Every row of the region into a file of its own, numbered by row.
 void FIO_OUT_MULTICURVO(std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
@@ -33,6 +36,24 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
                      int32_t& status);
 
 namespace talvo {
+
+// One row or column of the region: abscissae, values and (with variances)
+// variances.
+struct curve {
+  std::vector<float> xs;
+  std::vector<float> values;
+  std::vector<float> variances;
+};
+curve curve_of(const IMAGE_RECORD& data, bool rows, int32_t index);
+
+// Whether the region alone decides the curve FIO_OUT_CURVO writes (one
+// column, or one row), and which.
+bool curvo_curve_fixed(const REGION_RECORD& r, bool& rows, int32_t& index);
+
+// The lines FIO_OUT_CURVO writes of a record whose region decides its
+// curve; false, and no lines, for any other. Touches nothing shared, so
+// any thread may make them.
+bool prepare_curvo_lines(const IMAGE_RECORD& data, std::vector<std::string>& lines);
 
 // Writes rows y_start to y_end of the region into the files directory /
 // base name, the row in five digits, extension; output_file_name names the

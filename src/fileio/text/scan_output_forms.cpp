@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dialogue/files.h"
@@ -112,6 +113,61 @@ void FIO_INP_MCURVO(std::string& directory, std::string& base_name, std::string&
   extension = talvo::trim_blanks(items.strings[extension_item]);
 }
 
+namespace talvo {
+
+namespace {
+
+constexpr std::string_view kCurvePosition = "Subroutine FIO_OUT_CVO V0.2";
+
+}  // namespace
+
+std::vector<std::string> curve_file_lines(int32_t first, int32_t last, const float* x, const float* values,
+                                          const float* variances, std::string_view title, std::string_view x_label,
+                                          std::string_view value_label, bool variances_exist) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(last - first + 1) + 4);
+  std::string count = format_i(last - first + 1, 11);
+  if (variances_exist) count += " Errors";
+  lines.emplace_back(trim_blanks(title));
+  lines.emplace_back(trim_blanks(x_label));
+  lines.emplace_back(trim_blanks(value_label));
+  lines.push_back(std::move(count));
+  for (int32_t i = first; i <= last; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    // Fields are separated by one blank; the line ends with its last field.
+    std::string line = format_e(x[k], 14, 7, 1) + " " + format_e(values[k], 14, 7, 1);
+    if (variances_exist)
+      line += " " + format_e(0.0, 14, 7, 1) + " " +
+              format_e(std::sqrt(std::max(0.0, static_cast<double>(variances[k]))), 14, 7, 1);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void write_curve_file(const std::vector<std::string>& lines, std::string_view file_name, int32_t& return_code,
+                      int32_t& status) {
+  if (status_bad_on_entry(status, kCurvePosition)) return;
+  std::string name(file_name);
+  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, return_code, status);
+  if (return_code != 0) return;
+  text_unit_closer closer(kTextUnit);
+  auto fail = [&]() { text_output_lost(TVO_BASE, status, kCurvePosition); };
+  // The file in one write: the unit's bookkeeping of each line costs more
+  // than the line itself.
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size() + 1;
+  std::string text;
+  text.reserve(bytes);
+  for (const std::string& line : lines) {
+    if (!text.empty() || &line != &lines.front()) text += '\n';
+    text += line;
+  }
+  if (!lines.empty() && !write_text_line(kTextUnit, text)) return fail();
+  if (closer.close() != UNIT_OK) fail();
+}
+
+}  // namespace talvo
+
 void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const float* values,
                  const float* variances, std::string_view title, std::string_view x_label,
                  std::string_view value_label, bool variances_exist, std::string_view file_name,
@@ -123,27 +179,7 @@ void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const
   if (first < 1 || last > max || last < first || x == nullptr || values == nullptr ||
       (variances_exist && variances == nullptr))
     return talvo::status_fail(status, talvo::FIO_BASE + 5, position);
-
-  std::string name(file_name);
-  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, return_code, status);
-  if (return_code != 0) return;
-  talvo::text_unit_closer closer(kTextUnit);
-
-  auto fail = [&]() { talvo::text_output_lost(talvo::TVO_BASE, status, position); };
-  std::string count = talvo::format_i(last - first + 1, 11);
-  if (variances_exist) count += " Errors";
-  for (std::string_view line : {talvo::trim_blanks(title), talvo::trim_blanks(x_label),
-                                talvo::trim_blanks(value_label), std::string_view(count)}) {
-    if (!talvo::write_text_line(kTextUnit, line)) return fail();
-  }
-  for (int32_t i = first; i <= last; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i - 1);
-    // Fields are separated by one blank; the line ends with its last field.
-    std::string line = talvo::format_e(x[k], 14, 7, 1) + " " + talvo::format_e(values[k], 14, 7, 1);
-    if (variances_exist)
-      line += " " + talvo::format_e(0.0, 14, 7, 1) + " " +
-              talvo::format_e(std::sqrt(std::max(0.0, static_cast<double>(variances[k]))), 14, 7, 1);
-    if (!talvo::write_text_line(kTextUnit, line)) return fail();
-  }
-  if (closer.close() != talvo::UNIT_OK) fail();
+  talvo::write_curve_file(
+      talvo::curve_file_lines(first, last, x, values, variances, title, x_label, value_label, variances_exist),
+      file_name, return_code, status);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/records.h"
 
@@ -29,3 +30,19 @@ void FIO_OUT_CVO(int32_t max, int32_t first, int32_t last, const float* x, const
                  const float* variances, std::string_view title, std::string_view x_label,
                  std::string_view value_label, bool variances_exist, std::string_view file_name,
                  int32_t& return_code, int32_t& status);
+
+namespace talvo {
+
+// The lines FIO_OUT_CVO writes for elements first to last of the arrays
+// (the arguments checked by the caller). Touches nothing shared, so any
+// thread may make them.
+std::vector<std::string> curve_file_lines(int32_t first, int32_t last, const float* x, const float* values,
+                                          const float* variances, std::string_view title, std::string_view x_label,
+                                          std::string_view value_label, bool variances_exist);
+
+// Writes lines made by curve_file_lines as FIO_OUT_CVO writes its file,
+// with its return code and statuses.
+void write_curve_file(const std::vector<std::string>& lines, std::string_view file_name, int32_t& return_code,
+                      int32_t& status);
+
+}  // namespace talvo

@@ -1,13 +1,13 @@
 #include "series/fileseries/series_integration_engine.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
-#include "fileio/commands/output_command.h"
-#include "maths/arrays/arithmetic.h"
-#include "maths/arrays/copy_move.h"
+#include "series/fileseries/series_integration_pipeline.h"
+#include "series/fileseries/series_integration_steps.h"
 #include "series/fileseries/series_run.h"
 
 namespace talvo {
@@ -16,19 +16,39 @@ namespace {
 
 constexpr std::string_view kPosition = "Subroutine integrate_file_series";
 
-// The scan written to the member's output file; a file that cannot be
-// written does not end the series.
-void save_scan(const SeriesIntegrationInput& input, const std::string& member, const IMAGE_RECORD& scan,
-               int32_t& status) {
-  static const EXPERIMENT_RECORD never_defined;
-  std::string scan_file = series_output_name(member, input.scan_extension, status);
-  IO_WRITE("INFO: Saving 1-D scan to file:", status);
-  IO_WRITE(scan_file, status);
-  int32_t result = 0;
-  // The writer takes the name from its output-name argument.
-  std::string written = scan_file;
-  FIO_GUI_OUT(scan_file, input.format, true, scan, never_defined, written, result, status);
-  if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) IO_STATUS_RESET(status);
+// Member i read (but for the first, which the caller has read), corrected
+// and integrated into its row; false when the series ends here.
+bool integrate_member(const SeriesIntegrationInput& input, int32_t i, SeriesIntegrationDisplay& display,
+                      IMAGE_RECORD& image, EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected,
+                      IMAGE_RECORD& scan, std::vector<float>& weights, IMAGE_RECORD& scans,
+                      series_integration_progress& progress, SeriesIntegrationResult& result, int32_t& status) {
+  const series_integration_setup& setup = input.setup;
+  const int32_t bins = setup.bins;
+  const std::string name = series_member_name(input.series, i - 1, status);
+  ++result.handled;
+  result.last_member = name;
+  if (i > 1 && series_member_read(input.options, name, input.input_boxes, image, image_experiment, status)) {
+    correct_series_image(setup, false, image, progress, status);
+    if (setup.spline != nullptr && status == STATUS_GOOD) {
+      display.working("CORRECTING SPATIAL DISTORTION", status);
+      IO_WRITE("INFO: Applying spatial distortion correction", status);
+      correct_series_distortion(setup, image, corrected, status);
+    }
+  }
+  if (status != STATUS_GOOD) return false;
+  if (!image.defined) {
+    series_member_missing(name, status);
+    zero_series_row(i, bins, scans, status);
+    return true;
+  }
+  display.working("INTEGRATING DATA", status);
+  IO_WRITE("INFO: Integrating data", status);
+  integrate_series_image(setup, series_integrated_record(setup, image, corrected), scan, weights, status);
+  if (status != STATUS_GOOD) return false;
+  display.scan(scan, bins, name, status);
+  if (input.save_scans) save_series_scan(input, name, scan, nullptr, status);
+  place_series_scan(scan, i, bins, scans, status);
+  return true;
 }
 
 // The result record: one row per member, the scans' axis along X.
@@ -97,37 +117,23 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
   display.started(status);
   series_integration_progress progress = input.progress;
   series_clock clock;
-  for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
-    const std::string name = series_member_name(input.series, i - 1, status);
-    ++result.handled;
-    result.last_member = name;
-    if (i > 1 && series_member_read(input.options, name, input.input_boxes, image, image_experiment, status)) {
-      correct_series_image(setup, false, image, progress, status);
-      if (setup.spline != nullptr && status == STATUS_GOOD) {
-        display.working("CORRECTING SPATIAL DISTORTION", status);
-        IO_WRITE("INFO: Applying spatial distortion correction", status);
-        correct_series_distortion(setup, image, corrected, status);
-      }
-    }
-    if (status != STATUS_GOOD) break;
-    if (!image.defined) {
-      series_member_missing(name, status);
-      scans.roi = REGION_RECORD{1, i, bins, i};
-      MA_RVALUE(scans.dim, scans.roi, 0.0f, scans.data.data(), status);
-      continue;
-    }
-    display.working("INTEGRATING DATA", status);
-    IO_WRITE("INFO: Integrating data", status);
-    // The polar images are integrated as read and corrected in place: the
-    // distortion-corrected copy is not for them.
-    const IMAGE_RECORD& integrated = setup.spline != nullptr && !setup.kr19 ? corrected : image;
-    integrate_series_image(setup, integrated, scan, weights, status);
-    if (status != STATUS_GOOD) break;
-    display.scan(scan, bins, name, status);
-    if (input.save_scans) save_scan(input, name, scan, status);
-    scans.roi = REGION_RECORD{1, i, bins, i};
-    REGION_RECORD from = scan.roi;
-    MA_RMOVE(scan.dim, from, scan.data.data(), scans.dim, scans.roi, scans.data.data(), status);
+  // With more than one thread the members after the first are worked on
+  // several at a time once the first, integrated here, has made the table.
+  const int32_t threads = series_pipeline_threads(setup);
+  const int32_t alone = threads > 1 ? std::min(n, 1) : n;
+  bool going = true;
+  auto one_by_one = [&](int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last && going && status == STATUS_GOOD; ++i)
+      going = integrate_member(input, i, display, image, image_experiment, corrected, scan, weights, scans, progress,
+                               result, status);
+  };
+  one_by_one(1, alone);
+  if (going && status == STATUS_GOOD && alone < n) {
+    const series_pipeline_run run{input, threads, alone + 1, n, image.defined, image.roi};
+    // Without the work records for several members they go one by one.
+    if (!integrate_members_pipelined(run, display, image, image_experiment, corrected, scan, scans, progress, result,
+                                     status))
+      one_by_one(alone + 1, n);
   }
   result.seconds = clock.seconds();
   result.rows = n;

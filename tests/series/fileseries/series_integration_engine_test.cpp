@@ -2,14 +2,18 @@
 // bit for bit, the scan that INTEGRATE gives for that image alone, a member
 // that cannot be read leaves a row of zeros, a series longer than the
 // result record is cut to its rows, and scans wider than the record are
-// refused before anything is read.
+// refused before anything is read; on several threads the series gives
+// the rows, scan files, messages and records of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_state.h"
 #include "calibration/integration/integration_command.h"
 #include "calibration/integration/integration_form.h"
 #include "dialogue/file_series.h"
@@ -178,6 +182,94 @@ TEST_F(SeriesIntegrationEngine, ALongSeriesIsCutToTheRowsAndWideScansAreRefused)
   EXPECT_EQ(result.outcome, SeriesIntegrationOutcome::SCANS_TOO_LONG);
   EXPECT_EQ(result.handled, 0);
   EXPECT_FALSE(narrow.defined);
+}
+
+// What a run leaves: the console (times of day and processor times taken
+// out), the rows, the scan files, the members shown and the last image.
+struct SeriesRun {
+  std::vector<std::string> lines;
+  std::vector<std::vector<float>> rows;
+  std::vector<std::string> files;
+  std::vector<std::string> shown;
+  std::vector<float> last_image;
+  SeriesIntegrationResult result;
+};
+
+TEST_F(SeriesIntegrationEngine, SeveralThreadsGiveWhatOneGives) {
+  // Nine members: the fourth missing, the seventh smaller (its table is
+  // made anew, and again for the eighth); a dark current subtracted from
+  // each; every scan saved.
+  std::vector<std::string> names = write_series("run", "tif", 9, kSide, kSide, pixel, series_geometry());
+  std::filesystem::remove(names[3]);
+  write_tiff16(names[6], synthetic_image(12, 12, 7, pixel));
+  const IMAGE_RECORD dark = synthetic_image(kSide, kSide, 0, [](int32_t, int32_t x, int32_t y) {
+    return static_cast<float>((x + 2 * y) % 5);
+  });
+
+  auto run = [&](int32_t threads) {
+    calibration_state().integration_threads = threads;
+    calibration_state().integration_lut.built = false;
+    for (const std::string& name : names) std::filesystem::remove(series_output_name(name, "int", status));
+    SeriesIntegrationInput input = series_input(names);
+    input.setup.dark_current = &dark;
+    input.save_scans = true;
+    input.format = "CURVO";
+    input.scan_extension = "int";
+    {
+      ConsoleCapture quiet;
+      series_integration_progress progress;
+      correct_series_image(input.setup, true, memory(), progress, status);
+    }
+    IMAGE_RECORD corrected;
+    IMAGE_RECORD scans;
+    IO_IMAGE_ALLOCATE(64, 16, false, scans, status);
+    EXPERIMENT_RECORD scans_experiment;
+    CountingDisplay display;
+    SeriesRun out;
+    {
+      ConsoleCapture console;
+      integrate_file_series(input, display, memory(), memory_experiment(), corrected, scans, scans_experiment,
+                            out.result, status);
+      out.lines = console.lines();
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    for (std::string& line : out.lines)
+      if (line.find("Elapse time") != std::string::npos || line.find("CPU Time") != std::string::npos)
+        line.erase(line.find('='));
+    for (int32_t i = 1; i <= out.result.rows; ++i) {
+      std::vector<float>& row = out.rows.emplace_back();
+      for (int32_t b = 1; b <= input.setup.bins; ++b) row.push_back(scans.data[scans.index(b, i)]);
+    }
+    for (const std::string& name : names) {
+      std::ifstream file(series_output_name(name, "int", status), std::ios::binary);
+      out.files.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    out.shown = display.members;
+    const IMAGE_RECORD& last = memory();
+    for (int32_t y = 1; y <= last.size.y; ++y)
+      for (int32_t x = 1; x <= last.size.x; ++x) out.last_image.push_back(last.data[last.index(x, y)]);
+    return out;
+  };
+
+  const SeriesRun one = run(1);
+  ASSERT_EQ(one.result.rows, 9);
+  EXPECT_EQ(one.shown.size(), 8u);
+  EXPECT_TRUE(one.files[3].empty());
+  EXPECT_FALSE(one.files[6].empty());
+  EXPECT_EQ(std::count(one.lines.begin(), one.lines.end(),
+                       "INFO: Starting to calculate look-up table (this may take some time)"),
+            3);
+  for (int32_t threads : {2, 3, 8}) {
+    const SeriesRun several = run(threads);
+    EXPECT_EQ(several.lines, one.lines) << threads << " threads";
+    EXPECT_EQ(several.rows, one.rows) << threads << " threads";
+    EXPECT_EQ(several.files, one.files) << threads << " threads";
+    EXPECT_EQ(several.shown, one.shown) << threads << " threads";
+    EXPECT_EQ(several.last_image, one.last_image) << threads << " threads";
+    EXPECT_EQ(several.result.handled, one.result.handled);
+    EXPECT_EQ(several.result.last_member, one.result.last_member);
+  }
+  calibration_state().integration_threads = 0;
 }
 
 }  // namespace
