@@ -1,6 +1,9 @@
 #include "series/fileseries/series_integration_pipeline.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -289,7 +292,8 @@ class pipeline {
     if (status_ != STATUS_GOOD) return false;
     std::swap(scan_, job.scan);
     display_.scan(scan_, bins, job.name, status_);
-    if (run_.input.save_scans) save_series_scan(run_.input, job.name, scan_, job.prepared ? &job.scan_lines : nullptr, status_);
+    if (run_.input.save_scans)
+      save_series_scan(run_.input, job.name, scan_, job.prepared ? &job.scan_lines : nullptr, status_);
     place_series_scan(scan_, job.member, bins, scans_, status_);
     return true;
   }
@@ -316,6 +320,18 @@ class pipeline {
   bool ended_ = false;
 };
 
+// How many image records like this one a quarter of the memory holds.
+int32_t members_memory_holds(const IMAGE_RECORD& image) {
+  const uint64_t elements =
+      static_cast<uint64_t>(std::max(image.dim.x, 1)) * static_cast<uint64_t>(std::max(image.dim.y, 1));
+  const uint64_t per_member = elements * (sizeof(float) + 1 + (image.variances_exist ? sizeof(float) : 0));
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return 2;
+  const uint64_t quarter = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size) / 4;
+  return static_cast<int32_t>(std::min<uint64_t>(quarter / per_member, 1024));
+}
+
 }  // namespace
 
 int32_t series_pipeline_threads(const series_integration_setup& setup) {
@@ -332,11 +348,16 @@ bool integrate_members_pipelined(const series_pipeline_run& run, SeriesIntegrati
   // The calling thread reads and writes out; the others integrate, with one
   // member more in flight than there are workers, so that one is read while
   // they work.
-  const int32_t workers = std::max(1, run.threads - 1);
   const int32_t members = run.last - run.first + 1;
+  // Each member in flight holds an image record of its own: on a machine
+  // with many processors their number is kept to what a quarter of the
+  // memory holds.
+  const int32_t slots = std::min({run.threads, members, members_memory_holds(image)});
+  if (slots < 2) return false;
+  const int32_t workers = slots - 1;
   pipeline p(run, display, image, image_experiment, corrected, scan, scans, progress, result, status);
-  if (!p.allocate(std::min(workers + 1, members))) return false;
-  job_pool pool(std::min(workers, members), run.input.setup, p.preparer());
+  if (!p.allocate(slots)) return false;
+  job_pool pool(workers, run.input.setup, p.preparer());
   p.go(pool);
   return true;
 }
