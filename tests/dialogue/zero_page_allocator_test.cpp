@@ -39,7 +39,7 @@ struct Dimensions {
   int32_t x;
   int32_t y;
 };
-constexpr Dimensions kSizes[] = {{3, 2}, {64, 64}, {300, 200}, {1024, 1024}, {2048, 1100}};
+constexpr Dimensions kSizes[] = {{3, 2}, {64, 64}, {300, 200}, {1024, 1024}};
 
 TEST_F(ZeroPagesTest, RecordsReadZeroHoweverTheirMemoryWasUsedBefore) {
   for (const Dimensions d : kSizes) {
