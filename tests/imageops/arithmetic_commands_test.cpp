@@ -24,8 +24,8 @@ TEST_F(Arithmetic, ConstantsChangeOnlyTheRegion) {
     const char* name;
     void (*command)(IMAGE_RECORD&, int32_t&);
     const char* answer;
-    std::vector<float> data;
-    std::vector<float> variances;
+    image_array<float> data;
+    image_array<float> variances;
   };
   const Case cases[] = {
       {"CADD 0", TVO_CADD, "0\n", {1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1}},
@@ -174,7 +174,7 @@ TEST_F(Arithmetic, Normalise) {
 }
 
 TEST_F(Arithmetic, NormaliseRefusesSmallMaximum) {
-  const std::vector<std::vector<float>> cases = {{1.0e-19f, -3.0f}, {-2.0f, -3.0f}, {0.0f, 0.0f}};
+  const std::vector<image_array<float>> cases = {{1.0e-19f, -3.0f}, {-2.0f, -3.0f}, {0.0f, 0.0f}};
   for (const auto& values : cases) {
     IMAGE_RECORD image = make_image(2, 1);
     image.data = values;
@@ -192,8 +192,8 @@ TEST_F(Arithmetic, NormaliseRefusesSmallMaximum) {
 TEST_F(Arithmetic, Power) {
   struct Case {
     const char* answer;
-    std::vector<float> before;
-    std::vector<float> after;
+    image_array<float> before;
+    image_array<float> after;
     const char* warning;
   };
   const Case cases[] = {
@@ -220,7 +220,7 @@ TEST_F(Arithmetic, Power) {
 TEST_F(Arithmetic, SelectPixel) {
   struct Case {
     const char* answers;
-    std::vector<float> after;
+    image_array<float> after;
   };
   const Case cases[] = {
       {"YES\n100\nYES\n2\n", {300.0f, 100.0f, 50.0f}},

@@ -119,7 +119,7 @@ TEST_F(StudyTools, HuffmanCodes) {
 
 TEST_F(StudyTools, EntropyReport) {
   struct Case {
-    std::vector<float> values;
+    image_array<float> values;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -169,7 +169,7 @@ TEST_F(StudyTools, CyclicShiftOfRows) {
   // with the data while masking is on.
   struct Case {
     int32_t shift;
-    std::vector<float> expected;
+    image_array<float> expected;
   };
   const Case cases[] = {{0, {10, 20, 30}}, {1, {30, 10, 20}}, {-1, {20, 30, 10}}, {2, {20, 30, 10}}};
   for (const Case& c : cases) {
