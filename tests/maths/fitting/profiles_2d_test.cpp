@@ -125,7 +125,7 @@ TEST_F(Profiles2D, GaussianChecks) {
   IO_STATUS_RESET(status);
   MA_2GAUSSIAN(im.dim, im.all, 1.0f, 5.0f, 5.0f, 1.0f, 1.0f, 0.0f, 4.0f, 2, im.data.data(), status);
   EXPECT_EQ(status, 20017);
-  EXPECT_EQ(im.data, image_array<float>(100, 0.5f));
+  EXPECT_EQ(im.data, std::vector<float>(100, 0.5f));
 }
 
 // The polar Gaussian by its formula, with the same single-precision angle
@@ -206,7 +206,7 @@ TEST_F(Profiles2D, PolarGaussianModesAndLimits) {
   MA_2DPOLARGAU(none.dim, none.all, none.x_axis.data(), none.y_axis.data(), 1.0f, cx + 10, cy, cx, cy, 1.0f, 0.0f,
                 4.0f, 1, none.data.data(), status);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(none.data, image_array<float>(3600, 0.0f));
+  EXPECT_EQ(none.data, std::vector<float>(3600, 0.0f));
   MA_2DPOLARGAU(none.dim, none.all, none.x_axis.data(), none.y_axis.data(), 1.0f, cx + 10, cy, cx, cy, -1.0f, 0.1f,
                 4.0f, 1, none.data.data(), status);
   EXPECT_EQ(status, 20021);
