@@ -51,7 +51,7 @@ int image_readers(const uint8_t* data, std::size_t size) {
 
   IMAGE_RECORD record = patterned_record(96, 80, true);
   EXPERIMENT_RECORD experiment;
-  const std::vector<float> before = record.data;
+  const image_array<float> before = record.data;
   std::string file_name = path;
   int32_t result = 0;
   int32_t status = STATUS_GOOD;

@@ -32,11 +32,11 @@ bool exceeds_memory(uint64_t n, bool variances) {
   return n * per_element > static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
 }
 
-// Allocates n zero-filled elements; false when the memory cannot be had.
-template <typename T>
-bool allocate(std::vector<T>& v, std::size_t n) {
+// Runs make, which allocates an array; false when the memory cannot be had.
+template <typename Make>
+bool allocate(Make make) {
   try {
-    v.assign(n, T{});
+    make();
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -62,9 +62,13 @@ void IO_IMAGE_ALLOCATE(int32_t x_size, int32_t y_size, bool variances, IMAGE_REC
   // allocation failure, never a wrapped size.
   const uint64_t n = static_cast<uint64_t>(x_size) * static_cast<uint64_t>(y_size);
   const bool too_big = exceeds_memory(n, variances);
-  bool ok = !too_big && allocate(image.data, n) && allocate(image.XAXIS, static_cast<std::size_t>(x_size)) &&
-            allocate(image.YAXIS, static_cast<std::size_t>(y_size)) && allocate(image.mask, n) &&
-            allocate(image.variances, variances ? n : 1);
+  // The element arrays are made new, from pages that are zero already, so
+  // that none of their pages is touched here.
+  bool ok = !too_big && allocate([&] { image.data = zeroed_image_array<float>(n); }) &&
+            allocate([&] { image.XAXIS.assign(static_cast<std::size_t>(x_size), 0.0f); }) &&
+            allocate([&] { image.YAXIS.assign(static_cast<std::size_t>(y_size), 0.0f); }) &&
+            allocate([&] { image.mask = zeroed_image_array<uint8_t>(n); }) &&
+            allocate([&] { image.variances = zeroed_image_array<float>(variances ? n : 1); });
   if (!ok) return status_fail(status, TVO_BASE + 1002, "Subroutine IO_IMAGE_ALLOCATEV0.3");
   image.variances_exist = variances;
   image.dim = DIM_RECORD{x_size, y_size};
@@ -77,11 +81,11 @@ void IO_IMAGE_ALLOCATE(int32_t x_size, int32_t y_size, bool variances, IMAGE_REC
 
 void IO_IMAGE_FREE(IMAGE_RECORD& image, int32_t& status) {
   if (status != STATUS_GOOD) return;
-  std::vector<float>().swap(image.data);
+  image_array<float>().swap(image.data);
   std::vector<float>().swap(image.XAXIS);
   std::vector<float>().swap(image.YAXIS);
-  std::vector<uint8_t>().swap(image.mask);
-  std::vector<float>().swap(image.variances);
+  image_array<uint8_t>().swap(image.mask);
+  image_array<float>().swap(image.variances);
   image.defined = false;
   image.mask_defined = false;
   image.variances_exist = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/element_index.h"
+#include "dialogue/zero_page_allocator.h"
 
 namespace talvo {
 
@@ -40,15 +41,15 @@ struct RECTANGLE_RECORD {
 struct IMAGE_RECORD {
   bool defined = false;
   DIM_RECORD dim;
-  std::vector<float> data;    // dim.x * dim.y, x fastest
+  image_array<float> data;    // dim.x * dim.y, x fastest
   std::vector<float> XAXIS;   // dim.x
   std::vector<float> YAXIS;   // dim.y
   DIM_RECORD size;            // defined extent
   REGION_RECORD roi;          // region of interest
   bool mask_defined = false;
-  std::vector<uint8_t> mask;  // one byte per element; lowest bit set = masked
+  image_array<uint8_t> mask;  // one byte per element; lowest bit set = masked
   bool variances_exist = false;
-  std::vector<float> variances;  // dim.x * dim.y, or one element
+  image_array<float> variances;  // dim.x * dim.y, or one element
   std::string title;
   std::string x_axis_label;
   std::string y_axis_label;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/replace_file.h"
+#include "dialogue/zero_page_allocator.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/text/scan_selection.h"
@@ -183,14 +184,14 @@ struct fileio_state_block {
 
   // The array into which the next image is read, exchanged with the data
   // record's array when the read succeeds.
-  std::vector<float> image_scratch;
+  image_array<float> image_scratch;
   // The readers' work buffer for blocks of a file's bytes.
   std::vector<uint8_t> read_block;
   // The elements decoded from the bytes of the read block.
   std::vector<uint8_t> element_block;
   // The mask array the native reader reads into, exchanged like the image
   // scratch array.
-  std::vector<uint8_t> mask_scratch;
+  image_array<uint8_t> mask_scratch;
 
   // The formats' own readers and writers.
   ascii_2d_state_block ascii_2d;

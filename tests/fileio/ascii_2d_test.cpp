@@ -106,7 +106,7 @@ TEST_F(Ascii2d, FreeLayoutReadsAsOneStream) {
   int32_t rc = -9;
   std::string text = read(r, file + "\n3\n2\n1\n", rc);
   ASSERT_EQ(rc, 0) << text;
-  EXPECT_EQ(r.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(r.data, (image_array<float>{1, 2, 3, 4, 5, 6}));
   EXPECT_NE(text.find("WARNING: Failed to convert:         oops\n"
                       "         on line     4 of input file\n"),
             std::string::npos)
@@ -149,7 +149,7 @@ TEST_F(Ascii2d, LargerThanTheArrayAndProgress) {
   text = read(small, file + "\n6\n3\n0\n", rc);
   ASSERT_EQ(rc, 0);
   EXPECT_NE(text.find("WARNING: Internal dimensions are too small to input all of the data"), std::string::npos);
-  EXPECT_EQ(small.data, (std::vector<float>{0, 1, 2, 3, 6, 7, 8, 9}));
+  EXPECT_EQ(small.data, (image_array<float>{0, 1, 2, 3, 6, 7, 8, 9}));
   EXPECT_EQ(small.size.x, 4);
   EXPECT_EQ(small.size.y, 2);
 }
@@ -212,7 +212,7 @@ TEST_F(Ascii2d, GraphicalQuestions) {
     EXPECT_EQ(read_graphical(file, "\n\n1\n"), 0);
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_NE(text.find("NUMBER OF LINES TO IGNORE (See text window)"), std::string::npos) << text;
-    EXPECT_EQ(r.data, (std::vector<float>{1, 2, 4, 5, before.data[4], before.data[5]}));
+    EXPECT_EQ(r.data, (image_array<float>{1, 2, 4, 5, before.data[4], before.data[5]}));
     EXPECT_EQ(r.size.x, 2);
     EXPECT_EQ(r.size.y, 2);
     EXPECT_EQ(r.title, file);

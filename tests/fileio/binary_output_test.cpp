@@ -36,7 +36,7 @@ class BinaryOutput : public FileioRun {
     FIO_OUT_BINARY(false, "", r, ex, header, bytes, rc, status);
     return out.text();
   }
-  static IMAGE_RECORD region_3x2(std::vector<float> values) {
+  static IMAGE_RECORD region_3x2(image_array<float> values) {
     IMAGE_RECORD r = make_record(3, 2, false);
     r.data = std::move(values);
     return r;

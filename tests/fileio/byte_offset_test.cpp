@@ -71,7 +71,7 @@ class PilatusImage : public FileioRun {
 
 TEST_F(PilatusImage, DecodesRowsWithRunningValueAcrossRowEnds) {
   image.size = {2, 2};
-  const std::vector<float> before = image.data;
+  const image_array<float> before = image.data;
   int32_t position = 1;
   decode(stream({0x05, 0xFD, 0x80, 0x2C, 0x01, 0x80, 0x00, 0x80, 0xA0, 0x86, 0x01, 0x00}), position);
   EXPECT_EQ(retstat, 0);
@@ -89,7 +89,7 @@ TEST_F(PilatusImage, DecodesRowsWithRunningValueAcrossRowEnds) {
 
 TEST_F(PilatusImage, MarkerSearchOnlyMovesForward) {
   image.size = {1, 1};
-  const std::vector<float> before = image.data;
+  const image_array<float> before = image.data;
   // The marker ends at byte 14; a search that starts at 16 misses it.
   int32_t position = 16;
   decode(stream({0x01, 0x02, 0x03, 0x04}), position);
@@ -105,7 +105,7 @@ TEST_F(PilatusImage, MarkerSearchOnlyMovesForward) {
 
 TEST_F(PilatusImage, StreamEndingEarlyLeavesTheDataAndClosesTheFile) {
   image.size = {3, 1};
-  const std::vector<float> before = image.data;
+  const image_array<float> before = image.data;
   int32_t position = 1;
   ConsoleCapture out;
   // Two pixels, then a 32-bit escape whose value is cut off.

@@ -196,7 +196,7 @@ TEST_F(CbfFiles, RealsReadBackExactly) {
   IMAGE_RECORD in = make_record(8, 8, true);
   in.overload_value = 5.0f;
   in.roi = {2, 2, 3, 3};
-  const std::vector<float> before = in.data;
+  const image_array<float> before = in.data;
   EXPERIMENT_RECORD ex;
   ASSERT_EQ(read("reals.cbf", in, ex), 0);
   EXPECT_EQ(in.size.x, 6);

@@ -180,7 +180,7 @@ TEST_F(Commands, DamagedFileThroughInputLeavesDataUndefinedAndUnrenamed) {
   write_file(name, std::vector<unsigned char>(3000, 'j'));
   IMAGE_RECORD r = make_record(7, 5, false);
   r.title = "good data";
-  const std::vector<float> before = r.data;
+  const image_array<float> before = r.data;
   EXPERIMENT_RECORD ex;
   std::string file_name = "good.tvo";
   std::string out = run_input("TALVO\n" + name + "\n", r, ex, file_name);

@@ -123,7 +123,7 @@ class CompressedData : public FileioRun {
   static float at(const IMAGE_RECORD& d, int32_t x, int32_t y) { return d.data[d.index(x, y)]; }
   static IMAGE_RECORD image(int32_t x, int32_t y, const std::vector<float>& values) {
     IMAGE_RECORD r = make_record(x, y, false);
-    r.data = values;
+    r.data.assign(values.begin(), values.end());
     return r;
   }
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -258,7 +258,7 @@ TEST_F(CompressedData, RealValuesRoundWithoutDrift) {
   EXPECT_EQ(codes_of(bytes, 67)[1], 11);  // 0.5 - 3 = -2.5 codes -3
   IMAGE_RECORD in = make_record(7, 1, false);
   read(in, path("real.cdd") + "\n");
-  EXPECT_EQ(in.data, (std::vector<float>{3, 0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ(in.data, (image_array<float>{3, 0, 0, 1, 1, 2, 2}));
 }
 
 // A difference without a code gives its message and is stored as the
@@ -383,7 +383,7 @@ TEST_F(CompressedData, FurtherEscapeIsReported) {
   IMAGE_RECORD r = make_record(2, 1, false);
   const std::string text = read(r, path("escape.cdd") + "\n");
   EXPECT_TRUE(has(text, "ERROR: NOT IMPLEMENTED\n")) << text;
-  EXPECT_EQ(r.data, (std::vector<float>{7, 7}));
+  EXPECT_EQ(r.data, (image_array<float>{7, 7}));
 }
 
 // The prompt repeats until a file opens; the name read is the next default
@@ -411,7 +411,7 @@ TEST_F(CompressedData, PromptsAndKeptName) {
   EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
 
   IMAGE_RECORD untouched = make_record(2, 2, false);
-  const std::vector<float> before = untouched.data;
+  const image_array<float> before = untouched.data;
   bool ok = true;
   read(untouched, "", &ok);
   EXPECT_FALSE(ok);

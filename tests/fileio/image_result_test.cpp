@@ -45,7 +45,7 @@ TEST_F(ImageCommit, ValuesBeyondTheImageStayAndTheRecordFollowsTheImage) {
     data.overload_value = 9.0f;
     const IMAGE_RECORD before = data;
     // The scratch holds an earlier image's values everywhere.
-    std::vector<float>& scratch = image_scratch(data);
+    image_array<float>& scratch = image_scratch(data);
     ASSERT_EQ(scratch.size(), data.data.size());
     std::fill(scratch.begin(), scratch.end(), -77.0f);
     for (int32_t y = 1; y <= c.ny; ++y)
@@ -101,7 +101,7 @@ TEST_F(ImageCommit, ResultOptionsReachTheRecord) {
   data.YAXIS = {10.0f, 20.0f, 30.0f};
   data.image_type = 7;
   const IMAGE_RECORD before = data;
-  std::vector<float>& scratch = image_scratch(data);
+  image_array<float>& scratch = image_scratch(data);
   std::fill(scratch.begin(), scratch.end(), -77.0f);
   for (int32_t x = 1; x <= 3; ++x) scratch[data.index(x, 1)] = static_cast<float>(x);
   image_result found;

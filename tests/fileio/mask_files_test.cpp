@@ -126,7 +126,7 @@ TEST_F(MaskFiles, BadFilesLeaveTheMaskAsItWas) {
     IMAGE_RECORD back = make_record(c.x, c.y, false);
     std::fill(back.mask.begin(), back.mask.end(), uint8_t{0});
     back.mask[3] = 1;
-    const std::vector<uint8_t> before = back.mask;
+    const image_array<uint8_t> before = back.mask;
     std::string out;
     EXPECT_EQ(load(name, back, &out), c.rc) << c.what;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;

@@ -38,7 +38,8 @@ class NativeFormat : public FileioRun {
     FIO_IN_TALVO(true, n, data, ex, rc, status);
     return out.text();
   }
-  static std::vector<uint32_t> bits(const std::vector<float>& v, std::size_t n) {
+  template <typename Array>
+  static std::vector<uint32_t> bits(const Array& v, std::size_t n) {
     std::vector<uint32_t> b(n);
     std::memcpy(b.data(), v.data(), n * sizeof(float));
     return b;
@@ -376,7 +377,7 @@ TEST_F(NativeFormat, RandomDamageNeverReadsOutsideOrHalfReads) {
     write_file(name, bytes);
     IMAGE_RECORD back = make_record(30, 9, true);
     back.title = "before";
-    const std::vector<float> before = back.data;
+    const image_array<float> before = back.data;
     EXPERIMENT_RECORD ex_back;
     int32_t rc = -9;
     read(name, back, ex_back, rc);

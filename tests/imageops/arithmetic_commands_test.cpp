@@ -24,8 +24,8 @@ TEST_F(Arithmetic, ConstantsChangeOnlyTheRegion) {
     const char* name;
     void (*command)(IMAGE_RECORD&, int32_t&);
     const char* answer;
-    std::vector<float> data;
-    std::vector<float> variances;
+    image_array<float> data;
+    image_array<float> variances;
   };
   const Case cases[] = {
       {"CADD 0", TVO_CADD, "0\n", {1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1}},
@@ -62,7 +62,7 @@ TEST_F(Arithmetic, DivideByZeroConstantIsRefused) {
   const std::string text = run("0\n", [&](int32_t& s) { TVO_CDIV(image, s); });
   EXPECT_TRUE(has_line(text, "WARNING: Not possible to divide by zero")) << text;
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(Arithmetic, DivideByMemory) {
@@ -75,7 +75,7 @@ TEST_F(Arithmetic, DivideByMemory) {
   mask(current, 2, 2);
   run("", [&](int32_t& s) { TVO_DIVIDE(memory, current, s); });
   EXPECT_EQ(status, MA_BASE + 1003);
-  EXPECT_EQ(current.data, (std::vector<float>{4.0f, -1.7014117e38f, 3.0f, 5.0f}));
+  EXPECT_EQ(current.data, (image_array<float>{4.0f, -1.7014117e38f, 3.0f, 5.0f}));
   // (memory variance q^2 + variance) / d^2; the zero divisor is marked; the
   // masked element keeps its variance.
   EXPECT_FLOAT_EQ(var(current, 1, 1), (1.0f * 16.0f + 4.0f) / 4.0f);
@@ -92,7 +92,7 @@ TEST_F(Arithmetic, DivideWithDisabledMaskDividesEverything) {
   current.mask[1] = 1;  // a mask that is not in use
   run("", [&](int32_t& s) { TVO_DIVIDE(memory, current, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(current.data, (std::vector<float>{4.0f, 2.0f}));
+  EXPECT_EQ(current.data, (image_array<float>{4.0f, 2.0f}));
 }
 
 TEST_F(Arithmetic, DivideWithMemoryOfOtherDimensions) {
@@ -103,7 +103,7 @@ TEST_F(Arithmetic, DivideWithMemoryOfOtherDimensions) {
   mask(current, 1, 2);
   run("", [&](int32_t& s) { TVO_DIVIDE(memory, current, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(current.data, (std::vector<float>{4.0f, 3.0f, 9.0f, 2.5f}));
+  EXPECT_EQ(current.data, (image_array<float>{4.0f, 3.0f, 9.0f, 2.5f}));
 }
 
 TEST_F(Arithmetic, DivideRegionBeyondMemory) {
@@ -120,7 +120,7 @@ TEST_F(Arithmetic, LogarithmWithThresholdAndVariances) {
   const std::string text = run("\n", [&](int32_t& s) { TVO_LOGARITHM(false, image, s); });
   EXPECT_NE(text.find("LOWER THRESHOLD"), std::string::npos);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{-10.0f, -10.0f, 2.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{-10.0f, -10.0f, 2.0f}));
   const float factor = 0.4343f * 0.4343f;
   EXPECT_FLOAT_EQ(image.variances[0], 10.0f * factor);
   EXPECT_FLOAT_EQ(image.variances[1], 4.0f / 25.0f * factor);
@@ -136,7 +136,7 @@ TEST_F(Arithmetic, LogarithmOfMaskedElements) {
   EXPECT_EQ(status, STATUS_GOOD);
   // The logarithm and the final factor reach masked elements; the division
   // by the squared value does not.
-  EXPECT_EQ(image.data, (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{1.0f, 2.0f}));
   EXPECT_FLOAT_EQ(image.variances[0], 0.01f * 0.4343f * 0.4343f);
   EXPECT_FLOAT_EQ(image.variances[1], 0.4343f * 0.4343f);
 }
@@ -147,7 +147,7 @@ TEST_F(Arithmetic, LogarithmWithoutSmallValuesAsksNothing) {
   const std::string text = run("", [&](int32_t& s) { TVO_LOGARITHM(false, image, s); });
   EXPECT_EQ(text.find("LOWER THRESHOLD"), std::string::npos);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{1.0f, 3.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{1.0f, 3.0f}));
 }
 
 TEST_F(Arithmetic, LogarithmEndOfInputAtThreshold) {
@@ -157,8 +157,8 @@ TEST_F(Arithmetic, LogarithmEndOfInputAtThreshold) {
   run("", [&](int32_t& s) { TVO_LOGARITHM(false, image, s); });
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   // The logarithms and the relative variances are done already.
-  EXPECT_EQ(image.data, (std::vector<float>{-38.0f, 2.0f}));
-  EXPECT_EQ(image.variances, (std::vector<float>{38.0f, 0.01f}));
+  EXPECT_EQ(image.data, (image_array<float>{-38.0f, 2.0f}));
+  EXPECT_EQ(image.variances, (image_array<float>{38.0f, 0.01f}));
 }
 
 TEST_F(Arithmetic, Normalise) {
@@ -168,13 +168,13 @@ TEST_F(Arithmetic, Normalise) {
   mask(image, 3, 1);
   run("", [&](int32_t& s) { TVO_NORMALISE(image, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{0.25f, 1.0f, 400.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{0.25f, 1.0f, 400.0f}));
   EXPECT_FLOAT_EQ(image.variances[0], 4.0f / 40000.0f);
   EXPECT_EQ(image.variances[2], 4.0f);
 }
 
 TEST_F(Arithmetic, NormaliseRefusesSmallMaximum) {
-  const std::vector<std::vector<float>> cases = {{1.0e-19f, -3.0f}, {-2.0f, -3.0f}, {0.0f, 0.0f}};
+  const std::vector<image_array<float>> cases = {{1.0e-19f, -3.0f}, {-2.0f, -3.0f}, {0.0f, 0.0f}};
   for (const auto& values : cases) {
     IMAGE_RECORD image = make_image(2, 1);
     image.data = values;
@@ -192,8 +192,8 @@ TEST_F(Arithmetic, NormaliseRefusesSmallMaximum) {
 TEST_F(Arithmetic, Power) {
   struct Case {
     const char* answer;
-    std::vector<float> before;
-    std::vector<float> after;
+    image_array<float> before;
+    image_array<float> after;
     const char* warning;
   };
   const Case cases[] = {
@@ -220,7 +220,7 @@ TEST_F(Arithmetic, Power) {
 TEST_F(Arithmetic, SelectPixel) {
   struct Case {
     const char* answers;
-    std::vector<float> after;
+    image_array<float> after;
   };
   const Case cases[] = {
       {"YES\n100\nYES\n2\n", {300.0f, 100.0f, 50.0f}},
@@ -235,7 +235,7 @@ TEST_F(Arithmetic, SelectPixel) {
     run(c.answers, [&](int32_t& s) { TVO_SELECTPIXEL(image, s); });
     EXPECT_EQ(status, STATUS_GOOD) << c.answers;
     EXPECT_EQ(image.data, c.after) << c.answers;
-    EXPECT_EQ(image.variances, (std::vector<float>{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(image.variances, (image_array<float>{1.0f, 1.0f, 1.0f}));
   }
 }
 
@@ -245,10 +245,10 @@ TEST_F(Arithmetic, SelectPixelDecisionDefaults) {
   image.overload_value = 120.0f;
   // Greater-than offers the overload value.
   run("YES\n\nYES\n0\n", [&](int32_t& s) { TVO_SELECTPIXEL(image, s); });
-  EXPECT_EQ(image.data, (std::vector<float>{0.0f, 100.0f, 50.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{0.0f, 100.0f, 50.0f}));
   // Less-than offers the value kept from the last use.
   run("NO\n\nNO\n1\n", [&](int32_t& s) { TVO_SELECTPIXEL(image, s); });
-  EXPECT_EQ(image.data, (std::vector<float>{1.0f, 101.0f, 51.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{1.0f, 101.0f, 51.0f}));
 }
 
 TEST_F(Arithmetic, Threshold) {
@@ -257,7 +257,7 @@ TEST_F(Arithmetic, Threshold) {
   mask(image, 4, 1);
   run("0\n10\n", [&](int32_t& s) { TVO_THRESHOLD(false, image, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{0.0f, 5.0f, 10.0f, 30.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{0.0f, 5.0f, 10.0f, 30.0f}));
 }
 
 TEST_F(Arithmetic, ThresholdMaximumDefaultFollowsMinimum) {
@@ -269,7 +269,7 @@ TEST_F(Arithmetic, ThresholdMaximumDefaultFollowsMinimum) {
   EXPECT_NE(text.find("Must be greater of equal to the lower threshold"), std::string::npos) << text;
   EXPECT_NE(text.find("11"), std::string::npos) << text;
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{10.0f, 11.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{10.0f, 11.0f}));
 }
 
 // Every command stops at once when the input ends, with nothing changed.
@@ -296,7 +296,7 @@ TEST_F(Arithmetic, EndOfInputInEveryQuestion) {
     IMAGE_RECORD image = three_by_two(false);
     run(c.answers, [&](int32_t& s) { c.command(image, s); });
     EXPECT_EQ(status, STATUS_USER_ESCAPE) << c.name;
-    EXPECT_EQ(image.data, (std::vector<float>{1, 2, 3, 4, 5, 6})) << c.name;
+    EXPECT_EQ(image.data, (image_array<float>{1, 2, 3, 4, 5, 6})) << c.name;
   }
 }
 
@@ -306,7 +306,7 @@ TEST_F(Arithmetic, UserEscapeKeepsEarlierAnswers) {
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_FALSE(imageops_state().select_greater_than);
   EXPECT_EQ(imageops_state().select_decision_value, 7.0f);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 2, 3, 4, 5, 6}));
 }
 
 // Bad records: nothing asked, nothing changed, 110000 plus the check's code.
@@ -340,7 +340,7 @@ TEST_F(Arithmetic, BadRegions) {
       const std::string text = run("5\n5\n5\n5\n", [&](int32_t& s) { command(image, s); });
       EXPECT_EQ(status, TVO_BASE + r.code);
       EXPECT_EQ(text.find("CONSTANT"), std::string::npos);
-      EXPECT_EQ(image.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+      EXPECT_EQ(image.data, (image_array<float>{1, 2, 3, 4, 5, 6}));
     }
   }
 }
@@ -355,7 +355,7 @@ TEST_F(Arithmetic, ArraysShorterThanDeclaredAreRefused) {
   memory.data.clear();
   run("", [&](int32_t& s) { TVO_DIVIDE(memory, current, s); });
   EXPECT_EQ(status, TVO_BASE + 1);
-  EXPECT_EQ(current.data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(current.data, (image_array<float>{1, 2, 3, 4, 5, 6}));
 }
 
 // From the graphical menu the power is asked in the graphics window (typed,
@@ -369,13 +369,13 @@ TEST_F(Arithmetic, GraphicalQuestionsOfLogarithmAndThreshold) {
   std::string text = run("\n", [&](int32_t& s) { TVO_LOGARITHM(true, image, s); });
   EXPECT_NE(text.find("LOWER THRESHOLD"), std::string::npos) << text;
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{-10.0f, -10.0f, 2.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{-10.0f, -10.0f, 2.0f}));
   image = make_image(4, 1);
   image.data = {-1.0f, 5.0f, 12.0f, 30.0f};
   text = run("0\n10\n", [&](int32_t& s) { TVO_THRESHOLD(true, image, s); });
   EXPECT_NE(text.find("MAXIMUM THRESHOLD VALUE"), std::string::npos) << text;
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(image.data, (std::vector<float>{0.0f, 5.0f, 10.0f, 10.0f}));
+  EXPECT_EQ(image.data, (image_array<float>{0.0f, 5.0f, 10.0f, 10.0f}));
 }
 
 TEST_F(Arithmetic, GraphicalPathAsksInTheWindowAndWarnsInABox) {
@@ -384,7 +384,7 @@ TEST_F(Arithmetic, GraphicalPathAsksInTheWindowAndWarnsInABox) {
   EXPECT_EQ(text.find("not available"), std::string::npos) << text;
   EXPECT_EQ(status, STATUS_GOOD);
   // The region is columns 2 and 3.
-  EXPECT_EQ(image.data, (std::vector<float>{1, 8, 27, 4, 125, 216}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 8, 27, 4, 125, 216}));
   image.data[1] = -4.0f;
   text = run("0.5\n", [&](int32_t& s) { TVO_POWER(true, image, s); });
   EXPECT_EQ(status, STATUS_GOOD);

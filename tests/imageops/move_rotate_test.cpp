@@ -56,14 +56,14 @@ TEST_F(MoveRotate, QuarterTurnAboutTheRegionCentreAgreesForBothMethods) {
   // About pixel coordinates (2, 2): element (x, y) goes to (5 - y, x).
   for (int32_t y = 1; y <= 4; ++y)
     for (int32_t x = 1; x <= 4; ++x) EXPECT_NEAR(at(memory, 5 - y, x), at(current, x, y), 1.0e-3f) << x << "," << y;
-  const std::vector<float> area = memory.data;
+  const image_array<float> area = memory.data;
   move("YES\n\n\n\n\n\n1\n\n\n\n\n");
   ASSERT_EQ(status, STATUS_GOOD);
   for (std::size_t i = 0; i < area.size(); ++i) EXPECT_NEAR(memory.data[i], area[i], 1.0e-3f) << i;
 }
 
 TEST_F(MoveRotate, IndirectDefinitionFromTheDefaultPointsAndEndOfInput) {
-  const std::vector<float> before = memory.data;
+  const image_array<float> before = memory.data;
   std::string out = move("NO\n\n\n\n\n\n\n\n\n");
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
   EXPECT_TRUE(has(out, "INFO: Estimated distance error at transformation coordinates =   0.0000\n")) << out;

@@ -29,7 +29,7 @@ TEST_F(PixelCommands, SetPixelValueEndOfInput) {
     IMAGE_RECORD image = make_image(3, 2);
     run(answers, [&](int32_t& s) { TVO_PIXEL_VALUE(image, s); });
     EXPECT_EQ(status, STATUS_USER_ESCAPE) << answers;
-    EXPECT_EQ(image.data, std::vector<float>(6, 0.0f)) << answers;
+    EXPECT_EQ(image.data, image_array<float>(6, 0.0f)) << answers;
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(Rebin, EnlargementBeyondTheMemoryIsRefused) {
 }
 
 TEST_F(Rebin, EndOfInputInTheDialogueStoresNothingButKeepsTheFactor) {
-  const std::vector<float> before = memory.data;
+  const image_array<float> before = memory.data;
   const REGION_RECORD roi_before = memory.roi;
   rebin("3\n");
   EXPECT_EQ(status, STATUS_GOOD);

@@ -47,7 +47,7 @@ TEST_F(Reflect, FiveSubPixelsOrMoreSelectTheAreaRebinning) {
   // give different values (on a pixel edge both land whole pixels).
   reflect("2.3\n0\n2.3\n3\n0\n");
   ASSERT_EQ(status, STATUS_GOOD);
-  const std::vector<float> area = memory.data;
+  const image_array<float> area = memory.data;
   memory = filled(5, 5, -7.0f, true);
   reflect("2.3\n0\n2.3\n3\n7\n");
   ASSERT_EQ(status, STATUS_GOOD);

@@ -75,7 +75,7 @@ TEST_F(RegionSummary, StatisticsOfValuesNotAllFiniteReportNoSpread) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
-    std::vector<float> values;
+    image_array<float> values;
     const char* mean;
   } cases[] = {
       {{1.0f, nan, 3.0f, 4.0f}, "         NaN"},

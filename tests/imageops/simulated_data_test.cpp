@@ -59,7 +59,7 @@ TEST_F(SimulatedData, CreateDataDefaultsAndEndOfInput) {
     other.title = "old";
     run(answers, [&](int32_t& s) { TVO_CREATEDATA(other, s); });
     EXPECT_EQ(status, STATUS_USER_ESCAPE) << answers;
-    EXPECT_EQ(other.data, std::vector<float>(8, 3.0f));
+    EXPECT_EQ(other.data, image_array<float>(8, 3.0f));
     EXPECT_EQ(other.title, "old");
   }
   IMAGE_RECORD none;
@@ -103,7 +103,7 @@ TEST_F(SimulatedData, GaussianOnlyInRegionAndZeroWidthRefused) {
   IMAGE_RECORD flat = make_image(9, 9);
   run("4.5\n4.5\n10\n0\n0\n3\n", [&](int32_t& s) { TVO_GAUSSIAN(flat, s); });
   EXPECT_NE(status, STATUS_GOOD);
-  EXPECT_EQ(flat.data, std::vector<float>(81, 0.0f));
+  EXPECT_EQ(flat.data, image_array<float>(81, 0.0f));
 }
 
 TEST_F(SimulatedData, GaussianEndOfInputAndBadRegion) {
@@ -112,7 +112,7 @@ TEST_F(SimulatedData, GaussianEndOfInputAndBadRegion) {
     IMAGE_RECORD image = make_image(5, 5);
     run(a, [&](int32_t& s) { TVO_GAUSSIAN(image, s); });
     EXPECT_EQ(status, STATUS_USER_ESCAPE) << a;
-    EXPECT_EQ(image.data, std::vector<float>(25, 0.0f)) << a;
+    EXPECT_EQ(image.data, image_array<float>(25, 0.0f)) << a;
   }
   EXPECT_EQ(imageops_state().gaussian_intensity, 7.0f);  // answers given stay
   IMAGE_RECORD image = make_image(5, 5);
@@ -178,7 +178,7 @@ TEST_F(SimulatedData, RingRefusals) {
   e.y_pixel_size = 0.0f;
   run("", [&](int32_t& s) { TVO_ADDPOWDERRING(e, 0.1f, 1.0f, 1.0e-4f, image, s); });
   EXPECT_EQ(status, TVO_BASE + 21);
-  EXPECT_EQ(image.data, std::vector<float>(100, 0.0f));
+  EXPECT_EQ(image.data, image_array<float>(100, 0.0f));
   image.roi.x_start = 0;
   run("", [&](int32_t& s) { TVO_ADDPOWDERRING(ring_geometry(), 0.1f, 1.0f, 1.0e-4f, image, s); });
   EXPECT_EQ(status, TVO_BASE + 5);
@@ -229,7 +229,7 @@ TEST_F(SimulatedData, PowderRingEscapeInTheGeometryKeepsWhatWasAnswered) {
   EXPECT_FALSE(e.distance_defined);
   EXPECT_FALSE(e.tilt_defined);
   EXPECT_FLOAT_EQ(e.sample_distance, 0.3f);
-  EXPECT_EQ(image.data, std::vector<float>(900, 0.0f));
+  EXPECT_EQ(image.data, image_array<float>(900, 0.0f));
 }
 
 TEST_F(SimulatedData, PowderRingCommand) {
@@ -257,7 +257,7 @@ TEST_F(SimulatedData, PowderRingEndOfInput) {
     IMAGE_RECORD image = make_image(30, 30);
     run(answers, [&](int32_t& s) { TVO_POWDERRING(e, image, s); });
     EXPECT_EQ(status, STATUS_USER_ESCAPE) << answers;
-    EXPECT_EQ(image.data, std::vector<float>(900, 0.0f)) << answers;
+    EXPECT_EQ(image.data, image_array<float>(900, 0.0f)) << answers;
   }
 }
 
@@ -287,13 +287,13 @@ TEST_F(SimulatedData, TriangleAddsItsConstantAndTwiceAtTheVertices) {
   EXPECT_EQ(at(row, 10, 5), 0.0f);
   IMAGE_RECORD none = make_image(20, 20);
   run("\n\n\n\n\n\n0\n", [&](int32_t& s) { TVO_TRIANGLE(none.dim, none.roi, none.data.data(), s); });
-  EXPECT_EQ(none.data, std::vector<float>(400, 0.0f));
+  EXPECT_EQ(none.data, image_array<float>(400, 0.0f));
 
   // An escape changes nothing; a region beyond the array is refused.
   IMAGE_RECORD escaped = make_image(20, 20);
   run("\n\n\\\\\n", [&](int32_t& s) { TVO_TRIANGLE(escaped.dim, escaped.roi, escaped.data.data(), s); });
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
-  EXPECT_EQ(escaped.data, std::vector<float>(400, 0.0f));
+  EXPECT_EQ(escaped.data, image_array<float>(400, 0.0f));
   const REGION_RECORD bad{1, 1, 21, 20};
   run("", [&](int32_t& s) { TVO_TRIANGLE(image.dim, bad, image.data.data(), s); });
   EXPECT_EQ(status, TVO_BASE + 5);

@@ -60,7 +60,7 @@ TEST_F(StudyTools, PredictorEdgesAndRounding) {
     const IMAGE_RECORD column = image_of(1, 3, {1.0f, 4.0f, 2.0f});
     IMAGE_RECORD out = make_image(1, 3);
     predictor_residuals(choice, column, out);
-    EXPECT_EQ(out.data, (std::vector<float>{1.0f, 3.0f, -2.0f})) << choice;
+    EXPECT_EQ(out.data, (image_array<float>{1.0f, 3.0f, -2.0f})) << choice;
   }
 }
 
@@ -70,18 +70,18 @@ TEST_F(StudyTools, PairPyramid) {
   IMAGE_RECORD current = image_of(5, 2, {4, 2, 7, 1, 5, 1, 1, 2, 2, 3.6f});
   IMAGE_RECORD memory = make_image(5, 2);
   pair_pyramid(1, current, memory);
-  EXPECT_EQ(memory.data, (std::vector<float>{3, 2, 1, 6, 1, -4, 0, 1, 0, 2}));
+  EXPECT_EQ(memory.data, (image_array<float>{3, 2, 1, 6, 1, -4, 0, 1, 0, 2}));
   // More passes than the region can halve: only the first element is
   // visited by the differential, and keeps its rounded value.
   IMAGE_RECORD single = image_of(2, 1, {3.4f, 1.0f});
   IMAGE_RECORD out = make_image(2, 1);
   pair_pyramid(12, single, out);
-  EXPECT_EQ(out.data, (std::vector<float>{2.0f, 2.0f}));
+  EXPECT_EQ(out.data, (image_array<float>{2.0f, 2.0f}));
   // One column: the horizontal passes pair nothing, the vertical ones rows.
   IMAGE_RECORD column = image_of(1, 2, {5.0f, 1.0f});
   IMAGE_RECORD col_out = make_image(1, 2);
   pair_pyramid(2, column, col_out);
-  EXPECT_EQ(col_out.data, (std::vector<float>{3.0f, 4.0f}));
+  EXPECT_EQ(col_out.data, (image_array<float>{3.0f, 4.0f}));
 }
 
 TEST_F(StudyTools, PredictorCommandIntoTheMemory) {
@@ -90,14 +90,14 @@ TEST_F(StudyTools, PredictorCommandIntoTheMemory) {
   IMAGE_RECORD memory = make_image(2, 2);
   run("1\n", [&](int32_t& s) { TVO_PREDICTOR(false, current, memory, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(memory.data, (std::vector<float>{1, 2, 1, 4}));
+  EXPECT_EQ(memory.data, (image_array<float>{1, 2, 1, 4}));
   EXPECT_TRUE(memory.defined);
   EXPECT_TRUE(memory.mask_defined);
   // An escape is taken back to good with nothing changed.
   IMAGE_RECORD untouched = image_of(2, 2, {7, 7, 7, 7});
   run("\\\\\n", [&](int32_t& s) { TVO_PREDICTOR(false, current, untouched, s); });
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(untouched.data, (std::vector<float>{7, 7, 7, 7}));
+  EXPECT_EQ(untouched.data, (image_array<float>{7, 7, 7, 7}));
 }
 
 TEST_F(StudyTools, HuffmanCodes) {
@@ -119,7 +119,7 @@ TEST_F(StudyTools, HuffmanCodes) {
 
 TEST_F(StudyTools, EntropyReport) {
   struct Case {
-    std::vector<float> values;
+    image_array<float> values;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -155,12 +155,12 @@ TEST_F(StudyTools, SortingRowsOrColumns) {
   image.roi = REGION_RECORD{1, 1, 2, 2};
   int32_t s = STATUS_GOOD;
   sort_region(true, image, s);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 3, 2, 8, 9, 7, 5, 5, 5}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 3, 2, 8, 9, 7, 5, 5, 5}));
   sort_region(false, image, s);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 3, 2, 8, 9, 7, 5, 5, 5}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 3, 2, 8, 9, 7, 5, 5, 5}));
   image.roi = REGION_RECORD{1, 1, 3, 3};
   sort_region(false, image, s);
-  EXPECT_EQ(image.data, (std::vector<float>{1, 3, 2, 5, 5, 5, 8, 9, 7}));
+  EXPECT_EQ(image.data, (image_array<float>{1, 3, 2, 5, 5, 5, 8, 9, 7}));
   EXPECT_EQ(s, STATUS_GOOD);
 }
 
@@ -169,7 +169,7 @@ TEST_F(StudyTools, CyclicShiftOfRows) {
   // with the data while masking is on.
   struct Case {
     int32_t shift;
-    std::vector<float> expected;
+    image_array<float> expected;
   };
   const Case cases[] = {{0, {10, 20, 30}}, {1, {30, 10, 20}}, {-1, {20, 30, 10}}, {2, {20, 30, 10}}};
   for (const Case& c : cases) {

@@ -244,7 +244,7 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
                      : "WARNING: The file is shorter than its header says: image not input");
     result = 5;
   }
-  std::vector<float>* pixels = nullptr;
+  talvo::image_array<float>* pixels = nullptr;
   if (result == 0) {
     try {
       pixels = &talvo::image_scratch(data);

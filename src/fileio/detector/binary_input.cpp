@@ -236,7 +236,7 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* values = talvo::image_scratch_or_warn(data);
   if (values == nullptr) {
     return_code = 5;
     return;

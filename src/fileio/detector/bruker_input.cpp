@@ -365,7 +365,7 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
 
   const int32_t nx = std::min(columns, data.dim.x);
   const int32_t ny = std::min(rows, data.dim.y);
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     return_code = 5;
     return;

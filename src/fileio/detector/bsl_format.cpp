@@ -205,7 +205,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
   const int64_t start = static_cast<int64_t>(state.last_image - 1) * std::max<int64_t>(set.x, 0) *
                             std::max<int64_t>(set.y, 0) * bytes + 1;
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* values = talvo::image_scratch_or_warn(data);
   if (values == nullptr) return;
   FIO_FILEOPEN(data_name, "READ", rc, unit, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {

@@ -28,7 +28,7 @@ void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& da
 
   // The pixels go to the scratch array: a failed read changes nothing.
   const std::string name(talvo::trim_blanks(file_name));
-  std::vector<float>* pixels = nullptr;
+  talvo::image_array<float>* pixels = nullptr;
   try {
     pixels = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {

@@ -69,9 +69,9 @@ void FIO_IN_DIP2000(talvo::IMAGE_RECORD& data, int32_t& status) {
     return talvo::status_fail(status, 11005, position);
   }
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) return talvo::status_fail(status, 11005, position);
-  std::vector<float>& pixels = *scratch;
+  talvo::image_array<float>& pixels = *scratch;
   std::vector<unsigned char> record(kRecordBytes);
   for (int32_t j = 1; j <= rows; ++j) {
     if (!file.read(j, record.data())) {

@@ -214,8 +214,8 @@ void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   const int64_t pixel_bytes = h.bits == 8 ? 1 : 2;
   const int64_t file_size = talvo::read_stream_size();
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float> no_pixels;
-  std::vector<float>* scratch = &no_pixels;
+  talvo::image_array<float> no_pixels;
+  talvo::image_array<float>* scratch = &no_pixels;
   bool fits = file_size >= 0 && static_cast<int64_t>(h.width) * h.height * pixel_bytes <= file_size;
   if (fits) {
     try {
@@ -224,7 +224,7 @@ void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
       fits = false;
     }
   }
-  std::vector<float>& pixels = *scratch;
+  talvo::image_array<float>& pixels = *scratch;
   const int32_t x_end = std::min(h.width, data.dim.x);
   const int32_t y_end = std::min(h.height, data.dim.y);
   talvo::DIM_RECORD size;

@@ -104,7 +104,7 @@ bool read_description(int32_t unit, Description& d) {
 
 // Reads frame image_number of values of value_bytes bytes into pixels.
 bool read_frame(int32_t unit, int32_t image_number, bool swap, bool is_signed, bool header_present,
-                int32_t value_bytes, const talvo::IMAGE_RECORD& data, std::vector<float>& pixels) {
+                int32_t value_bytes, const talvo::IMAGE_RECORD& data, talvo::image_array<float>& pixels) {
   const int32_t w = data.size.x;
   const int32_t h = data.size.y;
   const int64_t frame_bytes = static_cast<int64_t>(w) * h * value_bytes;
@@ -147,7 +147,7 @@ bool FIO_IN_GAS4(int32_t unit, int32_t image_number, bool swap, bool is_signed, 
     talvo::status_fail(status, talvo::FIO_BASE + 2, position);
     return false;
   }
-  std::vector<float> pixels;
+  talvo::image_array<float> pixels;
   try {
     pixels = data.data;
   } catch (const std::bad_alloc&) {
@@ -283,7 +283,7 @@ void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& d
   const talvo::stream_unit_closer closer(unit);
   // The frame is read into the scratch array, which replaces the record's
   // only when the whole frame was read.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) return;
   // The frame's description, holding the scratch array while it is read.
   talvo::IMAGE_RECORD input;

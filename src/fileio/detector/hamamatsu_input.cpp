@@ -114,12 +114,12 @@ void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& dat
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     return_code = 5;
     return;
   }
-  std::vector<float>& pixels = *scratch;
+  talvo::image_array<float>& pixels = *scratch;
   const int32_t x_end = std::min(l.width, data.dim.x);
   const int32_t y_end = std::min(l.height, data.dim.y);
   const int32_t start_byte = static_cast<int32_t>(l.first_byte + 1);

@@ -104,7 +104,7 @@ void store_geometry(const talvo::INPUT_OPTIONS_BLOCK& options, const Geometry& g
 // lies inside the array. flipped_rows: when not 0, the image's rows are
 // stored last row first over that many rows of the array.
 void set_overflow(int32_t address, int32_t intensity, int32_t size_x, int64_t pixels, const talvo::DIM_RECORD& dim,
-                  std::vector<float>& data, int32_t flipped_rows = 0) {
+                  talvo::image_array<float>& data, int32_t flipped_rows = 0) {
   if (address < 1 || address > pixels) return;
   const int32_t row0 = (address - 1) / size_x;
   const int32_t x = address - row0 * size_x;
@@ -118,7 +118,7 @@ void set_overflow(int32_t address, int32_t intensity, int32_t size_x, int64_t pi
 
 // Decodes the packed image into data; false, after its warning, when no
 // image was found or the stream ended before the image was complete.
-bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data, talvo::DIM_RECORD& written) {
+bool decode_packed(const talvo::DIM_RECORD& dim, talvo::image_array<float>& data, talvo::DIM_RECORD& written) {
   talvo::packed_outcome outcome;
   const int32_t code = talvo::unpack_packed_image(dim.x, dim.y, data.data(), outcome);
   written = {std::min(outcome.x, dim.x), std::min(outcome.y, dim.y)};
@@ -135,7 +135,7 @@ bool decode_packed(const talvo::DIM_RECORD& dim, std::vector<float>& data, talvo
 
 // Reverses the order of the image's rows over the defined size: the file's
 // first row, the top of the image, becomes the array's last.
-void flip_rows(const talvo::DIM_RECORD& dim, int32_t size_x, int32_t size_y, std::vector<float>& data) {
+void flip_rows(const talvo::DIM_RECORD& dim, int32_t size_x, int32_t size_y, talvo::image_array<float>& data) {
   const talvo::REGION_RECORD region{1, 1, std::min(size_x, dim.x), std::min(size_y, dim.y)};
   int32_t s = STATUS_GOOD;
   MA_RFLIP(false, dim, region, data.data(), s);
@@ -206,14 +206,14 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
   }
   report_geometry(g);
 
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(image);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(image);
   talvo::DIM_RECORD written;
   if (scratch == nullptr || !decode_packed(image.dim, *scratch, written)) {
     close_stream(unit);
     return_code = 5;
     return;
   }
-  std::vector<float>& data = *scratch;
+  talvo::image_array<float>& data = *scratch;
   // Elements the image did not fill keep the record's values (before the
   // overflow pixels are set).
   talvo::copy_beyond_image(image.dim, written, image.data, data);
@@ -307,13 +307,13 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   g.date.assign(date, sizeof date);
   report_geometry(g);
 
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(image);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(image);
   if (scratch == nullptr) {
     close_stream(unit);
     return_code = 5;
     return;
   }
-  std::vector<float>& data = *scratch;
+  talvo::image_array<float>& data = *scratch;
   talvo::DIM_RECORD written;
   if (packed) {
     if (!decode_packed(image.dim, data, written)) {

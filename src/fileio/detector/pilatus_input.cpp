@@ -142,7 +142,7 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
 
   // The image is decoded into the scratch array, lent to the header record
   // for the decoding: a failed read changes nothing.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     retstat = 5;
     return;

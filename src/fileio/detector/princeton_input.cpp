@@ -145,12 +145,12 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   }
 
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     return_code = 5;
     return;
   }
-  std::vector<float>& pixels = *scratch;
+  talvo::image_array<float>& pixels = *scratch;
   int32_t s = STATUS_GOOD;
   const bool swap = IO_BIG_ENDIAN(s);
   const int32_t x_end = std::min(l.x, data.dim.x);

@@ -566,7 +566,7 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
 
   // The pixels go to the scratch array, which reaches the record only when
   // the whole image was read.
-  std::vector<float>* image = nullptr;
+  talvo::image_array<float>* image = nullptr;
   try {
     image = &talvo::image_scratch(data);
   } catch (const std::bad_alloc&) {

@@ -269,7 +269,7 @@ header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
 // Reads the block of the taken section into a copy of the data array,
 // through the work buffer of buffer_bytes.
 void read_rows(int32_t unit, const section_values& s, int32_t start_byte, bool swap, uint8_t* buffer,
-               int32_t buffer_bytes, const talvo::IMAGE_RECORD& data, std::vector<float>& out,
+               int32_t buffer_bytes, const talvo::IMAGE_RECORD& data, talvo::image_array<float>& out,
                talvo::DIM_RECORD& size, int32_t& status) {
   const int32_t x_end = std::min(data.dim.x, s.dim_1);
   const int32_t y_end = std::min(data.dim.y, s.dim_2);
@@ -397,7 +397,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   int32_t big_status = talvo::STATUS_GOOD;
   const bool swap = s.big_endian != IO_BIG_ENDIAN(big_status);
   // The image is read into the scratch array: a failed read changes nothing.
-  std::vector<float>* values = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* values = talvo::image_scratch_or_warn(data);
   if (values == nullptr) return;
   talvo::DIM_RECORD size = data.size;
   read_rows(unit, s, static_cast<int32_t>(start), swap, buffer, buffer_bytes, data, *values, size, status);

@@ -207,9 +207,9 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
     return file.read(++record, bytes.data());
   });
 
-  std::vector<float>* scratch = image_scratch_or_warn(data);
+  image_array<float>* scratch = image_scratch_or_warn(data);
   if (scratch == nullptr) return false;
-  std::vector<float>& pixels = *scratch;
+  image_array<float>& pixels = *scratch;
   const int32_t columns = std::min(x, data.dim.x);
   const int32_t rows = std::min(y, data.dim.y);
   int64_t row_first = first_value;

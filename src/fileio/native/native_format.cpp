@@ -304,18 +304,18 @@ void FIO_IN_TALVO(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& 
   // is the image scratch array, its mask a mask scratch array kept for the
   // run that starts as the record's, so that neither the data nor the mask
   // is copied into a new array.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     file.close();
     return_code = 1;
     return;
   }
   talvo::IMAGE_RECORD copy;
-  std::vector<uint8_t>& mask_scratch = talvo::fileio_state().mask_scratch;
+  talvo::image_array<uint8_t>& mask_scratch = talvo::fileio_state().mask_scratch;
   try {
     mask_scratch.assign(data.mask.begin(), data.mask.end());
-    std::vector<float> values = std::move(data.data);
-    std::vector<uint8_t> mask = std::move(data.mask);
+    talvo::image_array<float> values = std::move(data.data);
+    talvo::image_array<uint8_t> mask = std::move(data.mask);
     try {
       copy = data;
     } catch (const std::bad_alloc&) {

@@ -23,7 +23,7 @@ void centre_axis(std::vector<float>& axis, int32_t count) {
 
 // Zeroes the elements beyond an image of the given size, from element
 // (1, 1), in an array of the dimensions.
-void zero_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, std::vector<float>& to) {
+void zero_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, image_array<float>& to) {
   const std::size_t dim_x = static_cast<std::size_t>(dim.x);
   const std::size_t nx = static_cast<std::size_t>(std::max(0, std::min(size.x, dim.x)));
   const std::size_t rows = static_cast<std::size_t>(std::max(0, std::min(size.y, dim.y)));
@@ -55,8 +55,8 @@ bool record_arrays_hold(const IMAGE_RECORD& data) {
          (!data.variances_exist || data.variances.size() >= n);
 }
 
-std::vector<float>& image_scratch(const IMAGE_RECORD& data) {
-  std::vector<float>& scratch = fileio_state().image_scratch;
+image_array<float>& image_scratch(const IMAGE_RECORD& data) {
+  image_array<float>& scratch = fileio_state().image_scratch;
   if (scratch.size() != data.data.size()) {
     scratch.clear();
     scratch.shrink_to_fit();
@@ -73,7 +73,7 @@ bool image_record_refused(const IMAGE_RECORD& data, int32_t& status, std::string
   return true;
 }
 
-std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data) {
+image_array<float>* image_scratch_or_warn(const IMAGE_RECORD& data) {
   try {
     return &image_scratch(data);
   } catch (const std::bad_alloc&) {
@@ -82,8 +82,8 @@ std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data) {
   }
 }
 
-void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
-                       std::vector<float>& to) {
+void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const image_array<float>& from,
+                       image_array<float>& to) {
   const std::size_t dim_x = static_cast<std::size_t>(dim.x);
   const int32_t nx = std::max(0, std::min(size.x, dim.x));
   const int32_t ny = std::max(0, std::min(size.y, dim.y));
@@ -97,7 +97,7 @@ void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std:
 }
 
 void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment) {
-  std::vector<float>& scratch = fileio_state().image_scratch;
+  image_array<float>& scratch = fileio_state().image_scratch;
   const int32_t nx = result.size.x;
   const int32_t ny = result.size.y;
   // The record's values beyond the image move along with the exchange.

@@ -30,11 +30,11 @@ bool image_record_refused(const IMAGE_RECORD& data, int32_t& status, std::string
 // The scratch array for the next image read into the record: dim.x by dim.y
 // elements, kept for the run (its values are those of an earlier image).
 // Throws std::bad_alloc when it cannot be had.
-std::vector<float>& image_scratch(const IMAGE_RECORD& data);
+image_array<float>& image_scratch(const IMAGE_RECORD& data);
 
 // The scratch array as image_scratch gives it, or nullptr after the warning
 // "WARNING: Not enough memory to input the file" when it cannot be had.
-std::vector<float>* image_scratch_or_warn(const IMAGE_RECORD& data);
+image_array<float>* image_scratch_or_warn(const IMAGE_RECORD& data);
 
 // Warns, for an image wider or taller than the record's arrays, that only
 // the part that fits will be input.
@@ -42,8 +42,8 @@ void warn_image_cut(int32_t width, int32_t height, const IMAGE_RECORD& data);
 
 // Copies the elements beyond an image of the given size, from element
 // (1, 1), from one array of the dimensions into another.
-void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const std::vector<float>& from,
-                       std::vector<float>& to);
+void copy_beyond_image(const DIM_RECORD& dim, const DIM_RECORD& size, const image_array<float>& from,
+                       image_array<float>& to);
 
 // The texts that label the record's columns, rows and values.
 struct axis_labels {

@@ -104,9 +104,9 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
 
   // The values go into the scratch array, taken over only when the file
   // held all of them.
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) return;
-  std::vector<float>& values = *scratch;
+  talvo::image_array<float>& values = *scratch;
   const int32_t rows = std::min(ny, data.dim.y);
   const int64_t asked = static_cast<int64_t>(nx) * rows;
   std::vector<std::string> tokens;

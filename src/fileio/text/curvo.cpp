@@ -118,7 +118,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     return_code = 1;
     return;
   }
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     return_code = 1;
     return;

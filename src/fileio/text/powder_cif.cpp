@@ -182,7 +182,7 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
     return_code = 2;
     return;
   }
-  std::vector<float>* scratch = talvo::image_scratch_or_warn(data);
+  talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(data);
   if (scratch == nullptr) {
     return_code = 2;
     return;

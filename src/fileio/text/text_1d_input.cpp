@@ -229,7 +229,7 @@ int32_t read_free_format_curve(IMAGE_RECORD& data, int32_t& status) {
   FIO_IN_FREEFORMAT("Enter name of file containing 1-D data", data.dim.x, points, x.data(), y.data(), title,
                     status);
   if (status != STATUS_GOOD || points < 1) return 1;
-  std::vector<float>* scratch = image_scratch_or_warn(data);
+  image_array<float>* scratch = image_scratch_or_warn(data);
   if (scratch == nullptr) return 1;
   std::copy_n(y.begin(), points, scratch->begin());
 

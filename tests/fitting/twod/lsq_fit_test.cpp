@@ -175,7 +175,8 @@ TEST(TwodFit, AllHeldGivesTheResultsOfTheStartValuesAndTheInfoLines) {
           std::vector<float>(17, 1.0f), std::vector<bool>(17, true));
   IMAGE_RECORD data = twod_image(40, 40);
   int32_t status = STATUS_GOOD;
-  data.data = twod_model(e, data, block, p, status);
+  const std::vector<float> model = twod_model(e, data, block, p, status);
+  data.data.assign(model.begin(), model.end());
   IMAGE_RECORD memory = twod_image(40, 40);
   // What an earlier step left in the memory must give way to the model.
   std::fill(memory.data.begin(), memory.data.end(), 7.0f);

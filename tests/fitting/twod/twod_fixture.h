@@ -69,7 +69,8 @@ inline std::vector<float> twod_model(const EXPERIMENT_RECORD& e, const IMAGE_REC
 inline void twod_synthesise(const EXPERIMENT_RECORD& e, IMAGE_RECORD& image, const TVO_2DFIT_MODEL_BLOCK& block,
                             const TVO_2DFIT_PARAMETER_ARRAYS& p, float noise, unsigned seed) {
   int32_t status = STATUS_GOOD;
-  image.data = twod_model(e, image, block, p, status);
+  const std::vector<float> model = twod_model(e, image, block, p, status);
+  image.data.assign(model.begin(), model.end());
   ASSERT_EQ(status, STATUS_GOOD);
   std::mt19937 random(seed);
   std::normal_distribution<float> normal(0.0f, noise);

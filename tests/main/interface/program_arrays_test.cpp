@@ -33,7 +33,7 @@ class ProgramArraysTest : public talvo::test::FreshRun {
   RESULTS_VECTORS_RECORD results;
 };
 
-bool all_zero(const std::vector<uint8_t>& v) {
+bool all_zero(const image_array<uint8_t>& v) {
   return std::all_of(v.begin(), v.end(), [](uint8_t b) { return b == 0; });
 }
 

@@ -41,12 +41,12 @@ TEST_F(MedianFilter, HandWorkedRows) {
   const float values[] = {1, 5, 2, 8, 3};
   std::copy(values, values + 5, row.r.data.begin());
   filter(row, 3, 1, out, status);
-  EXPECT_EQ(out.r.data, (std::vector<float>{3.0f, 2.0f, 5.0f, 3.0f, 5.5f}));
+  EXPECT_EQ(out.r.data, (image_array<float>{3.0f, 2.0f, 5.0f, 3.0f, 5.5f}));
   filter(row, 1, 1, out, status);
   EXPECT_EQ(out.r.data, row.r.data);
   // wx = 2: the window of x is x ... x + 1, the last column stands alone.
   filter(row, 2, 1, out, status);
-  EXPECT_EQ(out.r.data, (std::vector<float>{3.0f, 3.5f, 5.0f, 5.5f, 3.0f}));
+  EXPECT_EQ(out.r.data, (image_array<float>{3.0f, 3.5f, 5.0f, 5.5f, 3.0f}));
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
