@@ -1,6 +1,7 @@
 // What the CBF readers refuse before the CBF library sees a file: text
-// other than printable ASCII, blanks, tabs and line ends, and data names
-// longer than the format allows, while binary sections may hold anything.
+// other than printable ASCII, blanks, tabs and line ends, data names longer
+// than the format allows, and binary sections without a MIME header that
+// declares their size, while binary sections may hold anything.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,8 @@ std::string name_of(std::size_t length) { return "_" + std::string(length - 1, '
 
 TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
   const std::string nul(1, '\0');
-  const std::string binary = std::string("--CIF-BINARY-FORMAT-SECTION--\r\n\r\n\x0c\x1a\x04\xd5", 37) + nul + nul +
+  const std::string marker("\x0c\x1a\x04\xd5", 4);
+  const std::string binary = "--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 4\r\n\r\n" + marker + nul + nul +
                              "\x01\xff" + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n";
   struct Case {
     const char* what;
@@ -28,14 +30,15 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
       {"tabs and blanks", "data_x\r\n\t_a.b  1\t2\r\n", true},
       {"NUL in a binary section", "data_x\r\n_a.b\r\n;\r\n" + binary + ";\r\n", true},
       {"NUL after a binary section", "data_x\r\n" + binary + "_a.b " + nul + "\r\n", false},
-      {"binary section without its end",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\n\r\n" + std::string("\x0c\x1a\x04\xd5", 4) + nul + name_of(90),
-       true},
-      {"start marker without an opening boundary", "data_x\r\n;" + std::string("\x0c\x1a\x04\xd5", 4) + nul + "\r\n;\r\n",
+      {"binary section running to the end of the file",
+       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 200\r\n\r\n" + marker + nul + name_of(90), true},
+      {"MIME header without a size",
+       "data_x\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n\r\n" + marker + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        false},
-      {"start marker without an opening boundary, closed",
-       "data_x\r\n;" + std::string("\x0c\x1a\x04\xd5", 4) + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n;\r\n",
-       false},
+      {"start marker without a MIME header", "data_x\r\n;" + marker + nul + "\r\n;\r\n", false},
+      {"boundary in a comment", "#--CIF-BINARY-FORMAT-SECTION--\nX-Binary-Size: 0\n;\r" + marker + nul + "\n;\n", false},
+      {"size before the boundary",
+       "data_x\r\nX-Binary-Size: 1\r\n--CIF-BINARY-FORMAT-SECTION--\r\n\r\n" + marker + nul + "\r\n", false},
       {"name of 75", "data_x\r\n" + name_of(75) + " 1\r\n", true},
       {"name of 76", "data_x\r\n" + name_of(76) + " 1\r\n", false},
       {"long name after a value", "data_x\r\n_a.b 1 " + name_of(80) + " 2\r\n", false},
@@ -44,11 +47,11 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
       {"long value", "data_x\r\n_a.b " + std::string(300, 'v') + "\r\n", true},
       {"empty", "", true},
       {"NUL within the declared size",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 3\r\n\r\n" + std::string("\x0c\x1a\x04\xd5", 4) +
+       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 3\r\n\r\n" + marker +
            nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        true},
       {"NUL after the declared size, before the closing boundary",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 2\r\n\r\n" + std::string("\x0c\x1a\x04\xd5", 4) +
+       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 2\r\n\r\n" + marker +
            nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        false},
   };

@@ -15,30 +15,45 @@ namespace talvo {
 namespace {
 
 constexpr std::string_view kBinaryStart = "\x0c\x1a\x04\xd5";
-constexpr std::string_view kBinaryEnd = "--CIF-BINARY-FORMAT-SECTION----";
+constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
+constexpr std::string_view kSize = "X-Binary-Size:";
 
 // A stretch of text between binary sections.
 bool text_acceptable(std::string_view text) { return cbf_check_header(text).acceptable; }
 
-constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
-
-// The size a binary section's header declares: the last "X-Binary-Size:"
-// between the section's opening boundary and its start marker; -1 without.
-int64_t declared_size(std::string_view header) {
-  constexpr std::string_view kSize = "X-Binary-Size:";
-  const std::size_t opening = header.rfind(kOpening);
-  if (opening != std::string_view::npos) header = header.substr(opening);
-  const std::size_t size = header.rfind(kSize);
-  if (size == std::string_view::npos) return -1;
+// The number at the start of a header value, after blanks; -1 without one.
+int64_t header_number(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && value[i] == ' ') ++i;
+  if (i >= value.size() || value[i] < '0' || value[i] > '9') return -1;
   int64_t n = 0;
-  std::size_t i = size + kSize.size();
-  while (i < header.size() && header[i] == ' ') ++i;
-  if (i >= header.size() || header[i] < '0' || header[i] > '9') return -1;
-  for (; i < header.size() && header[i] >= '0' && header[i] <= '9'; ++i) {
-    n = n * 10 + (header[i] - '0');
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    n = n * 10 + (value[i] - '0');
     if (n > (int64_t{1} << 40)) return -1;
   }
   return n;
+}
+
+// The size that the MIME header before a start marker declares: the last
+// line that begins "X-Binary-Size:" after the last line that is the opening
+// boundary; -1 without such a boundary line or such a size line.
+int64_t declared_size(std::string_view header) {
+  bool opened = false;
+  int64_t size = -1;
+  for (std::size_t at = 0; at < header.size();) {
+    std::size_t end = header.find('\n', at);
+    if (end == std::string_view::npos) end = header.size();
+    std::string_view line = header.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == kOpening) {
+      opened = true;
+      size = -1;
+    } else if (opened && line.starts_with(kSize)) {
+      size = header_number(line.substr(kSize.size()));
+    }
+  }
+  return size;
 }
 
 }  // namespace
@@ -50,24 +65,17 @@ bool cbf_text_acceptable(std::string_view file) {
     if (!text_acceptable(file.substr(at, binary == std::string_view::npos ? std::string_view::npos : binary - at)))
       return false;
     if (binary == std::string_view::npos) return true;
-    // A start marker with no opening boundary before it is not a section
-    // this format writes: the library then takes the section's size from
-    // the bytes after the marker and goes on lexing whatever follows as
-    // text, NUL bytes and all, which it cannot do safely.
-    if (file.substr(at, binary - at).find(kOpening) == std::string_view::npos) return false;
     // The library reads the declared number of bytes after the marker as
-    // the section's data and takes what follows as text again; without a
-    // declared size the section runs to its closing boundary.
-    const std::size_t data = binary + kBinaryStart.size();
+    // the section's data and takes what follows as text again. A marker
+    // without a MIME header that declares its size is not a section this
+    // format writes: the library then takes the size from the bytes after
+    // the marker, reads a digest it never set and lexes whatever follows as
+    // text, NUL bytes and all, which it cannot do safely.
     const int64_t size = declared_size(file.substr(at, binary - at));
-    if (size >= 0) {
-      if (static_cast<uint64_t>(size) >= file.size() - data) return true;
-      at = data + static_cast<std::size_t>(size);
-      continue;
-    }
-    const std::size_t end = file.find(kBinaryEnd, data);
-    if (end == std::string_view::npos) return true;
-    at = end + kBinaryEnd.size();
+    if (size < 0) return false;
+    const std::size_t data = binary + kBinaryStart.size();
+    if (static_cast<uint64_t>(size) >= file.size() - data) return true;
+    at = data + static_cast<std::size_t>(size);
   }
   return true;
 }
