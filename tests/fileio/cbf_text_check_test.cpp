@@ -29,11 +29,19 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
       {"byte beyond ASCII in a value", "data_x\r\n_a.b 1\xe5\r\n", false},
       {"tabs and blanks", "data_x\r\n\t_a.b  1\t2\r\n", true},
       {"NUL in a binary section", "data_x\r\n_a.b\r\n;\r\n" + binary + ";\r\n", true},
-      {"NUL after a binary section", "data_x\r\n" + binary + "_a.b " + nul + "\r\n", false},
+      {"NUL after a binary section", "data_x\r\n_a.b\r\n;\r\n" + binary + ";\r\n_a.b " + nul + "\r\n", false},
       {"binary section running to the end of the file",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 200\r\n\r\n" + marker + nul + name_of(90), true},
+       "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 200\r\n\r\n" + marker + nul +
+           name_of(90),
+       true},
+      {"MIME header outside a text field",
+       "data_x\r\n_a.b\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 66\r\n;\r\n" + marker + nul + "\r\n;\r\n",
+       false},
+      {"marker on the line that opens the text field",
+       "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 66\r\n;" + marker + nul + "\r\n;\r\n",
+       false},
       {"MIME header without a size",
-       "data_x\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n\r\n" + marker + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
+       "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n\r\n" + marker + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        false},
       {"start marker without a MIME header", "data_x\r\n;" + marker + nul + "\r\n;\r\n", false},
       {"boundary in a comment", "#--CIF-BINARY-FORMAT-SECTION--\nX-Binary-Size: 0\n;\r" + marker + nul + "\n;\n", false},
@@ -47,11 +55,11 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
       {"long value", "data_x\r\n_a.b " + std::string(300, 'v') + "\r\n", true},
       {"empty", "", true},
       {"NUL within the declared size",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 3\r\n\r\n" + marker +
+       "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 3\r\n\r\n" + marker +
            nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        true},
       {"NUL after the declared size, before the closing boundary",
-       "data_x\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 2\r\n\r\n" + marker +
+       "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\nX-Binary-Size: 2\r\n\r\n" + marker +
            nul + nul + nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n",
        false},
   };

@@ -34,12 +34,15 @@ int64_t header_number(std::string_view value) {
   return n;
 }
 
-// The size that the MIME header before a start marker declares: the last
-// line that begins "X-Binary-Size:" after the last line that is the opening
-// boundary; -1 without such a boundary line or such a size line.
+// The size that the MIME header before a start marker declares, as the
+// library writes it: a text field whose first line is the opening boundary,
+// the last line in it that begins "X-Binary-Size:", and the marker at the
+// start of a line; -1 when the header is not so.
 int64_t declared_size(std::string_view header) {
+  if (header.empty() || header.back() != '\n') return -1;
   bool opened = false;
   int64_t size = -1;
+  std::string_view previous;
   for (std::size_t at = 0; at < header.size();) {
     std::size_t end = header.find('\n', at);
     if (end == std::string_view::npos) end = header.size();
@@ -47,13 +50,16 @@ int64_t declared_size(std::string_view header) {
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == kOpening) {
-      opened = true;
+      opened = previous == ";";
       size = -1;
+    } else if (!line.empty() && line.front() == ';') {
+      opened = false;
     } else if (opened && line.starts_with(kSize)) {
       size = header_number(line.substr(kSize.size()));
     }
+    previous = line;
   }
-  return size;
+  return opened ? size : -1;
 }
 
 }  // namespace

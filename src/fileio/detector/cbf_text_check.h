@@ -17,11 +17,12 @@ namespace talvo {
 
 // True when the text holds only printable ASCII, blanks, tabs and line
 // ends, and no data name longer than the format allows, and when each binary
-// section's start marker (bytes 0C 1A 04 D5) follows a MIME header that
-// declares its size (an opening boundary line, then an "X-Binary-Size:"
-// line). A section runs from its marker for its declared size (or to the end
-// of the file); the lines of a text field (from a line that starts with ";"
-// to the next such line) hold values, not names.
+// section's start marker (bytes 0C 1A 04 D5) begins a line after a MIME
+// header that declares its size (a text field opened by a line ";" whose
+// next line is the opening boundary, then an "X-Binary-Size:" line). A
+// section runs from its marker for its declared size (or to the end of the
+// file); the lines of a text field (from a line that starts with ";" to the
+// next such line) hold values, not names.
 bool cbf_text_acceptable(std::string_view file);
 
 // The same for a stream, read from its start and left at its start; a
