@@ -76,15 +76,21 @@ bool cbf_same_without_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string_view cbf_next_line(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  std::size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  at = end + 1;
+  if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+  return text.substr(start, end - start);
+}
+
 cbf_header_answers cbf_check_header(std::string_view text) {
   cbf_header_answers answers;
   bool in_text_field = false;
   std::size_t at = 0;
   while (at < text.size() && (answers.acceptable || !answers.names_array_size)) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+    const std::string_view line = cbf_next_line(text, at);
     // A line that starts with ";" opens or closes a text field.
     if (!line.empty() && line.front() == ';') {
       in_text_field = !in_text_field;

@@ -26,6 +26,11 @@ struct cbf_header_answers {
 // names and MIME field names are compared.
 bool cbf_same_without_case(std::string_view a, std::string_view b);
 
+// The line of the text that starts at `at`, without its end, and moves `at`
+// past that end. The library ends a line at a line feed, a carriage return,
+// or the two together, so a lone carriage return ends one too.
+std::string_view cbf_next_line(std::string_view text, std::size_t& at);
+
 // Both answers from one walk over the text's lines; the walk stops once
 // neither answer can change.
 cbf_header_answers cbf_check_header(std::string_view text);

@@ -39,16 +39,12 @@ int64_t header_number(std::string_view value) {
 // the last line in it that begins "X-Binary-Size:", and the marker at the
 // start of a line; -1 when the header is not so.
 int64_t declared_size(std::string_view header) {
-  if (header.empty() || header.back() != '\n') return -1;
+  if (header.empty() || (header.back() != '\n' && header.back() != '\r')) return -1;
   bool opened = false;
   int64_t size = -1;
   std::string_view previous;
   for (std::size_t at = 0; at < header.size();) {
-    std::size_t end = header.find('\n', at);
-    if (end == std::string_view::npos) end = header.size();
-    std::string_view line = header.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view line = cbf_next_line(header, at);
     if (line == kOpening) {
       opened = previous == ";";
       size = -1;
