@@ -413,6 +413,24 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   EXPECT_FLOAT_EQ(ex.x_pixel_size, 172e-6f);
   EXPECT_FLOAT_EQ(ex.y_pixel_size, 100e-6f);
 
+  // Pixel sizes that are not numbers a record can hold leave the sizes as
+  // they were; the pixels are still read.
+  std::string text = text_of(path("library.cbf"));
+  const std::size_t size_1 = text.find(" 0.000172");
+  const std::size_t size_2 = text.find(" 0.0001", size_1 + 1);
+  ASSERT_NE(size_1, std::string::npos);
+  ASSERT_NE(size_2, std::string::npos);
+  text.replace(size_2, 7, " 1e300");
+  text.replace(size_1, 9, " nan");
+  write_file(path("not_numbers.cbf"), std::vector<unsigned char>(text.begin(), text.end()));
+  EXPERIMENT_RECORD kept;
+  kept.x_pixel_size = 3.0e-4f;
+  kept.y_pixel_size = 4.0e-4f;
+  ASSERT_EQ(read("not_numbers.cbf", in, kept), 0);
+  EXPECT_EQ(kept.x_pixel_size, 3.0e-4f);
+  EXPECT_EQ(kept.y_pixel_size, 4.0e-4f);
+  EXPECT_EQ(in.data[in.index(2, 1)], static_cast<float>(values[1]));
+
   // The tool's own conversion of our file to another compression.
   if (!tool_present("cif2cbf")) GTEST_SKIP() << "cif2cbf (cbflib-bin) is not installed";
   IMAGE_RECORD out = make_record(6, 5, false);
@@ -844,6 +862,30 @@ TEST_F(ExperimentCif, OptionsAndMissingValuesLeaveGroups) {
   // A file that is not CIF gives no value.
   write_file(path("noise.cif"), {'#', 0x01, 0xFF, '\n', 'x'});
   EXPECT_EQ(read(path("noise.cif")), 0);
+  EXPECT_TRUE(experiment == start);
+}
+
+// "nan", "inf" or a number beyond single precision where a value belongs
+// leaves that value's group as it was; the groups with usable values (the
+// two-theta axis here) are still taken.
+TEST_F(ExperimentCif, ValuesThatAreNotNumbersLeaveTheirGroups) {
+  std::string console;
+  ASSERT_EQ(read(folder + "/experiment_not_numbers.cif", &console), 0);
+  EXPECT_EQ(console, "");
+  EXPECT_TRUE(experiment.two_theta_defined);
+  EXPECT_DOUBLE_EQ(experiment.two_theta, 15.0 * kRadians);
+  EXPECT_FALSE(experiment.pixel_sizes_defined);
+  EXPECT_FALSE(experiment.distance_defined);
+  EXPECT_FALSE(experiment.beam_centre_defined);
+  EXPECT_FALSE(experiment.wavelength_defined);
+  EXPECT_FALSE(experiment.cell_defined);
+  EXPECT_FALSE(experiment.ub_defined);
+  EXPECT_FALSE(experiment.goniometer_defined);
+  EXPECT_FALSE(experiment.monitor_defined);
+  EXPECT_FALSE(experiment.attenuation_defined);
+  experiment.two_theta_defined = start.two_theta_defined;
+  experiment.two_theta = start.two_theta;
+  experiment.vertical_2theta = start.vertical_2theta;
   EXPECT_TRUE(experiment == start);
 }
 

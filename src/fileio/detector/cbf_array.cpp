@@ -323,8 +323,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     elements_read = library_elements;
   }
 
-  if (code_1 == 0) x_pixel_size = static_cast<float>(size_1 * 0.001);
-  if (code_2 == 0) y_pixel_size = static_cast<float>(size_2 * 0.001);
+  if (code_1 == 0 && talvo::cbf_value_usable(size_1)) x_pixel_size = static_cast<float>(size_1 * 0.001);
+  if (code_2 == 0 && talvo::cbf_value_usable(size_2)) y_pixel_size = static_cast<float>(size_2 * 0.001);
   xnumdat = xdim < dimension_1 ? xdim : dimension_1;
   ynumdat = ydim < dimension_2 ? ydim : dimension_2;
   {

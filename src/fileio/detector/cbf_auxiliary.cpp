@@ -24,11 +24,21 @@ std::string fixed(double value) {
   return text.substr(text.find_first_not_of(' '));
 }
 
+using talvo::cbf_value_usable;
+
+// Whether every value of a group (a cell, a matrix) is usable: a group with
+// one value missing is missing as a whole.
+bool all_usable(const double* values, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!cbf_value_usable(values[i])) return false;
+  return true;
+}
+
 // The start setting of a scan axis, in radians.
 bool axis_start(cbf_handle h, const char* axis, double& radians) {
   double start = 0.0;
   double increment = 0.0;
-  if (cbf().get_axis_setting(h, 0, axis, &start, &increment) != 0) return false;
+  if (cbf().get_axis_setting(h, 0, axis, &start, &increment) != 0 || !cbf_value_usable(start)) return false;
   radians = start * kDegreesToRadians;
   return true;
 }
@@ -36,7 +46,7 @@ bool axis_start(cbf_handle h, const char* axis, double& radians) {
 // The number in a column of a category.
 bool category_value(cbf_handle h, const char* category, const char* column, double& value) {
   return cbf().find_category(h, category) == 0 && cbf().find_column(h, column) == 0 && cbf().rewind_row(h) == 0 &&
-         cbf().get_doublevalue(h, &value) == 0;
+         cbf().get_doublevalue(h, &value) == 0 && cbf_value_usable(value);
 }
 
 }  // namespace
@@ -103,27 +113,27 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   // Pixel sizes in millimetres; axis 1 is index 1, the columns.
   const bool elements_safe = talvo::cbf_element_lookups_safe(h);
   double size = 0.0;
-  if (elements_safe && cbf().get_pixel_size(h, 0, 1, &size) == 0) {
+  if (elements_safe && cbf().get_pixel_size(h, 0, 1, &size) == 0 && cbf_value_usable(size)) {
     values.pixel_sizes_found = true;
     values.x_pixel_size = static_cast<float>(size * 0.001);
   }
-  if (elements_safe && cbf().get_pixel_size(h, 0, 2, &size) == 0) {
+  if (elements_safe && cbf().get_pixel_size(h, 0, 2, &size) == 0 && cbf_value_usable(size)) {
     values.y_pixel_size_found = true;
     values.y_pixel_size = static_cast<float>(size * 0.001);
   }
   double wavelength = 0.0;
-  if (cbf().get_wavelength(h, &wavelength) == 0) {
+  if (cbf().get_wavelength(h, &wavelength) == 0 && cbf_value_usable(wavelength)) {
     values.wavelength_found = true;
     values.wavelength = static_cast<float>(wavelength) * 1.0e-10f;
   }
   double cell[6] = {};
   double cell_esd[6] = {};
-  if (cbf().get_unit_cell(h, cell, cell_esd) == 0) {
+  if (cbf().get_unit_cell(h, cell, cell_esd) == 0 && all_usable(cell, 6)) {
     values.cell_found = true;
     for (int i = 0; i < 6; ++i) values.cell[static_cast<std::size_t>(i)] = static_cast<float>(cell[i]);
   }
   double ub[9] = {};
-  if (cbf().get_orientation_matrix(h, ub) == 0) {
+  if (cbf().get_orientation_matrix(h, ub) == 0 && all_usable(ub, 9)) {
     values.ub_found = true;
     for (int i = 0; i < 9; ++i) values.ub_rows[static_cast<std::size_t>(i)] = static_cast<float>(ub[i]);
   }
@@ -141,7 +151,7 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   if (elements_safe && talvo::cbf_axis_chains_sound(h) && cbf().construct_detector(h, &detector, 0) == 0 &&
       detector != nullptr) {
     double distance = 0.0;
-    if (cbf().get_detector_distance(detector, &distance) == 0) {
+    if (cbf().get_detector_distance(detector, &distance) == 0 && cbf_value_usable(distance)) {
       values.distance_found = true;
       values.distance = static_cast<float>(distance / 1000.0);
       talvo::console_write("Sample-Detector distance = " + fixed(distance / 1000.0) + " (m)", true);
@@ -151,7 +161,10 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
     double index_slow = 0.0;
     double centre_fast = 0.0;
     double centre_slow = 0.0;
-    if (cbf().get_beam_center(detector, &index_slow, &index_fast, &centre_slow, &centre_fast) == 0) {
+    const bool centre_given =
+        cbf().get_beam_center(detector, &index_slow, &index_fast, &centre_slow, &centre_fast) == 0;
+    const double centre[4] = {index_fast, index_slow, centre_fast, centre_slow};
+    if (centre_given && all_usable(centre, 4)) {
       values.beam_centre_found = true;
       values.x_beam = static_cast<float>(index_fast);
       values.y_beam = static_cast<float>(index_slow);

@@ -1,6 +1,8 @@
 #include "fileio/detector/cbf_elements.h"
 #include "fileio/detector/cbf_library.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -68,5 +70,7 @@ bool cbf_axis_chains_sound(cbf_handle h) {
   }
   return true;
 }
+
+bool cbf_value_usable(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX; }
 
 }  // namespace talvo

@@ -17,4 +17,10 @@ bool cbf_element_lookups_safe(cbf_handle handle);
 // builds a detector's geometry and never returns from a broken one.
 bool cbf_axis_chains_sound(cbf_handle handle);
 
+// Whether a number the library gives from a file is one the program's
+// records can hold. A file may write "nan" or "inf", or a number beyond the
+// range of the records' single-precision fields, where a value belongs; the
+// readers take such a value as missing.
+bool cbf_value_usable(double value);
+
 }  // namespace talvo

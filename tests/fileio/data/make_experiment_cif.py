@@ -169,6 +169,17 @@ def main():
     text = text.replace('GONIOMETER_CHI rotation goniometer GONIOMETER_THETA',
                         'GONIOMETER_KAPPA rotation goniometer GONIOMETER_THETA')
     (out / 'experiment_partial.cif').write_text(text)
+    # Values that are not numbers the experiment can hold, where numbers
+    # belong: a displacement, the wavelength, a cell length, a matrix element,
+    # an axis angle, the current, the attenuation and a pixel size.
+    text = experiment('DETECTOR_TWO_THETA_HORIZONTAL', dict(full, DETECTOR_Z=(0, float('nan'))))
+    for old, new in (('wavelength 1.0332', 'wavelength nan'), ('length_a 6.14', 'length_a inf'),
+                     ('UB[2][2] 0.22', 'UB[2][2] nan'), ('FRAME1 GONIOMETER_CHI 20 0', 'FRAME1 GONIOMETER_CHI -inf 0'),
+                     ('SCAN1 GONIOMETER_CHI 20 ', 'SCAN1 GONIOMETER_CHI -inf '),
+                     ('current 98.5', 'current 1e300'), ('scale 0.25', 'scale nan'), ('IMAGE1 1 100e-6', 'IMAGE1 1 inf')):
+        assert old in text, old
+        text = text.replace(old, new)
+    (out / 'experiment_not_numbers.cif').write_text(text)
 
 
 if __name__ == '__main__':
