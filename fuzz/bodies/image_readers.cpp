@@ -39,6 +39,12 @@ std::optional<std::string> image_readers_menu_choice(uint8_t selector) {
   return std::string(rows[choice]->keyboard_input.name);
 }
 
+bool image_readers_reads_cbf(uint8_t selector) {
+  static const std::vector<const image_format*> rows = menu_readers();
+  const std::size_t choice = selector % (rows.size() + std::size(kExtraReaders));
+  return choice >= rows.size() && kExtraReaders[choice - rows.size()] == read_cbf;
+}
+
 int image_readers(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   static const std::vector<const image_format*> rows = menu_readers();

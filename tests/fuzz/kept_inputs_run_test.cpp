@@ -1,15 +1,18 @@
 // Each kept input of an image reading harness, given to the program itself
-// as a file read through the keyboard input menu: the run must end in
-// order, with the reader's message, and leave the data record as it was.
-// A failed input marks the data as not defined, so a following output is
-// refused; the record's title, offered as the default of the next TITLE
-// command, shows that the reader left the record alone.
+// as a file read through the keyboard input menu, or, for the CBF reader,
+// which that menu does not offer, through the graphical input (menus
+// without a window): the run must end in order, with the reader's message,
+// and leave the data record as it was. A failed input marks the data as not
+// defined, so a following output is refused; the record's title, offered as
+// the default of the next TITLE command, shows that the reader left the
+// record alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,9 @@ std::string bytes_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<kept_input> kept_inputs() {
+// The kept inputs of every image reading harness that pass the test.
+template <typename Takes>
+std::vector<kept_input> kept_inputs_where(Takes takes) {
   std::vector<kept_input> kept;
   for (const fuzz::named_body& body : fuzz::kBodies) {
     const fs::path folder = fs::path(TALVO_SOURCE_DIR) / "tests/fuzz/regressions" / std::string(body.name);
@@ -41,31 +46,51 @@ std::vector<kept_input> kept_inputs() {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       const std::string bytes = bytes_of(file);
-      if (fuzz::keyboard_input_of(body.name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "kept"))
+      if (takes(body.name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
         kept.push_back({std::string(body.name), file});
     }
   }
   return kept;
 }
 
-class KeptInputRun : public ProgramRun, public ::testing::WithParamInterface<kept_input> {};
+std::vector<kept_input> kept_inputs() {
+  return kept_inputs_where([](std::string_view harness, const uint8_t* data, std::size_t size) {
+    return fuzz::keyboard_input_of(harness, data, size, "kept").has_value();
+  });
+}
 
-TEST_P(KeptInputRun, EndsWithAMessageAndTheRecordUnchanged) {
-  const std::string bytes = bytes_of(GetParam().file);
-  const auto input = fuzz::keyboard_input_of(GetParam().harness, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                             bytes.size(), "kept");
-  ASSERT_TRUE(input);
-  for (const fuzz::input_file& file : input->files) std::ofstream(folder_ / file.name, std::ios::binary) << file.bytes;
+std::vector<kept_input> kept_cbf_inputs() {
+  return kept_inputs_where([](std::string_view harness, const uint8_t* data, std::size_t size) {
+    return fuzz::cbf_file_of(harness, data, size).has_value();
+  });
+}
 
-  const Outcome r = run("-nogr -com -key -dim64x64",
-                        "CREATE DATA\n64\n64\nTITLE\nBefore the kept input\nINPUT DATA\n" + input->menu_choice +
-                            "\n" + input->files.front().name + "\nTITLE\n\nEXIT\nyes\n");
+std::string test_name(const ::testing::TestParamInfo<kept_input>& info) {
+  std::string name = info.param.harness + "_" + info.param.file.filename().string();
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+// The run's error output without the CBF library's own warnings about a
+// damaged file, which it writes there itself.
+std::string errors_besides_library_warnings(const std::string& errors) {
+  std::istringstream lines(errors);
+  std::string rest;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("CBFlib: warning", 0) != 0) rest += line + "\n";
+  return rest;
+}
+
+// The lines from the one that names the file given to the reader: one of
+// them must be the reader's warning or error, and the title must be offered
+// unchanged, once.
+void expect_message_and_record_unchanged(const Outcome& r, const std::string& file_name) {
   const std::string text = text_of(r);
   EXPECT_EQ(r.exit_code, 0) << text;
-  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
   const auto input_line = std::find_if(r.lines.begin(), r.lines.end(), [&](const std::string& l) {
-    return l.find(":" + input->files.front().name) != std::string::npos;
+    return l.find(":" + file_name) != std::string::npos;
   });
   ASSERT_NE(input_line, r.lines.end()) << text;
   const auto message = std::find_if(input_line, r.lines.end(), [](const std::string& l) {
@@ -79,11 +104,49 @@ TEST_P(KeptInputRun, EndsWithAMessageAndTheRecordUnchanged) {
       << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Regressions, KeptInputRun, ::testing::ValuesIn(kept_inputs()), [](const auto& info) {
-  std::string name = info.param.harness + "_" + info.param.file.filename().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-});
+// Names the input in a failure report.
+void PrintTo(const kept_input& input, std::ostream* out) { *out << input.harness << "/" << input.file.filename().string(); }
+
+class KeptInputRun : public ProgramRun, public ::testing::WithParamInterface<kept_input> {};
+
+TEST_P(KeptInputRun, EndsWithAMessageAndTheRecordUnchanged) {
+  const std::string bytes = bytes_of(GetParam().file);
+  const auto input = fuzz::keyboard_input_of(GetParam().harness, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                             bytes.size(), "kept");
+  ASSERT_TRUE(input);
+  for (const fuzz::input_file& file : input->files) std::ofstream(folder_ / file.name, std::ios::binary) << file.bytes;
+
+  const Outcome r = run("-nogr -com -key -dim64x64",
+                        "CREATE DATA\n64\n64\nTITLE\nBefore the kept input\nINPUT DATA\n" + input->menu_choice +
+                            "\n" + input->files.front().name + "\nTITLE\n\nEXIT\nyes\n");
+  expect_message_and_record_unchanged(r, input->files.front().name);
+}
+
+class KeptCbfInputRun : public ProgramRun, public ::testing::WithParamInterface<kept_input> {};
+
+TEST_P(KeptCbfInputRun, EndsWithAMessageAndTheRecordUnchanged) {
+  const std::string bytes = bytes_of(GetParam().file);
+  const auto file = fuzz::cbf_file_of(GetParam().harness, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(file);
+  std::ofstream(folder_ / "kept.cbf", std::ios::binary) << *file;
+
+  const Outcome r = run("-gmm -com -dim64x64",
+                        "KEYBOARD INTERFACE\nCREATE DATA\n64\n64\nTITLE\nBefore the kept input\nGUI\n"
+                        "SAXS / GISAXS\nINPUT\nkept.cbf\nEXIT\nKEYBOARD INTERFACE\nTITLE\n\nEXIT\nEXIT TALVO\nYES\n");
+  // Some of these inputs crashed the reader on files that are readable: the
+  // file then becomes the data, titled with its name, in a run that ends in
+  // order.
+  if (text_of(r).find("NEW TITLE [kept.cbf]:") != std::string::npos) {
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+    return;
+  }
+  expect_message_and_record_unchanged(r, "kept.cbf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, KeptInputRun, ::testing::ValuesIn(kept_inputs()), test_name);
+INSTANTIATE_TEST_SUITE_P(Regressions, KeptCbfInputRun, ::testing::ValuesIn(kept_cbf_inputs()), test_name);
 
 }  // namespace
 }  // namespace talvo::test
