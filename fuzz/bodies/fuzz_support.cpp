@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -23,6 +24,17 @@ std::istringstream& answers_stream() {
 std::string scratch_folder() {
   const char* tmp = std::getenv("TMPDIR");
   return (tmp != nullptr && *tmp != '\0') ? std::string(tmp) : std::string("/tmp");
+}
+
+// The scratch files written by this process, removed when it exits, so that
+// neither a fuzzing run nor the regression test leaves them behind.
+std::set<std::string>& scratch_files() {
+  static std::set<std::string> files;
+  return files;
+}
+
+void remove_scratch_files() {
+  for (const std::string& file : scratch_files()) std::remove(file.c_str());
 }
 
 }  // namespace
@@ -48,6 +60,7 @@ std::string scratch_path(std::string_view suffix) {
 
 std::string scratch_file(const uint8_t* data, std::size_t size, std::string_view suffix) {
   std::string path = scratch_path(suffix);
+  if (scratch_files().insert(path).second && scratch_files().size() == 1) std::atexit(remove_scratch_files);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
