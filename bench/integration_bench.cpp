@@ -1,7 +1,9 @@
 // Integration speed (Google Benchmark): a 2048 x 2048 image into 2000 2-theta
 // bins over the full circle, one thread (and the table built on every
 // processor), beside the floor of one plain pass
-// over the image (every pixel read once) measured in the same run:
+// over the image (every pixel read once) measured in the same run, and
+// beside the floor of a pass over the image and the table together on one
+// and on eight threads:
 //   - building the look-up table and integrating, from a new geometry at
 //     every iteration;
 //   - integrating again with the table reused;
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "calibration/calibration_state.h"
@@ -90,6 +93,45 @@ void BM_PlainPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
+
+// The floor of applying a built table: one plain pass over the image and the
+// table's per-pixel arrays together (every byte read once), split by rows
+// over the given number of threads. The table's size a pixel is reported
+// beside it.
+void BM_PlainPassImageAndTable(benchmark::State& state) {
+  const auto threads = static_cast<std::size_t>(state.range(0));
+  talvo::calibration_state().integration_threads = 1;
+  Scan s;
+  run(true, experiment(1024.3f), s);
+  const talvo::INTEGRATION_LUT& lut = talvo::calibration_state().integration_lut;
+  const IMAGE_RECORD& im = image();
+  const std::size_t pixels = im.data.size();
+  std::vector<uint32_t> sums(threads);
+  // The bits of every value, combined by exclusive or: a reduction the
+  // compiler vectorises, so that the pass waits only on memory.
+  auto pass = [&](std::size_t t) {
+    const std::size_t first = pixels * t / threads;
+    const std::size_t last = pixels * (t + 1) / threads;
+    const auto* data = reinterpret_cast<const uint32_t*>(im.data.data());
+    const auto* shares = reinterpret_cast<const uint32_t*>(lut.radial.data());
+    const auto* columns = reinterpret_cast<const uint32_t*>(lut.first_bin.data());
+    uint32_t bits = 0;
+    for (std::size_t i = first; i < last; ++i) bits ^= data[i] ^ columns[i];
+    for (std::size_t i = 3 * first; i < 3 * last; ++i) bits ^= shares[i];
+    sums[t] = bits;
+  };
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(pass, t);
+    pass(0);
+    for (std::thread& w : workers) w.join();
+    benchmark::DoNotOptimize(sums.data());
+  }
+  const double bytes = static_cast<double>(lut.first_bin.size() * sizeof(int32_t) + lut.radial.size() * sizeof(float) +
+                                           lut.polarisation.size() * sizeof(float) + lut.azimuth.size() * sizeof(float));
+  state.counters["table_bytes_a_pixel"] = bytes / static_cast<double>(pixels);
+}
+BENCHMARK(BM_PlainPassImageAndTable)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: threads that build the table (0: one per processor). Every
 // iteration builds a table for a new beam centre, and fails the case if it
