@@ -28,6 +28,9 @@ function(talvo_test_setup target)
     set(S_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
   endif()
   target_precompile_headers(${target} REUSE_FROM talvo_test_environment)
+  # The test framework's definitions, which the shared precompiled header
+  # was made with: without them a compile cannot use it.
+  target_link_libraries(${target} PRIVATE GTest::gtest)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     TALVO_TEST_DATA="${S_DATA}"

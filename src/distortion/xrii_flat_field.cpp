@@ -66,7 +66,7 @@ void TVO_XRIIFLATFIELD(EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, int32_
   const PromptLines kRange = {"Must be valid real number within given range"};
   const PromptLines kReal = {"Must be valid real number"};
   const PromptLines kRadiusHelp2 = {"layer. Units are in metres. (For the MIRN XRII/CCD Beryllium system",
-                                    "radius = 0.4m???, and the Aluminium system radius = 0.5m???)"};
+                                    "radius = 0.4m???, and the Aluminium system radius = 0.5m??" "?)"};
   IO_INPR(true, 0.001f, 10.0f, true, "RADIUS OF DETECTION LAYER (OUTER SURFACE: METRES) ", 3,
           {"Enter radius of curvature of the outer surface of the X-ray detection", kRadiusHelp2[0], kRadiusHelp2[1]},
           1, kRange, s.detection_radius, status);

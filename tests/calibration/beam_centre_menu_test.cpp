@@ -100,7 +100,7 @@ TEST_F(BeamCentreMenu, EachMethodSetsItsCentre) {
     EXPECT_NEAR(experiment.x_beam, c.x, 1.0e-3f) << c.answers;
     EXPECT_NEAR(experiment.y_beam, c.y, 1.0e-3f) << c.answers;
     EXPECT_TRUE(experiment.beam_centre_defined) << c.answers;
-    if (c.method == BEAM_CIRCLE) EXPECT_TRUE(has(lines, "WARNING: Less than three coordinates input"));
+    if (c.method == BEAM_CIRCLE) { EXPECT_TRUE(has(lines, "WARNING: Less than three coordinates input")); }
     if (c.method == BEAM_ELLIPSE) {
       EXPECT_NEAR(radius1, 20.0f * 100.0e-6f, 1.0e-7f);
       EXPECT_NEAR(radius2, 10.0f * 100.0e-6f, 1.0e-7f);

@@ -96,10 +96,11 @@ TEST_F(Kr19Cake, AveragingGivesTheMeanAndEmptyBinsZero) {
       const float value = output.data[output.index(i, j)];
       // Bins beyond 100 degrees receive no pixel; bin 10 only the spill
       // of the last row.
-      if (j > 10)
+      if (j > 10) {
         EXPECT_EQ(value, 0.0f) << i << "," << j;
-      else if (j < 10)
+      } else if (j < 10) {
         EXPECT_NEAR(value, 3.0f, 1e-4) << i << "," << j;
+      }
     }
   }
 }

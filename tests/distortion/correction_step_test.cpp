@@ -138,7 +138,7 @@ TEST_F(CorrectionStep, DeadFlatFieldPixelsAreMarkedMaskedAndCounted) {
   set_key("SD_FILE", folder.path("missing.spline"));
   const std::string console = run();
   EXPECT_EQ(status, STATUS_GOOD);
-  for (const auto [x, y] : {std::pair{3, 2}, std::pair{5, 4}, std::pair{8, 6}}) {
+  for (const auto& [x, y] : {std::pair{3, 2}, std::pair{5, 4}, std::pair{8, 6}}) {
     EXPECT_EQ(current().data[current().index(x, y)], -1.7014117e38f) << x << "," << y;
     EXPECT_EQ(current().mask[current().index(x, y)] & 1u, 1u) << x << "," << y;
   }
@@ -173,8 +173,9 @@ TEST_F(CorrectionStep, SpatialCorrectionLeavesTheImageBeforeItInTheMemory) {
     for (int32_t x = 1; x <= 8; ++x) {
       const float dark_corrected = ramp(x, y) - 100.0f;
       EXPECT_FLOAT_EQ(memory().data[memory().index(x, y)], dark_corrected);
-      if (x > 1)
+      if (x > 1) {
         EXPECT_FLOAT_EQ(current().data[current().index(x, y)], 0.5f * dark_corrected + 0.5f * (ramp(x - 1, y) - 100.0f));
+      }
     }
   EXPECT_TRUE(current().defined);
   EXPECT_EQ(current().size.x, 8);

@@ -302,7 +302,7 @@ TEST_F(CbfFiles, WrittenFilesDescribeTheirArrayForOtherReaders) {
     EXPECT_NE(mime.find("\r\nX-Binary-Size-Second-Dimension: 3\r\n"), std::string::npos) << mime;
     EXPECT_NE(mime.find("\r\nX-Binary-Number-of-Elements: 12\r\n"), std::string::npos) << mime;
     const std::string header = text.substr(0, binary);
-    for (const std::string line :
+    for (const std::string& line :
          {std::string("_array_structure.id image_1"), std::string(c.encoding), std::string(c.compression),
           std::string("_array_structure.byte_order little_endian")})
       EXPECT_NE(header.find(line + "\r\n"), std::string::npos) << line;

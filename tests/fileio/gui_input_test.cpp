@@ -299,7 +299,7 @@ TEST_F(GuiInput, DetectorFilesOfTheKeyboardReadersAreRead) {
     ASSERT_TRUE(data.defined) << console;
     EXPECT_EQ(data.size.x, c.x);
     EXPECT_EQ(data.size.y, c.y);
-    if (c.at_2_1 != 0.0f) EXPECT_NEAR(data.data[data.index(2, 1)], c.at_2_1, 1e-4f);
+    if (c.at_2_1 != 0.0f) { EXPECT_NEAR(data.data[data.index(2, 1)], c.at_2_1, 1e-4f); }
     EXPECT_EQ(data.roi.x_end, c.x);
     EXPECT_EQ(text_key("#INPUT_FORMAT"), c.format);
     EXPECT_EQ(console.find("NAME"), std::string::npos) << console;

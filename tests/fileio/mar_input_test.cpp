@@ -192,7 +192,7 @@ TEST_F(MarInput, OlderFormatKeepsWhatLiesBeyondTheImage) {
     EXPECT_EQ(data.size.y, 4);
     for (int32_t y = 1; y <= 6; ++y)
       for (int32_t x = 1; x <= 1203; ++x)
-        if (x > 1200 || y > 4) ASSERT_EQ(at(data, x, y), at(before, x, y)) << name << " " << x << "," << y;
+        if (x > 1200 || y > 4) { ASSERT_EQ(at(data, x, y), at(before, x, y)) << name << " " << x << "," << y; }
   }
 }
 

@@ -475,9 +475,10 @@ TEST_F(NativeFormat, GraphicalOutputOffersTheInputsNameOrTheFileSelection) {
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(chosen.question, std::vector<std::string>{"USE scan_7.tvo"});
     EXPECT_EQ(rc, c.written.empty() ? 1 : 0);
-    if (!c.written.empty()) EXPECT_TRUE(fs::exists(c.written));
-    if (!c.yes)
+    if (!c.written.empty()) { EXPECT_TRUE(fs::exists(c.written)); }
+    if (!c.yes) {
       EXPECT_EQ(chosen.prompts, (std::vector<std::string>{"SELECT OUTPUT FILE FOR", "TALVO STANDARD FORMAT"}));
+    }
   }
   std::error_code ignored;
   fs::remove(run_dir + "/scan_7.tvo", ignored);

@@ -85,7 +85,7 @@ TEST_F(Masks, PeaksMaskDiscsOverTheWholeDefinedData) {
       return std::hypot(static_cast<float>(x - c.cx), static_cast<float>(y - c.cy)) <= c.radius;
     });
     EXPECT_EQ(masked_cells(image), expected);
-    if (c.count > 0) EXPECT_EQ(expected.size(), c.count);
+    if (c.count > 0) { EXPECT_EQ(expected.size(), c.count); }
     EXPECT_TRUE(image.mask_defined);
   }
   // No click still switches masking on.

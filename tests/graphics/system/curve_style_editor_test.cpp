@@ -81,7 +81,7 @@ class CurveStyles : public GsDrawingTest {
   // Curves outside first..last are as they were.
   void expect_others_untouched(int32_t first, int32_t last) {
     for (int32_t c = 1; c <= 40; ++c) {
-      if (c < first || c > last) EXPECT_TRUE(curve(c) == before_[static_cast<std::size_t>(c - 1)]) << "curve " << c;
+      if (c < first || c > last) { EXPECT_TRUE(curve(c) == before_[static_cast<std::size_t>(c - 1)]) << "curve " << c; }
     }
   }
   std::vector<CurveStyle> before_;

@@ -150,7 +150,7 @@ TEST_F(FileSelection, UnderAMacroOrWithoutAWindowTheNameIsOneTypedLine) {
     }
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(retstat, c.retstat);
-    if (c.retstat == 0) EXPECT_EQ(name, c.chosen);
+    if (c.retstat == 0) { EXPECT_EQ(name, c.chosen); }
     EXPECT_NE(out.find("FILE NAME"), std::string::npos) << out;
     EXPECT_EQ(fake_x11().event_calls, 0);
     EXPECT_TRUE(fake_x11().primitives.empty());
@@ -328,8 +328,8 @@ TEST_F(FileSelection, TypedNamesAreJudgedByTheMode) {
     const int32_t retstat = select(c.mode, name);
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(retstat, c.chosen.empty() ? GS_SELECTION_CANCELLED : GS_SELECTION_CHOSEN);
-    if (!c.chosen.empty()) EXPECT_EQ(name, c.chosen);
-    if (!c.warning.empty()) EXPECT_TRUE(drawn(c.warning));
+    if (!c.chosen.empty()) { EXPECT_EQ(name, c.chosen); }
+    if (!c.warning.empty()) { EXPECT_TRUE(drawn(c.warning)); }
   }
 
   // A typed folder becomes the current one; in mode 4 the existing file

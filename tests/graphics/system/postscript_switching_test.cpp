@@ -190,7 +190,7 @@ TEST_F(PostScriptSwitching, HelpRequestsAtTheFileQuestionNameNoFile) {
     ASSERT_EQ(status, STATUS_GOOD);
     EXPECT_FALSE(std::ifstream("?").good());
     EXPECT_FALSE(std::ifstream(c.request).good());
-    if (!c.window) EXPECT_NE(out.find("File to store graphics"), std::string::npos) << out;
+    if (!c.window) { EXPECT_NE(out.find("File to store graphics"), std::string::npos) << out; }
     const std::string recorded = read_file(macro);
     EXPECT_NE(recorded.find("\n" + std::string(c.request) + "\n" + name + "\n"), std::string::npos) << recorded;
   }

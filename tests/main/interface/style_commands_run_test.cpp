@@ -65,7 +65,7 @@ TEST_F(ProgramRun, StyleEditorsAskAndOfferTheirAnswersNextTime) {
   EXPECT_EQ(text.find("is not available in this version"), std::string::npos) << text;
   EXPECT_EQ(text.find("STATUS:"), std::string::npos) << text;
   for (const Case& c : cases) {
-    if (!c.prompt.empty()) EXPECT_NE(text.find(c.prompt), std::string::npos) << c.command << "\n" << text;
+    if (!c.prompt.empty()) { EXPECT_NE(text.find(c.prompt), std::string::npos) << c.command << "\n" << text; }
   }
 }
 

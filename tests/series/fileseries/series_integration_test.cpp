@@ -119,7 +119,9 @@ TEST_F(SeriesIntegration, EveryImageGivesTheScanOfIntegrateAloneAndItsOwnFile) {
     }
     // Every input image is still there, unchanged in size.
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (i != 1) EXPECT_TRUE(std::filesystem::exists(names[i]));
+      if (i != 1) {
+        EXPECT_TRUE(std::filesystem::exists(names[i]));
+      }
     std::filesystem::remove_all(folder.root());
     std::filesystem::create_directories(folder.root());
   }

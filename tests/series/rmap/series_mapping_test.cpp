@@ -135,7 +135,7 @@ TEST_F(SeriesMapping, RotationSeriesPutsEveryReflectionAtItsIndices) {
     for (int32_t j = 1; j <= 32; ++j)
       for (int32_t i = 1; i <= 32; ++i, ++n) {
         const auto at = static_cast<std::size_t>(map.offset(i, j, k));
-        if (map.normalisation[at] > 0.0f) EXPECT_EQ(volume[n], 1.0e-5f * map.map[at] / map.normalisation[at]);
+        if (map.normalisation[at] > 0.0f) { EXPECT_EQ(volume[n], 1.0e-5f * map.map[at] / map.normalisation[at]); }
         ASSERT_EQ(volume[n], rmap_voxel(32, 32, 32, 32, i, j, k, map.map.data(), map.normalisation.data()));
       }
   EXPECT_EQ(read_file(path + ".info"),
