@@ -107,7 +107,7 @@ bool select_array_data(cbf_handle h, const std::string& array_id) {
          cbf().rewind_row(h) == 0 && cbf().find_row(h, array_id.c_str()) == 0 && cbf().find_column(h, "data") == 0;
 }
 
-enum class decoding { decoded, undecided, damaged, no_memory };
+enum class decoding { decoded, undecided, no_memory };
 
 template <typename T>
 bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out) {
@@ -116,12 +116,13 @@ bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out)
 
 // Decodes the byte-offset section of the identifier into the element
 // buffer as elements of the type, while its MD5 digest is checked on a
-// second thread (started earlier for a file's only section). Undecided when the file does not hold exactly one such
-// section of binary data in little-endian order, or the decoder leaves it
-// to the library; damaged when the digest differs.
+// second thread (started earlier for a file's only section); the section
+// becomes `checked`, whose digest the caller must still ask for. Undecided
+// when the file does not hold exactly one such section of binary data in
+// little-endian order, or the decoder leaves it to the library.
 decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_section>& sections,
                             talvo::cbf_digest_check& digest, int binary_id, talvo::pixel_type type, std::size_t count,
-                            const uint8_t*& elements) {
+                            const uint8_t*& elements, const talvo::cbf_section*& checked) {
   const talvo::cbf_section* found = talvo::cbf_plain_section(sections, file, binary_id);
   if (found == nullptr) return decoding::undecided;
   uint8_t* out = nullptr;
@@ -143,10 +144,9 @@ decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_
     case talvo::pixel_type::u32: decoded = decode_as<uint32_t>(view, count, out); break;
     default: break;
   }
-  const bool digest_good = digest.matches(*found);
   if (!decoded) return decoding::undecided;
-  if (!digest_good) return decoding::damaged;
   elements = out;
+  checked = found;
   return decoding::decoded;
 }
 
@@ -269,15 +269,14 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // array, and any section the decoder leaves undecided, goes through the
   // library.
   const uint8_t* elements_read = nullptr;
+  // The section decoded here, whose digest is asked for once its pixels are
+  // converted: the check on the second thread takes the longest.
+  const talvo::cbf_section* digest_pending = nullptr;
   if (real_array == 0 && compression == CBF_BYTE_OFFSET && fetched_size == element_size) {
     switch (decode_byte_offset(file, sections, digest, binary_id, type, static_cast<std::size_t>(count),
-                               elements_read)) {
+                               elements_read, digest_pending)) {
       case decoding::decoded: break;
       case decoding::undecided: elements_read = nullptr; break;
-      case decoding::damaged:
-        say("ERROR: Problem inputting image data");
-        retstat = 5;
-        return;
       case decoding::no_memory: retstat = 4; return;
     }
   }
@@ -323,18 +322,25 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     elements_read = library_elements;
   }
 
-  if (code_1 == 0 && talvo::cbf_value_usable(size_1)) x_pixel_size = static_cast<float>(size_1 * 0.001);
-  if (code_2 == 0 && talvo::cbf_value_usable(size_2)) y_pixel_size = static_cast<float>(size_2 * 0.001);
-  xnumdat = xdim < dimension_1 ? xdim : dimension_1;
-  ynumdat = ydim < dimension_2 ? ydim : dimension_2;
+  const int32_t columns = xdim < dimension_1 ? xdim : dimension_1;
+  const int32_t rows = ydim < dimension_2 ? ydim : dimension_2;
   {
     const talvo::pixel_store_fence fence;
     const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * fetched_size;
-    for (int32_t y = 0; y < ynumdat; ++y)
+    for (int32_t y = 0; y < rows; ++y)
       talvo::convert_pixels(type, false, elements_read + static_cast<std::size_t>(y) * row_bytes,
-                            static_cast<std::size_t>(xnumdat),
+                            static_cast<std::size_t>(columns),
                             data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
   }
+  if (digest_pending != nullptr && !digest.matches(*digest_pending)) {
+    say("ERROR: Problem inputting image data");
+    retstat = 5;
+    return;
+  }
+  if (code_1 == 0 && talvo::cbf_value_usable(size_1)) x_pixel_size = static_cast<float>(size_1 * 0.001);
+  if (code_2 == 0 && talvo::cbf_value_usable(size_2)) y_pixel_size = static_cast<float>(size_2 * 0.001);
+  xnumdat = columns;
+  ynumdat = rows;
   double overload_value = 0.0;
   if (elements_safe && cbf().get_overload(handle.h, 0, &overload_value) == 0)
     overload = static_cast<float>(overload_value);

@@ -15,7 +15,9 @@
 // xnumdat and ynumdat become the smaller of the array's and the image's
 // sizes: a larger image is cut to its first columns and rows. The pixel
 // sizes (metres) and the overload value change only where the file gives
-// them; data only when the pixels were read.
+// them, and only when the pixels were read; data may also hold the decoded
+// pixels of a binary section whose digest then proves it damaged (5): the
+// caller reads into an array it keeps only on success.
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
                   int32_t& xnumdat, int32_t& ynumdat, float* data, float& x_pixel_size, float& y_pixel_size,
                   float& overload);
