@@ -164,8 +164,11 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 1;
     return;
   }
+  // The digest check of the first binary section begins while the rest of
+  // the file is read.
   std::string_view file;
-  if (!talvo::cbf_text_acceptable(stream, file)) {
+  talvo::cbf_early_digest early;
+  if (!talvo::cbf_text_acceptable(stream, file, &early)) {
     std::fclose(stream);
     say("ERROR: Problem inputting header information");
     retstat = 3;
@@ -174,7 +177,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // The digest of the file's only binary section is checked while the
   // library parses the header and the data are decoded.
   const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
-  talvo::cbf_digest_check digest(file, sections);
+  talvo::cbf_digest_check digest(file, sections, &early);
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   Handle handle;

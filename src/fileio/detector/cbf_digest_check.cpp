@@ -4,7 +4,15 @@
 
 namespace talvo {
 
-cbf_digest_check::cbf_digest_check(std::string_view file, const std::vector<cbf_section>& sections) : file_(file) {
+cbf_digest_check::cbf_digest_check(std::string_view file, const std::vector<cbf_section>& sections,
+                                   cbf_early_digest* early)
+    : file_(file) {
+  if (early != nullptr && sections.size() == 1 && early->covers(sections.front())) {
+    section_ = &sections.front();
+    early_ = early;
+    return;
+  }
+  if (early != nullptr) early->cancel();
   if (sections.size() == 1) start(sections.front());
 }
 
@@ -12,11 +20,13 @@ cbf_digest_check::~cbf_digest_check() { wait(); }
 
 void cbf_digest_check::wait() {
   if (worker_.joinable()) worker_.join();
+  if (early_ != nullptr) good_ = early_->matches();
 }
 
 void cbf_digest_check::start(const cbf_section& section) {
   if (section_ == &section) return;
   wait();
+  early_ = nullptr;
   section_ = &section;
   good_ = false;
   try {

@@ -1,5 +1,6 @@
 #include "fileio/stream/md5_digest.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -121,24 +122,51 @@ void transform(State& st, const uint8_t* block) {
 
 }  // namespace
 
-std::array<uint8_t, 16> md5_digest(const uint8_t* bytes, std::size_t count) {
-  State st;
+void md5_hash::add(const uint8_t* bytes, std::size_t count) {
+  State st{words_[0], words_[1], words_[2], words_[3]};
+  total_ += count;
+  if (pending_count_ > 0) {
+    const std::size_t take = std::min(count, pending_.size() - pending_count_);
+    std::memcpy(pending_.data() + pending_count_, bytes, take);
+    pending_count_ += take;
+    bytes += take;
+    count -= take;
+    if (pending_count_ < pending_.size()) {
+      words_ = {st.a, st.b, st.c, st.d};
+      return;
+    }
+    transform(st, pending_.data());
+    pending_count_ = 0;
+  }
   std::size_t at = 0;
   for (; at + 64 <= count; at += 64) transform(st, bytes + at);
+  pending_count_ = count - at;
+  if (pending_count_ > 0) std::memcpy(pending_.data(), bytes + at, pending_count_);
+  words_ = {st.a, st.b, st.c, st.d};
+}
+
+std::array<uint8_t, 16> md5_hash::finish() {
+  State st{words_[0], words_[1], words_[2], words_[3]};
   // The last bytes, the bit 1, zeros up to 8 bytes before a block's end
   // and the length in bits, least significant byte first.
   uint8_t tail[128] = {};
-  const std::size_t rest = count - at;
-  if (rest > 0) std::memcpy(tail, bytes + at, rest);
+  const std::size_t rest = pending_count_;
+  if (rest > 0) std::memcpy(tail, pending_.data(), rest);
   tail[rest] = 0x80;
   const std::size_t blocks = rest + 1 + 8 <= 64 ? 1 : 2;
-  const uint64_t bits = static_cast<uint64_t>(count) * 8u;
+  const uint64_t bits = total_ * 8u;
   for (int k = 0; k < 8; ++k) tail[64 * blocks - 8 + k] = static_cast<uint8_t>(bits >> (8 * k));
   for (std::size_t k = 0; k < blocks; ++k) transform(st, tail + 64 * k);
   std::array<uint8_t, 16> digest{};
   const uint32_t words[4] = {st.a, st.b, st.c, st.d};
   for (int k = 0; k < 16; ++k) digest[static_cast<std::size_t>(k)] = static_cast<uint8_t>(words[k / 4] >> (8 * (k % 4)));
   return digest;
+}
+
+std::array<uint8_t, 16> md5_digest(const uint8_t* bytes, std::size_t count) {
+  md5_hash hash;
+  hash.add(bytes, count);
+  return hash.finish();
 }
 
 std::string base64_of_digest(const std::array<uint8_t, 16>& digest) {
