@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -226,12 +227,10 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   // last row moves to the front.
   const std::size_t row = static_cast<std::size_t>(nx);
   const std::size_t band_rows = std::max<std::size_t>(2, (std::size_t{256} << 10) / (2 * row));
-  std::vector<uint16_t> band;
-  try {
-    band.assign(1 + row * (band_rows + 1), 0);
-  } catch (const std::bad_alloc&) {
-    return 2;
-  }
+  // A value-initialised array: zeroed as one block, not element by element.
+  const std::size_t band_end = 1 + row * (band_rows + 1);
+  const std::unique_ptr<uint16_t[]> band(new (std::nothrow) uint16_t[band_end]());
+  if (band == nullptr) return 2;
   const int32_t out_rows = std::min(ny, y_dimension);
   const int32_t out_columns = std::min(nx, x_dimension);
   const int64_t total = static_cast<int64_t>(nx) * out_rows;
@@ -240,8 +239,7 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   // Position in the band of the next pixel; the first row decodes at 1 + row
   // with an empty row in front of it.
   std::size_t q = 1 + row;
-  const std::size_t band_end = band.size();
-  uint16_t* const v = band.data();
+  uint16_t* const v = band.get();
   int64_t p = 0;
   int32_t r = 0;
   while (p < total) {
