@@ -1,6 +1,8 @@
 #include "reader_calls.h"
 
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -56,14 +58,22 @@ void read_cif_auxiliary(read_args& a) {
 }
 
 IMAGE_RECORD patterned_record(int32_t x, int32_t y, bool variances) {
-  IMAGE_RECORD r;
-  int32_t s = STATUS_GOOD;
-  IO_IMAGE_ALLOCATE(x, y, variances, r, s);
-  for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(i % 251) - 7.0f;
-  r.defined = true;
-  r.size = r.dim;
-  r.roi = {1, 1, r.dim.x, r.dim.y};
-  return r;
+  // Each size is made once: copying the record costs an input less than
+  // allocating and filling it again.
+  static std::map<std::tuple<int32_t, int32_t, bool>, IMAGE_RECORD> made;
+  const auto key = std::make_tuple(x, y, variances);
+  auto found = made.find(key);
+  if (found == made.end()) {
+    IMAGE_RECORD r;
+    int32_t s = STATUS_GOOD;
+    IO_IMAGE_ALLOCATE(x, y, variances, r, s);
+    for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(i % 251) - 7.0f;
+    r.defined = true;
+    r.size = r.dim;
+    r.roi = {1, 1, r.dim.x, r.dim.y};
+    found = made.emplace(key, std::move(r)).first;
+  }
+  return found->second;
 }
 
 bool read_fits(const IMAGE_RECORD& r) {
