@@ -413,20 +413,25 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   EXPECT_FLOAT_EQ(ex.x_pixel_size, 172e-6f);
   EXPECT_FLOAT_EQ(ex.y_pixel_size, 100e-6f);
 
-  // Pixel sizes that are not numbers a record can hold leave the sizes as
-  // they were; the pixels are still read.
+  // Pixel sizes and an overload value that are not numbers a record can
+  // hold leave them as they were; the pixels are still read.
   std::string text = text_of(path("library.cbf"));
   const std::size_t size_1 = text.find(" 0.000172");
   const std::size_t size_2 = text.find(" 0.0001", size_1 + 1);
+  const std::size_t overload = text.find(" 1.0485e+06");
   ASSERT_NE(size_1, std::string::npos);
   ASSERT_NE(size_2, std::string::npos);
+  ASSERT_NE(overload, std::string::npos);
+  text.replace(overload, 11, " inf");
   text.replace(size_2, 7, " 1e300");
   text.replace(size_1, 9, " nan");
   write_file(path("not_numbers.cbf"), std::vector<unsigned char>(text.begin(), text.end()));
   EXPERIMENT_RECORD kept;
   kept.x_pixel_size = 3.0e-4f;
   kept.y_pixel_size = 4.0e-4f;
+  in.overload_value = 7.0f;
   ASSERT_EQ(read("not_numbers.cbf", in, kept), 0);
+  EXPECT_EQ(in.overload_value, 7.0f);
   EXPECT_EQ(kept.x_pixel_size, 3.0e-4f);
   EXPECT_EQ(kept.y_pixel_size, 4.0e-4f);
   EXPECT_EQ(in.data[in.index(2, 1)], static_cast<float>(values[1]));

@@ -345,7 +345,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   xnumdat = columns;
   ynumdat = rows;
   double overload_value = 0.0;
-  if (elements_safe && cbf().get_overload(handle.h, 0, &overload_value) == 0)
+  if (elements_safe && cbf().get_overload(handle.h, 0, &overload_value) == 0 &&
+      talvo::cbf_value_usable(overload_value))
     overload = static_cast<float>(overload_value);
   retstat = 0;
 }
