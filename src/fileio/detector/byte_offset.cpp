@@ -1,11 +1,12 @@
 #include "fileio/detector/byte_offset.h"
 
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
+#include "fileio/stream/pixel_conversion.h"
 
 namespace talvo {
 
@@ -73,11 +74,20 @@ void FIO_PILATUS_IMAGE(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32
     return;
   }
 
-  // Decoded into a scratch image first: a file that ends early leaves the
-  // data array as it was.
+  // Decoded into the readers' element buffer, kept for the run, first: a
+  // file that ends early leaves the data array as it was.
   const int32_t nx = image.size.x;
   const int32_t ny = image.size.y;
-  std::vector<float> decoded(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+  float* decoded = nullptr;
+  try {
+    decoded = reinterpret_cast<float*>(
+        talvo::element_block(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) * sizeof(float)).data());
+  } catch (const std::bad_alloc&) {
+    int32_t s = talvo::STATUS_GOOD;
+    IO_WRITE("WARNING: Not enough memory to input the file", s);
+    retstat = 5;
+    return;
+  }
   // The running value wraps like the detector's 32-bit counter.
   uint32_t value = 0;
   std::size_t k = 0;
