@@ -870,6 +870,25 @@ TEST_F(ExperimentCif, OptionsAndMissingValuesLeaveGroups) {
   EXPECT_TRUE(experiment == start);
 }
 
+// A detector whose geometry depends on a rotation axis without a direction
+// gives no distance and no beam centre (the CBF library would never return
+// from them); the file's other values are still taken.
+TEST_F(ExperimentCif, DetectorOnAnAxisWithoutDirectionGivesNoGeometry) {
+  for (const char* file : {"/experiment_zero_axis.cif", "/experiment_dotted_axis.cif"}) {
+    SCOPED_TRACE(file);
+    experiment = start;
+    std::string console;
+    ASSERT_EQ(read(folder + file, &console), 0);
+    EXPECT_EQ(console, "");
+    EXPECT_FALSE(experiment.distance_defined);
+    EXPECT_FALSE(experiment.beam_centre_defined);
+    EXPECT_TRUE(experiment.two_theta_defined);
+    EXPECT_TRUE(experiment.wavelength_defined);
+    EXPECT_TRUE(experiment.pixel_sizes_defined);
+    EXPECT_TRUE(experiment.goniometer_defined);
+  }
+}
+
 // "nan", "inf" or a number beyond single precision where a value belongs
 // leaves that value's group as it was; the groups with usable values (the
 // two-theta axis here) are still taken.

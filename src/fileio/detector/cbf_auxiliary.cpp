@@ -148,8 +148,8 @@ void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& rets
   }
 
   cbf_detector detector = nullptr;
-  if (elements_safe && talvo::cbf_axis_chains_sound(h) && cbf().construct_detector(h, &detector, 0) == 0 &&
-      detector != nullptr) {
+  if (elements_safe && talvo::cbf_axis_chains_sound(h) && talvo::cbf_detector_axes_have_directions(h) &&
+      cbf().construct_detector(h, &detector, 0) == 0 && detector != nullptr) {
     double distance = 0.0;
     if (cbf().get_detector_distance(detector, &distance) == 0 && cbf_value_usable(distance)) {
       values.distance_found = true;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,62 @@ bool cbf_axis_chains_sound(cbf_handle h) {
       const std::ptrdiff_t next = index_of(parent);
       if (next < 0 || steps >= ids.size()) return false;
       at = static_cast<std::size_t>(next);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// The number a whole text gives, as the library reads it (strtod); false
+// for any other text, "." and "?" among them.
+bool whole_number(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+bool cbf_detector_axes_have_directions(cbf_handle h) {
+  std::vector<std::string> ids, parents, equipment, x, y, z;
+  if (cbf().rewind_datablock(h) != 0) return false;
+  const bool have_ids = column_values(h, "axis", "id", ids);
+  const bool have_parents = column_values(h, "axis", "depends_on", parents);
+  const bool have_equipment = column_values(h, "axis", "equipment", equipment);
+  const bool have_vectors = column_values(h, "axis", "vector[1]", x) && column_values(h, "axis", "vector[2]", y) &&
+                            column_values(h, "axis", "vector[3]", z);
+  std::vector<std::string> starts, listed;
+  if (column_values(h, "diffrn_detector_axis", "axis_id", listed))
+    starts.insert(starts.end(), listed.begin(), listed.end());
+  if (column_values(h, "array_structure_list_axis", "axis_id", listed))
+    starts.insert(starts.end(), listed.begin(), listed.end());
+  cbf().rewind_datablock(h);
+  if (!have_ids) return false;
+  if (have_equipment)
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (equipment[i] == "detector") starts.push_back(ids[i]);
+  auto index_of = [&](const std::string& id) -> std::ptrdiff_t {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+  };
+  auto has_direction = [&](std::size_t i) {
+    double v[3] = {};
+    if (!have_vectors || !whole_number(x[i], v[0]) || !whole_number(y[i], v[1]) || !whole_number(z[i], v[2]))
+      return false;
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return std::isfinite(length) && length > 0.0;
+  };
+  for (const std::string& start : starts) {
+    std::ptrdiff_t at = index_of(start);
+    // The chains are sound: none is longer than the number of axes.
+    for (std::size_t steps = 0; at >= 0 && steps <= ids.size(); ++steps) {
+      const auto i = static_cast<std::size_t>(at);
+      if (!has_direction(i)) return false;
+      if (!have_parents || parents[i] == "." || parents[i] == "?") break;
+      at = index_of(parents[i]);
     }
   }
   return true;

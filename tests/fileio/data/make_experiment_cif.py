@@ -180,6 +180,18 @@ def main():
         assert old in text, old
         text = text.replace(old, new)
     (out / 'experiment_not_numbers.cif').write_text(text)
+    # The detector's chain runs through a rotation axis of no length that the
+    # file does not list for its detector: "0 0 0", or components that are
+    # no numbers (taken as zero).
+    for name, vector in (('experiment_zero_axis.cif', '0 0 0'), ('experiment_dotted_axis.cif', '. . .')):
+        text = experiment('DETECTOR_TWO_THETA_HORIZONTAL', full)
+        for old_text, new_text in (
+                ('DETECTOR_TWO_THETA_HORIZONTAL rotation detector . 1 0 0',
+                 'DETECTOR_TWO_THETA_HORIZONTAL rotation detector . ' + vector),
+                ('DET1 DETECTOR_TWO_THETA_HORIZONTAL', 'DET2 DETECTOR_TWO_THETA_HORIZONTAL')):
+            assert old_text in text, old_text
+            text = text.replace(old_text, new_text)
+        (out / name).write_text(text)
 
 
 if __name__ == '__main__':
