@@ -39,10 +39,11 @@ std::optional<std::string> image_readers_menu_choice(uint8_t selector) {
   return std::string(rows[choice]->keyboard_input.name);
 }
 
-bool image_readers_reads_cbf(uint8_t selector) {
+bool image_readers_reads(cbf_file_reader reader, uint8_t selector) {
   static const std::vector<const image_format*> rows = menu_readers();
   const std::size_t choice = selector % (rows.size() + std::size(kExtraReaders));
-  return choice >= rows.size() && kExtraReaders[choice - rows.size()] == read_cbf;
+  return choice >= rows.size() &&
+         kExtraReaders[choice - rows.size()] == (reader == cbf_file_reader::image ? read_cbf : read_cif_auxiliary);
 }
 
 int image_readers(const uint8_t* data, std::size_t size) {

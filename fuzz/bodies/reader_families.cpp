@@ -167,13 +167,15 @@ std::optional<keyboard_input> keyboard_input_of(std::string_view harness, const 
   return keyboard_input{reader.menu_choice, family_files(*f, rest, base)};
 }
 
-std::optional<std::string> cbf_file_of(std::string_view harness, const uint8_t* data, std::size_t size) {
+std::optional<std::string> cbf_file_of(cbf_file_reader reader, std::string_view harness, const uint8_t* data,
+                                       std::size_t size) {
   if (size < 1) return std::nullopt;
   const std::string_view rest = as_text(data + 1, size - 1);
   if (harness == "image_readers")
-    return image_readers_reads_cbf(data[0]) ? std::optional<std::string>(rest) : std::nullopt;
+    return image_readers_reads(reader, data[0]) ? std::optional<std::string>(rest) : std::nullopt;
   const reader_family* f = find_family(harness);
-  if (f == nullptr || f->readers[data[0] % reader_count(*f)].call != read_cbf) return std::nullopt;
+  const extra_reader wanted = reader == cbf_file_reader::image ? read_cbf : read_cif_auxiliary;
+  if (f == nullptr || f->readers[data[0] % reader_count(*f)].call != wanted) return std::nullopt;
   return family_files(*f, rest, "kept").front().bytes;
 }
 

@@ -26,15 +26,21 @@ struct keyboard_input {
 // selector byte, if the selector chooses one.
 std::optional<std::string> image_readers_menu_choice(uint8_t selector);
 
-// Whether image_readers gives the input to the CBF image reader for the
-// selector byte.
-bool image_readers_reads_cbf(uint8_t selector);
+// The CBF file readers that the keyboard input menu does not offer: the
+// image reader, and the reader of a CIF or CBF file's experiment values.
+enum class cbf_file_reader { image, experiment };
 
-// For an input of image_readers or of the CBF reader family that the CBF
-// image reader reads: the bytes of its file. The program reads such a file
-// through the graphical input, which knows it by its ".cbf" suffix; the
-// keyboard input menu has no CBF choice. Nothing for any other input.
-std::optional<std::string> cbf_file_of(std::string_view harness, const uint8_t* data, std::size_t size);
+// Whether image_readers gives the input to that reader for the selector
+// byte.
+bool image_readers_reads(cbf_file_reader reader, uint8_t selector);
+
+// For an input of image_readers or of the CBF reader family that the given
+// reader reads: the bytes of its file. The program reads an image file
+// through the graphical input, which knows it by its ".cbf" suffix, and an
+// experiment file through the set-up menu's "EXPERIMENTAL DETAILS".
+// Nothing for any other input.
+std::optional<std::string> cbf_file_of(cbf_file_reader reader, std::string_view harness, const uint8_t* data,
+                                       std::size_t size);
 
 // For the harness image_readers or a reader family: nothing when the input
 // chooses a reader that is not a choice of the keyboard input menu (or the

@@ -61,7 +61,13 @@ std::vector<kept_input> kept_inputs() {
 
 std::vector<kept_input> kept_cbf_inputs() {
   return kept_inputs_where([](std::string_view harness, const uint8_t* data, std::size_t size) {
-    return fuzz::cbf_file_of(harness, data, size).has_value();
+    return fuzz::cbf_file_of(fuzz::cbf_file_reader::image, harness, data, size).has_value();
+  });
+}
+
+std::vector<kept_input> kept_experiment_inputs() {
+  return kept_inputs_where([](std::string_view harness, const uint8_t* data, std::size_t size) {
+    return fuzz::cbf_file_of(fuzz::cbf_file_reader::experiment, harness, data, size).has_value();
   });
 }
 
@@ -126,7 +132,8 @@ class KeptCbfInputRun : public ProgramRun, public ::testing::WithParamInterface<
 
 TEST_P(KeptCbfInputRun, EndsWithAMessageAndTheRecordUnchanged) {
   const std::string bytes = bytes_of(GetParam().file);
-  const auto file = fuzz::cbf_file_of(GetParam().harness, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const auto file = fuzz::cbf_file_of(fuzz::cbf_file_reader::image, GetParam().harness,
+                                     reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   ASSERT_TRUE(file);
   std::ofstream(folder_ / "kept.cbf", std::ios::binary) << *file;
 
@@ -145,8 +152,36 @@ TEST_P(KeptCbfInputRun, EndsWithAMessageAndTheRecordUnchanged) {
   expect_message_and_record_unchanged(r, "kept.cbf");
 }
 
+class KeptExperimentInputRun : public ProgramRun, public ::testing::WithParamInterface<kept_input> {};
+
+// A kept input of the reader of experiment values, given to the program as
+// the file of the set-up menu's "EXPERIMENTAL DETAILS": the run must go on
+// to list the experiment record and end in order, within a minute.
+TEST_P(KeptExperimentInputRun, ListsTheRecordAndEndsInOrder) {
+  const std::string bytes = bytes_of(GetParam().file);
+  const auto file = fuzz::cbf_file_of(fuzz::cbf_file_reader::experiment, GetParam().harness,
+                                      reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(file);
+  std::ofstream(folder_ / "kept.cif", std::ios::binary) << *file;
+
+  time_limit_seconds_ = 60;
+  const Outcome r = run("-gmm -com -dim64x64", "SET-UP\nEXPERIMENTAL DETAILS\nkept.cif\nEXIT\nEXIT TALVO\nYES\n");
+  const std::string text = text_of(r);
+  EXPECT_EQ(r.exit_code, 0) << text;
+  EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
+  const auto named = std::find(r.lines.begin(), r.lines.end(), "Inputting experimental geometry from file:");
+  ASSERT_NE(named, r.lines.end()) << text;
+  EXPECT_NE(std::find_if(named, r.lines.end(),
+                         [](const std::string& l) { return l.rfind("Sample to detector distance =", 0) == 0; }),
+            r.lines.end())
+      << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Regressions, KeptInputRun, ::testing::ValuesIn(kept_inputs()), test_name);
 INSTANTIATE_TEST_SUITE_P(Regressions, KeptCbfInputRun, ::testing::ValuesIn(kept_cbf_inputs()), test_name);
+INSTANTIATE_TEST_SUITE_P(Regressions, KeptExperimentInputRun, ::testing::ValuesIn(kept_experiment_inputs()),
+                         test_name);
 
 }  // namespace
 }  // namespace talvo::test
