@@ -27,6 +27,22 @@ bool column_values(cbf_handle h, const char* category, const char* column, std::
   return true;
 }
 
+// The row of the axis of the identifier, or -1.
+std::ptrdiff_t axis_index(const std::vector<std::string>& ids, const std::string& id) {
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == id) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+// The number a whole text gives, as the library reads it (strtod); false
+// for any other text, "." and "?" among them.
+bool whole_number(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
 }  // namespace
 
 bool cbf_element_lookups_safe(cbf_handle h) {
@@ -53,37 +69,19 @@ bool cbf_axis_chains_sound(cbf_handle h) {
   cbf().rewind_datablock(h);
   if (!have_ids) return false;
   if (!have_parents) return true;  // no axis depends on another
-  auto index_of = [&](const std::string& id) -> std::ptrdiff_t {
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      if (ids[i] == id) return static_cast<std::ptrdiff_t>(i);
-    return -1;
-  };
   for (std::size_t start = 0; start < ids.size(); ++start) {
     std::size_t at = start;
     // A chain longer than the number of axes has met an axis twice.
     for (std::size_t steps = 0;; ++steps) {
       const std::string& parent = parents[at];
       if (parent == "." || parent == "?") break;
-      const std::ptrdiff_t next = index_of(parent);
+      const std::ptrdiff_t next = axis_index(ids, parent);
       if (next < 0 || steps >= ids.size()) return false;
       at = static_cast<std::size_t>(next);
     }
   }
   return true;
 }
-
-namespace {
-
-// The number a whole text gives, as the library reads it (strtod); false
-// for any other text, "." and "?" among them.
-bool whole_number(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
-
-}  // namespace
 
 bool cbf_detector_axes_have_directions(cbf_handle h) {
   std::vector<std::string> ids, parents, equipment, x, y, z;
@@ -103,11 +101,6 @@ bool cbf_detector_axes_have_directions(cbf_handle h) {
   if (have_equipment)
     for (std::size_t i = 0; i < ids.size(); ++i)
       if (equipment[i] == "detector") starts.push_back(ids[i]);
-  auto index_of = [&](const std::string& id) -> std::ptrdiff_t {
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      if (ids[i] == id) return static_cast<std::ptrdiff_t>(i);
-    return -1;
-  };
   auto has_direction = [&](std::size_t i) {
     double v[3] = {};
     if (!have_vectors || !whole_number(x[i], v[0]) || !whole_number(y[i], v[1]) || !whole_number(z[i], v[2]))
@@ -116,13 +109,13 @@ bool cbf_detector_axes_have_directions(cbf_handle h) {
     return std::isfinite(length) && length > 0.0;
   };
   for (const std::string& start : starts) {
-    std::ptrdiff_t at = index_of(start);
+    std::ptrdiff_t at = axis_index(ids, start);
     // The chains are sound: none is longer than the number of axes.
     for (std::size_t steps = 0; at >= 0 && steps <= ids.size(); ++steps) {
       const auto i = static_cast<std::size_t>(at);
       if (!has_direction(i)) return false;
       if (!have_parents || parents[i] == "." || parents[i] == "?") break;
-      at = index_of(parents[i]);
+      at = axis_index(ids, parents[i]);
     }
   }
   return true;
