@@ -87,14 +87,31 @@ std::string errors_besides_library_warnings(const std::string& errors) {
   return rest;
 }
 
+// The run ended in order: exit code 0, no error output besides the CBF
+// library's own warnings, the program's trailer last.
+void expect_ended_in_order(const Outcome& r) {
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+}
+
+// Writes the file that a kept input gives the CBF reader to `path`; false
+// when the input is not one that reader reads.
+bool write_cbf_file(const kept_input& input, fuzz::cbf_file_reader reader, const fs::path& path) {
+  const std::string bytes = bytes_of(input.file);
+  const auto file =
+      fuzz::cbf_file_of(reader, input.harness, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!file) return false;
+  std::ofstream(path, std::ios::binary) << *file;
+  return true;
+}
+
 // The lines from the one that names the file given to the reader: one of
 // them must be the reader's warning or error, and the title must be offered
 // unchanged, once.
 void expect_message_and_record_unchanged(const Outcome& r, const std::string& file_name) {
   const std::string text = text_of(r);
-  EXPECT_EQ(r.exit_code, 0) << text;
-  EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
+  expect_ended_in_order(r);
   const auto input_line = std::find_if(r.lines.begin(), r.lines.end(), [&](const std::string& l) {
     return l.find(":" + file_name) != std::string::npos;
   });
@@ -131,11 +148,7 @@ TEST_P(KeptInputRun, EndsWithAMessageAndTheRecordUnchanged) {
 class KeptCbfInputRun : public ProgramRun, public ::testing::WithParamInterface<kept_input> {};
 
 TEST_P(KeptCbfInputRun, EndsWithAMessageAndTheRecordUnchanged) {
-  const std::string bytes = bytes_of(GetParam().file);
-  const auto file = fuzz::cbf_file_of(fuzz::cbf_file_reader::image, GetParam().harness,
-                                     reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  ASSERT_TRUE(file);
-  std::ofstream(folder_ / "kept.cbf", std::ios::binary) << *file;
+  ASSERT_TRUE(write_cbf_file(GetParam(), fuzz::cbf_file_reader::image, folder_ / "kept.cbf"));
 
   const Outcome r = run("-gmm -com -dim64x64",
                         "KEYBOARD INTERFACE\nCREATE DATA\n64\n64\nTITLE\nBefore the kept input\nGUI\n"
@@ -144,9 +157,7 @@ TEST_P(KeptCbfInputRun, EndsWithAMessageAndTheRecordUnchanged) {
   // file then becomes the data, titled with its name, in a run that ends in
   // order.
   if (text_of(r).find("NEW TITLE [kept.cbf]:") != std::string::npos) {
-    EXPECT_EQ(r.exit_code, 0) << text_of(r);
-    EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
-    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+    expect_ended_in_order(r);
     return;
   }
   expect_message_and_record_unchanged(r, "kept.cbf");
@@ -158,18 +169,12 @@ class KeptExperimentInputRun : public ProgramRun, public ::testing::WithParamInt
 // the file of the set-up menu's "EXPERIMENTAL DETAILS": the run must go on
 // to list the experiment record and end in order, within a minute.
 TEST_P(KeptExperimentInputRun, ListsTheRecordAndEndsInOrder) {
-  const std::string bytes = bytes_of(GetParam().file);
-  const auto file = fuzz::cbf_file_of(fuzz::cbf_file_reader::experiment, GetParam().harness,
-                                      reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  ASSERT_TRUE(file);
-  std::ofstream(folder_ / "kept.cif", std::ios::binary) << *file;
+  ASSERT_TRUE(write_cbf_file(GetParam(), fuzz::cbf_file_reader::experiment, folder_ / "kept.cif"));
 
   time_limit_seconds_ = 60;
   const Outcome r = run("-gmm -com -dim64x64", "SET-UP\nEXPERIMENTAL DETAILS\nkept.cif\nEXIT\nEXIT TALVO\nYES\n");
   const std::string text = text_of(r);
-  EXPECT_EQ(r.exit_code, 0) << text;
-  EXPECT_EQ(errors_besides_library_warnings(r.errors), "");
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
+  expect_ended_in_order(r);
   const auto named = std::find(r.lines.begin(), r.lines.end(), "Inputting experimental geometry from file:");
   ASSERT_NE(named, r.lines.end()) << text;
   EXPECT_NE(std::find_if(named, r.lines.end(),
