@@ -8,11 +8,12 @@ namespace talvo {
 
 namespace {
 
+// The four words of the digest being made; md5_hash starts them.
 struct State {
-  uint32_t a = 0x67452301u;
-  uint32_t b = 0xefcdab89u;
-  uint32_t c = 0x98badcfeu;
-  uint32_t d = 0x10325476u;
+  uint32_t a;
+  uint32_t b;
+  uint32_t c;
+  uint32_t d;
 };
 
 inline uint32_t rotate(uint32_t x, int s) { return (x << s) | (x >> (32 - s)); }
@@ -131,10 +132,7 @@ void md5_hash::add(const uint8_t* bytes, std::size_t count) {
     pending_count_ += take;
     bytes += take;
     count -= take;
-    if (pending_count_ < pending_.size()) {
-      words_ = {st.a, st.b, st.c, st.d};
-      return;
-    }
+    if (pending_count_ < pending_.size()) return;
     transform(st, pending_.data());
     pending_count_ = 0;
   }
