@@ -56,9 +56,8 @@ int image_readers(const uint8_t* data, std::size_t size) {
   // meets the end of input.
   fresh_run(path + "\n");
 
-  IMAGE_RECORD record = patterned_record(96, 80, true);
+  IMAGE_RECORD& record = patterned_record(96, 80, true);
   EXPERIMENT_RECORD experiment;
-  const image_array<float> before = record.data;
   std::string file_name = path;
   int32_t result = 0;
   int32_t status = STATUS_GOOD;
@@ -72,7 +71,7 @@ int image_readers(const uint8_t* data, std::size_t size) {
   }
   if (result == 0 && status == STATUS_GOOD) {
     if (!read_fits(record)) std::abort();
-  } else if (choice < rows.size() && record.data != before) {
+  } else if (choice < rows.size() && !data_as_patterned(record)) {
     std::abort();  // a failed read changed the data
   }
   return 0;

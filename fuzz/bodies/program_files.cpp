@@ -60,7 +60,7 @@ int info_header_file(const uint8_t* data, std::size_t size) {
   // The description of "scratch.bin" is "scratch.bin.info".
   const std::string info = scratch_file(data, size, ".bin.info");
   fresh_run();
-  IMAGE_RECORD record = patterned_record(64, 64, false);
+  IMAGE_RECORD& record = patterned_record(64, 64, false);
   EXPERIMENT_RECORD experiment;
   std::string file_name = info.substr(0, info.size() - 5);
   int32_t result = 0;

@@ -1,6 +1,7 @@
 #include "reader_calls.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -57,10 +58,19 @@ void read_cif_auxiliary(read_args& a) {
   a.result = 1;
 }
 
-IMAGE_RECORD patterned_record(int32_t x, int32_t y, bool variances) {
-  // Each size is made once: copying the record costs an input less than
-  // allocating and filling it again.
-  static std::map<std::tuple<int32_t, int32_t, bool>, IMAGE_RECORD> made;
+namespace {
+
+struct kept_record {
+  IMAGE_RECORD pattern;
+  IMAGE_RECORD working;
+};
+
+const IMAGE_RECORD* last_pattern = nullptr;
+
+}  // namespace
+
+IMAGE_RECORD& patterned_record(int32_t x, int32_t y, bool variances) {
+  static std::map<std::tuple<int32_t, int32_t, bool>, kept_record> made;
   const auto key = std::make_tuple(x, y, variances);
   auto found = made.find(key);
   if (found == made.end()) {
@@ -71,9 +81,19 @@ IMAGE_RECORD patterned_record(int32_t x, int32_t y, bool variances) {
     r.defined = true;
     r.size = r.dim;
     r.roi = {1, 1, r.dim.x, r.dim.y};
-    found = made.emplace(key, std::move(r)).first;
+    found = made.emplace(key, kept_record{r, r}).first;
   }
-  return found->second;
+  last_pattern = &found->second.pattern;
+  // Assignment between arrays of one size copies the bytes into the storage
+  // already there.
+  found->second.working = found->second.pattern;
+  return found->second.working;
+}
+
+bool data_as_patterned(const IMAGE_RECORD& r) {
+  const image_array<float>& pattern = last_pattern->data;
+  return r.data.size() == pattern.size() &&
+         std::memcmp(r.data.data(), pattern.data(), pattern.size() * sizeof(float)) == 0;
 }
 
 bool read_fits(const IMAGE_RECORD& r) {

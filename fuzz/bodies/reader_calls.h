@@ -32,8 +32,14 @@ void read_jcpds(read_args& a);
 void read_cif_auxiliary(read_args& a);
 
 // A defined record of x by y pixels, filled with a pattern that a failed
-// read must leave as it is.
-IMAGE_RECORD patterned_record(int32_t x, int32_t y, bool variances);
+// read must leave as it is. The pattern is copied over the record kept from
+// the last input of that size, whose arrays keep their storage: an input
+// costs no allocation. The record is the same for every call of that size.
+IMAGE_RECORD& patterned_record(int32_t x, int32_t y, bool variances);
+
+// Whether the data of the record that patterned_record gave last are, bit
+// for bit, still its pattern.
+bool data_as_patterned(const IMAGE_RECORD& r);
 
 // What a reader reports as read fits the record it was given.
 bool read_fits(const IMAGE_RECORD& r);

@@ -126,9 +126,8 @@ int read_family(const reader_family& f, const uint8_t* data, std::size_t size) {
   fresh_run(answers);
 
   const bool small = (selector & 0x80) != 0;
-  IMAGE_RECORD record = patterned_record(small ? kSmall[0] : f.width, small ? kSmall[1] : f.height,
+  IMAGE_RECORD& record = patterned_record(small ? kSmall[0] : f.width, small ? kSmall[1] : f.height,
                                          (selector & 0x40) != 0);
-  const image_array<float> before = record.data;
   EXPERIMENT_RECORD experiment;
   std::string file_name = path;
   int32_t result = 0;
@@ -143,7 +142,7 @@ int read_family(const reader_family& f, const uint8_t* data, std::size_t size) {
   }
   if (result == 0 && status == STATUS_GOOD) {
     if (!read_fits(record)) std::abort();
-  } else if (reader.menu_choice != nullptr && record.data != before) {
+  } else if (reader.menu_choice != nullptr && !data_as_patterned(record)) {
     std::abort();  // a failed read changed the data
   }
   return 0;
