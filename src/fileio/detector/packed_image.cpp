@@ -225,13 +225,15 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   // pixel are always 1, nx - 1, nx and nx + 1 places back, as in the
   // image's row order, also at the rows' ends. When the band is full its
   // last row moves to the front.
+  // The band holds 256 KiB of rows, or the rows decoded when they are fewer.
+  const int32_t out_rows = std::min(ny, y_dimension);
   const std::size_t row = static_cast<std::size_t>(nx);
-  const std::size_t band_rows = std::max<std::size_t>(2, (std::size_t{256} << 10) / (2 * row));
+  const std::size_t band_rows =
+      std::max<std::size_t>(2, std::min((std::size_t{256} << 10) / (2 * row), static_cast<std::size_t>(out_rows)));
   // A value-initialised array: zeroed as one block, not element by element.
   const std::size_t band_end = 1 + row * (band_rows + 1);
   const std::unique_ptr<uint16_t[]> band(new (std::nothrow) uint16_t[band_end]());
   if (band == nullptr) return 2;
-  const int32_t out_rows = std::min(ny, y_dimension);
   const int32_t out_columns = std::min(nx, x_dimension);
   const int64_t total = static_cast<int64_t>(nx) * out_rows;
 
