@@ -34,6 +34,31 @@ dictionary() {
   esac
 }
 
+# The longest input. A binary image family reads into a record of 64 x 64
+# pixels, whose data take 16 KiB at four bytes a pixel: twice that leaves
+# room for the header and for a file that asks for more than the record
+# holds, while longer inputs would only spend the run on bytes no reader
+# looks at.
+max_length() {
+  case $1 in
+    image_readers|ascii_2d_reader|text_1d_reader|jcpds_cif_reader) echo 300000 ;;
+    *_reader) echo 32768 ;;
+    *) echo 300000 ;;
+  esac
+}
+
+# The CBF library's parser keeps a token when it gives up on a damaged file
+# (see lsan_suppressions.txt), so a leak check after each input would scan
+# the whole heap after nearly every input of the harnesses that reach it.
+# Those harnesses leave the check to the end of the run, where a leak that
+# is not the library's own is still reported (and counted below).
+leak_check_at_exit() {
+  case $1 in
+    cbf_reader|image_readers) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
 if [ ! -d "$build/corpus" ]; then
   python3 "$here/make_seeds.py" "$build/fuzz/fuzz_seed_writer" "$build/corpus"
 fi
@@ -44,13 +69,14 @@ export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 run_one() {
-  local h=$1
+  local h=$1 leaks=1
+  if leak_check_at_exit "$h"; then leaks=0; fi
   mkdir -p "$build/corpus/$h"
   "$build/fuzz/fuzz_$h" "$build/corpus/$h" -dict="$here/dict/$(dictionary "$h").dict" \
-    -max_len=300000 -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+    -max_len="$(max_length "$h")" -detect_leaks=$leaks -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
     -artifact_prefix="$build/findings/$h-" -print_final_stats=1 > "$build/logs/$h.log" 2>&1 || true
 }
-export -f run_one dictionary
+export -f run_one dictionary max_length leak_check_at_exit
 export build here seconds
 printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
@@ -59,6 +85,7 @@ for h in "${harnesses[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || echo 0)
   edges=$(grep -o 'cov: [0-9]*' "$build/logs/$h.log" | tail -1 | grep -o '[0-9]*' || echo 0)
   found=$(find "$build/findings" -name "$h-*" | wc -l)
+  if leak_check_at_exit "$h" && grep -q 'ERROR: LeakSanitizer' "$build/logs/$h.log"; then found=$((found + 1)); fi
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || echo 0)
   printf '%-20s %12s %8s %8s %8s\n' "$h" "${runs:-0}" "${rate:-0}" "${edges:-0}" "$found" | tee -a "$build/report.txt"
 done
