@@ -127,7 +127,7 @@ int read_family(const reader_family& f, const uint8_t* data, std::size_t size) {
 
   const bool small = (selector & 0x80) != 0;
   IMAGE_RECORD& record = patterned_record(small ? kSmall[0] : f.width, small ? kSmall[1] : f.height,
-                                         (selector & 0x40) != 0);
+                                          (selector & 0x40) != 0);
   EXPERIMENT_RECORD experiment;
   std::string file_name = path;
   int32_t result = 0;

@@ -224,8 +224,8 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   // the row two above and the row just above, so that the neighbours of a
   // pixel are always 1, nx - 1, nx and nx + 1 places back, as in the
   // image's row order, also at the rows' ends. When the band is full its
-  // last row moves to the front.
-  // The band holds 256 KiB of rows, or the rows decoded when they are fewer.
+  // last row moves to the front. The band holds 256 KiB of rows, or the
+  // rows decoded when they are fewer.
   const int32_t out_rows = std::min(ny, y_dimension);
   const std::size_t row = static_cast<std::size_t>(nx);
   const std::size_t band_rows =
