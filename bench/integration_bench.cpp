@@ -1,19 +1,21 @@
 // Integration speed (Google Benchmark): a 2048 x 2048 image into 2000 2-theta
-// bins over the full circle, one thread (and the table built on every
-// processor), beside the floor of one plain pass
-// over the image (every pixel read once) measured in the same run, and
-// beside the floor of a pass over the image and the table together on one
-// and on eight threads:
+// bins over the full circle, beside the floor of one plain pass over the
+// image (every pixel read once) measured in the same run, and beside the
+// floor of a pass over the image and the table together on one and on
+// eight threads:
 //   - building the look-up table and integrating, from a new geometry at
-//     every iteration;
-//   - integrating again with the table reused;
+//     every iteration, on one thread and on every processor;
+//   - integrating again with the table reused, on one thread and on eight,
+//     each giving the bits of the scan of one thread;
 //   - the direct re-binning, which keeps nothing between calls.
+// The table's size a pixel is reported beside the floor and the reuse.
 // The program's own messages go to /dev/null; the results go to standard
 // error.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -94,6 +96,15 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 
+// The bytes the table holds: its per-pixel arrays, its runs and the pixels
+// shared one bin at a time.
+double table_bytes(const talvo::INTEGRATION_LUT& lut) {
+  return static_cast<double>(lut.entries.size() * sizeof(talvo::LUT_ENTRY) +
+                             lut.polarisation.size() * sizeof(float) + lut.runs.size() * sizeof(talvo::LUT_RUN) +
+                             lut.general.size() * sizeof(talvo::LUT_GENERAL) +
+                             lut.group_bin.size() * sizeof(int32_t) + lut.group_run.size() * sizeof(std::size_t));
+}
+
 // The floor of applying a built table: one plain pass over the image and the
 // table's per-pixel arrays together (every byte read once), split by rows
 // over the given number of threads. The table's size a pixel is reported
@@ -113,11 +124,10 @@ void BM_PlainPassImageAndTable(benchmark::State& state) {
     const std::size_t first = pixels * t / threads;
     const std::size_t last = pixels * (t + 1) / threads;
     const auto* data = reinterpret_cast<const uint32_t*>(im.data.data());
-    const auto* shares = reinterpret_cast<const uint32_t*>(lut.radial.data());
-    const auto* columns = reinterpret_cast<const uint32_t*>(lut.first_bin.data());
+    const auto* entries = reinterpret_cast<const uint32_t*>(lut.entries.data());
     uint32_t bits = 0;
-    for (std::size_t i = first; i < last; ++i) bits ^= data[i] ^ columns[i];
-    for (std::size_t i = 3 * first; i < 3 * last; ++i) bits ^= shares[i];
+    for (std::size_t i = first; i < last; ++i) bits ^= data[i];
+    for (std::size_t i = 3 * first; i < 3 * last; ++i) bits ^= entries[i];
     sums[t] = bits;
   };
   for (auto _ : state) {
@@ -127,9 +137,7 @@ void BM_PlainPassImageAndTable(benchmark::State& state) {
     for (std::thread& w : workers) w.join();
     benchmark::DoNotOptimize(sums.data());
   }
-  const double bytes = static_cast<double>(lut.first_bin.size() * sizeof(int32_t) + lut.radial.size() * sizeof(float) +
-                                           lut.polarisation.size() * sizeof(float) + lut.azimuth.size() * sizeof(float));
-  state.counters["table_bytes_a_pixel"] = bytes / static_cast<double>(pixels);
+  state.counters["table_bytes_a_pixel"] = table_bytes(lut) / static_cast<double>(pixels);
 }
 BENCHMARK(BM_PlainPassImageAndTable)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -165,8 +173,24 @@ void BM_TableBuildAndIntegrate(benchmark::State& state) {
 }
 BENCHMARK(BM_TableBuildAndIntegrate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Argument: threads that build and apply the table. Every run must give
+// the bits of the scan of the table built and applied on one thread.
+const std::vector<float>& one_thread_scan() {
+  static const std::vector<float> scan = [] {
+    talvo::calibration_state().integration_threads = 1;
+    talvo::calibration_state().integration_lut = talvo::INTEGRATION_LUT{};
+    Scan s;
+    run(true, experiment(1024.3f), s);
+    return std::vector<float>(s.memory.data.begin(), s.memory.data.begin() + BINS);
+  }();
+  return scan;
+}
+
 void BM_TableReused(benchmark::State& state) {
-  talvo::calibration_state().integration_threads = 1;
+  const std::vector<float>& one_thread = one_thread_scan();
+  const auto threads = static_cast<int32_t>(state.range(0));
+  talvo::calibration_state().integration_threads = threads;
+  talvo::calibration_state().integration_lut = talvo::INTEGRATION_LUT{};
   Scan s;
   const EXPERIMENT_RECORD e = experiment(1024.3f);
   run(true, e, s);
@@ -174,8 +198,12 @@ void BM_TableReused(benchmark::State& state) {
     run(true, e, s);
     benchmark::DoNotOptimize(s.memory.data.data());
   }
+  if (std::memcmp(s.memory.data.data(), one_thread.data(), BINS * sizeof(float)) != 0)
+    state.SkipWithError("the scan differs from the one of the table on one thread");
+  state.counters["table_bytes_a_pixel"] =
+      table_bytes(talvo::calibration_state().integration_lut) / static_cast<double>(image().data.size());
 }
-BENCHMARK(BM_TableReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReused)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Direct(benchmark::State& state) {
   Scan s;

@@ -2,6 +2,7 @@
 // object with one reset.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,24 +18,63 @@ namespace talvo {
 
 // ---- Integration ----------------------------------------------------------
 
+// A common pixel of the table (see INTEGRATION_LUT): its first bin (azimuth
+// row times Nr plus radial bin, from 0) times 4 plus the number of bins
+// beyond the first that its span reaches (0, 1 or 2), and the shares of its
+// first two bins; the share of a third is 1 less the other two. The second
+// share is -0.0 for a span within one bin, and 1 less the first for a span
+// over two.
+struct LUT_ENTRY {
+  float first_share = 0.0f;
+  float second_share = 0.0f;
+  uint32_t bin = 0;
+};
+
+// A run of the table: `count` consecutive common pixels of region row `row`
+// (from 0) from column `column` (from 0) that reach the bins of one group.
+struct LUT_RUN {
+  uint32_t row = 0;
+  uint32_t column = 0;
+  uint32_t count = 0;
+};
+
+// A pixel of the table shared one bin at a time: its index in the region,
+// its 1 / polarisation factor (1 without the correction), and the ends of
+// its radial and azimuth spans in bin units.
+struct LUT_GENERAL {
+  int64_t pixel = 0;
+  float polarisation = 1.0f;
+  float radial_low = 0.0f;
+  float radial_high = 0.0f;
+  float azimuth_low = 0.0f;
+  float azimuth_high = 0.0f;
+};
+
 // The look-up table of the table re-binning: for every pixel of the region
 // it was built for, row by row, how it is shared among the bins; and the
 // inputs it was built from, so a call with the same inputs reuses it.
+//
+// A pixel in one azimuth bin and at most three radial bins inside the grid
+// (nearly every pixel) is a common pixel, with an entry of its own. The
+// bins are split into groups of consecutive bins holding about the same
+// number of pixels; a group lists, as runs in pixel order, every common
+// pixel that reaches one of its bins, so that each group can be shared on a
+// thread of its own while every bin still receives its pixels in pixel
+// order.
 struct INTEGRATION_LUT {
-  // Per pixel: its first bin (azimuth row times Nr plus radial bin, from 0)
-  // when it lies in one azimuth bin and at most three radial bins inside
-  // the grid; -1 when a corner is outside the limits; -2 when it is shared
-  // one bin at a time.
-  std::vector<int32_t> first_bin;
-  // Per pixel: the shares of bins first ... first + 2 (-0.0 for a bin
-  // beyond the pixel's span).
-  std::vector<float> radial;
-  // Per pixel, with the polarisation correction only: 1 / polarisation
-  // factor.
+  // Per pixel of the region, row by row, and a spare one at the end: the
+  // entry of a common pixel.
+  std::vector<LUT_ENTRY> entries;
+  // Per pixel of the region, with the polarisation correction only: 1 /
+  // polarisation factor.
   std::vector<float> polarisation;
-  // Per pixel shared one bin at a time, in pixel order: the ends of its
-  // radial and azimuth spans in bin units (low, high, low, high).
-  std::vector<float> azimuth;
+  // The groups: group g holds the bins group_bin[g] ... group_bin[g + 1] - 1
+  // and the runs group_run[g] ... group_run[g + 1] - 1.
+  std::vector<int32_t> group_bin;
+  std::vector<std::size_t> group_run;
+  std::vector<LUT_RUN> runs;
+  // The pixels shared one bin at a time, in pixel order.
+  std::vector<LUT_GENERAL> general;
   bool built = false;
   bool allocated = false;
 

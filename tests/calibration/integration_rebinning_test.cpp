@@ -3,6 +3,7 @@
 // lines they write, and ring positions on images drawn from a known geometry.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -468,9 +469,18 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
     calibration_state().integration_threads = threads;
     const scan_result many = integrate(rebinning::lut, image, e, SCAN_Q, 0.0f, outer, 150, 0.0f);
     const INTEGRATION_LUT& built = calibration_state().integration_lut;
-    EXPECT_TRUE(built.azimuth == single.azimuth) << threads;
-    EXPECT_TRUE(built.radial == single.radial) << threads;
+    ASSERT_EQ(built.entries.size(), single.entries.size()) << threads;
+    EXPECT_EQ(std::memcmp(built.entries.data(), single.entries.data(), built.entries.size() * sizeof(LUT_ENTRY)), 0)
+        << threads;
     EXPECT_TRUE(built.polarisation == single.polarisation) << threads;
+    ASSERT_EQ(built.general.size(), single.general.size()) << threads;
+    for (std::size_t k = 0; k < built.general.size(); ++k) {
+      const LUT_GENERAL& a = built.general[k];
+      const LUT_GENERAL& b = single.general[k];
+      EXPECT_TRUE(a.pixel == b.pixel && a.polarisation == b.polarisation && a.radial_low == b.radial_low &&
+                  a.radial_high == b.radial_high && a.azimuth_low == b.azimuth_low && a.azimuth_high == b.azimuth_high)
+          << threads << ", pixel " << k;
+    }
     EXPECT_TRUE(many.values == one.values) << threads;
   }
 }

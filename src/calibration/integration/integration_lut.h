@@ -18,3 +18,23 @@ void TVO_CAL_LUT_CAKE(const talvo::IMAGE_RECORD& current, bool conserve_intensit
                       int32_t azimuth_bins, int32_t lorentz_type, bool parallax, int32_t dim1, int32_t dim2,
                       float& start_value, std::vector<float>& weights, talvo::IMAGE_RECORD& memory,
                       talvo::EXPERIMENT_RECORD& memory_experiment, int32_t& status);
+
+namespace talvo {
+
+// While one lives, tables are applied on the calling thread alone: for
+// callers that already integrate several images at once.
+class lut_apply_on_this_thread {
+ public:
+  lut_apply_on_this_thread();
+  ~lut_apply_on_this_thread();
+  lut_apply_on_this_thread(const lut_apply_on_this_thread&) = delete;
+  lut_apply_on_this_thread& operator=(const lut_apply_on_this_thread&) = delete;
+
+  // Whether the calling thread applies tables alone.
+  static bool active();
+
+ private:
+  bool was_;
+};
+
+}  // namespace talvo

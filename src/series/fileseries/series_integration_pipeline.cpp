@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calibration/calibration_state.h"
+#include "calibration/integration/integration_lut.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/format_calls.h"
@@ -56,6 +57,9 @@ struct member_job {
 // corrected, its integration, and its scan file's text when the output
 // format makes it ahead.
 void work_on(const series_integration_setup& setup, text_preparer preparer, member_job& job) {
+  // The workers integrate several members at once: each applies the table
+  // on its own thread.
+  const lut_apply_on_this_thread alone;
   message_capture capture;
   int32_t s = STATUS_GOOD;
   if (job.distort) {
