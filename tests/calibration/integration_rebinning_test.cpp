@@ -454,13 +454,13 @@ namespace talvo::test {
 namespace {
 
 // The table built by several threads is the table built by one, also with a
-// beam centre on a pixel corner.
+// beam centre on a pixel corner and corners beyond the outer limit.
 TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
   IMAGE_RECORD image = filled_image(300, 300, 0.0f);
   for (std::size_t k = 0; k < image.data.size(); ++k) image.data[k] = static_cast<float>(k % 17);
   EXPERIMENT_RECORD e = geometry(0.1f, 150.0f, 200.0f, 0.2f, 0.05f);
   e.correct_polarisation = true;
-  const float outer = 0.03f;
+  const float outer = 0.015f;
   calibration_state().integration_threads = 1;
   const scan_result one = integrate(rebinning::lut, image, e, SCAN_Q, 0.0f, outer, 150, 0.0f);
   const INTEGRATION_LUT single = calibration_state().integration_lut;

@@ -184,13 +184,13 @@ TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const floa
     // The second share of a span over two bins is kept as 1 less the
     // first, so that 1 less both is 0.
     const float second = span == 1 ? 1.0f - f0 : (span == 2 ? f1 : -0.0f);
-    // A pixel left out keeps no shares, so that the table does not depend
-    // on corners outside the limits.
-    const float keep = wanted ? 1.0f : 0.0f;
-    entries[k].first_share = f0 * keep;
-    entries[k].second_share = second * keep;
     const int32_t c = !wanted ? SHARE_SKIP : (fast ? (lo_a - 1) * nr + (lo - 1) : SHARE_GENERAL);
-    entries[k].bin = c >= 0 ? 4u * static_cast<uint32_t>(c) + static_cast<uint32_t>(span) : NOT_COMMON;
+    // A pixel that is not common keeps no shares, so that the table does
+    // not depend on corners outside the limits.
+    const bool common = c >= 0;
+    entries[k].first_share = common ? f0 : 0.0f;
+    entries[k].second_share = common ? second : 0.0f;
+    entries[k].bin = common ? 4u * static_cast<uint32_t>(c) + static_cast<uint32_t>(span) : NOT_COMMON;
     column[k] = c;
   }
 }
@@ -295,7 +295,12 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
     const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
     classify_row(az_below.data(), az_above.data(), rad_below.data(), rad_above.data(), column.data(),
                  lut.entries.data() + row, n, nr, na);
-    if (polarise) std::copy(pol_below.begin(), pol_below.begin() + n, lut.polarisation.begin() + row);
+    // Only a common pixel's factor is kept, so that the table does not
+    // depend on corners outside the limits, whose factors are not computed.
+    if (polarise) {
+      float* const factors = lut.polarisation.data() + row;
+      for (int32_t k = 0; k < n; ++k) factors[k] = column[k] >= 0 ? pol_below[k] : 0.0f;
+    }
     add_runs(lut.entries.data() + row, static_cast<uint32_t>(y - roi.y_start), static_cast<uint32_t>(n), groups,
              work);
     for (int32_t k = 0; k < n; ++k) {
