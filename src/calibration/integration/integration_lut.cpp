@@ -1,10 +1,7 @@
 #include "calibration/integration/integration_lut.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +45,7 @@ bool table_fits(const INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& experiment,
          lut.roi.y_end == roi.y_end;
 }
 
+// The range of the scan: its lower end and bin width in the scan unit.
 talvo::lut_scan_range range_of(const EXPERIMENT_RECORD& experiment, const rebin_request& r) {
   using namespace talvo;
   lut_scan_range s;
