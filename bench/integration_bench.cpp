@@ -96,22 +96,26 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 
-// The bytes the table holds: its per-pixel arrays, its runs and the pixels
-// shared one bin at a time.
+// The bytes the table holds: the memory of its parts' runs, entries and
+// factors, and of the pixels shared one bin at a time.
 double table_bytes(const talvo::INTEGRATION_LUT& lut) {
-  return static_cast<double>(lut.entries.size() * sizeof(talvo::LUT_ENTRY) +
-                             lut.polarisation.size() * sizeof(float) + lut.runs.size() * sizeof(talvo::LUT_RUN) +
-                             lut.general.size() * sizeof(talvo::LUT_GENERAL) +
-                             lut.group_bin.size() * sizeof(int32_t) + lut.group_run.size() * sizeof(std::size_t));
+  std::size_t bytes = lut.general.capacity() * sizeof(talvo::LUT_GENERAL) + lut.group_bin.size() * sizeof(int32_t) +
+                      lut.parts.size() * sizeof(talvo::LUT_PART);
+  for (const talvo::LUT_PART& p : lut.parts)
+    bytes += p.runs.capacity() * sizeof(talvo::LUT_RUN) + p.entries.capacity() * sizeof(talvo::LUT_ENTRY) +
+             p.polarisation.capacity() * sizeof(float);
+  return static_cast<double>(bytes);
 }
 
 // The floor of applying a built table: one plain pass over the image and the
-// table's per-pixel arrays together (every byte read once), split by rows
-// over the given number of threads. The table's size a pixel is reported
-// beside it.
+// table together (every byte read once), the image split by rows and the
+// table's parts dealt out over the given number of threads. The table's
+// size a pixel is reported beside it.
 void BM_PlainPassImageAndTable(benchmark::State& state) {
   const auto threads = static_cast<std::size_t>(state.range(0));
-  talvo::calibration_state().integration_threads = 1;
+  // The table of eight threads, whose parts the pass shares out.
+  talvo::calibration_state().integration_threads = 8;
+  talvo::calibration_state().integration_lut = talvo::INTEGRATION_LUT{};
   Scan s;
   run(true, experiment(1024.3f), s);
   const talvo::INTEGRATION_LUT& lut = talvo::calibration_state().integration_lut;
@@ -120,14 +124,19 @@ void BM_PlainPassImageAndTable(benchmark::State& state) {
   std::vector<uint32_t> sums(threads);
   // The bits of every value, combined by exclusive or: a reduction the
   // compiler vectorises, so that the pass waits only on memory.
+  // The table's parts split by their bytes, beside the image split by rows.
+  std::vector<std::pair<const uint32_t*, std::size_t>> words;
+  for (const talvo::LUT_PART& p : lut.parts)
+    words.emplace_back(reinterpret_cast<const uint32_t*>(p.entries.data()),
+                       p.entries.size() * sizeof(talvo::LUT_ENTRY) / sizeof(uint32_t));
   auto pass = [&](std::size_t t) {
     const std::size_t first = pixels * t / threads;
     const std::size_t last = pixels * (t + 1) / threads;
     const auto* data = reinterpret_cast<const uint32_t*>(im.data.data());
-    const auto* entries = reinterpret_cast<const uint32_t*>(lut.entries.data());
     uint32_t bits = 0;
     for (std::size_t i = first; i < last; ++i) bits ^= data[i];
-    for (std::size_t i = 3 * first; i < 3 * last; ++i) bits ^= entries[i];
+    for (std::size_t k = t; k < words.size(); k += threads)
+      for (std::size_t i = 0; i < words[k].second; ++i) bits ^= words[k].first[i];
     sums[t] = bits;
   };
   for (auto _ : state) {

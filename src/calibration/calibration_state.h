@@ -18,24 +18,35 @@ namespace talvo {
 
 // ---- Integration ----------------------------------------------------------
 
-// A common pixel of the table (see INTEGRATION_LUT): its first bin (azimuth
-// row times Nr plus radial bin, from 0) times 4 plus the number of bins
-// beyond the first that its span reaches (0, 1 or 2), and the shares of its
-// first two bins; the share of a third is 1 less the other two. The second
-// share is -0.0 for a span within one bin, and 1 less the first for a span
-// over two.
-struct LUT_ENTRY {
+// A common pixel's entry in the table (see INTEGRATION_LUT): the shares of
+// its first two bins, and its place: its first bin's place among the bins
+// of its group, counted from two bins before the group's first, times 4,
+// plus the number of bins beyond the first that its span reaches (0, 1 or
+// 2). The share of a third bin is 1 less the other two. The second share
+// is -0.0 for a span within one bin, and 1 less the first for a span over
+// two. Ten bytes.
+struct [[gnu::packed]] LUT_ENTRY {
   float first_share = 0.0f;
   float second_share = 0.0f;
-  uint32_t bin = 0;
+  uint16_t place = 0;
 };
 
 // A run of the table: `count` consecutive common pixels of region row `row`
-// (from 0) from column `column` (from 0) that reach the bins of one group.
+// (from 0) from column `column` (from 0).
 struct LUT_RUN {
   uint32_t row = 0;
   uint32_t column = 0;
   uint32_t count = 0;
+};
+
+// The common pixels of one block of rows that reach the bins of one group:
+// their runs in pixel order, and their entries and, with the polarisation
+// correction, their 1 / polarisation factors, in the same order; two spare
+// entries follow the last.
+struct LUT_PART {
+  std::vector<LUT_RUN> runs;
+  std::vector<LUT_ENTRY> entries;
+  std::vector<float> polarisation;
 };
 
 // A pixel of the table shared one bin at a time: its index in the region,
@@ -51,32 +62,27 @@ struct LUT_GENERAL {
 };
 
 // The look-up table of the table re-binning: for every pixel of the region
-// it was built for, row by row, how it is shared among the bins; and the
-// inputs it was built from, so a call with the same inputs reuses it.
+// it was built for, how it is shared among the bins; and the inputs it was
+// built from, so a call with the same inputs reuses it.
 //
 // A pixel in one azimuth bin and at most three radial bins inside the grid
-// (nearly every pixel) is a common pixel, with an entry of its own. The
-// bins are split into groups of consecutive bins holding about the same
-// number of pixels; a group lists, as runs in pixel order, every common
-// pixel that reaches one of its bins, so that each group can be shared on a
-// thread of its own while every bin still receives its pixels in pixel
-// order.
+// (nearly every pixel) is a common pixel. The bins are split into groups of
+// consecutive bins holding about the same number of pixels; a group holds,
+// in pixel order, every common pixel that reaches one of its bins, so that
+// each group can be shared on a thread of its own while every bin still
+// receives its pixels in pixel order. A group's pixels are kept in parts,
+// one for each block of rows the table was built in.
 struct INTEGRATION_LUT {
-  // Per pixel of the region, row by row, and a spare one at the end: the
-  // entry of a common pixel.
-  std::vector<LUT_ENTRY> entries;
-  // Per pixel of the region, with the polarisation correction only: 1 /
-  // polarisation factor.
-  std::vector<float> polarisation;
-  // The groups: group g holds the bins group_bin[g] ... group_bin[g + 1] - 1
-  // and the runs group_run[g] ... group_run[g + 1] - 1.
+  // At most this many bins a group, so that a place fits in 16 bits.
+  static constexpr int32_t LUT_GROUP_WIDTH = 8192;
+  // Group g holds bins group_bin[g] ... group_bin[g + 1] - 1, and its parts
+  // are parts[g * blocks] ... parts[g * blocks + blocks - 1].
   std::vector<int32_t> group_bin;
-  std::vector<std::size_t> group_run;
-  std::vector<LUT_RUN> runs;
+  std::vector<LUT_PART> parts;
+  std::size_t blocks = 0;
   // The pixels shared one bin at a time, in pixel order.
   std::vector<LUT_GENERAL> general;
   bool built = false;
-  bool allocated = false;
 
   EXPERIMENT_RECORD experiment;
   int32_t scan_type = 0;

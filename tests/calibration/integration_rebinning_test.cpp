@@ -3,7 +3,6 @@
 // lines they write, and ring positions on images drawn from a known geometry.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -469,10 +468,6 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
     calibration_state().integration_threads = threads;
     const scan_result many = integrate(rebinning::lut, image, e, SCAN_Q, 0.0f, outer, 150, 0.0f);
     const INTEGRATION_LUT& built = calibration_state().integration_lut;
-    ASSERT_EQ(built.entries.size(), single.entries.size()) << threads;
-    EXPECT_EQ(std::memcmp(built.entries.data(), single.entries.data(), built.entries.size() * sizeof(LUT_ENTRY)), 0)
-        << threads;
-    EXPECT_TRUE(built.polarisation == single.polarisation) << threads;
     ASSERT_EQ(built.general.size(), single.general.size()) << threads;
     for (std::size_t k = 0; k < built.general.size(); ++k) {
       const LUT_GENERAL& a = built.general[k];
@@ -482,6 +477,7 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
           << threads << ", pixel " << k;
     }
     EXPECT_TRUE(many.values == one.values) << threads;
+    EXPECT_TRUE(many.weights == one.weights) << threads;
   }
 }
 

@@ -59,15 +59,15 @@ inline void prefetch_ahead(const void* p, std::size_t bytes) {
 
 // A common pixel's three shares as its entry keeps them, and a fourth of
 // 0, for a pixel of finite value: the third share is 1 less the other two,
-// which is +0.0 for a span that does not reach a third bin (see
-// INTEGRATION_LUT), where the general sharing has -0.0; the sums are the
-// same, since they begin at +0.0. The entry is read with the first share of
-// the next (the table keeps a spare entry at its end).
-inline float4 finite_entry_shares(const talvo::LUT_ENTRY& e) {
+// which is +0.0 for a span that does not reach a third bin (see LUT_ENTRY),
+// where the general sharing has -0.0; the sums are the same, since they
+// begin at +0.0. The entry is read with the beginning of the next (a part
+// keeps two spare entries at its end).
+inline float4 finite_entry_shares(const talvo::LUT_ENTRY* e) {
   float4 f;
-  std::memcpy(&f, &e, sizeof f);
-  // From the two shares alone: the bits of the bin, read as a number, are
-  // tiny, and arithmetic on such numbers is slow.
+  std::memcpy(&f, e, sizeof f);
+  // From the two shares alone: the bits that follow them, read as a number,
+  // may be tiny, and arithmetic on such numbers is slow.
   const float4 rest = (float4{1.0f, 1.0f, 1.0f, 1.0f} - TALVO_SHUFFLE1(f, 0, 0, 0, 0)) - TALVO_SHUFFLE1(f, 1, 1, 1, 1);
   const float4 shares = TALVO_SHUFFLE2(f, rest, 0, 1, 4, 4);
   int4 bits;
@@ -79,14 +79,14 @@ inline float4 finite_entry_shares(const talvo::LUT_ENTRY& e) {
 
 // A common pixel's three shares as the general sharing forms them (-0.0 for
 // a bin beyond its span), and a fourth of 0.
-inline float4 entry_shares(const talvo::LUT_ENTRY& e) {
-  switch (e.bin & 3u) {
+inline float4 entry_shares(float first, float second, uint32_t beyond) {
+  switch (beyond) {
     case 0:
-      return float4{e.first_share, -0.0f, -0.0f, 0.0f};
+      return float4{first, -0.0f, -0.0f, 0.0f};
     case 1:
-      return float4{e.first_share, e.second_share, -0.0f, 0.0f};
+      return float4{first, second, -0.0f, 0.0f};
     default:
-      return float4{e.first_share, e.second_share, (1.0f - e.first_share) - e.second_share, 0.0f};
+      return float4{first, second, (1.0f - first) - second, 0.0f};
   }
 }
 
@@ -101,11 +101,16 @@ inline void add_shares(float* pair, float4 shares, float v) {
   add_pair(pair + 4, high);
 }
 
-// A common pixel left to the pass in pixel order: its value is huge or not
-// finite.
+// A common pixel left to the pass in pixel order: its value (with the
+// polarisation correction) is huge or not finite. Its first bin, the bins
+// beyond the first that it reaches, and its shares as its entry keeps them.
 struct extreme_pixel {
   int64_t pixel;
+  float value;
   int32_t bin;
+  uint32_t beyond;
+  float first_share;
+  float second_share;
 };
 
 // What the sharing of the common pixels reads: the table, the region of
@@ -126,6 +131,20 @@ struct sharing {
   }
 };
 
+// Where the pixels of a run lie in the current record, and their indices in
+// the region (row by row from its first pixel).
+struct roi_index {
+  const IMAGE_RECORD& current;
+  const talvo::REGION_RECORD& roi;
+
+  std::size_t operator()(const LUT_RUN& run) const {
+    return current.index(roi.x_start + static_cast<int32_t>(run.column), roi.y_start + static_cast<int32_t>(run.row));
+  }
+  int64_t pixel(const LUT_RUN& run, uint32_t m) const {
+    return static_cast<int64_t>(run.row) * (roi.x_end - roi.x_start + 1) + run.column + m;
+  }
+};
+
 // Adds the shares of the group's pixels, run after run, to the group's sums,
 // pixel k of a row to lane k mod 2, so that neighbouring pixels, which often
 // reach the same bins, do not wait on each other's additions; a lane holds
@@ -143,67 +162,62 @@ TALVO_WIDE_VECTOR_COPY void share_group(const sharing& s, std::size_t g, std::ve
   float* const lane1 = lane0 + 2 * s.lane_pairs(g);
   std::fill(lane0, lane1 + 2 * s.lane_pairs(g), 0.0f);
   const int32_t base = lut.group_bin[g] - 2;
-  const uint32_t n = static_cast<uint32_t>(s.row_length);
-  // Where a run's pixels and entries lie.
-  auto place = [&](const LUT_RUN& run, std::size_t& at, std::size_t& p0) {
-    at = current.index(roi.x_start + static_cast<int32_t>(run.column), roi.y_start + static_cast<int32_t>(run.row));
-    p0 = static_cast<std::size_t>(run.row) * n + run.column;
-  };
+  const roi_index index{current, roi};
   // The runs of a group lie apart, and are often short: the memory of the
   // next run is asked for while this one is shared.
-  auto ask_for = [&](const LUT_RUN& run) {
-    std::size_t at = 0;
-    std::size_t p0 = 0;
-    place(run, at, p0);
+  auto ask_for = [&](const LUT_RUN& run, const LUT_ENTRY* entries, const float* factors) {
     const std::size_t count = std::min<std::size_t>(run.count, 4096);
-    const char* const entries = reinterpret_cast<const char*>(lut.entries.data() + p0);
+    const std::size_t at = index(run);
     for (std::size_t b = 0; b < count * sizeof(LUT_ENTRY); b += 64) prefetch_ahead(entries, b);
-    const char* const pixels = reinterpret_cast<const char*>(current.data.data() + at);
-    for (std::size_t b = 0; b < count * sizeof(float); b += 64) prefetch_ahead(pixels, b);
-    if constexpr (Polarise) {
-      const char* const factors = reinterpret_cast<const char*>(lut.polarisation.data() + p0);
+    for (std::size_t b = 0; b < count * sizeof(float); b += 64) prefetch_ahead(current.data.data() + at, b);
+    if constexpr (Polarise)
       for (std::size_t b = 0; b < count * sizeof(float); b += 64) prefetch_ahead(factors, b);
-    }
-    if constexpr (Masked) {
-      const char* const masks = reinterpret_cast<const char*>(current.mask.data() + at);
-      for (std::size_t b = 0; b < count; b += 64) prefetch_ahead(masks, b);
-    }
+    if constexpr (Masked)
+      for (std::size_t b = 0; b < count; b += 64) prefetch_ahead(current.mask.data() + at, b);
   };
-  for (std::size_t r = lut.group_run[g]; r < lut.group_run[g + 1]; ++r) {
-    const LUT_RUN run = lut.runs[r];
-    if (r + 1 < lut.group_run[g + 1]) ask_for(lut.runs[r + 1]);
-    std::size_t at = 0;
-    std::size_t p0 = 0;
-    place(run, at, p0);
-    const float* const pixels = current.data.data() + at;
-    const uint8_t* const masks = Masked ? current.mask.data() + at : nullptr;
-    const talvo::LUT_ENTRY* const entries = lut.entries.data() + p0;
-    const float* const factors = Polarise ? lut.polarisation.data() + p0 : nullptr;
-    auto one = [&](uint32_t m, float* __restrict lane) {
-      float v = pixels[m];
-      if constexpr (Polarise) v *= factors[m];
-      if constexpr (Masked) {
-        if ((masks[m] & 1u) != 0) return;
+  for (std::size_t part = g * lut.blocks; part < (g + 1) * lut.blocks; ++part) {
+    const talvo::LUT_PART& p = lut.parts[part];
+    const LUT_ENTRY* entries = p.entries.data();
+    const float* factors = Polarise ? p.polarisation.data() : nullptr;
+    for (std::size_t r = 0; r < p.runs.size(); ++r) {
+      const LUT_RUN run = p.runs[r];
+      if (r + 1 < p.runs.size()) ask_for(p.runs[r + 1], entries + run.count, Polarise ? factors + run.count : nullptr);
+      const std::size_t at = index(run);
+      const float* const pixels = current.data.data() + at;
+      const uint8_t* const masks = Masked ? current.mask.data() + at : nullptr;
+      auto one = [&](uint32_t m, float* __restrict lane) {
+        float v = pixels[m];
+        if constexpr (Polarise) v *= factors[m];
+        if constexpr (Masked) {
+          if ((masks[m] & 1u) != 0) return;
+        }
+        const LUT_ENTRY* const e = entries + m;
+        uint16_t place = 0;
+        std::memcpy(&place, reinterpret_cast<const char*>(e) + 2 * sizeof(float), sizeof place);
+        if (!(std::fabs(v) <= 1.0e30f)) [[unlikely]] {
+          float first = 0.0f;
+          float second = 0.0f;
+          std::memcpy(&first, e, sizeof first);
+          std::memcpy(&second, reinterpret_cast<const char*>(e) + sizeof(float), sizeof second);
+          extremes.push_back(extreme_pixel{index.pixel(run, m), v, base + (place >> 2), place & 3u, first, second});
+          return;
+        }
+        add_shares(lane + 2 * static_cast<std::size_t>(place >> 2), finite_entry_shares(e), v);
+      };
+      // Pixel k of the row goes to lane k mod 2.
+      float* const even = (run.column & 1u) != 0 ? lane1 : lane0;
+      float* const odd = (run.column & 1u) != 0 ? lane0 : lane1;
+      uint32_t m = 0;
+      for (; m + 1 < run.count; m += 2) {
+        prefetch_ahead(entries + m, 2048);
+        prefetch_ahead(pixels + m, 1024);
+        one(m, even);
+        one(m + 1, odd);
       }
-      const talvo::LUT_ENTRY& e = entries[m];
-      const int32_t local = static_cast<int32_t>(e.bin >> 2) - base;
-      if (!(std::fabs(v) <= 1.0e30f)) [[unlikely]] {
-        extremes.push_back(extreme_pixel{static_cast<int64_t>(p0 + m), local + base});
-        return;
-      }
-      add_shares(lane + 2 * static_cast<std::size_t>(local), finite_entry_shares(e), v);
-    };
-    // Pixel k of the row goes to lane k mod 2.
-    float* const even = (run.column & 1u) != 0 ? lane1 : lane0;
-    float* const odd = (run.column & 1u) != 0 ? lane0 : lane1;
-    uint32_t m = 0;
-    for (; m + 1 < run.count; m += 2) {
-      prefetch_ahead(entries + m, 2048);
-      prefetch_ahead(pixels + m, 1024);
-      one(m, even);
-      one(m + 1, odd);
+      if (m < run.count) one(m, even);
+      entries += run.count;
+      if constexpr (Polarise) factors += run.count;
     }
-    if (m < run.count) one(m, even);
   }
 }
 
@@ -255,11 +269,9 @@ void share_general(const output_bins& out, const LUT_GENERAL& g, bool polarise) 
 // as the general sharing does it: a finite value takes the three shares;
 // otherwise only the bins of the pixel's span are touched, and a span
 // within one bin takes all of the pixel.
-void share_extreme(const output_bins& out, const INTEGRATION_LUT& lut, const extreme_pixel& e, bool polarise) {
-  const std::size_t p = static_cast<std::size_t>(e.pixel);
-  float v = out.current.data[out.index(e.pixel)];
-  if (polarise) v *= lut.polarisation[p];
-  const float4 f = entry_shares(lut.entries[p]);
+void share_extreme(const output_bins& out, const extreme_pixel& e) {
+  const float v = e.value;
+  const float4 f = entry_shares(e.first_share, e.second_share, e.beyond);
   const int32_t j = e.bin / out.nr;
   const int32_t i = e.bin % out.nr;
   float* weight_row = out.weight + j * out.weight_stride + i;
@@ -295,10 +307,10 @@ void share_in_pixel_order(const output_bins& out, const INTEGRATION_LUT& lut, st
                  extremes.end());
   auto e = extremes.begin();
   for (const LUT_GENERAL& g : lut.general) {
-    for (; e != extremes.end() && e->pixel < g.pixel; ++e) share_extreme(out, lut, *e, polarise);
+    for (; e != extremes.end() && e->pixel < g.pixel; ++e) share_extreme(out, *e);
     share_general(out, g, polarise);
   }
-  for (; e != extremes.end(); ++e) share_extreme(out, lut, *e, polarise);
+  for (; e != extremes.end(); ++e) share_extreme(out, *e);
 }
 
 // Adds the group's sums of its own bins to the bins, the lanes in order.

@@ -52,7 +52,14 @@ float azimuth_before(const corner_geometry& g, const talvo::REGION_RECORD& roi, 
 constexpr int32_t SHARE_SKIP = -1;     // not shared: a corner outside the limits
 constexpr int32_t SHARE_GENERAL = -2;  // shared one bin at a time
 
-// The bin in the entry of a pixel that is not common.
+// A pixel's entry as a row is classified: its shares as in LUT_ENTRY, and
+// its first bin times 4 plus the bins beyond the first that its span
+// reaches, or NOT_COMMON.
+struct row_entry {
+  float first_share;
+  float second_share;
+  uint32_t bin;
+};
 constexpr uint32_t NOT_COMMON = 0xffffffffu;
 
 // The azimuth that a corner on the beam centre borrows for its polarisation
@@ -140,16 +147,15 @@ TALVO_WIDE_VECTOR_COPY [[gnu::flatten]] void fill_corner_row(const talvo::PARALL
 
 // For the n pixels of a row, from the corners of the row below it and of
 // the row above (pixel k spans corner k of the one and corner k + 1 of the
-// other): its first bin, or SHARE_SKIP or SHARE_GENERAL, and its entry in
-// the table (see LUT_ENTRY) from the shares of bins first ... first + 2 as
-// the general sharing forms them; a bin beyond the pixel's span has a
-// share of -0.0. A pixel that is not common gets NOT_COMMON for its bin.
+// other): its first bin, or SHARE_SKIP or SHARE_GENERAL, and its entry
+// from the shares of bins first ... first + 2 as the general sharing forms
+// them; a bin beyond the pixel's span has a share of -0.0.
 // Branch-free, so that the compiler vectorises it; a second copy for
 // processors with wider vectors is chosen at run time. Both give the same
 // results: every operation is rounded the same way.
 TALVO_WIDE_VECTOR_COPY void classify_row(const float* __restrict az0, const float* __restrict az1,
                                          const float* __restrict rad0, const float* __restrict rad1,
-                                         int32_t* __restrict column, talvo::LUT_ENTRY* __restrict entries, int32_t n,
+                                         int32_t* __restrict column, row_entry* __restrict entries, int32_t n,
                                          int32_t nr, int32_t na) {
   for (int32_t k = 0; k < n; ++k) {
     const float a0 = az0[k];
@@ -202,14 +208,14 @@ constexpr int32_t MOST_BUCKETS = 65536;
 
 // The work of one block of rows: the common pixels of its sampled rows
 // counted by the bucket of their first bin; the pixels shared one bin at a
-// time, in pixel order; and the block's runs of each group.
+// time, in pixel order; and the block's part of each group.
 struct block_work {
   int32_t y_first = 0;
   int32_t y_last = 0;
   std::vector<uint32_t> counts;
   std::vector<talvo::LUT_GENERAL> general;
-  std::vector<std::vector<LUT_RUN>> runs;
-  // The group of the last pixel added to the runs, and its bins.
+  std::vector<talvo::LUT_PART> parts;
+  // The group of the last pixel added to the parts, and its bins.
   int32_t group = 0;
   int32_t group_low = 0;
   int32_t group_high = 0;
@@ -225,18 +231,29 @@ struct group_finder {
   int32_t shift = 0;
 };
 
-// Adds a row's common pixels (from the entries of its n pixels), in pixel
-// order, to the runs of each group whose bins their spans reach.
-// Neighbouring pixels mostly reach the bins of one group, the group of the
-// pixel before.
-void add_runs(const talvo::LUT_ENTRY* entries, uint32_t row, uint32_t n, const group_finder& groups,
-              block_work& work) {
+// Adds a row's common pixels (from the entries of its n pixels, and their
+// factors with the polarisation correction), in pixel order, to the block's
+// part of each group whose bins their spans reach. Neighbouring pixels
+// mostly reach the bins of one group, the group of the pixel before.
+void add_to_parts(const row_entry* entries, const float* factors, uint32_t row, uint32_t n,
+                  const group_finder& groups, block_work& work) {
   auto add = [&](int32_t g, uint32_t column, uint32_t count) {
-    std::vector<LUT_RUN>& runs = work.runs[static_cast<std::size_t>(g)];
+    talvo::LUT_PART& part = work.parts[static_cast<std::size_t>(g)];
+    std::vector<LUT_RUN>& runs = part.runs;
     if (!runs.empty() && runs.back().row == row && runs.back().column + runs.back().count == column)
       runs.back().count += count;
     else
       runs.push_back(LUT_RUN{row, column, count});
+    // A place counts from two bins before the group's first.
+    const uint32_t before = 4u * static_cast<uint32_t>(groups.first[static_cast<std::size_t>(g)] - 2);
+    const std::size_t held = part.entries.size();
+    part.entries.resize(held + count);
+    talvo::LUT_ENTRY* out = part.entries.data() + held;
+    for (uint32_t k = column; k < column + count; ++k, ++out) {
+      const row_entry& e = entries[k];
+      *out = talvo::LUT_ENTRY{e.first_share, e.second_share, static_cast<uint16_t>(e.bin - before)};
+    }
+    if (factors != nullptr) part.polarisation.insert(part.polarisation.end(), factors + column, factors + column + count);
   };
   // Whether a pixel's span lies within the bins of the group of the pixel
   // before; never for a pixel that is not common, whose bin is beyond every
@@ -282,6 +299,7 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
   std::vector<float> rad_below(corners, 0.0f), rad_above(corners, 0.0f);
   std::vector<float> pol_below(polarise ? corners : 0, 0.0f), pol_above(polarise ? corners : 0, 0.0f);
   std::vector<int32_t> column(static_cast<std::size_t>(n));
+  std::vector<row_entry> entries(static_cast<std::size_t>(n));
   borrowed_azimuth borrowed;
   auto fill = [&](int32_t j, std::vector<float>& az, std::vector<float>& rad, std::vector<float>& pol) {
     fill_corner_row<ScanType>(lut.parallax_table, g, roi, j, work.y_first, az.data(), rad.data(),
@@ -294,15 +312,9 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
     fill(y + 1, az_above, rad_above, pol_above);
     const std::size_t row = static_cast<std::size_t>(y - roi.y_start) * static_cast<std::size_t>(n);
     classify_row(az_below.data(), az_above.data(), rad_below.data(), rad_above.data(), column.data(),
-                 lut.entries.data() + row, n, nr, na);
-    // Only a common pixel's factor is kept, so that the table does not
-    // depend on corners outside the limits, whose factors are not computed.
-    if (polarise) {
-      float* const factors = lut.polarisation.data() + row;
-      for (int32_t k = 0; k < n; ++k) factors[k] = column[k] >= 0 ? pol_below[k] : 0.0f;
-    }
-    add_runs(lut.entries.data() + row, static_cast<uint32_t>(y - roi.y_start), static_cast<uint32_t>(n), groups,
-             work);
+                 entries.data(), n, nr, na);
+    add_to_parts(entries.data(), polarise ? pol_below.data() : nullptr, static_cast<uint32_t>(y - roi.y_start),
+                 static_cast<uint32_t>(n), groups, work);
     for (int32_t k = 0; k < n; ++k) {
       if (column[k] == SHARE_GENERAL) {
         const float a0 = az_below[k];
@@ -334,7 +346,7 @@ void sample_rows(const INTEGRATION_LUT& lut, const corner_geometry& g, const tal
   std::vector<float> az_below(corners, -1.0f), az_above(corners, -1.0f);
   std::vector<float> rad_below(corners, 0.0f), rad_above(corners, 0.0f);
   std::vector<int32_t> column(static_cast<std::size_t>(n));
-  std::vector<talvo::LUT_ENTRY> entries(static_cast<std::size_t>(n));
+  std::vector<row_entry> entries(static_cast<std::size_t>(n));
   borrowed_azimuth unused;
   const int32_t offset = (work.y_first - roi.y_start) % SAMPLE_STEP;
   for (int32_t y = work.y_first + (offset == 0 ? 0 : SAMPLE_STEP - offset); y <= work.y_last; y += SAMPLE_STEP) {
@@ -348,47 +360,34 @@ void sample_rows(const INTEGRATION_LUT& lut, const corner_geometry& g, const tal
   }
 }
 
-// Splits the bins into about `wanted` groups of about the same number of
-// common pixels; the groups' first bins, and the number of bins at the end.
-// `counts` holds the common pixels by bucket.
+// Splits the bins into groups of at most LUT_GROUP_WIDTH bins, and, from
+// the counts of common pixels by bucket when there are any, into about
+// `wanted` groups of about the same number of pixels; the groups' first
+// bins, and the number of bins at the end.
 std::vector<int32_t> choose_groups(const std::vector<uint32_t>& counts, int32_t bucket_shift, int32_t bins,
                                    int32_t wanted) {
   uint64_t total = 0;
   for (const uint32_t c : counts) total += c;
   const uint64_t target =
-      std::max<uint64_t>(1, (total + static_cast<uint64_t>(wanted) - 1) / static_cast<uint64_t>(wanted));
+      counts.empty() ? UINT64_MAX
+                     : std::max<uint64_t>(1, (total + static_cast<uint64_t>(wanted) - 1) / static_cast<uint64_t>(wanted));
+  const int32_t widest = std::max(1, INTEGRATION_LUT::LUT_GROUP_WIDTH >> bucket_shift);
+  const int32_t buckets = ((bins - 1) >> bucket_shift) + 1;
   std::vector<int32_t> first{0};
   uint64_t held = 0;
-  for (std::size_t b = 0; b < counts.size(); ++b) {
-    if (held >= target && counts[b] > 0) {
-      first.push_back(static_cast<int32_t>(b) << bucket_shift);
+  int32_t width = 0;
+  for (int32_t b = 0; b < buckets; ++b) {
+    const uint32_t count = counts.empty() ? 0 : counts[static_cast<std::size_t>(b)];
+    if (width == widest || (held >= target && count > 0)) {
+      first.push_back(b << bucket_shift);
       held = 0;
+      width = 0;
     }
-    held += counts[b];
+    held += count;
+    ++width;
   }
   first.push_back(bins);
   return first;
-}
-
-// Frees and allocates the per-pixel arrays for the region when its size or
-// the polarisation correction changed; false when the memory is not
-// available.
-bool allocated_for(INTEGRATION_LUT& lut, std::size_t pixels, bool polarise) {
-  if (lut.allocated && lut.entries.size() == pixels + 1 && lut.polarisation.size() == (polarise ? pixels : 0))
-    return true;
-  lut.entries = {};
-  lut.polarisation = {};
-  lut.allocated = false;
-  try {
-    lut.entries.resize(pixels + 1);
-    lut.polarisation.resize(polarise ? pixels : 0);
-  } catch (const std::bad_alloc&) {
-    lut.entries = {};
-    lut.polarisation = {};
-    return false;
-  }
-  lut.allocated = true;
-  return true;
 }
 
 // Runs job(b) for b = 0 ... count - 1, each on a thread of its own but the
@@ -420,10 +419,9 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
                1;
   }
   // Groups of about the same number of pixels, one for each thread, from
-  // a sample of the rows; one thread, or a small table, keeps one group.
-  group_finder groups;
-  groups.shift = bucket_shift;
-  groups.first = {0, bins};
+  // a sample of the rows; for one thread, or a small table, groups only as
+  // wide as a group may be.
+  std::vector<uint32_t> counts;
   if (threads > 1) {
     on_threads(blocks, [&](std::size_t b) {
       block_work& w = work[b];
@@ -434,7 +432,7 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
       } catch (const std::bad_alloc&) {
       }
     });
-    std::vector<uint32_t> counts(static_cast<std::size_t>(buckets), 0);
+    counts.assign(static_cast<std::size_t>(buckets), 0);
     uint64_t sampled = 0;
     for (block_work& w : work) {
       if (!w.done) return false;
@@ -445,8 +443,11 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
       }
       w.counts = {};
     }
-    if (sampled * SAMPLE_STEP >= 16384) groups.first = choose_groups(counts, bucket_shift, bins, threads);
+    if (sampled * SAMPLE_STEP < 16384) counts.assign(counts.size(), 0);
   }
+  group_finder groups;
+  groups.shift = bucket_shift;
+  groups.first = choose_groups(counts, bucket_shift, bins, threads);
   const std::size_t group_count = groups.first.size() - 1;
   groups.of_bucket.assign(static_cast<std::size_t>(buckets), 0);
   for (std::size_t gr = 0; gr < group_count; ++gr) {
@@ -455,38 +456,69 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
       groups.of_bucket[static_cast<std::size_t>(b)] = static_cast<int32_t>(gr);
   }
 
+  // The parts of the table before keep their memory for the new one when
+  // there are as many; the first build of a size has them hold about what
+  // the sample found.
+  std::vector<talvo::LUT_PART> before = std::move(lut.parts);
+  lut.parts = {};
+  const bool reuse = before.size() == group_count * blocks;
+  std::vector<uint64_t> group_counts(group_count, 0);
+  uint64_t counted = 0;
+  for (std::size_t b = 0; b < counts.size(); ++b) {
+    group_counts[static_cast<std::size_t>(groups.of_bucket[b])] += counts[b];
+    counted += counts[b];
+  }
   on_threads(blocks, [&](std::size_t b) {
     block_work& w = work[b];
     try {
-      w.runs.assign(group_count, {});
+      w.parts.resize(group_count);
+      const uint64_t block_pixels = static_cast<uint64_t>(w.y_last - w.y_first + 1) *
+                                    static_cast<uint64_t>(roi.x_end - roi.x_start + 1);
+      for (std::size_t gr = 0; gr < group_count; ++gr) {
+        talvo::LUT_PART& part = w.parts[gr];
+        if (reuse) {
+          part = std::move(before[gr * blocks + b]);
+          part.runs.clear();
+          part.entries.clear();
+          part.polarisation.clear();
+          continue;
+        }
+        // A little more than the group's share of the block's pixels.
+        const uint64_t share = counted == 0 ? block_pixels / group_count
+                                            : block_pixels * group_counts[gr] / counted;
+        part.entries.reserve(static_cast<std::size_t>(share + share / 16 + 64));
+        if (g.e.correct_polarisation) part.polarisation.reserve(static_cast<std::size_t>(share + share / 16 + 64));
+      }
       w.group_low = groups.first[0];
       w.group_high = groups.first[1];
       fill_rows<ScanType>(lut, g, roi, groups, w);
+      for (talvo::LUT_PART& part : w.parts) {
+        // Spare entries, read with the last.
+        part.entries.resize(part.entries.size() + 2);
+        // The table keeps little more memory than it holds.
+        if (part.entries.capacity() > part.entries.size() + part.entries.size() / 8 + 1024) {
+          part.entries.shrink_to_fit();
+          part.polarisation.shrink_to_fit();
+        }
+      }
       w.done = true;
     } catch (const std::bad_alloc&) {
     }
   });
   for (const block_work& w : work)
     if (!w.done) return false;
-  lut.group_bin = groups.first;
 
-  // The groups' runs, and the pixels shared one bin at a time, block after
-  // block.
-  std::size_t runs = 0;
+  // The parts group by group, each group's block after block; the pixels
+  // shared one bin at a time, block after block.
+  lut.group_bin = groups.first;
+  lut.blocks = blocks;
+  lut.parts.resize(group_count * blocks);
+  for (std::size_t gr = 0; gr < group_count; ++gr)
+    for (std::size_t b = 0; b < blocks; ++b) lut.parts[gr * blocks + b] = std::move(work[b].parts[gr]);
   std::size_t general = 0;
-  for (const block_work& w : work) {
-    general += w.general.size();
-    for (const std::vector<LUT_RUN>& r : w.runs) runs += r.size();
-  }
-  lut.runs.clear();
+  for (const block_work& w : work) general += w.general.size();
   lut.general.clear();
-  lut.runs.reserve(runs);
   lut.general.reserve(general);
-  lut.group_run.assign(1, 0);
-  for (std::size_t gr = 0; gr < group_count; ++gr) {
-    for (const block_work& w : work) lut.runs.insert(lut.runs.end(), w.runs[gr].begin(), w.runs[gr].end());
-    lut.group_run.push_back(lut.runs.size());
-  }
   for (const block_work& w : work) lut.general.insert(lut.general.end(), w.general.begin(), w.general.end());
   return true;
 }
@@ -495,11 +527,11 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
 
 bool talvo::build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& experiment, const rebin_request& request,
                             const lut_scan_range& range, const REGION_RECORD& roi, int32_t threads) {
-  const std::size_t pixels = static_cast<std::size_t>(roi.x_end - roi.x_start + 1) *
-                             static_cast<std::size_t>(roi.y_end - roi.y_start + 1);
-  // An entry holds four times a bin number in 32 bits.
-  if (static_cast<int64_t>(request.radial_bins) * request.azimuth_bins >= (int64_t{1} << 30)) return false;
-  if (!allocated_for(lut, pixels, experiment.correct_polarisation)) return false;
+  // A row's entries hold four times a bin number in 32 bits, and the bins
+  // are counted in at most MOST_BUCKETS buckets no wider than a group.
+  if (static_cast<int64_t>(request.radial_bins) * request.azimuth_bins >
+      static_cast<int64_t>(MOST_BUCKETS) * INTEGRATION_LUT::LUT_GROUP_WIDTH)
+    return false;
   const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
   threads = std::max(1, threads);
   try {
@@ -519,9 +551,8 @@ bool talvo::build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& exper
     }
   } catch (const std::bad_alloc&) {
   }
-  lut.runs = {};
+  lut.parts = {};
   lut.general = {};
   lut.group_bin = {};
-  lut.group_run = {};
   return false;
 }
