@@ -116,7 +116,10 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     lut.built = false;
     IO_WRITE("INFO: Starting to calculate look-up table (this may take some time)", status);
     IO_TIMES(start_time, start_cpu, status);
-    if (!build_lut_table(lut, experiment, request, range, roi, threads)) {
+    // A table that the calling thread applies alone keeps its bins in as
+    // few groups as it may, which one thread shares fastest.
+    const int32_t groups = lut_apply_on_this_thread::active() ? 1 : threads;
+    if (!build_lut_table(lut, experiment, request, range, roi, threads, groups)) {
       status_fail(status, TVO_BASE + 1002, POSITION);
       return;
     }

@@ -21,8 +21,9 @@ void TVO_CAL_LUT_CAKE(const talvo::IMAGE_RECORD& current, bool conserve_intensit
 
 namespace talvo {
 
-// While one lives, tables are applied on the calling thread alone: for
-// callers that already integrate several images at once.
+// While one lives, tables are applied on the calling thread alone, and
+// those built on it are built for one thread to apply: for callers that
+// already integrate several images at once.
 class lut_apply_on_this_thread {
  public:
   lut_apply_on_this_thread();

@@ -119,7 +119,6 @@ struct sharing {
   const INTEGRATION_LUT& lut;
   const IMAGE_RECORD& current;
   bool polarise;
-  int64_t row_length;
   float* sums;  // per group: lane 0, then lane 1, each a pair for each bin
   std::vector<std::size_t> sums_at;
 
@@ -346,7 +345,7 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
                             int64_t data_stride, float* weight, int64_t weight_stride, int32_t threads) {
   const std::size_t groups = lut.group_bin.size() - 1;
   const int64_t row_length = current.roi.x_end - current.roi.x_start + 1;
-  sharing s{lut, current, polarise, row_length, nullptr, {}};
+  sharing s{lut, current, polarise, nullptr, {}};
   std::unique_ptr<float[]> sums;
   std::vector<std::vector<extreme_pixel>> extremes;
   std::size_t workers = 1;

@@ -402,7 +402,8 @@ void on_threads(std::size_t count, const Job& job) {
 }
 
 template <int ScanType>
-bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads) {
+bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t threads,
+           int32_t wanted) {
   const int32_t rows = roi.y_end - roi.y_start + 1;
   const int32_t bins = g.r.radial_bins * g.r.azimuth_bins;
   int32_t bucket_shift = 0;
@@ -418,11 +419,11 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
                                                   static_cast<int64_t>(blocks)) -
                1;
   }
-  // Groups of about the same number of pixels, one for each thread, from
-  // a sample of the rows; for one thread, or a small table, groups only as
-  // wide as a group may be.
+  // Groups of about the same number of pixels, as many as wanted, from a
+  // sample of the rows; for one, or a small table, groups only as wide as a
+  // group may be.
   std::vector<uint32_t> counts;
-  if (threads > 1) {
+  if (wanted > 1) {
     on_threads(blocks, [&](std::size_t b) {
       block_work& w = work[b];
       try {
@@ -447,7 +448,7 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
   }
   group_finder groups;
   groups.shift = bucket_shift;
-  groups.first = choose_groups(counts, bucket_shift, bins, threads);
+  groups.first = choose_groups(counts, bucket_shift, bins, wanted);
   const std::size_t group_count = groups.first.size() - 1;
   groups.of_bucket.assign(static_cast<std::size_t>(buckets), 0);
   for (std::size_t gr = 0; gr < group_count; ++gr) {
@@ -526,7 +527,8 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
 }  // namespace
 
 bool talvo::build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& experiment, const rebin_request& request,
-                            const lut_scan_range& range, const REGION_RECORD& roi, int32_t threads) {
+                            const lut_scan_range& range, const REGION_RECORD& roi, int32_t threads,
+                            int32_t groups) {
   // A row's entries hold four times a bin number in 32 bits, and the bins
   // are counted in at most MOST_BUCKETS buckets no wider than a group.
   if (static_cast<int64_t>(request.radial_bins) * request.azimuth_bins >
@@ -534,19 +536,20 @@ bool talvo::build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& exper
     return false;
   const corner_geometry g{experiment, request, range, tilt_frame(experiment)};
   threads = std::max(1, threads);
+  groups = std::max(1, groups);
   try {
     switch (request.scan_type) {
       case SCAN_RADIAL:
-        if (build<SCAN_RADIAL>(lut, g, roi, threads)) return true;
+        if (build<SCAN_RADIAL>(lut, g, roi, threads, groups)) return true;
         break;
       case SCAN_2THETA:
-        if (build<SCAN_2THETA>(lut, g, roi, threads)) return true;
+        if (build<SCAN_2THETA>(lut, g, roi, threads, groups)) return true;
         break;
       case SCAN_Q:
-        if (build<SCAN_Q>(lut, g, roi, threads)) return true;
+        if (build<SCAN_Q>(lut, g, roi, threads, groups)) return true;
         break;
       default:
-        if (build<SCAN_D>(lut, g, roi, threads)) return true;
+        if (build<SCAN_D>(lut, g, roi, threads, groups)) return true;
         break;
     }
   } catch (const std::bad_alloc&) {

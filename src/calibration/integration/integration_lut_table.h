@@ -22,10 +22,11 @@ struct lut_scan_range {
 };
 
 // Builds the table for the region on up to `threads` threads (at least 1),
-// its bins split into about that many groups. False when memory for it was
-// not available; the table is then left empty.
+// its bins split into about `groups` groups (at least 1) for as many
+// threads to apply it. False when memory for it was not available; the
+// table is then left empty.
 bool build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& experiment, const rebin_request& request,
-                     const lut_scan_range& range, const REGION_RECORD& roi, int32_t threads);
+                     const lut_scan_range& range, const REGION_RECORD& roi, int32_t threads, int32_t groups);
 
 // Shares the pixels of the current record's region among the bins (data and
 // weights, as the re-binning's output arrays) through a built table, its
