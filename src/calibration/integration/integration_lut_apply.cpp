@@ -294,10 +294,21 @@ void share_extreme(const output_bins& out, const extreme_pixel& e) {
   }
 }
 
+// The pixels shared one bin at a time, in pixel order, straight into the
+// bins.
+void share_general_pixels(const output_bins& out, const INTEGRATION_LUT& lut, bool polarise) {
+  for (const LUT_GENERAL& g : lut.general) share_general(out, g, polarise);
+}
+
 // The pixels shared one bin at a time and the common pixels of a huge or
-// not finite value, together in pixel order, straight into the bins.
+// not finite value, together in pixel order, straight into bins cleared
+// anew.
 void share_in_pixel_order(const output_bins& out, const INTEGRATION_LUT& lut, std::vector<extreme_pixel>& extremes,
                           bool polarise) {
+  for (int32_t j = 0; j < out.na; ++j) {
+    std::fill(out.data + j * out.data_stride, out.data + j * out.data_stride + out.nr, 0.0f);
+    std::fill(out.weight + j * out.weight_stride, out.weight + j * out.weight_stride + out.nr, 0.0f);
+  }
   std::sort(extremes.begin(), extremes.end(),
             [](const extreme_pixel& a, const extreme_pixel& b) { return a.pixel < b.pixel; });
   // A pixel reaching two groups was met by both.
@@ -336,11 +347,14 @@ talvo::lut_apply_on_this_thread::~lut_apply_on_this_thread() { apply_alone = was
 bool talvo::lut_apply_on_this_thread::active() { return apply_alone; }
 
 // The groups are shared on the threads, each taking the next group not yet
-// taken, into sums of their own; then, on the calling thread, the pixels
-// shared one bin at a time and the common pixels of a huge or not finite
-// value go straight into the bins in pixel order, and each group adds its
-// sums of its own bins. So each bin receives its additions in the order of
-// one thread going through the pixels.
+// taken, into sums of their own; beside them, one thread shares the pixels
+// shared one bin at a time straight into the bins, in pixel order. Common
+// pixels of a huge or not finite value are left by the groups: when there
+// are any, the bins are cleared and those pixels and the pixels shared one
+// bin at a time go into them together in pixel order, on the calling
+// thread. Then each group adds its sums of its own bins. So each bin
+// receives its additions in the order of one thread going through the
+// pixels.
 bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, float* data,
                             int64_t data_stride, float* weight, int64_t weight_stride, int32_t threads) {
   const std::size_t groups = lut.group_bin.size() - 1;
@@ -358,16 +372,24 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
     }
     sums.reset(new float[total]);
     s.sums = sums.get();
-    workers = apply_alone ? 1 : std::min(groups, static_cast<std::size_t>(std::max(1, threads)));
+    workers = apply_alone ? 1 : std::min(groups + 1, static_cast<std::size_t>(std::max(1, threads)));
     extremes.resize(workers);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  const output_bins out{current, lut.radial_bins, lut.azimuth_bins, data, data_stride, weight, weight_stride,
+                        row_length};
+  // Task 0: the pixels shared one bin at a time; task 1 + g: group g.
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   auto work = [&](std::size_t t) {
     try {
-      for (std::size_t g = next.fetch_add(1); g < groups; g = next.fetch_add(1)) share_group_of(s, g, extremes[t]);
+      for (std::size_t task = next.fetch_add(1); task <= groups; task = next.fetch_add(1)) {
+        if (task == 0)
+          share_general_pixels(out, lut, polarise);
+        else
+          share_group_of(s, task - 1, extremes[t]);
+      }
     } catch (const std::bad_alloc&) {
       failed = true;
     }
@@ -383,15 +405,13 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
   for (std::thread& t : others) t.join();
   if (failed) return false;
 
-  const output_bins out{current, lut.radial_bins, lut.azimuth_bins, data, data_stride, weight, weight_stride,
-                        row_length};
   std::vector<extreme_pixel> in_order;
   try {
     for (const std::vector<extreme_pixel>& e : extremes) in_order.insert(in_order.end(), e.begin(), e.end());
   } catch (const std::bad_alloc&) {
     return false;
   }
-  share_in_pixel_order(out, lut, in_order, polarise);
+  if (!in_order.empty()) share_in_pixel_order(out, lut, in_order, polarise);
   for (std::size_t g = 0; g < groups; ++g) add_group_sums(out, s, g);
   return true;
 }

@@ -32,7 +32,7 @@ bool build_lut_table(INTEGRATION_LUT& lut, const EXPERIMENT_RECORD& experiment, 
 // weights, as the re-binning's output arrays) through a built table, its
 // groups on up to `threads` threads. Every bin receives the same additions
 // in the same order whatever the number of threads. False when memory for
-// the work was not available; the bins are then unchanged.
+// the work was not available.
 bool apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& current, bool polarise, float* data,
                      int64_t data_stride, float* weight, int64_t weight_stride, int32_t threads);
 
