@@ -64,6 +64,11 @@ if [ ! -d "$build/corpus" ]; then
 fi
 mkdir -p "$build/findings" "$build/logs"
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt"
+# Two frames of the stack kept for each allocation, not thirty: recording
+# them took a twentieth of the time of a reader's harness. A finding's full
+# report comes from the regression test, which runs its kept input without
+# this setting.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}malloc_context_size=2"
 # The bodies write every input to a scratch file: in memory where the
 # system has such a folder, so that no input waits for the disk.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
