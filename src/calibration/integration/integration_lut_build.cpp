@@ -246,12 +246,11 @@ void add_to_parts(const row_entry* entries, const float* factors, uint32_t row, 
       runs.push_back(LUT_RUN{row, column, count});
     // A place counts from two bins before the group's first.
     const uint32_t before = 4u * static_cast<uint32_t>(groups.first[static_cast<std::size_t>(g)] - 2);
-    const std::size_t held = part.entries.size();
-    part.entries.resize(held + count);
-    talvo::LUT_ENTRY* out = part.entries.data() + held;
-    for (uint32_t k = column; k < column + count; ++k, ++out) {
+    // Appended one by one into the memory reserved for the part, so that
+    // no entry is written twice.
+    for (uint32_t k = column; k < column + count; ++k) {
       const row_entry& e = entries[k];
-      *out = talvo::LUT_ENTRY{e.first_share, e.second_share, static_cast<uint16_t>(e.bin - before)};
+      part.entries.push_back(talvo::LUT_ENTRY{e.first_share, e.second_share, static_cast<uint16_t>(e.bin - before)});
     }
     if (factors != nullptr) part.polarisation.insert(part.polarisation.end(), factors + column, factors + column + count);
   };
