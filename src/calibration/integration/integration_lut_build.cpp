@@ -78,14 +78,15 @@ struct borrowed_azimuth {
 // on the beam centre borrows, so any split of the rows gives the same
 // values. The row is one branch-free pass over its corners, which the
 // compiler vectorises, and, with the polarisation correction, a second pass
-// in corner order that gives each corner its factor. A copy for processors
-// with wider vectors is chosen at run time; it rounds every operation the
-// same way.
+// in corner order that gives each corner its factor. Every call inside it
+// is inlined, so that the pass stays one vectorised loop whichever
+// functions call it. A copy for processors with wider vectors is chosen at
+// run time; it rounds every operation the same way.
 template <int ScanType>
-TALVO_WIDE_VECTOR_COPY [[gnu::flatten]] void fill_corner_row(const talvo::PARALLAX_TABLE& parallax_table, const corner_geometry& g,
-                                            const talvo::REGION_RECORD& roi, int32_t j, int32_t j_block,
-                                            float* __restrict az_out, float* __restrict rad_out,
-                                            float* __restrict pol_out, borrowed_azimuth& borrowed) {
+TALVO_WIDE_VECTOR_COPY [[gnu::flatten]] void fill_corner_row(
+    const talvo::PARALLAX_TABLE& parallax_table, const corner_geometry& g, const talvo::REGION_RECORD& roi, int32_t j,
+    int32_t j_block, float* __restrict az_out, float* __restrict rad_out, float* __restrict pol_out,
+    borrowed_azimuth& borrowed) {
   using namespace talvo;
   const EXPERIMENT_RECORD& e = g.e;
   const rebin_request& r = g.r;
@@ -252,7 +253,8 @@ void add_to_parts(const row_entry* entries, const float* factors, uint32_t row, 
       const row_entry& e = entries[k];
       part.entries.push_back(talvo::LUT_ENTRY{e.first_share, e.second_share, static_cast<uint16_t>(e.bin - before)});
     }
-    if (factors != nullptr) part.polarisation.insert(part.polarisation.end(), factors + column, factors + column + count);
+    if (factors != nullptr)
+      part.polarisation.insert(part.polarisation.end(), factors + column, factors + column + count);
   };
   // Whether a pixel's span lies within the bins of the group of the pixel
   // before; never for a pixel that is not common, whose bin is beyond every
@@ -367,9 +369,8 @@ std::vector<int32_t> choose_groups(const std::vector<uint32_t>& counts, int32_t 
                                    int32_t wanted) {
   uint64_t total = 0;
   for (const uint32_t c : counts) total += c;
-  const uint64_t target =
-      counts.empty() ? UINT64_MAX
-                     : std::max<uint64_t>(1, (total + static_cast<uint64_t>(wanted) - 1) / static_cast<uint64_t>(wanted));
+  const uint64_t per_group = (total + static_cast<uint64_t>(wanted) - 1) / static_cast<uint64_t>(wanted);
+  const uint64_t target = counts.empty() ? UINT64_MAX : std::max<uint64_t>(1, per_group);
   const int32_t widest = std::max(1, INTEGRATION_LUT::LUT_GROUP_WIDTH >> bucket_shift);
   const int32_t buckets = ((bins - 1) >> bucket_shift) + 1;
   std::vector<int32_t> first{0};
