@@ -75,9 +75,13 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
   const bool drawn = wait_for_yellow(kWindowTitle, {box_face(1), box_face(20)}, true, 60000);
   // The scan: a curve over the page background inside the frame of the
   // graph above the menu (clear of the frame and its ticks), with a peak
-  // for each of the six rings below 28 degrees.
+  // for each of the six rings below 28 degrees; and the page whole, with
+  // every box of the menu drawn again after the graph.
   const auto six_peaks = [](const Picture& p) {
-    return curve_peaks(p, 0.095f, 0.36f, 0.615f, 0.905f, p.at(pixel_x(0.005f), pixel_y(0.5f)), 0.3f) == 6;
+    if (curve_peaks(p, 0.095f, 0.36f, 0.615f, 0.905f, p.at(pixel_x(0.005f), pixel_y(0.5f)), 0.3f) != 6) return false;
+    for (int k = 1; k <= 20; ++k)
+      if (!yellow(p.at(box_face(k).first, box_face(k).second))) return false;
+    return true;
   };
   Picture graph;
   const bool looked = drawn && capture_when(kWindowTitle, graph, six_peaks, 30000);
