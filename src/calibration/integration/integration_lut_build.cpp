@@ -481,7 +481,11 @@ bool build(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGION_R
           part = std::move(before[gr * blocks + b]);
           part.runs.clear();
           part.entries.clear();
-          part.polarisation.clear();
+          // A table without the correction holds no memory for factors.
+          if (g.e.correct_polarisation)
+            part.polarisation.clear();
+          else
+            part.polarisation = {};
           continue;
         }
         // A little more than the group's share of the block's pixels.
