@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fileio/detector/cbf_digest_check.h"
-#include "fileio/detector/cbf_early_digest.h"
 #include "fileio/detector/cbf_library.h"
 #include "fileio/detector/cbf_sections.h"
 #include "fileio/stream/md5_digest.h"
@@ -197,86 +195,6 @@ TEST(CbfLibrary, ALibraryThatCannotBeLoadedIsNamedWithTheReason) {
   EXPECT_EQ(table.make_handle, nullptr);
   ASSERT_TRUE(cbf_library_open(CBF_LIBRARY_NAME, table, message)) << message;
   EXPECT_NE(table.get_beam_center, nullptr);
-}
-
-// A file of a header and one section of 3 MiB with its digest, read part by
-// part into a buffer of its own size as the CBF readers read it.
-struct early_file {
-  std::string data;
-  std::string text;
-  explicit early_file(bool damaged) : data(3u << 20, '\0') {
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 2654435761u) >> 13);
-    const std::string digest = base64_of_digest(md5_of(data));
-    if (damaged) data[data.size() / 2] ^= 1;
-    text = "data_x\r\n_array_data.data\r\n;\r\n" +
-           section_text("Content-Transfer-Encoding: BINARY\r\nX-Binary-Size: " + std::to_string(data.size()) +
-                            "\r\nX-Binary-ID: 1\r\nContent-MD5: " + digest,
-                        data);
-  }
-  // Gives the observer the first `upto` bytes, 64 KiB and then 1 MiB at a
-  // time, as the readers do.
-  void read(cbf_read_observer& observer, std::size_t upto) const {
-    for (std::size_t held = 0; held < upto;) {
-      held = std::min(upto, held == 0 ? std::size_t{1} << 16 : held + (std::size_t{1} << 20));
-      observer.bytes_read(reinterpret_cast<const uint8_t*>(text.data()), held);
-    }
-  }
-};
-
-// The check begun while the file is read gives the answer of the check of
-// the whole file, and is taken only for the section it ran on.
-TEST(CbfEarlyDigest, FollowsTheReadingAndGivesTheWholeFilesAnswer) {
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "whole");
-    const early_file f(damaged);
-    cbf_early_digest early;
-    f.read(early, f.text.size());
-    early.reading_ended();
-    const std::vector<cbf_section> sections = cbf_binary_sections(f.text);
-    ASSERT_EQ(sections.size(), 1u);
-    EXPECT_TRUE(early.covers(sections[0]));
-    cbf_digest_check check(f.text, sections, &early);
-    EXPECT_EQ(check.matches(sections[0]), !damaged);
-    EXPECT_EQ(check.matches(sections[0]), cbf_digest_matches(f.text, sections[0]));
-  }
-}
-
-TEST(CbfEarlyDigest, FileEndingInsideTheSectionOrBufferMovingStopsIt) {
-  const early_file f(false);
-  const std::vector<cbf_section> sections = cbf_binary_sections(f.text);
-  ASSERT_EQ(sections.size(), 1u);
-  {
-    // The file ends half way through the data: the check fails.
-    cbf_early_digest early;
-    f.read(early, f.text.size() / 2);
-    early.reading_ended();
-    EXPECT_TRUE(early.covers(sections[0]));
-    EXPECT_FALSE(early.matches());
-  }
-  {
-    // The buffer moves: the check stops at once and covers nothing; the
-    // digest is then checked on the bytes as they are.
-    cbf_early_digest early;
-    f.read(early, f.text.size() / 2);
-    early.buffer_moving();
-    EXPECT_FALSE(early.covers(sections[0]));
-    cbf_digest_check check(f.text, sections, &early);
-    EXPECT_TRUE(check.matches(sections[0]));
-  }
-  {
-    // A section that starts beyond the first part is left to the later
-    // check; so is a header that declares no digest.
-    cbf_early_digest early;
-    const std::string late = std::string(70000, ' ') + f.text;
-    early.bytes_read(reinterpret_cast<const uint8_t*>(late.data()), std::size_t{1} << 16);
-    early.bytes_read(reinterpret_cast<const uint8_t*>(late.data()), late.size());
-    early.reading_ended();
-    const std::vector<cbf_section> late_sections = cbf_binary_sections(late);
-    ASSERT_EQ(late_sections.size(), 1u);
-    EXPECT_FALSE(early.covers(late_sections[0]));
-    cbf_digest_check check(late, late_sections, &early);
-    EXPECT_TRUE(check.matches(late_sections[0]));
-  }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "fileio/detector/cbf_array.h"
-#include "fileio/detector/cbf_digest_check.h"
 #include "fileio/detector/cbf_elements.h"
 #include "fileio/detector/cbf_library.h"
 #include "fileio/detector/cbf_sections.h"
@@ -8,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "dialogue/messages.h"
@@ -114,15 +116,32 @@ bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out)
   return talvo::cbf_decode_byte_offset(section.data, section.size, count, reinterpret_cast<T*>(out));
 }
 
+// Decodes the elements of the section as elements of the type.
+bool decode_elements(const cbf_section_view& view, talvo::pixel_type type, std::size_t count, uint8_t* out) {
+  switch (type) {
+    case talvo::pixel_type::s8: return decode_as<int8_t>(view, count, out);
+    case talvo::pixel_type::u8: return decode_as<uint8_t>(view, count, out);
+    case talvo::pixel_type::s16: return decode_as<int16_t>(view, count, out);
+    case talvo::pixel_type::u16: return decode_as<uint16_t>(view, count, out);
+    case talvo::pixel_type::s32: return decode_as<int32_t>(view, count, out);
+    case talvo::pixel_type::u32: return decode_as<uint32_t>(view, count, out);
+    default: return false;
+  }
+}
+
 // Decodes the byte-offset section of the identifier into the element
-// buffer as elements of the type, while its MD5 digest is checked on a
-// second thread (started earlier for a file's only section); the section
-// becomes `checked`, whose digest the caller must still ask for. Undecided
-// when the file does not hold exactly one such section of binary data in
-// little-endian order, or the decoder leaves it to the library.
-decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_section>& sections,
-                            talvo::cbf_digest_check& digest, int binary_id, talvo::pixel_type type, std::size_t count,
-                            const uint8_t*& elements, const talvo::cbf_section*& checked) {
+// buffer as elements of the type and hands them to `convert`, while the
+// section's MD5 digest is checked: `digest_good` says whether its bytes
+// give the digest its header declares. The check takes about twice as long
+// as decoding and converting together, so it runs here, on a thread
+// already running, and the decoding on a second thread, which has time to
+// start late (both run here when no thread can be made). Undecided, with
+// nothing converted, when the file does not hold exactly one such section
+// of binary data in little-endian order, or the decoder leaves it to the
+// library.
+decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_section>& sections, int binary_id,
+                            talvo::pixel_type type, std::size_t count,
+                            const std::function<void(const uint8_t*)>& convert, bool& digest_good) {
   const talvo::cbf_section* found = talvo::cbf_plain_section(sections, file, binary_id);
   if (found == nullptr) return decoding::undecided;
   uint8_t* out = nullptr;
@@ -131,23 +150,23 @@ decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_
   } catch (const std::bad_alloc&) {
     return decoding::no_memory;
   }
-  digest.start(*found);
   const cbf_section_view view{reinterpret_cast<const uint8_t*>(file.data()) + found->data_start,
                               static_cast<std::size_t>(found->size)};
   bool decoded = false;
-  switch (type) {
-    case talvo::pixel_type::s8: decoded = decode_as<int8_t>(view, count, out); break;
-    case talvo::pixel_type::u8: decoded = decode_as<uint8_t>(view, count, out); break;
-    case talvo::pixel_type::s16: decoded = decode_as<int16_t>(view, count, out); break;
-    case talvo::pixel_type::u16: decoded = decode_as<uint16_t>(view, count, out); break;
-    case talvo::pixel_type::s32: decoded = decode_as<int32_t>(view, count, out); break;
-    case talvo::pixel_type::u32: decoded = decode_as<uint32_t>(view, count, out); break;
-    default: break;
+  const auto decode = [&] {
+    decoded = decode_elements(view, type, count, out);
+    if (decoded) convert(out);
+  };
+  {
+    std::jthread decoding_thread;
+    try {
+      decoding_thread = std::jthread(decode);
+    } catch (const std::system_error&) {
+      decode();
+    }
+    digest_good = talvo::cbf_digest_matches(file, *found);
   }
-  if (!decoded) return decoding::undecided;
-  elements = out;
-  checked = found;
-  return decoding::decoded;
+  return decoded ? decoding::decoded : decoding::undecided;
 }
 
 }  // namespace
@@ -164,20 +183,14 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     retstat = 1;
     return;
   }
-  // The digest check of the first binary section begins while the rest of
-  // the file is read.
   std::string_view file;
-  talvo::cbf_early_digest early;
-  if (!talvo::cbf_text_acceptable(stream, file, &early)) {
+  if (!talvo::cbf_text_acceptable(stream, file)) {
     std::fclose(stream);
     say("ERROR: Problem inputting header information");
     retstat = 3;
     return;
   }
-  // The digest of the file's only binary section is checked while the
-  // library parses the header and the data are decoded.
   const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
-  talvo::cbf_digest_check digest(file, sections, &early);
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   Handle handle;
@@ -267,30 +280,36 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // integers; reals come as 4-byte reals.
   const talvo::pixel_type type = real_array != 0 ? talvo::pixel_type::f32 : fetched_type(element_size, element_signed);
   const std::size_t fetched_size = talvo::pixel_bytes(type);
+  // Each row the array holds is converted once into its place.
+  const int32_t columns = xdim < dimension_1 ? xdim : dimension_1;
+  const int32_t rows = ydim < dimension_2 ? ydim : dimension_2;
+  const auto convert = [&](const uint8_t* elements) {
+    const talvo::pixel_store_fence fence;
+    const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * fetched_size;
+    for (int32_t y = 0; y < rows; ++y)
+      talvo::convert_pixels(type, false, elements + static_cast<std::size_t>(y) * row_bytes,
+                            static_cast<std::size_t>(columns),
+                            data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
+  };
   // Byte-offset integers of the one section of their identifier are decoded
-  // here, while a second thread checks the section's digest; every other
-  // array, and any section the decoder leaves undecided, goes through the
-  // library.
-  const uint8_t* elements_read = nullptr;
-  // The section decoded here, whose digest is asked for once its pixels are
-  // converted: the check on the second thread takes the longest.
-  const talvo::cbf_section* digest_pending = nullptr;
+  // here, while the section's digest is checked; every other array, and
+  // any section the decoder leaves undecided, goes through the library.
+  bool decoded = false;
+  bool digest_good = true;
   if (real_array == 0 && compression == CBF_BYTE_OFFSET && fetched_size == element_size) {
-    switch (decode_byte_offset(file, sections, digest, binary_id, type, static_cast<std::size_t>(count),
-                               elements_read, digest_pending)) {
-      case decoding::decoded: break;
-      case decoding::undecided: elements_read = nullptr; break;
+    switch (decode_byte_offset(file, sections, binary_id, type, static_cast<std::size_t>(count), convert,
+                               digest_good)) {
+      case decoding::decoded: decoded = true; break;
+      case decoding::undecided: digest_good = true; break;
       case decoding::no_memory: retstat = 4; return;
     }
   }
-  if (elements_read == nullptr) {
-    // The file's bytes in the work buffer are given up here.
-    digest.wait();
-    // The library decodes into the readers' work buffer, kept for the run;
-    // each row the array holds is then converted once into its place. Its
-    // byte-offset decoder stores every element the compressed data hold,
-    // however many were asked for: at most one a byte of the file, so the
-    // buffer holds that many (the count read is checked below).
+  if (!decoded) {
+    // The library decodes into the readers' work buffer, kept for the run,
+    // which gives up the file's bytes. Its byte-offset decoder stores every
+    // element the compressed data hold, however many were asked for: at
+    // most one a byte of the file, so the buffer holds that many (the count
+    // read is checked below).
     const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
     uint8_t* library_elements = nullptr;
     try {
@@ -322,20 +341,9 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
       retstat = 5;
       return;
     }
-    elements_read = library_elements;
+    convert(library_elements);
   }
-
-  const int32_t columns = xdim < dimension_1 ? xdim : dimension_1;
-  const int32_t rows = ydim < dimension_2 ? ydim : dimension_2;
-  {
-    const talvo::pixel_store_fence fence;
-    const std::size_t row_bytes = static_cast<std::size_t>(dimension_1) * fetched_size;
-    for (int32_t y = 0; y < rows; ++y)
-      talvo::convert_pixels(type, false, elements_read + static_cast<std::size_t>(y) * row_bytes,
-                            static_cast<std::size_t>(columns),
-                            data + static_cast<std::size_t>(y) * static_cast<std::size_t>(xdim));
-  }
-  if (digest_pending != nullptr && !digest.matches(*digest_pending)) {
+  if (!digest_good) {
     say("ERROR: Problem inputting image data");
     retstat = 5;
     return;

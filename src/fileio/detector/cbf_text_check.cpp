@@ -87,12 +87,9 @@ bool cbf_text_acceptable(std::FILE* stream) {
   return cbf_text_acceptable(stream, file);
 }
 
-bool cbf_text_acceptable(std::FILE* stream, std::string_view& file, cbf_read_observer* observer) {
+bool cbf_text_acceptable(std::FILE* stream, std::string_view& file) {
   // The whole file goes into the readers' work buffer, kept for the run, in
-  // as few reads as its size allows; with an observer, its first 64 KiB (a
-  // header with the start of the data) and then parts of 1 MiB.
-  constexpr std::size_t kFirstPart = std::size_t{1} << 16;
-  constexpr std::size_t kPart = std::size_t{1} << 20;
+  // as few reads as its size allows.
   struct stat info {};
   const int64_t size = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   std::size_t held = 0;
@@ -101,25 +98,17 @@ bool cbf_text_acceptable(std::FILE* stream, std::string_view& file, cbf_read_obs
     buffer = &file_read_block(static_cast<std::size_t>(std::max<int64_t>(size, 0)) + 1);
     std::rewind(stream);
     for (;;) {
-      if (held == buffer->size()) {
-        if (observer != nullptr) observer->buffer_moving();
-        buffer->resize(2 * buffer->size());
-      }
-      std::size_t want = buffer->size() - held;
-      if (observer != nullptr) want = std::min(want, held == 0 ? kFirstPart : kPart);
-      const std::size_t got = std::fread(buffer->data() + held, 1, want, stream);
+      if (held == buffer->size()) buffer->resize(2 * buffer->size());
+      const std::size_t got = std::fread(buffer->data() + held, 1, buffer->size() - held, stream);
       if (got == 0) break;
       held += got;
-      if (observer != nullptr) observer->bytes_read(buffer->data(), held);
     }
   } catch (const std::bad_alloc&) {
     // A file larger than the memory to check it is not given to the
     // library either.
-    if (observer != nullptr) observer->buffer_moving();
     std::rewind(stream);
     return false;
   }
-  if (observer != nullptr) observer->reading_ended();
   std::rewind(stream);
   file = std::string_view(reinterpret_cast<const char*>(buffer->data()), held);
   return cbf_text_acceptable(file);

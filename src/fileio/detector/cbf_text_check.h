@@ -31,23 +31,8 @@ bool cbf_text_acceptable(std::string_view file);
 // it), one too large to be held in memory as not.
 bool cbf_text_acceptable(std::FILE* stream);
 
-// Told of a file's bytes as they are read into the readers' work buffer, so
-// that work on the first of them can begin while the rest are read.
-class cbf_read_observer {
- public:
-  virtual ~cbf_read_observer() = default;
-  // The first `held` bytes of the buffer have been read; more may follow.
-  virtual void bytes_read(const uint8_t* buffer, std::size_t held) = 0;
-  // The buffer is about to move, to hold a file longer than its size said:
-  // none of its bytes may be used from here on.
-  virtual void buffer_moving() = 0;
-  // Every byte has been read.
-  virtual void reading_ended() = 0;
-};
-
 // The same, giving the file's bytes as read: they stay in the readers' work
-// buffer (file_read_block) until it is next used. An observer is told of
-// the bytes a part at a time as they arrive.
-bool cbf_text_acceptable(std::FILE* stream, std::string_view& file, cbf_read_observer* observer = nullptr);
+// buffer (file_read_block) until it is next used.
+bool cbf_text_acceptable(std::FILE* stream, std::string_view& file);
 
 }  // namespace talvo
