@@ -184,30 +184,40 @@ RowPool& row_pool(unsigned cores) {
   return *pool;
 }
 
-// Deals the rows out to threads started for this call only.
-void with_own_threads(int rows, unsigned threads, const std::function<void(int, int)>& rows_fill) {
-  const auto fill = [&rows_fill](int first, int end) {
-    in_block = true;
-    rows_fill(first, end);
-    in_block = false;
+// Runs part(0) .. part(parts - 1) on threads started for this call only,
+// each thread taking the next part not yet taken.
+void with_own_threads(unsigned parts, unsigned threads, const std::function<void(unsigned)>& part) {
+  std::atomic<unsigned> next{0};
+  const auto take = [&] {
+    for (unsigned p = next.fetch_add(1); p < parts; p = next.fetch_add(1)) run_block(part, p);
   };
   std::vector<std::thread> workers;
-  workers.reserve(threads - 1);
-  const int block = (rows + static_cast<int>(threads) - 1) / static_cast<int>(threads);
   try {
-    for (unsigned t = 1; t < threads; ++t) {
-      const int first = static_cast<int>(t) * block;
-      const int end = std::min(rows, first + block);
-      if (first >= end) break;
-      workers.emplace_back(fill, first, end);
-    }
+    workers.reserve(threads - 1);
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(take);
   } catch (const std::exception&) {
-    // No more threads to be had: the rows not handed out are done here.
-    const int handed = static_cast<int>(workers.size() + 1) * block;
-    if (handed < rows) fill(handed, rows);
+    // No more threads to be had: those started and this one share the parts.
   }
-  fill(0, std::min(rows, block));
+  take();
   for (std::thread& w : workers) w.join();
+}
+
+// The cores a job may use.
+unsigned usable_cores() { return std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads)); }
+
+// Runs the parts on up to `threads` threads, the kept workers when they
+// are free.
+void run_parts(unsigned parts, unsigned threads, const std::function<void(unsigned)>& part) {
+  const unsigned cores = usable_cores();
+  RowPool& workers = row_pool(cores);
+  std::unique_lock<std::mutex> held(workers.busy(), std::try_to_lock);
+  if (!held.owns_lock()) return with_own_threads(parts, threads, part);
+  threads = std::min(threads, workers.start());
+  if (threads <= 1) {
+    for (unsigned p = 0; p < parts; ++p) part(p);
+    return;
+  }
+  workers.run(threads, parts, part);
 }
 
 }  // namespace
@@ -215,18 +225,9 @@ void with_own_threads(int rows, unsigned threads, const std::function<void(int, 
 void for_row_blocks(int rows, int row_length, const std::function<void(int, int)>& fill) {
   if (rows < 1) return;
   const int64_t pixels = static_cast<int64_t>(rows) * std::max(row_length, 1);
-  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-  const auto wanted = static_cast<unsigned>(std::min<int64_t>(pixels / kPixelsPerThread, cores));
-  unsigned threads = std::min<unsigned>(std::max(wanted, 1u), static_cast<unsigned>(rows));
+  const auto wanted = static_cast<unsigned>(std::min<int64_t>(pixels / kPixelsPerThread, usable_cores()));
+  const unsigned threads = std::min<unsigned>(std::max(wanted, 1u), static_cast<unsigned>(rows));
   if (threads <= 1 || in_block) {
-    fill(0, rows);
-    return;
-  }
-  RowPool& workers = row_pool(cores);
-  std::unique_lock<std::mutex> held(workers.busy(), std::try_to_lock);
-  if (!held.owns_lock()) return with_own_threads(rows, threads, fill);
-  threads = std::min(threads, workers.start());
-  if (threads <= 1) {
     fill(0, rows);
     return;
   }
@@ -234,11 +235,20 @@ void for_row_blocks(int rows, int row_length, const std::function<void(int, int)
   // start at different times.
   const unsigned parts = std::min<unsigned>(threads * kPartsPerThread, static_cast<unsigned>(rows));
   const int part_rows = (rows + static_cast<int>(parts) - 1) / static_cast<int>(parts);
-  workers.run(threads, parts, [&](unsigned t) {
+  run_parts(parts, threads, [&](unsigned t) {
     const int first = static_cast<int>(t) * part_rows;
     const int end = std::min(rows, first + part_rows);
     if (first < end) fill(first, end);
   });
+}
+
+void for_tasks(unsigned count, unsigned threads, const std::function<void(unsigned)>& task) {
+  threads = std::min({threads, count, usable_cores()});
+  if (threads <= 1 || in_block) {
+    for (unsigned t = 0; t < count; ++t) task(t);
+    return;
+  }
+  run_parts(count, threads, task);
 }
 
 }  // namespace talvo

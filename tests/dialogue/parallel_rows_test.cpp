@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,54 @@ TEST(ParallelRows, RepeatedNestedAndConcurrentJobs) {
   for (const RowCounts& c : a) wrong += c.rows_not_once();
   for (const RowCounts& c : b) wrong += c.rows_not_once();
   EXPECT_EQ(wrong, 0);
+}
+
+// Tasks shared on the kept workers: each exactly once whatever the count
+// and the threads offered, on several threads when more than one is
+// offered, the tasks of a task on its own thread, and while another thread
+// of the program holds the workers with a job of rows.
+TEST(ParallelTasks, EveryTaskOnceOnTheThreadsOffered) {
+  struct Case {
+    unsigned count, threads;
+  } cases[] = {{0, 8}, {1, 8}, {9, 1}, {9, 8}, {9, 100}, {3, 2}, {200, 8}};
+  for (const Case& c : cases) {
+    std::vector<std::atomic<int>> seen(c.count);
+    for_tasks(c.count, c.threads, [&](unsigned t) { ++seen[t]; });
+    int wrong = 0;
+    for (const auto& n : seen) wrong += n.load() != 1;
+    EXPECT_EQ(wrong, 0) << c.count << " tasks on " << c.threads;
+  }
+
+  // Tasks that wait for each other can only end if two threads run them.
+  if (std::thread::hardware_concurrency() >= 2) {
+    std::atomic<int> arrived{0};
+    for_tasks(2, 2, [&](unsigned) {
+      ++arrived;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (arrived.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    });
+    EXPECT_EQ(arrived.load(), 2);
+  }
+
+  std::vector<std::vector<std::atomic<int>>> inner(16);
+  for (auto& v : inner) v = std::vector<std::atomic<int>>(16);
+  std::thread rows([] {
+    for (int job = 0; job < 50; ++job) {
+      RowCounts counts(2048);
+      for_row_blocks(2048, 2048, [&](int first, int end) { counts.fill(first, end); });
+      EXPECT_EQ(counts.rows_not_once(), 0);
+    }
+  });
+  for (int job = 0; job < 20; ++job) {
+    for (auto& v : inner)
+      for (auto& n : v) n = 0;
+    for_tasks(16, 8, [&](unsigned t) { for_tasks(16, 8, [&](unsigned u) { ++inner[t][u]; }); });
+    int wrong = 0;
+    for (const auto& v : inner)
+      for (const auto& n : v) wrong += n.load() != 1;
+    ASSERT_EQ(wrong, 0) << "job " << job;
+  }
+  rows.join();
 }
 
 // A child process forked after large jobs deals out rows of its own (the

@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_lut.h"
 #include "calibration/integration/integration_lut_table.h"
 #include "calibration/integration/wide_vector_copy.h"
+#include "dialogue/parallel_rows.h"
 
 using talvo::IMAGE_RECORD;
 using talvo::INTEGRATION_LUT;
@@ -361,8 +360,8 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
   const int64_t row_length = current.roi.x_end - current.roi.x_start + 1;
   sharing s{lut, current, polarise, nullptr, {}};
   std::unique_ptr<float[]> sums;
+  // The pixels of a huge or not finite value that each group leaves.
   std::vector<std::vector<extreme_pixel>> extremes;
-  std::size_t workers = 1;
   try {
     std::size_t total = 0;
     s.sums_at.reserve(groups);
@@ -372,37 +371,25 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
     }
     sums.reset(new float[total]);
     s.sums = sums.get();
-    workers = apply_alone ? 1 : std::min(groups + 1, static_cast<std::size_t>(std::max(1, threads)));
-    extremes.resize(workers);
+    extremes.resize(groups);
   } catch (const std::bad_alloc&) {
     return false;
   }
   const output_bins out{current, lut.radial_bins, lut.azimuth_bins, data, data_stride, weight, weight_stride,
                         row_length};
   // Task 0: the pixels shared one bin at a time; task 1 + g: group g.
-  std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
-  auto work = [&](std::size_t t) {
-    try {
-      for (std::size_t task = next.fetch_add(1); task <= groups; task = next.fetch_add(1)) {
-        if (task == 0)
-          share_general_pixels(out, lut, polarise);
-        else
-          share_group_of(s, task - 1, extremes[t]);
-      }
-    } catch (const std::bad_alloc&) {
-      failed = true;
-    }
-  };
-  // Threads that cannot be had leave their groups to the others.
-  std::vector<std::thread> others;
-  try {
-    others.reserve(workers - 1);
-    for (std::size_t t = 1; t < workers; ++t) others.emplace_back(work, t);
-  } catch (const std::exception&) {
-  }
-  work(0);
-  for (std::thread& t : others) t.join();
+  for_tasks(static_cast<unsigned>(groups + 1), apply_alone ? 1u : static_cast<unsigned>(std::max(1, threads)),
+            [&](unsigned task) {
+              try {
+                if (task == 0)
+                  share_general_pixels(out, lut, polarise);
+                else
+                  share_group_of(s, task - 1, extremes[task - 1]);
+              } catch (const std::bad_alloc&) {
+                failed = true;
+              }
+            });
   if (failed) return false;
 
   std::vector<extreme_pixel> in_order;
