@@ -2,14 +2,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_lut_table.h"
 #include "calibration/integration/integration_parallax.h"
 #include "calibration/integration/wide_vector_copy.h"
+#include "dialogue/parallel_rows.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::INTEGRATION_LUT;
@@ -390,15 +391,10 @@ std::vector<int32_t> choose_groups(const std::vector<uint32_t>& counts, int32_t 
   return first;
 }
 
-// Runs job(b) for b = 0 ... count - 1, each on a thread of its own but the
-// first, which runs on the calling thread.
-template <typename Job>
-void on_threads(std::size_t count, const Job& job) {
-  std::vector<std::thread> workers;
-  workers.reserve(count);
-  for (std::size_t b = 1; b < count; ++b) workers.emplace_back([&job, b] { job(b); });
-  job(0);
-  for (std::thread& w : workers) w.join();
+// Runs job(b) for b = 0 ... count - 1, each block on a thread of its own
+// when there are threads to be had.
+void on_threads(std::size_t count, const std::function<void(unsigned)>& job) {
+  talvo::for_tasks(static_cast<unsigned>(count), static_cast<unsigned>(count), job);
 }
 
 template <int ScanType>
