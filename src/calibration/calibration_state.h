@@ -51,7 +51,11 @@ struct LUT_PART {
 
 // A pixel of the table shared one bin at a time: its index in the region,
 // its 1 / polarisation factor (1 without the correction), and the ends of
-// its radial and azimuth spans in bin units.
+// its radial and azimuth spans in bin units. A pixel within one azimuth bin
+// whose shares are worked out bin by bin over at most four radial bins
+// keeps those bins (from radial bin `radial_bin`, both counted from 0) and
+// their shares, so that they are not worked out again each time the table
+// is applied; `kept_bins` is 0 for any other pixel.
 struct LUT_GENERAL {
   int64_t pixel = 0;
   float polarisation = 1.0f;
@@ -59,6 +63,10 @@ struct LUT_GENERAL {
   float radial_high = 0.0f;
   float azimuth_low = 0.0f;
   float azimuth_high = 0.0f;
+  int32_t kept_bins = 0;
+  int32_t radial_bin = 0;
+  int32_t azimuth_bin = 0;
+  float shares[4] = {};
 };
 
 // The look-up table of the table re-binning: for every pixel of the region

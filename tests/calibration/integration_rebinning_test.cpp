@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "calibration/calibration_state.h"
+#include "calibration/integration/integration_binning.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 
@@ -473,7 +476,9 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
       const LUT_GENERAL& a = built.general[k];
       const LUT_GENERAL& b = single.general[k];
       EXPECT_TRUE(a.pixel == b.pixel && a.polarisation == b.polarisation && a.radial_low == b.radial_low &&
-                  a.radial_high == b.radial_high && a.azimuth_low == b.azimuth_low && a.azimuth_high == b.azimuth_high)
+                  a.radial_high == b.radial_high && a.azimuth_low == b.azimuth_low &&
+                  a.azimuth_high == b.azimuth_high && a.kept_bins == b.kept_bins && a.radial_bin == b.radial_bin &&
+                  a.azimuth_bin == b.azimuth_bin && std::memcmp(a.shares, b.shares, sizeof a.shares) == 0)
           << threads << ", pixel " << k;
     }
     EXPECT_TRUE(many.values == one.values) << threads;
@@ -511,6 +516,58 @@ std::vector<int> bins_changed(const scan_result& scan, const scan_result& refere
 // A pixel whose value is not finite or beyond 1e30 reaches exactly the
 // bins that a moderate value in its place changes, whichever way the pixel
 // is shared.
+// A pixel shared one bin at a time that keeps its bins and shares in the
+// table gives the bins the same bits as the general sharing, whatever its
+// value; a pixel the general sharing may share by its common case, or over
+// more than one azimuth bin or more than four radial bins, keeps none.
+TEST(RebinningTable, KeptSharesGiveTheBitsOfTheGeneralSharing) {
+  const int32_t nr = 10;
+  const int32_t na = 3;
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float L, U, La, Ua;
+    int32_t kept;
+  } cases[] = {
+      {2.3f, 5.7f, 1.2f, 1.8f, 4},    // four bins inside the grid
+      {-1.6f, 2.5f, 0.1f, 0.9f, 3},   // starting a bin below the first
+      {8.2f, 11.5f, 2.1f, 2.9f, 2},   // ending beyond the last
+      {2.5f, 2.5f, 1.2f, 1.8f, 1},    // of no width
+      {2.3f, 4.7f, 1.2f, 1.8f, 0},    // the common case
+      {1.5f, 6.5f, 1.2f, 1.8f, 0},    // six bins
+      {2.3f, 5.7f, 0.5f, 1.5f, 0},    // two azimuth bins
+      {2.3f, 5.7f, 3.5f, 3.9f, 0},    // beyond the azimuth grid
+      {2.3f, inf, 1.2f, 1.8f, 0},     // an end that is not finite
+  };
+  const float values[] = {2.5f, -7.25f, 0.0f, -0.0f, 3.0e38f, inf, -inf, std::nanf("")};
+  for (const Case& c : cases) {
+    int32_t radial_bin = -1;
+    int32_t azimuth_bin = -1;
+    float shares[4] = {};
+    const int32_t kept = rebin_one_row_shares(c.L, c.U, c.La, c.Ua, nr, na, radial_bin, azimuth_bin, shares);
+    ASSERT_EQ(kept, c.kept) << c.L << " ... " << c.U << ", " << c.La << " ... " << c.Ua;
+    if (kept == 0) continue;
+    for (const float v : values) {
+      // Bins of +0, -0 and other values, as the sums may hold.
+      std::vector<float> general(static_cast<std::size_t>(nr * na)), weight_general(general.size());
+      for (std::size_t k = 0; k < general.size(); ++k) {
+        general[k] = k % 3 == 0 ? -0.0f : static_cast<float>(k) * 0.7f - 4.0f;
+        weight_general[k] = k % 4 == 0 ? 0.0f : static_cast<float>(k) * 0.3f;
+      }
+      std::vector<float> by_shares = general, weight_by_shares = weight_general;
+      share_among_bins(v, c.L, c.U, c.La, c.Ua, nr, na, general.data(), nr, weight_general.data(), nr);
+      for (int32_t b = 0; b < kept; ++b) {
+        const std::size_t at = static_cast<std::size_t>(azimuth_bin * nr + radial_bin + b);
+        weight_by_shares[at] += shares[b];
+        by_shares[at] += shares[b] * v;
+      }
+      EXPECT_EQ(std::memcmp(general.data(), by_shares.data(), general.size() * sizeof(float)), 0)
+          << c.L << " ... " << c.U << ", value " << v;
+      EXPECT_EQ(std::memcmp(weight_general.data(), weight_by_shares.data(), general.size() * sizeof(float)), 0)
+          << c.L << " ... " << c.U << ", value " << v;
+    }
+  }
+}
+
 TEST(RebinningTable, ExtremeValuesReachOnlyTheBinsOfTheirPixel) {
   const IMAGE_RECORD base = filled_image(60, 60, 1.0f);
   const scan_result reference = conserved_scan(base);

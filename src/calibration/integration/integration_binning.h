@@ -230,6 +230,31 @@ inline void share_among_bins(float v, float L, float U, float La, float Ua, int3
   }
 }
 
+// The bins and shares that share_among_bins works out bin by bin for a
+// pixel spanning L ... U radial-bin units within one azimuth bin of the
+// grid that reaches at most four radial bins of it: the number of bins,
+// the first one's radial and azimuth bins (counted from 0), and each bin's
+// share, which share_among_bins adds to the bin's weight, and times the
+// value to its data (the azimuth share is exactly 1). 0 for any other
+// pixel, also for one that share_among_bins may share by its common case.
+inline int32_t rebin_one_row_shares(float L, float U, float La, float Ua, int32_t nr, int32_t na, int32_t& radial_bin,
+                                    int32_t& azimuth_bin, float* shares) {
+  if (!(std::isfinite(L) && std::isfinite(U) && std::isfinite(La) && std::isfinite(Ua))) return 0;
+  const int32_t lo = rebin_first_bin(L, nr);
+  const int32_t hi = rebin_first_bin(U, nr);
+  const int32_t lo_a = rebin_first_bin(La, na);
+  const int32_t hi_a = rebin_first_bin(Ua, na);
+  const int32_t i_first = lo > 1 ? lo : 1;
+  const int32_t i_last = hi < nr ? hi : nr;
+  const float inverse_width = 1.0f / (U - L);
+  const bool common_case = lo >= 1 && hi - lo <= 2 && lo + 2 <= nr && inverse_width <= 3.0e38f;
+  if (lo_a != hi_a || lo_a < 1 || lo_a > na || i_first > i_last || i_last - i_first >= 4 || common_case) return 0;
+  for (int32_t i = i_first; i <= i_last; ++i) shares[i - i_first] = rebin_bin_share(i, lo, hi, L, U, inverse_width);
+  radial_bin = i_first - 1;
+  azimuth_bin = lo_a - 1;
+  return i_last - i_first + 1;
+}
+
 // Clears bins (1 ... Nr, 1 ... Na) of the memory data and the weights.
 void clear_bins(const rebin_request& request, IMAGE_RECORD& memory, float* weights);
 

@@ -254,11 +254,22 @@ struct output_bins {
   bool masked(int64_t pixel) const { return current.mask_defined && (current.mask[index(pixel)] & 1u) != 0; }
 };
 
-// A pixel shared one bin at a time, straight into the bins.
+// A pixel shared one bin at a time, straight into the bins: by the shares
+// it keeps, in the order and with the operations the general sharing uses,
+// or by the general sharing.
 void share_general(const output_bins& out, const LUT_GENERAL& g, bool polarise) {
   if (out.masked(g.pixel)) return;
   float v = out.current.data[out.index(g.pixel)];
   if (polarise) v *= g.polarisation;
+  if (g.kept_bins > 0) {
+    float* const weight = out.weight + g.azimuth_bin * out.weight_stride + g.radial_bin;
+    float* const data = out.data + g.azimuth_bin * out.data_stride + g.radial_bin;
+    for (int32_t b = 0; b < g.kept_bins; ++b) {
+      weight[b] += g.shares[b];
+      data[b] += g.shares[b] * v;
+    }
+    return;
+  }
   talvo::share_among_bins(v, g.radial_low, g.radial_high, g.azimuth_low, g.azimuth_high, out.nr, out.na, out.data,
                           out.data_stride, out.weight, out.weight_stride);
 }

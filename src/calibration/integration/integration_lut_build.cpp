@@ -323,9 +323,16 @@ void fill_rows(INTEGRATION_LUT& lut, const corner_geometry& g, const talvo::REGI
         const float a1 = az_above[k + 1];
         const float r0 = rad_below[k];
         const float r1 = rad_above[k + 1];
-        work.general.push_back(talvo::LUT_GENERAL{static_cast<int64_t>(row + static_cast<std::size_t>(k)),
-                                                  polarise ? pol_below[k] : 1.0f, std::min(r0, r1), std::max(r0, r1),
-                                                  std::min(a0, a1), std::max(a0, a1)});
+        talvo::LUT_GENERAL& pixel = work.general.emplace_back();
+        pixel.pixel = static_cast<int64_t>(row + static_cast<std::size_t>(k));
+        pixel.polarisation = polarise ? pol_below[k] : 1.0f;
+        pixel.radial_low = std::min(r0, r1);
+        pixel.radial_high = std::max(r0, r1);
+        pixel.azimuth_low = std::min(a0, a1);
+        pixel.azimuth_high = std::max(a0, a1);
+        pixel.kept_bins = talvo::rebin_one_row_shares(pixel.radial_low, pixel.radial_high, pixel.azimuth_low,
+                                                      pixel.azimuth_high, nr, na, pixel.radial_bin,
+                                                      pixel.azimuth_bin, pixel.shares);
       }
     }
     std::swap(az_below, az_above);
