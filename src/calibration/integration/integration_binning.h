@@ -187,6 +187,40 @@ inline void rebin_add_three(float v, const float* f, float* data, float* weight)
   data[2] += f[2] * v;
 }
 
+// The bins of the grid that a pixel spanning L ... U radial-bin units and
+// La ... Ua azimuth-bin units reaches, as the sharing works them out: the
+// first bins of the span's ends (which may lie outside the grid), the bins
+// of the grid from first to last, and the reciprocal of the radial width.
+struct rebin_span {
+  int32_t lo, hi, lo_a, hi_a;
+  int32_t i_first, i_last, j_first, j_last;
+  float inverse_width;
+
+  // One azimuth bin, a span of finite width and at most three radial bins,
+  // all inside the grid: the common case, whose shares are worked out
+  // without branches for a pixel of finite value.
+  bool common(int32_t nr) const {
+    return lo_a == hi_a && lo >= 1 && hi - lo <= 2 && lo + 2 <= nr && inverse_width <= 3.0e38f;
+  }
+};
+
+// False when an end of the span is not a finite number or the span reaches
+// no bin of the grid: the pixel places nothing.
+inline bool rebin_span_in_grid(float L, float U, float La, float Ua, int32_t nr, int32_t na, rebin_span& s) {
+  if (!(std::isfinite(L) && std::isfinite(U) && std::isfinite(La) && std::isfinite(Ua))) return false;
+  s.lo = rebin_first_bin(L, nr);
+  s.hi = rebin_first_bin(U, nr);
+  s.lo_a = rebin_first_bin(La, na);
+  s.hi_a = rebin_first_bin(Ua, na);
+  s.i_first = s.lo > 1 ? s.lo : 1;
+  s.i_last = s.hi < nr ? s.hi : nr;
+  s.j_first = s.lo_a > 1 ? s.lo_a : 1;
+  s.j_last = s.hi_a < na ? s.hi_a : na;
+  if (s.i_first > s.i_last || s.j_first > s.j_last) return false;
+  s.inverse_width = 1.0f / (U - L);
+  return true;
+}
+
 // Shares intensity v of a pixel that spans L ... U radial-bin units and
 // La ... Ua azimuth-bin units: bin i gets the part of the span that lies in
 // it (a part below bin 1 within one bin counts for bin 1, parts beyond the
@@ -194,36 +228,24 @@ inline void rebin_add_three(float v, const float* f, float* data, float* weight)
 // number places nothing.
 inline void share_among_bins(float v, float L, float U, float La, float Ua, int32_t nr, int32_t na, float* data,
                              int64_t data_stride, float* weight, int64_t weight_stride) {
-  if (!(std::isfinite(L) && std::isfinite(U) && std::isfinite(La) && std::isfinite(Ua))) return;
-  const int32_t lo = rebin_first_bin(L, nr);
-  const int32_t hi = rebin_first_bin(U, nr);
-  const int32_t lo_a = rebin_first_bin(La, na);
-  const int32_t hi_a = rebin_first_bin(Ua, na);
-  const int32_t i_first = lo > 1 ? lo : 1;
-  const int32_t i_last = hi < nr ? hi : nr;
-  const int32_t j_first = lo_a > 1 ? lo_a : 1;
-  const int32_t j_last = hi_a < na ? hi_a : na;
-  if (i_first > i_last || j_first > j_last) return;
-  const float inverse_width = 1.0f / (U - L);
-  const int32_t span = hi - lo;
-  if (lo_a == hi_a && lo >= 1 && span <= 2 && lo + 2 <= nr && inverse_width <= 3.0e38f && std::isfinite(v)) {
-    // The common case: one azimuth bin (fraction 1), a span of finite width
-    // and at most three radial bins inside the grid, with the shares of the
-    // general loop below worked out without branches. A bin beyond the span
-    // gets +0 added, which leaves it as it was.
+  rebin_span s;
+  if (!rebin_span_in_grid(L, U, La, Ua, nr, na, s)) return;
+  if (s.common(nr) && std::isfinite(v)) {
+    // The shares of the general loop below worked out without branches. A
+    // bin beyond the span gets +0 added, which leaves it as it was.
     float f[3];
-    rebin_three_shares(L, U, inverse_width, lo, span, f);
-    rebin_add_three(v, f, data + (j_first - 1) * data_stride + (lo - 1),
-                    weight + (j_first - 1) * weight_stride + (lo - 1));
+    rebin_three_shares(L, U, s.inverse_width, s.lo, s.hi - s.lo, f);
+    rebin_add_three(v, f, data + (s.j_first - 1) * data_stride + (s.lo - 1),
+                    weight + (s.j_first - 1) * weight_stride + (s.lo - 1));
     return;
   }
   const float inverse_width_a = 1.0f / (Ua - La);
-  for (int32_t j = j_first; j <= j_last; ++j) {
-    const float fa = rebin_bin_share(j, lo_a, hi_a, La, Ua, inverse_width_a);
+  for (int32_t j = s.j_first; j <= s.j_last; ++j) {
+    const float fa = rebin_bin_share(j, s.lo_a, s.hi_a, La, Ua, inverse_width_a);
     float* data_row = data + (j - 1) * data_stride;
     float* weight_row = weight + (j - 1) * weight_stride;
-    for (int32_t i = i_first; i <= i_last; ++i) {
-      const float fr = rebin_bin_share(i, lo, hi, L, U, inverse_width);
+    for (int32_t i = s.i_first; i <= s.i_last; ++i) {
+      const float fr = rebin_bin_share(i, s.lo, s.hi, L, U, s.inverse_width);
       weight_row[i - 1] += fr * fa;
       data_row[i - 1] += fr * v * fa;
     }
@@ -239,20 +261,14 @@ inline void share_among_bins(float v, float L, float U, float La, float Ua, int3
 // pixel, also for one that share_among_bins may share by its common case.
 inline int32_t rebin_one_row_shares(float L, float U, float La, float Ua, int32_t nr, int32_t na, int32_t& radial_bin,
                                     int32_t& azimuth_bin, float* shares) {
-  if (!(std::isfinite(L) && std::isfinite(U) && std::isfinite(La) && std::isfinite(Ua))) return 0;
-  const int32_t lo = rebin_first_bin(L, nr);
-  const int32_t hi = rebin_first_bin(U, nr);
-  const int32_t lo_a = rebin_first_bin(La, na);
-  const int32_t hi_a = rebin_first_bin(Ua, na);
-  const int32_t i_first = lo > 1 ? lo : 1;
-  const int32_t i_last = hi < nr ? hi : nr;
-  const float inverse_width = 1.0f / (U - L);
-  const bool common_case = lo >= 1 && hi - lo <= 2 && lo + 2 <= nr && inverse_width <= 3.0e38f;
-  if (lo_a != hi_a || lo_a < 1 || lo_a > na || i_first > i_last || i_last - i_first >= 4 || common_case) return 0;
-  for (int32_t i = i_first; i <= i_last; ++i) shares[i - i_first] = rebin_bin_share(i, lo, hi, L, U, inverse_width);
-  radial_bin = i_first - 1;
-  azimuth_bin = lo_a - 1;
-  return i_last - i_first + 1;
+  rebin_span s;
+  if (!rebin_span_in_grid(L, U, La, Ua, nr, na, s) || s.lo_a != s.hi_a || s.i_last - s.i_first >= 4 || s.common(nr))
+    return 0;
+  for (int32_t i = s.i_first; i <= s.i_last; ++i)
+    shares[i - s.i_first] = rebin_bin_share(i, s.lo, s.hi, L, U, s.inverse_width);
+  radial_bin = s.i_first - 1;
+  azimuth_bin = s.lo_a - 1;
+  return s.i_last - s.i_first + 1;
 }
 
 // Clears bins (1 ... Nr, 1 ... Na) of the memory data and the weights.
