@@ -56,19 +56,41 @@ std::vector<int32_t> binary_elements(const std::vector<unsigned char>& bytes, st
   return {};
 }
 
-// A CBF file written through the library alone: an integer image of nx by
-// ny under the array name "frame_data", with pixel sizes 172 and 100
-// micrometres and an overload value, and a row of another array before its
-// own rows in the structure list. The elements are stored as the library
-// is given them: element_size bytes each, signed or unsigned.
-void write_library_file(const std::string& path, int nx, int ny, const void* elements, std::size_t element_size,
-                        bool element_signed, unsigned int compression) {
-  cbf_handle h = nullptr;
-  ASSERT_EQ(cbf_make_handle(&h), 0);
-  cbf_new_datablock(h, "library");
+// One data block of a file written through the library alone: an array of
+// nx by ny under the array name "frame_data", with pixel sizes, an overload
+// value and a wavelength, and a row of another array before its own rows
+// in the structure list. Integer elements are stored as the library is
+// given them (element_size bytes each, signed or unsigned); reals as
+// 4-byte reals.
+struct LibraryBlock {
+  int nx = 0;
+  int ny = 0;
+  const void* elements = nullptr;
+  std::size_t element_size = 4;
+  bool element_signed = true;
+  unsigned int compression = CBF_NONE;
+  bool reals = false;
+  double x_size = 172e-6;
+  double y_size = 100e-6;
+  double overload = 1048500.0;
+  double wavelength = 1.25;
+};
+
+void add_library_block(cbf_handle h, const std::string& name, const LibraryBlock& block) {
+  ASSERT_EQ(cbf_new_datablock(h, name.c_str()), 0);
   cbf_new_category(h, "diffrn");
   cbf_new_column(h, "id");
   cbf_set_value(h, "D1");
+  cbf_new_category(h, "diffrn_radiation");
+  cbf_new_column(h, "diffrn_id");
+  cbf_set_value(h, "D1");
+  cbf_new_column(h, "wavelength_id");
+  cbf_set_value(h, "L1");
+  cbf_new_category(h, "diffrn_radiation_wavelength");
+  cbf_new_column(h, "id");
+  cbf_set_value(h, "L1");
+  cbf_new_column(h, "wavelength");
+  cbf_set_doublevalue(h, "%g", block.wavelength);
   cbf_new_category(h, "diffrn_detector");
   cbf_new_column(h, "id");
   cbf_set_value(h, "DETECTOR1");
@@ -90,7 +112,7 @@ void write_library_file(const std::string& path, int nx, int ny, const void* ele
   cbf_set_integervalue(h, 1);
   const char* ids[] = {"other", "frame_data", "frame_data"};
   const int indices[] = {1, 1, 2};
-  const int dimensions[] = {3, nx, ny};
+  const int dimensions[] = {3, block.nx, block.ny};
   cbf_new_category(h, "array_structure_list");
   cbf_new_column(h, "array_id");
   cbf_new_column(h, "index");
@@ -122,9 +144,9 @@ void write_library_file(const std::string& path, int nx, int ny, const void* ele
   cbf_set_integervalue(h, 2);
   cbf_new_column(h, "size");
   cbf_rewind_row(h);
-  cbf_set_doublevalue(h, "%g", 172e-6);
+  cbf_set_doublevalue(h, "%g", block.x_size);
   cbf_next_row(h);
-  cbf_set_doublevalue(h, "%g", 100e-6);
+  cbf_set_doublevalue(h, "%g", block.y_size);
   cbf_new_category(h, "array_intensities");
   cbf_new_column(h, "array_id");
   cbf_set_value(h, "frame_data");
@@ -133,26 +155,92 @@ void write_library_file(const std::string& path, int nx, int ny, const void* ele
   cbf_new_column(h, "linearity");
   cbf_set_value(h, "linear");
   cbf_new_column(h, "overload");
-  cbf_set_doublevalue(h, "%g", 1048500.0);
+  cbf_set_doublevalue(h, "%g", block.overload);
   cbf_new_category(h, "array_data");
   cbf_new_column(h, "array_id");
   cbf_set_value(h, "frame_data");
   cbf_new_column(h, "binary_id");
   cbf_set_integervalue(h, 1);
   cbf_new_column(h, "data");
-  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-  std::vector<unsigned char> copy(static_cast<const unsigned char*>(elements),
-                                  static_cast<const unsigned char*>(elements) + count * element_size);
-  ASSERT_EQ(cbf_set_integerarray(h, compression, 1, copy.data(), element_size, element_signed ? 1 : 0, count), 0);
+  const std::size_t count = static_cast<std::size_t>(block.nx) * static_cast<std::size_t>(block.ny);
+  const std::size_t element_size = block.reals ? sizeof(float) : block.element_size;
+  std::vector<unsigned char> copy(static_cast<const unsigned char*>(block.elements),
+                                  static_cast<const unsigned char*>(block.elements) + count * element_size);
+  if (block.reals)
+    ASSERT_EQ(cbf_set_realarray(h, block.compression, 1, copy.data(), sizeof(float), count), 0);
+  else
+    ASSERT_EQ(cbf_set_integerarray(h, block.compression, 1, copy.data(), element_size, block.element_signed ? 1 : 0,
+                                   count),
+              0);
+}
+
+// A file of the blocks, in order: the first named "library", the others
+// "frame_2", "frame_3" and so on.
+void write_library_blocks(const std::string& path, const std::vector<LibraryBlock>& blocks) {
+  cbf_handle h = nullptr;
+  ASSERT_EQ(cbf_make_handle(&h), 0);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    add_library_block(h, b == 0 ? std::string("library") : "frame_" + std::to_string(b + 1), blocks[b]);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
   std::FILE* f = std::fopen(path.c_str(), "w+b");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(cbf_write_file(h, f, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0), 0);
   cbf_free_handle(h);
 }
 
+// A file of one such block of integers.
+void write_library_file(const std::string& path, int nx, int ny, const void* elements, std::size_t element_size,
+                        bool element_signed, unsigned int compression) {
+  LibraryBlock block;
+  block.nx = nx;
+  block.ny = ny;
+  block.elements = elements;
+  block.element_size = element_size;
+  block.element_signed = element_signed;
+  block.compression = compression;
+  write_library_blocks(path, {block});
+}
+
 void write_library_file(const std::string& path, int nx, int ny, const std::vector<int32_t>& values,
                         unsigned int compression) {
   write_library_file(path, nx, ny, values.data(), sizeof(int32_t), true, compression);
+}
+
+// The array of the file's first data block as the library itself reads it,
+// as doubles; empty when the library cannot read it.
+std::vector<double> library_first_array(const std::string& path) {
+  cbf_handle h = nullptr;
+  if (cbf_make_handle(&h) != 0) return {};
+  std::vector<double> values;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  unsigned int compression = 0;
+  int binary_id = 0;
+  std::size_t element_size = 0;
+  int element_signed = 0;
+  int element_unsigned = 0;
+  std::size_t elements = 0;
+  int minimum = 0;
+  int maximum = 0;
+  int real_array = 0;
+  if (f != nullptr && cbf_read_file(h, f, MSG_DIGEST) == 0 && cbf_rewind_datablock(h) == 0 &&
+      cbf_find_category(h, "array_data") == 0 && cbf_find_column(h, "data") == 0 && cbf_rewind_row(h) == 0 &&
+      cbf_get_arrayparameters(h, &compression, &binary_id, &element_size, &element_signed, &element_unsigned,
+                              &elements, &minimum, &maximum, &real_array) == 0) {
+    std::size_t got = 0;
+    if (real_array != 0) {
+      std::vector<float> reals(elements);
+      if (cbf_get_realarray(h, &binary_id, reals.data(), sizeof(float), elements, &got) == 0 && got == elements)
+        values.assign(reals.begin(), reals.end());
+    } else {
+      std::vector<int32_t> whole(elements);
+      if (cbf_get_integerarray(h, &binary_id, whole.data(), sizeof(int32_t), 1, elements, &got) == 0 &&
+          got == elements)
+        values.assign(whole.begin(), whole.end());
+    }
+  }
+  cbf_free_handle(h);
+  return values;
 }
 
 class CbfFiles : public FileioRun {
@@ -447,6 +535,86 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   IMAGE_RECORD back = make_record(6, 5, false);
   ASSERT_EQ(read("canonical.cbf", back, ex), 0);
   for (std::size_t i = 0; i < out.data.size(); ++i) EXPECT_EQ(back.data[i], written_integer(out.data[i]));
+}
+
+// A file of several data blocks (frames of a series) is read as its first
+// block: its size, its pixels (as the library itself reads that block) and
+// its experiment values, whatever the later blocks hold, smaller ones too.
+TEST_F(CbfFiles, TheFirstOfSeveralDataBlocksIsTheImage) {
+  struct Frame {
+    int nx;
+    int ny;
+  };
+  const std::vector<std::vector<Frame>> files = {
+      {{5, 4}},
+      {{5, 4}, {5, 4}},
+      {{5, 4}, {3, 2}, {4, 3}},
+  };
+  const std::pair<bool, const char*> kinds[] = {{false, "byte-offset integers"}, {true, "uncompressed reals"}};
+  for (const auto& [reals, kind] : kinds) {
+    for (const std::vector<Frame>& frames : files) {
+      SCOPED_TRACE(std::string(kind) + ", " + std::to_string(frames.size()) + " blocks");
+      std::vector<std::vector<int32_t>> whole(frames.size());
+      std::vector<std::vector<float>> real(frames.size());
+      std::vector<LibraryBlock> blocks(frames.size());
+      for (std::size_t b = 0; b < frames.size(); ++b) {
+        const std::size_t count = static_cast<std::size_t>(frames[b].nx * frames[b].ny);
+        for (std::size_t i = 0; i < count; ++i) {
+          whole[b].push_back(static_cast<int32_t>(1000 * b + 7 * i) - 20);
+          real[b].push_back(static_cast<float>(whole[b].back()) + 0.25f);
+        }
+        LibraryBlock& block = blocks[b];
+        block.nx = frames[b].nx;
+        block.ny = frames[b].ny;
+        block.reals = reals;
+        block.elements = reals ? static_cast<const void*>(real[b].data()) : whole[b].data();
+        block.compression = reals ? CBF_NONE : CBF_BYTE_OFFSET;
+        block.x_size = 172e-6 * static_cast<double>(b + 1);
+        block.y_size = 100e-6 * static_cast<double>(b + 1);
+        block.overload = 1000.0 * static_cast<double>(b + 1);
+        block.wavelength = 1.25 + static_cast<double>(b);
+      }
+      write_library_blocks(path("blocks.cbf"), blocks);
+      const std::vector<double> first = library_first_array(path("blocks.cbf"));
+      ASSERT_EQ(first.size(), static_cast<std::size_t>(frames[0].nx * frames[0].ny));
+
+      IMAGE_RECORD in = make_record(6, 6, false);
+      EXPERIMENT_RECORD ex;
+      int32_t retstat = -9;
+      std::string said;
+      {
+        ConsoleCapture console;
+        retstat = read("blocks.cbf", in, ex);
+        said = console.text();
+      }
+      ASSERT_EQ(retstat, 0) << said;
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(in.size.x, frames[0].nx);
+      EXPECT_EQ(in.size.y, frames[0].ny);
+      for (int32_t y = 1; y <= frames[0].ny; ++y)
+        for (int32_t x = 1; x <= frames[0].nx; ++x)
+          EXPECT_EQ(in.data[in.index(x, y)],
+                    static_cast<float>(first[static_cast<std::size_t>((y - 1) * frames[0].nx + x - 1)]))
+              << "at " << x << ", " << y;
+      EXPECT_EQ(in.overload_value, 1000.0f);
+      EXPECT_FLOAT_EQ(ex.x_pixel_size, 172e-6f);
+      EXPECT_FLOAT_EQ(ex.y_pixel_size, 100e-6f);
+
+      // The experiment values the file gives come from the first block too.
+      INPUT_OPTIONS_BLOCK options;
+      EXPERIMENT_RECORD values;
+      {
+        ConsoleCapture console;
+        FIO_IN_AUXILIARY(options, path("blocks.cbf"), retstat, values, status);
+      }
+      ASSERT_EQ(retstat, 0);
+      EXPECT_TRUE(values.wavelength_defined);
+      EXPECT_FLOAT_EQ(values.wavelength, 1.25e-10f);
+      EXPECT_TRUE(values.pixel_sizes_defined);
+      EXPECT_FLOAT_EQ(values.x_pixel_size, 172e-6f);
+      EXPECT_FLOAT_EQ(values.y_pixel_size, 100e-6f);
+    }
+  }
 }
 
 // Integer arrays come in at the size and sign the file gives them, in

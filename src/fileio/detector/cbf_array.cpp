@@ -103,9 +103,10 @@ int fetched_signed(talvo::pixel_type type) {
   return type == talvo::pixel_type::u8 || type == talvo::pixel_type::u16 || type == talvo::pixel_type::u32 ? 0 : 1;
 }
 
-// Makes the data column of the image's array row current.
+// Makes the data column of the image's array row current, in the first
+// data block (the library leaves the last one current after reading).
 bool select_array_data(cbf_handle h, const std::string& array_id) {
-  return cbf().find_category(h, "array_data") == 0 && cbf().find_column(h, "array_id") == 0 &&
+  return cbf().rewind_datablock(h) == 0 && cbf().find_category(h, "array_data") == 0 && cbf().find_column(h, "array_id") == 0 &&
          cbf().rewind_row(h) == 0 && cbf().find_row(h, array_id.c_str()) == 0 && cbf().find_column(h, "data") == 0;
 }
 

@@ -41,9 +41,18 @@ bool value_line_acceptable(std::string_view line) {
   return true;
 }
 
-// Whether a line outside text fields names the array's dimensions as a
-// word, not inside a quoted value or a comment.
-bool line_names_array_size(std::string_view line) {
+bool array_size_name(std::string_view word) { return cbf_same_without_case(word, kArraySizeName); }
+
+}  // namespace
+
+bool cbf_same_without_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (lower(a[k]) != lower(b[k])) return false;
+  return true;
+}
+
+bool cbf_line_has_word(std::string_view line, bool (*wanted)(std::string_view)) {
   for (std::size_t k = 0; k < line.size();) {
     const char c = line[k];
     if (blank(c)) {
@@ -61,19 +70,15 @@ bool line_names_array_size(std::string_view line) {
     }
     std::size_t stop = k;
     while (stop < line.size() && !blank(line[stop])) ++stop;
-    if (cbf_same_without_case(line.substr(k, stop - k), kArraySizeName)) return true;
+    if (wanted(line.substr(k, stop - k))) return true;
     k = stop;
   }
   return false;
 }
 
-}  // namespace
-
-bool cbf_same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (lower(a[k]) != lower(b[k])) return false;
-  return true;
+bool cbf_data_block_heading(std::string_view word) {
+  constexpr std::string_view kHeading = "data_";
+  return word.size() >= kHeading.size() && cbf_same_without_case(word.substr(0, kHeading.size()), kHeading);
 }
 
 std::string_view cbf_next_line(std::string_view text, std::size_t& at) {
@@ -102,7 +107,7 @@ cbf_header_answers cbf_check_header(std::string_view text) {
       continue;
     }
     if (answers.acceptable && !value_line_acceptable(line)) answers.acceptable = false;
-    if (!answers.names_array_size && line_names_array_size(line)) answers.names_array_size = true;
+    if (!answers.names_array_size && cbf_line_has_word(line, array_size_name)) answers.names_array_size = true;
   }
   return answers;
 }

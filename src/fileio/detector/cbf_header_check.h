@@ -26,6 +26,13 @@ struct cbf_header_answers {
 // names and MIME field names are compared.
 bool cbf_same_without_case(std::string_view a, std::string_view b);
 
+// Whether a line outside text fields holds a word that `wanted` takes, not
+// inside a quoted value or a comment.
+bool cbf_line_has_word(std::string_view line, bool (*wanted)(std::string_view));
+
+// Whether a word begins a data block ("data_" and its name, without case).
+bool cbf_data_block_heading(std::string_view word);
+
 // The line of the text that starts at `at`, without its end, and moves `at`
 // past that end. The library ends a line at a line feed, a carriage return,
 // or the two together, so a lone carriage return ends one too.

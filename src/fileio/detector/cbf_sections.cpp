@@ -59,16 +59,38 @@ void read_mime_header(std::string_view header, cbf_section& section) {
   }
 }
 
+// The data block headings among the lines of the text; in_text_field says
+// whether the text starts inside a text field and becomes whether it ends
+// inside one (a line that starts with ";" opens or closes one).
+int64_t block_headings(std::string_view text, bool& in_text_field) {
+  int64_t headings = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view line = cbf_next_line(text, at);
+    if (!line.empty() && line.front() == ';')
+      in_text_field = !in_text_field;
+    else if (!in_text_field && cbf_line_has_word(line, cbf_data_block_heading))
+      ++headings;
+  }
+  return headings;
+}
+
 }  // namespace
 
 std::vector<cbf_section> cbf_binary_sections(std::string_view file) {
   std::vector<cbf_section> sections;
   std::size_t at = 0;
+  int64_t block = 0;
+  bool in_text_field = false;
   while (at < file.size()) {
     const std::size_t marker = file.find(CBF_BINARY_START, at);
     if (marker == std::string_view::npos) break;
     cbf_section section;
     read_mime_header(file.substr(at, marker - at), section);
+    // The text after a section's data goes on inside the text field that
+    // holds the section.
+    block += block_headings(file.substr(at, marker - at), in_text_field);
+    in_text_field = true;
+    section.block = block;
     section.data_start = marker + CBF_BINARY_START.size();
     sections.push_back(section);
     if (section.size >= 0) {
@@ -86,6 +108,7 @@ std::vector<cbf_section> cbf_binary_sections(std::string_view file) {
 const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id) {
   const cbf_section* found = nullptr;
   for (const cbf_section& section : sections) {
+    if (section.block > 1) break;
     if (section.id != id) continue;
     if (found != nullptr) return nullptr;
     found = &section;

@@ -23,18 +23,22 @@ struct cbf_section {
   std::string encoding;        // "Content-Transfer-Encoding:"
   std::string byte_order;      // "X-Binary-Element-Byte-Order:"
   std::string md5;             // "Content-MD5:", "" without
+  int64_t block = 0;           // the data blocks begun before the section: 1 in the first
 };
 
 // The binary sections in file order, found as the CBF library finds them:
 // a start marker in the text, a section's data running for its declared
 // size (or, without one, to its closing boundary), the text going on after
 // them. The MIME header is the text between the section's opening
-// boundary and its marker; field names are compared without case.
+// boundary and its marker; field names are compared without case. A data
+// block begins at a "data_" word outside text fields, quoted values and
+// comments.
 std::vector<cbf_section> cbf_binary_sections(std::string_view file);
 
-// The one section of the identifier, when its data are binary (not
-// base 64 or quoted-printable), little-endian, and lie whole in the file;
-// nullptr otherwise, also when two sections share the identifier.
+// The one section of the identifier in the file's first data block (the
+// block whose array is the image), when its data are binary (not base 64 or
+// quoted-printable), little-endian, and lie whole in the file; nullptr
+// otherwise, also when two sections of that block share the identifier.
 const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id);
 
 // The text before the first binary section (the whole file without one).
