@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,12 +114,15 @@ TEST_F(TiffInput, ImageLargerThanTheArrayKeepsItsBottomCorner) {
   EXPECT_EQ(r.data[r.index(1, 1)], v * v / 21471.0f);
 }
 
-TEST_F(TiffInput, RealsWithoutSampleFormatAreSignedIntegers) {
+// Without SampleFormat, samples are unsigned integers: 32-bit reals so
+// stored come in as the unsigned integers of their bit patterns.
+TEST_F(TiffInput, RealsWithoutSampleFormatAreUnsignedIntegers) {
   IMAGE_RECORD r = make_record(5, 4, false);
   ASSERT_EQ(read(fixture("f32_no_format_ii.tif"), r), 0) << console;
   const float real = static_cast<float>(pattern(32, true, 0, 0));
-  int32_t bits = 0;
+  uint32_t bits = 0;
   std::memcpy(&bits, &real, 4);
+  ASSERT_LT(real, 0.0f);
   EXPECT_EQ(r.data[r.index(1, kHeight)], static_cast<float>(bits));
 }
 
@@ -611,6 +615,109 @@ TEST_F(TiffInput, FilesWrittenByTifffileReadBackExactly) {
             EXPECT_EQ(r.data[r.index(i, j)], want) << i << "," << j;
           }
       }
+}
+
+
+// Every sample size, sign and byte order written by the independent TIFF
+// writers: python3-tifffile (which leaves SampleFormat out for unsigned
+// integers) and the TIFF tools (raw2tiff, which writes SampleFormat 1 for
+// them, and tiffcp for the other byte order). The values come back as
+// written, signed and unsigned alike. A sample format the reader cannot
+// read is refused with a message that names it.
+TEST_F(TiffInput, SampleFormatGivesTheSignAndKindOfEverySampleSize) {
+  if (std::system("/usr/bin/python3 -c 'import tifffile, numpy' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-tifffile is not installed";
+  if (std::system("command -v raw2tiff >/dev/null 2>&1 && command -v tiffcp >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "libtiff-tools is not installed";
+  struct Kind {
+    const char* name;
+    std::vector<double> values;  // the rows of 3 pixels, top row first
+  };
+  const std::vector<Kind> kinds = {
+      {"u1", {0, 1, 127, 128, 200, 255}},
+      {"i1", {-128, -1, 0, 1, 100, 127}},
+      {"u2", {0, 35849, 32768, 65535, 7, 1}},
+      {"i2", {-29687, -32768, 32767, -1, 0, 5}},
+      {"u4", {3000000000.0, 4294967295.0, 2147483648.0, 0, 1, 2147483647.0}},
+      {"i4", {-2147483648.0, 2147483647.0, -1, 0, -3000000, 3000000}},
+      {"f4", {-1.5, 0.25, 3.0e38, -7, 1.0e-20, 0}},
+  };
+  const std::string script = path("write.py");
+  {
+    std::ofstream py(script);
+    py << "import sys, numpy, tifffile\n"
+          "folder = sys.argv[1]\n"
+          "kinds = {";
+    for (const Kind& kind : kinds) {
+      py << "'" << kind.name << "': [";
+      for (const double v : kind.values) py << std::setprecision(17) << v << ", ";
+      py << "], ";
+    }
+    py << "}\n"
+          "for kind, values in kinds.items():\n"
+          "    a = numpy.array(values).astype(kind).reshape(2, 3)\n"
+          "    a.astype('<' + kind).tofile(f'{folder}/{kind}.raw')\n"
+          "    for order in '<>':\n"
+          "        tifffile.imwrite(f'{folder}/{kind}_{\"ii\" if order == \"<\" else \"mm\"}.tif', a,\n"
+          "                         byteorder=order, photometric='minisblack')\n"
+          "tifffile.imwrite(f'{folder}/f2.tif', numpy.ones((2, 3), 'f2'), photometric='minisblack')\n";
+  }
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + dir_.string()).c_str()), 0);
+  // Unsigned integers with SampleFormat 1, in both byte orders.
+  std::string commands;
+  for (const auto& [kind, type] : {std::pair{"u1", "byte"}, std::pair{"u2", "short"}, std::pair{"u4", "long"}}) {
+    const std::string ii = path(std::string(kind) + "_ii_format_1.tif");
+    commands += std::string("raw2tiff -M -w 3 -l 2 -d ") + type + " -c none " + path(std::string(kind) + ".raw") + " " +
+                ii + " && tiffcp -B -c none " + ii + " " + path(std::string(kind) + "_mm_format_1.tif") + " && ";
+  }
+  ASSERT_EQ(std::system(("(" + commands + "true) >/dev/null 2>&1").c_str()), 0);
+  // 16-bit samples of the undefined format: SampleFormat 1 of the tool's
+  // file made 4.
+  {
+    std::vector<unsigned char> bytes = read_file(path("u2_ii_format_1.tif"));
+    ASSERT_GE(bytes.size(), 8u);
+    const std::size_t directory = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<std::size_t>(bytes[7]) << 24);
+    ASSERT_LT(directory + 2, bytes.size());
+    const std::size_t entries = bytes[directory] | (bytes[directory + 1] << 8);
+    bool patched = false;
+    for (std::size_t e = 0; e < entries; ++e) {
+      unsigned char* entry = bytes.data() + directory + 2 + 12 * e;
+      if ((entry[0] | (entry[1] << 8)) != 339) continue;
+      entry[8] = 4;
+      patched = true;
+    }
+    ASSERT_TRUE(patched);
+    write_file(path("void.tif"), bytes);
+  }
+
+  for (const Kind& kind : kinds)
+    for (const char* order : {"ii", "mm"})
+      for (const char* format : {"", "_format_1"}) {
+        if (*format != '\0' && kind.name[0] != 'u') continue;
+        const std::string file = path(std::string(kind.name) + "_" + order + format + ".tif");
+        SCOPED_TRACE(file);
+        IMAGE_RECORD r = make_record(3, 2, false);
+        ASSERT_EQ(read(file, r), 0) << console;
+        for (int j = 1; j <= 2; ++j)
+          for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(r.data[r.index(i, j)], static_cast<float>(kind.values[static_cast<std::size_t>((2 - j) * 3 + i - 1)]))
+                << i << "," << j;
+      }
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"f2.tif", "WARNING: Un-supported sample format (3, IEEE real) for 16 bits per pixel"},
+      {"void.tif", "WARNING: Un-supported sample format (4, undefined) for 16 bits per pixel"},
+  };
+  for (const auto& [file, line] : refused) {
+    SCOPED_TRACE(file);
+    IMAGE_RECORD r = make_record(3, 2, false);
+    const IMAGE_RECORD before = r;
+    EXPECT_NE(read(path(file), r), 0);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_NE(console.find(std::string(line) + "\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("WARNING: Cannot decode image\n"), std::string::npos) << console;
+    EXPECT_EQ(r.data, before.data);
+  }
 }
 
 }  // namespace

@@ -188,9 +188,43 @@ struct ImageLayout {
   int64_t compression = 1;
   int64_t rows_per_strip = 0;
   int64_t sample_format = 1;
+  // The pixels of 8, 16 or 32 bits as the sample format gives them.
+  talvo::pixel_type type = talvo::pixel_type::u8;
   bool have_offsets = false;
   std::vector<int64_t> offsets;
 };
+
+// What the values of SampleFormat mean.
+std::string sample_format_name(int64_t format) {
+  switch (format) {
+    case 1: return "unsigned integer";
+    case 2: return "signed integer";
+    case 3: return "IEEE real";
+    case 4: return "undefined";
+    case 5: return "complex integer";
+    case 6: return "complex IEEE real";
+    default: return "unknown";
+  }
+}
+
+// The pixel type of a sample size and format (1 unsigned integers, 2 signed
+// integers, 3 IEEE reals); false for a pairing the reader cannot read
+// (12-bit samples are unsigned integers only).
+bool sample_type(int64_t bits, int64_t format, talvo::pixel_type& type) {
+  using talvo::pixel_type;
+  if (format == 1 || (format == 2 && bits != 12)) {
+    const bool is_signed = format == 2;
+    type = bits == 8 ? (is_signed ? pixel_type::s8 : pixel_type::u8)
+           : bits == 16 ? (is_signed ? pixel_type::s16 : pixel_type::u16)
+                        : (is_signed ? pixel_type::s32 : pixel_type::u32);
+    return true;
+  }
+  if (format == 3 && bits == 32) {
+    type = pixel_type::f32;
+    return true;
+  }
+  return false;
+}
 
 // Reads every entry of the directory, reporting each problem; 0 when the
 // image can be decoded, 2 otherwise.
@@ -198,6 +232,7 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
                     ImageLayout& im, int32_t& status) {
   int32_t result = 0;
   bool have_bits = false;
+  bool bits_supported = false;
   for (int32_t i = 0; i < count && status == talvo::STATUS_GOOD; ++i) {
     const uint8_t* e = entries.data() + static_cast<std::size_t>(i) * talvo::TIFF_ENTRY_BYTES;
     switch (entry_tag(e, h.big_endian)) {
@@ -210,7 +245,8 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
       case kTagBitsPerSample:
         im.bits = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         have_bits = true;
-        if (status == talvo::STATUS_GOOD && im.bits != 8 && im.bits != 12 && im.bits != 16 && im.bits != 32) {
+        bits_supported = im.bits == 8 || im.bits == 12 || im.bits == 16 || im.bits == 32;
+        if (status == talvo::STATUS_GOOD && !bits_supported) {
           say("WARNING: Un-supported number of bits per pixel (" + talvo::format_i(im.bits, 2) + ")");
           result = 2;
         }
@@ -262,6 +298,12 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
     say("WARNING: Un-supported number of bits per pixel (" + talvo::format_i(im.bits, 2) + ")");
     result = 2;
   }
+  // Without SampleFormat the samples are unsigned integers.
+  if (bits_supported && !sample_type(im.bits, im.sample_format, im.type)) {
+    say("WARNING: Un-supported sample format (" + talvo::format_i0(im.sample_format) + ", " +
+        sample_format_name(im.sample_format) + ") for " + talvo::format_i0(im.bits) + " bits per pixel");
+    result = 2;
+  }
   if (!im.have_offsets || im.offsets.empty()) {
     say("WARNING: The image file directory gives no address of the image data");
     result = 2;
@@ -271,12 +313,13 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
 
 // One pixel value from the bytes of a row span; byte 0 of the span holds
 // column first_column of the file (12 bits: the byte where it begins).
-float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int64_t bits, bool big_endian,
-                  bool real_values) {
+float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int64_t bits, talvo::pixel_type type,
+                  bool big_endian) {
   const int64_t k = column - first_column;
   switch (bits) {
     case 8:
-      return static_cast<float>(span[k]);
+      return type == talvo::pixel_type::s8 ? static_cast<float>(static_cast<int8_t>(span[k]))
+                                           : static_cast<float>(span[k]);
     case 12: {
       // Bit offsets counted from the start of the row.
       const int64_t bit = (column - 1) * 12;
@@ -285,10 +328,11 @@ float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int
       return static_cast<float>((span[byte] % 16) * 256 + span[byte + 1]);
     }
     case 16:
-      return static_cast<float>(FIO_BYTES_TO_INT(span + 2 * k, 2, big_endian, true));
+      return static_cast<float>(FIO_BYTES_TO_INT(span + 2 * k, 2, big_endian, type != talvo::pixel_type::s16));
     default: {
       int32_t pattern = FIO_BYTES_TO_INT(span + 4 * k, 4, big_endian, true);
-      if (!real_values) return static_cast<float>(pattern);
+      if (type == talvo::pixel_type::s32) return static_cast<float>(pattern);
+      if (type == talvo::pixel_type::u32) return static_cast<float>(static_cast<uint32_t>(pattern));
       float v;
       std::memcpy(&v, &pattern, sizeof v);
       return v;
@@ -298,12 +342,8 @@ float pixel_value(const uint8_t* span, int64_t column, int64_t first_column, int
 
 // The pixels of one row of 8, 16 or 32 bits, from its first wanted column
 // on, unbinned and unreflected.
-void convert_row(const uint8_t* span, int64_t count, int64_t bits, bool big_endian, bool real_values, float* out) {
+void convert_row(const uint8_t* span, int64_t count, talvo::pixel_type type, bool big_endian, float* out) {
   const bool swap = big_endian != (std::endian::native == std::endian::big);
-  const talvo::pixel_type type = bits == 8    ? talvo::pixel_type::u8
-                                 : bits == 16 ? talvo::pixel_type::u16
-                                 : real_values ? talvo::pixel_type::f32
-                                               : talvo::pixel_type::s32;
   talvo::convert_pixels(type, swap, span, static_cast<std::size_t>(count), out);
 }
 
@@ -380,7 +420,6 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
   const int64_t span_first = im.bits == 12 ? ((first_column - 1) * 12) / 8 : (first_column - 1) * bytes_per_pixel;
   const int64_t span_last = im.bits == 12 ? (last_column * 12 - 1) / 8 : last_column * bytes_per_pixel - 1;
   const int32_t span = static_cast<int32_t>(span_last - span_first + 1);
-  const bool real_values = im.bits == 32 && im.sample_format == 3;
 
   std::vector<float> out;
   // Where each pixel value goes: element (i, j) at target[(j - 1) * stride + i - 1].
@@ -438,15 +477,14 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
       const int32_t j = out_rows - static_cast<int32_t>((r - first_row) / y_bin);
       if (j < 1) continue;
       if (plain_rows) {
-        convert_row(row, out_columns, im.bits, h.big_endian, real_values,
-                    target + static_cast<std::size_t>(j - 1) * stride);
+        convert_row(row, out_columns, im.type, h.big_endian, target + static_cast<std::size_t>(j - 1) * stride);
         continue;
       }
       for (int64_t c = first_column; c <= last_column; ++c) {
         const int32_t step = static_cast<int32_t>((c - first_column) / x_bin);
         const int32_t i = reflect_x ? out_columns - step : step + 1;
         if (i < 1 || i > out_columns) continue;
-        float v = pixel_value(row, c, first_column, im.bits, h.big_endian, real_values);
+        float v = pixel_value(row, c, first_column, im.bits, im.type, h.big_endian);
         if (imagequant && (im.bits == 16 || im.bits == 32)) v = v * v / kImageQuantScale;
         float& element = target[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(i - 1)];
         element = binned ? element + v : v;

@@ -124,7 +124,7 @@ def main():
         write(f"u16_{tag}.tif", tiff(order, 16, rows_per_strip=3))
         write(f"i32_{tag}.tif", tiff(order, 32))
         write(f"f32_{tag}.tif", tiff(order, 32, "float", rows_per_strip=1))
-    # The 32-bit reals of f32_ii.tif without SampleFormat: signed integers.
+    # The 32-bit reals of f32_ii.tif without SampleFormat: unsigned integers.
     write("f32_no_format_ii.tif", tiff("<", 32, "float", rows_per_strip=1, drop=(339,)))
     # RowsPerStrip 0 from a careless writer: the image is one strip.
     write("rps_zero_ii.tif", tiff("<", 16, extra=((278, LONG, 1, 0),)))
