@@ -12,6 +12,7 @@
 #include "dialogue/database.h"
 #include "fileio/commands/file_type.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/tiff_output.h"
 #include "fileio/native/native_format.h"
@@ -304,6 +305,22 @@ TEST_F(GuiInput, DetectorFilesOfTheKeyboardReadersAreRead) {
     EXPECT_EQ(text_key("#INPUT_FORMAT"), c.format);
     EXPECT_EQ(console.find("NAME"), std::string::npos) << console;
   }
+}
+
+// A MAR image larger than the arrays, input graphically, is cut to them
+// and warned of in the box every reader gives for a cut image.
+TEST_F(GuiInput, AMarImageCutToTheArraysIsWarnedOfInTheSharedBox) {
+  if (!copy_script_files("make_detector_files.py", dir_)) GTEST_SKIP() << "python3 is not installed";
+  data = blank_record(10, 12);
+  std::string name = path("image_le.mar2300");
+  read(FIO_INPUT_NAMED_FILE, name);
+  ASSERT_EQ(status, STATUS_GOOD) << console;
+  ASSERT_TRUE(data.defined) << console;
+  EXPECT_EQ(text_key("#INPUT_FORMAT"), "MAR FORMAT");
+  EXPECT_EQ(data.size.x, 10);
+  EXPECT_EQ(data.size.y, 12);
+  ASSERT_EQ(gui.warnings.size(), 1u) << console;
+  EXPECT_EQ(gui.warnings[0], image_cut_lines(16, 16, data.dim));
 }
 
 TEST_F(GuiInput, DetectionThatDecidesNothingIsAFailedInput) {

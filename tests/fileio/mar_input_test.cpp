@@ -6,6 +6,8 @@
 #include <string>
 
 #include "detector_fixture.h"
+#include "fileio/detector/image_cut_warning.h"
+#include "script_files.h"
 #include "dialogue/database.h"
 
 namespace talvo::test {
@@ -90,6 +92,57 @@ TEST_F(MarInput, AnImageLargerThanTheArraysIsCutToThem) {
       const float want = r == 5 && c == 2 ? 131000.0f : image[static_cast<std::size_t>(r * 16 + c)];
       ASSERT_EQ(at(data, c + 1, 12 - r), want) << c << "," << r;
     }
+}
+
+// Both readers warn of the cut as every reader does: a warning box that
+// says how to enlarge the arrays for graphical input, the same lines on the
+// console from the keyboard; nothing of it for an image that fits.
+TEST_F(MarInput, TheCutIsWarnedOfInABoxForGraphicalInputAndOnTheConsoleOtherwise) {
+  NEED_DETECTOR_FILES();
+  struct Case {
+    const char* name;
+    bool packed;
+    int32_t width;
+    int32_t height;
+  };
+  for (const Case& c : {Case{"image_le.mar2300", false, 16, 16}, Case{"old_packed_le.pck", true, 1200, 4}}) {
+    SCOPED_TRACE(c.name);
+    const DIM_RECORD arrays{c.width - 6, c.height - 2};
+    const std::vector<std::string> lines = image_cut_lines(c.width, c.height, arrays);
+    {
+      WarningBoxes boxes;
+      IMAGE_RECORD data = make_record(arrays.x, arrays.y, false);
+      EXPERIMENT_RECORD experiment;
+      ConsoleCapture console;
+      ASSERT_EQ(read(path(c.name), data, experiment, c.packed), 0);
+      ASSERT_EQ(boxes.boxes.size(), 1u) << console.text();
+      EXPECT_EQ(boxes.boxes[0], lines);
+      EXPECT_FALSE(contains(console.text(), lines[0])) << console.text();
+    }
+    {
+      WarningBoxes boxes;
+      IMAGE_RECORD data = make_record(arrays.x, arrays.y, false);
+      EXPERIMENT_RECORD experiment;
+      std::string file = c.name;
+      int32_t result = -99;
+      input(path(c.name) + "\n");
+      ConsoleCapture console;
+      FIO_IN_MAR({}, false, c.packed, file, result, data, experiment, status);
+      ASSERT_EQ(result, 0) << console.text();
+      EXPECT_TRUE(boxes.boxes.empty());
+      std::string said;
+      for (std::size_t i = 0; i < lines.size(); ++i) said += (i == 0 ? "WARNING: " : "         ") + lines[i] + "\n";
+      EXPECT_TRUE(contains(console.text(), said)) << console.text();
+    }
+    {
+      WarningBoxes boxes;
+      IMAGE_RECORD data = make_record(c.width, c.height, false);
+      EXPERIMENT_RECORD experiment;
+      ConsoleCapture console;
+      ASSERT_EQ(read(path(c.name), data, experiment, c.packed), 0);
+      EXPECT_TRUE(boxes.boxes.empty());
+    }
+  }
 }
 
 // The file gives no variances: a good read leaves them as they were, and the

@@ -13,6 +13,7 @@
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/packed_image.h"
 #include "fileio/stream/pixel_rows.h"
 #include "maths/arrays/copy_move.h"
@@ -151,8 +152,8 @@ void store_distance(float distance) {
 
 }  // namespace
 
-void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit, bool swap, int32_t& return_code,
-                   const talvo::IMAGE_RECORD& image, talvo::image_result& found,
+void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, int32_t unit, bool swap,
+                   int32_t& return_code, const talvo::IMAGE_RECORD& image, talvo::image_result& found,
                    talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_MAR345 V0.16")) return;
   const int32_t swap_mode = swap ? 2 : 0;
@@ -247,12 +248,13 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit
 
   flip_rows(image.dim, size_x, size_y, data);
   found.size = {std::min(size_x, image.dim.x), std::min(size_y, image.dim.y)};
+  talvo::warn_when_image_cut(gui, size_x, size_y, image.dim);
   store_geometry(input_options, g, experiment);
   store_distance(g.distance);
   return_code = 0;
 }
 
-void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed, int32_t unit, bool swap,
+void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool packed, int32_t unit, bool swap,
                    int32_t size_x, int32_t& return_code, const talvo::IMAGE_RECORD& image,
                    talvo::image_result& found, talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_IN_OLDMAR V0.9")) return;
@@ -363,6 +365,7 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed,
   if (packed) flip_rows(image.dim, size_x, size_y, data);
   found.title = std::string(talvo::trim_blanks(found.title.value_or(""))) + " " + g.date;
   found.size = {std::min(size_x, image.dim.x), std::min(size_y, image.dim.y)};
+  talvo::warn_when_image_cut(gui, size_x, size_y, image.dim);
   store_geometry(input_options, g, experiment);
   store_distance(g.distance);
   return_code = 0;

@@ -9,6 +9,10 @@
 // the experiment record. The caller has checked the record on entry and
 // commits the scratch array with the result.
 //
+// An image larger than the arrays is cut to them, and after a good read the
+// cut is warned of as every reader warns of it: in a warning box for
+// graphical input (gui), on the console otherwise.
+//
 // A reader that fails writes its warning, closes the read stream, returns a
 // non-zero return code with the status good, and leaves the records as they
 // were.
@@ -23,12 +27,12 @@
 
 // swap: the file's 4-byte words (and 2-byte pixels) are in the byte order
 // opposite to the machine's.
-void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t unit, bool swap, int32_t& return_code,
-                   const talvo::IMAGE_RECORD& image, talvo::image_result& found,
+void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, int32_t unit, bool swap,
+                   int32_t& return_code, const talvo::IMAGE_RECORD& image, talvo::image_result& found,
                    talvo::EXPERIMENT_RECORD& experiment, int32_t& status);
 
 // size_x: the row length, the file's first word. On success the result's
 // title gets a blank and the date of the scan appended.
-void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool packed, int32_t unit, bool swap,
+void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool packed, int32_t unit, bool swap,
                    int32_t size_x, int32_t& return_code, const talvo::IMAGE_RECORD& image,
                    talvo::image_result& found, talvo::EXPERIMENT_RECORD& experiment, int32_t& status);

@@ -82,9 +82,9 @@ void FIO_IN_MAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bool 
   found.image_variances = false;
   int32_t read = 0;
   if (w == 1234) {
-    FIO_IN_MAR345(input_options, unit, swap, read, data, found, experiment, status);
+    FIO_IN_MAR345(input_options, gui, unit, swap, read, data, found, experiment, status);
   } else {
-    FIO_IN_OLDMAR(input_options, packed, unit, swap, w, read, data, found, experiment, status);
+    FIO_IN_OLDMAR(input_options, gui, packed, unit, swap, w, read, data, found, experiment, status);
     found.x_pixel_size = 1.5e-4f;
     found.y_pixel_size = 1.5e-4f;
   }
