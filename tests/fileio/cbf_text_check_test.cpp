@@ -70,5 +70,33 @@ TEST(CbfTextCheck, NulBytesAndLongNamesOutsideBinarySectionsAndTextFields) {
   for (const Case& c : cases) EXPECT_EQ(cbf_text_acceptable(c.text), c.acceptable) << c.what;
 }
 
+// The text after a binary section goes on inside the text field that holds
+// the section: once that field is closed, its lines are names and values
+// again, checked as those before the first section are. The MIME fields
+// are read as the library reads them: a line that starts with the field's
+// name, without case, and a colon.
+TEST(CbfTextCheck, TextAfterABinarySectionAndTheMimeFieldsAreReadAsTheLibraryReadsThem) {
+  const std::string nul(1, '\0');
+  const std::string marker("\x0c\x1a\x04\xd5", 4);
+  const auto file = [&](const std::string& size_line, const std::string& after) {
+    return "data_x\r\n_a.b\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n" + size_line + "\r\n\r\n" + marker + nul +
+           nul + "\r\n--CIF-BINARY-FORMAT-SECTION----\r\n;\r\n" + after;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool acceptable;
+  } cases[] = {
+      {"names and values after the section", file("X-Binary-Size: 2", "_c.d 1\r\n"), true},
+      {"long name after the section", file("X-Binary-Size: 2", name_of(200) + " 1\r\n"), false},
+      {"long name in a text field after the section",
+       file("X-Binary-Size: 2", "_c.d\r\n;\r\n" + name_of(200) + "\r\n;\r\n"), true},
+      {"size in lower case", file("x-binary-size: 2", ""), true},
+      {"size with a blank before its name", file(" X-Binary-Size: 2", ""), false},
+      {"size with a blank before its colon", file("X-Binary-Size : 2", ""), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cbf_text_acceptable(c.text), c.acceptable) << c.what;
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -185,13 +185,13 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
     return;
   }
   std::string_view file;
-  if (!talvo::cbf_text_acceptable(stream, file)) {
+  std::vector<talvo::cbf_section> sections;
+  if (!talvo::cbf_text_acceptable(stream, file, sections)) {
     std::fclose(stream);
     say("ERROR: Problem inputting header information");
     retstat = 3;
     return;
   }
-  const std::vector<talvo::cbf_section> sections = talvo::cbf_binary_sections(file);
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   Handle handle;

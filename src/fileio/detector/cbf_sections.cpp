@@ -8,102 +8,7 @@
 
 namespace talvo {
 
-namespace {
-
-constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
-constexpr std::string_view kClosing = "--CIF-BINARY-FORMAT-SECTION----";
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// A whole non-negative number, or -1.
-int64_t whole_number(std::string_view text) {
-  text = trimmed(text);
-  if (text.empty()) return -1;
-  int64_t n = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-    if (n > (int64_t{1} << 40)) return -1;
-  }
-  return n;
-}
-
-// The fields of the MIME header, line by line; the last of a name counts.
-void read_mime_header(std::string_view header, cbf_section& section) {
-  const std::size_t opening = header.rfind(kOpening);
-  if (opening != std::string_view::npos) header = header.substr(opening + kOpening.size());
-  std::size_t at = 0;
-  while (at < header.size()) {
-    std::size_t end = header.find('\n', at);
-    if (end == std::string_view::npos) end = header.size();
-    const std::string_view line = header.substr(at, end - at);
-    at = end + 1;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view name = trimmed(line.substr(0, colon));
-    const std::string_view value = trimmed(line.substr(colon + 1));
-    if (cbf_same_without_case(name, "X-Binary-Size"))
-      section.size = whole_number(value);
-    else if (cbf_same_without_case(name, "X-Binary-ID"))
-      section.id = whole_number(value);
-    else if (cbf_same_without_case(name, "Content-Transfer-Encoding"))
-      section.encoding = value;
-    else if (cbf_same_without_case(name, "X-Binary-Element-Byte-Order"))
-      section.byte_order = value;
-    else if (cbf_same_without_case(name, "Content-MD5"))
-      section.md5 = value;
-  }
-}
-
-// The data block headings among the lines of the text; in_text_field says
-// whether the text starts inside a text field and becomes whether it ends
-// inside one (a line that starts with ";" opens or closes one).
-int64_t block_headings(std::string_view text, bool& in_text_field) {
-  int64_t headings = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::string_view line = cbf_next_line(text, at);
-    if (!line.empty() && line.front() == ';')
-      in_text_field = !in_text_field;
-    else if (!in_text_field && cbf_line_has_word(line, cbf_data_block_heading))
-      ++headings;
-  }
-  return headings;
-}
-
-}  // namespace
-
-std::vector<cbf_section> cbf_binary_sections(std::string_view file) {
-  std::vector<cbf_section> sections;
-  std::size_t at = 0;
-  int64_t block = 0;
-  bool in_text_field = false;
-  while (at < file.size()) {
-    const std::size_t marker = file.find(CBF_BINARY_START, at);
-    if (marker == std::string_view::npos) break;
-    cbf_section section;
-    read_mime_header(file.substr(at, marker - at), section);
-    // The text after a section's data goes on inside the text field that
-    // holds the section.
-    block += block_headings(file.substr(at, marker - at), in_text_field);
-    in_text_field = true;
-    section.block = block;
-    section.data_start = marker + CBF_BINARY_START.size();
-    sections.push_back(section);
-    if (section.size >= 0) {
-      if (static_cast<uint64_t>(section.size) >= file.size() - section.data_start) break;
-      at = section.data_start + static_cast<std::size_t>(section.size);
-      continue;
-    }
-    const std::size_t end = file.find(kClosing, section.data_start);
-    if (end == std::string_view::npos) break;
-    at = end + kClosing.size();
-  }
-  return sections;
-}
+std::vector<cbf_section> cbf_binary_sections(std::string_view file) { return cbf_read_text(file).sections; }
 
 const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id) {
   const cbf_section* found = nullptr;
@@ -122,7 +27,7 @@ const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, s
 
 std::string_view cbf_header_text(std::string_view file) { return file.substr(0, file.find(CBF_BINARY_START)); }
 
-bool cbf_header_names_array_size(std::string_view header) { return cbf_check_header(header).names_array_size; }
+bool cbf_header_names_array_size(std::string_view header) { return cbf_read_text(header).names_array_size; }
 
 bool cbf_digest_matches(std::string_view file, const cbf_section& section) {
   if (section.md5.empty()) return true;

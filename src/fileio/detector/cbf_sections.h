@@ -11,28 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/detector/cbf_header_check.h"
+
 namespace talvo {
 
-// The four bytes that start a binary section's data.
-inline constexpr std::string_view CBF_BINARY_START = "\x0c\x1a\x04\xd5";
-
-struct cbf_section {
-  std::size_t data_start = 0;  // the first byte after the start marker
-  int64_t size = -1;           // "X-Binary-Size:", -1 without
-  int64_t id = -1;             // "X-Binary-ID:", -1 without
-  std::string encoding;        // "Content-Transfer-Encoding:"
-  std::string byte_order;      // "X-Binary-Element-Byte-Order:"
-  std::string md5;             // "Content-MD5:", "" without
-  int64_t block = 0;           // the data blocks begun before the section: 1 in the first
-};
-
-// The binary sections in file order, found as the CBF library finds them:
-// a start marker in the text, a section's data running for its declared
-// size (or, without one, to its closing boundary), the text going on after
-// them. The MIME header is the text between the section's opening
-// boundary and its marker; field names are compared without case. A data
-// block begins at a "data_" word outside text fields, quoted values and
-// comments.
+// The binary sections in file order, as the reader of the file's text
+// finds them (cbf_read_text).
 std::vector<cbf_section> cbf_binary_sections(std::string_view file);
 
 // The one section of the identifier in the file's first data block (the

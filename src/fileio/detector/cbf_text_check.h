@@ -11,19 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "fileio/detector/cbf_header_check.h"
 
 namespace talvo {
 
-// True when the text holds only printable ASCII, blanks, tabs and line
-// ends, and no data name longer than the format allows, and when each binary
-// section's start marker (bytes 0C 1A 04 D5) begins a line after a MIME
-// header that declares its size (a text field opened by a line ";" whose
-// next line is the opening boundary, then an "X-Binary-Size:" line). A
-// section runs from its marker for its declared size (or to the end of the
-// file); the lines of a text field (from a line that starts with ";" to the
-// next such line) hold values, not names.
+// True when the CBF library may be given the file: see
+// cbf_text_reading::acceptable.
 bool cbf_text_acceptable(std::string_view file);
 
 // The same for a stream, read from its start and left at its start; a
@@ -31,8 +26,9 @@ bool cbf_text_acceptable(std::string_view file);
 // it), one too large to be held in memory as not.
 bool cbf_text_acceptable(std::FILE* stream);
 
-// The same, giving the file's bytes as read: they stay in the readers' work
-// buffer (file_read_block) until it is next used.
-bool cbf_text_acceptable(std::FILE* stream, std::string_view& file);
+// The same, giving the file's bytes as read (they stay in the readers' work
+// buffer, file_read_block, until it is next used) and its binary sections,
+// from the same reading of its text.
+bool cbf_text_acceptable(std::FILE* stream, std::string_view& file, std::vector<cbf_section>& sections);
 
 }  // namespace talvo
