@@ -2,6 +2,9 @@
 // the part that fits is kept, and the user is warned of the cut and told how
 // to enlarge the arrays, in a warning box from the graphical menus (written
 // to the console without a window) and on the console from the keyboard.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,51 @@ TEST_F(ProgramRun, ImageCutToTheArraysIsWarnedOf) {
   // An image that fits gives no warning.
   const Outcome fits = run("-nogr -dim40x30", "INPUT DATA\nTIFF\nstrip.tif\nEXIT\nyes\n");
   EXPECT_EQ(count_containing(fits.lines, "bigger than the"), 0) << text_of(fits);
+}
+
+// A MAR image (the older format, its bytes written here: a header one row
+// long giving the rows, then the rows of 2-byte pixels) larger than the
+// arrays is warned of as every image is: in the box from the graphical
+// menus, on the console from the keyboard.
+TEST_F(ProgramRun, MarImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
+  constexpr int32_t width = 1200;
+  constexpr int32_t height = 4;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(2 * width * (height + 1)), 0);
+  const float wavelength = 1.5418f;
+  const float distance = 120.5f;
+  std::memcpy(bytes.data(), &width, 4);
+  std::memcpy(bytes.data() + 4, &height, 4);
+  std::memcpy(bytes.data() + 76, &wavelength, 4);
+  std::memcpy(bytes.data() + 80, &distance, 4);
+  for (int32_t i = 0; i < width * height; ++i) {
+    const auto value = static_cast<uint16_t>(i % 1000);
+    std::memcpy(bytes.data() + 2 * (width + i), &value, 2);
+  }
+  {
+    std::ofstream out(folder_ / "plate.image", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  struct Case {
+    const char* arguments;
+    std::string script;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {"-gmm -dim1000x3 -com", "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.image\nEXIT\nEXIT TALVO\nYES\n",
+       "The image (1200 * 4 pixels) is bigger than the"},
+      {"-nogr -dim1000x3", "INPUT DATA\nMAR RESEARCH FORMAT\nplate.image\nEXIT\nyes\n",
+       "WARNING: The image (1200 * 4 pixels) is bigger than the"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.arguments, c.script);
+    const std::string text = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << text;
+    EXPECT_EQ(count_containing(r.lines, "INFO: Image size =   1200     4 Number of overloaded pixels =        0"), 1)
+        << text;
+    EXPECT_EQ(count_containing(r.lines, c.first_line), 1) << c.arguments << "\n" << text;
+    EXPECT_EQ(count_containing(r.lines, "program arrays (1000 * 3): only 1000 * 3 pixels are input."), 1) << text;
+    EXPECT_EQ(count_containing(r.lines, "with \"-dim1200x4\" or enter larger sizes in the start-up form"), 1) << text;
+  }
 }
 
 }  // namespace
