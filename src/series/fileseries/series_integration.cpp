@@ -103,17 +103,21 @@ struct series_work {
 };
 
 // The integration form for the first image, its answers kept for the run
-// and given to the setup; false when the routine ends.
-bool integration_answers(bool kr19, const IMAGE_RECORD& current, const IMAGE_RECORD& first,
-                         talvo::fileseries_state_block& kept, talvo::series_integration_setup& setup,
-                         int32_t& status) {
+// and given to the setup; false when the routine ends. The proposed maximum
+// angle and number of bins come from the region of the first image itself,
+// which every run over the same series reads alike, never from whatever the
+// current data holds (the result of the last run, once there was one).
+bool integration_answers(bool kr19, const IMAGE_RECORD& first, talvo::fileseries_state_block& kept,
+                         talvo::series_integration_setup& setup, int32_t& status) {
   using namespace talvo;
   int code = 0;
   IO_INQ_IKEYVALUE("SCAN_TYPE", kept.scan_type, code, status);
   IO_INQ_RKEYVALUE("MAXIMUM_D", kept.maximum_d, code, status);
   float maximum_2theta = 0.0f;
   float range_end = 0.0f;
-  TVO_INQ_INTEGRATE(kr19, kept.last_file_handled, current, first, setup.geometry, 0.0f, setup.outer_limit,
+  // The form offers the geometrical correction last chosen in the run.
+  setup.lorentz_type = kept.geometrical_correction ? 1 : 0;
+  TVO_INQ_INTEGRATE(kr19, kept.last_file_handled, first, first, setup.geometry, 0.0f, setup.outer_limit,
                     kept.scan_type, kept.maximum_d, kept.conserve_intensity, kept.geometrical_correction,
                     maximum_2theta, setup.bins, setup.lorentz_type, setup.bin_width, range_end, kept.save_parameters,
                     kept.parameters_file, kept.use_lut, kept.parallax, status);
@@ -248,7 +252,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
     setup.geometry.y_pixel_size = work.spline.y_pixel_size;
   }
 
-  if (!integration_answers(kr19, current, memory, kept, setup, status)) return;
+  if (!integration_answers(kr19, memory, kept, setup, status)) return;
   std::string format;
   if (!saving_answers(kept, format, status)) return;
   // No scan may replace an image of the series.

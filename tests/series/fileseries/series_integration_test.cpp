@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,6 +202,73 @@ TEST_F(SeriesIntegration, Kr19IntegrateGivesEachPolarImageTheCakeOfItsFullCircle
         << b;
   // The scans hold the images' intensity, not rows of zeros.
   EXPECT_GT(total, 0.0);
+}
+
+// Two runs over one series in one session: the second takes the first's
+// kept settings and everything the first left in the program's records.
+class SeriesRunTwice : public SeriesTest {
+ protected:
+  // One run with the answers of the integration form given (the series
+  // definition, the correction form and the geometry taken as offered); the
+  // result's scans, row by row.
+  std::vector<float> run(const std::vector<std::string>& names, const std::string& integration_form) {
+    answers.files = {names.front(), names.back()};
+    answers.yes_no = {true, false};  // the first file; no scan files
+    answers.integers = {1};
+    set_input("EXIT\nO.K.\nO.K.\n" + integration_form);
+    {
+      ConsoleCapture out;
+      TVO_FSINTEGRATE(false, INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
+                      status);
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(current().defined);
+    std::vector<float> scans;
+    for (int32_t i = 1; i <= current().size.y; ++i)
+      for (int32_t b = 1; b <= current().size.x; ++b) scans.push_back(current().data[current().index(b, i)]);
+    return scans;
+  }
+};
+
+// The form's proposals of the maximum angle and the number of bins come
+// from the series' own images, not from the result the first run left as
+// the current data: taken as proposed, both runs give the same bins and
+// the same scans to the bit.
+TEST_F(SeriesRunTwice, SameAnswersGiveTheSameScans) {
+  const std::vector<std::string> names = write_series("run", "tif", 3, kSide, kSide, pixel, series_geometry());
+  memory_experiment() = series_geometry();
+  const std::vector<float> first = run(names, "O.K.\n");
+  const int32_t first_bins = current().size.x;
+  // Out to the far corner of the 16 x 16 images, one bin per pixel.
+  EXPECT_EQ(first_bins, 11);
+  const std::vector<float> second = run(names, "O.K.\n");
+  EXPECT_EQ(current().size.x, first_bins);
+  EXPECT_EQ(current().size.y, 3);
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(std::memcmp(second.data(), first.data(), first.size() * sizeof(float)), 0);
+}
+
+// Every setting of the integration form is offered again as last chosen in
+// the run: GEOMETRY COR. turned off once stays off, and so does the look-up
+// table; the second run's scans are the first's to the bit.
+TEST_F(SeriesRunTwice, FormSettingsKeepTheirLastValues) {
+  const std::vector<std::string> names = write_series("run", "tif", 3, kSide, kSide, pixel, series_geometry());
+  memory_experiment() = series_geometry();
+  const std::string range = "MAX. ANGLE\n6\nSCAN BINS\n20\n";
+  const std::vector<float> first =
+      run(names, range + "GEOMETRY COR.\nUSE LOOK-UP TABLE\nO.K.\n");
+  const std::vector<float> second = run(names, range + "O.K.\n");
+  const fileseries_state_block& kept = fileseries_state();
+  EXPECT_FALSE(kept.geometrical_correction);
+  EXPECT_FALSE(kept.use_lut);
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(std::memcmp(second.data(), first.data(), first.size() * sizeof(float)), 0);
+  // Turned on again, the correction changes the outer bins of the scans: the
+  // second run's scans were made without it.
+  const std::vector<float> corrected = run(names, range + "GEOMETRY COR.\nO.K.\n");
+  EXPECT_TRUE(fileseries_state().geometrical_correction);
+  ASSERT_EQ(corrected.size(), first.size());
+  EXPECT_GT(std::abs(corrected[kBins - 1] - first[kBins - 1]), 1e-4f * first[kBins - 1]);
 }
 
 TEST_F(SeriesIntegration, ScanFilesThatWouldReplaceTheImagesAreRefused) {
