@@ -13,6 +13,7 @@
 #include "imageops/record_guards.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 
 using namespace talvo;
 
@@ -193,9 +194,12 @@ void TVO_NORMALISE(IMAGE_RECORD& current, int32_t& status) {
 
   std::vector<uint8_t> scratch;
   const uint8_t* mask = applied_mask(current, scratch);
-  float maximum = -kLimit;
-  MA_MRMAX(current.dim, current.roi, current.data.data(), mask, maximum, status);
-  if (status != STATUS_GOOD) return;
+  // The scale comes from the finite values: an infinity would turn every
+  // other value into 0. NaN and infinities stay as they are.
+  const finite_extent range = finite_extremes(current.dim, current.roi, current.data.data(), mask);
+  const float maximum = range.maximum;
+  if (range.non_finite > 0)
+    IO_WRITE("INFO: Non-finite values left out of the maximum = " + format_i(range.non_finite, 10), status);
   if (!(maximum > 1.0e-19f)) {
     IO_WRITE("WARNING: The maximum value in the ROI is too small (<1.0e-19) or", status);
     IO_WRITE("         negative to be used for normalisation", status);

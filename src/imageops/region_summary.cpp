@@ -1,6 +1,7 @@
 #include "imageops/region_summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "dialogue/input_source.h"
@@ -12,7 +13,7 @@
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"
 #include "imageops/result_output.h"
-#include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 #include "maths/fitting/region_statistics.h"
 
 using namespace talvo;
@@ -32,13 +33,33 @@ void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
   if (status_bad_on_entry(status, position)) return;
   if (!records_checked(current, nullptr, position, status)) return;
 
-  float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skewness = 0.0f;
-  float unused1 = 0.0f, unused2 = 0.0f, unused3 = 0.0f, unused4 = 0.0f;
-  MA_STATISTICS(current.dim, current.roi, current.data.data(), maximum, minimum, mean, total, rms, sigma, skewness,
-                unused1, unused2, unused3, unused4, status);
-  if (status != STATUS_GOOD) return;
-
+  // The figures come from the finite unmasked values: masked and non-finite
+  // values are marked in a mask of the statistics' own and counted.
   const REGION_RECORD& r = current.roi;
+  std::vector<uint8_t> left_out;
+  const uint8_t* mask = applied_mask(current, left_out);
+  if (mask != left_out.data()) left_out.assign(mask, mask + current.data.size());
+  int64_t masked = 0, non_finite = 0;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+      const std::size_t i = current.index(x, y);
+      if (left_out[i] & 1u) {
+        ++masked;
+      } else if (!std::isfinite(current.data[i])) {
+        left_out[i] = 1;
+        ++non_finite;
+      }
+    }
+  }
+  int32_t count = 0;
+  float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skewness = 0.0f;
+  MA_MSTATISTICS(current.dim, r, current.data.data(), left_out.data(), count, maximum, minimum, mean, total, rms,
+                 sigma, skewness, status);
+  if (status != STATUS_GOOD) return;
+  // No value left has no figures; one value has no spread.
+  if (count == 0) minimum = maximum = 0.0f;
+  if (count <= 1) sigma = skewness = 0.0f;
+
   const int32_t nx = IO_REGION_NX(r);
   const int32_t ny = IO_REGION_NY(r);
   IO_WRITE("INFO: Statistics of the Region of Interest (ROI):", status);
@@ -54,6 +75,8 @@ void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
   IO_WRITE("INFO:  Total number of data values = " + format_i(nx, 6) + " * " + format_i(ny, 6) + " = " +
                format_i(static_cast<int64_t>(nx) * ny, 10),
            status);
+  if (masked > 0) IO_WRITE("INFO:  Masked data values left out = " + format_i(masked, 10), status);
+  if (non_finite > 0) IO_WRITE("INFO:  Non-finite data values left out = " + format_i(non_finite, 10), status);
   IO_WRITE("INFO:  Minimum data value = " + format_g(minimum, 12, 5), status);
   IO_WRITE("INFO:  Maximum data value = " + format_g(maximum, 12, 5), status);
   IO_WRITE("INFO:  Average (mean) data value = " + format_g(mean, 12, 5), status);
@@ -78,13 +101,20 @@ void TVO_HISTOGRAM(bool graphical, const IMAGE_RECORD& current, IMAGE_RECORD& me
   // Without memory arrays no number of bins could be accepted.
   if (!dimensions_checked(memory, position, status)) return;
 
-  float minimum = 0.0f, maximum = 0.0f;
-  MA_RMINMAX(current.dim, current.roi, current.data.data(), minimum, maximum, status);
-  if (status != STATUS_GOOD) return;
+  // The limits come from the finite values; NaN and infinities fall in no
+  // bin.
+  const finite_extent range = finite_extremes(current.dim, current.roi, current.data.data());
+  const float minimum = range.minimum, maximum = range.maximum;
   IO_WRITE(" ", status);
   IO_WRITE("INFO: Region of interest minimum value = " + format_g(minimum, 14, 7), status);
   IO_WRITE("      Region of interest maximum value = " + format_g(maximum, 14, 7), status);
+  if (range.non_finite > 0)
+    IO_WRITE("      Non-finite values left out       = " + format_i(range.non_finite, 14), status);
   IO_WRITE(" ", status);
+  if (range.finite == 0) {
+    IO_WRITE("WARNING: No finite values in the region of interest to count", status);
+    return;
+  }
 
   float low = minimum;
   ask_real(graphical, true, minimum, maximum, true, "HISTOGRAM MINIMUM VALUE",

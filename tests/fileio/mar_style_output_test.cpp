@@ -86,9 +86,11 @@ TEST_F(MarOutput, HeaderAndScaledColumns) {
 
 // A record length below the header's 124 bytes: return code 1, no records.
 TEST_F(MarOutput, RecordTooShortForHeader) {
+  // The offered length holds the header; a shorter one typed is refused.
   IMAGE_RECORD r = make_record(50, 2, false);
   int32_t rc = -9;
-  write(r, path("short.cor") + "\n\nNO\n", rc);
+  const std::string console = write(r, path("short.cor") + "\n100\nNO\n", rc);
+  EXPECT_NE(console.find("RECORD LENGTH (BYTES) (Range: 1 to 12000) [124]:"), std::string::npos) << console;
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, 1);
   EXPECT_TRUE(read_file(path("short.cor")).empty());
@@ -174,8 +176,8 @@ TEST_F(MarForm, FormAnswersReachTheFile) {
 TEST_F(MarForm, ShortRecordsAndCancel) {
   GuiScript boxes;
   int32_t rc = -9;
-  // A 50-wide region proposes records of 100 bytes: no room for the header.
-  write_graphical(make_record(50, 2, false), "O.K.\n", rc);
+  // Records of 100 bytes leave no room for the header.
+  write_graphical(make_record(50, 2, false), "RECORD LEN.\n100\nO.K.\n", rc);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, 1);
   EXPECT_TRUE(read_file(path("frame_2.cor")).empty());

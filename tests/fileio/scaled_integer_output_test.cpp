@@ -2,8 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,52 @@ TEST_F(ScaledOutput, AskedRangeOffersTheDataExtremes) {
   EXPECT_NE(text.find("UPPER LIMIT OF RANGE"), std::string::npos);
   EXPECT_EQ(lo, -4.0f);
   EXPECT_EQ(hi, 65535.0f);
+}
+
+TEST_F(ScaledOutput, AskedDefaultsLieInsideTheAcceptedRange) {
+  // Extreme or non-finite values at either end: the extremes shown are the
+  // finite ones, and accepting both defaults ends the questions, for every
+  // size of integer.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float odd;
+    const char* minimum_line;
+    const char* maximum_line;
+  } cases[] = {
+      {3.4e38f, "INFO: Data minimum value =  -4.000000", "INFO: Data maximum value =  0.3400000E+39"},
+      {-3.4e38f, "INFO: Data minimum value = -0.3400000E+39", "INFO: Data maximum value =   100.0000"},
+      {inf, "INFO: Data minimum value =  -4.000000", "INFO: Data maximum value =   100.0000"},
+      {-inf, "INFO: Data minimum value =  -4.000000", "INFO: Data maximum value =   100.0000"},
+      {nan, "INFO: Data minimum value =  -4.000000", "INFO: Data maximum value =   100.0000"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t bytes : {1, 2, 4}) {
+      SCOPED_TRACE(std::to_string(c.odd) + " in " + std::to_string(bytes) + " bytes");
+      const std::vector<float> v = {-4.0f, c.odd, 100.0f, 7.0f};
+      IO_STATUS_RESET(status);
+      RecordFile file(4 * bytes);
+      ASSERT_TRUE(file.open(path("ask.bin"), RecordFile::Mode::Replace));
+      input("\n\n");
+      int32_t rec = 1, rs = -9;
+      float lo = 0.0f, hi = 0.0f;
+      ConsoleCapture out;
+      FIO_UWRITE_RARRAY(true, file, {2, 2}, {1, 1, 2, 2}, v.data(), 4 * bytes, 'I', bytes, false, false, false, false,
+                        rec, lo, hi, rs, status);
+      const std::string text = out.text();
+      file.close();
+      EXPECT_EQ(status, STATUS_GOOD) << text;
+      EXPECT_EQ(rs, 0) << text;
+      EXPECT_EQ(text.find("Enter a valid real number"), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string(c.minimum_line) + "\n"), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string(c.maximum_line) + "\n"), std::string::npos) << text;
+      EXPECT_TRUE(lo >= -1.7e38f && lo <= hi && hi <= 1.7e38f) << lo << " " << hi;
+      // A value that is not a number is written as 0, and said so.
+      EXPECT_EQ(text.find("WARNING: 1 values are not numbers (NaN): each has been written as 0\n") != std::string::npos,
+                std::isnan(c.odd))
+          << text;
+    }
+  }
 }
 
 TEST_F(ScaledOutput, FailedWriteIsReportedWithRetstatOne) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,35 @@ TEST_F(TiffOutput, ScalingRoundsClampsAndGivesZeroForEqualLimits) {
     auto b = write(path("s.tif"), r, c.answers, type);
     ASSERT_EQ(b.size(), 1024u) << console;
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(c.bytes == 2 ? u16(b, 512 + 2 * k) : b[512 + k], c.out[k]) << k;
+  }
+}
+
+TEST_F(TiffOutput, DefaultLimitsAreAcceptedWithExtremeOrNonFiniteValues) {
+  // Accepting both offered limits writes the file, for either integer size.
+  // The limits come from the finite values, held to the accepted range: with
+  // an infinity or a NaN 100 is the top of the bytes, a huge value takes the
+  // top itself. A NaN is written as 0 and counted.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float odd : {3.4e38f, -3.4e38f, inf, -inf, nan}) {
+    for (const char* type_answer : {"1\n", "2\n"}) {
+      SCOPED_TRACE(std::to_string(odd) + " " + type_answer);
+      IMAGE_RECORD r = make_record(4, 1, false);
+      const float v[] = {0.0f, odd, 100.0f, 50.0f};
+      std::memcpy(r.data.data(), v, sizeof v);
+      int32_t type = 8;
+      std::filesystem::remove(path("d.tif"));
+      auto b = write(path("d.tif"), r, std::string(type_answer) + "\n\n", type);
+      EXPECT_EQ(status, STATUS_GOOD) << console;
+      EXPECT_EQ(console.find("Enter a valid real number"), std::string::npos) << console;
+      ASSERT_EQ(b.size(), 1024u) << console;
+      EXPECT_EQ(console.find("WARNING: 1 values are not numbers (NaN): each has been written as 0\n") !=
+                    std::string::npos,
+                std::isnan(odd))
+          << console;
+      if (type == 8 && std::isfinite(odd)) EXPECT_EQ(b[512 + 2], odd > 0 ? 0u : 255u) << console;
+      if (type == 8 && !std::isfinite(odd)) EXPECT_EQ(b[512 + 2], 255u) << console;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "imageops/arithmetic_commands.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
@@ -171,6 +172,37 @@ TEST_F(Arithmetic, Normalise) {
   EXPECT_EQ(image.data, (image_array<float>{0.25f, 1.0f, 400.0f}));
   EXPECT_FLOAT_EQ(image.variances[0], 4.0f / 40000.0f);
   EXPECT_EQ(image.variances[2], 4.0f);
+}
+
+TEST_F(Arithmetic, NormaliseByTheFiniteMaximum) {
+  // NaN and infinities keep their values and are counted; the others are
+  // divided by the largest finite value.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    image_array<float> before, after;
+    const char* count_line;
+  } cases[] = {
+      {{2.0f, inf, 8.0f}, {0.25f, inf, 1.0f}, "INFO: Non-finite values left out of the maximum =          1"},
+      {{-inf, nan, 4.0f}, {-inf, nan, 1.0f}, "INFO: Non-finite values left out of the maximum =          2"},
+      {{2.0e37f, 1.0e37f, 0.0f}, {1.0f, 0.5f, 0.0f}, nullptr},
+  };
+  for (const Case& c : cases) {
+    IMAGE_RECORD image = make_image(3, 1);
+    image.data = c.before;
+    const std::string text = run("", [&](int32_t& s) { TVO_NORMALISE(image, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (std::isnan(c.after[i]))
+        EXPECT_TRUE(std::isnan(image.data[i])) << i;
+      else
+        EXPECT_FLOAT_EQ(image.data[i], c.after[i]) << i;
+    }
+    if (c.count_line != nullptr)
+      EXPECT_TRUE(has_line(text, c.count_line)) << text;
+    else
+      EXPECT_EQ(text, "");
+  }
 }
 
 TEST_F(Arithmetic, NormaliseRefusesSmallMaximum) {

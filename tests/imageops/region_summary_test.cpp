@@ -33,7 +33,6 @@ TEST_F(RegionSummary, StatisticsOfTwoByTwo) {
   // The region (2, 2)-(3, 3) holds 1, 2, 3, 4; the rest is far away.
   image.data = {100, 100, 100, 100, 1, 2, 100, 3, 4};
   image.roi = REGION_RECORD{2, 2, 3, 3};
-  mask(image, 2, 2);  // the mask is not read
   const std::string text = run("", [&](int32_t& s) { TVO_STATISTICS(image, s); });
   EXPECT_EQ(status, STATUS_GOOD);
   const std::string expected =
@@ -71,28 +70,48 @@ TEST_F(RegionSummary, StatisticsOfConstantsAndCoordinatesInExponentForm) {
   EXPECT_FLOAT_EQ(real_variable("##SKEWNESS"), 0.0f);
 }
 
-TEST_F(RegionSummary, StatisticsOfValuesNotAllFiniteReportNoSpread) {
+TEST_F(RegionSummary, StatisticsComeFromTheFiniteUnmaskedValues) {
+  // NaN, infinities and masked values are left out and counted on lines of
+  // their own; a huge finite value counts like any other.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     image_array<float> values;
-    const char* mean;
+    int masked_element;  // 0: no mask
+    const char* masked_line;
+    const char* non_finite_line;
+    float minimum, maximum, mean, total, sigma;
   } cases[] = {
-      {{1.0f, nan, 3.0f, 4.0f}, "         NaN"},
-      {{1.0f, inf, 3.0f, 4.0f}, "    Infinity"},
-      {{1.0f, inf, -inf, 4.0f}, "         NaN"},
+      {{1.0f, nan, 3.0f, 5.0f}, 0, nullptr, "INFO:  Non-finite data values left out =          1", 1, 5, 3, 9, 2},
+      {{1.0f, inf, 3.0f, 5.0f}, 0, nullptr, "INFO:  Non-finite data values left out =          1", 1, 5, 3, 9, 2},
+      {{-inf, inf, 3.0f, 5.0f}, 0, nullptr, "INFO:  Non-finite data values left out =          2", 3, 5, 4, 8,
+       std::sqrt(2.0f)},
+      {{1.0f, nan, 3.0f, 5.0f}, 4, "INFO:  Masked data values left out =          1",
+       "INFO:  Non-finite data values left out =          1", 1, 3, 2, 4, std::sqrt(2.0f)},
+      {{nan, nan, nan, 2.0f}, 4, "INFO:  Masked data values left out =          1",
+       "INFO:  Non-finite data values left out =          3", 0, 0, 0, 0, 0},
+      {{-3.4e38f, 3.4e38f, 1.0f, 3.0f}, 0, nullptr, nullptr, -3.4e38f, 3.4e38f, 1, 4, 3.4e38f * std::sqrt(2.0f / 3.0f)},
   };
   for (const Case& c : cases) {
     IMAGE_RECORD image = make_image(2, 2);
     image.data = c.values;
+    if (c.masked_element > 0) mask(image, (c.masked_element - 1) % 2 + 1, (c.masked_element - 1) / 2 + 1);
     const std::string text = run("", [&](int32_t& s) { TVO_STATISTICS(image, s); });
     EXPECT_EQ(status, STATUS_GOOD);
-    EXPECT_TRUE(has_line(text, std::string("INFO:  Average (mean) data value = ") + c.mean)) << text;
-    EXPECT_TRUE(has_line(text, "INFO:  Root mean square (RMS) value =          NaN")) << text;
-    EXPECT_TRUE(has_line(text, "INFO:  Standard deviation value =          NaN")) << text;
-    EXPECT_TRUE(has_line(text, "INFO:  Skewness parameter =          NaN")) << text;
-    EXPECT_TRUE(std::isnan(real_variable("##RMS")));
-    EXPECT_TRUE(std::isnan(real_variable("##SIGMA")));
+    EXPECT_EQ(text.find("Masked data") != std::string::npos, c.masked_line != nullptr) << text;
+    EXPECT_EQ(text.find("Non-finite") != std::string::npos, c.non_finite_line != nullptr) << text;
+    if (c.masked_line) EXPECT_TRUE(has_line(text, c.masked_line)) << text;
+    if (c.non_finite_line) EXPECT_TRUE(has_line(text, c.non_finite_line)) << text;
+    // The counts follow the number of values.
+    EXPECT_NE(text.find("=          4\nINFO:  " + std::string(c.masked_line ? "Masked" : c.non_finite_line ? "Non" : "Min")),
+              std::string::npos)
+        << text;
+    EXPECT_FLOAT_EQ(real_variable("##MINIMUM"), c.minimum) << text;
+    EXPECT_FLOAT_EQ(real_variable("##MAXIMUM"), c.maximum) << text;
+    EXPECT_FLOAT_EQ(real_variable("##MEAN"), c.mean) << text;
+    EXPECT_FLOAT_EQ(real_variable("##TOTAL"), c.total) << text;
+    EXPECT_FLOAT_EQ(real_variable("##SIGMA"), c.sigma) << text;
+    for (const char* name : {"##RMS", "##SKEWNESS"}) EXPECT_TRUE(std::isfinite(real_variable(name))) << name << text;
   }
 }
 
@@ -196,11 +215,10 @@ TEST_F(RegionSummary, HistogramBinsLimitedByMemory) {
 }
 
 TEST_F(RegionSummary, HistogramDefaultBinsOfHugeRangesAreTheMemoryWidth) {
-  // The division marker or an infinity at either end of the region's range:
+  // The division marker or a huge value at either end of the region's range:
   // the difference of the limits' nearest integers is far beyond 32 bits,
   // and the default is the memory's 12 columns.
-  const float inf = std::numeric_limits<float>::infinity();
-  const float ends[][2] = {{-100.0f, 1.7e38f}, {-100.0f, inf}, {-1.7e38f, 5.0f}, {-inf, 5.0f}, {-inf, inf}};
+  const float ends[][2] = {{-100.0f, 1.7e38f}, {-1.7e38f, 5.0f}, {-3.4e38f, 3.4e38f}};
   for (const auto& end : ends) {
     Histogram h;
     h.current.data[0] = end[0];
@@ -210,6 +228,39 @@ TEST_F(RegionSummary, HistogramDefaultBinsOfHugeRangesAreTheMemoryWidth) {
         << end[0] << " " << end[1] << text;
     EXPECT_EQ(h.memory.size.x, 12) << end[0] << " " << end[1];
   }
+}
+
+TEST_F(RegionSummary, HistogramLimitsComeFromTheFiniteValues) {
+  // The ramp 0 ... 10 with one end not finite: the defaults span the finite
+  // values, one bin for each whole number below the maximum, and the value
+  // left out is counted.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int element;
+    float value;
+    float low;  // the first bin's lower edge
+  } cases[] = {{0, -inf, 1}, {10, inf, 0}, {0, nan, 1}, {10, nan, 0}};
+  for (const Case& c : cases) {
+    Histogram h;
+    h.current.data[static_cast<std::size_t>(c.element)] = c.value;
+    const std::string text = run("\n\n\n", [&](int32_t& s) { TVO_HISTOGRAM(false, h.current, h.memory, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(has_line(text, "      Non-finite values left out       =              1")) << text;
+    ASSERT_EQ(h.memory.size.x, 9) << text;
+    for (int b = 1; b <= 9; ++b) {
+      EXPECT_EQ(at(h.memory, b, 1), 1.0f) << b << text;
+      EXPECT_FLOAT_EQ(h.memory.XAXIS[static_cast<std::size_t>(b - 1)], c.low + b - 0.5f);
+    }
+  }
+  // Without a finite value there is nothing to count.
+  Histogram h;
+  std::fill(h.current.data.begin(), h.current.data.end(), nan);
+  const std::string text = run("\n\n\n", [&](int32_t& s) { TVO_HISTOGRAM(false, h.current, h.memory, s); });
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(has_line(text, "WARNING: No finite values in the region of interest to count")) << text;
+  EXPECT_EQ(text.find("HISTOGRAM MINIMUM"), std::string::npos) << text;
+  EXPECT_EQ(h.memory.size.x, 12);
 }
 
 TEST_F(RegionSummary, HistogramRefusals) {

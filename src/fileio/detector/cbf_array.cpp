@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -20,6 +21,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/replace_file.h"
 #include "fileio/stream/pixel_conversion.h"
+#include "fileio/stream/scaled_integer_output.h"
 
 namespace {
 
@@ -559,11 +561,13 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   }
   std::size_t k = 0;
   int64_t clamped = 0;
+  int64_t not_numbers = 0;
   for (int32_t y = y_start; y <= y_end; ++y) {
     for (int32_t x = x_start; x <= x_end; ++x, ++k) {
       const float v =
           data[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(xdim) + static_cast<std::size_t>(x - 1)];
       if (integers) {
+        if (std::isnan(v)) ++not_numbers;
         const int32_t whole_value = talvo::real_to_int(integer_for_real(v));
         whole[k] = std::clamp(whole_value, kLowestInteger, kHighestInteger);
         if (whole[k] != whole_value) ++clamped;
@@ -577,6 +581,7 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     say("         (" + talvo::format_i0(kLowestInteger) + " to " + talvo::format_i0(kHighestInteger) +
         "): each has been written as the nearer limit");
   }
+  talvo::report_not_numbers(not_numbers);
 
   if (cbf().new_datablock(handle.h, "image_1") != 0) {
     say("ERROR: Problem creating new data block");

@@ -42,7 +42,8 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   auto& kept = talvo::fileio_state().mar_output;
   talvo::scaled_output_choices chosen;
   chosen.file_name = kept.file_name;
-  chosen.record_length = std::min(2 * nx, 12000);
+  // The default record holds a row, and at least the header.
+  chosen.record_length = std::max(kHeaderBytes, std::min(2 * nx, 12000));
   chosen.big_endian = kept.big_endian;
   if (graphical) {
     IO_OUTFILE(0, file_name, ".cor", "talvo.cor", chosen.file_name, status);

@@ -9,7 +9,8 @@
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/macro_graphics.h"
-#include "maths/arrays/extremes.h"
+#include "fileio/stream/scaled_integer_output.h"
+#include "maths/arrays/finite_extremes.h"
 
 namespace talvo {
 
@@ -87,15 +88,15 @@ std::vector<std::string> information(bool record_options) {
   return lines;
 }
 
-// The proposed scaling range: the data's extremes, at least 0 to 65535.
+// The proposed scaling range: the data's finite extremes, at least 0 to
+// 65535, held to the range of a scaling limit.
 void propose_range(const IMAGE_RECORD& data, scaled_output_choices& choices, int32_t& status) {
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  MA_RMINMAX(data.dim, data.roi, data.data.data(), minimum, maximum, status);
-  say("INFO: Data minimum value = " + format_g(minimum, 14, 7));
-  say("INFO: Data maximum value = " + format_g(maximum, 14, 7));
-  choices.lowest = std::min(0.0f, minimum);
-  choices.highest = std::max(65535.0f, maximum);
+  if (status != STATUS_GOOD) return;
+  const finite_extent data_range = finite_extremes(data.dim, data.roi, data.data.data());
+  say("INFO: Data minimum value = " + format_g(data_range.minimum, 14, 7));
+  say("INFO: Data maximum value = " + format_g(data_range.maximum, 14, 7));
+  choices.lowest = scaling_limit(std::min(0.0f, data_range.minimum));
+  choices.highest = scaling_limit(std::max(65535.0f, data_range.maximum));
 }
 
 }  // namespace

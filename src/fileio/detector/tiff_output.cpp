@@ -1,5 +1,6 @@
 #include "fileio/detector/tiff_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/detector/tiff_directory.h"
 #include "graphics/system/session/macro_graphics.h"
-#include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 
 namespace talvo {
 
@@ -171,9 +172,12 @@ bool choose_type(int32_t& data_type, int32_t& status) {
 // graphics window; false after a user escape.
 bool choose_limits(bool gui, const talvo::IMAGE_RECORD& data, int32_t data_type, float& lowest, float& highest,
                    int32_t& status) {
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  MA_RMINMAX(data.dim, data.roi, data.data.data(), minimum, maximum, status);
+  // The finite extremes propose the limits; each default is held inside the
+  // range its question accepts, so that accepting it always ends the
+  // question.
+  const talvo::finite_extent data_range = talvo::finite_extremes(data.dim, data.roi, data.data.data());
+  const float minimum = data_range.minimum;
+  const float maximum = data_range.maximum;
   say("INFO: Data minimum value = " + talvo::format_g(minimum, 14, 7));
   say("INFO: Data maximum value = " + talvo::format_g(maximum, 14, 7));
   auto ask = [&](float lower, float upper, const char* prompt, const char* help, float& value) {
@@ -183,11 +187,13 @@ bool choose_limits(bool gui, const talvo::IMAGE_RECORD& data, int32_t data_type,
     else
       IO_INPR(true, lower, upper, true, prompt, 1, {help}, 1, error, value, status);
   };
-  lowest = std::fmin(0.0f, minimum);
-  ask(-1.7e38f, maximum, "LOWER LIMIT OF RANGE", "Enter lowest value to be scaled to output range", lowest);
+  const float top = talvo::scaling_limit(maximum);
+  lowest = std::clamp(std::fmin(0.0f, minimum), -talvo::SCALING_LIMIT, top);
+  ask(-talvo::SCALING_LIMIT, top, "LOWER LIMIT OF RANGE", "Enter lowest value to be scaled to output range", lowest);
   if (status != talvo::STATUS_GOOD) return false;
-  highest = data_type == 8 ? maximum : std::fmax(65535.0f, maximum);
-  ask(lowest, 1.7e38f, "UPPER LIMIT OF RANGE", "Enter Highest value to be scaled to output range", highest);
+  highest = std::clamp(data_type == 8 ? maximum : std::fmax(65535.0f, maximum), lowest, talvo::SCALING_LIMIT);
+  ask(lowest, talvo::SCALING_LIMIT, "UPPER LIMIT OF RANGE", "Enter Highest value to be scaled to output range",
+      highest);
   return status == talvo::STATUS_GOOD;
 }
 

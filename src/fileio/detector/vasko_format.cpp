@@ -437,6 +437,10 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
       return;
     }
   } else {
+    // Without an earlier name the offered name comes from the input file's,
+    // as in the graphics window: a blank name cannot be opened.
+    if (talvo::trim_blanks(output_file_name).empty())
+      IO_OUTFILE(0, input_file_name, ".mdf", "data.mdf", output_file_name, status);
     IO_INPSTRING(true, "NAME OF \"Vasko\" format OUTPUT FILE", 1,
                  {"Name of file to contain image data in \"Vasko\" format"}, 1, {"Unacceptable input"}, 111,
                  output_file_name, status);

@@ -19,6 +19,7 @@
 #include "fileio/native/compressed_codes.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/record_file.h"
+#include "fileio/stream/scaled_integer_output.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ std::string header_text(int32_t x, int32_t y) {
 // A difference that has no code: the messages, and the largest codable
 // difference of its sign in its place.
 int32_t codable(int64_t difference) {
-  const int64_t magnitude = difference < 0 ? -difference : difference;
-  if (magnitude <= talvo::CDD_LARGEST_DIFFERENCE) return static_cast<int32_t>(difference);
+  // Unsigned, so that the most negative difference has a magnitude too.
+  const uint64_t magnitude =
+      difference < 0 ? uint64_t{0} - static_cast<uint64_t>(difference) : static_cast<uint64_t>(difference);
+  if (magnitude <= static_cast<uint64_t>(talvo::CDD_LARGEST_DIFFERENCE)) return static_cast<int32_t>(difference);
   if (magnitude <= 65685) {
     talvo::console_write("ERROR: NOT IMPLEMENTED", true);
   } else {
@@ -127,11 +130,15 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
   int64_t record = 1;
   int64_t row_first = first;  // rebuilt first element of the row before
   bool lost = false;
+  int64_t not_numbers = 0;
   for (int32_t j = 0; j < ny; ++j) {
     const float* row = data.data.data() + data.index(x0, y0 + j);
     int64_t previous = row_first;
     for (int32_t i = 0; i < nx; ++i) {
-      const double wanted = static_cast<double>(row[i]) - static_cast<double>(previous);
+      // A value that is not a number is written as 0, like the first.
+      const bool not_number = std::isnan(row[i]);
+      not_numbers += not_number ? 1 : 0;
+      const double wanted = (not_number ? 0.0 : static_cast<double>(row[i])) - static_cast<double>(previous);
       const int64_t exact = (i == 0 && j == 0) ? 0 : talvo::real_to_int64(std::round(wanted));
       const int32_t difference = codable(exact);
       lost = lost || difference != exact;
@@ -150,6 +157,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
     return;
   }
   if (lost) say("WARNING: Differences too large to code were stored as the largest that can be coded");
+  talvo::report_not_numbers(not_numbers);
 }
 
 void FIO_IN_CDD(talvo::IMAGE_RECORD& data, int32_t& status) { talvo::read_compressed_data(data, status); }

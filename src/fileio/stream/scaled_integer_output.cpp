@@ -13,7 +13,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
-#include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 
 namespace talvo {
 
@@ -28,26 +28,35 @@ void report_binary_write_failure(int error_number) {
   IO_WRITE(" ", s);
 }
 
+void report_not_numbers(int64_t count) {
+  if (count <= 0) return;
+  int32_t s = STATUS_GOOD;
+  IO_WRITE("WARNING: " + format_i0(count) + " values are not numbers (NaN): each has been written as 0", s);
+}
+
 }  // namespace talvo
 
 namespace {
 
 constexpr int32_t kMaxRecordLength = 12000;
 
-// The range question: the data's extremes, then the two limits.
+// The range question: the data's finite extremes, then the two limits. Each
+// limit accepts -1.7e38 to 1.7e38 at most, and each default is held inside
+// the range its question accepts, so that accepting it always ends the
+// question.
 void ask_range(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* data, int32_t bytes,
                float& lowest, float& highest, int32_t& status) {
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  MA_RMINMAX(dim, region, data, minimum, maximum, status);
-  IO_WRITE("INFO: Data minimum value = " + talvo::format_g(minimum, 14, 7), status);
-  IO_WRITE("INFO: Data maximum value = " + talvo::format_g(maximum, 14, 7), status);
-  lowest = std::fmin(minimum, bytes == 4 ? -2147483648.0f : 0.0f);
-  IO_INPR(true, -1.7e38f, maximum, true, "LOWER LIMIT OF RANGE", 1, {"Enter lowest value to be scaled to output range"},
-          1, {"Enter a valid real number"}, lowest, status);
-  highest = bytes == 1 ? maximum : std::fmax(maximum, bytes == 2 ? 65535.0f : 2147483648.0f);
-  IO_INPR(true, lowest, 1.7e38f, true, "UPPER LIMIT OF RANGE", 1, {"Enter Highest value to be scaled to output range"},
-          1, {"Enter a valid real number"}, highest, status);
+  const talvo::finite_extent data_range = talvo::finite_extremes(dim, region, data);
+  IO_WRITE("INFO: Data minimum value = " + talvo::format_g(data_range.minimum, 14, 7), status);
+  IO_WRITE("INFO: Data maximum value = " + talvo::format_g(data_range.maximum, 14, 7), status);
+  const float top = talvo::scaling_limit(data_range.maximum);
+  lowest = std::clamp(std::fmin(data_range.minimum, bytes == 4 ? -2147483648.0f : 0.0f), -talvo::SCALING_LIMIT, top);
+  IO_INPR(true, -talvo::SCALING_LIMIT, top, true, "LOWER LIMIT OF RANGE", 1,
+          {"Enter lowest value to be scaled to output range"}, 1, {"Enter a valid real number"}, lowest, status);
+  highest = std::clamp(bytes == 1 ? data_range.maximum : std::fmax(data_range.maximum, bytes == 2 ? 65535.0f : 2147483648.0f),
+                       lowest, talvo::SCALING_LIMIT);
+  IO_INPR(true, lowest, talvo::SCALING_LIMIT, true, "UPPER LIMIT OF RANGE", 1,
+          {"Enter Highest value to be scaled to output range"}, 1, {"Enter a valid real number"}, highest, status);
 }
 
 // Converts values to file bytes by the chosen scaling. Every conversion is
@@ -67,7 +76,11 @@ class ValueCoder {
     }
   }
 
-  void put(float v, unsigned char* out) const {
+  // Values that are not numbers among those put as integers.
+  int64_t not_numbers() const { return not_numbers_; }
+
+  void put(float v, unsigned char* out) {
+    if (!reals_ && std::isnan(v)) ++not_numbers_;
     if (reals_) {
       std::memcpy(out, &v, 4);
       return;
@@ -96,6 +109,7 @@ class ValueCoder {
   int32_t bytes_;
   float lowest_;
   float scale_ = 0.0f;
+  int64_t not_numbers_ = 0;
 };
 
 }  // namespace
@@ -127,7 +141,7 @@ void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECOR
 
   if (ask && !reals) ask_range(dim, region, data, bytes, lowest, highest, status);
 
-  const ValueCoder coder(reals, bytes, lowest, highest);
+  ValueCoder coder(reals, bytes, lowest, highest);
   const int32_t per_record = record_length / bytes;
   const bool swap = bytes >= 2 && big_endian != IO_BIG_ENDIAN(status);
   const int32_t nx = IO_REGION_NX(region);
@@ -170,5 +184,6 @@ void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECOR
     retstat = 1;
     return;
   }
+  talvo::report_not_numbers(coder.not_numbers());
   retstat = 0;
 }

@@ -4,6 +4,7 @@
 // columns, rows in either order, optionally one record per line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "dialogue/records.h"
@@ -14,6 +15,8 @@
 // record returns one past the last record written. type "I" (scaled
 // integers, bytes 1, 2 or 4) or "R" (reals, bytes 4), in either case. With
 // ask, the range is asked for and lowest and highest return the answers.
+// Values that are not numbers are written as the integer 0 and counted in a
+// warning.
 // Values are byte-reversed when big_endian differs from the machine's order.
 // pad: each line fills one record; transpose: a line is a column; flip:
 // rows from the last to the first. retstat 0 all written, 1 a write failed
@@ -27,6 +30,16 @@ void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECOR
                        float& lowest, float& highest, int32_t& retstat, int32_t& status);
 
 namespace talvo {
+
+// The largest magnitude a scaling limit of integer output accepts.
+inline constexpr float SCALING_LIMIT = 1.7e38f;
+
+// A value held to the range of a scaling limit.
+inline float scaling_limit(float value) { return std::clamp(value, -SCALING_LIMIT, SCALING_LIMIT); }
+
+// The warning that count values (when there are any) were not numbers and
+// were written as the integer 0.
+void report_not_numbers(int64_t count);
 
 // The report of a failed write of binary data, with the system's error
 // number of the failed write.

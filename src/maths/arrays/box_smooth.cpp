@@ -1,6 +1,8 @@
 #include "maths/arrays/box_smooth.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -9,6 +11,36 @@
 #include "maths/arrays/region_frame.h"
 
 using namespace talvo;
+
+namespace {
+
+// The positions first ... last cut into blocks of w, the first block starting
+// at first. A box of at most w positions lies in one block or reaches over
+// into the next, so its sum is a suffix sum of one block (from the box's
+// first position to the block's end) plus a prefix sum of the next (from the
+// block's start to the box's last position): every sum is formed from the
+// values of its own box alone, by additions only. A huge value therefore
+// changes only the boxes that hold it, and no value leaves a rounding error
+// behind when the box has moved past it, as a running sum, which adds a
+// value and later takes it off again, would.
+struct block_sums {
+  int64_t first, last, w;
+
+  enum parts_t { PREFIX, SUFFIX, BOTH };
+
+  int64_t block(int64_t p) const { return (p - first) / w; }
+  int64_t start(int64_t k) const { return first + k * w; }
+  int64_t end(int64_t k) const { return std::min(last, first + k * w + w - 1); }
+  // Which sums make up the box a ... b (b - a < w). A box inside one block
+  // starts at the block's start or ends at its end: only a box cut by the
+  // region's edges is shorter than w.
+  parts_t parts(int64_t a, int64_t b) const {
+    if (block(a) != block(b)) return BOTH;
+    return a == start(block(a)) ? PREFIX : SUFFIX;
+  }
+};
+
+}  // namespace
 
 void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const float* in_array, int32_t wx,
                   int32_t wy, bool average, const DIM_RECORD& out_dim, float* out_array, int32_t& status) {
@@ -45,53 +77,103 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
 
   const int64_t xs = region.x_start, xe = region.x_end, ys = region.y_start, ye = region.y_end;
   const int64_t lo_x = window_lo(wx), hi_x = window_hi(wx), lo_y = window_lo(wy), hi_y = window_hi(wy);
+  const std::size_t columns = static_cast<std::size_t>(xe - xs + 1);
 
   InputView<float> in(in_array, in_dim, region, out_array + element(out_dim, xs, ys), region_span(out_dim, region));
-  std::vector<float> column_sums;
-  if (!in.ok() || !try_allocate(column_sums, static_cast<std::size_t>(xe) + 1))
+  // Sums of the finite values, each formed from the values of its own box
+  // alone (see block_sums), and counts of the finite values, which are whole
+  // numbers and may run.
+  std::vector<double> suffix_rows, prefix, across, row_prefix, row_suffix;
+  std::vector<int64_t> counts;
+  if (!in.ok() || !try_allocate(suffix_rows, columns * static_cast<std::size_t>(wy)) ||
+      !try_allocate(prefix, columns) || !try_allocate(across, columns) || !try_allocate(row_prefix, columns) ||
+      !try_allocate(row_suffix, columns) || !try_allocate(counts, columns))
     return status_fail(status, MA_NO_MEMORY, position);
-  float* c = column_sums.data();  // c[x] for columns x_start ... x_end
 
-  // Column sums of the rows above the first output row's box centre.
-  for (int64_t r = ys; r <= ys + hi_y - 1; ++r) {
-    const float* row = in.at(xs, r);
-    for (int64_t x = xs; x <= xe; ++x) c[x] += row[x - xs];
-  }
-  int64_t rows = hi_y;
+  const block_sums down{ys, ye, wy};
+  const block_sums along{xs, xe, wx};
+  auto value = [](float v) { return std::isfinite(v) ? static_cast<double>(v) : 0.0; };
 
+  int64_t suffix_block = -1;  // the block of rows whose suffix sums are held
+  int64_t prefix_row = ys - 1;  // the last row taken into the prefix sums
+  int64_t count_lo = ys, count_hi = ys - 1;  // the rows the counts hold
   for (int64_t y = ys; y <= ye; ++y) {
-    // Column sums follow the box down by one row: the leaving row is taken
-    // off before the entering row is added.
-    const int64_t leaving = y - lo_y - 1;
-    const int64_t entering = y + hi_y;
-    if (leaving >= ys) {
-      --rows;
-      const float* row = in.at(xs, leaving);
-      for (int64_t x = xs; x <= xe; ++x) c[x] -= row[x - xs];
-    }
-    if (entering <= ye) {
-      ++rows;
-      const float* row = in.at(xs, entering);
-      for (int64_t x = xs; x <= xe; ++x) c[x] += row[x - xs];
-    }
+    const int64_t a = std::max(ys, y - lo_y), b = std::min(ye, y + hi_y);
 
-    // Row sums run along the output row itself.
-    float* out = out_array + element(out_dim, 1, y);
-    float s = 0.0f;
-    for (int64_t x = xs; x <= xs + hi_x; ++x) s += c[x];
-    out[xs - 1] = s;
-    for (int64_t x = xs + 1; x <= xe; ++x) {
-      s = out[x - 2];
-      if (x - lo_x - 1 >= xs) s -= c[x - lo_x - 1];
-      if (x + hi_x <= xe) s += c[x + hi_x];
-      out[x - 1] = s;
-    }
-
-    if (average) {
-      for (int64_t x = xs; x <= xe; ++x) {
-        const int64_t columns = std::min(x + hi_x, xe) - std::max(x - lo_x, xs) + 1;
-        out[x - 1] /= static_cast<float>(rows * columns);
+    // Suffix sums of the rows of a's block, from each row to the block's end.
+    if (down.block(a) != suffix_block) {
+      suffix_block = down.block(a);
+      const int64_t first = down.start(suffix_block), last = down.end(suffix_block);
+      for (int64_t r = last; r >= first; --r) {
+        const float* row = in.at(xs, r);
+        double* s = suffix_rows.data() + static_cast<std::size_t>(r - first) * columns;
+        const double* below = r < last ? s + columns : nullptr;
+        for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + (below ? below[i] : 0.0);
       }
+    }
+    // Prefix sums of b's block, from the block's start to row b.
+    for (; prefix_row < b; ++prefix_row) {
+      const int64_t r = prefix_row + 1;
+      if (r == down.start(down.block(r))) std::fill(prefix.begin(), prefix.end(), 0.0);
+      const float* row = in.at(xs, r);
+      for (std::size_t i = 0; i < columns; ++i) prefix[i] += value(row[i]);
+    }
+    // Counts of the finite values in each column of rows a ... b.
+    for (; count_hi < b; ++count_hi) {
+      const float* row = in.at(xs, count_hi + 1);
+      for (std::size_t i = 0; i < columns; ++i) counts[i] += std::isfinite(row[i]) ? 1 : 0;
+    }
+    for (; count_lo < a; ++count_lo) {
+      const float* row = in.at(xs, count_lo);
+      for (std::size_t i = 0; i < columns; ++i) counts[i] -= std::isfinite(row[i]) ? 1 : 0;
+    }
+
+    // The column sums of rows a ... b.
+    const double* suffix = suffix_rows.data() + static_cast<std::size_t>(a - down.start(suffix_block)) * columns;
+    switch (down.parts(a, b)) {
+      case block_sums::PREFIX:
+        std::copy(prefix.begin(), prefix.end(), across.begin());
+        break;
+      case block_sums::SUFFIX:
+        std::copy(suffix, suffix + columns, across.begin());
+        break;
+      case block_sums::BOTH:
+        for (std::size_t i = 0; i < columns; ++i) across[i] = suffix[i] + prefix[i];
+        break;
+    }
+
+    // The same along the row, over the column sums.
+    for (int64_t x = xs; x <= xe; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x - xs);
+      row_prefix[i] = across[i] + (x == along.start(along.block(x)) ? 0.0 : row_prefix[i - 1]);
+    }
+    for (int64_t x = xe; x >= xs; --x) {
+      const std::size_t i = static_cast<std::size_t>(x - xs);
+      row_suffix[i] = across[i] + (x == along.end(along.block(x)) ? 0.0 : row_suffix[i + 1]);
+    }
+    float* out = out_array + element(out_dim, 1, y);
+    int64_t count = 0;
+    int64_t count_from = xs, count_to = xs - 1;
+    for (int64_t x = xs; x <= xe; ++x) {
+      const int64_t l = std::max(xs, x - lo_x), h = std::min(xe, x + hi_x);
+      for (; count_to < h; ++count_to) count += counts[static_cast<std::size_t>(count_to + 1 - xs)];
+      for (; count_from < l; ++count_from) count -= counts[static_cast<std::size_t>(count_from - xs)];
+      double sum = 0.0;
+      switch (along.parts(l, h)) {
+        case block_sums::PREFIX:
+          sum = row_prefix[static_cast<std::size_t>(h - xs)];
+          break;
+        case block_sums::SUFFIX:
+          sum = row_suffix[static_cast<std::size_t>(l - xs)];
+          break;
+        case block_sums::BOTH:
+          sum = row_suffix[static_cast<std::size_t>(l - xs)] + row_prefix[static_cast<std::size_t>(h - xs)];
+          break;
+      }
+      if (count == 0)
+        out[x - 1] = std::numeric_limits<float>::quiet_NaN();
+      else
+        out[x - 1] = static_cast<float>(average ? sum / static_cast<double>(count) : sum);
     }
   }
 }

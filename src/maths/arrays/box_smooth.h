@@ -9,8 +9,10 @@
 // Writes the result for element (x, y) of the region to element (x, y) of
 // the output; the rest of the output is unchanged. A box of wx x wy elements
 // (1 <= wx <= nx, 1 <= wy <= ny) covers x - (wx - 1) / 2 ... x + wx / 2 and
-// likewise in y. With average the sums are divided by the number of elements
-// inside the cut box. A 1 x 1 box copies the region. Output dimensions that
+// likewise in y. Values that are not finite (NaN, infinities) are left out:
+// the result is the sum of the finite values inside the cut box, with average
+// divided by their number, and a box without one gives NaN. A 1 x 1 box
+// copies the region. Output dimensions that
 // do not contain the region give 20009 / 20010; overlapping arrays give the
 // result of separate ones.
 void MA_TOPHATCON(const talvo::DIM_RECORD& in_dim, const talvo::REGION_RECORD& region, const float* in_array,

@@ -1,6 +1,8 @@
 #include "maths/arrays/median_filter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -65,7 +67,9 @@ struct SortedWindow {
     count = kept;
   }
 
+  // NaN for a window without a finite value.
   float median() const {
+    if (count == 0) return std::numeric_limits<float>::quiet_NaN();
     if (count % 2 == 1) return values[(count + 1) / 2 - 1];
     return (values[count / 2 - 1] + values[count / 2]) * 0.5f;
   }
@@ -118,10 +122,14 @@ void MA_MEDFILTER(const IMAGE_RECORD& input, int32_t wx, int32_t wy, int32_t max
   SortedWindow window{sorted, tags};
   for (int64_t y = ys; y <= ye; ++y) {
     const int64_t r_lo = std::max(ys, y - lo_y), r_hi = std::min(ye, y + hi_y);
-    const int64_t k = r_hi - r_lo + 1;
+    // Only the finite values of a column enter the window.
     auto add = [&](int64_t c) {
-      for (int64_t r = r_lo; r <= r_hi; ++r) column_buffer[r - r_lo] = *in.at(c, r);
-      window.add_column(column_buffer, k, static_cast<int32_t>(c));
+      int64_t finite = 0;
+      for (int64_t r = r_lo; r <= r_hi; ++r) {
+        const float v = *in.at(c, r);
+        if (std::isfinite(v)) column_buffer[finite++] = v;
+      }
+      window.add_column(column_buffer, finite, static_cast<int32_t>(c));
     };
     window.count = 0;
     // The columns above the first element's own, as far as the region goes.

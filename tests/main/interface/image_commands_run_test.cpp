@@ -33,17 +33,19 @@ TEST_F(ProgramRun, MarkersAndInfinitiesInStatisticsAndHistogram) {
   const std::string text = joined(r);
   // The default number of bins is the memory's width.
   EXPECT_NE(text.find("NUMBER OF HISTOGRAM BINS (Range: 1 to 16) [16]:"), std::string::npos) << text;
-  // Mean Infinity, then NaN; the spread is never a number.
-  for (const char* line :
-       {"INFO:  Average (mean) data value =     Infinity", "INFO:  Average (mean) data value =          NaN"})
-    EXPECT_NE(text.find(line), std::string::npos) << line;
-  std::size_t undefined = 0;
+  // The infinity, then the NaN, is left out and counted: the figures are
+  // those of the 63 finite pixels, never Infinity or NaN.
+  std::size_t counted = 0;
   for (const std::string& line : r.lines) {
-    if (line == "INFO:  Root mean square (RMS) value =          NaN" ||
-        line == "INFO:  Standard deviation value =          NaN" || line == "INFO:  Skewness parameter =          NaN")
-      ++undefined;
+    if (line == "INFO:  Non-finite data values left out =          1") ++counted;
+    if (line.rfind("INFO:  ", 0) == 0) {
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Infinity"), std::string::npos) << line;
+    }
   }
-  EXPECT_EQ(undefined, 6u) << text;
+  EXPECT_EQ(counted, 2u) << text;
+  for (const char* line : {"INFO:  Average (mean) data value =  -15.873", "INFO:  Average (mean) data value =   0.0000"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST_F(ProgramRun, SetPixelValueWithoutDataWarnsAndTheRunGoesOn) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "array_fixture.h"
 #include "maths/arrays/region_frame.h"
@@ -10,16 +12,24 @@ namespace {
 
 using BoxSmooth = ArraysTest;
 
-// Mean (or sum) of the box on (x, y) cut to the region, formed directly.
+// Mean (or sum) of the finite values of the box on (x, y) cut to the region,
+// formed directly; NaN when the box holds none.
 double cut_box(const Image& in, const REGION_RECORD& r, int x, int y, int wx, int wy, bool average) {
   double sum = 0.0;
   int n = 0;
   for (int v = std::max(r.y_start, y - (wy - 1) / 2); v <= std::min(r.y_end, y + wy / 2); ++v)
     for (int u = std::max(r.x_start, x - (wx - 1) / 2); u <= std::min(r.x_end, x + wx / 2); ++u) {
+      if (!std::isfinite(in.at(u, v))) continue;
       sum += in.at(u, v);
       ++n;
     }
+  if (n == 0) return std::nan("");
   return average ? sum / n : sum;
+}
+
+// True when the box on (x, y) reaches element (u, v).
+bool box_holds(int x, int y, int wx, int wy, int u, int v) {
+  return u >= x - (wx - 1) / 2 && u <= x + wx / 2 && v >= y - (wy - 1) / 2 && v <= y + wy / 2;
 }
 
 TEST_F(BoxSmooth, ConstantImageStaysConstantAndOutsideIsUntouched) {
@@ -88,6 +98,59 @@ TEST_F(BoxSmooth, RunningSumsMatchTheCutBoxFormedDirectly) {
   const REGION_RECORD odd{3, 2, 9, 8};
   MA_TOPHATCON(in.dim, odd, in.data(), 7, 7, true, out.dim, out.data(), status);
   EXPECT_NEAR(out.at(6, 5), cut_box(in, odd, 6, 5, 99, 99, true), 1e-5);
+}
+
+TEST_F(BoxSmooth, OneBadOrHugeValueChangesOnlyTheBoxesThatHoldIt) {
+  // Values near 100 with one value that is not finite, or finite but huge:
+  // every box that does not hold it has the plain mean of its values, to
+  // float precision; a box that holds a NaN or an infinity has the mean of
+  // its finite values, and one that holds the huge value its plain mean.
+  const float bad_values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 3.4e38f, -3.4e38f};
+  const int32_t boxes[][2] = {{3, 3}, {5, 5}, {4, 2}, {1, 7}, {9, 1}};
+  const int bad_x = 7, bad_y = 6;
+  Image in(24, 20);
+  for (int y = 1; y <= 20; ++y)
+    for (int x = 1; x <= 24; ++x) in.at(x, y) = 100.0f + static_cast<float>((x * 7 + y * 13) % 17) * 0.37f;
+  const REGION_RECORD r{2, 2, 23, 19};
+  for (float bad : bad_values) {
+    Image image = in;
+    image.at(bad_x, bad_y) = bad;
+    for (const auto& b : boxes) {
+      Image out(24, 20, -1.0f);
+      IO_STATUS_RESET(status);
+      MA_TOPHATCON(image.dim, r, image.data(), b[0], b[1], true, out.dim, out.data(), status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      int wrong = 0;
+      for (int y = r.y_start; y <= r.y_end; ++y)
+        for (int x = r.x_start; x <= r.x_end; ++x) {
+          const float expected = static_cast<float>(cut_box(image, r, x, y, b[0], b[1], true));
+          const bool holds = box_holds(x, y, b[0], b[1], bad_x, bad_y);
+          if (!holds && std::fabs(expected - 100.0f) > 10.0f) ADD_FAILURE() << "the reference holds the bad value";
+          if (!(out.at(x, y) == expected || std::fabs(out.at(x, y) - expected) <= 4e-7f * std::fabs(expected)))
+            ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << bad << " with a " << b[0] << "x" << b[1] << " box";
+    }
+  }
+}
+
+TEST_F(BoxSmooth, BoxWithoutAFiniteValueGivesNaN) {
+  // Sums and means alike; the 1 x 1 box copies the region as it is.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Image row(5, 1);
+  row.v = {nan, inf, 5.0f, 2.0f, -inf};
+  for (bool average : {true, false}) {
+    Image out(5, 1, -1.0f);
+    MA_TOPHATCON(row.dim, REGION_RECORD{1, 1, 5, 1}, row.data(), 2, 1, average, out.dim, out.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(std::isnan(out.v[0]));
+    EXPECT_EQ(out.v[1], 5.0f);
+    EXPECT_EQ(out.v[2], average ? 3.5f : 7.0f);
+    EXPECT_EQ(out.v[3], 2.0f);
+    EXPECT_TRUE(std::isnan(out.v[4]));
+  }
 }
 
 TEST_F(BoxSmooth, SameArrayInAndOutGivesTheResultOfSeparateArrays) {

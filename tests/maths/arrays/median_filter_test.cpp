@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "array_fixture.h"
@@ -24,13 +26,15 @@ void filter(const Record& in, int32_t wx, int32_t wy, Record& out, int32_t& stat
                w.column.data(), w.sorted.data(), w.tags.data(), status);
 }
 
-// Median of the window on (x, y) cut to the region, by sorting it.
+// Median of the finite values of the window on (x, y) cut to the region, by
+// sorting them; NaN when there are none.
 float direct_median(Record& in, int x, int y, int wx, int wy) {
   const REGION_RECORD& r = in.r.roi;
   std::vector<float> v;
   for (int j = std::max(r.y_start, y - (wy - 1) / 2); j <= std::min(r.y_end, y + wy / 2); ++j)
     for (int i = std::max(r.x_start, x - (wx - 1) / 2); i <= std::min(r.x_end, x + wx / 2); ++i)
-      v.push_back(in.at(i, j));
+      if (std::isfinite(in.at(i, j))) v.push_back(in.at(i, j));
+  if (v.empty()) return std::numeric_limits<float>::quiet_NaN();
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5f;
@@ -74,6 +78,35 @@ TEST_F(MedianFilter, SortedMergingMatchesSortingEachWindow) {
     for (int y = 2; y <= 7; ++y)
       for (int x = 2; x <= 9; ++x)
         EXPECT_EQ(out.at(x, y), direct_median(in, x, y, w[0], w[1])) << w[0] << "x" << w[1] << " " << x << "," << y;
+  }
+}
+
+TEST_F(MedianFilter, ValuesThatAreNotFiniteAreLeftOut) {
+  // Each window's median is that of its finite values: a lone NaN or
+  // infinity is filtered away, and a window of none gives NaN.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const int32_t windows[][2] = {{3, 3}, {7, 7}, {4, 2}, {1, 5}};
+  for (float bad : {nan, inf, -inf}) {
+    Record in(12, 11), out(12, 11);
+    in.scrambled(11);
+    in.at(6, 5) = bad;
+    in.at(1, 11) = in.at(2, 11) = in.at(1, 10) = in.at(2, 10) = bad;  // a corner without finite values
+    for (const auto& w : windows) {
+      filter(in, w[0], w[1], out, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      int wrong = 0;
+      for (int y = 1; y <= 11; ++y)
+        for (int x = 1; x <= 12; ++x) {
+          const float expected = direct_median(in, x, y, w[0], w[1]);
+          const bool same = std::isnan(expected) ? std::isnan(out.at(x, y)) : out.at(x, y) == expected;
+          if (!same) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << bad << " with a " << w[0] << "x" << w[1] << " window";
+      EXPECT_TRUE(std::isfinite(out.at(6, 5))) << bad << " with a " << w[0] << "x" << w[1] << " window";
+    }
+    filter(in, 2, 2, out, status);
+    EXPECT_TRUE(std::isnan(out.at(1, 10))) << bad;
   }
 }
 
