@@ -77,6 +77,46 @@ TEST_F(Kr19Calibration, AllStagesRecoverTheGeometryAndTheWavelength) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// A radial cake of one column per bin from the detector offset over
+// azimuth_bins rows of the full turn, made with the geometry given.
+IMAGE_RECORD radial_cake(const IMAGE_RECORD& image, const EXPERIMENT_RECORD& geometry, int32_t azimuth_bins,
+                         int32_t& status) {
+  constexpr int32_t bins = 400;
+  IMAGE_RECORD cake;
+  IO_IMAGE_ALLOCATE(bins, azimuth_bins, false, cake, status);
+  cake.size = DIM_RECORD{bins, azimuth_bins};
+  EXPERIMENT_RECORD cake_experiment;
+  std::vector<float> work(static_cast<std::size_t>(bins * azimuth_bins));
+  float lower_edge = 0.0f;
+  const float inner = geometry.detector_offset;
+  const float outer = inner + bins * geometry.x_pixel_size;
+  ConsoleCapture out;
+  TVO_CAL2_KR19CAKE(image, false, 0, 20.0f, 0.0f, 2.0f * KR19_PI, geometry, 0.0f, 2.0f * KR19_PI, inner, outer, 0,
+                    false, bins, azimuth_bins, cake, cake_experiment, lower_edge, work, status);
+  return cake;
+}
+
+// The column of the line of d-spacing d in such a cake made from the true
+// geometry: its radius on an untilted detector, in columns from the offset.
+double bragg_column(const EXPERIMENT_RECORD& truth, float d) {
+  const double t = std::tan(2.0 * std::asin(truth.wavelength / (2.0 * d)));
+  return (truth.sample_distance * t - truth.detector_offset) / truth.x_pixel_size;
+}
+
+// The centre of the line near `expected` in row `row` of the cake: the
+// first moment above the flat background of 20 within 6.5 columns.
+double line_centre(const IMAGE_RECORD& cake, int32_t row, double expected) {
+  double total = 0.0;
+  double moment = 0.0;
+  for (int32_t m = 1; m <= cake.size.x; ++m) {
+    if (std::fabs(m - 0.5 - expected) > 6.5) continue;
+    const double net = cake.data[cake.index(m, row)] - 20.0;
+    total += net;
+    moment += (m - 0.5) * net;
+  }
+  return moment / total;
+}
+
 // The line search, the fit and the cake take a column's centre at the same
 // radius: the calibrated offset is the image's own, and a radial cake of one
 // column per bin from that offset has every line on its own column.
@@ -85,35 +125,53 @@ TEST_F(Kr19Calibration, CakeAfterCalibrationHasTheLinesOnTheirColumns) {
   const std::string text = run(image, 9, KR19_REFINE{});
   ASSERT_EQ(status, STATUS_GOOD) << text;
   EXPECT_NEAR(start.detector_offset, truth.detector_offset, 5.0e-6);
-
-  constexpr int32_t bins = 400;
-  IMAGE_RECORD cake;
-  IO_IMAGE_ALLOCATE(bins, 1, false, cake, status);
-  cake.size = DIM_RECORD{bins, 1};
-  EXPERIMENT_RECORD cake_experiment;
-  std::vector<float> work(bins);
-  float lower_edge = 0.0f;
-  const float inner = truth.detector_offset;
-  const float outer = inner + bins * truth.x_pixel_size;
-  {
-    ConsoleCapture out;
-    TVO_CAL2_KR19CAKE(image, false, 0, 20.0f, 0.0f, 2.0f * KR19_PI, start, 0.0f, 2.0f * KR19_PI, inner, outer, 0,
-                      false, bins, 1, cake, cake_experiment, lower_edge, work, status);
-  }
+  const IMAGE_RECORD cake = radial_cake(image, start, 1, status);
   ASSERT_EQ(status, STATUS_GOOD);
   for (float spacing : d) {
-    // The line's radius on an untilted detector, in columns from the offset.
-    const double t = std::tan(2.0 * std::asin(truth.wavelength / (2.0 * spacing)));
-    const double expected = (truth.sample_distance * t - truth.detector_offset) / truth.x_pixel_size;
-    double total = 0.0;
-    double moment = 0.0;
-    for (int32_t m = 1; m <= bins; ++m) {
-      if (std::fabs(m - 0.5 - expected) > 6.5) continue;
-      const double net = cake.data[cake.index(m, 1)] - 20.0;
-      total += net;
-      moment += (m - 0.5) * net;
+    const double expected = bragg_column(truth, spacing);
+    EXPECT_NEAR(line_centre(cake, 1, expected), expected, 0.05) << "line at " << expected;
+  }
+}
+
+// The calibrant fit and the cake share one geometry: the tilt turned the
+// same way and the beam centre in radial pixels in X and in Y. A tilted
+// set-up with the beam off the rotation axis, calibrated and then caked in
+// twelve azimuth bins, has every line on its column in every bin.
+TEST_F(Kr19Calibration, TiltedOffAxisSetUpCalibratedThenCakedHasTheLinesOnTheirColumnsInEveryAzimuth) {
+  struct Case {
+    double beam_x, beam_y;  // pixels
+    float rotation, tilt;   // radians
+  };
+  const Case cases[] = {{0.0, 0.0, 0.5f, 0.008f}, {3.0, 0.0, 0.5f, 0.008f}, {0.0, -2.0, -2.0f, 0.01f},
+                        {3.0, -2.0, 0.5f, 0.008f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("beam " + std::to_string(c.beam_x) + " " + std::to_string(c.beam_y) + ", rotation " +
+                 std::to_string(c.rotation));
+    truth.tilt_plane_rotation = c.rotation;
+    truth.tilt_angle = c.tilt;
+    const double px = truth.x_pixel_size;
+    const IMAGE_RECORD image = lines_by_geometry(truth, c.beam_x * px, c.beam_y * px, d);
+    start = kr19_geometry();
+    start.sample_distance = 0.17f;
+    start.detector_offset = 0.013f;
+    status = STATUS_GOOD;
+    const std::string text = run(image, 9, KR19_REFINE{});
+    ASSERT_EQ(status, STATUS_GOOD) << text;
+    EXPECT_NEAR(start.x_beam, c.beam_x, 0.05);
+    EXPECT_NEAR(start.y_beam, c.beam_y, 0.05);
+    // A tilt is the same tilt as its rotation turned by half a turn with the
+    // angle's sign changed: its components are compared.
+    EXPECT_NEAR(start.tilt_angle * std::cos(start.tilt_plane_rotation), c.tilt * std::cos(c.rotation), 3e-4);
+    EXPECT_NEAR(start.tilt_angle * std::sin(start.tilt_plane_rotation), c.tilt * std::sin(c.rotation), 3e-4);
+
+    constexpr int32_t rows = 12;
+    const IMAGE_RECORD cake = radial_cake(image, start, rows, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    for (float spacing : d) {
+      const double expected = bragg_column(truth, spacing);
+      for (int32_t row = 1; row <= rows; ++row)
+        EXPECT_NEAR(line_centre(cake, row, expected), expected, 0.05) << "line at " << expected << ", row " << row;
     }
-    EXPECT_NEAR(moment / total, expected, 0.05) << "line at " << expected;
   }
 }
 

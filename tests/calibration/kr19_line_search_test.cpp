@@ -58,6 +58,38 @@ TEST(Kr19LineSearch, LineIsFoundInEverySectionAtItsColumn) {
   EXPECT_GT(f.intensity[0], 50.0f);
 }
 
+// A line that wanders across the columns with the azimuth (the beam off
+// the rotation axis in X and Y, the detector tilted): each section's window
+// follows the geometry, so every section finds the line where the geometry
+// puts it, however far that lies from the line's untilted column.
+TEST(Kr19LineSearch, WindowsFollowTheBeamCentreAndTiltOfTheGeometry) {
+  EXPERIMENT_RECORD e = kr19_geometry();
+  e.tilt_plane_rotation = 0.5f;
+  e.tilt_angle = 0.02f;
+  e.x_beam = 3.0f;  // radial pixels, in X and in Y
+  e.y_beam = -2.0f;
+  const double bx = 3.0 * e.x_pixel_size, by = -2.0 * e.x_pixel_size;
+  const float d = dspacing_at(e, 150.0);
+  IMAGE_RECORD image = synthetic_image(300, 360, [](double, double) { return 20.0; });
+  for (int32_t y = 1; y <= 360; ++y) {
+    const double c = column_on_cone(e, bx, by, d, (y - 0.5) * 2.0 * PI_F / 360.0);
+    for (int32_t x = 1; x <= 300; ++x)
+      image.data[image.index(x, y)] += static_cast<float>(200.0 * std::exp(-0.5 * (x - 0.5 - c) * (x - 0.5 - c) / 2.0));
+  }
+  int32_t status = STATUS_GOOD;
+  const Found f = find(image, e, d, 20.0f / 3.0f, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(f.count, 90);
+  double lowest = 1.0e9, highest = -1.0e9;
+  for (int32_t k = 0; k < f.count; ++k) {
+    const double c = column_on_cone(e, bx, by, d, f.azimuth[static_cast<std::size_t>(k)]);
+    lowest = std::min(lowest, c);
+    highest = std::max(highest, c);
+    EXPECT_NEAR(f.x[static_cast<std::size_t>(k)], c, 0.03) << k;
+  }
+  EXPECT_GT(highest - lowest, 6.0);
+}
+
 TEST(Kr19LineSearch, SectionsAndWindowsThatGiveNoPosition) {
   const EXPERIMENT_RECORD e = kr19_geometry();
   IMAGE_RECORD image = line_image({120.0});
@@ -132,7 +164,9 @@ TEST(Kr19CalibrantFit, RecoversAKnownGeometryFromLinePoints) {
   truth.tilt_angle = 0.03f;
   const double bx = 3.0e-4, by = -2.0e-4;
   truth.x_beam = static_cast<float>(bx / truth.x_pixel_size);
-  truth.y_beam = static_cast<float>(by / truth.y_pixel_size);
+  // Both beam coordinates count radial pixels; the azimuth step (one
+  // degree) is no length.
+  truth.y_beam = static_cast<float>(by / truth.x_pixel_size);
   const float d[3] = {dspacing_at(truth, 60.0), dspacing_at(truth, 140.0), dspacing_at(truth, 230.0)};
 
   CALIBRATION_RING_COMMON& store = calibration_rings();
@@ -162,8 +196,8 @@ TEST(Kr19CalibrantFit, RecoversAKnownGeometryFromLinePoints) {
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_NEAR(fitted.detector_offset, truth.detector_offset, 2e-6);
   EXPECT_NEAR(fitted.sample_distance, truth.sample_distance, 2e-5);
-  EXPECT_NEAR(fitted.x_beam * fitted.x_pixel_size, bx, 2e-6);
-  EXPECT_NEAR(fitted.y_beam * fitted.y_pixel_size, by, 2e-6);
+  EXPECT_NEAR(fitted.x_beam, 3.0, 0.02);
+  EXPECT_NEAR(fitted.y_beam, -2.0, 0.02);
   EXPECT_NEAR(fitted.tilt_angle, truth.tilt_angle, 1e-3);
   EXPECT_NEAR(fitted.tilt_plane_rotation, truth.tilt_plane_rotation, 0.05);
   EXPECT_EQ(fitted.wavelength, truth.wavelength);

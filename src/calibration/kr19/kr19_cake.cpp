@@ -56,21 +56,6 @@ int32_t fault_of(const IMAGE_RECORD& data, int32_t scan_type, float start_azimut
 
 }  // namespace
 
-namespace talvo {
-
-float kr19_untilted_radius(const EXPERIMENT_RECORD& experiment, float x, float y) {
-  const float c = std::cos(-experiment.tilt_plane_rotation);
-  const float s = std::sin(-experiment.tilt_plane_rotation);
-  const float u = x * c + y * s;
-  const float v = -x * s + y * c;
-  const float cos_tilt = std::cos(experiment.tilt_angle);
-  const float d = experiment.sample_distance;
-  const float denominator = d + u * std::sin(experiment.tilt_angle);
-  return d * std::sqrt((u * u * cos_tilt * cos_tilt + v * v) / (denominator * denominator));
-}
-
-}  // namespace talvo
-
 void TVO_CAL2_KR19CAKE(const IMAGE_RECORD& data, bool conserve_intensity, int32_t scan_type, float maximum_d,
                        float full_start, float full_end, const EXPERIMENT_RECORD& experiment, float start_azimuth,
                        float end_azimuth, float inner_limit, float outer_limit, int32_t lorentz_type, bool parallax,
@@ -130,8 +115,14 @@ void TVO_CAL2_KR19CAKE(const IMAGE_RECORD& data, bool conserve_intensity, int32_
   IO_WRITE("INFO: Starting to transform active data region (this may take some time)", status);
 
   const float h = 0.5f * experiment.x_pixel_size;
+  // The beam centre is a position in the detector plane, counted in the
+  // polar image's radial pixels in both directions (the rows are angles),
+  // as the calibrant fit refines it.
   const float xb = experiment.x_beam * experiment.x_pixel_size;
   const float yb = experiment.y_beam * experiment.x_pixel_size;
+  // The tilt is turned the same way as in the calibrant fit and the cakes
+  // of flat images.
+  const tilt_frame frame(experiment);
   const float row_step = (full_end - full_start) / static_cast<float>(data.size.y);
   const float range = end_azimuth - start_azimuth;
   const bool polarise = experiment.correct_polarisation;
@@ -166,7 +157,7 @@ void TVO_CAL2_KR19CAKE(const IMAGE_RECORD& data, bool conserve_intensity, int32_
       const float rho = (static_cast<float>(i) - 0.5f) * experiment.x_pixel_size + experiment.detector_offset;
       const float x = rho * c - xb;
       const float y = rho * s - yb;
-      const float r = kr19_untilted_radius(experiment, x, y);
+      const float r = frame.equivalent_radius(x, y);
       if (!(r >= inner_limit && r <= outer_limit)) continue;
       // A pixel at the beam centre has no azimuthal extent.
       if (r == 0.0f) continue;

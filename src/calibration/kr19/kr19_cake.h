@@ -9,13 +9,6 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 
-namespace talvo {
-// Radius (metres) that an offset (x, y) from the beam centre in the
-// detector plane would have on an untilted detector: the offset turned by
-// the tilt plane rotation, the tilt angle taken about the turned Y axis.
-float kr19_untilted_radius(const EXPERIMENT_RECORD& experiment, float x, float y);
-}  // namespace talvo
-
 // Re-bins the region of interest of the polar image (rows spread evenly
 // from full_start to full_end over its defined rows) into the output's
 // defined size: radial_bins and azimuth_bins are the work array's

@@ -84,9 +84,11 @@ void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* ds
   }
   const int32_t n = static_cast<int32_t>(total);
 
+  // The beam centre is a position in the detector plane: both coordinates
+  // count radial pixels of the polar image (its rows are angles), as the
+  // cake places it.
   const float px = experiment.x_pixel_size;
-  const float py = experiment.y_pixel_size;
-  float p[7] = {experiment.detector_offset, experiment.x_beam * px, experiment.y_beam * py,
+  float p[7] = {experiment.detector_offset, experiment.x_beam * px, experiment.y_beam * px,
                 experiment.sample_distance, experiment.wavelength, experiment.tilt_plane_rotation,
                 experiment.tilt_angle};
   const bool fixed[7] = {!refine_offset,     !refine_beam, !refine_beam, !refine_distance,
@@ -105,7 +107,7 @@ void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* ds
   while (rotation < -3.1415925f) rotation += 6.283185f;
   experiment.detector_offset = p[0];
   experiment.x_beam = p[1] / px;
-  experiment.y_beam = p[2] / py;
+  experiment.y_beam = p[2] / px;
   experiment.sample_distance = p[3];
   experiment.wavelength = p[4];
   experiment.tilt_plane_rotation = rotation;

@@ -36,6 +36,42 @@ int32_t fault_of(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, 
 
 }  // namespace
 
+namespace talvo {
+
+double kr19_line_column(const EXPERIMENT_RECORD& e, double dspacing, double azimuth) {
+  const double px = e.x_pixel_size;
+  const double distance = e.sample_distance;
+  const double t = std::tan(2.0 * std::asin(e.wavelength / (2.0 * dspacing)));
+  const double bx = e.x_beam * px;
+  const double by = e.y_beam * px;
+  const double sr = std::sin(e.tilt_plane_rotation), cr = std::cos(e.tilt_plane_rotation);
+  const double st = std::sin(e.tilt_angle), ct = std::cos(e.tilt_angle);
+  // How far the point at radius r from the rotation axis lies outside the
+  // cone (negative inside), in the tilted detector's frame.
+  const auto outside = [&](double r) {
+    const double g = r * std::cos(azimuth) - bx;
+    const double h = r * std::sin(azimuth) - by;
+    const double u = g * cr + h * sr;
+    const double v = -g * sr + h * cr;
+    return std::sqrt(v * v + u * u * ct * ct) - t * (distance + u * st);
+  };
+  const double straight = (distance * t - e.detector_offset) / px;
+  if (!std::isfinite(straight)) return straight;
+  // Bisection from the rotation axis outwards; a ray that does not cross
+  // the cone once keeps the untilted column.
+  double lo = 0.0;
+  double hi = 2.0 * (distance * std::fabs(t) + std::hypot(bx, by)) + px;
+  for (int32_t i = 0; i < 60 && !(outside(hi) > 0.0); ++i) hi *= 2.0;
+  if (!(outside(lo) < 0.0) || !(outside(hi) > 0.0)) return straight;
+  for (int32_t i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (outside(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return (0.5 * (lo + hi) - e.detector_offset) / px;
+}
+
+}  // namespace talvo
+
 void TVO_FIND_LINE_COORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, float dspacing,
                           float half_width, float start_azimuth, float end_azimuth, int32_t num_sections,
                           int32_t max_coordinates, int32_t& count, float* x_coordinates, float* y_coordinates,
@@ -59,26 +95,36 @@ void TVO_FIND_LINE_COORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& exp
     return static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j - 1);
   };
 
-  // The column the current geometry predicts for the line, and the window.
-  const float theta = std::asin(experiment.wavelength / (2.0f * dspacing));
-  const float predicted =
-      (experiment.sample_distance * std::tan(2.0f * theta) - experiment.detector_offset) / experiment.x_pixel_size;
-  const float left = predicted - half_width;
-  // Clamped before conversion so that a line far off the image (or a
-  // d-spacing without a line) stays a defined, empty window.
-  const int32_t c0 = std::isfinite(left) ? static_cast<int32_t>(std::clamp(left, 0.0f, 1.0e9f)) + 1 : 1;
-  const int32_t c1 = std::min(c0 + m, data.roi.x_end);
+  // Each section's window lies about the column the current geometry
+  // predicts at the section's middle azimuth: a line off the window's
+  // middle would leave part of its tail in the background taken from the
+  // window's ends and pull the centroid.
+  const int32_t ny = data.size.y;
+  std::vector<int32_t> first_column(static_cast<std::size_t>(sections) + 1, 1);
+  std::vector<int32_t> last_column(static_cast<std::size_t>(sections) + 1, 0);
+  for (int32_t s = 1; s <= sections; ++s) {
+    const double azimuth = start_azimuth + (s - 0.5) * (end_azimuth - start_azimuth) / sections;
+    // The window's middle, c0 - 1 + n / 2 in pixel coordinates, at the
+    // whole column nearest to the predicted position.
+    const float left = std::round(static_cast<float>(kr19_line_column(experiment, dspacing, azimuth)) -
+                                  0.5f * static_cast<float>(n));
+    // Clamped before conversion so that a line far off the image (or a
+    // d-spacing without a line) stays a defined, empty window.
+    const int32_t c0 = std::isfinite(left) ? static_cast<int32_t>(std::clamp(left, 0.0f, 1.0e9f)) + 1 : 1;
+    first_column[static_cast<std::size_t>(s)] = c0;
+    last_column[static_cast<std::size_t>(s)] = std::min(c0 + m, data.roi.x_end);
+  }
 
   std::vector<int32_t> pixels(static_cast<std::size_t>(sections) + 1, 0);
   std::vector<bool> usable(static_cast<std::size_t>(sections) + 1, true);
-  const int32_t ny = data.size.y;
   // Rows beyond the defined rows belong to no section and are left out.
   const int32_t last_row = std::min(data.roi.y_end, ny);
   for (int32_t y = data.roi.y_start; y <= last_row; ++y) {
     const int32_t s = static_cast<int32_t>(static_cast<float>(y - 1) / static_cast<float>(ny) *
                                            static_cast<float>(sections)) + 1;
     if (s < 1 || s > sections) continue;
-    for (int32_t x = c0; x <= c1; ++x) {
+    const int32_t c0 = first_column[static_cast<std::size_t>(s)];
+    for (int32_t x = c0; x <= last_column[static_cast<std::size_t>(s)]; ++x) {
       const std::size_t k = data.index(x, y);
       if (data.mask_defined && k < data.mask.size() && (data.mask[k] & 1u)) {
         usable[static_cast<std::size_t>(s)] = false;
@@ -143,7 +189,7 @@ void TVO_FIND_LINE_COORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& exp
     // in pixel coordinates; p counts from the window's left edge, c0 - 1.
     // The fit and the cake take a pixel coordinate X at radius X pixels
     // from the detector offset.
-    x_coordinates[found] = p + static_cast<float>(c0) - 1.0f;
+    x_coordinates[found] = p + static_cast<float>(first_column[static_cast<std::size_t>(s)]) - 1.0f;
     y_coordinates[found] = static_cast<float>(ny) * (static_cast<float>(s) - 0.5f) / static_cast<float>(sections);
     intensities[found] = intensity;
     azimuths[found] = start_azimuth + (static_cast<float>(s) - 0.5f) * (end_azimuth - start_azimuth) /

@@ -1,13 +1,22 @@
 // Following calibrant lines across the azimuth of a KR19 polar image: the
 // rows are cut into sections, each section's rows averaged into a radial
-// profile about the column the geometry predicts, and the background-free
-// centroid taken as the line's position there.
+// profile about the column the geometry predicts at the section's azimuth,
+// and the background-free centroid taken as the line's position there.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+
+namespace talvo {
+// The column position (pixel coordinates from the detector offset) at which
+// the cone of the line of d-spacing d (metres) meets the ray of the given
+// azimuth from the rotation axis, with the geometry's beam centre (radial
+// pixels in X and Y) and tilt, as the calibrant fit models it. Not a
+// number when the geometry places no line there.
+double kr19_line_column(const EXPERIMENT_RECORD& experiment, double dspacing, double azimuth);
+}  // namespace talvo
 
 // One line of d-spacing d (metres): fills count and the first count entries
 // of the four arrays (position across the columns in pixel coordinates,

@@ -216,12 +216,24 @@ void add_polynomial(Session& s, int32_t& status) {
   const int32_t first = s.data.roi.x_start;
   const int32_t last = s.data.roi.x_end;
   const int32_t n = last - first + 1;
+  // The starting coefficients come from the values that are finite
+  // numbers; a detector gap stored as NaN takes no part.
+  std::vector<float> xs;
+  std::vector<float> ys;
+  for (int32_t i = first; i <= last; ++i) {
+    const float value = s.residual()[i - 1];
+    if (!std::isfinite(value)) continue;
+    xs.push_back(s.data.XAXIS[static_cast<std::size_t>(i - 1)]);
+    ys.push_back(value);
+  }
+  const auto good = static_cast<int32_t>(xs.size());
   std::vector<float> coefficients(100, 0.0f);
-  std::vector<float> weights(static_cast<std::size_t>(n), 1.0f);
+  std::vector<float> weights(xs.size(), 1.0f);
   float x_min = 0.0f, x_max = 0.0f, rms = 0.0f;
-  int32_t result = 0;
-  MA_1DCHEBYSHEV(false, true, 0, n, n, s.data.XAXIS.data() + (first - 1), s.residual() + (first - 1), weights.data(),
-                 100, fit_order, x_min, x_max, result, coefficients.data(), rms, status);
+  int32_t result = good > fit_order ? 0 : 1;
+  if (result == 0)
+    MA_1DCHEBYSHEV(false, true, 0, good, good, xs.data(), ys.data(), weights.data(), 100, fit_order, x_min, x_max,
+                   result, coefficients.data(), rms, status);
   if (status != STATUS_GOOD) return;
   if (result != 0) {
     GS_FWARNING(1, 1, {"Failed to fit polynomial coefficients"}, status);

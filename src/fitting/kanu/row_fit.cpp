@@ -180,30 +180,44 @@ void TVO_LSQKANU(const KanuRow& row, const KanuFitSettings& settings, KanuModel&
   const auto max_calls = static_cast<int32_t>(std::lround(static_cast<double>(p.count) *
                                                           settings.iterations_per_parameter));
 
-  // Weighting by the standard deviations of the data; elements without a
-  // positive variance cannot be weighted and are left out of the fit.
+  // Elements left out of the fit besides the masked ones: values that are
+  // not finite numbers (detector gaps are often stored as NaN) and, when
+  // weighting, elements without a positive finite variance, which cannot be
+  // weighted.
   const bool weighted = settings.weighted && row.variances != nullptr;
-  const uint8_t* mask = row.mask;
-  std::vector<uint8_t> local_mask;
-  if (weighted) {
-    int32_t left_out = 0;
-    for (int32_t i = row.first; i <= row.last; ++i) {
-      const float v = row.variances[i - 1];
-      work[i - 1] = v > 0.0f ? std::sqrt(v) : 1.0f;
-      if (!(v > 0.0f) && !(mask != nullptr && (mask[i - 1] & 1u))) ++left_out;
-    }
-    if (left_out > 0) {
-      local_mask.assign(static_cast<std::size_t>(row.dimension), 0);
-      for (int32_t i = 1; i <= row.dimension; ++i) {
-        const bool masked = mask != nullptr && (mask[i - 1] & 1u);
-        const bool unweightable = i >= row.first && i <= row.last && !(row.variances[i - 1] > 0.0f);
-        local_mask[static_cast<std::size_t>(i - 1)] = (masked || unweightable) ? 1 : 0;
-      }
-      mask = local_mask.data();
-      IO_WRITE("INFO: Elements without a positive variance left out of the weighted fit = " + format_i0(left_out),
-               status);
+  const auto masked = [&](int32_t i) { return row.mask != nullptr && (row.mask[i - 1] & 1u); };
+  const auto weightable = [&](int32_t i) {
+    const float v = row.variances[i - 1];
+    return v > 0.0f && std::isfinite(v);
+  };
+  int32_t non_finite = 0;
+  int32_t unweightable = 0;
+  for (int32_t i = row.first; i <= row.last; ++i) {
+    if (weighted) work[i - 1] = weightable(i) ? std::sqrt(row.variances[i - 1]) : 1.0f;
+    if (masked(i)) continue;
+    if (!std::isfinite(row.data[i - 1])) {
+      ++non_finite;
+    } else if (weighted && !weightable(i)) {
+      ++unweightable;
     }
   }
+  const uint8_t* mask = row.mask;
+  std::vector<uint8_t> local_mask;
+  if (non_finite > 0 || unweightable > 0) {
+    local_mask.assign(static_cast<std::size_t>(row.dimension), 0);
+    for (int32_t i = 1; i <= row.dimension; ++i) {
+      const bool in_region = i >= row.first && i <= row.last;
+      const bool left_out =
+          in_region && (!std::isfinite(row.data[i - 1]) || (weighted && !weightable(i)));
+      local_mask[static_cast<std::size_t>(i - 1)] = (masked(i) || left_out) ? 1 : 0;
+    }
+    mask = local_mask.data();
+  }
+  if (non_finite > 0)
+    IO_WRITE("INFO: Data values that are not finite numbers left out of the fit = " + format_i0(non_finite), status);
+  if (unweightable > 0)
+    IO_WRITE("INFO: Elements without a positive variance left out of the weighted fit = " + format_i0(unweightable),
+             status);
 
   KanuFitContext context{p.codes.data(), &model.block, row.x_axis};
   const DIM_RECORD dim{row.dimension, 1};
@@ -211,15 +225,26 @@ void TVO_LSQKANU(const KanuRow& row, const KanuFitSettings& settings, KanuModel&
   int32_t end_code = FIT_RUNNING;
   calls = 0;
   float sum = 0.0f;
+  const auto start = p.current;
   MA_MODELFIT(&context, settings.info_level, TVO_LSQKANU_RESIDUALS, mask != nullptr, weighted, true, dim, region,
               row.data, mask, weighted ? work : nullptr, 1, max_calls, 1.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr,
               nullptr, nullptr, p.count, p.constrained.data(), p.scales.data(), row.dimension, 1, true,
               p.current.data(), model_row, end_code, calls, sum, status);
+  // A model that the trial values make a non-number is a failed fit of this
+  // row, not the end of the pass.
+  const bool broken = status == MA_BASE + 1014;
+  if (broken) {
+    IO_STATUS_RESET(status);
+    end_code = FIT_NO_IMPROVEMENT;
+  }
   if (status != STATUS_GOOD) return;
+  // Values that are not numbers never stand as the start of the next row.
+  if (!std::all_of(p.current.begin(), p.current.begin() + p.count, [](float v) { return std::isfinite(v); }))
+    std::copy(start.begin(), start.begin() + p.count, p.current.begin());
 
   // Without any evaluation by the engine the model row and the statistics
   // still describe the parameters kept.
-  if (end_code == FIT_NOTHING_TO_FIT || end_code == FIT_TOO_FEW_DATA || end_code == FIT_NO_MEMORY) {
+  if (broken || end_code == FIT_NOTHING_TO_FIT || end_code == FIT_TOO_FEW_DATA || end_code == FIT_NO_MEMORY) {
     kanu_model_row(context, p.count, p.current.data(), row.dimension, row.first, row.last, model_row, status);
     double s = 0.0;
     for (int32_t i = row.first; i <= row.last; ++i) {

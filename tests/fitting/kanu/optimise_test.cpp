@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,61 @@ TEST_F(Optimise, ExactlyEnoughVectorsGiveNoWarning) {
   vectors.num_vectors = 4;
   for (const auto& line : run(4)) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
   EXPECT_EQ(vectors.num_in_use, 4);
+}
+
+int32_t count_of(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// Values that are not numbers (detector gaps) are left out of their row's
+// fit like masked ones: every row is still fitted, each row holding one
+// says so, and the status stays good.
+TEST_F(Optimise, NonFiniteValuesAreLeftOutOfTheirRowsFit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  data.data[data.index(25, 5)] = nan;  // on the peak
+  data.data[data.index(10, 3)] = inf;
+  data.data[data.index(40, 6)] = -inf;
+  data.data[data.index(23, 2)] = nan;
+  data.data[data.index(50, 2)] = nan;
+  const auto lines = run(4);
+  ASSERT_EQ(status, STATUS_GOOD);
+  for (int32_t y = 2; y <= 6; ++y) EXPECT_NEAR(position(y), 20.0f + y, 1e-3f) << y;
+  EXPECT_EQ(count_of(lines, "INFO: Data values that are not finite numbers left out of the fit = 1"), 3);
+  EXPECT_EQ(count_of(lines, "INFO: Data values that are not finite numbers left out of the fit = 2"), 1);
+  for (const auto& line : lines) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+  EXPECT_TRUE(std::isfinite(memory.data[memory.index(25, 5)]));
+}
+
+// A row with fewer good values than variable parameters, or whose model is
+// not a number at the start, gives its warning, keeps no results, and the
+// pass goes on to every other row.
+TEST_F(Optimise, ARowThatCannotBeFittedWarnsAndThePassGoesOn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int32_t x = 1; x <= 60; ++x)
+    if (x != 20 && x != 30) data.data[data.index(x, 5)] = nan;
+  const auto lines = run(4);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_GE(count_of(lines, "WARNING: Problem fitting the model to the data: Row =      5"), 1);
+  EXPECT_EQ(count_of(lines, "INFO: Data values that are not finite numbers left out of the fit = 58"), 1);
+  EXPECT_EQ(position(5), 0.0f);
+  for (int32_t y : {2, 3, 4, 6}) EXPECT_NEAR(position(y), 20.0f + y, 1e-3f) << y;
+  EXPECT_EQ(displayed, (std::vector<int32_t>{4, 6, 2}));
+
+  // Two features of the largest heights overflow the model: the guard of
+  // the engine ends each row's fit, not the pass.
+  model = KanuModel{};
+  add_feature(model, FIT_GAUSSIAN, {24.5f, 3.0e38f, 3.5f});
+  add_feature(model, FIT_GAUSSIAN, {24.5f, 3.0e38f, 3.5f});
+  const auto start = model.parameters.initial;
+  std::fill(vectors.values.begin(), vectors.values.end(), 0.0f);
+  const auto broken = run(4);
+  EXPECT_EQ(status, STATUS_GOOD);
+  for (int32_t y = 2; y <= 6; ++y)
+    EXPECT_GE(count_of(broken, "WARNING: Problem fitting the model to the data: Row =      " + std::to_string(y)), 1)
+        << y;
+  EXPECT_EQ(position(4), 0.0f);
+  EXPECT_EQ(model.parameters.initial, start);
 }
 
 TEST_F(Optimise, MemoryTooSmallIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,32 @@ TEST_F(RowFit, WeightedFitLeavesOutElementsWithoutVariance) {
   EXPECT_EQ(lines[0], "INFO: Elements without a positive variance left out of the weighted fit = 1");
   EXPECT_NEAR(m.parameters.current[0], 40.0f, 1e-3f);
   EXPECT_NEAR(m.parameters.current[1], 100.0f, 0.1f);
+}
+
+// In a weighted fit a value that is not a number, and a variance that is
+// not a finite positive number, are left out, each counted.
+TEST_F(RowFit, WeightedFitLeavesOutNonFiniteValuesAndVariances) {
+  settings.weighted = true;
+  const std::vector<float> x = axis(80);
+  KanuModel truth;
+  add_feature(truth, FIT_GAUSSIAN, {40.0f, 100.0f, 4.0f});
+  std::vector<float> data = evaluate(truth, x);
+  std::vector<float> variances(data.size(), 1.0f);
+  data[38] = std::numeric_limits<float>::quiet_NaN();
+  variances[38] = std::numeric_limits<float>::quiet_NaN();
+  data[44] = 1.0e4f;
+  variances[44] = std::numeric_limits<float>::infinity();
+  data[50] = -std::numeric_limits<float>::infinity();
+  KanuModel m = truth;
+  m.parameters.current[0] = 41.0f;
+  const auto lines = fit(m, x, data, 1, -1, nullptr, &variances);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "INFO: Data values that are not finite numbers left out of the fit = 2");
+  EXPECT_EQ(lines[1], "INFO: Elements without a positive variance left out of the weighted fit = 1");
+  EXPECT_NEAR(m.parameters.current[0], 40.0f, 1e-3f);
+  EXPECT_NEAR(m.parameters.current[1], 100.0f, 0.1f);
+  EXPECT_TRUE(std::isfinite(model_row[50]));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // clicks, fitted to every row, and the model and the starting residuals
 // are written out.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "fileio/native/native_format.h"
 #include "program_run.h"
 #include "support/capture.h"
+#include "support/tiff_file.h"
 #include "top_menu_script.h"
 
 namespace talvo::test {
@@ -89,6 +91,51 @@ TEST_F(ProgramRun, KanuFitsEveryRowOfAStackOfScans) {
   const IMAGE_RECORD residuals = read_native((folder_ / "residuals.tvo").string(), 200, 5);
   EXPECT_EQ(residuals.title, "RESIDUALS OF INTITIAL FIT MODEL");
   EXPECT_EQ(residuals.size.y, 1);
+}
+
+// Detector gaps stored as NaN, and an infinite value, in a stack of scans
+// read from a TIFF of reals: each is left out of its row's fit, every row
+// is fitted, and the fitted models are written.
+TEST_F(ProgramRun, KanuLeavesNonFiniteValuesOutOfEachRowsFit) {
+  IMAGE_RECORD scans;
+  scans.dim = scans.size = DIM_RECORD{200, 5};
+  scans.data.assign(200u * 5u, 0.0f);
+  for (int32_t y = 1; y <= 5; ++y)
+    for (int32_t x = 1; x <= 200; ++x) {
+      const double dx = (x - 0.5 - 80.3) / 4.0;
+      scans.data[scans.index(x, y)] = static_cast<float>(20.0 + 1000.0 * (1.0 - 0.01 * y) * std::exp(-0.5 * dx * dx));
+    }
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  scans.data[scans.index(82, 4)] = nan;
+  scans.data[scans.index(150, 2)] = nan;
+  scans.data[scans.index(30, 5)] = std::numeric_limits<float>::infinity();
+  write_tiff((folder_ / "gaps.tif").string(), scans, true);
+
+  const std::string script =
+      "KANU (MULTIPLE 1-D FITTING)\n"
+      "INPUT\ngaps.tif\n"
+      "INITIALISE\n1\n80\n3\nGAUSSIAN\n1\n80.3\n1000\n1\n85.0\n500\nPOLYNOMIAL\n0\n0\nEXIT\n"
+      "SET-UP\nWARN CLICK\nNO\nO.K.\n"
+      "OPTIMISE\n"
+      "EXCHANGE\nOUTPUT\nTALVO FORMAT\nNO\nmodel.tvo\nEXCHANGE\nEXIT\nEXIT TALVO\nYES\n";
+  const Outcome r = run("-gmm -dim200x5 -com", script);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "INFO: Number of function calls = "), 5) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "INFO: Data values that are not finite numbers left out of the fit = 1"), 3)
+      << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "WARNING: Problem fitting"), 0) << text_of(r);
+
+  // Every row's model is the scan, the left-out values included.
+  const IMAGE_RECORD model = read_native((folder_ / "model.tvo").string(), 200, 5);
+  ASSERT_EQ(model.size.y, 5);
+  for (int32_t y = 1; y <= 5; ++y)
+    for (int32_t x = 1; x <= 200; ++x) {
+      const double dx = (x - 0.5 - 80.3) / 4.0;
+      ASSERT_NEAR(model.data[model.index(x, y)], 20.0 + 1000.0 * (1.0 - 0.01 * y) * std::exp(-0.5 * dx * dx), 0.05)
+          << x << " " << y;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // -com"): a flat polar image read from TIFF with its azimuth range, turned
 // into a Cartesian image; two raw images and a dark current stacked into a
 // composite or refused for want of rows; two raw images of calibrant lines
-// made into a composite, calibrated and re-binned into a cake; and the
-// interface without data.
+// made into a composite, calibrated and re-binned into a cake, with the
+// set-up square and with it tilted and the beam off the rotation axis; and
+// the interface without data.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "calibration/kr19_lines.h"
+#include "dialogue/records.h"
 #include "powder_script.h"
 #include "program_run.h"
+#include "support/tiff_file.h"
 #include "top_menu_script.h"
 
 namespace talvo::test {
@@ -159,6 +163,114 @@ TEST_F(ProgramRun, Kr19CompositeIsCalibratedAndItsCakeHoldsTheIntensityOfTheRegi
     peaks.push_back(15 + static_cast<int>(std::max_element(from, from + 17) - from));
   }
   EXPECT_EQ(std::count(peaks.begin(), peaks.end(), peaks.front()), 30) << peaks.front();
+}
+
+// The same lines on a tilted detector (rotation 0.5 radians, angle 0.008
+// radians) with the beam 1.5 pixels off the rotation axis in X and -2 in Y:
+// each line wanders across the columns with the azimuth. The two halves of
+// the turn are written as 16-bit TIFF (a background of 1100 and lines of
+// 20000 counts) with a dark current of 100.
+namespace tilted {
+constexpr double kBeamX = 1.5;
+constexpr double kBeamY = -2.0;
+constexpr int kRows = 90;  // per image: 2 degrees a row over the composite
+
+EXPERIMENT_RECORD geometry() {
+  EXPERIMENT_RECORD e;
+  e.x_pixel_size = static_cast<float>(lines::kPixel);
+  e.sample_distance = static_cast<float>(lines::kDistance);
+  e.detector_offset = static_cast<float>(lines::kOffset);
+  e.wavelength = static_cast<float>(lines::kWavelength);
+  e.tilt_plane_rotation = 0.5f;
+  e.tilt_angle = 0.008f;
+  return e;
+}
+
+// The column of the line of d-spacing d (Angstroms) at composite row y.
+double column(double d, int y) {
+  const double azimuth = (y - 0.5) * 2.0 * KR19_PI / (2 * kRows);
+  return column_on_cone(geometry(), kBeamX * lines::kPixel, kBeamY * lines::kPixel, d * 1.0e-10, azimuth);
+}
+
+void write_images(const fs::path& folder) {
+  for (int half = 0; half < 2; ++half) {
+    IMAGE_RECORD image;
+    image.dim = image.size = DIM_RECORD{450, kRows};
+    image.data.assign(450u * kRows, 0.0f);
+    for (int y = 1; y <= kRows; ++y) {
+      std::vector<double> centres;
+      for (double d : lines::kLaB6) centres.push_back(column(d, half * kRows + y));
+      for (int x = 1; x <= 450; ++x) {
+        double value = 1100.0;
+        for (double c : centres) value += 20000.0 * std::exp(-0.5 * (x - 0.5 - c) * (x - 0.5 - c) / 1.44);
+        image.data[image.index(x, y)] = static_cast<float>(std::min(std::round(value), 65535.0));
+      }
+    }
+    write_tiff16((folder / (half == 0 ? "raw1.tif" : "raw2.tif")).string(), image);
+  }
+  IMAGE_RECORD dark;
+  dark.dim = dark.size = DIM_RECORD{450, kRows};
+  dark.data.assign(450u * kRows, 100.0f);
+  write_tiff16((folder / "dark.tif").string(), dark);
+}
+
+// The value of the last console line that starts with the text.
+double reported(const Outcome& r, const std::string& start) {
+  double value = std::nan("");
+  for (const std::string& line : r.lines)
+    if (line.rfind(start, 0) == 0) value = std::stod(line.substr(start.size()));
+  return value;
+}
+}  // namespace tilted
+
+// Calibrated and then caked, the tilted set-up with the beam off the axis
+// has its beam centre back in pixels in X and in Y, and every line on its
+// Bragg column in every azimuth bin.
+TEST_F(ProgramRun, Kr19TiltedCompositeWithTheBeamOffTheAxisIsCalibratedAndCakedWithEveryLineOnItsColumn) {
+  tilted::write_images(folder_);
+  std::ostringstream script;
+  script << "KR19 LVP DATA REDUCTION\nINPUT RAW\n2\nraw1.tif\nraw2.tif\ndark.tif\nO.K.\nFULL\n"
+         << "CALIBRANT\nLANTHANUM HEXABORIDE\nDISTANCE\n78\nDETECTOR OFFSET\n5.3\nBEAM X\n0\nBEAM Y\n0\n"
+         << "WAVELENGTH\n0.5\nX-PIXEL SIZE\n100\nAZ-PIXEL SIZE\n2\nREFINE WAVELENGTH\nNO\nO.K.\n"
+         << "1\n" << tilted::column(lines::kLaB6[0], 45) << "\n45\n1\n" << tilted::column(lines::kLaB6[1], 45)
+         << "\n45\n"
+         // A full turn from the beam centre out to 400 columns plus the
+         // offset, in 450 bins of 2-theta and 12 azimuth bins, each bin the
+         // mean of what it takes.
+         << "CAKE\n0\n0\n0\n1\n400\n45\nINTEGRATE\nO.K.\nRADIAL BINS\n450\nAZIMUTH BINS\n12\n"
+         << "CONSERVE INT.\nNO\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nO.K.\nEXIT\n"
+         << "OUTPUT\n2-D ASCII\nYES\nNO\n" << kLeave;
+  const Outcome r = run("-gmm -dim450x180 -com", script.str());
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
+  EXPECT_NEAR(tilted::reported(r, "INFO: X beam centre (pixels) from all rings = "), tilted::kBeamX, 0.05)
+      << text_of(r);
+  EXPECT_NEAR(tilted::reported(r, "INFO: Y beam centre (pixels) from all rings = "), tilted::kBeamY, 0.05);
+  const std::vector<double> values = lines::written_text(folder_);
+  ASSERT_EQ(values.size(), 450u * 12u) << text_of(r);
+
+  // A 2-theta cake: bin m spans (m - 1) w ... m w from the beam, w being the
+  // 2-theta of the outer limit over the bins.
+  const double w = std::atan2(std::stod(stored("CAKE_OUTER_LIMIT")), lines::kDistance) / 450.0;
+  int checked = 0;
+  for (double d : lines::kLaB6) {
+    const double two_theta = 2.0 * std::asin(lines::kWavelength / (2.0 * d * 1.0e-10));
+    const double expected = two_theta / w;
+    if (expected > 440.0) continue;
+    ++checked;
+    for (int row = 0; row < 12; ++row) {
+      double total = 0.0;
+      double moment = 0.0;
+      for (int m = 1; m <= 450; ++m) {
+        if (std::fabs(m - 0.5 - expected) > 6.5) continue;
+        const double net = values[static_cast<std::size_t>(row * 450 + m - 1)] - 1000.0;
+        total += net;
+        moment += (m - 0.5) * net;
+      }
+      EXPECT_NEAR(moment / total, expected, 0.05) << "line of " << d << " A, azimuth bin " << row + 1;
+    }
+  }
+  EXPECT_GE(checked, 12);
 }
 
 TEST_F(ProgramRun, Kr19InterfaceWithoutDataRefusesTheCommandsOnData) {

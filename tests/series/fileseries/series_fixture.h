@@ -23,6 +23,7 @@
 #include "support/capture.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
+#include "support/tiff_file.h"
 
 namespace talvo::test {
 
@@ -119,56 +120,6 @@ inline IMAGE_RECORD synthetic_image(int32_t nx, int32_t ny, int32_t k, const pix
   for (int32_t y = 0; y < ny; ++y) image.YAXIS[static_cast<std::size_t>(y)] = static_cast<float>(y) + 0.5f;
   image.title = "synthetic";
   return image;
-}
-
-// A baseline TIFF of 16-bit unsigned integers, little-endian, one strip:
-// the published layout written byte by byte.
-inline void write_tiff16(const std::string& path, const IMAGE_RECORD& image) {
-  const uint32_t w = static_cast<uint32_t>(image.size.x);
-  const uint32_t h = static_cast<uint32_t>(image.size.y);
-  std::vector<uint8_t> b;
-  auto u16 = [&](uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v & 0xFF));
-    b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  };
-  auto u32 = [&](uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  const uint16_t entries = 8;
-  const uint32_t data_offset = 8 + 2 + entries * 12 + 4;
-  b.push_back('I');
-  b.push_back('I');
-  u16(42);
-  u32(8);
-  u16(entries);
-  auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
-    u16(tag);
-    u16(type);
-    u32(count);
-    if (type == 3 && count == 1) {
-      u16(value);
-      u16(0);
-    } else {
-      u32(value);
-    }
-  };
-  entry(256, 3, 1, w);                  // width
-  entry(257, 3, 1, h);                  // height
-  entry(258, 3, 1, 16);                 // bits per sample
-  entry(259, 3, 1, 1);                  // no compression
-  entry(262, 3, 1, 1);                  // black is zero
-  entry(273, 4, 1, data_offset);        // strip offset
-  entry(278, 3, 1, h);                  // rows per strip
-  entry(279, 4, 1, w * h * 2);          // strip bytes
-  u32(0);
-  // TIFF rows run from the top; the program's row 1 is the bottom one.
-  for (uint32_t row = 0; row < h; ++row) {
-    const int32_t y = static_cast<int32_t>(h - row);
-    for (uint32_t x = 1; x <= w; ++x) u16(static_cast<uint32_t>(image.data[image.index(static_cast<int32_t>(x), y)]));
-  }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 class SeriesTest : public ScriptedInput {
