@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "dialogue/bounded_line.h"
 #include "dialogue/files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
+#include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
 #include "dialogue/value_text.h"
 #include "macro/evaluate.h"
@@ -82,8 +85,20 @@ bool macro_line(int unit, int32_t n, std::string& line, int32_t& status) {
     return true;
   }
   std::string read;
-  IO_READ_FILE(unit, read, status);
-  if (status != STATUS_GOOD) return false;
+  const int code = unit_read_line(unit, read);
+  if (code == UNIT_LINE_REFUSED) {
+    // The file stands inside the refused line and cannot be read on: the
+    // macro ends there, and the user is told which line stopped it.
+    IO_WRITE("WARNING: Line " + std::to_string(m.lines.size() + 1) + " of the macro file \"" + unit_path(unit) +
+                 "\" is longer than " + std::to_string(TEXT_LINE_LIMIT) +
+                 " characters or is not text: the macro stops there",
+             status);
+  }
+  // Any line that cannot be read ends the macro as its end does.
+  if (code != UNIT_OK) {
+    status_fail(status, IO_BASE + 1001, "Subroutine IO_READ_MACRO V0.5 ");
+    return false;
+  }
   if (read.size() > kLineLength) read.resize(kLineLength);
   m.lines.push_back(read);
   line = std::move(read);

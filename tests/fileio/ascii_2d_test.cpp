@@ -13,14 +13,6 @@ namespace {
 
 class Ascii2d : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
     input(answers);
     ConsoleCapture out;

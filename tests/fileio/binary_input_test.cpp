@@ -209,14 +209,6 @@ TEST_F(InfoHeader, MissingFileChangesNothing) {
 
 class BinaryInput : public InfoHeader {
  protected:
-  void SetUp() override {
-    InfoHeader::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    InfoHeader::TearDown();
-  }
   // Reads through the keyboard dialogue with the given answers.
   std::string read(IMAGE_RECORD& r, EXPERIMENT_RECORD& ex, const std::string& answers, int32_t& rc) {
     input(answers);

@@ -19,14 +19,6 @@ std::string python() {
 
 class BinaryOutput : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   // Writes through the keyboard dialogue with the given answers.
   std::string write(const IMAGE_RECORD& r, int32_t bytes, bool header, const std::string& answers, int32_t& rc) {
     input(answers);

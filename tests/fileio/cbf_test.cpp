@@ -247,14 +247,9 @@ class CbfFiles : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    fileio_state_reset_for_tests();
     experiment.wavelength = 1.0e-10f;
     experiment.x_pixel_size = 1.0e-4f;
     experiment.y_pixel_size = 2.0e-4f;
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
   }
   // Writes the record through the console dialogue.
   void write(const IMAGE_RECORD& record, int32_t integers, const std::string& name) {
@@ -936,7 +931,6 @@ class ExperimentCif : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    fileio_state_reset_for_tests();
     folder = script_files("make_experiment_cif.py");
     if (folder.empty()) GTEST_SKIP() << "python3 is not available";
     start.y_pixel_size = 7.0f;

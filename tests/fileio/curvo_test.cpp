@@ -12,14 +12,6 @@ namespace {
 
 class Curvo : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   // Keyboard output with the answers; the name written to is returned.
   std::string write(const IMAGE_RECORD& r, const std::string& answers, int32_t& rc) {
     input(answers);

@@ -13,14 +13,6 @@ namespace {
 
 class Dip2000Input : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   bool make_files() { return copy_script_files("make_dip2000_files.py", dir_); }
   // Reads with the given answers; the console text comes back.
   std::string read(const std::string& answers, IMAGE_RECORD& data) {

@@ -1,6 +1,7 @@
-// A fresh run for the file input and output tests: dialogue, macro state,
-// database and file state at program start, standard input taken from a
-// text, and helpers to make data records and small files.
+// A run for the file input and output tests (every subsystem is back at
+// program start before each test, by the test environment): standard input
+// taken from a text, a folder of the test's own, and helpers to make data
+// records and small files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +14,9 @@
 #include <vector>
 #include <unistd.h>
 
-#include "dialogue/database.h"
 #include "dialogue/records.h"
 #include "dialogue/stdin_reader.h"
 #include "fileio/fileio_state.h"
-#include "macro/macro_state.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 
@@ -45,9 +44,6 @@ class FileioRun : public FreshRun {
  protected:
   void SetUp() override {
     FreshRun::SetUp();
-    macro_state_reset_for_tests();
-    database_reset_for_tests();
-    fileio_state_reset_for_tests();
     stdin_substitute(&input_);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // Each test's files go to a folder of its own, outside the source tree
@@ -61,7 +57,6 @@ class FileioRun : public FreshRun {
     stdin_substitute(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(dir_.parent_path(), ignored);
-    fileio_state_reset_for_tests();
     FreshRun::TearDown();
   }
 

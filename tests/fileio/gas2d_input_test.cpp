@@ -14,14 +14,6 @@ namespace {
 
 class Gas2dInput : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   bool make_files() { return copy_script_files("make_gas2d_files.py", dir_); }
   // Reads with the given console answers; the console text comes back.
   std::string read(const std::string& answers, IMAGE_RECORD& data, int32_t& code) {

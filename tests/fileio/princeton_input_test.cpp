@@ -13,14 +13,6 @@ namespace {
 
 class PrincetonInput : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   bool make_files() { return copy_script_files("make_princeton_files.py", dir_); }
   int32_t read(const std::string& name, IMAGE_RECORD& data) {
     std::string file = name;

@@ -1,6 +1,5 @@
-// A fresh run for the tests of the one-dimensional scan files: the file
-// fixture with the scan writers' kept values back at program start, and a
-// small scan record whose values the tests choose.
+// A run for the tests of the one-dimensional scan files: the file fixture
+// and a small scan record whose values the tests choose.
 #pragma once
 
 #include <string>
@@ -13,14 +12,6 @@ namespace talvo::test {
 
 class ScanRun : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
 
   // A record of one row per element of rows; X axis first + i * step,
   // Y axis at pixel centres.

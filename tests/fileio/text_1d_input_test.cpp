@@ -11,14 +11,6 @@ namespace {
 
 class Text1dInput : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   // Reads a value list into an array preset to -1.
   std::vector<std::string> read_list(const std::string& text, int32_t max_values, std::vector<float>& values,
                                      int32_t& count, int32_t& rc) {

@@ -27,7 +27,6 @@ class TiffOutput : public FileioRun {
  protected:
   void SetUp() override {
     FileioRun::SetUp();
-    fileio_state_reset_for_tests();
     ex.x_pixel_size = 1.0e-4f;
     ex.y_pixel_size = 2.0e-4f;
   }

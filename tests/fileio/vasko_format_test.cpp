@@ -18,14 +18,6 @@ namespace {
 
 class Vasko : public FileioRun {
  protected:
-  void SetUp() override {
-    FileioRun::SetUp();
-    fileio_state_reset_for_tests();
-  }
-  void TearDown() override {
-    fileio_state_reset_for_tests();
-    FileioRun::TearDown();
-  }
   void make_files() {
     if (!copy_script_files("make_vasko_files.py", dir_)) GTEST_SKIP() << "python3 is not installed";
   }

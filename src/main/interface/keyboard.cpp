@@ -76,14 +76,16 @@ bool is_escape(int32_t status) { return status == STATUS_USER_ESCAPE || status =
 
 // The reset question after a bad status: true on YES. A failed macro
 // statement read as the answer is no answer: it is explained and the question
-// is asked again; an escape, or the end of the input, counts as NO.
+// is asked again; an escape, or the end of the input, counts as NO. A macro
+// assignment read there answers nothing either: the question keeps its
+// default, YES, and the macro goes on.
 bool reset_confirmed() {
   while (true) {
     int32_t reset_status = STATUS_GOOD;
     bool reset = true;
     IO_INPL(false, false, false, true, "RESET \"status\"", 1, {"YES: to reset \"status\" value, other exit program"},
             1, {"Enter YES or NO"}, reset, reset_status);
-    if (reset_status == STATUS_GOOD) return reset;
+    if (reset_status == STATUS_GOOD || reset_status == STATUS_NO_RESPONSE) return reset;
     if (is_escape(reset_status)) return false;
     IO_STATUS_REPORT(reset_status);
   }

@@ -132,13 +132,14 @@ void draw_menu(const page_regions& page, const std::vector<std::string>& choices
 }
 
 // The question after a bad status: true on YES. It has a status of its own;
-// a question that cannot be answered counts as NO.
+// a question that cannot be answered counts as NO. A macro assignment read
+// as the answer answers nothing: the question keeps its default, YES.
 bool reset_confirmed() {
   int32_t question_status = STATUS_GOOD;
   bool reset = true;
   GS_INPL(false, false, false, true, "Bad \"status\": RESET \"status\" ?", 1,
           {"YES: to reset \"status\" value, other exit program"}, 1, {"Enter YES or NO"}, reset, question_status);
-  return question_status == STATUS_GOOD && reset;
+  return (question_status == STATUS_GOOD || question_status == STATUS_NO_RESPONSE) && reset;
 }
 
 }  // namespace

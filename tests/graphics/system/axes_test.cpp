@@ -234,6 +234,70 @@ TEST_F(Axes, LogarithmicNumbersThinOutWithTheNumberOfPositions) {
   EXPECT_EQ(texts_written(), (std::vector<std::string>{"10E-3", "10E-2", "10E-1", "10E0", "10E1", "10E2", "10E3"}));
 }
 
+// Over every decade from 1E-7 to 1E+7 the numbers are the decade marks as
+// meant, k times a power of ten, never the rounding of the logarithm (a
+// mark of 2E+4 is not "20000.01").
+TEST_F(Axes, LogarithmicNumbersAreTheMarksAsMeantOverFourteenDecades) {
+  struct Case {
+    int32_t decade;
+    std::vector<std::string> texts;  // 1, 10, then 2, 3, 4 and 6 times the decade
+  } cases[] = {
+      {-7, {"1.E-7", "1.E-6", "2.E-7", "3.E-7", "4.E-7", "6.E-7"}},
+      {-6, {"1.E-6", "1.E-5", "2.E-6", "3.E-6", "4.E-6", "6.E-6"}},
+      {-5, {"1.E-5", "1.E-4", "2.E-5", "3.E-5", "4.E-5", "6.E-5"}},
+      {-4, {"1.E-4", "1.E-3", "2.E-4", "3.E-4", "4.E-4", "6.E-4"}},
+      {-3, {"1.E-3", "0.01", "2.E-3", "3.E-3", "4.E-3", "6.E-3"}},
+      {-2, {"0.01", "0.1", "0.02", "0.03", "0.04", "0.06"}},
+      {-1, {"0.1", "1", "0.2", "0.3", "0.4", "0.6"}},
+      {0, {"1", "10", "2", "3", "4", "6"}},
+      {1, {"10", "100", "20", "30", "40", "60"}},
+      {2, {"100", "1000", "200", "300", "400", "600"}},
+      {3, {"1000", "10000", "2000", "3000", "4000", "6000"}},
+      {4, {"10000", "1.E5", "20000", "30000", "40000", "60000"}},
+      {5, {"1.E5", "1.E6", "2.E5", "3.E5", "4.E5", "6.E5"}},
+      {6, {"1.E6", "1.E7", "2.E6", "3.E6", "4.E6", "6.E6"}},
+  };
+  for (const Case& c : cases) {
+    const float lo = static_cast<float>(c.decade);
+    graph(0.0f, lo, 1.0f, lo + 1.0f);
+    GS_ALOGAXENUM(false, 2, lo, lo + 1.0f, 0.0f, true, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(texts_written(), c.texts) << "decade " << c.decade;
+  }
+}
+
+// Positions closer than their numbers are wide: a number that would reach
+// one already written is left out, the decades first kept; every number
+// written stands at its own position.
+TEST_F(Axes, CrowdedLogarithmicNumbersLeaveOneOutRatherThanOverlap) {
+  const float lo = 4.0f;
+  const float hi = std::log10(60000.0f);
+  for (const float width : {0.5f, 0.25f, 0.12f}) {
+    SCOPED_TRACE("axis " + std::to_string(width) + " wide");
+    PG_VIEWPORT(PX0, PY0, PX0 + width, PY1, status);
+    PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
+    fake_x11().primitives.clear();
+    GS_ALOGAXENUM(true, 2, lo, hi, 0.0f, true, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<FakePrimitive> texts = primitives_of("TEXT");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "10000");
+    const std::vector<std::string> marks = {"10000", "20000", "30000", "40000", "50000", "60000"};
+    std::vector<std::pair<float, float>> boxes;
+    for (const FakePrimitive& t : texts) {
+      ASSERT_NE(std::find(marks.begin(), marks.end(), t.text), marks.end()) << t.text;
+      const float at = PX0 + width * (std::log10(std::stof(t.text)) - lo) / (hi - lo);
+      EXPECT_NEAR(t.page_x[0], at, 1.0e-4f) << t.text;
+      const float half = 0.5f * drawn_width(t);
+      for (const auto& [low, high] : boxes)
+        EXPECT_TRUE(t.page_x[0] + half <= low || t.page_x[0] - half >= high) << t.text << " overlaps";
+      boxes.emplace_back(t.page_x[0] - half, t.page_x[0] + half);
+    }
+    if (width == 0.5f) EXPECT_GE(texts.size(), 5u);
+    if (width == 0.12f) EXPECT_LE(texts.size(), 3u);
+  }
+}
+
 TEST_F(Axes, LogarithmicTicksDropSmallTicksBeyondTwentyDecades) {
   struct Case {
     float lo, hi;

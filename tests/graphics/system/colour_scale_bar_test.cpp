@@ -2,7 +2,10 @@
 // the cells and numbers on the right sides of a horizontal and a vertical
 // bar, the place the image display gives it, and the image's regions and
 // transformation kept across it.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/lowlevel/colour_table.h"
@@ -119,6 +122,38 @@ TEST_F(ColourScaleBar, HorizontalBarHasItsNumbersAndLabelBelow) {
     EXPECT_TRUE(drawn);
     EXPECT_EQ(r.y_max, bar.y_max);
     expect_image_regions();
+  }
+}
+
+// A logarithmic bar of an image up to 6E+4: each number is a mark as meant
+// (20000, not 20000.01), stands under its own place on the bar, and no two
+// numbers run together.
+TEST_F(ColourScaleBar, LogarithmicBarNumbersAreTheMarksAndStandApart) {
+  const std::vector<std::string> marks = {"10000", "20000", "30000", "40000", "50000", "60000"};
+  for (const float right : {0.6f, 0.35f}) {
+    SCOPED_TRACE("bar to " + std::to_string(right));
+    fake_x11().primitives.clear();
+    PG_SET_LOGZSCALING(true, status);
+    image_regions();
+    const GS_REGION bar{0.1f, 0.2f, right, 0.225f};
+    place_bar(0, bar);
+    GS_LUTSCALE(10000.0f, 60000.0f, " ", status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    float low = 0.0f;
+    float high = 0.0f;
+    gs_lut_axis_range(true, 10000.0f, 60000.0f, low, high);
+    std::vector<std::pair<float, float>> boxes;
+    for (const FakePrimitive& p : primitives_of("TEXT")) {
+      ASSERT_NE(std::find(marks.begin(), marks.end(), p.text), marks.end()) << p.text;
+      const float at = bar.x_min + (bar.x_max - bar.x_min) * (std::log10(std::stof(p.text)) - std::log10(low)) /
+                                       (std::log10(high) - std::log10(low));
+      EXPECT_NEAR(p.page_x[0], at, 1.0e-4f) << p.text;
+      const float half = 0.5f * drawn_width(p);
+      for (const auto& [from, to] : boxes)
+        EXPECT_TRUE(p.page_x[0] + half <= from || p.page_x[0] - half >= to) << p.text << " runs into another number";
+      boxes.emplace_back(p.page_x[0] - half, p.page_x[0] + half);
+    }
+    EXPECT_GE(boxes.size(), 3u);
   }
 }
 

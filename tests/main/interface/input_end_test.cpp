@@ -1,6 +1,8 @@
 // End-to-end runs whose input ends early or comes from a macro file: the end
 // of the input at any prompt, a macro without its end marker, and reading a
 // geometry file to its end.
+#include <fstream>
+
 #include "program_run.h"
 
 namespace talvo::test {
@@ -18,6 +20,12 @@ std::vector<std::string> from_first_prompt(const std::vector<std::string>& lines
 
 std::size_t count_lines(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+std::size_t count_ending(const std::vector<std::string>& lines, const std::string& end) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
+  }));
 }
 
 std::size_t count_starting(const std::vector<std::string>& lines, const std::string& head) {
@@ -103,6 +111,64 @@ TEST_F(ProgramRun, AStatementErrorAtTheResetQuestionIsAskedAgain) {
   EXPECT_EQ(from_first_prompt(r.lines, expected.size()), expected);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
   EXPECT_TRUE(fs::exists(defaults_file()));
+}
+
+// An assignment read as the answer to the reset question answers nothing:
+// the keyboard's question keeps its default, YES, and the top menu's, asked
+// as a menu choice, is asked again; either way the assignment is carried
+// out, the macro goes on to its end and the run ends in order.
+TEST_F(ProgramRun, AnAssignmentAtTheResetQuestionKeepsItsDefaultAndTheMacroGoesOn) {
+  struct Case {
+    const char* what;
+    std::string options;
+    std::string exit;  // the macro's last lines, which leave the program
+  };
+  const Case cases[] = {{"keyboard interface", "-nogr -dim10x10", "EXIT\nYES\n"},
+                        {"top menu", "-gmm -dim10x10", "EXIT TALVO\nYES\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(defaults_file());
+    std::ofstream(folder_ / "assign.mac") << "END DO\nQ = 'AFTER'\nWRITE Q\n" + c.exit + "%!*\\ END OF IO MACRO FILE\n";
+    const Outcome r = run(c.options + " -macassign.mac", "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(count_starting(r.lines, "STATUS: Position where error condition was identified"), 1u);
+    EXPECT_EQ(count_lines(r.lines, "Subroutine IO_ENDDO_STATEMENT V0.2"), 1u);
+    // The macro's WRITE follows the next prompt on its line.
+    EXPECT_EQ(count_ending(r.lines, ":AFTER"), 1u);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    EXPECT_TRUE(fs::exists(defaults_file()));
+  }
+}
+
+// A macro line longer than a text line may be is refused with a warning
+// that names the file and the line; the macro ends there, and the typed
+// commands that follow are run.
+TEST_F(ProgramRun, AMacroLineTooLongIsRefusedByNameAndLine) {
+  std::ofstream(folder_ / "long.mac") << "WRITE Q\nQ = '" + std::string(8200, 'A') + "'\nEXIT\nYES\n";
+  const Outcome r = run("-nogr -dim10x10 -maclong.mac", "FAST IMAGE\nEXIT\nyes\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.errors, "");
+  const std::vector<std::string> expected = {
+      "Main menu: ENTER COMMAND [INPUT DATA]:Line    1: Variable Q                    is not defined",
+      "WARNING: Line 2 of the macro file \"long.mac\" is longer than 8192 characters or is not text: the macro "
+      "stops there",
+      "  *** END OF MACRO FILE ***",
+      "Main menu: ENTER COMMAND [INPUT DATA]:WARNING: The command \"FAST IMAGE\" has been removed as the normal "
+      "PostScript"};
+  EXPECT_EQ(from_first_prompt(r.lines, expected.size()), expected);
+  EXPECT_EQ(count_ending(r.lines, "CONFIRM EXIT [NO]: "), 1u);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+  // A line of the longest length allowed is read, and the macro goes on.
+  std::string longest = "WRITE Q";
+  longest.resize(8192, ' ');
+  std::ofstream(folder_ / "long.mac") << "Q = 'READ'\n" + longest + "\nEXIT\nYES\n";
+  const Outcome whole = run("-nogr -dim10x10 -maclong.mac", "");
+  EXPECT_EQ(whole.exit_code, 0);
+  EXPECT_EQ(count_ending(whole.lines, ":READ"), 1u);
+  EXPECT_EQ(count_starting(whole.lines, "WARNING: Line"), 0u);
+  EXPECT_EQ(count_lines(whole.lines, "  *** END OF MACRO FILE ***"), 0u);
+  EXPECT_EQ(tail(whole.lines, kTrailerEnd.size()), kTrailerEnd);
 }
 
 // The end of the macro file ends the macro as its end marker does: the

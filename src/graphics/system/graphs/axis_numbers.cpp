@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -44,6 +46,32 @@ float height_in_data_units(float scale_factor, int32_t& status) {
   return scale_factor * SIXTIETH / y_scale;
 }
 
+// The number 10 to the power of the exponent. An exponent that is, to
+// single precision, the logarithm of a whole multiple of a power of ten (a
+// decade of a logarithmic axis, or one of its marks 2 to 9 times a decade)
+// gives that multiple exactly: the rounding of the logarithm would
+// otherwise show as digits (20000.01 for 2 x 10^4).
+double power_of_ten_number(float exponent) {
+  const double value = std::pow(10.0, static_cast<double>(exponent));
+  const double power = std::pow(10.0, std::floor(static_cast<double>(exponent)));
+  const double mantissa = value / power;
+  const double whole = std::round(mantissa);
+  return std::fabs(mantissa - whole) <= 1.0e-5 * mantissa ? whole * power : value;
+}
+
+// The text of a power of ten: mode 1 "10E" and the exponent (after "*"
+// when the multiplication sign is on), mode 2 the number itself.
+std::string exponent_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status) {
+  bool fitted = false;
+  std::string number;
+  if (mode == 1) {
+    IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
+    return std::string(multiplication_sign ? "*10" : "10") + "E" + number;
+  }
+  IO_VTOC(static_cast<float>(power_of_ten_number(exponent)), 8, 2, false, true, true, fitted, number, 10, status);
+  return number;
+}
+
 }  // namespace
 
 void GS_CAL_ENUMFIELD(float start, float interval, int32_t fraction_length, int32_t& digits, int32_t& status) {
@@ -69,17 +97,7 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   if (!(char_height > 0.0f)) return status_fail(status, GS_BASE + 21, POSITION);
   PG_TEXTHEIGHT(char_height, status);
   PG_TEXTALIGNMENT(horizontal, vertical, status);
-  bool fitted = false;
-  std::string number;
-  std::string text;
-  if (mode == 1) {
-    IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
-    text = std::string(multiplication_sign ? "*10" : "10") + "E" + number;
-  } else {
-    const float value = static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
-    IO_VTOC(value, 8, 2, false, true, true, fitted, number, 10, status);
-    text = number;
-  }
+  const std::string text = exponent_text(mode, multiplication_sign, exponent, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   PG_TEXT(x, y, text, status);
 }
@@ -194,9 +212,24 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
                status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
+  // A number whose box along the axis would reach the box of one already
+  // written is left out, so crowded positions never print numbers over each
+  // other; the decades come first and so are kept. Along a horizontal axis
+  // a box is the number's drawn width, along a vertical one its height;
+  // both in page units.
+  const float page_height = style.height * SIXTIETH;
+  const float gap = 0.25f * page_height;
+  std::vector<std::pair<float, float>> written;
   auto write = [&](float exponent) {
     const float x = x_axis ? exponent : position;
     const float y = x_axis ? position : exponent;
+    const float centre = PG_WC2PC(x_axis, exponent, status);
+    const float half = x_axis ? 0.5f * pg_drawn_text_width(exponent_text(label_mode, false, exponent, status), status)
+                              : 0.5f * page_height;
+    if (status != STATUS_GOOD) return;
+    for (const auto& [low, high] : written)
+      if (centre - half < high + gap && centre + half > low - gap) return;
+    written.emplace_back(centre - half, centre + half);
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
   };
 
