@@ -5,6 +5,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -34,6 +35,37 @@ void x11_compute_transform() {
   st.offset_y = st.view_y1 * s - st.data_y1 * st.scale_y;
 }
 
+void x11_select_fill_brush() {
+  X11State& st = x11_state();
+  const int32_t index = st.fill_colour;
+  // Colours 1 to 8 are stock and fixed brushes, whatever the colour table
+  // holds for these indices.
+  static const uint32_t fixed[9] = {0,         0x000000u, 0xFFFFFFu, 0x0000FFu, 0x00FF00u,
+                                    0xFF0000u, 0x00FFFFu, 0xFF00FFu, 0xFFFF00u};
+  if (index >= 1 && index <= 8) {
+    x11_select_brush(fixed[index]);
+    return;
+  }
+  st.fill_brush = x11_index_colour(index);
+  x11_select_brush(st.fill_brush);
+}
+
+void x11_apply_text_alignment() {
+  const X11State& st = x11_state();
+  X11Surface& s = x11_surface();
+  s.align_h = st.text_horizontal == 2   ? TextAlignH::centre
+              : st.text_horizontal == 3 ? TextAlignH::right
+                                        : TextAlignH::left;
+  switch (st.text_vertical) {
+    case 1:
+    case 2:
+    case 3:
+    case 6: s.align_v = TextAlignV::top; break;
+    case 5: s.align_v = TextAlignV::bottom; break;
+    default: s.align_v = TextAlignV::baseline; break;
+  }
+}
+
 void x11_choose_font() {
   X11State& st = x11_state();
   if (!st.font_choice_needed) return;
@@ -53,6 +85,10 @@ void x11_choose_font() {
 }  // namespace talvo
 
 void PG_X11_LINECOLOUR(int32_t index, int32_t& code) {
+  x11_page_setting(X11Setting::line_colour, [index] {
+    int32_t c = 0;
+    PG_X11_LINECOLOUR(index, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (index == st.line_colour) return;
@@ -61,6 +97,10 @@ void PG_X11_LINECOLOUR(int32_t index, int32_t& code) {
 }
 
 void PG_X11_LINEWIDTH(float factor, int32_t& code) {
+  x11_page_setting(X11Setting::line_width, [factor] {
+    int32_t c = 0;
+    PG_X11_LINEWIDTH(factor, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (factor == st.line_width_factor) return;
@@ -70,6 +110,10 @@ void PG_X11_LINEWIDTH(float factor, int32_t& code) {
 }
 
 void PG_X11_LINESTYLE(int32_t style, int32_t& code) {
+  x11_page_setting(X11Setting::line_style, [style] {
+    int32_t c = 0;
+    PG_X11_LINESTYLE(style, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (style == st.line_style) return;
@@ -86,6 +130,10 @@ void PG_X11_LINESTYLE(int32_t style, int32_t& code) {
 }
 
 void PG_X11_MARKERCOLOUR(int32_t index, int32_t& code) {
+  x11_page_setting(X11Setting::marker_colour, [index] {
+    int32_t c = 0;
+    PG_X11_MARKERCOLOUR(index, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (index == st.marker_colour) return;
@@ -94,6 +142,10 @@ void PG_X11_MARKERCOLOUR(int32_t index, int32_t& code) {
 }
 
 void PG_X11_MARKERWIDTH(float factor, int32_t& code) {
+  x11_page_setting(X11Setting::marker_width, [factor] {
+    int32_t c = 0;
+    PG_X11_MARKERWIDTH(factor, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (factor == st.marker_width_factor) return;
@@ -105,44 +157,59 @@ void PG_X11_MARKERWIDTH(float factor, int32_t& code) {
 }
 
 void PG_X11_MARKERTYPE(int32_t type, int32_t& code) {
+  x11_page_setting(X11Setting::marker_type, [type] {
+    int32_t c = 0;
+    PG_X11_MARKERTYPE(type, c);
+  });
   code = 0;
   x11_state().marker_type = type;
 }
 
 void PG_X11_MARKERSCALE(float scale, int32_t& code) {
+  x11_page_setting(X11Setting::marker_scale, [scale] {
+    int32_t c = 0;
+    PG_X11_MARKERSCALE(scale, c);
+  });
   code = 0;
   x11_state().marker_scale = scale;
 }
 
 void PG_X11_FILLCOLOUR(int32_t index, int32_t& code) {
+  x11_page_setting(X11Setting::fill_colour, [index] {
+    int32_t c = 0;
+    PG_X11_FILLCOLOUR(index, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (index == st.fill_colour) return;
   st.fill_colour = index;
-  // Colours 1 to 8 are stock and fixed brushes, whatever the colour table
-  // holds for these indices.
-  static const uint32_t fixed[9] = {0,         0x000000u, 0xFFFFFFu, 0x0000FFu, 0x00FF00u,
-                                    0xFF0000u, 0x00FFFFu, 0xFF00FFu, 0xFFFF00u};
-  if (index >= 1 && index <= 8) {
-    x11_select_brush(fixed[index]);
-    return;
-  }
-  st.fill_brush = x11_index_colour(index);
-  x11_select_brush(st.fill_brush);
+  x11_select_fill_brush();
 }
 
 void PG_X11_TEXTCOLOUR(int32_t index, int32_t& code) {
+  x11_page_setting(X11Setting::text_colour, [index] {
+    int32_t c = 0;
+    PG_X11_TEXTCOLOUR(index, c);
+  });
   code = 0;
   x11_state().text_colour = index;
   x11_surface().text_colour = x11_index_colour(index);
 }
 
 void PG_X11_TEXTFONT(int32_t font, int32_t& code) {
+  x11_page_setting(X11Setting::text_font, [font] {
+    int32_t c = 0;
+    PG_X11_TEXTFONT(font, c);
+  });
   code = 0;
   if (font != 0) x11_state().font_choice_needed = true;
 }
 
 void PG_X11_TEXTHEIGHT(float height, int32_t& code) {
+  x11_page_setting(X11Setting::text_height, [height] {
+    int32_t c = 0;
+    PG_X11_TEXTHEIGHT(height, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (height == st.text_height) return;
@@ -151,6 +218,10 @@ void PG_X11_TEXTHEIGHT(float height, int32_t& code) {
 }
 
 void PG_X11_TEXTANGLE(float radians, int32_t& code) {
+  x11_page_setting(X11Setting::text_angle, [radians] {
+    int32_t c = 0;
+    PG_X11_TEXTANGLE(radians, c);
+  });
   code = 0;
   X11State& st = x11_state();
   if (static_cast<double>(radians) == st.text_angle) return;
@@ -159,19 +230,13 @@ void PG_X11_TEXTANGLE(float radians, int32_t& code) {
 }
 
 void PG_X11_TEXTALIGNMENT(int32_t horizontal, int32_t vertical, int32_t& code) {
+  x11_page_setting(X11Setting::text_alignment, [horizontal, vertical] {
+    int32_t c = 0;
+    PG_X11_TEXTALIGNMENT(horizontal, vertical, c);
+  });
   code = 0;
   X11State& st = x11_state();
-  X11Surface& s = x11_surface();
+  st.text_horizontal = horizontal;
   st.text_vertical = vertical;
-  s.align_h = horizontal == 2 ? TextAlignH::centre
-              : horizontal == 3 ? TextAlignH::right
-                                : TextAlignH::left;
-  switch (vertical) {
-    case 1:
-    case 2:
-    case 3:
-    case 6: s.align_v = TextAlignV::top; break;
-    case 5: s.align_v = TextAlignV::bottom; break;
-    default: s.align_v = TextAlignV::baseline; break;
-  }
+  x11_apply_text_alignment();
 }

@@ -25,6 +25,11 @@ namespace talvo {
 // the line colour.
 void x11_apply_line_pen_rule();
 
+// Selects the brush of the stored fill colour, and sets the surface's text
+// alignment from the stored one: a new surface takes the settings in force.
+void x11_select_fill_brush();
+void x11_apply_text_alignment();
+
 // World to pixel scales and offsets from the stored data window, viewport
 // and page scale.
 void x11_compute_transform();

@@ -8,6 +8,8 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/real_to_int.h"
+#include "graphics/lowlevel/window/attributes.h"
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -36,6 +38,18 @@ bool region_inside(int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_star
     return false;
   return static_cast<int64_t>(x_start) + nx - 1 <= x_dim &&
          static_cast<int64_t>(y_start) + ny - 1 <= y_dim;
+}
+
+// The region of an array, row after row, for the page record.
+template <class T>
+std::vector<T> region_copy(const T* array, int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny) {
+  std::vector<T> copy;
+  copy.reserve(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+  for (int32_t row = 0; row < ny; ++row) {
+    const T* first = array + (static_cast<int64_t>(y_start) - 1 + row) * x_dim + (x_start - 1);
+    copy.insert(copy.end(), first, first + nx);
+  }
+  return copy;
 }
 
 void region_refused(int32_t& code) {
@@ -159,6 +173,14 @@ void PG_X11_CA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_
                int32_t& code) {
   code = 0;
   if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
+  if (!x11_page_replaying()) {
+    std::vector<int32_t> cells = region_copy(array, x_dim, x_start, y_start, nx, ny);
+    const std::size_t bytes = cells.size() * sizeof(int32_t);
+    x11_page_drawing([=, cells = std::move(cells)] {
+      int32_t c = 0;
+      PG_X11_CA(x1, y1, x2, y2, nx, ny, 1, 1, nx, ny, cells.data(), c);
+    }, bytes);
+  }
   PixelRect rect = x11_image_rect(x1, y1, x2, y2);
   if (rect.width < 1 || rect.height < 1) {
     bitmap_refused(rect, false);
@@ -183,6 +205,37 @@ void PG_X11_BCA(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_
                 int32_t y_start, int32_t nx, int32_t ny, const uint8_t* array, int32_t& code) {
   code = 0;
   if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
+  if (!x11_page_replaying()) {
+    // Drawn again as cells over the same part of the page, which at another
+    // size covers other pixels.
+    const X11State& st = x11_state();
+    const float scale = static_cast<float>(std::max(st.page_scale, 1));
+    const float page[4] = {static_cast<float>(px) / scale,
+                           static_cast<float>(st.client_height - py - ny) / scale,
+                           static_cast<float>(px + nx) / scale, static_cast<float>(st.client_height - py) / scale};
+    const std::vector<uint8_t> bytes = region_copy(array, x_dim, x_start, y_start, nx, ny);
+    std::vector<int32_t> cells(bytes.begin(), bytes.end());
+    const std::size_t size = cells.size() * sizeof(int32_t);
+    x11_page_drawing([=, cells = std::move(cells)] {
+      X11State& now = x11_state();
+      const float kept[8] = {now.data_x1, now.data_y1, now.data_x2, now.data_y2,
+                             now.view_x1, now.view_y1, now.view_x2, now.view_y2};
+      now.data_x1 = now.data_y1 = now.view_x1 = now.view_y1 = 0.0f;
+      now.data_x2 = now.data_y2 = now.view_x2 = now.view_y2 = 1.0f;
+      x11_compute_transform();
+      int32_t c = 0;
+      PG_X11_CA(page[0], page[1], page[2], page[3], nx, ny, 1, 1, nx, ny, cells.data(), c);
+      now.data_x1 = kept[0];
+      now.data_y1 = kept[1];
+      now.data_x2 = kept[2];
+      now.data_y2 = kept[3];
+      now.view_x1 = kept[4];
+      now.view_y1 = kept[5];
+      now.view_x2 = kept[6];
+      now.view_y2 = kept[7];
+      x11_compute_transform();
+    }, size);
+  }
   PixelRect rect{px, py, nx, ny};
   // Rows run downwards: the top row of the bitmap is array row y_start.
   bool ok = put_bitmap(rect, [&](int64_t c, int64_t r) {
@@ -211,6 +264,17 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
     code = 2;
     return;
   }
+  if (!x11_page_replaying()) {
+    std::vector<float> values = region_copy(data, x_dim, x_start, y_start, nx, ny);
+    std::vector<uint8_t> masked;
+    if (mask_wanted) masked = region_copy(mask, x_dim, x_start, y_start, nx, ny);
+    const std::size_t bytes = values.size() * sizeof(float) + masked.size();
+    x11_page_drawing([=, values = std::move(values), masked = std::move(masked)] {
+      int32_t c = 0;
+      PG_X11_RMCA(mask_wanted, x1, y1, x2, y2, nx, ny, 1, 1, nx, ny, values.data(),
+                  mask_wanted ? masked.data() : nullptr, minimum, maximum, mask_colour, c);
+    }, bytes);
+  }
   PixelRect rect = x11_image_rect(x1, y1, x2, y2);
   rect.width = std::max<int64_t>(rect.width, 1);
   rect.height = std::max<int64_t>(rect.height, 1);
@@ -219,7 +283,10 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
     code = 1;
 }
 
-void PG_X11_SET_IMAGEMODE(bool log_scaling) { x11_state().image_log = log_scaling; }
+void PG_X11_SET_IMAGEMODE(bool log_scaling) {
+  x11_page_setting(X11Setting::image_mode, [log_scaling] { PG_X11_SET_IMAGEMODE(log_scaling); });
+  x11_state().image_log = log_scaling;
+}
 
 void PG_X11_COLOURS(int32_t, int32_t first, int32_t last, const float* table,
                     int32_t image_first, int32_t image_last, int32_t& code) {
@@ -240,6 +307,18 @@ void PG_X11_COLOURS(int32_t, int32_t first, int32_t last, const float* table,
     st.bitmap_colours[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(b), static_cast<uint8_t>(g),
                                                       static_cast<uint8_t>(r), 0};
   }
+  // The whole table as it is now: a later change of some colours keeps the
+  // others.
+  x11_page_setting(
+      X11Setting::colours,
+      [window = st.window_colours, bitmap = st.bitmap_colours, image_first, image_last] {
+        X11State& now = x11_state();
+        now.window_colours = window;
+        now.bitmap_colours = bitmap;
+        now.image_first = image_first;
+        now.image_last = image_last;
+      },
+      sizeof(st.window_colours) + sizeof(st.bitmap_colours));
 }
 
 void PG_X11_INQ_COLOURS(int32_t& device_first, int32_t& device_last, int32_t& image_first,

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -45,6 +49,10 @@ int32_t x11_text_py(float y) {
 
 void PG_X11_TRANSFORM(float wx1, float wy1, float wx2, float wy2, float vx1, float vy1, float vx2,
                       float vy2, int32_t& code) {
+  x11_page_setting(X11Setting::transform, [=] {
+    int32_t c = 0;
+    PG_X11_TRANSFORM(wx1, wy1, wx2, wy2, vx1, vy1, vx2, vy2, c);
+  });
   X11State& st = x11_state();
   st.data_x1 = wx1;
   st.data_y1 = wy1;
@@ -60,14 +68,66 @@ void PG_X11_TRANSFORM(float wx1, float wy1, float wx2, float wy2, float vx1, flo
 
 void PG_X11_CLIP(bool on, float x1, float y1, float x2, float y2, int32_t& code) {
   code = 0;
-  if (!on) {
+  X11State& st = x11_state();
+  st.clip_on = on;
+  if (on) {
+    // Kept in page units: the world corners as the transformation in force
+    // places them, whatever transformation comes later.
+    const float scale = static_cast<float>(std::max(st.page_scale, 1));
+    st.clip_page[0] = (x1 * st.scale_x + st.offset_x) / scale;
+    st.clip_page[1] = (y1 * st.scale_y + st.offset_y) / scale;
+    st.clip_page[2] = (x2 * st.scale_x + st.offset_x) / scale;
+    st.clip_page[3] = (y2 * st.scale_y + st.offset_y) / scale;
+    auto clampi = [](int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); };
+    x11_set_clip(true, clampi(x11_text_px(x1)), clampi(x11_text_py(y2)), clampi(x11_text_px(x2)),
+                 clampi(x11_text_py(y1)));
+  } else {
+    x11_set_clip(false, 0, 0, 0, 0);
+  }
+  x11_page_setting(X11Setting::clip, [on, page = std::to_array(st.clip_page)] {
+    X11State& kept = x11_state();
+    kept.clip_on = on;
+    std::copy(page.begin(), page.end(), kept.clip_page);
+    x11_apply_clip();
+  });
+}
+
+namespace talvo {
+
+void x11_apply_clip() {
+  const X11State& st = x11_state();
+  if (!st.clip_on) {
     x11_set_clip(false, 0, 0, 0, 0);
     return;
   }
+  const float scale = static_cast<float>(st.page_scale);
   auto clampi = [](int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); };
-  x11_set_clip(true, clampi(x11_text_px(x1)), clampi(x11_text_py(y2)), clampi(x11_text_px(x2)),
-               clampi(x11_text_py(y1)));
+  const auto px = [&](float page_x) { return clampi(real_to_int(page_x * scale)); };
+  const auto py = [&](float page_y) {
+    return clampi(static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(st.client_height) - real_to_int(page_y * scale), INT32_MIN, INT32_MAX)));
+  };
+  x11_set_clip(true, px(st.clip_page[0]), py(st.clip_page[3]), px(st.clip_page[2]), py(st.clip_page[1]));
 }
+
+}  // namespace talvo
+
+namespace {
+
+// Keeps a drawing of n points.
+template <class Draw>
+void keep_points(int32_t n, const float* x, const float* y, Draw draw) {
+  if (x11_page_replaying()) return;
+  std::vector<float> xs(x, x + n);
+  std::vector<float> ys(y, y + n);
+  const std::size_t bytes = 2 * sizeof(float) * static_cast<std::size_t>(n);
+  x11_page_drawing([xs = std::move(xs), ys = std::move(ys), draw] {
+    int32_t c = 0;
+    draw(static_cast<int32_t>(xs.size()), xs.data(), ys.data(), c);
+  }, bytes);
+}
+
+}  // namespace
 
 void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   code = 0;
@@ -75,6 +135,7 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
     code = 2;
     return;
   }
+  keep_points(n, x, y, PG_X11_PL);
   // Pieces of at most 200 points; each further piece starts at the last
   // point of the one before, so the line has no gaps.
   X11Point buffer[200];
@@ -94,6 +155,7 @@ void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code) {
     code = 2;
     return;
   }
+  keep_points(n, x, y, PG_X11_PM);
   X11State& st = x11_state();
   x11_select_pen(st.marker_pen);
   int32_t s = real_to_int(static_cast<float>(st.page_scale) * st.marker_scale / 150.0f);
@@ -134,6 +196,7 @@ void PG_X11_FA(int32_t n, const float* x, const float* y, int32_t& code) {
     code = 2;
     return;
   }
+  keep_points(n, x, y, PG_X11_FA);
   X11Point buffer[200];
   for (int32_t i = 0; i < n; ++i) buffer[i] = X11Point{x11_line_px(x[i]), x11_line_py(y[i])};
   x11_select_pen(NULL_PEN);
@@ -151,6 +214,10 @@ void PG_X11_TEXT(float x, float y, std::string_view text, int32_t& status) {
                    text[n - 1] == '\r'))
     --n;
   if (n == 0) return;
+  x11_page_drawing([x, y, kept = std::string(text.substr(0, n))] {
+    int32_t s = STATUS_GOOD;
+    PG_X11_TEXT(x, y, kept, s);
+  }, n);
   int32_t code = 0;
   PG_X11_DRAWTEXT(x, y, code, text.substr(0, std::min<std::size_t>(n, 512)));
 }

@@ -30,4 +30,8 @@ int16_t x11_line_py(float y);
 int32_t x11_text_px(float x);
 int32_t x11_text_py(float y);
 
+// Sets the surface's clip from the one kept in page units, at the current
+// size.
+void x11_apply_clip();
+
 }  // namespace talvo

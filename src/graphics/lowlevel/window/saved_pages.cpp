@@ -1,5 +1,6 @@
 #include "graphics/lowlevel/window/saved_pages.h"
 
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -13,6 +14,7 @@ void PG_X11_SAVE_PAGE(int32_t& code) {
   X11Surface::SavedPage page;
   page.width = s.width;
   page.height = s.height;
+  page.record_mark = x11_page_mark();
   page.pixmap = x11().XCreatePixmap(s.display, s.pixmap, static_cast<unsigned>(s.width),
                               static_cast<unsigned>(s.height), static_cast<unsigned>(s.depth));
   if (!page.pixmap) return;
@@ -31,10 +33,20 @@ void PG_X11_RESTORE_PAGE(int32_t& code) {
   const X11Surface::SavedPage page = s.saved_pages.back();
   s.saved_pages.pop_back();
   x11_draw_held_lines();
+  // What the box drew is no part of the page.
+  x11_page_cut(page.record_mark);
   if (!page.pixmap || !s.pixmap || page.width != s.width || page.height != s.height) {
     if (page.pixmap && s.display) x11().XFreePixmap(s.display, page.pixmap);
-    // The page under the box is gone with the old surface: a repaint tells
-    // the program to draw it again.
+    // The copy went with the old surface: the page under the box is drawn
+    // again at the new size from the calls that drew it.
+    if (s.pixmap) x11_fill_surface_white();
+    if (s.pixmap && x11_page_redraw()) {
+      x11_present_all();
+      code = 0;
+      return;
+    }
+    // Where they were not kept, a repaint tells the program to draw it
+    // again.
     if (s.window) x11().XClearArea(s.display, s.window, 0, 0, 0, 0, True);
     code = 2;
     return;

@@ -10,9 +10,11 @@
 // surface (nothing is kept then).
 void PG_X11_SAVE_PAGE(int32_t& code);
 // Puts the copy taken last back on the surface and forgets it: code 0 when
-// it was put back, 1 when no copy was kept, 2 when the surface was re-made
-// or resized since the copy (nothing put back; the window is asked to
-// repaint, so that whoever waits next draws the page again).
+// it was put back, 1 when no copy was kept. When the surface was re-made or
+// resized since the copy, the page is drawn again at the new size from the
+// page record (code 0); 2 when that record was not kept whole (nothing put
+// back; the window is asked to repaint, so that whoever waits next draws the
+// page again).
 void PG_X11_RESTORE_PAGE(int32_t& code);
 
 namespace talvo {

@@ -7,6 +7,8 @@
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/page_record.h"
+#include "graphics/lowlevel/window/primitives.h"
 #include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
@@ -29,6 +31,8 @@ bool make_window(int w, int h) {
     }
     return false;
   }
+  // A window made again after a resize keeps the title it was given.
+  if (!st.window_title.empty()) x11_set_title(st.window_title);
   return true;
 }
 
@@ -51,6 +55,7 @@ void PG_X11_OPEN(int32_t format, int32_t, int32_t, int32_t x, int32_t y, int32_t
   // A window that is still open is closed first, so that no window or
   // graphics context is left behind.
   if (x11_has_window()) PG_X11_CLOSE();
+  x11_page_forget();
 
   st.window_format = format;
   st.window_x = x;
@@ -72,6 +77,10 @@ void PG_X11_OPEN(int32_t format, int32_t, int32_t, int32_t x, int32_t y, int32_t
   st.text_angle = 0.0;
   st.font_choice_needed = true;
   st.fill_colour = 2;
+  st.text_horizontal = 1;
+  st.text_vertical = 0;
+  st.clip_on = false;
+  st.window_title.clear();
 
   if (width < 1 || height < 1) {
     console_write("ERROR: Failed to create the graphics window: Error code = 0", true);
@@ -100,25 +109,27 @@ void PG_X11_OPEN(int32_t format, int32_t, int32_t, int32_t x, int32_t y, int32_t
 
 void PG_X11_CREATE_OBJECTS(bool recreated) {
   X11State& st = x11_state();
-  st.pen_style = PEN_SOLID;
-  st.line_pixel_width = 1;
-  st.line_colour = 1;
+  // A window made again after a resize keeps the line settings: the resize
+  // selects the pen for them.
+  if (!recreated) {
+    st.pen_style = PEN_SOLID;
+    st.line_pixel_width = 1;
+    st.line_colour = 1;
+    st.line_style = 0;
+  }
   x11_select_pen(STOCK_BLACK_PEN);
   st.line_pen = X11Pen{PEN_SOLID, 1, x11_index_colour(1), false};
-  st.line_style = 0;
   st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
   st.fill_brush = x11_index_colour(st.fill_colour);
   x11_select_brush(WHITE_BRUSH);
   x11_fonts_create();
-  if (recreated) {
-    st.fill_colour = 2;
-    st.font_choice_needed = true;
-  }
+  if (recreated) st.font_choice_needed = true;
 }
 
 void PG_X11_CLOSE() {
   X11State& st = x11_state();
   x11_destroy_window();
+  x11_page_forget();
   // The spy-glass refers to the caller's image array, which may not outlive
   // the window: it is switched off.
   st.spyglass = X11Spyglass{};
@@ -138,6 +149,7 @@ void PG_X11_CLEAR(int32_t& code) {
   X11State& st = x11_state();
   st.crosshair_drawn = false;
   st.band_drawn = false;
+  x11_page_cleared();
   code = 0;
 }
 
@@ -147,6 +159,7 @@ void PG_X11_TITLE(int32_t& code, std::string_view title) {
   code = 0;
   std::size_t end = title.find('\0');
   if (end != std::string_view::npos) title = title.substr(0, end);
+  x11_state().window_title = std::string(title);
   if (!x11_set_title(title)) {
     X11State& st = x11_state();
     st.last_system_error = BadWindow;
@@ -228,4 +241,22 @@ void PG_X11_RESIZE(int32_t w, int32_t h) {
   st.marker_pixel_width = std::max(
       real_to_int(static_cast<double>(st.page_scale) * st.marker_width_factor / 1500.0 + 0.5), 1);
   st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
+  // The surface of the new size, or of the window made again, takes the
+  // settings in force, as the layer above hands the driver only settings
+  // that change: text drawn again is placed and sized as on a page drawn
+  // afresh at this size.
+  x11_select_fill_brush();
+  x11_surface().text_colour = x11_index_colour(st.text_colour);
+  x11_apply_text_alignment();
+  x11_apply_clip();
+  st.font_choice_needed = true;
 }
+
+namespace talvo {
+
+void x11_resized_while_waiting(int32_t w, int32_t h) {
+  PG_X11_RESIZE(w, h);
+  x11_page_redraw();
+}
+
+}  // namespace talvo

@@ -27,5 +27,11 @@ void PG_X11_INQ_WINDOWRECT(int32_t& found, int32_t& left, int32_t& top, int32_t&
 // Internal: the window's drawing area has become w x h (a repaint found it
 // changed); portrait and landscape windows are re-created in proportion.
 void PG_X11_RESIZE(int32_t w, int32_t h);
+namespace talvo {
+// Internal: the window became w x h while the program waited for something
+// else (a typed line, a pause): resized as above, and the page drawn again
+// from the page record.
+void x11_resized_while_waiting(int32_t w, int32_t h);
+}  // namespace talvo
 // Internal: the drawing objects of a new surface.
 void PG_X11_CREATE_OBJECTS(bool recreated);

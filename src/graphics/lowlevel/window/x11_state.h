@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "graphics/lowlevel/window/line_editor.h"
 
@@ -56,6 +57,8 @@ struct X11State {
   int32_t client_width = 0, client_height = 0;
   int32_t page_scale = 0;
   int32_t last_system_error = 0;
+  // The title the program gave the window, kept for a window made again.
+  std::string window_title;
 
   // Transformation.
   float data_x1 = 0.0f, data_y1 = 0.0f, data_x2 = 1.0f, data_y2 = 1.0f;
@@ -87,7 +90,12 @@ struct X11State {
   int32_t text_colour = 1;
   float text_height = 0.0166667f;
   double text_angle = 0.0;
+  int32_t text_horizontal = 1;
   int32_t text_vertical = 0;
+  // The clip rectangle in page units (0 to 1 across the longer side, y up),
+  // so that it follows the window's size.
+  bool clip_on = false;
+  float clip_page[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool font_choice_needed = true;
 
   // What is selected into the surface now.

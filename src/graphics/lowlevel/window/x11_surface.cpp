@@ -22,6 +22,7 @@
 #include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/shared_images.h"
+#include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/window/x11_library.h"
 
 namespace talvo {
@@ -254,16 +255,21 @@ void x11_serve_exposes() {
   X11Surface& s = x11_surface();
   if (!s.display || !s.window || !s.pixmap) return;
   XEvent event;
-  while (x11().XCheckTypedWindowEvent(s.display, s.window, Expose, &event)) {
-    // After a resize the surface no longer fits the window: the exposes are
-    // left to the menu wait, which draws the page at the new size.
+  while (s.window && x11().XCheckTypedWindowEvent(s.display, s.window, Expose, &event)) {
     int w = 0;
     int h = 0;
-    if (!x11_client_size(w, h) || w != s.width || h != s.height) {
-      x11().XPutBackEvent(s.display, &event);
-      break;
+    if (!x11_client_size(w, h)) break;
+    if (w == s.width && h == s.height) {
+      x11_present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      continue;
     }
-    x11_present(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+    // The window was resized while the program waits for something else
+    // than the window, so no one is there to draw the page again: the
+    // surface takes the new size (a window out of proportion is made again)
+    // and the page is drawn again on it from the calls that drew it, so that
+    // it shows at once and what is drawn next takes the new size.
+    x11_resized_while_waiting(w, h);
+    x11_present_all();
   }
   x11_flush();
 }
@@ -310,6 +316,15 @@ void x11_resize_surface(int w, int h) {
     x11().XftDrawSetClipRectangles(s.xft, 0, 0, &r, 1);
   }
   x11_present_all();
+}
+
+void x11_fill_surface_white() {
+  x11_draw_held_lines();
+  X11Surface& s = x11_surface();
+  if (!s.pixmap) return;
+  x11().XSetForeground(s.display, s.copy_gc, x11_pixel(0xFFFFFFu));
+  x11().XFillRectangle(s.display, s.pixmap, s.copy_gc, 0, 0, static_cast<unsigned>(s.width),
+                       static_cast<unsigned>(s.height));
 }
 
 bool x11_has_window() { return x11_surface().window != 0; }

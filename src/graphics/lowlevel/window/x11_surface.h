@@ -11,12 +11,14 @@
 #include <X11/Xft/Xft.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
 namespace talvo {
@@ -76,6 +78,7 @@ struct X11Surface {
   struct SavedPage {
     Pixmap pixmap = 0;
     int width = 0, height = 0;
+    X11PageMark record_mark;  // the page record's place when it was kept
   };
   std::vector<SavedPage> saved_pages;
 };
@@ -97,6 +100,9 @@ void x11_destroy_window();
 // Gives a window that keeps its place a drawing surface of the new size
 // (white; the picture is redrawn after a resize), keeping its settings.
 void x11_resize_surface(int w, int h);
+
+// Fills the whole surface white (not yet shown).
+void x11_fill_surface_white();
 
 bool x11_has_window();
 bool x11_has_surface();

@@ -1,6 +1,6 @@
 // The page kept under a box, on the virtual display: a box drawn over the
-// page and the page put back pixel for pixel, copies that nest, and a
-// surface that changed size in between.
+// page and the page put back pixel for pixel, and copies that nest (a
+// surface that changed size in between: page_redraw_test.cpp).
 #include <gtest/gtest.h>
 
 #include "graphics/lowlevel/window/attributes.h"
@@ -49,20 +49,6 @@ TEST_F(SavedPages, ABoxTakenOffGivesBackThePageUnderIt) {
   EXPECT_TRUE(read_picture() == under);
   // The window shows it too.
   EXPECT_TRUE(read_picture(true) == under);
-  PG_X11_RESTORE_PAGE(code);
-  EXPECT_EQ(code, 1);
-}
-
-TEST_F(SavedPages, ASurfaceOfANewSizeKeepsWhatWasDrawnOnIt) {
-  page();
-  PG_X11_SAVE_PAGE(code);
-  ASSERT_EQ(code, 0);
-  x11_resize_surface(300, 200);
-  box(4, 0, 0, 100, 100);
-  const Picture drawn = read_picture();
-  PG_X11_RESTORE_PAGE(code);
-  EXPECT_EQ(code, 2);
-  EXPECT_TRUE(read_picture() == drawn);
   PG_X11_RESTORE_PAGE(code);
   EXPECT_EQ(code, 1);
 }

@@ -183,7 +183,9 @@ TEST_F(WindowLife, ResizeKeepsThePageProportion) {
   }
 }
 
-TEST_F(WindowLife, RecreatedWindowStartsWithFreshObjects) {
+// The layer above hands the driver only settings that change, so a window
+// made again keeps those in force, on its new objects.
+TEST_F(WindowLife, RecreatedWindowKeepsTheSettingsInForce) {
   PG_X11_OPEN(X11_FORMAT_PORTRAIT, 0, 0, 0, 0, 500, 707, code);
   float colours[3 * 4] = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1};
   PG_X11_COLOURS(0, 0, 3, colours, 9, 255, code);
@@ -192,13 +194,13 @@ TEST_F(WindowLife, RecreatedWindowStartsWithFreshObjects) {
   PG_X11_LINEWIDTH(2.0f, code);
   EXPECT_EQ(resize_and_wait(800, 800), 1);
   const X11State& st = x11_state();
-  EXPECT_EQ(st.fill_colour, 2);
-  EXPECT_EQ(st.selected_brush, WHITE);
-  EXPECT_EQ(st.line_colour, 1);
+  EXPECT_EQ(st.fill_colour, 5);
+  EXPECT_EQ(st.selected_brush, 0xFF0000u);
+  EXPECT_EQ(st.line_colour, 3);
   EXPECT_FLOAT_EQ(st.line_width_factor, 2.0f);
   // Line width follows the kept factor on the new page: trunc(800 x 2 / 1500 + 0.5).
   EXPECT_EQ(st.line_pixel_width, 1);
-  EXPECT_EQ(st.selected_pen.colour, BLACK);
+  EXPECT_EQ(st.selected_pen.colour, 0xFF0000u);
   EXPECT_TRUE(st.font_choice_needed);
 }
 

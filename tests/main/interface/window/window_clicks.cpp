@@ -218,6 +218,12 @@ bool expose_window(const std::string& title, int timeout_ms) {
   return on_window(title, timeout_ms, [](Display* d, Window w) { XClearArea(d, w, 0, 0, 0, 0, True); });
 }
 
+bool resize_window(const std::string& title, int width, int height, int timeout_ms) {
+  return on_window(title, timeout_ms, [width, height](Display* d, Window w) {
+    XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  });
+}
+
 bool close_window(const std::string& title, int timeout_ms) {
   return on_window(title, timeout_ms, [](Display* d, Window w) { ask_to_close(d, w); });
 }

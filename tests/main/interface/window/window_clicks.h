@@ -36,6 +36,10 @@ bool capture_window(const std::string& title, int& width, int& height, std::vect
 // expose, as when a window laid over it goes away; true when it was found.
 bool expose_window(const std::string& title, int timeout_ms);
 
+// Gives the window of that title a drawing area of width x height, as the
+// user does by dragging its frame; true when it was found.
+bool resize_window(const std::string& title, int width, int height, int timeout_ms);
+
 // Asks the window of that title to close, as the window manager's close
 // button does; true when it was found.
 bool close_window(const std::string& title, int timeout_ms);

@@ -1,0 +1,156 @@
+// The page drawn again at a new size, on the virtual display: a resize
+// seen while the program waits for a typed line draws the page at once as
+// it would be drawn afresh at that size; a window made again for its
+// proportion keeps its title and the settings in force; a box that closes
+// after a resize gives back the page under it at the new size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/lowlevel/window/attributes.h"
+#include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/primitives.h"
+#include "graphics/lowlevel/window/saved_pages.h"
+#include "graphics/lowlevel/window/window.h"
+#include "window_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+class PageRedraw : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    const std::vector<float> table = distinct_colour_table();
+    PG_X11_COLOURS(0, 0, 255, table.data(), 9, 255, code);
+  }
+  // A page of every kind of drawing, each setting given on the way (or,
+  // without settings, those in force).
+  void page(bool settings = true) {
+    float x[4] = {20, 380, 380, 20}, y[4] = {20, 20, 280, 280};
+    if (settings) PG_X11_FILLCOLOUR(30, code);
+    PG_X11_FA(4, x, y, code);
+    if (settings) {
+      PG_X11_LINECOLOUR(40, code);
+      PG_X11_LINEWIDTH(3.0f, code);
+    }
+    float lx[3] = {0, 200, 399}, ly[3] = {0, 299, 0};
+    PG_X11_PL(3, lx, ly, code);
+    if (settings) {
+      PG_X11_MARKERCOLOUR(50, code);
+      PG_X11_MARKERTYPE(4, code);
+    }
+    PG_X11_PM(3, lx, ly, code);
+    // An image of 4 x 2 cells, clipped to the left half of the page.
+    const int32_t cells[8] = {60, 70, 80, 90, 100, 110, 120, 130};
+    PG_X11_CLIP(true, 0, 0, 200, 300, code);
+    PG_X11_CA(100, 40, 300, 120, 4, 2, 1, 1, 4, 2, cells, code);
+    PG_X11_CLIP(false, 0, 0, 0, 0, code);
+    if (settings) {
+      PG_X11_TEXTCOLOUR(1, code);
+      PG_X11_TEXTHEIGHT(0.05f, code);
+      PG_X11_TEXTALIGNMENT(2, 3, code);
+    }
+    PG_X11_TEXT(200, 200, "Centred text", status);
+  }
+  // The page drawn afresh on the surface as it is now.
+  Picture afresh() {
+    PG_X11_CLEAR(code);
+    x11_fill_surface_white();
+    page();
+    return read_picture();
+  }
+  // Resizes the window as the user does and lets the server report it.
+  void resize_by_user(int width, int height) {
+    X11Surface& s = x11_surface();
+    XResizeWindow(s.display, s.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(s.display, False);
+  }
+};
+
+TEST_F(PageRedraw, AResizeWhileWaitingForTypedInputDrawsThePageAtTheNewSize) {
+  PG_X11_CLEAR(code);
+  page();
+  resize_by_user(800, 600);
+  // The service the program runs while it waits for a line of standard
+  // input.
+  x11_serve_exposes();
+  const Picture served = read_picture();
+  ASSERT_EQ(served.width, 800);
+  ASSERT_EQ(served.height, 600);
+  // The window shows it too.
+  EXPECT_TRUE(read_picture(true) == served);
+  // What is drawn next takes the new size: the page drawn afresh now is
+  // the same page.
+  const Picture fresh = afresh();
+  EXPECT_TRUE(served == fresh);
+  // And it is the page at twice its size: the text's ink is twice as wide.
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(served.ink_box(x1, y1, x2, y2));
+  EXPECT_GE(x2, 760);
+  if (!(served == fresh)) {
+    served.save_ppm("page_redraw_served.ppm");
+    fresh.save_ppm("page_redraw_fresh.ppm");
+  }
+}
+
+TEST_F(PageRedraw, AWindowMadeAgainForItsProportionKeepsTitleAndSettings) {
+  PG_X11_CLOSE();
+  open_window(X11_FORMAT_PORTRAIT, 300, 424);
+  PG_X11_TITLE(code, "PAGE REDRAW TEST");
+  const std::vector<float> table = distinct_colour_table();
+  PG_X11_COLOURS(0, 0, 255, table.data(), 9, 255, code);
+  PG_X11_CLEAR(code);
+  page();
+  // Out of proportion: the window is made again, 300 high and 212 wide.
+  PG_X11_RESIZE(400, 300);
+  ASSERT_EQ(x11_state().client_width, 212);
+  char* name = nullptr;
+  X11Surface& s = x11_surface();
+  ASSERT_NE(XFetchName(s.display, s.window, &name), 0);
+  EXPECT_STREQ(name, "PAGE REDRAW TEST");
+  XFree(name);
+  // Drawn again by its owner, which hands the driver no setting that did
+  // not change: text centred, in its colours, as on a page drawn afresh.
+  PG_X11_CLEAR(code);
+  x11_fill_surface_white();
+  page(false);
+  const Picture again = read_picture();
+  const Picture fresh = afresh();
+  EXPECT_TRUE(again == fresh);
+  if (!(again == fresh)) {
+    again.save_ppm("page_remade_again.ppm");
+    fresh.save_ppm("page_remade_fresh.ppm");
+  }
+}
+
+TEST_F(PageRedraw, ABoxClosedAfterAResizeGivesBackThePageAtTheNewSize) {
+  PG_X11_CLEAR(code);
+  page();
+  PG_X11_SAVE_PAGE(code);
+  ASSERT_EQ(code, 0);
+  float x[4] = {0, 399, 399, 0}, y[4] = {0, 0, 299, 299};
+  PG_X11_FILLCOLOUR(4, code);
+  PG_X11_FA(4, x, y, code);
+  // The window is resized while the box waits; the box draws itself again.
+  resize_by_user(600, 450);
+  PG_X11_RESIZE(600, 450);
+  PG_X11_FA(4, x, y, code);
+  PG_X11_RESTORE_PAGE(code);
+  EXPECT_EQ(code, 0);
+  const Picture restored = read_picture();
+  ASSERT_EQ(restored.width, 600);
+  EXPECT_TRUE(read_picture(true) == restored);
+  // The settings in force are those the box left.
+  EXPECT_EQ(x11_state().fill_colour, 4);
+  const Picture fresh = afresh();
+  EXPECT_TRUE(restored == fresh);
+  if (!(restored == fresh)) {
+    restored.save_ppm("page_restored.ppm");
+    fresh.save_ppm("page_restored_fresh.ppm");
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
