@@ -304,6 +304,20 @@ TEST_F(CbfFiles, RealsReadBackExactly) {
   EXPECT_EQ(in.variances[in.index(6, 5)], in.data[in.index(6, 5)]);
 }
 
+TEST_F(CbfFiles, NotANumberWrittenAsAnIntegerIsCounted) {
+  IMAGE_RECORD out = make_record(4, 1, false);
+  out.image_type = 1;
+  const float values[] = {1.0f, std::numeric_limits<float>::quiet_NaN(), 3.0e9f,
+                          std::numeric_limits<float>::quiet_NaN()};
+  std::copy(values, values + 4, out.data.begin());
+  ConsoleCapture console;
+  write(out, 1, "not_numbers.cbf");
+  const std::string said = console.text();
+  EXPECT_NE(said.find("WARNING: 1 values lie beyond the integers that can be written\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("WARNING: 2 values are not numbers (NaN): each has been written as 0\n"), std::string::npos)
+      << said;
+}
+
 TEST_F(CbfFiles, IntegersOfTheRegionReadByTheLibraryTool) {
   if (!tool_present("cif2cbf")) GTEST_SKIP() << "cif2cbf (cbflib-bin) is not installed";
   IMAGE_RECORD out = make_record(6, 5, false);
