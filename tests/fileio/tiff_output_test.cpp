@@ -149,8 +149,12 @@ TEST_F(TiffOutput, DefaultLimitsAreAcceptedWithExtremeOrNonFiniteValues) {
                     std::string::npos,
                 std::isnan(odd))
           << console;
-      if (type == 8 && std::isfinite(odd)) EXPECT_EQ(b[512 + 2], odd > 0 ? 0u : 255u) << console;
-      if (type == 8 && !std::isfinite(odd)) EXPECT_EQ(b[512 + 2], 255u) << console;
+      if (type == 8 && std::isfinite(odd)) {
+        EXPECT_EQ(b[512 + 2], odd > 0 ? 0u : 255u) << console;
+      }
+      if (type == 8 && !std::isfinite(odd)) {
+        EXPECT_EQ(b[512 + 2], 255u) << console;
+      }
     }
   }
 }

@@ -100,8 +100,12 @@ TEST_F(RegionSummary, StatisticsComeFromTheFiniteUnmaskedValues) {
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(text.find("Masked data") != std::string::npos, c.masked_line != nullptr) << text;
     EXPECT_EQ(text.find("Non-finite") != std::string::npos, c.non_finite_line != nullptr) << text;
-    if (c.masked_line) EXPECT_TRUE(has_line(text, c.masked_line)) << text;
-    if (c.non_finite_line) EXPECT_TRUE(has_line(text, c.non_finite_line)) << text;
+    if (c.masked_line) {
+      EXPECT_TRUE(has_line(text, c.masked_line)) << text;
+    }
+    if (c.non_finite_line) {
+      EXPECT_TRUE(has_line(text, c.non_finite_line)) << text;
+    }
     // The counts follow the number of values.
     EXPECT_NE(text.find("=          4\nINFO:  " + std::string(c.masked_line ? "Masked" : c.non_finite_line ? "Non" : "Min")),
               std::string::npos)

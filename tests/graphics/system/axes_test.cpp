@@ -293,8 +293,12 @@ TEST_F(Axes, CrowdedLogarithmicNumbersLeaveOneOutRatherThanOverlap) {
         EXPECT_TRUE(t.page_x[0] + half <= low || t.page_x[0] - half >= high) << t.text << " overlaps";
       boxes.emplace_back(t.page_x[0] - half, t.page_x[0] + half);
     }
-    if (width == 0.5f) EXPECT_GE(texts.size(), 5u);
-    if (width == 0.12f) EXPECT_LE(texts.size(), 3u);
+    if (width == 0.5f) {
+      EXPECT_GE(texts.size(), 5u);
+    }
+    if (width == 0.12f) {
+      EXPECT_LE(texts.size(), 3u);
+    }
   }
 }
 
