@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "dialogue/file_series.h"
 #include "dialogue/paths.h"
@@ -50,21 +48,6 @@ std::string series_title(std::string_view first_file, std::string_view last_file
     return std::string(trim_blanks(name));
   };
   return part(first_file) + " to " + part(last_file);
-}
-
-bool same_file(std::string_view output_name, std::string_view input_name) {
-  namespace fs = std::filesystem;
-  const fs::path out{std::string(trim_blanks(output_name))};
-  const fs::path in{std::string(trim_blanks(input_name))};
-  if (out.empty() || in.empty()) return false;
-  std::error_code error;
-  if (fs::exists(out, error) && fs::exists(in, error)) {
-    const bool same = fs::equivalent(out, in, error);
-    if (!error) return same;
-  }
-  const fs::path a = fs::weakly_canonical(fs::absolute(out, error), error);
-  const fs::path b = fs::weakly_canonical(fs::absolute(in, error), error);
-  return a.lexically_normal() == b.lexically_normal();
 }
 
 }  // namespace talvo

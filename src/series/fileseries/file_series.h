@@ -40,8 +40,4 @@ std::string series_member_name(const TVO_FILE_SERIES& series, int32_t k, int32_t
 // without trailing blanks, joined by " to ".
 std::string series_title(std::string_view first_file, std::string_view last_file, int32_t& status);
 
-// True when writing to output_name would replace the file input_name: the
-// same path, or the same file reached by another path.
-bool same_file(std::string_view output_name, std::string_view input_name);
-
 }  // namespace talvo

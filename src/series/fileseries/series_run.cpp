@@ -10,6 +10,7 @@
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/plot_data.h"
+#include "series/fileseries/file_identity.h"
 #include "series/fileseries/fileseries_state.h"
 
 namespace talvo {
@@ -95,18 +96,21 @@ bool series_outputs_clear(const TVO_FILE_SERIES& series, std::string_view extens
   std::vector<std::string> members;
   members.reserve(static_cast<std::size_t>(n));
   for (int32_t k = 0; k < n && status == STATUS_GOOD; ++k) members.push_back(series_member_name(series, k, status));
+  // Each name's identity is worked out once, so the check grows with the
+  // length of the series and not with its square.
+  file_identities identities;
+  file_identity_set inputs;
+  for (const std::string& member : members) inputs.insert(identities.of(member));
   for (const std::string& member : members) {
     if (member.empty()) continue;
     const std::string output = series_output_name(member, extension, status);
-    for (const std::string& input : members) {
-      if (input.empty() || !same_file(output, input)) continue;
-      IO_WRITE("WARNING: The output file " + output + " would replace an input image of the series", status);
-      macro_graphics().GS_FWARNING({"THE OUTPUT FILES WOULD REPLACE INPUT IMAGES",
-                                    "OF THE SERIES: CHOOSE ANOTHER FILE EXTENSION",
-                                    "(NOTHING HAS BEEN WRITTEN)"},
-                                   status);
-      return false;
-    }
+    if (!inputs.holds(identities.of(output))) continue;
+    IO_WRITE("WARNING: The output file " + output + " would replace an input image of the series", status);
+    macro_graphics().GS_FWARNING({"THE OUTPUT FILES WOULD REPLACE INPUT IMAGES",
+                                  "OF THE SERIES: CHOOSE ANOTHER FILE EXTENSION",
+                                  "(NOTHING HAS BEEN WRITTEN)"},
+                                 status);
+    return false;
   }
   return true;
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogue/file_series.h"
 #include "dialogue/status.h"
+#include "series/fileseries/file_identity.h"
 #include "series/fileseries/file_series.h"
 #include "series/fileseries/series_definition.h"
 #include "series/fileseries/series_run.h"
@@ -96,13 +98,70 @@ TEST_F(SeriesTest, OutputsThatWouldReplaceAnInputAreRefusedBeforeWriting) {
     EXPECT_EQ(series_outputs_clear(s, c.extension, status), c.clear) << c.extension;
     EXPECT_EQ(answers.warnings.empty(), c.clear) << c.extension;
   }
-  // The same file reached through another path is the same file.
+  // The same file reached through another path or a link is the same file.
   EXPECT_TRUE(same_file(folder.path("./img_001.tif"), names.front()));
   EXPECT_TRUE(same_file(folder.path("sub/../img_002.tif"), names[1]));
   EXPECT_FALSE(same_file(folder.path("img_001.int"), names.front()));
+  EXPECT_FALSE(same_file(names[1], names.front()));
+  std::filesystem::create_directory_symlink(folder.root(), folder.path("linked"));
+  EXPECT_TRUE(same_file(folder.path("linked/img_003.tif"), names[2]));
+  EXPECT_TRUE(same_file(folder.path("linked/img_004.tif"), folder.path("img_004.tif")));
+  EXPECT_FALSE(same_file(folder.path("linked/img_004.tif"), folder.path("img_005.tif")));
   // Nothing was written.
   for (const std::string& n : names) EXPECT_EQ(std::filesystem::file_size(n), std::filesystem::file_size(names[0]));
   EXPECT_FALSE(std::filesystem::exists(folder.path("img_001.int")));
+}
+
+// An output name that already leads to an input image, through a symbolic
+// or a hard link or a linked directory, is refused like the image's own
+// name; the message names the first such output. Links that lead elsewhere
+// and a series of other images are clear.
+TEST_F(SeriesTest, OutputsLinkedToAnInputAreRefused) {
+  namespace fs = std::filesystem;
+  const auto value = [](int32_t k, int32_t, int32_t) { return static_cast<float>(k); };
+  const std::vector<std::string> names = write_series("img", "tif", 3, 4, 4, value);
+  const std::vector<std::string> others = write_series("other", "tif", 1, 4, 4, value);
+  const TVO_FILE_SERIES s = deduced(names.front(), names.back());
+  struct Case {
+    std::string label;
+    std::function<void()> make;
+    std::string refused;  // the output the message names; empty when clear
+  };
+  const std::vector<Case> cases = {
+      {"symbolic link to an image", [&] { fs::create_symlink(names[2], folder.path("img_002.int")); },
+       folder.path("img_002.int")},
+      {"hard link to an image", [&] { fs::create_hard_link(names[0], folder.path("img_003.int")); },
+       folder.path("img_003.int")},
+      {"link to a file outside the series", [&] { fs::create_symlink(others[0], folder.path("img_001.int")); }, ""},
+      {"link to no file", [&] { fs::create_symlink(folder.path("nothing.tif"), folder.path("img_001.int")); }, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* output : {"img_001.int", "img_002.int", "img_003.int"}) fs::remove(folder.path(output));
+    c.make();
+    answers.warnings.clear();
+    std::vector<std::string> lines;
+    {
+      ConsoleCapture out;
+      EXPECT_EQ(series_outputs_clear(s, "int", status), c.refused.empty()) << c.label;
+      lines = out.lines();
+    }
+    EXPECT_EQ(answers.warnings.empty(), c.refused.empty()) << c.label;
+    if (!c.refused.empty()) {
+      ASSERT_EQ(lines.size(), 1u) << c.label;
+      EXPECT_EQ(lines[0], "WARNING: The output file " + c.refused + " would replace an input image of the series");
+    }
+  }
+
+  // The series read through a linked directory: its outputs in the real
+  // directory are its images.
+  fs::create_directory_symlink(folder.root(), folder.path("linked"));
+  const TVO_FILE_SERIES through_link = deduced(folder.path("linked/img_001.tif"), folder.path("linked/img_003.tif"));
+  for (const char* output : {"img_001.int", "img_002.int", "img_003.int"}) fs::remove(folder.path(output));
+  fs::create_symlink(names[1], folder.path("img_001.int"));
+  ConsoleCapture out;
+  EXPECT_FALSE(series_outputs_clear(through_link, "int", status));
+  EXPECT_FALSE(series_outputs_clear(through_link, "tif", status));
+  for (const std::string& n : names) EXPECT_EQ(fs::file_size(n), fs::file_size(others[0])) << n;
 }
 
 }  // namespace
