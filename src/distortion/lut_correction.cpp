@@ -12,6 +12,7 @@
 #include "distortion/spatial_correction.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void TVO_CORR_FAST_ROWS(int32_t lut_columns, int32_t /*lut_rows*/, const int8_t*
     const float* in_row = input + static_cast<int64_t>(y - 1) * row_length;
     for (int32_t x = in_region.x_start; x <= in_region.x_end; ++x) {
       const int64_t e = entry0 + (x - 1);
-      const float v = in_row[x - 1];
+      // A bad pixel is carried as a NaN into the pixels it shares with.
+      const float v = talvo::rebin_carrier(in_row[x - 1]);
       const uint8_t* f = fractions + 9 * e;
       const int32_t bx = x + x_shift[e];
       const int32_t by = y + y_shift[e];
@@ -141,6 +143,8 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
   float cpu = 0.0f;
   IO_TIMES(time, cpu, status);
   MA_RCMULT(memory.dim, memory.roi, 1.0f / 255.0f, memory.data.data(), status);
+  // Pixels that took a share of a bad pixel are bad.
+  talvo::mark_bad_pixels(memory, memory.roi);
   IO_WRITE("INFO: Time for correction = " + talvo::format_f(time - start_time, 12, 2) + " seconds", status);
   IO_WRITE("INFO: CPU Time for correction = " + talvo::format_f(cpu - start_cpu, 12, 2) + " seconds", status);
 

@@ -12,7 +12,9 @@
 // same dimensions. With graphical false the over-loaded value is asked for
 // (and kept under "#OVERLOAD_VALUE") and a closing note is written. Only
 // the part of the region of interest that the table defines is corrected.
-// The memory's defined size and region become its whole array.
+// The memory's defined size and region become its whole array. An output
+// pixel that takes a share of a bad input pixel (not finite, or the
+// bad-value marker) is bad: the marker, and masked.
 void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAGE_RECORD& current,
                    talvo::IMAGE_RECORD& memory, int32_t& status);
 

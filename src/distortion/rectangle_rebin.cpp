@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "dialogue/files.h"
@@ -7,6 +8,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/spatial_workers.h"
+#include "maths/arrays/bad_pixels.h"
 
 namespace talvo {
 
@@ -35,7 +37,7 @@ namespace {
 // The shares of the output pixels first, first + 1, ... that an interval
 // [low, high) of pixel coordinates covers, at most four of them. False when
 // the interval needs more output pixels or is folded; the single share is
-// then 0.
+// then 0. The last share is 0 when the interval ends on a pixel edge.
 bool interval_shares(float low, float high, int32_t& first, int32_t& last, float shares[4]) {
   first = talvo::real_to_int(low) + 1;
   last = talvo::real_to_int(high) + 1;
@@ -64,6 +66,11 @@ bool interval_shares(float low, float high, int32_t& first, int32_t& last, float
       shares[0] = 0.0f;
       return false;
   }
+}
+
+// The last of the pixels first .. last that takes a share greater than 0.
+int32_t last_sharing(int32_t first, int32_t last, const float shares[4]) {
+  return shares[last - first] > 0.0f ? last : last - 1;
 }
 
 void warn_ignored(int32_t count, std::string_view direction, int32_t& status) {
@@ -138,16 +145,23 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
       const int32_t c1 = std::min(b, out_x);
       const int32_t r0 = std::max(a2, 1);
       const int32_t r1 = std::min(b2, out_y);
-      const float v = row[c - 1];
-      const bool overloaded = !(v < threshold);
-      for (int32_t q = r0; q <= r1; ++q) {
-        float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
-        if (overloaded) {
+      // A bad pixel is carried as a NaN into the pixels it shares with,
+      // and only into those: a last pixel of share 0 is passed over.
+      const float v = talvo::rebin_carrier(row[c - 1]);
+      if (v >= threshold) {
+        for (int32_t q = r0; q <= r1; ++q) {
+          float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
           for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += v;
-        } else {
-          const float vy = v * sy[q - a2];
-          for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += vy * sx[p - a];
         }
+        continue;
+      }
+      const bool bad = std::isnan(v);
+      const int32_t shared_c1 = bad ? std::min(last_sharing(a, b, sx), out_x) : c1;
+      const int32_t shared_r1 = bad ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
+      for (int32_t q = r0; q <= shared_r1; ++q) {
+        float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
+        const float vy = v * sy[q - a2];
+        for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += vy * sx[p - a];
       }
     }
     talvo::report_rows_rebinned(y - ys + 1, ye - ys + 1, 500, status);

@@ -11,6 +11,7 @@
 #include "dialogue/status.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/fitting/coordinates.h"
 
 namespace {
@@ -149,6 +150,8 @@ void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, in
     else
       TVO_CORR6_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, input, output, status);
   }
+  // Pixels that took a share of a bad pixel are bad.
+  if (status == talvo::STATUS_GOOD) talvo::mark_bad_pixels(output, output.roi);
 
   talvo::continue_axis(input.XAXIS, std::min(roi.x_end, output.roi.x_end), output.roi.x_end, output.XAXIS);
   talvo::continue_axis(input.YAXIS, std::min(roi.y_end, output.roi.y_end), output.roi.y_end, output.YAXIS);

@@ -14,8 +14,10 @@
 // changed) and a closing note is written; with graphical true nothing is
 // asked and an n of size below 2 counts as 2 of its sign. The output gets
 // the re-binned data over its region of interest, which becomes the part of
-// the input's dimensions that it can hold, and continued axis values;
-// nothing else of it is changed.
+// the input's dimensions that it can hold, and continued axis values. A
+// bad input pixel (not finite, or the bad-value marker) makes every output
+// pixel that takes a share of it bad: the marker, and masked. Nothing else
+// of the output is changed.
 void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, int32_t& block_rows,
                       talvo::IMAGE_RECORD& input, talvo::IMAGE_RECORD& output, int32_t& status);
 

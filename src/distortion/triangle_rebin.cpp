@@ -7,6 +7,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/spatial_workers.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/trirebin.h"
 
 namespace talvo {
@@ -98,12 +99,13 @@ void TVO_CORR6_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
     const int32_t r = y - s + 1;
     const float* row = input.data.data() + input.index(1, y);
     for (int32_t i = 1; i <= nc; ++i) {
-      const float v = row[xs + i - 2];
+      // A bad pixel is carried as a NaN into the pixels it shares with.
+      const float v = talvo::rebin_carrier(row[xs + i - 2]);
       const float llx = blocks.dx(i, r), lly = blocks.dy(i, r);
       const float lrx = blocks.dx(i + 1, r), lry = blocks.dy(i + 1, r);
       const float ulx = blocks.dx(i, r + 1), uly = blocks.dy(i, r + 1);
       const float urx = blocks.dx(i + 1, r + 1), ury = blocks.dy(i + 1, r + 1);
-      if (!(v < threshold)) {
+      if (v >= threshold) {
         const float min_x = std::min({llx, lrx, ulx, urx});
         const float max_x = std::max({llx, lrx, ulx, urx});
         const float min_y = std::min({lly, lry, uly, ury});

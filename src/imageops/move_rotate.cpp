@@ -10,6 +10,7 @@
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/point_transform.h"
 #include "maths/arrays/rotate.h"
 #include "maths/fitting/coordinates.h"
@@ -195,6 +196,8 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
   }
   if (status != STATUS_GOOD) return;
   memory.defined = true;
+  // Pixels that took a share of a bad pixel are bad.
+  mark_bad_pixels(memory, out);
   // The memory's defined data reach at least to the end of the output.
   memory.size.x = std::max(memory.size.x, out.x_end);
   memory.size.y = std::max(memory.size.y, out.y_end);

@@ -13,6 +13,7 @@
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"
 #include "imageops/record_guards.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/arrays/rebin.h"
 
@@ -183,6 +184,8 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
     }
     memory.mask_defined = true;
   }
+  // Elements that took a share of a bad element are bad.
+  mark_bad_pixels(memory, out);
   if (variances) memory.variances_exist = true;
 
   memory_experiment = current_experiment;

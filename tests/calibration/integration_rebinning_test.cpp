@@ -139,6 +139,50 @@ TEST_P(Rebinning, MaskedPixelsAddNothing) {
   }
 }
 
+// Pixels of +infinity, -infinity and NaN are left out of the scan and of
+// the cake as masked pixels are: both come out to the bit as with those
+// pixels masked, whichever re-binning runs.
+TEST_P(Rebinning, PixelsThatAreNotFiniteAreLeftOutAsMaskedOnes) {
+  const EXPERIMENT_RECORD e = geometry(0.1f, 30.3f, 29.7f);
+  IMAGE_RECORD bad = filled_image(60, 60, 0.0f);
+  for (int32_t y = 1; y <= 60; ++y)
+    for (int32_t x = 1; x <= 60; ++x) bad.data[bad.index(x, y)] = varied_value(x, y);
+  IMAGE_RECORD masked = bad;
+  masked.mask_defined = true;
+  const float values[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  int k = 0;
+  for (int32_t y = 5; y <= 55; y += 10)
+    for (int32_t x = 3; x <= 58; x += 11) {
+      bad.data[bad.index(x, y)] = values[k++ % 3];
+      masked.mask[masked.index(x, y)] = 1;
+    }
+  const int32_t nr = 50;
+  for (const int32_t na : {1, 4}) {
+    SCOPED_TRACE(na == 1 ? "scan" : "cake");
+    for (const bool conserve : {false, true}) {
+      std::vector<float> scans[2];
+      for (int which = 0; which < 2; ++which) {
+        IMAGE_RECORD memory = output_record(nr, na);
+        std::vector<float> weights(static_cast<std::size_t>(nr * na), 0.0f);
+        EXPERIMENT_RECORD memory_experiment;
+        memory_experiment.x_pixel_size = 0.0005f;
+        float start = 0.0f;
+        int32_t status = STATUS_GOOD;
+        auto call = GetParam() == rebinning::direct ? TVO_CAL2_CAKE : TVO_CAL_LUT_CAKE;
+        ConsoleCapture out;
+        call(which == 0 ? bad : masked, conserve, SCAN_RADIAL, 100.0f, e, 0.0f, 360.0f, 0.0f, 0.025f, nr, na, 0,
+             false, nr, na, start, weights, memory, memory_experiment, status);
+        ASSERT_EQ(status, STATUS_GOOD);
+        scans[which].assign(memory.data.begin(), memory.data.begin() + nr * na);
+      }
+      for (float v : scans[0]) ASSERT_TRUE(std::isfinite(v));
+      EXPECT_EQ(std::memcmp(scans[0].data(), scans[1].data(), scans[0].size() * sizeof(float)), 0)
+          << (conserve ? "conserved" : "normalised");
+    }
+  }
+}
+
 // One pixel whose disc lies in bin 1 but for half a percent: bin 2 holds a
 // weight of 0.005 and becomes 0.0 when normalised.
 TEST(RebinningDirect, BinsWithWeightAtOrBelowOnePercentAreZero) {
@@ -513,9 +557,6 @@ std::vector<int> bins_changed(const scan_result& scan, const scan_result& refere
   return changed;
 }
 
-// A pixel whose value is not finite or beyond 1e30 reaches exactly the
-// bins that a moderate value in its place changes, whichever way the pixel
-// is shared.
 // A pixel shared one bin at a time that keeps its bins and shares in the
 // table gives the bins the same bits as the general sharing, whatever its
 // value; a pixel the general sharing may share by its common case, or over
@@ -555,7 +596,8 @@ TEST(RebinningTable, KeptSharesGiveTheBitsOfTheGeneralSharing) {
       }
       std::vector<float> by_shares = general, weight_by_shares = weight_general;
       share_among_bins(v, c.L, c.U, c.La, c.Ua, nr, na, general.data(), nr, weight_general.data(), nr);
-      for (int32_t b = 0; b < kept; ++b) {
+      // A value that is not finite is left out by both.
+      for (int32_t b = 0; b < kept && std::isfinite(v); ++b) {
         const std::size_t at = static_cast<std::size_t>(azimuth_bin * nr + radial_bin + b);
         weight_by_shares[at] += shares[b];
         by_shares[at] += shares[b] * v;
@@ -568,6 +610,9 @@ TEST(RebinningTable, KeptSharesGiveTheBitsOfTheGeneralSharing) {
   }
 }
 
+// A pixel whose value is beyond 1e30 reaches exactly the bins that a
+// moderate value in its place changes, and one whose value is not finite is
+// left out as a masked pixel is, whichever way the pixel is shared.
 TEST(RebinningTable, ExtremeValuesReachOnlyTheBinsOfTheirPixel) {
   const IMAGE_RECORD base = filled_image(60, 60, 1.0f);
   const scan_result reference = conserved_scan(base);
@@ -581,9 +626,19 @@ TEST(RebinningTable, ExtremeValuesReachOnlyTheBinsOfTheirPixel) {
     image.data[image.index(p.x, p.y)] = 1000.0f;
     const std::vector<int> expected = bins_changed(conserved_scan(image), reference);
     ASSERT_FALSE(expected.empty()) << p.x << "," << p.y;
-    for (float v : {INFINITY, -INFINITY, NAN, 3.0e38f, 2.0e30f, -1.5e31f}) {
+    for (float v : {3.0e38f, 2.0e30f, -1.5e31f}) {
       image.data[image.index(p.x, p.y)] = v;
       EXPECT_EQ(bins_changed(conserved_scan(image), reference), expected) << p.x << "," << p.y << " value " << v;
+    }
+    IMAGE_RECORD masked = base;
+    masked.mask_defined = true;
+    masked.mask[masked.index(p.x, p.y)] = 1;
+    const scan_result without = conserved_scan(masked);
+    for (float v : {INFINITY, -INFINITY, NAN}) {
+      image.data[image.index(p.x, p.y)] = v;
+      const scan_result scan = conserved_scan(image);
+      EXPECT_EQ(scan.values, without.values) << p.x << "," << p.y << " value " << v;
+      EXPECT_EQ(scan.weights, without.weights) << p.x << "," << p.y << " value " << v;
     }
   }
 }

@@ -187,6 +187,38 @@ TEST_F(CorrectionStep, SpatialCorrectionLeavesTheImageBeforeItInTheMemory) {
   EXPECT_EQ(boxes.prompts.back(), (std::vector<std::string>{"CORRECTION COMPLETE"}));
 }
 
+// A dead flat-field pixel and then a shift of half a pixel along X: the
+// two pixels that share it come out bad and masked, and no other pixel
+// takes any part of the marker.
+TEST_F(CorrectionStep, DeadFlatFieldPixelStaysBadThroughTheSpatialStep) {
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, 8.0f, 6.0f}, 0.5f, 0.0f);
+  set_input(folder.path("half.spline") + "\n");
+  {
+    ConsoleCapture console;
+    TVO_OUT_SPATIAL(true, spline, status);
+  }
+  IMAGE_RECORD flat = make_image(8, 6, [](int32_t, int32_t) { return 2.0f; });
+  flat.data[flat.index(4, 3)] = 0.0f;
+  library()["flat.img"] = flat;
+  set_key("FF_CORRECTION", "TRUE");
+  set_key("FF_FILE", "flat.img");
+  set_key("SD_CORRECTION", "TRUE");
+  set_key("SD_FILE", folder.path("half.spline"));
+  run();
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_TRUE(current().mask_defined);
+  for (int32_t y = 1; y <= 6; ++y)
+    for (int32_t x = 2; x <= 8; ++x) {
+      const bool shares = y == 3 && (x == 4 || x == 5);
+      const float value = current().data[current().index(x, y)];
+      EXPECT_EQ((current().mask[current().index(x, y)] & 1u) != 0, shares) << x << "," << y;
+      if (shares)
+        EXPECT_EQ(value, -1.7014117e38f) << x << "," << y;
+      else
+        EXPECT_FLOAT_EQ(value, 0.5f * (ramp(x, y) + ramp(x - 1, y)) / 2.0f) << x << "," << y;
+    }
+}
+
 TEST_F(CorrectionStep, SplineFileProblemsAreWarnedAndNothingIsExchanged) {
   write_file(folder.path("peaks.txt"), "not a spline\r\n");
   const struct {

@@ -228,6 +228,8 @@ inline bool rebin_span_in_grid(float L, float U, float La, float Ua, int32_t nr,
 // number places nothing.
 inline void share_among_bins(float v, float L, float U, float La, float Ua, int32_t nr, int32_t na, float* data,
                              int64_t data_stride, float* weight, int64_t weight_stride) {
+  // A value that is not finite is left out, as a masked pixel is.
+  if (!std::isfinite(v)) return;
   rebin_span s;
   if (!rebin_span_in_grid(L, U, La, Ua, nr, na, s)) return;
   if (s.common(nr) && std::isfinite(v)) {

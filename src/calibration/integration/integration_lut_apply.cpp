@@ -261,6 +261,8 @@ void share_general(const output_bins& out, const LUT_GENERAL& g, bool polarise) 
   if (out.masked(g.pixel)) return;
   float v = out.current.data[out.index(g.pixel)];
   if (polarise) v *= g.polarisation;
+  // A value that is not finite is left out, as a masked pixel is.
+  if (!std::isfinite(v)) return;
   if (g.kept_bins > 0) {
     float* const weight = out.weight + g.azimuth_bin * out.weight_stride + g.radial_bin;
     float* const data = out.data + g.azimuth_bin * out.data_stride + g.radial_bin;
@@ -274,31 +276,18 @@ void share_general(const output_bins& out, const LUT_GENERAL& g, bool polarise) 
                           out.data_stride, out.weight, out.weight_stride);
 }
 
-// A common pixel whose value is huge or not finite, straight into the bins
-// as the general sharing does it: a finite value takes the three shares;
-// otherwise only the bins of the pixel's span are touched, and a span
-// within one bin takes all of the pixel.
+// A common pixel whose value is huge, straight into the bins as the general
+// sharing does it, taking the three shares. A value that is not finite is
+// left out, as a masked pixel is.
 void share_extreme(const output_bins& out, const extreme_pixel& e) {
   const float v = e.value;
+  if (!std::isfinite(v)) return;
   const float4 f = entry_shares(e.first_share, e.second_share, e.beyond);
   const int32_t j = e.bin / out.nr;
   const int32_t i = e.bin % out.nr;
   float* weight_row = out.weight + j * out.weight_stride + i;
   float* data_row = out.data + j * out.data_stride + i;
-  if (std::isfinite(v)) {
-    for (int32_t b = 0; b < 3; ++b) {
-      weight_row[b] += f[b];
-      data_row[b] += f[b] * v;
-    }
-    return;
-  }
-  if (std::signbit(f[1])) {
-    weight_row[0] += 1.0f;
-    data_row[0] += v;
-    return;
-  }
-  const int32_t last = std::signbit(f[2]) ? 1 : 2;
-  for (int32_t b = 0; b <= last; ++b) {
+  for (int32_t b = 0; b < 3; ++b) {
     weight_row[b] += f[b];
     data_row[b] += f[b] * v;
   }

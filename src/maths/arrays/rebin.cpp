@@ -9,6 +9,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/region_frame.h"
 
 using namespace talvo;
@@ -23,20 +24,20 @@ int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
 }
 
 // Bin sums of one output row: the bins of each input row are added onto the
-// output row, bin row by bin row.
+// output row, bin row by bin row. A bad element makes its bin not a number.
 void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
               int64_t count, float* out_row) {
   for (int32_t r = 0; r < y_bin; ++r) {
     const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
     if (x_bin == 1) {
-      for (int64_t i = 0; i < count; ++i) out_row[i] += row[i];
+      for (int64_t i = 0; i < count; ++i) out_row[i] += rebin_carrier(row[i]);
     } else if (x_bin == 2) {
-      for (int64_t i = 0; i < count; ++i) out_row[i] += row[2 * i] + row[2 * i + 1];
+      for (int64_t i = 0; i < count; ++i) out_row[i] += rebin_carrier(row[2 * i]) + rebin_carrier(row[2 * i + 1]);
     } else {
       for (int64_t i = 0; i < count; ++i) {
         const float* b = row + i * x_bin;
         float s = 0.0f;
-        for (int32_t k = 0; k < x_bin; ++k) s += b[k];
+        for (int32_t k = 0; k < x_bin; ++k) s += rebin_carrier(b[k]);
         out_row[i] += s;
       }
     }
@@ -134,7 +135,7 @@ void MA_MRREBIN(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in
         const uint8_t* m = in_mask + element(in_dim, x0, y);
         for (int64_t i = 0; i < x_bin; ++i)
           if (!(m[i] & 1u)) {
-            sum += row[i];
+            sum += rebin_carrier(row[i]);
             ++n;
           }
       }
@@ -280,11 +281,16 @@ void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
       const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
       const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
       if (i0 > i1) continue;
-      const float v = row[x - in_region.x_start];
+      // A bad element is carried as a NaN into the elements it shares with,
+      // and only into those.
+      const float v = rebin_carrier(row[x - in_region.x_start]);
+      const bool bad = std::isnan(v);
       for (int64_t j = j0; j <= j1; ++j) {
         const float wy = ry.weight(j);
+        if (bad && !(wy > 0.0f)) continue;
         float* out_row = out_array + element(out_dim, i0, j);
-        for (int64_t i = i0; i <= i1; ++i) out_row[i - i0] += v * rx.weight(i) * wy;
+        for (int64_t i = i0; i <= i1; ++i)
+          if (!bad || rx.weight(i) > 0.0f) out_row[i - i0] += v * rx.weight(i) * wy;
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "maths/arrays/rebin_minmax.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,21 @@
 using namespace talvo;
 
 namespace {
+
+// The extremes of the finite elements of the region, from +infinity and
+// -infinity.
+void finite_extremes(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float& lo, float& hi) {
+  lo = std::numeric_limits<float>::infinity();
+  hi = -std::numeric_limits<float>::infinity();
+  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
+    const float* row = array + element(dim, region.x_start, y);
+    for (int64_t i = 0; i <= region.x_end - region.x_start; ++i) {
+      if (!std::isfinite(row[i])) continue;
+      lo = std::min(lo, row[i]);
+      hi = std::max(hi, row[i]);
+    }
+  }
+}
 
 // True when the block means were found; the checks come first.
 bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, int32_t x_bin,
@@ -48,7 +64,14 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   float lowest_sum = std::numeric_limits<float>::infinity();
   float highest_sum = -std::numeric_limits<float>::infinity();
   // Blocks of one element are the elements themselves.
-  if (x_bin == 1 && y_bin == 1) region_extremes(dim, region, array, nullptr, lowest_sum, highest_sum);
+  if (x_bin == 1 && y_bin == 1) {
+    region_extremes(dim, region, array, nullptr, lowest_sum, highest_sum);
+    // An infinite element is no level to show: the extremes are then those
+    // of the finite elements.
+    if (lowest_sum == -std::numeric_limits<float>::infinity() ||
+        highest_sum == std::numeric_limits<float>::infinity())
+      finite_extremes(dim, region, array, lowest_sum, highest_sum);
+  }
   for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
     std::fill(sums.begin(), sums.end(), 0.0f);
     for (int64_t r = 0; r < y_bin; ++r) {
@@ -60,6 +83,9 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
         sums[static_cast<std::size_t>(p)] = sum;
       }
     }
+    // A block with an element that is not finite has no mean to show.
+    for (float& sum : sums)
+      if (!std::isfinite(sum)) sum = std::numeric_limits<float>::quiet_NaN();
     run_extremes(sums.data(), nullptr, blocks, lowest_sum, highest_sum);
   }
   if (lowest_sum <= highest_sum) {

@@ -1,5 +1,6 @@
 // Range of the means of whole blocks of a region, for the display of an
-// image reduced by whole factors.
+// image reduced by whole factors. Only finite means count: a block with an
+// element that is not finite is left out.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/intersect.h"
 #include "maths/arrays/region_frame.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/trirebin.h"
 
 using namespace talvo;
@@ -109,7 +110,7 @@ void MA_RREFLECT(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const
         const Point b{a.x + g.dx.x, a.y + g.dx.y};
         const Point c{a.x + g.dx.x + g.dy.x, a.y + g.dx.y + g.dy.y};
         const Point d{a.x + g.dy.x, a.y + g.dy.y};
-        const float v = row[x - in_region.x_start];
+        const float v = rebin_carrier(row[x - in_region.x_start]);
         trirebin_add(a.x, a.y, b.x, b.y, c.x, c.y, v, 0.5f, out_dim, out_region, wide, tall, out_array);
         trirebin_add(a.x, a.y, c.x, c.y, d.x, d.y, v, 0.5f, out_dim, out_region, wide, tall, out_array);
       }

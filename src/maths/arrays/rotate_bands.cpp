@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/arrays/bad_pixels.h"
+
 namespace talvo {
 
 TriangleRotation::TriangleRotation(const InputView<float>& in, const REGION_RECORD& region, const MovingMap& m,
@@ -84,7 +86,7 @@ void TriangleRotation::fill_rows(int64_t first, int64_t last, std::vector<HeldCu
       p = static_cast<float>(x);
       const float bx = m_.X(p, q0), by = m_.Y(p, q0);
       const float cx = m_.X(p, q1), cy = m_.Y(p, q1);
-      const float v = row[x - region_.x_start];
+      const float v = rebin_carrier(row[x - region_.x_start]);
       trirebin_band(ax, ay, bx, by, cx, cy, v, 0.5f, out_dim_, band, top_band, triangle, held, out_);
       trirebin_band(ax, ay, cx, cy, dx, dy, v, 0.5f, out_dim_, band, top_band, triangle + 1, held, out_);
       ax = bx;

@@ -221,9 +221,13 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   const bool all_inside =
       c0 >= region.x_start && c1 <= region.x_end && r0 >= region.y_start && r1 <= region.y_end;
   const int64_t width = dim.x;
+  // An intensity that is not a number (a bad pixel) reaches only the
+  // elements of a share greater than 0.
+  const bool bad = std::isnan(intensity);
   auto add = [&](int64_t dc, int64_t dr, float part) __attribute__((always_inline)) {
     const int64_t x = c0 + dc;
     const int64_t y = r0 + dr;
+    if (bad && !(part > 0.0f)) return;
     if (all_inside || inside_region(region, x, y)) array[(y - 1) * width + (x - 1)] += intensity * part;
   };
   const auto cut_failed = [&](const char* which) { say(r0, which); };

@@ -19,6 +19,8 @@ void MA_CAL_TRILINES(float x1, float y1, float x2, float y2, float x3, float y3,
 // Adds intensity x overlap area to each element of the region that the
 // triangle overlaps, when it spans at most three columns and three rows;
 // otherwise counts it in wide_count (four or more columns) or tall_count.
+// An intensity that is not a number goes only to elements of an overlap
+// greater than 0, so that it marks exactly the elements it reaches.
 void MA_TRIREBIN(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                  const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, int32_t& wide_count,
                  int32_t& tall_count, float* array, int32_t& status);

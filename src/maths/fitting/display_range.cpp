@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dialogue/status.h"
 #include "maths/fitting/region_statistics.h"
@@ -24,15 +25,38 @@ void MA_DIFZSCALE(const DIM_RECORD& dim, const REGION_RECORD& region, const floa
   const int64_t hx = std::max<int64_t>((ex + 1) / 5, 60);
   const int64_t hy = std::max<int64_t>((ey + 1) / 5, 60);
 
+  // Elements that are not finite are left out of the boxes' figures, as if
+  // masked; the mask is made only when there are such elements.
+  std::vector<uint8_t> not_finite;
+  for (int64_t y = ys; y <= ye && not_finite.empty(); ++y)
+    for (int64_t x = xs; x <= xe; ++x)
+      if (!std::isfinite(array[element(dim, x, y)])) {
+        not_finite.assign(static_cast<std::size_t>(dim.x) * static_cast<std::size_t>(dim.y), 0);
+        break;
+      }
+  if (!not_finite.empty())
+    for (int64_t y = ys; y <= ye; ++y)
+      for (int64_t x = xs; x <= xe; ++x)
+        if (!std::isfinite(array[element(dim, x, y)])) not_finite[element(dim, x, y)] = 1;
+
   // The range of one box, clipped to the region; the first box sets the
-  // result and every further one widens it.
+  // result and every further one widens it. A box without a finite element
+  // gives none.
   bool first = true;
   auto sample = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
     const REGION_RECORD box{static_cast<int32_t>(std::max(xs, x0)), static_cast<int32_t>(std::max(ys, y0)),
                             static_cast<int32_t>(std::min(xe, x1)), static_cast<int32_t>(std::min(ye, y1))};
     float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skew = 0.0f;
-    float e1 = 0.0f, e2 = 0.0f, e3 = 0.0f, e4 = 0.0f;
-    MA_STATISTICS(dim, box, array, maximum, minimum, mean, total, rms, sigma, skew, e1, e2, e3, e4, status);
+    if (not_finite.empty()) {
+      float e1 = 0.0f, e2 = 0.0f, e3 = 0.0f, e4 = 0.0f;
+      MA_STATISTICS(dim, box, array, maximum, minimum, mean, total, rms, sigma, skew, e1, e2, e3, e4, status);
+    } else {
+      int32_t count = 0;
+      MA_MSTATISTICS(dim, box, array, not_finite.data(), count, maximum, minimum, mean, total, rms, sigma, skew,
+                     status);
+      if (count < 1) return;
+      if (count == 1) sigma = skew = 0.0f;
+    }
     const float s = std::max(1.0f, std::fabs(skew));
     const float lo = std::max(minimum, mean - 3.0f * sigma / s);
     const float hi = std::min(maximum, mean + 5.0f * sigma / s);

@@ -9,6 +9,8 @@
 // (a centre box of about two fifths of the region, boxes on the diagonals
 // near the centre of large regions and the four corners): each box gives
 // max(minimum, mean - 3 sigma/s) to min(maximum, mean + 5 sigma/s) with
-// s = max(1, |skewness|), and the result spans all of them.
+// s = max(1, |skewness|), and the result spans all of them. Elements that
+// are not finite are left out; a region without a finite element leaves
+// lower and upper as they were.
 void MA_DIFZSCALE(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array, float& lower,
                   float& upper, int32_t& status);

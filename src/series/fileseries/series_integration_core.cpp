@@ -11,6 +11,7 @@
 #include "distortion/flat_field_division.h"
 #include "distortion/spatial_correction.h"
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 
 namespace talvo {
 
@@ -61,6 +62,8 @@ void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECO
   copy.roi = image.roi;
   copy.mask_defined = image.mask_defined;
   if (image.mask_defined) copy.mask = image.mask;
+  // Pixels that took a share of a bad pixel stay masked.
+  mark_bad_pixels(copy, copy.roi);
 }
 
 void integrate_series_image(const series_integration_setup& setup, const IMAGE_RECORD& image, IMAGE_RECORD& scan,

@@ -3,6 +3,7 @@
 // intensity range of each scaling mode with its warnings, masked elements,
 // and the pixel nearest to a data coordinate.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,63 @@ TEST_F(ImageDisplay, CellArrayWithoutMaskFitsTheRangeToTheScaling) {
     const std::vector<std::string> cells = cell_calls();
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells[0].rfind("RMCA nomask 5 1", 0), 0u) << cells[0];
+  }
+}
+
+// An element of +infinity, -infinity or NaN: every scaling mode takes its
+// range from the finite elements, and the image, its colour bar and the
+// stored range come out as for the finite elements alone.
+TEST_F(ImageDisplay, ElementsThatAreNotFiniteLeaveTheRangeToTheOthers) {
+  const float bad_values[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+  struct Case {
+    int32_t mode;
+    float user_min, user_max;
+    const char* drawn;
+  };
+  // A 4 by 3 ramp 1 to 12 whose element 6 is bad.
+  const Case cases[] = {{0, 0.0f, 0.0f, "RMCA nomask 4 3 1 12 103"},
+                        {2, 3.0f, 0.0f, "RMCA nomask 4 3 3 12 103"},
+                        {3, 0.0f, 7.0f, "RMCA nomask 4 3 1 7 103"}};
+  for (float bad : bad_values)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(bad) + " mode " + std::to_string(c.mode));
+      fake_x11().calls.clear();
+      IMAGE_RECORD image = ramp_image(4, 3);
+      image.data[5] = bad;
+      GS_SET_IMAGESCALE(c.mode, c.user_min, c.user_max, status);
+      ConsoleCapture console;
+      GS_2DMIMAGE(image, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      EXPECT_EQ(console.text(), "");
+      const std::vector<std::string> cells = cell_calls();
+      ASSERT_EQ(cells.size(), 1u);
+      EXPECT_EQ(cells[0], c.drawn);
+      EXPECT_EQ(calls_named("CA"), 1);  // the colour bar
+    }
+  // The automatic range of a larger image, and blocks of elements.
+  for (float bad : bad_values) {
+    SCOPED_TRACE(bad);
+    IMAGE_RECORD image = ramp_image(20, 20);
+    image.data[210] = bad;
+    GS_SET_IMAGESCALE(4, 0.0f, 0.0f, status);
+    GS_2DMIMAGE(image, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    int32_t mode = -1;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+    EXPECT_GE(minimum, 1.0f);
+    EXPECT_LE(maximum, 400.0f);
+    EXPECT_LT(minimum, maximum);
+    // Blocks of 2 by 2 of a 4 by 4 ramp have means 3.5, 5.5, 11.5 and 13.5;
+    // the block holding the bad element is left out.
+    IMAGE_RECORD blocks = ramp_image(4, 4);
+    blocks.data[15] = bad;
+    GS_CAL_ZRANGE(blocks, 2, 0, minimum, maximum, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_FLOAT_EQ(minimum, 3.5f);
+    EXPECT_FLOAT_EQ(maximum, 11.5f);
   }
 }
 

@@ -251,8 +251,9 @@ TEST_F(Rebin, RangeOfBlockMeans) {
 
 // The extreme block means against a direct reference, over rows whose
 // lengths are not multiples of the block or of the vector width, with
-// elements that are not numbers (which take no part) and infinities; a
-// small region and one large enough to be shared out between threads.
+// elements that are not numbers and infinities (a block holding one takes
+// no part); a small region and one large enough to be shared out between
+// threads.
 TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
   for (const auto& [nx, ny] : {std::pair<int32_t, int32_t>{37, 6}, {1103, 601}}) {
     Image a(nx, ny);
@@ -271,6 +272,7 @@ TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
           for (int32_t r = 0; r < bin; ++r)
             for (int32_t k = 0; k < bin; ++k) sum += a.at(1 + p * bin + k, 1 + q * bin + r);
           const float mean = sum / static_cast<float>(bin * bin);
+          if (!std::isfinite(mean)) continue;
           if (mean < want_lo) want_lo = mean;
           if (mean > want_hi) want_hi = mean;
         }

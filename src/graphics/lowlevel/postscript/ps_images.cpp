@@ -265,7 +265,8 @@ void talvo::pg_ps_real_image(float x1, float y1, float x2, float y2, const IMAGE
           sum += static_cast<double>(image.data[e]);
         }
       }
-      if (masked) {
+      // A block with an element that is not finite has no level to show.
+      if (masked || !std::isfinite(sum)) {
         out.cell(mask_colour);
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,10 +138,31 @@ void mask_run(const uint8_t* mask, int32_t n, uint8_t mask_index, uint8_t* out) 
     if (mask[i] != 0) out[i] = mask_index;
 }
 
+// Puts the mask colour where an element of the row is not finite.
+void mark_not_finite(const float* row, const int32_t* columns, int32_t count, bool contiguous, uint8_t mask_index,
+                     uint8_t* out) {
+  if (contiguous) {
+    const float* run = row + columns[0];
+    for (int32_t i = 0; i < count; ++i)
+      if (!std::isfinite(run[i])) out[i] = mask_index;
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i)
+    if (!std::isfinite(row[columns[i]])) out[i] = mask_index;
+}
+
 }  // namespace
 
 void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
                            int32_t low, int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const {
+  if (count < 1) return;
+  scaled_indices(row, mask_row, columns, count, low, high, contiguous, mask_colour, out);
+  mark_not_finite(row, columns, count, contiguous, static_cast<uint8_t>(mask_colour & 0xFF), out);
+}
+
+void IndexScaling::scaled_indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+                                  int32_t low, int32_t high, bool contiguous, int32_t mask_colour,
+                                  uint8_t* out) const {
   const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
   if (log_) {
     for (int32_t i = 0; i < count; ++i) {
@@ -184,7 +206,7 @@ void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32
                           bool contiguous, const uint32_t* pixels, uint32_t mask_pixel, uint32_t* out) const {
   const auto pixel_of = [&](int32_t i) {
     const int32_t c = columns[i];
-    if (mask_row && mask_row[c] != 0) return mask_pixel;
+    if ((mask_row && mask_row[c] != 0) || !std::isfinite(row[c])) return mask_pixel;
     return pixels[static_cast<uint8_t>(index(row[c]) & 0xFF)];
   };
   if (log_) return store_pixel_row(out, count, pixel_of);
@@ -203,6 +225,12 @@ void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32
     if (mask_row)
       for (int j = 0; j < 4; ++j)
         if (mask_row[c[j]] != 0) p[j] = mask_pixel;
+    // Lanes whose magnitude is not below infinity: infinities and NaN.
+    const int not_finite = _mm_movemask_ps(
+        _mm_cmpnlt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), values), _mm_set1_ps(std::numeric_limits<float>::infinity())));
+    if (not_finite != 0)
+      for (int j = 0; j < 4; ++j)
+        if ((not_finite >> j) & 1) p[j] = mask_pixel;
     _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
                      _mm_setr_epi32(static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]),
                                     static_cast<int>(p[3])));

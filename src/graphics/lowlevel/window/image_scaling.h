@@ -31,7 +31,8 @@ class IndexScaling {
   int32_t index(float value) const;
   // The indices of count elements of one row of the array: element
   // columns[i] of row (and of mask_row, when given) becomes out[i]; a
-  // non-zero mask byte gives the mask colour. low and high are the smallest
+  // non-zero mask byte gives the mask colour, and so does an element that is
+  // not finite. low and high are the smallest
   // and the largest of the columns, and contiguous says that the columns run
   // on by one from columns[0]; all three are the same for every row of an
   // image.
@@ -39,7 +40,8 @@ class IndexScaling {
                int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const;
   // The same elements as window pixels in one pass: out[i] is the pixel
   // pixels[index] of element columns[i]'s index, or mask_pixel where its
-  // mask byte is not zero, written with the stores of dialogue/pixel_stores.h.
+  // mask byte is not zero or the element is not finite, written with the
+  // stores of dialogue/pixel_stores.h.
   void pixels(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count, bool contiguous,
               const uint32_t* pixels, uint32_t mask_pixel, uint32_t* out) const;
 
@@ -56,6 +58,10 @@ class IndexScaling {
     steps = steps < top ? steps : top;
     return first_ + static_cast<int32_t>(steps);
   }
+  // indices() before the elements that are not finite are given the mask
+  // colour.
+  void scaled_indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
+                      int32_t low, int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const;
   // The linear indices of n consecutive values.
   void linear_run(const float* run, int64_t n, uint8_t* out) const;
   int32_t first_ = 0, last_ = 0, n_ = 1;

@@ -193,14 +193,24 @@ TEST_F(PsImageTest, ValuesFarBeyondTheRangeTakeItsEnds) {
   open_colour();
   const float inf = std::numeric_limits<float>::infinity();
   IMAGE_RECORD r = image(6, 1, 0.0f);
-  // The division marker, an infinity and a huge value lie far above the
-  // range 0 to 10; their negatives far below it.
+  // The division marker and a huge value lie far above the range 0 to 10;
+  // their negatives far below it. The infinities are no values: they take
+  // the mask colour 3.
   r.data = {1.7e38f, inf, 1.0e9f, -1.7e38f, -inf, -1.0e9f};
   PG_PS_RMCA(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 10.0f, 3, status);
   ASSERT_EQ(status, STATUS_GOOD);
   std::size_t placement = 0;
   std::vector<std::size_t> widths;
-  EXPECT_EQ(cells_after_placement(drawn(), placement, widths), (std::vector<int>{250, 250, 250, 49, 49, 49}));
+  EXPECT_EQ(cells_after_placement(drawn(), placement, widths), (std::vector<int>{250, 3, 250, 49, 3, 49}));
+  // So does a NaN, also when the image is drawn without its mask, and a
+  // block of elements that holds one.
+  r.data = {1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f, 3.0f, 4.0f, 5.0f};
+  pg_ps_real_image(0.0f, 0.0f, 1.0f, 1.0f, r, false, 0.0f, 10.0f, 3, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(cells_after_placement(drawn(), placement, widths)[1], 3);
+  PG_SET_RESOLUTION(2, status);
+  PG_PS_RMCA(0.0f, 0.0f, 1.0f, 1.0f, r, 0.0f, 10.0f, 3, status);
+  EXPECT_EQ(cells_after_placement(drawn(), placement, widths).front(), 3);
 }
 
 TEST_F(PsImageTest, GreyFileSendsGreyLevels) {

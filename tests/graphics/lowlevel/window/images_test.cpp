@@ -53,8 +53,8 @@ TEST(ImageScaling, LinearAndLogarithmicIndices) {
 TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
   // The row conversion of the window's images and the single-value scaling
   // must give the same index for every element, in both scalings, with
-  // masked elements in the mask colour, for columns picked out of order and
-  // for a straight run of the whole row.
+  // masked elements and elements that are not finite in the mask colour,
+  // for columns picked out of order and for a straight run of the whole row.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<float> row = {0.0f, 0.2f, 1.0f, 2.0f, 20.0f, 49.99f, 50.0f, 100.0f,
@@ -88,7 +88,7 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
                   *low, *high, columns == &straight, 3, out.data());
         for (std::size_t i = 0; i < columns->size(); ++i) {
           const auto k = static_cast<std::size_t>((*columns)[i]);
-          const int32_t want = masked && mask[k] != 0 ? 3 : s.index(row[k]);
+          const int32_t want = (masked && mask[k] != 0) || !std::isfinite(row[k]) ? 3 : s.index(row[k]);
           EXPECT_EQ(out[i], want) << c.log << " " << c.minimum << " column " << k;
         }
         // The same as pixels in one pass, wherever the row starts against
@@ -98,8 +98,7 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
           s.pixels(row.data(), masked ? mask.data() : nullptr, columns->data(), static_cast<int32_t>(columns->size()),
                    columns == &straight, table, 0xABCDEFu, pixels.data() + offset);
           for (std::size_t i = 0; i < columns->size(); ++i) {
-            const uint32_t want =
-                masked && mask[static_cast<std::size_t>((*columns)[i])] != 0 ? 0xABCDEFu : table[out[i]];
+            const uint32_t want = out[i] == 3 ? 0xABCDEFu : table[out[i]];
             EXPECT_EQ(pixels[offset + i], want) << c.log << " offset " << offset << " pixel " << i;
           }
           EXPECT_EQ(pixels[offset + columns->size()], 0xDEADBEEFu);
@@ -248,8 +247,9 @@ TEST_F(Images, RealImageScalingAndMask) {
 }
 
 TEST_F(Images, RealImageValuesFarBeyondTheRangeTakeItsEnds) {
-  // The division marker, an infinity and a huge value lie far above the
-  // range 0 to 10; their negatives far below it.
+  // The division marker and a huge value lie far above the range 0 to 10;
+  // their negatives far below it. The infinities are no values: they take
+  // the mask colour 5.
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<float> v = {1.7e38f, inf, 1.0e9f, -1.7e38f, -inf, -1.0e9f};
   int n = static_cast<int>(v.size());
@@ -259,7 +259,7 @@ TEST_F(Images, RealImageValuesFarBeyondTheRangeTakeItsEnds) {
   Picture p = read_picture();
   std::vector<int> out;
   for (int i = 0; i < n; ++i) out.push_back(red(p.at(100 + i, H - 102)));
-  EXPECT_EQ(out, (std::vector<int>{255, 255, 255, 9, 9, 9}));
+  EXPECT_EQ(out, (std::vector<int>{255, 5, 255, 9, 5, 9}));
 }
 
 TEST_F(Images, RealImageRefusals) {

@@ -1,0 +1,31 @@
+// Bad pixels through re-binning. A pixel is bad when its value is not a
+// finite number or is the bad-value marker (a dead flat-field pixel, a
+// division by zero). A re-binning reads its input through
+// rebin_carrier(), which turns a bad value into a NaN: every share the
+// pixel gives keeps the NaN, so exactly the output pixels that take a share
+// of it come out not finite, as long as the re-binning adds nothing for a
+// share of 0. mark_bad_pixels() then makes them bad and masked.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "dialogue/records.h"
+#include "maths/arrays/region_frame.h"
+
+namespace talvo {
+
+inline bool bad_pixel(float value) { return !std::isfinite(value) || value == MA_DIVIDE_BY_ZERO; }
+
+inline float rebin_carrier(float value) {
+  return bad_pixel(value) ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+// Sets every bad element of the region (inside the record's arrays) to the
+// bad-value marker and sets its mask bit. A record without a mask in use is
+// given a clear one first, when there is a bad element. Returns the number
+// of bad elements.
+int64_t mark_bad_pixels(IMAGE_RECORD& image, const REGION_RECORD& region);
+
+}  // namespace talvo

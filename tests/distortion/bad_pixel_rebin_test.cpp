@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "distortion/lut_build.h"
+#include "distortion/lut_correction.h"
+#include "distortion/spatial_correction.h"
+#include "maths/arrays/region_frame.h"
+#include "support/scripted_input.h"
+#include "distortion_fixtures.h"
+
+namespace talvo::test {
+namespace {
+
+constexpr int32_t kWidth = 20;
+constexpr int32_t kHeight = 16;
+constexpr int32_t kDeadX = 8;
+constexpr int32_t kDeadY = 7;
+
+float ramp(int32_t x, int32_t y) { return static_cast<float>(3 * x + 17 * y + (x * y) % 7); }
+
+struct Method {
+  const char* name;
+  int32_t block_rows;  // 0: through the look-up table built from the spline
+};
+
+class BadPixelRebin : public ScriptedInput {
+ protected:
+  IMAGE_RECORD correct(const Method& method, const DISTORTION_SPLINE& spline, IMAGE_RECORD& input) {
+    IMAGE_RECORD output = blank_image(kWidth, kHeight);
+    ConsoleCapture console;
+    if (method.block_rows != 0) {
+      int32_t n = method.block_rows;
+      TVO_CORR_SPATIAL(true, spline, n, input, output, status);
+      return output;
+    }
+    DISTORTION_LUT lut;
+    lut.allocate(kWidth, kHeight, status);
+    lut.defined = {kWidth, kHeight};
+    TVO_SDLUT(spline, kWidth, kHeight, input.XAXIS, input.YAXIS, lut, status);
+    TVO_CORR_FAST(true, lut, input, output, status);
+    return output;
+  }
+};
+
+// A constant shift of half a pixel and one dead pixel, by every method and
+// for every kind of bad value: exactly the pixels that take a share of the
+// dead one are bad (the marker) and masked; every other pixel holds the
+// shifted intensity and is not masked.
+TEST_F(BadPixelRebin, OnlyThePixelsSharingABadPixelAreBadAndMasked) {
+  const Method methods[] = {{"rectangles", 5}, {"triangles", -3}, {"look-up table", 0}};
+  const float bad_values[] = {MA_DIVIDE_BY_ZERO, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const std::pair<float, float> shifts[] = {{0.5f, 0.0f}, {0.5f, 0.5f}};
+  for (const Method& method : methods)
+    for (const auto& [dx, dy] : shifts)
+      for (float bad : bad_values) {
+        SCOPED_TRACE(std::string(method.name) + " shift " + std::to_string(dx) + "," + std::to_string(dy) +
+                     " bad value " + std::to_string(bad));
+        IMAGE_RECORD input = make_image(kWidth, kHeight, ramp);
+        input.data[input.index(kDeadX, kDeadY)] = bad;
+        const IMAGE_RECORD output =
+            correct(method, shift_spline({0.0f, 0.0f, float(kWidth), float(kHeight)}, dx, dy), input);
+        ASSERT_EQ(status, STATUS_GOOD);
+        ASSERT_TRUE(output.mask_defined);
+        const int32_t reach_x = dx > 0.0f ? 1 : 0;
+        const int32_t reach_y = dy > 0.0f ? 1 : 0;
+        // The look-up table holds the shares in 255ths.
+        const float tolerance = method.block_rows == 0 ? 2.0f * ramp(kWidth, kHeight) / 255.0f : 1e-3f;
+        auto v = [&](int32_t x, int32_t y) { return input.data[input.index(x, y)]; };
+        for (int32_t y = 2; y <= kHeight; ++y)
+          for (int32_t x = 2; x <= kWidth; ++x) {
+            const bool shares = x >= kDeadX && x <= kDeadX + reach_x && y >= kDeadY && y <= kDeadY + reach_y;
+            const float value = output.data[output.index(x, y)];
+            const bool masked = (output.mask[output.index(x, y)] & 1u) != 0;
+            if (shares) {
+              EXPECT_EQ(value, MA_DIVIDE_BY_ZERO) << x << "," << y;
+              EXPECT_TRUE(masked) << x << "," << y;
+              continue;
+            }
+            const float expected =
+                dy > 0.0f ? 0.25f * (v(x, y) + v(x - 1, y) + v(x, y - 1) + v(x - 1, y - 1))
+                          : 0.5f * (v(x, y) + v(x - 1, y));
+            EXPECT_NEAR(value, expected, tolerance) << x << "," << y;
+            EXPECT_FALSE(masked) << x << "," << y;
+          }
+      }
+}
+
+// An image without bad pixels is corrected as before and gets no mask.
+TEST_F(BadPixelRebin, ImageWithoutBadPixelsGetsNoMask) {
+  for (const Method& method : {Method{"rectangles", 5}, Method{"triangles", -3}, Method{"look-up table", 0}}) {
+    SCOPED_TRACE(method.name);
+    IMAGE_RECORD input = make_image(kWidth, kHeight, ramp);
+    const IMAGE_RECORD output =
+        correct(method, shift_spline({0.0f, 0.0f, float(kWidth), float(kHeight)}, 0.5f, 0.5f), input);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_FALSE(output.mask_defined);
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test
