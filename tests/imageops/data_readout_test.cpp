@@ -10,7 +10,8 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "image_record_fixture.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
+#include "imageops/kit/intensity_scaling.h"
 
 namespace talvo::test {
 namespace {
@@ -126,6 +127,52 @@ TEST_F(ClickReadout, TwoClicksOnTheColourBarChooseThePartOfTheRangeBetweenThem) 
   EXPECT_EQ(mode, 1);
   EXPECT_NEAR(minimum, 250.0f, 0.5f);
   EXPECT_NEAR(maximum, 750.0f, 0.5f);
+}
+
+// In the scaling menu opened from its button, two clicks on the colour bar
+// choose the part of the range between them; the menu stays until EXIT,
+// and a click on the data there is read out.
+TEST_F(ClickReadout, TwoClicksOnTheColourBarInTheScalingMenuChooseARangeAndTheMenuStays) {
+  GS_SET_IMAGESCALE(1, 0.0f, 1000.0f, status);
+  const IMAGE_RECORD image = shown_image();
+  bool drawn = false;
+  GS_REGION bar;
+  GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  ASSERT_TRUE(drawn);
+  // A first call with no input to come draws the menu, which tells where
+  // its EXIT box is.
+  TVO_GUI_ZSCALE(image, EXPERIMENT_RECORD{}, false, 0.0f, 0.0f, status);
+  IO_STATUS_RESET(status);
+  ASSERT_GE(gs_store().menu_boxes.count, 1);
+  const GS_REGION exit_box = gs_store().menu_boxes.boxes[0];
+
+  const float width = bar.x_max - bar.x_min;
+  const float middle_y = 0.5f * (bar.y_min + bar.y_max);
+  float data_x = 0.0f;
+  float data_y = 0.0f;
+  GS_REGION page;
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  data_x = 0.5f * (page.x_min + page.x_max);
+  data_y = 0.5f * (page.y_min + page.y_max);
+  fake_x11().events.push_back(press_at(bar.x_min + 0.25f * width, middle_y));
+  fake_x11().events.push_back(press_at(bar.x_min + 0.75f * width, middle_y));
+  fake_x11().events.push_back(press_at(data_x, data_y));
+  fake_x11().events.push_back(
+      press_at(0.5f * (exit_box.x_min + exit_box.x_max), 0.5f * (exit_box.y_min + exit_box.y_max)));
+  fake_x11().primitives.clear();
+  TVO_GUI_ZSCALE(image, EXPERIMENT_RECORD{}, false, 0.0f, 0.0f, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(fake_x11().events.empty());
+  int32_t mode = 0;
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  GS_INQ_IMAGESCALE(mode, minimum, maximum, status);
+  EXPECT_EQ(mode, 1);
+  EXPECT_NEAR(minimum, 250.0f, 0.5f);
+  EXPECT_NEAR(maximum, 750.0f, 0.5f);
+  const std::vector<FakePrimitive> texts = primitives_of("TEXT");
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const FakePrimitive& p) { return p.text.rfind("  I = ", 0) == 0; }),
+            texts.end());
 }
 
 TEST_F(ClickReadout, ABadRecordIsRefusedAndNothingDrawn) {

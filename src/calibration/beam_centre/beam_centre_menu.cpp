@@ -5,7 +5,7 @@
 
 #include "calibration/beam_centre/beam_centre_engine.h"
 #include "calibration/calibration_state.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/integration/projection_centre.h"
 #include "dialogue/menus.h"

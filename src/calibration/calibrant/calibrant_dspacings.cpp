@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "dialogue/database.h"
 #include "dialogue/messages.h"
 #include "dialogue/status.h"

@@ -14,13 +14,11 @@
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
-#include "imageops/kit/intensity_scaling.h"
 #include "imageops/kit/workbench_menu.h"
 #include "maths/fitting/coordinates.h"
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_CLICK V0.9";
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTextHeight = 0.018f;
 constexpr int32_t kWhite = 2;
@@ -75,36 +73,17 @@ std::optional<float> image_click_d_spacing(const IMAGE_RECORD& data, const EXPER
   return std::nullopt;
 }
 
-}  // namespace talvo
-
-void TVO_CLICK(const talvo::IMAGE_RECORD& data, float x, float y, const talvo::EXPERIMENT_RECORD& experiment,
-               bool& redraw_data, bool& redraw_menu, int32_t& status) {
-  using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!displayed_record_checked(data, kPosition, status)) return;
-  redraw_data = false;
-  redraw_menu = false;
-
+void show_click_readout(const IMAGE_RECORD& data, float x, float y, const EXPERIMENT_RECORD& experiment,
+                        int32_t& status) {
+  if (status != STATUS_GOOD) return;
   GS_REGION message;
   GS_REGION region;
   GS_REGION page;
-  GS_REGION bar;
-  bool bar_drawn = false;
   GS_INQ_MESSAGE(message.x_min, message.y_min, message.x_max, message.y_max, status);
   GS_INQ_DDDR(region.x_min, region.y_min, region.x_max, region.y_max, status);
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
-  GS_INQ_DLUTPC(bar_drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
   if (status != STATUS_GOOD) return;
   const float top = message.y_max;
-
-  const float page_x = PG_WC2PC(true, x, status);
-  const float page_y = PG_WC2PC(false, y, status);
-  if (status != STATUS_GOOD) return;
-  if (bar_drawn && inside(page_x, bar.x_min, bar.x_max) && inside(page_y, bar.y_min, bar.y_max)) {
-    TVO_GUI_ZSCALE(data, experiment, true, page_x, page_y, status);
-    redraw_menu = true;
-    return;
-  }
   if (!inside(x, region.x_min, region.x_max) || !inside(y, region.y_min, region.y_max)) return;
 
   PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
@@ -149,3 +128,5 @@ void TVO_CLICK(const talvo::IMAGE_RECORD& data, float x, float y, const talvo::E
   PG_DATAWINDOW(region.x_min, region.y_min, region.x_max, region.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 }
+
+}  // namespace talvo

@@ -1,6 +1,5 @@
 // The read-out of a click on the data beside the menu boxes: the pixel, its
-// value and the d-spacing in a small box at the top left of the page, or the
-// range selection of the intensity scaling for a click on the colour bar.
+// value and the d-spacing in a small box at the top left of the page.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +8,12 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 
-// x, y: the click in the world coordinates of the last graph or image. On
-// return redraw_data is false and redraw_menu is true only when the
-// intensity-scaling menu was opened over the caller's menu.
-void TVO_CLICK(const talvo::IMAGE_RECORD& data, float x, float y, const talvo::EXPERIMENT_RECORD& experiment,
-               bool& redraw_data, bool& redraw_menu, int32_t& status);
-
 namespace talvo {
+
+// Shows the read-out of the click x, y (world coordinates of the last graph
+// or image) when it lies on the drawn data; elsewhere nothing is drawn.
+void show_click_readout(const IMAGE_RECORD& data, float x, float y, const EXPERIMENT_RECORD& experiment,
+                        int32_t& status);
 
 // The d-spacing in Angstroms of a click on an image (kinds 1 and 2) for a
 // clicked fractional pixel position and the column's X axis value, when the

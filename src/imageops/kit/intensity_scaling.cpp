@@ -149,6 +149,15 @@ zscale_range bar_selection(float lo, float hi, float b0, float b1, zscale_range 
   return {std::pow(10.0f, l + f_lo * (u - l)), std::pow(10.0f, l + f_hi * (u - l))};
 }
 
+bool on_drawn_colour_bar(float page_x, float page_y, int32_t& status) {
+  GS_REGION bar;
+  bool drawn = false;
+  GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  return status == STATUS_GOOD && drawn && page_x >= std::min(bar.x_min, bar.x_max) &&
+         page_x <= std::max(bar.x_min, bar.x_max) && page_y >= std::min(bar.y_min, bar.y_max) &&
+         page_y <= std::max(bar.y_min, bar.y_max);
+}
+
 void store_zscale(int32_t mode, zscale_range range, int32_t& status) {
   if (status != STATUS_GOOD) return;
   GS_SET_IMAGESCALE(mode, range.minimum, range.maximum, status);
@@ -204,15 +213,18 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
   kit_state_block& state = kit_state();
   const bool window = PG_INQ_OPEN(status);
 
-  // The range selection starts from the clicked point on the colour bar.
+  // A range selection starts from a clicked point on the colour bar: the
+  // one that opened the menu, or one clicked in the menu.
   bool selecting = false;
   float first_page_x = page_x;
-  if (from_click) {
-    const float wx = PG_PC2WC(true, page_x, status);
-    const float wy = PG_PC2WC(false, page_y, status);
-    if (window) PG_SET_RUBBERBAND(1, 1, wx, wy, status);
-    selecting = status == STATUS_GOOD;
-  }
+  const auto start_selection = [&](float from_x, float from_y, int32_t& s) {
+    const float wx = PG_PC2WC(true, from_x, s);
+    const float wy = PG_PC2WC(false, from_y, s);
+    if (window) PG_SET_RUBBERBAND(1, 1, wx, wy, s);
+    first_page_x = from_x;
+    selecting = s == STATUS_GOOD;
+  };
+  if (from_click) start_selection(page_x, page_y, status);
 
   // The last item offers the other intensity scaling.
   if (state.scale_item.empty()) {
@@ -306,24 +318,40 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
   };
   // During a range selection a click ends it: on the colour bar it selects
   // the part of the range between the two clicks, elsewhere it goes back to
-  // automatic scaling. Otherwise the click is read out.
+  // automatic scaling. Otherwise a click on the colour bar starts a
+  // selection, and one on the data is read out.
   ui.click = [&](kit_turn& t, int32_t& s) {
-    if (!selecting) return TVO_CLICK(data, t.in.x, t.in.y, experiment, t.redraw_display, t.redraw_menu, s);
-    const float second = PG_WC2PC(true, t.in.x, s);
-    const float second_y = PG_WC2PC(false, t.in.y, s);
-    const bool on_bar = bar_drawn && second >= std::min(bar.x_min, bar.x_max) &&
-                        second <= std::max(bar.x_min, bar.x_max) && second_y >= std::min(bar.y_min, bar.y_max) &&
-                        second_y <= std::max(bar.y_min, bar.y_max);
+    const float click_x = PG_WC2PC(true, t.in.x, s);
+    const float click_y = PG_WC2PC(false, t.in.y, s);
+    const bool on_bar = on_drawn_colour_bar(click_x, click_y, s);
+    t.redraw_display = false;
+    t.redraw_menu = false;
+    if (!selecting) {
+      if (!on_bar) {
+        if (displayed_record_checked(data, kGuiPosition, s)) show_click_readout(data, t.in.x, t.in.y, experiment, s);
+        return;
+      }
+      start_selection(click_x, click_y, s);
+      keep_selecting = selecting;
+      return;
+    }
     if (on_bar) {
-      range = bar_selection(std::min(first_page_x, second), std::max(first_page_x, second), bar.x_min, bar.x_max,
+      range = bar_selection(std::min(first_page_x, click_x), std::max(first_page_x, click_x), bar.x_min, bar.x_max,
                             displayed_range(data, mode, range), images_logarithmic());
       mode = ZSCALE_USER;
     } else {
       mode = ZSCALE_AUTOMATIC;
     }
     store = true;
-    selected = true;
-    t.leave = true;
+    // A menu opened for the selection ends with it; in a menu opened from
+    // its button the image shows the new scale and the menu stays.
+    if (from_click) {
+      selected = true;
+      t.leave = true;
+    } else {
+      t.redraw_display = true;
+      t.redraw_menu = true;
+    }
   };
   // After every turn the chosen scale is stored (a stepped minimum may pass
   // the maximum: such a range is not), and a selection not kept going ends.

@@ -39,6 +39,9 @@ zscale_range stepped_range(std::string_view choice, zscale_range range);
 // bar from b0 to b1, on a linear or logarithmic intensity scale.
 zscale_range bar_selection(float lo, float hi, float b0, float b1, zscale_range range, bool logarithmic);
 
+// Whether the page position lies on the colour bar drawn last.
+bool on_drawn_colour_bar(float page_x, float page_y, int32_t& status);
+
 // Stores the scale and the Y limits and automatic flags of the graph region
 // that follow from the mode, and writes nothing to the database.
 void store_zscale(int32_t mode, zscale_range range, int32_t& status);

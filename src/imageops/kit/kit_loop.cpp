@@ -5,7 +5,7 @@
 #include "dialogue/status.h"
 #include "graphics/system/widgets/menu_loop.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "records/main_state.h"
 
 namespace talvo {

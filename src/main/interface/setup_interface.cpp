@@ -7,7 +7,7 @@
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/menu_loop.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "imageops/kit/display_options.h"
 #include "main/interface/experiment_input.h"
 #include "calibration/calibrant/geometry_command.h"

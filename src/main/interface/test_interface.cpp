@@ -9,7 +9,7 @@
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/menu_loop.h"
 #include "imageops/simulated_data.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "imageops/kit/display_menu.h"
 #include "main/interface/program_arrays.h"
 #include "main/interface/side_menu.h"

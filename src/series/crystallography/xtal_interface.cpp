@@ -23,7 +23,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "imageops/kit/kit_loop.h"
 #include "imageops/kit/kit_rows.h"
 #include "imageops/kit/movement_menu.h"

@@ -21,7 +21,7 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "imageops/kit/data_readout.h"
+#include "imageops/kit/image_click.h"
 #include "imageops/kit/kit_loop.h"
 #include "imageops/kit/kit_rows.h"
 #include "imageops/kit/workbench_menu.h"
