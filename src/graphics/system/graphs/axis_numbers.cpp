@@ -1,5 +1,6 @@
 #include "graphics/system/graphs/axis_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,39 @@ float height_in_data_units(float scale_factor, int32_t& status) {
   return scale_factor * SIXTIETH / y_scale;
 }
 
+// The numbers of a left y axis start afresh: none reaches out yet.
+void start_y_numbers(bool x_axis, bool negative_side, int32_t& status) {
+  if (x_axis || !negative_side) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  GS_INQ_DGPP(store.y_numbers_page.x_min, store.y_numbers_page.y_min, store.y_numbers_page.x_max,
+              store.y_numbers_page.y_max, status);
+  store.y_numbers_reach = 0.0f;
+}
+
+// A number written right-aligned at world x position of a left y axis, in
+// the text style in force: how far left of the page region it reaches.
+void note_y_number(bool x_axis, bool negative_side, float position, const std::string& text, int32_t& status) {
+  if (x_axis || !negative_side) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  const float left = PG_WC2PC(true, position, status) - pg_drawn_text_width(text, status);
+  store.y_numbers_reach = std::max(store.y_numbers_reach, store.y_numbers_page.x_min - left);
+}
+
+// The text of an exponent number: 10 to the power as "10E<n>" (mode 1,
+// "*10E<n>" with the multiplication sign) or as its value (mode 2).
+void exponent_text(int32_t mode, bool multiplication_sign, float exponent, std::string& text, int32_t& status) {
+  bool fitted = false;
+  std::string number;
+  if (mode == 1) {
+    IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
+    text = std::string(multiplication_sign ? "*10" : "10") + "E" + number;
+  } else {
+    const float value = static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
+    IO_VTOC(value, 8, 2, false, true, true, fitted, number, 10, status);
+    text = number;
+  }
+}
+
 }  // namespace
 
 void GS_CAL_ENUMFIELD(float start, float interval, int32_t fraction_length, int32_t& digits, int32_t& status) {
@@ -69,17 +103,8 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   if (!(char_height > 0.0f)) return status_fail(status, GS_BASE + 21, POSITION);
   PG_TEXTHEIGHT(char_height, status);
   PG_TEXTALIGNMENT(horizontal, vertical, status);
-  bool fitted = false;
-  std::string number;
   std::string text;
-  if (mode == 1) {
-    IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
-    text = std::string(multiplication_sign ? "*10" : "10") + "E" + number;
-  } else {
-    const float value = static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
-    IO_VTOC(value, 8, 2, false, true, true, fitted, number, 10, status);
-    text = number;
-  }
+  exponent_text(mode, multiplication_sign, exponent, text, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   PG_TEXT(x, y, text, status);
 }
@@ -96,6 +121,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
     return;
   }
+  start_y_numbers(x_axis, negative_side, status);
   if (!style.draw) return;
   const float char_height = height_in_data_units(style.height, status);
 
@@ -159,6 +185,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
       PG_TEXT(static_cast<float>(value), position, text, status);
     else
       PG_TEXT(position, static_cast<float>(value), text, status);
+    note_y_number(x_axis, negative_side, position, text, status);
   }
 
   if (!factor_label) return;
@@ -182,6 +209,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 21, POSITION);
   const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   const float char_height = height_in_data_units(style.height, status);
+  start_y_numbers(x_axis, negative_side, status);
   if (!style.draw) return;
 
   int32_t horizontal = 2;
@@ -198,6 +226,10 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     const float x = x_axis ? exponent : position;
     const float y = x_axis ? position : exponent;
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
+    if (status != STATUS_GOOD || x_axis) return;
+    std::string text;
+    exponent_text(label_mode, false, exponent, text, status);
+    note_y_number(x_axis, negative_side, position, text, status);
   };
 
   int32_t first = 0;
