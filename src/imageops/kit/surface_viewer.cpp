@@ -6,15 +6,20 @@
 #include <functional>
 #include <vector>
 
+#include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/colour_tables.h"
 #include "graphics/system/attributes/image_attributes.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/images/image_range.h"
 #include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/three_d/primitives_3d.h"
 #include "graphics/system/three_d/surface_3d.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "graphics/system/three_d/view_3d.h"
@@ -52,20 +57,36 @@ void cut_colours(int32_t first, int32_t last, int32_t levels, int32_t max_levels
   if (map_codes) GS_CAL_COLOURS(status);
 }
 
+// The view the surface is drawn in: from the longitude and elevation, a
+// square projection window of the view's half width.
+std::array<float, 11> view_of(const surface_view& v, float longitude, float elevation) {
+  return {v.x_shift, v.y_shift,      v.z_shift,     longitude,    elevation,   30.0f * v.half_width,
+          -v.half_width, -v.half_width, v.half_width, v.half_width, v.z_scale};
+}
+
+// The part of the graph page position's height, from its top, that the
+// title of the image takes, when it is drawn.
+float title_room(const IMAGE_RECORD& data, int32_t& status) {
+  if (trim_blanks(data.title.substr(0, IMAGE_TEXT_LENGTH)).empty()) return 0.0f;
+  bool draw = false;
+  int32_t font = 1, colour = 1;
+  float size = 1.0f, width = 1.0f, spacing = 0.0f;
+  GS_INQ_TITLESTYLE(draw, font, colour, size, width, spacing, status);
+  if (!draw) return 0.0f;
+  GS_REGION gpp{};
+  GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+  float page_x = 0.7071f;
+  float page_y = 1.0f;
+  if (window_open()) PG_INQ_MAXPC(1, page_x, page_y, status);
+  // The title's baseline and its descenders, and a gap under them.
+  const float title_bottom = page_y - 0.03f * size - 0.01f - 0.006f * size;
+  const float height = gpp.y_max - gpp.y_min;
+  return height > 0.0f ? std::max(0.0f, gpp.y_max - title_bottom) / height : 0.0f;
+}
+
 void draw_surface(const surface_view& v, const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
   const kit_state_block& kept = kit_state();
-  const std::array<float, 11> view = {v.x_shift,
-                                      v.y_shift,
-                                      v.z_shift,
-                                      kept.surface_longitude,
-                                      kept.surface_elevation,
-                                      30.0f * v.half_width,
-                                      -v.half_width,
-                                      -v.half_width,
-                                      v.half_width,
-                                      v.half_width,
-                                      v.z_scale};
-  GS_SET_3DVIEW(view, status);
+  GS_SET_3DVIEW(view_of(v, kept.surface_longitude, kept.surface_elevation), status);
   // As every drawing of data, only while the low-level graphics are open.
   int32_t s = STATUS_GOOD;
   if (PG_INQ_OPEN(s)) GS_3DSURFACE(data, status);
@@ -128,6 +149,32 @@ float log_base_scale(float half_width, float minimum, float maximum) {
   return half_width / (range > 0.0f ? range : 1.0f);
 }
 
+float fitted_half_width(const surface_view& v, const std::array<float, 4>& plate, float top, float longitude,
+                        float elevation, float room_top) {
+  constexpr float kMargin = 0.05f;
+  const float below = 1.0f - kMargin;
+  const float above = std::max(1.0f - kMargin - 2.0f * room_top, 0.1f);
+  surface_view fitted = v;
+  int32_t status = STATUS_GOOD;
+  // The projection scales with the window but for the viewing distance,
+  // which follows it: a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    GS_SET_3DVIEW(view_of(fitted, longitude, elevation), status);
+    float needed = 0.0f;
+    for (const float x : {plate[0], plate[2]})
+      for (const float y : {plate[1], plate[3]})
+        for (const float z : {0.0f, top}) {
+          float wx = 0.0f;
+          float wy = 0.0f;
+          if (!gs_project_3d(x, y, z, wx, wy)) continue;
+          needed = std::max({needed, std::fabs(wx) / below, -wy / below, wy / above});
+        }
+    if (!(needed > 0.0f)) break;
+    fitted.half_width = needed;
+  }
+  return fitted.half_width;
+}
+
 }  // namespace talvo
 
 void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status) {
@@ -163,8 +210,10 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
   surface_view start;
   start.x_shift = -0.5f * (x_first + x_last);
   start.y_shift = -0.5f * (y_first + y_last);
-  start.half_width = std::max(0.5f * std::fabs(x_last - x_first), 0.5f * std::fabs(y_last - y_first));
-  if (!(start.half_width > 0.0f)) start.half_width = 1.0f;
+  // The plate's larger half extent; its heights reach as high.
+  float plate = std::max(0.5f * std::fabs(x_last - x_first), 0.5f * std::fabs(y_last - y_first));
+  if (!(plate > 0.0f)) plate = 1.0f;
+  start.half_width = plate;
   int32_t mode = 0;
   float scale_min = 0.0f, scale_max = 0.0f;
   GS_INQ_IMAGESCALE(mode, scale_min, scale_max, status);
@@ -173,8 +222,14 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
   const int32_t block = (std::max(r.x_end - r.x_start + 1, r.y_end - r.y_start + 1) - 1) / std::max(limit_y, 1) + 1;
   float minimum = scale_min, maximum = scale_max;
   GS_CAL_ZRANGE(data, block, mode, minimum, maximum, status);
-  start.z_scale = log_z ? log_base_scale(start.half_width, minimum, maximum)
-                        : linear_base_scale(start.half_width, minimum, maximum);
+  start.z_scale = log_z ? log_base_scale(plate, minimum, maximum) : linear_base_scale(plate, minimum, maximum);
+  // The default view shows the whole plate with its peaks and the title.
+  const std::array<float, 4> corners = {x_first, y_first, x_last, y_last};
+  const float room_top = title_room(data, status);
+  const auto fit = [&](surface_view& view) {
+    view.half_width = fitted_half_width(view, corners, plate, kept.surface_longitude, kept.surface_elevation, room_top);
+  };
+  fit(start);
   surface_view v = start;
 
   using enum menu_redraw;
@@ -221,9 +276,10 @@ void TVO_3DSURFACE(std::string& print_type, IMAGE_RECORD& data, int32_t& status)
               kept.surface_elevation = 1.0472f;
               v = start;
               if (scale_item == "LINEAR")
-                v.z_scale = log_base_scale(start.half_width, minimum, maximum);
+                v.z_scale = log_base_scale(plate, minimum, maximum);
               else
-                v.z_scale = linear_base_scale(start.half_width, minimum, maximum);
+                v.z_scale = linear_base_scale(plate, minimum, maximum);
+              fit(v);
             }),
         interface_row(
             scale_item, scale_help, everything,

@@ -3,6 +3,7 @@
 // logarithmic intensity, a fast coarse mode, the drawing style and prints.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,5 +36,14 @@ float tilted_elevation(float elevation, int32_t steps);
 // 0.1 and maximum at least 1.0 before the logarithm).
 float linear_base_scale(float half_width, float minimum, float maximum);
 float log_base_scale(float half_width, float minimum, float maximum);
+
+// The half width of the square projection window in which the plate from
+// (plate[0], plate[1]) to (plate[2], plate[3]) with heights from 0 to top,
+// shifted as the view shifts it and seen from the longitude and elevation,
+// stands whole with a margin of a twentieth of the window on every side and
+// clear of the part room_top of the window's height at its top (where the
+// title stands).
+float fitted_half_width(const surface_view& v, const std::array<float, 4>& plate, float top, float longitude,
+                        float elevation, float room_top);
 
 }  // namespace talvo

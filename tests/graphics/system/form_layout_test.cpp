@@ -132,10 +132,16 @@ TEST_F(FormLayout, DrawsTheFormOnBlueWithItsTextsAndPrompt) {
   std::vector<std::string> texts;
   for (const FakePrimitive& p : primitives_of("TEXT")) texts.push_back(p.text);
   for (const char* want : {"INTEGRATION PARAMETERS", "DESCRIPTIONS", "VALUES", "CHANGE", "O.K.", "INFO",
-                           "Number of bins", "Radial distance of the", "first output bin", "ABCDEFGHIJKLMNO",
-                           "PQRSTUVWXYZ", "V1", "V2", "Click on variable to change, or 'O.K.'"}) {
+                           "Number of bins", "Radial distance of the", "first output bin", "V1", "V2",
+                           "Click on variable to change, or 'O.K.'"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
   }
+  // The value is one line, never split (the recording driver's characters
+  // are too wide for it whole: it keeps its end).
+  const auto value = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.ends_with("XYZ"); });
+  ASSERT_NE(value, texts.end());
+  EXPECT_TRUE(value->starts_with("...")) << *value;
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "ABCDEFGHIJKLMNO"), texts.end());
 }
 
 TEST_F(FormLayout, LongDescriptionsWrapOnlyOnANarrowPage) {
@@ -223,6 +229,70 @@ TEST(PromptSplitting, TextsSplitIntoLines) {
   }
   // A line is at most 80 characters.
   EXPECT_EQ(gs_split_prompt(80, 0, std::string(100, 'A')).front().size(), 80u);
+}
+
+TEST_F(FormLayout, AValueLineIsShortenedFromItsStart) {
+  // Ten characters fit.
+  const auto measure = [](std::string_view t) { return 0.01f * static_cast<float>(t.size()); };
+  struct Case {
+    std::string what, text, line;
+  };
+  const std::vector<Case> cases = {
+      {"fits", "short", "short"},
+      {"fits exactly, trailing blanks left out", "abcdefghij   ", "abcdefghij"},
+      {"one too many", "abcdefghijk", "...efghijk"},
+      {"a file name keeps its end", "/data/run/dark_current.bin", "...ent.bin"},
+      {"blank", "   ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(gs_value_line(c.text, 0.1f, measure), c.line);
+  }
+}
+
+// A form's values are drawn on one line each in their rows, never split: a
+// file name too wide at the height of its row is drawn whole in a smaller
+// height; one too wide even at the form's smallest is shortened from its
+// start, its end kept.
+TEST_F(FormLayout, ValuesStayWholeOnOneLine) {
+  fake_x11().text_width_per_height = 0.6f;
+  const std::string long_name = "/data/experiments/2026/beamtime_december/detector_frames/frame_00001.cbf";
+  FormArguments form(3);
+  form.types = {7, 7, 1};
+  form.values = {"dark_current.bin", long_name, "12"};
+  form.draw(status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  const GS_FORM_LAYOUT& l = gs_store().form_layout;
+  const auto texts_in = [&](int32_t i) {
+    const GS_REGION row = gs_form_row(l, l.values, i);
+    std::vector<FakePrimitive> found;
+    for (const FakePrimitive& t : primitives_of("TEXT")) {
+      if (t.page_x[0] > row.x_min && t.page_x[0] < row.x_max && t.page_y[0] > row.y_min && t.page_y[0] < row.y_max)
+        found.push_back(t);
+    }
+    return found;
+  };
+  const auto width_of = [](const FakePrimitive& t) {
+    return 0.6f * t.attributes.text_height * static_cast<float>(t.text.size());
+  };
+  const GS_REGION row = gs_form_row(l, l.values, 1);
+  const float room = row.x_max - row.x_min;
+
+  const std::vector<FakePrimitive> dark = texts_in(1);
+  ASSERT_EQ(dark.size(), 1u);
+  EXPECT_EQ(dark[0].text, "dark_current.bin");
+  EXPECT_LE(width_of(dark[0]), room);
+  const std::vector<FakePrimitive> shortened = texts_in(2);
+  ASSERT_EQ(shortened.size(), 1u);
+  EXPECT_TRUE(shortened[0].text.starts_with("...")) << shortened[0].text;
+  EXPECT_TRUE(long_name.ends_with(shortened[0].text.substr(3))) << shortened[0].text;
+  EXPECT_TRUE(shortened[0].text.ends_with("frame_00001.cbf")) << shortened[0].text;
+  EXPECT_LE(width_of(shortened[0]), room);
+  // Shortened at the smallest height, which is not above the whole name's.
+  EXPECT_LE(shortened[0].attributes.text_height, dark[0].attributes.text_height);
+  const std::vector<FakePrimitive> number = texts_in(3);
+  ASSERT_EQ(number.size(), 1u);
+  EXPECT_EQ(number[0].text, "12");
 }
 
 TEST_F(FormLayout, SplitPromptChecksAndDrawsItsLines) {

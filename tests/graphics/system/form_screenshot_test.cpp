@@ -131,6 +131,52 @@ TEST_F(FormScreenshot, FormDrawnInTheWindowReadsBack) {
   EXPECT_GT(factor, bins);
 }
 
+// A file name too long for its row at the row's height is drawn whole on
+// one line in the window: the ink of its row is one band of rows, inside
+// the row's box.
+TEST_F(FormScreenshot, AFileNameValueIsOneLineInItsRow) {
+  macro_state_reset_for_tests();
+  GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  GS_FORM_ITEMS items(10);
+  items.add_text(GS_FORM_INPUT_FILE, "DARK FILE", "DARK CURRENT IMAGE", "Enter file name", "dark_current.bin");
+  items.add_logical("CORRECT", "SUBTRACT DARK CURRENT", "Subtract?", true);
+  write_file("form_value.mac", "O.K.\n");
+  std::string name = "form_value.mac";
+  IO_OPEN_INMACRO(false, name, status);
+  int32_t result = -7;
+  {
+    ConsoleCapture console;
+    GS_FORM({"CORRECTIONS"}, {"Help"}, items, result, status);
+  }
+  io_state().INPUT_MACRO = false;
+  ASSERT_EQ(status, STATUS_GOOD);
+  GS_UPDATE(status);
+  Picture p;
+  ASSERT_TRUE(x11_read_colours(false, p.pixels, p.width, p.height));
+  p.save_ppm("form_value.ppm");
+  const GS_FORM_LAYOUT& l = gs_store().form_layout;
+  const GS_REGION row = gs_form_row(l, l.values, 1);
+  const int x1 = p.px(row.x_min) + 3;
+  const int x2 = p.px(row.x_max) - 3;
+  const uint32_t face = p.at(x1, p.py(row.y_max) + 3);
+  // Bands of inked rows; an underscore's gap of a row or two below its
+  // letters is no gap between lines.
+  int bands = 0;
+  int blank_rows = 1000;
+  int inked_rows = 0;
+  for (int y = p.py(row.y_max) + 3; y <= p.py(row.y_min) - 3; ++y) {
+    bool inked = false;
+    for (int x = x1; x <= x2; ++x) inked = inked || p.at(x, y) != face;
+    if (inked && blank_rows > 2) ++bands;
+    blank_rows = inked ? 0 : blank_rows + 1;
+    inked_rows += inked ? 1 : 0;
+  }
+  EXPECT_EQ(bands, 1) << "the value is not one line";
+  // Drawn in a font of at least the window's usual small size.
+  EXPECT_GE(inked_rows, 9);
+}
+
 // A click (press and release) at a page position of the 500 by 707 window.
 std::vector<WindowMessage> press(float x, float y) {
   WindowMessage m;

@@ -399,5 +399,81 @@ TEST_F(GraphEngine, APrintedScanWithErrorBarsRendersInGhostscript) {
   EXPECT_EQ(r + g + b, 3 * 255);
 }
 
+// The columns of a rendered page left of a column, within rows of the page
+// (PostScript points from the lower left), that are dark in one page: the
+// left-most, or the right-most of those not dark in the other page; -1 when
+// there are none.
+int dark_column(const Raster& page, const Raster* unlike, int right_of_all, double y_low, double y_high,
+                bool leftmost) {
+  int found = -1;
+  for (int col = 0; col < right_of_all && col < page.width; ++col) {
+    for (double y = y_low; y <= y_high; y += 1.0) {
+      int r = 0, g = 0, b = 0;
+      page.at_point(col + 0.5, y, r, g, b);
+      if (r + g + b > 300 || r < 0) continue;
+      if (unlike != nullptr) {
+        int r2 = 0, g2 = 0, b2 = 0;
+        unlike->at_point(col + 0.5, y, r2, g2, b2);
+        if (r2 + g2 + b2 <= 300) continue;
+      }
+      found = col;
+      break;
+    }
+    if (found >= 0 && leftmost) return found;
+  }
+  return found;
+}
+
+// On paper the y label written upwards stands clear of the widest number of
+// its axis, for numbers of up to 7 characters and numbers with a common
+// power of ten.
+TEST_F(GraphEngine, ThePrintedYLabelStandsClearOfTheAxisNumbers) {
+  struct Case {
+    std::string what;
+    float y_min, y_max;
+  };
+  const std::vector<Case> cases = {
+      {"four digits", 0.0f, 8000.0f},
+      {"negative", -8000.0f, 8000.0f},
+      {"seven characters", -9999.9f, -9999.1f},
+      {"power of ten", 0.0f, 2.0e6f},
+  };
+  GS_CAL_COLOURS(status);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Raster> pages[2];
+    for (int with_label = 0; with_label < 2; ++with_label) {
+      const std::string name = "graph_label_" + std::to_string(with_label) + ".ps";
+      std::remove(name.c_str());
+      fake_x11().events = {enter_line(name)};
+      bool open = false;
+      GS_ON_PRINT(true, open, status);
+      ASSERT_TRUE(open);
+      GS_SET_AUTODDR(false, false, false, false, status);
+      GS_SET_DDR(0.0f, c.y_min, 4.0f, c.y_max, status);
+      GS_SET_YLTICKS(true, 0.0f, 1.0f, 0, status);
+      const float x[2] = {1.0f, 3.0f};
+      const float y[2] = {c.y_min, c.y_max};
+      GS_XYSGRAPH(2, 1, 2, x, y, "", "", with_label ? "Intensity" : "", status);
+      GS_OFF_PRINT(status);
+      GS_CLOSE_PS(status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      std::string errors;
+      ASSERT_TRUE(ghostscript_pages(name, pages[with_label], errors)) << errors;
+      ASSERT_EQ(pages[with_label].size(), 1u);
+    }
+    auto px = [](float p) { return (180.0 + 7871.0 * p) / 10.0; };
+    auto py = [](float p) { return (230.0 + 7871.0 * p) / 10.0; };
+    // Left of the axis line and its ticks, within the height of the axis.
+    const int axis = static_cast<int>(px(PX0)) - 3;
+    const int numbers_left = dark_column(pages[0][0], nullptr, axis, py(PY0), py(PY1), true);
+    const int label_right = dark_column(pages[1][0], &pages[0][0], axis, py(PY0), py(PY1), false);
+    ASSERT_GE(numbers_left, 0) << "no axis numbers";
+    ASSERT_GE(label_right, 0) << "no label";
+    EXPECT_LT(label_right, numbers_left) << "the label reaches column " << label_right << ", the numbers start at "
+                                         << numbers_left;
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -390,6 +390,10 @@ struct GS_ATTRIBUTE_STORE {
   GS_TEXT_STYLE xlabel_style{};
   GS_TEXT_STYLE ylabel_style{};
   int32_t ylabel_orientation = 1;
+  // How far left of the graph's page region the numbers of its left y axis
+  // reach (page units), and that region: the y label stands clear of them.
+  GS_REGION y_numbers_page{};
+  float y_numbers_reach = 0.0f;
   GS_AXES_STYLE haxes_style{};
   GS_AXES_STYLE vaxes_style{};
   bool x_axis_linear = true;

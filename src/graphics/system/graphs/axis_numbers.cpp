@@ -1,5 +1,6 @@
 #include "graphics/system/graphs/axis_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,24 @@ float height_in_data_units(float scale_factor, int32_t& status) {
   float y_scale = 1.0f;
   PG_INQ_SCALING(x_scale, y_scale, status);
   return scale_factor * SIXTIETH / y_scale;
+}
+
+// The numbers of a left y axis start afresh: none reaches out yet.
+void start_y_numbers(bool x_axis, bool negative_side, int32_t& status) {
+  if (x_axis || !negative_side) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  GS_INQ_DGPP(store.y_numbers_page.x_min, store.y_numbers_page.y_min, store.y_numbers_page.x_max,
+              store.y_numbers_page.y_max, status);
+  store.y_numbers_reach = 0.0f;
+}
+
+// A number written right-aligned at world x position of a left y axis, in
+// the text style in force: how far left of the page region it reaches.
+void note_y_number(bool x_axis, bool negative_side, float position, const std::string& text, int32_t& status) {
+  if (x_axis || !negative_side) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  const float left = PG_WC2PC(true, position, status) - pg_drawn_text_width(text, status);
+  store.y_numbers_reach = std::max(store.y_numbers_reach, store.y_numbers_page.x_min - left);
 }
 
 // The number 10 to the power of the exponent. An exponent that is, to
@@ -114,6 +133,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
     return;
   }
+  start_y_numbers(x_axis, negative_side, status);
   if (!style.draw) return;
   const float char_height = height_in_data_units(style.height, status);
 
@@ -177,6 +197,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
       PG_TEXT(static_cast<float>(value), position, text, status);
     else
       PG_TEXT(position, static_cast<float>(value), text, status);
+    note_y_number(x_axis, negative_side, position, text, status);
   }
 
   if (!factor_label) return;
@@ -200,6 +221,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 21, POSITION);
   const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   const float char_height = height_in_data_units(style.height, status);
+  start_y_numbers(x_axis, negative_side, status);
   if (!style.draw) return;
 
   int32_t horizontal = 2;
@@ -231,6 +253,8 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
       if (centre - half < high + gap && centre + half > low - gap) return;
     written.emplace_back(centre - half, centre + half);
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
+    if (status != STATUS_GOOD || x_axis) return;
+    note_y_number(x_axis, negative_side, position, exponent_text(label_mode, false, exponent, status), status);
   };
 
   int32_t first = 0;

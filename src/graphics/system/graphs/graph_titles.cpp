@@ -69,6 +69,10 @@ bool drawn(const TextStyle& style, std::string_view routine) {
 
 bool blank(std::string_view text) { return trim_blanks(text).empty(); }
 
+bool same_region(const GS_REGION& a, const GS_REGION& b) {
+  return a.x_min == b.x_min && a.y_min == b.y_min && a.x_max == b.x_max && a.y_max == b.y_max;
+}
+
 }  // namespace
 
 void GS_TITLE(std::string_view title, int32_t& status) {
@@ -107,13 +111,23 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   GS_INQ_YLABELORIENTATION(orientation, status);
   if (status != STATUS_GOOD || !drawn(s, "GS_YLABEL")) return;
   const float height = LABEL_HEIGHT * s.height / p.y_scale;
+  // The label stands clear of the widest number of the axis, as the font
+  // draws it: beyond the layout's gap where a number reaches further, with
+  // half a label height between them (room for the descenders of a label
+  // written upwards).
+  float gap = p.y_label_gap;
+  const GS_ATTRIBUTE_STORE& store = gs_store();
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  if (store.y_numbers_reach > 0.0f && same_region(page, store.y_numbers_page)) {
+    gap = std::max(gap, store.y_numbers_reach + 0.5f * LABEL_HEIGHT * s.height);
+  }
   if (orientation == 1) {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, CENTRE, BASELINE, -1.0f, 0.0f, status);
   } else {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
   }
-  PG_TEXT(p.region.x_min - p.y_label_gap / p.x_scale, (p.region.y_min + p.region.y_max) / 2.0f, trim_blanks(label),
-          status);
+  PG_TEXT(p.region.x_min - gap / p.x_scale, (p.region.y_min + p.region.y_max) / 2.0f, trim_blanks(label), status);
   // Later texts are written horizontally.
   GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
 }

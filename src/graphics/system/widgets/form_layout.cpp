@@ -1,8 +1,12 @@
 #include "graphics/system/widgets/form_layout.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/attributes/drawing_styles.h"
@@ -11,6 +15,8 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
+#include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/text_block.h"
 #include "graphics/system/widgets/window_format.h"
 
 using namespace talvo;
@@ -21,6 +27,12 @@ constexpr std::size_t MAX_LINE = 80;
 constexpr std::size_t MAX_PART = 256;
 constexpr int32_t FORM_BUTTONS = 5;
 constexpr int32_t BLUE = 5;
+// The mark of a value shortened from its start: three full stops, which
+// every font of the window and of the PostScript file has.
+const std::string kEllipsis = "...";
+// The smallest text height of a value, as a part of the page's height:
+// about the smallest font the window has at its usual size.
+constexpr float SMALLEST_VALUE_HEIGHT = 0.012f;
 
 std::string line_of(std::string_view text, std::size_t from, std::size_t count = std::string_view::npos) {
   if (from >= text.size()) return std::string();
@@ -144,6 +156,17 @@ std::vector<std::string> gs_split_prompt(int32_t line_chars, int32_t mode, std::
   return out;
 }
 
+std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+  const std::string whole(text.substr(0, static_cast<std::size_t>(gs_trimmed_length(text))));
+  if (measure(whole) <= width) return whole;
+  std::string shortened;
+  for (std::size_t from = 1; from < whole.size(); ++from) {
+    shortened = kEllipsis + whole.substr(from);
+    if (measure(shortened) <= width) return shortened;
+  }
+  return whole.empty() ? whole : kEllipsis + whole.substr(whole.size() - 1);
+}
+
 }  // namespace talvo
 
 void GS_SPROMPT(bool button, int32_t num_lines, int32_t line_chars, int32_t mode, std::string_view text,
@@ -160,6 +183,44 @@ void GS_SPROMPT(bool button, int32_t num_lines, int32_t line_chars, int32_t mode
   if (lines.empty()) return;
   const auto count = static_cast<int32_t>(lines.size());
   GS_PROMPT(button, count, count, lines, region, status);
+}
+
+void GS_FORM_VALUE(std::string_view text, const GS_REGION& row, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_FORM_VALUE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!PG_INQ_OPEN(status)) return;
+  if (!gs_rectangle_ok(row, POSITION, status)) return;
+  PG_UNITYTRANSFORM(true, status);
+  GS_LINESTYLE(1, 1.0f, 5, status);
+  GS_FILLSTYLE(1, 2, status);
+  GS_RECTANGLE(row, true, true, status);
+  const std::string whole(text.substr(0, static_cast<std::size_t>(gs_trimmed_length(text))));
+  if (!whole.empty()) {
+    const float width = row.x_max - row.x_min;
+    const float k = gs_text_width_factor(1, gs_store().reference_text_width);
+    const float room = 0.94f * width;
+    // The height of a one-line prompt of at most 15 characters in the row,
+    // lowered until the text fits as the font draws it, but not below the
+    // form's smallest.
+    float x_extent = 0.0f;
+    float y_extent = 0.0f;
+    PG_INQ_MAXPC(GS_WINDOW_WORKSTATION, x_extent, y_extent, status);
+    const float smallest = SMALLEST_VALUE_HEIGHT * y_extent;
+    const std::size_t characters = std::clamp<std::size_t>(whole.size(), 1, 15) + 2;
+    float height = std::min(k * width / static_cast<float>(std::max<std::size_t>(3, characters)),
+                            0.8f * (row.y_max - row.y_min));
+    GS_TEXTSTYLE(1, 1, height, 1.0f, 0.0f, 3, 2, 3, 0.0f, 1.0f, status);
+    height = gs_fitted_text_height(1, {whole}, height, room, status);
+    std::string shown = whole;
+    if (height < smallest) {
+      height = std::min(smallest, 0.8f * (row.y_max - row.y_min));
+      PG_TEXTHEIGHT(height, status);
+      shown = gs_value_line(whole, room, [&status](std::string_view t) { return pg_drawn_text_width(t, status); });
+    }
+    PG_TEXTHEIGHT(height, status);
+    PG_TEXT((row.x_min + row.x_max) / 2.0f, (row.y_min + row.y_max) / 2.0f, shown, status);
+  }
+  PG_UNITYTRANSFORM(false, status);
 }
 
 void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const std::vector<std::string>& title,
@@ -225,9 +286,7 @@ void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const s
     }
   }
   for (int32_t i = 1; i <= num_items; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    const int32_t mode = (types[k] == 7 || types[k] == 8) ? GS_SPLIT_FILE_NAME : GS_SPLIT_WORDS;
-    GS_SPROMPT(false, 4, 15, mode, value_texts[k], gs_form_row(layout, layout.values, i), status);
+    GS_FORM_VALUE(value_texts[static_cast<std::size_t>(i - 1)], gs_form_row(layout, layout.values, i), status);
   }
 
   if (num_items > 0) {

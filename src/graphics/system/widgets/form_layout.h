@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,17 @@ GS_REGION gs_form_row(const GS_FORM_LAYOUT& layout, const GS_REGION& column, int
 // is split into: fixed width, word wrap, or directory and file name. An
 // unknown mode gives no lines.
 std::vector<std::string> gs_split_prompt(int32_t line_chars, int32_t mode, std::string_view text);
+// The text (without trailing blanks) as one line of at most width, as
+// measure gives widths: whole when it fits, else shortened from its start
+// behind a leading "...", so that the end of a file name stays.
+std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure);
 }  // namespace talvo
+
+// The value of a form's variable in its row: one line in the row's plain
+// box, never split. A value too wide for the row at the height a one-line
+// prompt takes there is drawn smaller, down to the form's smallest height,
+// and below that shortened from its start (gs_value_line).
+void GS_FORM_VALUE(std::string_view text, const talvo::GS_REGION& row, int32_t& status);
 
 // The text split into lines in a prompt box in the region. A line count
 // outside 1..5 or a line width outside 1..80 gives 140017, a bad region

@@ -116,10 +116,7 @@ struct Form {
   void draw_row(std::size_t k, int32_t& status) {
     if (!PG_INQ_OPEN(status)) return;
     const GS_FORM_LAYOUT& layout = gs_store().form_layout;
-    const int32_t mode = (types[k] == GS_FORM_INPUT_FILE || types[k] == GS_FORM_OUTPUT_FILE) ? GS_SPLIT_FILE_NAME
-                                                                                             : GS_SPLIT_WORDS;
-    GS_SPROMPT(false, 4, 15, mode, value_texts[k], gs_form_row(layout, layout.values, static_cast<int32_t>(k) + 1),
-               status);
+    GS_FORM_VALUE(value_texts[k], gs_form_row(layout, layout.values, static_cast<int32_t>(k) + 1), status);
     GS_PROMPT(false, 1, 1, std::vector<std::string>{CLICK_PROMPT}, layout.prompt, status);
   }
 
