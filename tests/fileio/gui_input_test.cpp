@@ -22,7 +22,7 @@
 #include "script_files.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::gui_input_test {
 namespace {
 
 class GuiInput : public FileioRun {
@@ -469,4 +469,4 @@ TEST_F(TypedGuiInput, NativeTiffAndCbfFilesAreFoundByDetection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::gui_input_test

@@ -8,7 +8,7 @@
 #include "detector_fixture.h"
 #include "dialogue/database.h"
 
-namespace talvo::test {
+namespace talvo::test::mar_input_test {
 namespace {
 
 class MarInput : public DetectorFiles {
@@ -305,4 +305,4 @@ TEST_F(MarInput, KeyboardEscapeAndAMissingFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mar_input_test

@@ -14,7 +14,7 @@
 #include "fileio_fixture.h"
 #include "support/scratch_folder.h"
 
-namespace talvo::test {
+namespace talvo::test::tiff_input_test {
 namespace {
 
 constexpr int kWidth = 5;
@@ -614,4 +614,4 @@ TEST_F(TiffInput, FilesWrittenByTifffileReadBackExactly) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::tiff_input_test

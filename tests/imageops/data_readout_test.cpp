@@ -12,7 +12,7 @@
 #include "image_record_fixture.h"
 #include "imageops/kit/data_readout.h"
 
-namespace talvo::test {
+namespace talvo::test::data_readout_test {
 namespace {
 
 class ClickReadout : public GsDrawingTest {
@@ -137,4 +137,4 @@ TEST_F(ClickReadout, ABadRecordIsRefusedAndNothingDrawn) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::data_readout_test

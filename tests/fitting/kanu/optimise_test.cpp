@@ -9,7 +9,7 @@
 #include "fitting/kanu/kanu_fixtures.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::optimise_test {
 namespace {
 
 // Six rows of a Gaussian whose centre moves by one pixel per row, on rows
@@ -140,4 +140,4 @@ TEST_F(Optimise, MemoryTooSmallIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::optimise_test

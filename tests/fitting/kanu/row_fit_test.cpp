@@ -11,7 +11,7 @@
 #include "fitting/kanu/kanu_fixtures.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::row_fit_test {
 namespace {
 
 class RowFit : public FreshRun {
@@ -272,4 +272,4 @@ TEST_F(RowFit, WeightedFitLeavesOutElementsWithoutVariance) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::row_fit_test

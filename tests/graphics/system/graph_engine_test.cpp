@@ -18,7 +18,7 @@
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::graph_engine_test {
 namespace {
 
 // The graph page position of these tests.
@@ -400,4 +400,4 @@ TEST_F(GraphEngine, APrintedScanWithErrorBarsRendersInGhostscript) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graph_engine_test

@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::image_cut_run_test {
 namespace {
 
 TEST_F(ProgramRun, ImageCutToTheArraysIsWarnedOf) {
@@ -42,4 +42,4 @@ TEST_F(ProgramRun, ImageCutToTheArraysIsWarnedOf) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_cut_run_test

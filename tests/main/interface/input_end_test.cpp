@@ -3,7 +3,7 @@
 // geometry file to its end.
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::input_end_test {
 namespace {
 
 const std::string kEscapeReport = "STATUS: The \"status\" value is set to the user escape value";
@@ -155,4 +155,4 @@ TEST_F(ProgramRun, LoadGeometryLeavesNoErrorPosition) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::input_end_test

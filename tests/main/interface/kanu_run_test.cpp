@@ -14,7 +14,7 @@
 #include "support/capture.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::kanu_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -92,4 +92,4 @@ TEST_F(ProgramRun, KanuFitsEveryRowOfAStackOfScans) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kanu_run_test

@@ -15,7 +15,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_run_test {
 namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
@@ -173,4 +173,4 @@ TEST_F(ProgramRun, Kr19InterfaceWithoutDataRefusesTheCommandsOnData) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_run_test

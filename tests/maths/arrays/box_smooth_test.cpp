@@ -5,7 +5,7 @@
 #include "filter_images.h"
 #include "maths/arrays/box_smooth.h"
 
-namespace talvo::test {
+namespace talvo::test::box_smooth_test {
 namespace {
 
 using BoxSmooth = ArraysTest;
@@ -143,4 +143,4 @@ TEST_F(BoxSmooth, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::box_smooth_test

@@ -6,7 +6,7 @@
 #include "filter_images.h"
 #include "maths/arrays/median_filter.h"
 
-namespace talvo::test {
+namespace talvo::test::median_filter_test {
 namespace {
 
 using MedianFilter = ArraysTest;
@@ -130,4 +130,4 @@ TEST_F(MedianFilter, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::median_filter_test

@@ -15,7 +15,7 @@
 #include "support/scratch_folder.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::file_series_names_test {
 namespace {
 
 TVO_FILE_SERIES deduced(const std::string& first, const std::string& last, int32_t step_override = 0) {
@@ -106,4 +106,4 @@ TEST_F(SeriesTest, OutputsThatWouldReplaceAnInputAreRefusedBeforeWriting) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_series_names_test
