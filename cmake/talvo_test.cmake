@@ -19,6 +19,9 @@ target_precompile_headers(talvo_test_environment PRIVATE
   <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem>
   <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
 
+# How many test sources make one translation unit (see talvo_add_test).
+set(TALVO_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+
 # talvo_test_setup(target [DATA folder])
 # The settings every test program shares: the precompiled header, the tests'
 # include folder, and where the sources and the program's test data are.
@@ -49,6 +52,19 @@ function(talvo_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE talvo_test_environment ${T_LIBS} GTest::gtest GTest::gtest_main)
   talvo_test_setup(${T_NAME})
+  # The sources are compiled in batches, each batch one translation unit,
+  # so that the test framework's templates are worked out once a batch
+  # instead of once a file: several times less compiling. Which files share
+  # a batch changes as files are added, so a test file follows two rules:
+  # - a name at file level (in the unnamed namespace, static, or a macro)
+  #   differs from those of every other file of its program: put the
+  #   file's helpers and fixtures in a namespace named after the file, or
+  #   give them names of their own;
+  # - what a file opens at file level (a "using namespace", a macro) reaches
+  #   the files after it in the batch: where that makes a name ambiguous or
+  #   redefines a macro differently, the build stops there; rename, or
+  #   #undef the macro at the end of the file.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVO_TEST_BATCH})
   set(command $<TARGET_FILE:${T_NAME}>)
   if(T_XVFB)
     find_program(XVFB_RUN xvfb-run REQUIRED)

@@ -11,7 +11,7 @@
 #include "graphics/system/widgets/menus.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::beam_centre_clicks_test {
 namespace {
 
 class BeamCentreClicks : public CoordinateTest {
@@ -72,4 +72,4 @@ TEST_F(BeamCentreClicks, AveragedPairsFromClicksOnTheImage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::beam_centre_clicks_test

@@ -11,7 +11,7 @@
 #include "support/capture.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::beam_centre_engine_test {
 namespace {
 
 constexpr float kPixelX = 100.0e-6f;
@@ -131,4 +131,4 @@ TEST_F(BeamCentreEngine, TheDirectBeamFitFindsTheMarkOrSaysItFailed) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::beam_centre_engine_test

@@ -12,7 +12,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::beam_centre_menu_test {
 namespace {
 
 class BeamCentreMenu : public ScriptedInput {
@@ -135,4 +135,4 @@ TEST_F(BeamCentreMenu, AnEscapeInTheClicksLeavesTheCentreAndTheStatusGood) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::beam_centre_menu_test

@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace beam_gaussian_test {
 namespace {
 
 class BeamGaussianTest : public test::FreshRun {};
@@ -105,3 +106,4 @@ TEST_F(BeamGaussianTest, BadRegionGivesTheCheckCode) {
 }
 
 }  // namespace
+}  // namespace beam_gaussian_test

@@ -16,7 +16,7 @@
 #include "records/main_state.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::cake_menu_clicks_test {
 namespace {
 
 class CakeMenuClicks : public CoordinateTest {
@@ -98,4 +98,4 @@ TEST_F(CakeMenuClicks, FirstEntryDefinesTheRegionAndDrawsItsOutline) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cake_menu_clicks_test

@@ -14,7 +14,7 @@
 #include "records/main_state.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::cake_menu_redraw_test {
 namespace {
 
 constexpr float kPixel = 100.0e-6f;
@@ -115,4 +115,4 @@ TEST_F(CakeMenuRedraw, SharedButtonsDrawAgainWhatTheyChange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cake_menu_redraw_test

@@ -9,7 +9,7 @@
 #include "dialogue/database.h"
 #include "graphics/system/coordinate_input_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::cake_outline_test {
 namespace {
 
 constexpr float PI_F = 3.1415925f;
@@ -105,4 +105,4 @@ TEST_F(CakeOutline, DrawCakeCommandDrawsTheRegionOfTheKeys) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cake_outline_test

@@ -13,7 +13,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::cake_transform_test {
 namespace {
 
 constexpr float PI_F = 3.1415925f;
@@ -196,4 +196,4 @@ TEST_F(CakeTransform, BadRegionIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cake_transform_test

@@ -20,7 +20,7 @@
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::calibrant_command_test {
 namespace {
 
 constexpr double kDegree = M_PI / 180.0;
@@ -245,4 +245,4 @@ TEST_F(CalibrantCommandPaths, ParallaxAndPolarisationPassesRunWhenAsked) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calibrant_command_test

@@ -15,7 +15,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::calibrant_dspacings_test {
 namespace {
 
 class CalibrantChoice : public ScriptedInput {
@@ -147,4 +147,4 @@ TEST_F(CalibrantUserFile, ValuesThatAreNotPositiveAreDroppedAndCancelReadsNothin
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calibrant_dspacings_test

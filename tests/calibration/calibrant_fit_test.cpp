@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace calibrant_fit_test {
 namespace {
 
 constexpr double kPixel = 1.0e-4;
@@ -171,3 +172,4 @@ TEST_F(CalibrantFitTest, DegenerateCoordinatesNeverGiveNotANumberAsSuccess) {
 }
 
 }  // namespace
+}  // namespace calibrant_fit_test

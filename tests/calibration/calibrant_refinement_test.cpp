@@ -14,7 +14,7 @@
 #include "powder_image.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::calibrant_refinement_test {
 namespace {
 
 constexpr double kDegree = M_PI / 180.0;
@@ -152,4 +152,4 @@ TEST_F(CalibrantRefinement, PolarisationIsRefinedOnlyWhenAsked) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calibrant_refinement_test

@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace circle_fit_test {
 namespace {
 
 class CircleFitTest : public test::FreshRun {};
@@ -139,3 +140,4 @@ TEST_F(CircleFitTest, DegenerateCoordinatesNeverGiveNotANumberAsSuccess) {
 }
 
 }  // namespace
+}  // namespace circle_fit_test

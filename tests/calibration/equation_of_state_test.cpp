@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace equation_of_state_test {
 namespace {
 
 class EquationOfStateTest : public test::FreshRun {};
@@ -88,3 +89,4 @@ TEST_F(EquationOfStateTest, BadArguments) {
 }
 
 }  // namespace
+}  // namespace equation_of_state_test

@@ -6,7 +6,7 @@
 
 #include "calibration/integration/integration_angles.h"
 
-namespace talvo {
+namespace talvo::integration_angles_test {
 namespace {
 
 TEST(RebinArcTangent, IsTheDoublePrecisionValueRoundedOnce) {
@@ -31,4 +31,4 @@ TEST(RebinArcTangent, IsTheDoublePrecisionValueRoundedOnce) {
 }
 
 }  // namespace
-}  // namespace talvo
+}  // namespace talvo::integration_angles_test

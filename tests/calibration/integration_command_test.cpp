@@ -15,7 +15,7 @@
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_command_test {
 namespace {
 
 constexpr double PI_F = 3.1415925;
@@ -149,4 +149,4 @@ TEST_F(IntegrateCommand, AMemoryRecordWithoutDimensionsIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_command_test

@@ -8,7 +8,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_detector_form_test {
 namespace {
 
 class DetectorForm : public ScriptedInput {};
@@ -56,4 +56,4 @@ TEST_F(DetectorForm, CancelOrAnEscapeChangesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_detector_form_test

@@ -17,7 +17,7 @@
 #include "integration_direct_pinned_values.h"
 #include "integration_pinned_cases.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_direct_pinned_test {
 namespace {
 
 TEST(RebinningDirectPinned, BinsWeightsAndTextAreThoseOfThePinnedRuns) {
@@ -36,4 +36,4 @@ TEST(RebinningDirectPinned, BinsWeightsAndTextAreThoseOfThePinnedRuns) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_direct_pinned_test

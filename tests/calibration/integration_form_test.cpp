@@ -13,7 +13,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_form_test {
 namespace {
 
 constexpr double PI_F = 3.1415925;
@@ -182,4 +182,4 @@ TEST_F(IntegrationForm, AnEmptyMemoryRecordShowsNoForm) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_form_test

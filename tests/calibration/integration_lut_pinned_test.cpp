@@ -18,7 +18,7 @@
 #include "integration_lut_pinned_values.h"
 #include "integration_pinned_cases.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_lut_pinned_test {
 namespace {
 
 float value_of(uint32_t bits) {
@@ -186,4 +186,4 @@ TEST(RebinningTableThreads, CakesOfManyBinsAgreeWithTheDirectRebinning) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_lut_pinned_test

@@ -8,7 +8,7 @@
 #include "integration_fixture.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_parallax_test {
 namespace {
 
 class Parallax : public FreshRun {};
@@ -107,4 +107,4 @@ TEST_F(Parallax, RebinningMovesPositionsByTheTableEntry) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_parallax_test

@@ -10,7 +10,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_parameters_file_test {
 namespace {
 
 class ParametersFile : public FreshRun {};
@@ -99,4 +99,4 @@ TEST_F(ParametersFile, AFileThatCannotBeOpenedWritesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_parameters_file_test

@@ -15,7 +15,7 @@
 #include "integration_fixture.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_rebinning_test {
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
@@ -494,9 +494,9 @@ TEST(RebinningTable, DSpacingScanCoversOuterLimitToTheMaximumDSpacing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_rebinning_test
 
-namespace talvo::test {
+namespace talvo::test::integration_rebinning_test {
 namespace {
 
 // The table built by several threads is the table built by one, also with a
@@ -531,9 +531,9 @@ TEST(RebinningTable, AnyNumberOfBuildThreadsGivesTheSameTable) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_rebinning_test
 
-namespace talvo::test {
+namespace talvo::test::integration_rebinning_test {
 namespace {
 
 // A scan of bins about half a pixel wide, so that pixels in the middle of
@@ -665,4 +665,4 @@ TEST(RebinningTable, MaskedPixelsAreLeftOutWhereverTheyLie) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_rebinning_test

@@ -11,7 +11,7 @@
 
 #include "integration_reference_cases.h"
 
-namespace talvo::test {
+namespace talvo::test::integration_reference_test {
 namespace {
 
 // Per case in the order of reference_cases(): the table's bins, then the
@@ -99,4 +99,4 @@ TEST_F(ReferenceScans, AnyNumberOfApplyingThreadsGivesTheSameBins) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::integration_reference_test

@@ -12,7 +12,7 @@
 #include "calibration/interfaces/powder_help_text.h"
 #include "calibration/interfaces/powder_interface.h"
 
-namespace talvo::test {
+namespace talvo::test::interface_texts_test {
 namespace {
 
 TEST(InterfaceTexts, HelpTextsFitTheirBoxes) {
@@ -57,4 +57,4 @@ TEST(InterfaceTexts, EveryMenuItemHasItsHelpLine) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::interface_texts_test

@@ -18,7 +18,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_cake_menu_test {
 namespace {
 
 constexpr float TWO_PI_F = 6.283185f;
@@ -244,4 +244,4 @@ TEST(Kr19CakeTransform, MemoryWithoutArraysIsRefusedBeforeTheImageCheck) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_cake_menu_test

@@ -15,7 +15,7 @@
 #include "records/main_state.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_cake_outline_test {
 namespace {
 
 constexpr float kPixel = 100.0e-6f;
@@ -90,4 +90,4 @@ TEST_F(Kr19CakeOutline, RegionOfInterestOfOneRowDrawsNoRectangle) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_cake_outline_test

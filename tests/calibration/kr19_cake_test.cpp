@@ -12,7 +12,7 @@
 #include "support/capture.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_cake_test {
 namespace {
 
 constexpr float PI_F = 3.1415925f;
@@ -190,4 +190,4 @@ TEST_F(Kr19Cake, RefusedArgumentsLeaveTheOutputAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_cake_test

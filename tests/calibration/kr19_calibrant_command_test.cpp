@@ -15,7 +15,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_calibrant_command_test {
 namespace {
 
 TEST(Kr19CalibrantLines, FirstFifteenOrFewerOfEachTable) {
@@ -81,4 +81,4 @@ TEST_F(Kr19CalibrantCommand, RefinesDistanceAndOffsetFromTwoClicks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_calibrant_command_test

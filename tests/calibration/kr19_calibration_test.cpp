@@ -13,7 +13,7 @@
 #include "support/capture.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_calibration_test {
 namespace {
 
 // A 400 x 360 polar image over a full turn with a Gaussian line for each
@@ -228,4 +228,4 @@ TEST(Kr19LinePairs, EqualAzimuthsPairInOrderAndExtremesTakeTheFirst) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_calibration_test

@@ -8,7 +8,7 @@
 #include "calibration/kr19/kr19_cartesian.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_cartesian_test {
 namespace {
 
 constexpr float PI_F = 3.1415925f;
@@ -122,4 +122,4 @@ TEST(Kr19Cartesian, BadPolarRegionLeavesTheOutputAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_cartesian_test

@@ -10,7 +10,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_input_test {
 namespace {
 
 // An nx x ny defined image of constant value in arrays of ax x ay, with Y
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Combination>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_input_test
 
-namespace talvo::test {
+namespace talvo::test::kr19_input_test {
 namespace {
 
 class Kr19Azimuths : public ScriptedInput {
@@ -122,4 +122,4 @@ TEST_F(Kr19Azimuths, CancelledFormKeepsBothAndEscapes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_input_test

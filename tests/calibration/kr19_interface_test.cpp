@@ -6,7 +6,7 @@
 
 #include "calibration/kr19/kr19_interface.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_interface_test {
 namespace {
 
 TEST(Kr19Interface, OwnFormatKeepsItsDataKindAnyOtherIsPolar) {
@@ -28,4 +28,4 @@ TEST(Kr19Interface, TwentyItemsEachWithItsHelpLine) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_interface_test

@@ -13,7 +13,7 @@
 #include "kr19_lines.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_line_search_test {
 namespace {
 
 constexpr float PI_F = 3.1415925f;
@@ -251,4 +251,4 @@ TEST(Kr19CalibrantFit, NoCoordinatesIsAnErrorThatLeavesTheRecord) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_line_search_test

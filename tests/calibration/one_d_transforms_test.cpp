@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace one_d_transforms_test {
 namespace {
 
 class OneDTransformsTest : public test::FreshRun {
@@ -69,3 +70,4 @@ TEST_F(OneDTransformsTest, SecondApplicationWorksOnCurrentValues) {
 }
 
 }  // namespace
+}  // namespace one_d_transforms_test

@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace polarisation_fit_test {
 namespace {
 
 constexpr float kDistance = 0.2f;
@@ -110,3 +111,4 @@ TEST_F(PolarisationFitTest, NoCoordinatesAndBadArguments) {
 }
 
 }  // namespace
+}  // namespace polarisation_fit_test

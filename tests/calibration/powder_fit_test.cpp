@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace powder_fit_test {
 namespace {
 
 const float kCones[3] = {0.12f, 0.2f, 0.31f};
@@ -157,3 +158,4 @@ TEST_F(PowderFitTest, NoCoordinatesBadArgumentsAndNotANumber) {
 }
 
 }  // namespace
+}  // namespace powder_fit_test

@@ -6,6 +6,7 @@
 
 using namespace talvo;
 
+namespace pressure_interface_test {
 namespace {
 
 class PressureInterfaceTest : public test::FreshRun {};
@@ -41,3 +42,4 @@ TEST_F(PressureInterfaceTest, MenuAndHelp) {
 }
 
 }  // namespace
+}  // namespace pressure_interface_test

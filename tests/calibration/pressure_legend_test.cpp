@@ -25,7 +25,7 @@
 #include "support/file_text.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::pressure_legend_test {
 namespace {
 
 constexpr double kA0 = 4.0786;  // Angstroms
@@ -183,4 +183,4 @@ TEST_F(PressureLegend, PrintedLegendHoldsThePressureAndTheCell) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pressure_legend_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace pressure_lines_test {
 namespace {
 
 class PressureLinesTest : public test::FreshRun {};
@@ -120,3 +121,4 @@ TEST_F(PressureLinesTest, CardsWithoutLines) {
 }
 
 }  // namespace
+}  // namespace pressure_lines_test

@@ -12,7 +12,7 @@
 #include "support/scripted_input.h"
 #include "synthetic_image.h"
 
-namespace talvo::test {
+namespace talvo::test::projection_centre_test {
 namespace {
 
 // A broad peak on a slope-free background, symmetric about position s of
@@ -120,4 +120,4 @@ TEST_F(ProjectionInput, TheFitPutsTheCentreOnTheSymmetryPointOfTheStrip) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::projection_centre_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace projection_control_test {
 namespace {
 
 class ProjectionControlTest : public test::FreshRun {
@@ -89,3 +90,4 @@ TEST_F(ProjectionControlTest, CompletedRecords) {
 }
 
 }  // namespace
+}  // namespace projection_control_test

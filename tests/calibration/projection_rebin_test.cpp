@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace projection_rebin_test {
 namespace {
 
 class ProjectionRebinTest : public test::FreshRun {
@@ -164,3 +165,4 @@ TEST_F(ProjectionRebinTest, BadRecordWritesNothing) {
 }
 
 }  // namespace
+}  // namespace projection_rebin_test

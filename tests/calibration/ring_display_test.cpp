@@ -12,7 +12,7 @@
 #include "graphics/system/input/coordinate_input.h"
 #include "graphics/system/coordinate_input_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ring_display_test {
 namespace {
 
 using RingDisplay = CoordinateTest;
@@ -118,4 +118,4 @@ TEST(TiltInfo, LinesOfTheConeAndEllipseFits) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ring_display_test

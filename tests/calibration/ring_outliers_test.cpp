@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace ring_outliers_test {
 namespace {
 
 constexpr float kDistance = 0.2f;
@@ -80,3 +81,4 @@ TEST_F(RingOutliersTest, EmptyRingsAndBadMaximum) {
 }
 
 }  // namespace
+}  // namespace ring_outliers_test

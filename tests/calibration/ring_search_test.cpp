@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace ring_search_test {
 namespace {
 
 constexpr float kPixel = 1.0e-4f;  // metres
@@ -196,3 +197,4 @@ TEST_F(RingSearchTest, ArgumentChecksGiveTheirCodes) {
 }
 
 }  // namespace
+}  // namespace ring_search_test

@@ -7,6 +7,7 @@
 
 using namespace talvo;
 
+namespace ring_store_test {
 namespace {
 
 class RingStoreTest : public test::FreshRun {};
@@ -34,3 +35,4 @@ TEST_F(RingStoreTest, TotalCountsOnlyTheRingsAsked) {
 }
 
 }  // namespace
+}  // namespace ring_store_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace spherical_modulation_test {
 namespace {
 
 class SphericalModulationTest : public test::FreshRun {
@@ -64,3 +65,4 @@ TEST_F(SphericalModulationTest, TwiceGivesSineSquared) {
 }
 
 }  // namespace
+}  // namespace spherical_modulation_test

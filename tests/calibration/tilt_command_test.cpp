@@ -18,7 +18,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::tilt_command_test {
 namespace {
 
 constexpr double kDegree = M_PI / 180.0;
@@ -130,4 +130,4 @@ TEST_F(TiltCommand, AFixedBeamCentreGivesOneSolutionAndNothingToRefineStops) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::tilt_command_test

@@ -9,7 +9,7 @@
 #include "dialogue/platform.h"
 #include "dialogue/stdin_reader.h"
 
-namespace talvo::test {
+namespace talvo::test::before_wait_test {
 namespace {
 
 int g_calls = 0;
@@ -48,4 +48,4 @@ TEST_F(BeforeWait, RunsBeforeEachReadOfInputAndEachPause) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::before_wait_test

@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace codecs_test {
 namespace {
 
 class Codecs : public talvo::test::FreshRun {};
@@ -228,3 +229,4 @@ TEST(ByteOrder, LittleEndianMachine) {
 }
 
 }  // namespace
+}  // namespace codecs_test

@@ -18,6 +18,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
+namespace database_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -480,3 +481,4 @@ TEST_F(DatabaseRun, SaveWhileTheDefaultsUnitIsConnected) {
 }
 
 }  // namespace
+}  // namespace database_test

@@ -14,6 +14,7 @@
 #include "macro/variables.h"
 #include "support/capture.h"
 
+namespace dialogue_options_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,3 +188,4 @@ TEST_F(OptionsRun, OnlyThe30FirstArgumentsAreRead) {
 }
 
 }  // namespace
+}  // namespace dialogue_options_test

@@ -12,6 +12,7 @@
 #include "support/capture.h"
 #include "support/scratch_folder.h"
 
+namespace directory_listing_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -352,3 +353,4 @@ TEST_F(ChangeDirectory, WindowsPaths) {
 }
 
 }  // namespace
+}  // namespace directory_listing_test

@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace experiment_database_test {
 namespace {
 
 class ExperimentDatabaseTest : public talvo::test::FreshRun {
@@ -312,3 +313,4 @@ TEST_F(ExperimentDatabaseTest, BadStatusOnlyRecordsThePosition) {
 }
 
 }  // namespace
+}  // namespace experiment_database_test

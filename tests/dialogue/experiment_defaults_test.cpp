@@ -5,6 +5,7 @@
 
 using namespace talvo;
 
+namespace experiment_defaults_test {
 namespace {
 
 class ExperimentDefaultsTest : public talvo::test::FreshRun {};
@@ -82,3 +83,4 @@ TEST_F(ExperimentDefaultsTest, BadStatusOnlyRecordsPosition) {
 }
 
 }  // namespace
+}  // namespace experiment_defaults_test

@@ -11,6 +11,7 @@
 #include "dialogue/platform.h"
 #include "support/capture.h"
 
+namespace file_series_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,3 +213,4 @@ TEST_F(SeriesRun, DeducedSeriesGeneratesItsNames) {
 }
 
 }  // namespace
+}  // namespace file_series_test

@@ -22,6 +22,7 @@
 #include "support/scratch_folder.h"
 #include "support/shortest_run.h"
 
+namespace files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,3 +318,4 @@ TEST_F(FilesRun, LoginNameOfTheEffectiveUser) {
 }
 
 }  // namespace
+}  // namespace files_test

@@ -6,7 +6,7 @@
 #include "dialogue/line_input.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::input_source_test {
 namespace {
 
 // The dialogue's input routines reach the macro language only through the
@@ -73,4 +73,4 @@ TEST_F(InputSource, EmptySourceLeavesLinesAndEndsTheMacro) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::input_source_test

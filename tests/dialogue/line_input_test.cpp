@@ -7,7 +7,7 @@
 #include "support/file_text.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::line_input_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -225,4 +225,4 @@ TEST_F(LineInput, TranslatedTokenUsesUpTheLine) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::line_input_test

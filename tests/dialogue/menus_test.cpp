@@ -9,7 +9,7 @@
 #include "support/file_text.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::menus_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -179,4 +179,4 @@ TEST_F(Menus, MacroAnswersChooseToo) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menus_test

@@ -16,6 +16,7 @@ using namespace talvo;
 using talvo::test::ConsoleCapture;
 using talvo::test::read_file;
 
+namespace messages_test {
 namespace {
 
 class MessagesTest : public talvo::test::FreshRun {};
@@ -156,3 +157,4 @@ TEST(TextUnitsTest, WriteTruncatesReadAcceptsCrLfAndBackspaceReplacesLastLine) {
 }
 
 }  // namespace
+}  // namespace messages_test

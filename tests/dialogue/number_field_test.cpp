@@ -7,6 +7,7 @@
 
 using namespace talvo;
 
+namespace number_field_test {
 namespace {
 
 struct IntCase {
@@ -124,3 +125,4 @@ TEST(NumberField, FieldsLongerThan99CharactersFail) {
 }
 
 }  // namespace
+}  // namespace number_field_test

@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace number_format_test {
 namespace {
 
 // One row of the table written by data/make_format_table.sh from the
@@ -127,3 +128,4 @@ TEST(NumberFormat, SinglesAreWrittenAsTheirEnteredDecimal) {
 }
 
 }  // namespace
+}  // namespace number_format_test

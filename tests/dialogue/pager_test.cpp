@@ -5,7 +5,7 @@
 #include "dialogue/pager.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::pager_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -178,4 +178,4 @@ TEST_F(Pager, ArgumentChecks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pager_test

@@ -11,7 +11,7 @@
 
 #include "dialogue/parallel_rows.h"
 
-namespace talvo::test {
+namespace talvo::test::parallel_rows_test {
 namespace {
 
 TEST(ParallelRows, EveryRowOnceForAnyShape) {
@@ -155,4 +155,4 @@ TEST(ParallelRows, JobsOnBothSidesOfAFork) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::parallel_rows_test

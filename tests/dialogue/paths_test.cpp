@@ -14,6 +14,7 @@
 #include "support/capture.h"
 #include "support/scratch_folder.h"
 
+namespace paths_test {
 namespace {
 
 using talvo::test::ConsoleCapture;
@@ -262,3 +263,4 @@ TEST_F(PathsRun, BadStatusOnEntryOnlyRecordsThePosition) {
 }
 
 }  // namespace
+}  // namespace paths_test

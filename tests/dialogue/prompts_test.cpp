@@ -9,7 +9,7 @@
 #include "macro/macro_files.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::prompts_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -268,4 +268,4 @@ TEST_F(Prompts, MacroAnswersTypedPrompts) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::prompts_test

@@ -10,6 +10,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace records_test {
 namespace {
 
 class RecordsTest : public talvo::test::FreshRun {};
@@ -211,3 +212,4 @@ TEST_F(RecordsTest, RectangleCheckAndAccessors) {
 }
 
 }  // namespace
+}  // namespace records_test

@@ -18,6 +18,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
+namespace replace_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,3 +125,4 @@ TEST_F(ReplaceFile, LinksAreFollowedAndDevicesWrittenDirectly) {
 }
 
 }  // namespace
+}  // namespace replace_file_test

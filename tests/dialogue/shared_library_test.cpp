@@ -11,6 +11,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace shared_library_test {
 namespace {
 
 class SharedLibraryTest : public talvo::test::FreshRun {};
@@ -93,3 +94,4 @@ TEST_F(SharedLibraryTest, ATableIsLoadedOnceAndEveryFailedCallSaysWhy) {
 }
 
 }  // namespace
+}  // namespace shared_library_test

@@ -11,7 +11,7 @@
 #include "macro/command_state.h"
 #include "macro/macro_state.h"
 
-namespace talvo {
+namespace talvo::state_resets_test {
 namespace {
 
 // One call puts every linked subsystem back to program start: values that a
@@ -44,4 +44,4 @@ TEST(StateResets, EverySubsystemBackToProgramStart) {
 }
 
 }  // namespace
-}  // namespace talvo
+}  // namespace talvo::state_resets_test

@@ -8,6 +8,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace status_test {
 namespace {
 
 class StatusTest : public talvo::test::FreshRun {};
@@ -155,3 +156,4 @@ TEST_F(StatusTest, ReportOfGoodAndEscape) {
 }
 
 }  // namespace
+}  // namespace status_test

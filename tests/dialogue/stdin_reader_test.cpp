@@ -15,7 +15,7 @@
 #include "dialogue/stdin_reader.h"
 #include "dialogue/wait_service.h"
 
-namespace talvo::test {
+namespace talvo::test::stdin_reader_test {
 namespace {
 
 class StdinReader : public ::testing::Test {
@@ -154,4 +154,4 @@ TEST_F(StdinReader, WatchedConnectionIsServedWhileALineIsAwaited) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::stdin_reader_test

@@ -12,6 +12,7 @@
 using namespace talvo;
 using namespace std::literals;
 
+namespace strings_test {
 namespace {
 
 class Swaps : public talvo::test::FreshRun {};
@@ -120,3 +121,4 @@ TEST(SharedMemory, EndsTheProgramWithAFailureCode) {
 }
 
 }  // namespace
+}  // namespace strings_test

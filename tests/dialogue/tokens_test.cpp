@@ -12,6 +12,7 @@
 using namespace talvo;
 using namespace std::literals;
 
+namespace tokens_test {
 namespace {
 
 class Tokens : public talvo::test::FreshRun {};
@@ -302,3 +303,4 @@ TEST(CountChar, CountsInTheFirstCharacters) {
 }
 
 }  // namespace
+}  // namespace tokens_test

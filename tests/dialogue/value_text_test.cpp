@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace value_text_test {
 namespace {
 
 class AxisLabels : public talvo::test::FreshRun {};
@@ -228,3 +229,4 @@ TEST_F(AxisLabels, NonFiniteValues) {
 }
 
 }  // namespace
+}  // namespace value_text_test

@@ -13,6 +13,7 @@
 
 using namespace talvo;
 
+namespace zero_page_allocator_test {
 namespace {
 
 class ZeroPagesTest : public talvo::test::FreshRun {};
@@ -127,3 +128,4 @@ TEST_F(ZeroPagesTest, FailedAllocationsThrowAndLeaveLaterArraysZeroed) {
 }
 
 }  // namespace
+}  // namespace zero_page_allocator_test

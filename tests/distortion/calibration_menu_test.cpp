@@ -11,7 +11,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::calibration_menu_test {
 namespace {
 
 class CalibrationMenu : public ScriptedInput {
@@ -180,4 +180,4 @@ TEST_F(CalibrationMenu, UndefinedCurrentDataIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calibration_menu_test

@@ -17,7 +17,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::correction_step_test {
 namespace {
 
 // The boxes the step shows, in order.
@@ -250,4 +250,4 @@ TEST_F(CorrectionStep, CancelChangesAndStoresNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::correction_step_test

@@ -7,7 +7,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::decay_correction_test {
 namespace {
 
 class DecayCorrection : public ScriptedInput {
@@ -79,4 +79,4 @@ TEST_F(DecayCorrection, EscapeLeavesTheDataUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::decay_correction_test

@@ -8,7 +8,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::grid_aids_test {
 namespace {
 
 class GridAids : public ScriptedInput {};
@@ -116,4 +116,4 @@ TEST_F(GridAids, XriiAsksElevenQuestionsAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::grid_aids_test

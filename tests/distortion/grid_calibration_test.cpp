@@ -17,7 +17,7 @@
 #include "support/scripted_input.h"
 #include "grid_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::grid_calibration_test {
 namespace {
 
 class GridCalibration : public ScriptedInput {
@@ -222,4 +222,4 @@ TEST_F(GridCalibration, DistortedGridIsMeasuredFittedAndCorrected) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::grid_calibration_test

@@ -17,7 +17,7 @@
 #include "support/scripted_input.h"
 #include "grid_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::grid_tools_test {
 namespace {
 
 // A table of columns x rows holes at (x0 + dx * (c - 1) rotated by angle).
@@ -467,4 +467,4 @@ TEST_F(GridWalk, MaskShadowMovesHolesTowardsTheBeam) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::grid_tools_test

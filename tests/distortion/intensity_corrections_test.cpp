@@ -13,7 +13,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::intensity_corrections_test {
 namespace {
 
 // The defaults of the free-format table questions after the file name.
@@ -150,4 +150,4 @@ TEST_F(IntensityCorrections, NonPositiveEmissionLeavesTheDataAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::intensity_corrections_test

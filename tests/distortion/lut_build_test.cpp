@@ -8,7 +8,7 @@
 #include "support/capture.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::lut_build_test {
 namespace {
 
 using fractions9 = std::array<int, 9>;
@@ -146,4 +146,4 @@ TEST_F(LutBuild, TablesTheArraysCannotCoverAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::lut_build_test

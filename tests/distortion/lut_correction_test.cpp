@@ -11,7 +11,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::lut_correction_test {
 namespace {
 
 // A table that sends every pixel whole to itself.
@@ -160,4 +160,4 @@ TEST_F(FastCorrection, KeyboardPromptRefusesTheNoOverloadDefault) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::lut_correction_test

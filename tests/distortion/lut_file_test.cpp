@@ -12,7 +12,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::lut_file_test {
 namespace {
 
 using fractions9 = std::array<uint8_t, 9>;
@@ -251,4 +251,4 @@ TEST_F(LutFile, LoadingMakesTheFlatFieldTheCurrentImageOnlyWhenStored) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::lut_file_test

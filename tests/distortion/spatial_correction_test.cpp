@@ -8,7 +8,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::spatial_correction_test {
 namespace {
 
 class SpatialCorrection : public ScriptedInput {
@@ -235,4 +235,4 @@ TEST_F(SpatialCorrection, ProgressLinesFollowEachMethodsRowCount) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::spatial_correction_test

@@ -11,7 +11,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::spline_file_test {
 namespace {
 
 // A spline with 13 x 9 knots and distinct values everywhere, negative ones
@@ -253,4 +253,4 @@ TEST_F(SplineFile, WriterRefusesCountsOutsideItsLimitsBeforeAsking) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::spline_file_test

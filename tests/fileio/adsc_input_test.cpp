@@ -4,7 +4,7 @@
 
 #include "detector_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::adsc_input_test {
 namespace {
 
 class AdscInput : public DetectorFiles {
@@ -211,4 +211,4 @@ TEST_F(AdscInput, KeyboardNamesAreAskedUntilAFileOpens) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::adsc_input_test

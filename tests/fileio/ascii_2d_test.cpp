@@ -8,7 +8,7 @@
 #include "fileio_fixture.h"
 #include "gui_script.h"
 
-namespace talvo::test {
+namespace talvo::test::ascii_2d_test {
 namespace {
 
 class Ascii2d : public FileioRun {
@@ -220,4 +220,4 @@ TEST_F(Ascii2d, GraphicalQuestions) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ascii_2d_test

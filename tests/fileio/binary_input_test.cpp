@@ -11,7 +11,7 @@
 #include "fileio/detector/info_header.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::binary_input_test {
 namespace {
 
 // Debian's python3, which has python3-numpy, even where another python3
@@ -442,4 +442,4 @@ TEST_F(BinaryInput, ReadsAnImageWrittenByNumpy) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::binary_input_test

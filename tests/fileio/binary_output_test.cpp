@@ -10,7 +10,7 @@
 #include "fileio_fixture.h"
 #include "gui_script.h"
 
-namespace talvo::test {
+namespace talvo::test::binary_output_test {
 namespace {
 
 std::string python() {
@@ -223,9 +223,9 @@ TEST_F(BinaryOutput, RefusedArgumentsAndEscape) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::binary_output_test
 
-namespace talvo::test {
+namespace talvo::test::binary_output_test {
 namespace {
 
 // The graphical form: the file proposed from the input's name in the
@@ -290,4 +290,4 @@ TEST_F(BinaryForm, CancelWritesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::binary_output_test

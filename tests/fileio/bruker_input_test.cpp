@@ -4,7 +4,7 @@
 
 #include "detector_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::bruker_input_test {
 namespace {
 
 class BrukerInput : public DetectorFiles {
@@ -128,4 +128,4 @@ TEST_F(BrukerInput, AFileThatCannotBeOpenedIsNamed) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::bruker_input_test

@@ -10,7 +10,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::bsl_format_test {
 namespace {
 
 class Bsl : public FileioRun {
@@ -206,4 +206,4 @@ TEST_F(Bsl, GraphicalChoiceOfDataSetAndImage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::bsl_format_test

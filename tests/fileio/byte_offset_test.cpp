@@ -11,7 +11,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::byte_offset_test {
 namespace {
 
 struct DifferenceCase {
@@ -130,4 +130,4 @@ TEST_F(PilatusImage, RecordAndSizeChecks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::byte_offset_test

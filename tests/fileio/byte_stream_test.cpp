@@ -8,7 +8,7 @@
 #include "dialogue/status.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::byte_stream_test {
 namespace {
 
 class ByteStream : public FileioRun {
@@ -312,4 +312,4 @@ TEST_F(ByteStream, OpenFileAsksAgainUntilAFileOpensOrTheUserEscapes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::byte_stream_test

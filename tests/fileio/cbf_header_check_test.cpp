@@ -6,7 +6,7 @@
 
 #include "fileio/detector/cbf_header_check.h"
 
-namespace talvo::test {
+namespace talvo::test::cbf_header_check_test {
 namespace {
 
 TEST(CbfHeaderCheck, BothAnswersFromOneWalk) {
@@ -45,4 +45,4 @@ TEST(CbfHeaderCheck, BothAnswersFromOneWalk) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cbf_header_check_test

@@ -13,7 +13,7 @@
 #include "fileio/detector/cbf_sections.h"
 #include "fileio/stream/md5_digest.h"
 
-namespace talvo::test {
+namespace talvo::test::cbf_sections_test {
 namespace {
 
 std::string hex(const std::array<uint8_t, 16>& digest) {
@@ -198,4 +198,4 @@ TEST(CbfLibrary, ALibraryThatCannotBeLoadedIsNamedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cbf_sections_test

@@ -31,7 +31,7 @@
 // syntax error in a damaged file: those leaks are the library's own.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libcbf.so\n"; }
 
-namespace talvo::test {
+namespace talvo::test::cbf_test {
 namespace {
 
 // The integers written for real values: the integer part towards zero of
@@ -1090,4 +1090,4 @@ TEST_F(ExperimentCif, ValuesThatAreNotNumbersLeaveTheirGroups) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cbf_test

@@ -8,7 +8,7 @@
 
 #include "fileio/detector/cbf_text_check.h"
 
-namespace talvo::test {
+namespace talvo::test::cbf_text_check_test {
 namespace {
 
 std::string name_of(std::size_t length) { return "_" + std::string(length - 1, 'n'); }
@@ -99,4 +99,4 @@ TEST(CbfTextCheck, TextAfterABinarySectionAndTheMimeFieldsAreReadAsTheLibraryRea
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cbf_text_check_test

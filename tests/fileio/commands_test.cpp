@@ -14,7 +14,7 @@
 #include "macro/macro_files.h"
 #include "records/input_options.h"
 
-namespace talvo::test {
+namespace talvo::test::commands_test {
 namespace {
 
 class Commands : public FileioRun {
@@ -321,4 +321,4 @@ TEST_F(Commands, GraphicalDispatchMatchesNamesInAnyCase) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::commands_test

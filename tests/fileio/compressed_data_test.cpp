@@ -9,7 +9,7 @@
 #include "fileio/native/compressed_codes.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::compressed_data_test {
 namespace {
 
 // The 4-bit codes of bytes, low half first.
@@ -426,4 +426,4 @@ TEST_F(CompressedData, PromptsAndKeptName) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::compressed_data_test

@@ -7,7 +7,7 @@
 #include "dialogue/stdin_reader.h"
 #include "fileio/detector/cbf_image.h"
 
-namespace talvo::test {
+namespace talvo::test::content_tests_test {
 namespace {
 
 class ContentTests : public DetectorFiles {};
@@ -253,4 +253,4 @@ TEST_F(ContentTests, BrukerHeaderLinesSplitIntoKeywordAndValues) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::content_tests_test

@@ -7,7 +7,7 @@
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::curvo_test {
 namespace {
 
 class Curvo : public FileioRun {
@@ -138,6 +138,10 @@ TEST_F(Curvo, ReaderCasesAndDamagedFiles) {
        {"WARNING: Data items missing from file", "WARNING: Problem inputting X-coordinate value",
         "WARNING: Problem inputting Y-coordinate value"}, 3, {10, -2.75, -2.5}},
       {head + "2\n" + long_line + "5 50\n", 0, {}, 2, {40, 50}},
+      // A number is read from all its digits; one too long to be a number
+      // is refused with the warning.
+      {head + "2\n1 1.234567890123456789012345678901234E+05\n2 1." + std::string(120, '0') + "\n", 0,
+       {"WARNING: Problem inputting Y-coordinate value"}, 2, {123456.79f, -2.75f}},
       {head + "10\n1 1\n2 2\n3 3\n4 4\n5 5\n6 6\n7 7\n", 0, {"WARNING: Only        7 X/Y coordinates have been found"}, 7,
        {1, 2, 3, 4, 5, 6, 7}},
       {head + "30\n1 1\n", 0, {"WARNING: Too many coordinates, the end ones will not be input",
@@ -258,4 +262,4 @@ TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::curvo_test

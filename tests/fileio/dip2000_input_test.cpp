@@ -8,7 +8,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::dip2000_input_test {
 namespace {
 
 class Dip2000Input : public FileioRun {
@@ -116,4 +116,4 @@ TEST_F(Dip2000Input, ShortFilesLeaveTheDataAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::dip2000_input_test

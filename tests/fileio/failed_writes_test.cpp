@@ -14,7 +14,7 @@
 #include "fileio_fixture.h"
 #include "support/file_size_limit.h"
 
-namespace talvo::test {
+namespace talvo::test::failed_writes_test {
 namespace {
 
 class FailedWrites : public FileioRun {
@@ -96,4 +96,4 @@ TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::failed_writes_test

@@ -11,7 +11,7 @@
 #include "gui_script.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::file_type_test {
 namespace {
 
 class FileType : public FileioRun {
@@ -232,4 +232,4 @@ TEST_F(FileType, ABadStatusOnEntryDecidesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_type_test

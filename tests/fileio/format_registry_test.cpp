@@ -20,7 +20,7 @@
 #include "fileio_fixture.h"
 #include "records/input_options.h"
 
-namespace talvo::test {
+namespace talvo::test::format_registry_test {
 namespace {
 
 struct choice {
@@ -312,4 +312,4 @@ TEST_F(KeyboardInput, FirstDefaultFollowsTheImageWidth) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::format_registry_test

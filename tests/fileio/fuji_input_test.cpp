@@ -9,7 +9,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::fuji_input_test {
 namespace {
 
 class FujiInput : public FileioRun {
@@ -154,4 +154,4 @@ TEST_F(FujiInput, FailuresLeaveTheRecordsAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fuji_input_test

@@ -6,7 +6,7 @@
 #include "fileio/text/fullprof_output.h"
 #include "scan_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::fullprof_output_test {
 namespace {
 
 class FullprofOutput : public ScanRun {};
@@ -51,4 +51,4 @@ TEST_F(FullprofOutput, ALostLineEndsTheOutputAsFailed) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fullprof_output_test

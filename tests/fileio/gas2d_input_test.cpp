@@ -9,7 +9,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::gas2d_input_test {
 namespace {
 
 class Gas2dInput : public FileioRun {
@@ -132,4 +132,4 @@ TEST_F(Gas2dInput, FailuresLeaveTheRecordAsItWas) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::gas2d_input_test

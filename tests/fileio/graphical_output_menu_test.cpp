@@ -11,7 +11,7 @@
 #include "gui_script.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::graphical_output_menu_test {
 namespace {
 
 class GraphicalOutputMenu : public FileioRun {
@@ -75,4 +75,4 @@ TEST_F(GraphicalOutputMenu, CancelWritesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graphical_output_menu_test

@@ -2,11 +2,14 @@
 // intensities a line, and the choice of the row or column written.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "dialogue/status.h"
 #include "fileio/text/gsas_output.h"
 #include "scan_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::gsas_output_test {
 namespace {
 
 class GsasOutput : public ScanRun {
@@ -15,9 +18,11 @@ class GsasOutput : public ScanRun {
   static std::string record(const std::string& text) { return text + std::string(80 - text.size(), ' ') + "\r\n"; }
 };
 
+// Each intensity field is a count of 2 characters, left blank, and the
+// rounded intensity in 6 characters, with a point where it fits.
 TEST_F(GsasOutput, RecordsOfEightyCharactersWithCrLf) {
-  IMAGE_RECORD data = scan_record({{0.4f, 0.5f, 1.5f, -2.5f, 1234.0f, 9999999.0f, 1.0e7f, -1.0e6f, -999999.0f, 7.0f,
-                                    8.49f, 12.0f}},
+  IMAGE_RECORD data = scan_record({{0.4f, 0.5f, 1.5f, -2.5f, 1234.0f, 99999.0f, 123456.0f, 999999.4f, -9999.0f,
+                                    -99999.0f, 8.49f, -0.4f}},
                                   10.0f, 0.5f);
   std::string name = path("a.gsas");
   int32_t rc = -1;
@@ -26,9 +31,40 @@ TEST_F(GsasOutput, RecordsOfEightyCharactersWithCrLf) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(text_of("a.gsas"),
             record("Scan A") +
-                record("BANK    1   12    2 CONST1000.00000  50.00000   0.00000   0.00000 STD") +
-                record("      0.      1.      2.     -3.   1234.9999999.****************-999999.      7.") +
-                record("      8.     12."));
+                record("BANK    1   12    2 CONST 1000.00000  50.00000   0.00000   0.00000 STD") +
+                record("      0.      1.      2.     -3.   1234.  99999.  123456  999999  -9999.  -99999") +
+                record("      8.      0."));
+}
+
+// An intensity beyond the 6 characters would be read as another number:
+// nothing is written, the warning names the value furthest out, and a file
+// of that name keeps what it held.
+TEST_F(GsasOutput, IntensitiesTheLayoutCannotHoldAreRefused) {
+  const struct {
+    std::vector<float> values;
+    const char* named;
+  } cases[] = {
+      {{1.0f, 999999.5f, 2.0f}, "9.9999950E+05"},
+      {{1234568.0f, 3.0e7f, -1.0e6f}, "3.0000000E+07"},
+      {{-99999.5f, -100001.0f, 5.0f}, "-1.0000100E+05"},
+      {{1.0f, std::numeric_limits<float>::infinity()}, "Infinity"},
+      {{std::numeric_limits<float>::quiet_NaN(), 1.0f}, "NaN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    write_text(path("r.gsas"), "kept");
+    IMAGE_RECORD data = scan_record({c.values}, 10.0f, 0.5f);
+    std::string name = path("r.gsas");
+    int32_t rc = -1;
+    ConsoleCapture console;
+    FIO_OUT_GSAS(true, "", true, data, name, rc, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{std::string("WARNING: GSAS intensities lie between -99999 and "
+                                                                    "999999; the scan holds ") +
+                                                        c.named + ": nothing written"});
+    EXPECT_EQ(text_of("r.gsas"), "kept");
+  }
 }
 
 TEST_F(GsasOutput, DataLinesAndBankValuesFollowThePointCount) {
@@ -46,6 +82,9 @@ TEST_F(GsasOutput, DataLinesAndBankValuesFollowThePointCount) {
       // One point: no step can be formed, and 0 is written. A region of one
       // element is one column wide: its position is the Y axis value 0.5.
       {1, 3.0f, 3.0f, "BANK    1    1    1 CONST  50.00000   0.00000   0.00000   0.00000 STD", 3},
+      // Fields that fill their width still have a blank before them.
+      {2, 100.0f, 200.0f, "BANK    1    2    1 CONST 10000.00000 10000.00000   0.00000   0.00000 STD", 3},
+      {3, -5.0f, -4.0f, "BANK    1    3    1 CONST -500.00000  50.00000   0.00000   0.00000 STD", 3},
   };
   for (const Case& c : cases) {
     std::vector<float> row(static_cast<std::size_t>(c.points), 5.0f);
@@ -148,4 +187,4 @@ TEST_F(GsasOutput, FailuresAreReported) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::gsas_output_test

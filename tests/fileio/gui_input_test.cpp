@@ -23,7 +23,7 @@
 #include "script_files.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::gui_input_test {
 namespace {
 
 class GuiInput : public FileioRun {
@@ -486,4 +486,4 @@ TEST_F(TypedGuiInput, NativeTiffAndCbfFilesAreFoundByDetection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::gui_input_test

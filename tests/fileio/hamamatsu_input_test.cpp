@@ -7,7 +7,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::hamamatsu_input_test {
 namespace {
 
 class HamamatsuInput : public FileioRun {
@@ -179,4 +179,4 @@ TEST_F(HamamatsuInput, NamesAreAskedAgain) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::hamamatsu_input_test

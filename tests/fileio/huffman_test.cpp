@@ -13,7 +13,7 @@
 #include "fileio_fixture.h"
 #include "support/chosen_file.h"
 
-namespace talvo::test {
+namespace talvo::test::huffman_test {
 namespace {
 
 // Bits appended across byte and word boundaries, most significant first.
@@ -478,4 +478,4 @@ TEST_F(Huffman, GraphicalChoiceOfTheFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::huffman_test

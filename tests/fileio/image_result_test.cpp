@@ -24,7 +24,7 @@
 #include "fileio/text/curvo.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::image_result_test {
 namespace {
 
 class ImageCommit : public FileioRun {};
@@ -242,4 +242,4 @@ TEST_F(ImageCommit, ReadersRefuseRecordsWhoseArraysAreShort) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_result_test

@@ -10,7 +10,7 @@
 #include "scan_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::jcpds_input_test {
 namespace {
 
 class JcpdsCards : public ScanRun {
@@ -161,4 +161,4 @@ TEST_F(JcpdsCards, TheCardFileIsChosenInTheFileSelection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::jcpds_input_test

@@ -10,7 +10,7 @@
 #include "script_files.h"
 #include "dialogue/database.h"
 
-namespace talvo::test {
+namespace talvo::test::mar_input_test {
 namespace {
 
 class MarInput : public DetectorFiles {
@@ -358,4 +358,4 @@ TEST_F(MarInput, KeyboardEscapeAndAMissingFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mar_input_test

@@ -8,7 +8,7 @@
 #include "fileio_fixture.h"
 #include "gui_script.h"
 
-namespace talvo::test {
+namespace talvo::test::mar_style_output_test {
 namespace {
 
 class MarOutput : public FileioRun {
@@ -126,9 +126,9 @@ TEST_F(MarOutput, LongerOlderFileIsCut) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mar_style_output_test
 
-namespace talvo::test {
+namespace talvo::test::mar_style_output_test {
 namespace {
 
 // The graphical form: the file proposed from the input's name in the
@@ -183,4 +183,4 @@ TEST_F(MarForm, ShortRecordsAndCancel) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mar_style_output_test

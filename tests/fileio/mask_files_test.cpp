@@ -9,7 +9,7 @@
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::mask_files_test {
 namespace {
 
 class MaskFiles : public FileioRun {
@@ -211,4 +211,4 @@ TEST_F(MaskFiles, GraphicalNamesComeFromTheFileSelection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mask_files_test

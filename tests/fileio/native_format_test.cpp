@@ -17,7 +17,7 @@
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::native_format_test {
 namespace {
 
 class NativeFormat : public FileioRun {
@@ -485,4 +485,4 @@ TEST_F(NativeFormat, GraphicalOutputOffersTheInputsNameOrTheFileSelection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::native_format_test

@@ -8,7 +8,7 @@
 #include "fileio/stream/record_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::native_items_test {
 namespace {
 
 class NativeItems : public FileioRun {
@@ -202,4 +202,4 @@ TEST_F(NativeItems, SearchFindsNamesExactlyAndAlwaysEnds) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::native_items_test

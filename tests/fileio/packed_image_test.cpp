@@ -6,7 +6,7 @@
 #include "detector_fixture.h"
 #include "fileio/stream/byte_stream.h"
 
-namespace talvo::test {
+namespace talvo::test::packed_image_test {
 namespace {
 
 class PackedImage : public DetectorFiles {
@@ -214,4 +214,4 @@ TEST_F(PackedImage, AFileWithoutIdentifierOrWithAShortStreamIsReported) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::packed_image_test

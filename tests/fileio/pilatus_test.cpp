@@ -14,7 +14,7 @@
 #include "dialogue/experiment_record.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::pilatus_test {
 namespace {
 
 class PilatusLine : public FileioRun {
@@ -306,4 +306,4 @@ TEST_F(PilatusFile, CbfReaderFindsNoArraySizes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pilatus_test

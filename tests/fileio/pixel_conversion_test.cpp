@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+namespace pixel_conversion_test {
 namespace {
 
 using talvo::pixel_type;
@@ -79,3 +80,4 @@ TEST(PixelConversion, EveryTypeAndOrderMatchesTheElementByElementValue) {
 }
 
 }  // namespace
+}  // namespace pixel_conversion_test

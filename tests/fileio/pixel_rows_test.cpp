@@ -12,7 +12,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::pixel_rows_test {
 namespace {
 
 class PixelRows : public FileioRun {
@@ -112,4 +112,4 @@ TEST_F(PixelRows, AFileThatEndsBeforeTheLastRowIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pixel_rows_test

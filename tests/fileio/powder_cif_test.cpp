@@ -9,7 +9,7 @@
 #include "dialogue/experiment_record.h"
 #include "scan_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::powder_cif_test {
 namespace {
 
 class PowderCif : public ScanRun {
@@ -85,6 +85,32 @@ TEST_F(PowderCif, WrittenAndReadBack) {
   EXPECT_EQ(back.image_type, 2);
   EXPECT_FLOAT_EQ(back.overload_value, 1.7e38f);
   EXPECT_EQ(back.roi.x_end, 3);
+}
+
+// The block is named after the input file; a CIF reader refuses a name
+// with a blank, a control character, a character beyond ASCII, or none.
+TEST_F(PowderCif, TheBlockNameHoldsOnlyWhatCifAllows) {
+  const std::string long_name(100, 'a');
+  const struct {
+    std::string input;
+    std::string line;
+  } cases[] = {
+      {"/data/my scan.tvo", "data_my_scan"},
+      {"/data/run\t2 (a).tif", "data_run_2_(a)"},
+      {"/data/caf\xc3\xa9 \xe2\x82\xac.tif", "data_caf___"},
+      {"/data/run_#1;$x.tif", "data_run_#1;$x"},
+      {"", "data_powder"},
+      {"/data/" + long_name + ".tif", "data_" + long_name.substr(0, 75)},
+  };
+  IMAGE_RECORD data = scan_record({{1.0f, 2.0f}}, 1.0f, 1.0f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::string name = path("n.cif");
+    int32_t code = -1;
+    FIO_OUT_POWDERCIF(true, c.input, true, data, name, code, status);
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(text_of("n.cif").find("\n\n" + c.line + "\n\n"), std::string::npos) << text_of("n.cif").substr(0, 80);
+  }
 }
 
 TEST_F(PowderCif, KeyboardColumnWithoutWavelength) {
@@ -190,4 +216,4 @@ TEST_F(PowderCif, MissingFilesAndBadRecords) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::powder_cif_test

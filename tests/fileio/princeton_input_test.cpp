@@ -8,7 +8,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::princeton_input_test {
 namespace {
 
 class PrincetonInput : public FileioRun {
@@ -206,4 +206,4 @@ TEST_F(PrincetonInput, DamagedFilesLeaveTheRecordAsItWas) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::princeton_input_test

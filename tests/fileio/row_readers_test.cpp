@@ -9,7 +9,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::row_readers_test {
 namespace {
 
 class RowReaders : public FileioRun {
@@ -251,4 +251,4 @@ TEST_F(RowReaders, BinningAndShortFilesStopTheRead) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::row_readers_test

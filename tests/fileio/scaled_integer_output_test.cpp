@@ -13,7 +13,7 @@
 #include "fileio/stream/record_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::scaled_integer_output_test {
 namespace {
 
 class ScaledOutput : public FileioRun {
@@ -256,4 +256,4 @@ TEST_F(ScaledOutput, FailedWriteIsReportedWithRetstatOne) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::scaled_integer_output_test

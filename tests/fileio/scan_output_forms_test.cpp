@@ -6,7 +6,7 @@
 #include "fileio/text/scan_output_forms.h"
 #include "scan_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::scan_output_forms_test {
 namespace {
 
 class CurveFile : public ScanRun {};
@@ -108,4 +108,4 @@ TEST_F(CurveFile, FormsReturnTheAcceptedValuesAndCancelChangesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::scan_output_forms_test

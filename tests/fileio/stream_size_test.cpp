@@ -6,7 +6,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::stream_size_test {
 namespace {
 
 class StreamSize : public FileioRun {};
@@ -39,4 +39,4 @@ TEST_F(StreamSize, WorkBufferHoldsTheFileAndAByteMoreWithinItsBounds) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::stream_size_test

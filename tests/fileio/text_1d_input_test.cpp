@@ -6,7 +6,7 @@
 #include "dialogue/status.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::text_1d_input_test {
 namespace {
 
 class Text1dInput : public FileioRun {
@@ -46,12 +46,17 @@ TEST_F(Text1dInput, ValueListCases) {
     std::vector<std::string> messages;
   };
   const std::string long_line = "1.5" + std::string(300, ' ') + "9\n";
+  const std::string too_long = "1." + std::string(120, '0');
   const std::vector<Case> cases = {
       {"3.1\n2.5\n2.0\n1.5\n1.2\n", 3, 3, {3.1f, 2.5f, 2.0f}, {}},
       {"3.1\n\n2.0\n", 3, 3, {3.1f, -1.0f, 2.0f}, {"WARNING: Data items missing from file"}},
       {"2.5 1.0\r\n4,5\r\n", 3, 2, {2.5f, 4.0f, -1.0f}, {}},
       {"# d-spacings\n3.1\n", 2, 2, {-1.0f, 3.1f}, {"WARNING: Problem inputting data value:#"}},
       {long_line + "2\n", 2, 2, {1.5f, 2.0f}, {}},
+      // A number is read from all its digits; one too long to be a number
+      // is refused, the warning showing it whole.
+      {"1.234567890123456789012345678901234E+05\n" + too_long + "\n", 2, 2, {123456.79f, -1.0f},
+       {"WARNING: Problem inputting data value:" + too_long}},
       {"", 3, 0, {-1.0f, -1.0f, -1.0f}, {}},
       // A matrix of nine values, one a line.
       {"1\n0\n0\n0\n1\n0\n0\n0\n1\n", 9, 9, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}},
@@ -123,6 +128,9 @@ TEST_F(Text1dInput, ColumnCases) {
       {"1 abc\n2\n", "\n0\n0\n0\n1\n2\n", 2, {1, 2}, {0, 0},
        {"Line:     1 of file, column of numbers:  2 could not be converted (set to zero)\nToken =\nabc\n",
         "Line:     2 of file, column of numbers:  2 could not be found (set to zero)"}},
+      // Numbers are read from all their digits.
+      {"1.000000000000000000000000000000002 1.234567890123456789012345678901234E+05\n", "\n0\n0\n1\n1\n2\n", 1,
+       {1.0f}, {123456.79f}, {}},
       // Fewer lines than those to ignore: no point.
       {"1 1\n", "\n5\n", 0, {}, {}, {"INFO:    0 X/Y coordinates"}},
   };
@@ -151,4 +159,4 @@ TEST_F(Text1dInput, EscapeGivesNoPoints) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::text_1d_input_test

@@ -6,7 +6,7 @@
 #include "support/chosen_file.h"
 #include "scan_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::text_scan_output_test {
 namespace {
 
 class TextScanOutput : public ScanRun {};
@@ -120,4 +120,4 @@ TEST_F(TextScanOutput, LostLinesAreReported) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::text_scan_output_test

@@ -15,7 +15,7 @@
 #include "fileio_fixture.h"
 #include "support/scratch_folder.h"
 
-namespace talvo::test {
+namespace talvo::test::tiff_input_test {
 namespace {
 
 constexpr int kWidth = 5;
@@ -721,4 +721,4 @@ TEST_F(TiffInput, SampleFormatGivesTheSignAndKindOfEverySampleSize) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::tiff_input_test

@@ -15,7 +15,7 @@
 #include "support/chosen_file.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::tiff_output_test {
 namespace {
 
 uint32_t u16(const std::vector<unsigned char>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
@@ -362,4 +362,4 @@ TEST_F(TiffOutput, IndependentReadersAcceptOurFiles) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::tiff_output_test

@@ -22,7 +22,7 @@
 #include "fileio/text/text_1d_input.h"
 #include "fileio_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::unbounded_lines_test {
 namespace {
 
 // The file layer's state is reset around each test by FileioRun itself.
@@ -131,4 +131,4 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::unbounded_lines_test

@@ -13,7 +13,7 @@
 #include "fileio_fixture.h"
 #include "script_files.h"
 
-namespace talvo::test {
+namespace talvo::test::vasko_format_test {
 namespace {
 
 class Vasko : public FileioRun {
@@ -338,4 +338,4 @@ TEST_F(Vasko, GraphicalOutputOffersTheInputsNameOrTheFileSelection) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::vasko_format_test

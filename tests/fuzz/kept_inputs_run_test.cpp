@@ -20,7 +20,7 @@
 #include "main/interface/program_run.h"
 #include "reader_families.h"
 
-namespace talvo::test {
+namespace talvo::test::kept_inputs_run_test {
 namespace {
 
 struct kept_input {
@@ -189,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(Regressions, KeptExperimentInputRun, ::testing::ValuesI
                          test_name);
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kept_inputs_run_test

@@ -13,7 +13,7 @@
 
 #include "bodies.h"
 
-namespace talvo::test {
+namespace talvo::test::regressions_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzRegressions, ::testing::ValuesIn(fuzz::k
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::regressions_test

@@ -6,7 +6,7 @@
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::arithmetic_commands_test {
 namespace {
 
 class Arithmetic : public ImageOps {};
@@ -427,4 +427,4 @@ TEST_F(Arithmetic, GraphicalPathAsksInTheWindowAndWarnsInABox) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::arithmetic_commands_test

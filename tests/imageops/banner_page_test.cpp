@@ -12,7 +12,7 @@
 #include "graphics/system/gs_drawing_fixture.h"
 #include "imageops/banner_page.h"
 
-namespace talvo::test {
+namespace talvo::test::banner_page_test {
 namespace {
 
 using BannerPage = GsDrawingTest;
@@ -67,4 +67,4 @@ TEST_F(BannerPage, StrokeLettersOnThePanelRenderInGhostscript) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::banner_page_test

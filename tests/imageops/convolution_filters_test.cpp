@@ -3,7 +3,7 @@
 #include "geometry_fixture.h"
 #include "imageops/convolution_filters.h"
 
-namespace talvo::test {
+namespace talvo::test::convolution_filters_test {
 namespace {
 
 class SpatialFilter : public GeometryRun {
@@ -74,4 +74,4 @@ TEST_F(SpatialFilter, EndOfInputAndBadRegions) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::convolution_filters_test

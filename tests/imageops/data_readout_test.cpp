@@ -13,7 +13,7 @@
 #include "imageops/kit/image_click.h"
 #include "imageops/kit/intensity_scaling.h"
 
-namespace talvo::test {
+namespace talvo::test::data_readout_test {
 namespace {
 
 class ClickReadout : public GsDrawingTest {
@@ -184,4 +184,4 @@ TEST_F(ClickReadout, ABadRecordIsRefusedAndNothingDrawn) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::data_readout_test

@@ -12,7 +12,7 @@
 #include "imageops/kit/display_settings.h"
 #include "imageops/kit/kit_state.h"
 
-namespace talvo::test {
+namespace talvo::test::display_sub_menus_test {
 namespace {
 
 class DisplaySubMenus : public GeometryRun {
@@ -95,4 +95,4 @@ TEST_F(DisplaySubMenus, GridItemsToggleAndAnEscapeStaysInTheMenu) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::display_sub_menus_test

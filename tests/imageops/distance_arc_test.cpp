@@ -5,7 +5,7 @@
 #include "geometry_fixture.h"
 #include "imageops/kit/distance_arc.h"
 
-namespace talvo::test {
+namespace talvo::test::distance_arc_test {
 namespace {
 
 using DistanceArc = GeometryRun;
@@ -64,4 +64,4 @@ TEST_F(DistanceArc, PointsOnALineAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::distance_arc_test

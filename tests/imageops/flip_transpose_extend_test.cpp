@@ -2,7 +2,7 @@
 #include "geometry_fixture.h"
 #include "imageops/flip_transpose_extend.h"
 
-namespace talvo::test {
+namespace talvo::test::flip_transpose_extend_test {
 namespace {
 
 class FlipTransposeExtend : public GeometryRun {
@@ -150,4 +150,4 @@ TEST_F(FlipTransposeExtend, ExtendClearsTheNewElementsAndContinuesTheAxes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::flip_transpose_extend_test

@@ -2,7 +2,7 @@
 #include "geometry_fixture.h"
 #include "imageops/fourier_spectra.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_spectra_test {
 namespace {
 
 class FourierSpectra : public GeometryRun {
@@ -138,4 +138,4 @@ TEST_F(FourierSpectra, EndOfInputAndBadRegions) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_spectra_test

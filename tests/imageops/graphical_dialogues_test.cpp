@@ -9,7 +9,7 @@
 #include "imageops/reflection.h"
 #include "imageops/smoothing_filters.h"
 
-namespace talvo::test {
+namespace talvo::test::graphical_dialogues_test {
 namespace {
 
 class GraphicalDialogues : public GeometryRun {};
@@ -118,4 +118,4 @@ TEST_F(GraphicalDialogues, ReflectionTakesTwoClicksAndAnOutputRegion) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graphical_dialogues_test

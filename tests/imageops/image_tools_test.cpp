@@ -12,7 +12,7 @@
 #include "imageops/radial_functions.h"
 #include "imageops/variance_estimate.h"
 
-namespace talvo::test {
+namespace talvo::test::image_tools_test {
 namespace {
 
 // A record whose region holds the given values in row order.
@@ -242,4 +242,4 @@ TEST_F(ImageTools, LinearScalingOfOneDimensionalData) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_tools_test

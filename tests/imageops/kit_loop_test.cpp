@@ -9,7 +9,7 @@
 #include "geometry_fixture.h"
 #include "imageops/kit/kit_loop.h"
 
-namespace talvo::test {
+namespace talvo::test::kit_loop_test {
 namespace {
 
 class KitLoop : public GeometryRun {
@@ -180,4 +180,4 @@ TEST(KitTable, EveryButtonHasItsHelpLineAndUnknownOnesAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kit_loop_test

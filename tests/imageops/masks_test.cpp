@@ -16,7 +16,7 @@
 #include "imageops/kit/mask_shapes.h"
 #include "records/main_state.h"
 
-namespace talvo::test {
+namespace talvo::test::masks_test {
 namespace {
 
 using Cells = std::set<std::pair<int32_t, int32_t>>;
@@ -351,4 +351,4 @@ TEST_F(MaskMenu, OneRowRegionOpensTheOneDimensionalMenu) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::masks_test

@@ -9,7 +9,7 @@
 #include "imageops/kit/workbench_menu.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::menu_turn_test {
 namespace {
 
 class MenuTurn : public GsDrawingTest {};
@@ -75,4 +75,4 @@ TEST_F(MenuTurn, AnswersTheInputsThatAreNoChoice) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menu_turn_test

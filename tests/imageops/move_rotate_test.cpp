@@ -4,7 +4,7 @@
 #include "geometry_fixture.h"
 #include "imageops/move_rotate.h"
 
-namespace talvo::test {
+namespace talvo::test::move_rotate_test {
 namespace {
 
 class MoveRotate : public GeometryRun {
@@ -107,4 +107,4 @@ TEST_F(MoveRotate, BadRecordsAreRefusedBeforeAnyPrompt) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::move_rotate_test

@@ -3,7 +3,7 @@
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::pixel_commands_test {
 namespace {
 
 class PixelCommands : public ImageOps {};
@@ -114,4 +114,4 @@ TEST_F(PixelCommands, BlockCopy) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pixel_commands_test

@@ -7,7 +7,7 @@
 #include "image_record_fixture.h"
 #include "imageops/kit/projection.h"
 
-namespace talvo::test {
+namespace talvo::test::projection_test {
 namespace {
 
 class Projection : public ImageOps {
@@ -100,4 +100,4 @@ TEST_F(Projection, FewerPointsThanAStepNeedsAbandonTheStripAsAnEscape) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::projection_test

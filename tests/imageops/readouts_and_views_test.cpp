@@ -17,7 +17,7 @@
 #include "imageops/kit/surface_viewer.h"
 #include "imageops/kit/kit_state.h"
 
-namespace talvo::test {
+namespace talvo::test::readouts_and_views_test {
 namespace {
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -259,4 +259,4 @@ TEST_F(SurfaceView, StyleItemsToggleAndLimitsWaitForTheNormalMode) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::readouts_and_views_test

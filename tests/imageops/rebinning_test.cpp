@@ -3,7 +3,7 @@
 #include "geometry_fixture.h"
 #include "imageops/rebinning.h"
 
-namespace talvo::test {
+namespace talvo::test::rebinning_test {
 namespace {
 
 class Rebin : public GeometryRun {
@@ -188,4 +188,4 @@ TEST_F(Rebin, BadRegionsAndShortArraysAreRefusedBeforeAnyPrompt) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::rebinning_test

@@ -2,7 +2,7 @@
 #include "geometry_fixture.h"
 #include "imageops/reflection.h"
 
-namespace talvo::test {
+namespace talvo::test::reflection_test {
 namespace {
 
 class Reflect : public GeometryRun {
@@ -88,4 +88,4 @@ TEST_F(Reflect, CoincidentPointsEndOfInputAndBadRegions) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reflection_test

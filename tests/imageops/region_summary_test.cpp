@@ -8,7 +8,7 @@
 #include "image_record_fixture.h"
 #include "macro/variables.h"
 
-namespace talvo::test {
+namespace talvo::test::region_summary_test {
 namespace {
 
 class RegionSummary : public ImageOps {};
@@ -311,4 +311,4 @@ TEST_F(RegionSummary, HistogramBadRecords) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::region_summary_test

@@ -7,7 +7,7 @@
 #include "dialogue/status.h"
 #include "image_record_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::simulated_data_test {
 namespace {
 
 class SimulatedData : public ImageOps {};
@@ -300,4 +300,4 @@ TEST_F(SimulatedData, TriangleAddsItsConstantAndTwiceAtTheVertices) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::simulated_data_test

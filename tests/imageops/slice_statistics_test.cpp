@@ -11,7 +11,7 @@
 #include "imageops/kit/kit_state.h"
 #include "macro/variables.h"
 
-namespace talvo::test {
+namespace talvo::test::slice_statistics_test {
 namespace {
 
 class SliceAndStatistics : public ImageOps {
@@ -252,4 +252,4 @@ TEST_F(SliceAndStatistics, EscapedStatisticsKeepThePreviousAverage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::slice_statistics_test

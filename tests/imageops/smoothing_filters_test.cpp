@@ -4,7 +4,7 @@
 #include "geometry_fixture.h"
 #include "imageops/smoothing_filters.h"
 
-namespace talvo::test {
+namespace talvo::test::smoothing_filters_test {
 namespace {
 
 class SmoothingFilters : public GeometryRun {
@@ -123,4 +123,4 @@ TEST_F(SmoothingFilters, EndOfInputAndBadRecordsLeaveTheMemoryAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::smoothing_filters_test

@@ -11,7 +11,7 @@
 #include "imageops/predictor.h"
 #include "imageops/surface_points.h"
 
-namespace talvo::test {
+namespace talvo::test::study_tools_test {
 namespace {
 
 using StudyTools = ImageOps;
@@ -236,4 +236,4 @@ TEST_F(StudyTools, SurfaceNeedsSixteenPoints) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::study_tools_test

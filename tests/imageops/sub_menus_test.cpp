@@ -14,7 +14,7 @@
 #include "imageops/kit/maths_menu.h"
 #include "imageops/kit/scaled_subtraction.h"
 
-namespace talvo::test {
+namespace talvo::test::sub_menus_test {
 namespace {
 
 class SubMenus : public GeometryRun {
@@ -257,4 +257,4 @@ TEST_F(SubMenus, TransformTurnsDataVariancesAndMaskTogether) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::sub_menus_test

@@ -5,7 +5,7 @@
 #include "graphics/system/attributes/interface_styles.h"
 #include "imageops/kit/workbench_menu.h"
 
-namespace talvo::test {
+namespace talvo::test::workbench_layout_test {
 namespace {
 
 class WorkbenchLayout : public GsDrawingTest {};
@@ -40,4 +40,4 @@ TEST_F(WorkbenchLayout, WideWindowsGetOneColumn) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::workbench_layout_test

@@ -17,7 +17,7 @@
 #include "imageops/kit/zoom_in.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::workbench_test {
 namespace {
 
 class Workbench : public ImageOps {
@@ -295,4 +295,4 @@ TEST_F(Workbench, AxisScalesOfferTheirDefaultsAndFillTheDefinedSize) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::workbench_test

@@ -6,7 +6,7 @@
 #include "macro/evaluate.h"
 #include "macro_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::evaluate_test {
 namespace {
 
 struct Result {
@@ -306,4 +306,4 @@ TEST_F(Evaluate, StarVariableAloneGivesItsType) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::evaluate_test

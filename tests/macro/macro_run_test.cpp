@@ -11,7 +11,7 @@
 #include "macro_fixture.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::macro_run_test {
 namespace {
 
 class MacroFile : public MacroRun {
@@ -326,4 +326,4 @@ TEST_F(MacroFile, LogReceivesPromptsAnswersAndMessages) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::macro_run_test

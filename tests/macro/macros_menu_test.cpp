@@ -8,7 +8,7 @@
 #include "commands_fixture.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::macros_menu_test {
 namespace {
 
 using Choice = ScriptedGraphics::Choice;
@@ -211,4 +211,4 @@ TEST_F(MacrosMenu, WithoutAWindowTheChoicesAreTyped) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::macros_menu_test

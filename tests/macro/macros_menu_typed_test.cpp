@@ -10,7 +10,7 @@
 #include "macro/macros_menu.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::macros_menu_typed_test {
 namespace {
 
 class MacrosMenuTyped : public CommandRun {
@@ -42,4 +42,4 @@ TEST_F(MacrosMenuTyped, ChoicesAreTypedAndRecordedInFull) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::macros_menu_typed_test

@@ -9,7 +9,7 @@
 #include "support/file_text.h"
 #include "support/shortest_run.h"
 
-namespace talvo::test {
+namespace talvo::test::question_message_sleep_test {
 namespace {
 
 // The definition of an integer question with a default of 5 and the range
@@ -316,4 +316,4 @@ TEST_F(Question, EndOfInputAtEveryLineEndsEachCommand) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::question_message_sleep_test

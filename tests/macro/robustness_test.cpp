@@ -15,7 +15,7 @@
 #include "macro/variables.h"
 #include "macro_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::robustness_test {
 namespace {
 
 class Robustness : public MacroRun {};
@@ -166,4 +166,4 @@ TEST_F(Robustness, LongLoopOverflowStopsAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::robustness_test

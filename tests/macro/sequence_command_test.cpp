@@ -10,7 +10,7 @@
 #include "dialogue/messages.h"
 #include "macro/variable_commands.h"
 
-namespace talvo::test {
+namespace talvo::test::sequence_command_test {
 namespace {
 
 const std::string kHeader = "%!*\\ BEGINNING OF IO MACRO FILE\n";
@@ -353,4 +353,4 @@ TEST_F(KeyboardLoop, ASequenceOfThreePassesRunsItsMacroThreeTimes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::sequence_command_test

@@ -5,7 +5,7 @@
 #include "macro/translate.h"
 #include "macro_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::translate_test {
 namespace {
 
 struct Translated {
@@ -164,4 +164,4 @@ TEST_F(Translate, AtMostTwentyPhysicalLines) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::translate_test

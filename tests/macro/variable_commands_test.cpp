@@ -6,7 +6,7 @@
 
 #include "commands_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::variable_commands_test {
 namespace {
 
 using VariableCommands = CommandRun;
@@ -297,4 +297,4 @@ TEST_F(VariableCommands, EndOfInputAtEveryLineEndsEachCommand) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::variable_commands_test

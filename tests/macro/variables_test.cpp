@@ -4,7 +4,7 @@
 #include "dialogue/messages.h"
 #include "macro_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::variables_test {
 namespace {
 
 class Variables : public MacroRun {
@@ -196,4 +196,4 @@ TEST_F(Variables, BadStatusOnEntryRecordsThePosition) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::variables_test

@@ -20,7 +20,7 @@
 #include "series/crystallography/xtal_interface.h"
 #include "series/rmap/rmap_run_state.h"
 
-namespace talvo {
+namespace talvo::run_values_reset_test {
 namespace {
 
 struct kept_value {
@@ -72,4 +72,4 @@ TEST(RunValuesReset, EachKeptValueIsBackAtProgramStart) {
 }
 
 }  // namespace
-}  // namespace talvo
+}  // namespace talvo::run_values_reset_test

@@ -70,7 +70,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
   }
   std::string line;
   if (talvo::read_text_line(unit, kLineField, line, cut) != talvo::line_result::line) return fail(unreadable);
-  auto count_tokens = talvo::split_tokens(line, 20, 30);
+  auto count_tokens = talvo::split_tokens(line, 20);
   if (count_tokens.empty()) return fail("Error reading in the number of data points");
   int32_t n = 0;
   bool ok = false;
@@ -94,7 +94,7 @@ void FIO_IN_CURVO(bool file_known, std::string& file_name, talvo::IMAGE_RECORD& 
     if (got == talvo::line_result::end) break;
     if (got != talvo::line_result::line) return fail(unreadable);
     ++taken;
-    auto t = talvo::split_tokens(line, 20, 30);
+    auto t = talvo::split_tokens(line, 20);
     if (t.size() < 2) {
       say("WARNING: Data items missing from file");
       continue;

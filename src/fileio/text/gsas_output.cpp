@@ -1,13 +1,15 @@
 #include "fileio/text/gsas_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
-#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
@@ -18,6 +20,11 @@ namespace {
 constexpr int32_t kRecordBytes = 82;
 constexpr std::size_t kLineCharacters = 80;
 constexpr int kValuesPerLine = 10;
+constexpr std::size_t kCountCharacters = 2;
+constexpr std::size_t kIntensityCharacters = 6;
+// The whole numbers that 6 characters hold.
+constexpr double kLowestIntensity = -99999.0;
+constexpr double kHighestIntensity = 999999.0;
 // Return code of a file that cannot be opened, which the callers report.
 constexpr int32_t kNotOpened = 1;
 
@@ -38,15 +45,54 @@ int32_t write_record(int32_t unit, std::string_view text) {
   return code;
 }
 
+// A number written right-justified, without the blanks before it.
+std::string left_justified(std::string number) {
+  number.erase(0, number.find_first_not_of(' '));
+  return number;
+}
+
+// A number of the bank line: right-justified in its field, with at least
+// one blank before it however wide it comes out, so that a reader that
+// splits the line at blanks finds every field.
+std::string bank_field(std::string number, std::size_t width) {
+  return std::string(number.size() < width ? width - number.size() : 1, ' ') + number;
+}
+
+std::string bank_real(double value) {
+  return bank_field(left_justified(talvo::format_f(value, 40, 5)), 10);
+}
+
 std::string bank_line(const talvo::scan_points& scan) {
   const int64_t points = static_cast<int64_t>(scan.values.size());
   const int64_t lines = (points + kValuesPerLine - 1) / kValuesPerLine;
   // Positions in hundredths of a degree, as constant-step binning expects.
   const double first = static_cast<double>(scan.positions.front()) * 100.0;
   const double step = static_cast<double>(talvo::scan_step(scan)) * 100.0;
-  return "BANK" + talvo::format_i(1, 5) + talvo::format_i(points, 5) + talvo::format_i(lines, 5) + " CONST" +
-         talvo::format_f(first, 10, 5) + talvo::format_f(step, 10, 5) + talvo::format_f(0.0, 10, 5) +
-         talvo::format_f(0.0, 10, 5) + " STD";
+  return "BANK" + bank_field("1", 5) + bank_field(std::to_string(points), 5) + bank_field(std::to_string(lines), 5) +
+         " CONST" + bank_real(first) + bank_real(step) + bank_real(0.0) + bank_real(0.0) + " STD";
+}
+
+// In the STD layout each intensity takes 8 characters: a count of 2
+// characters, left blank (read as one), then the intensity in 6
+// characters. The whole number ends with a point where the point fits.
+std::string intensity_field(double rounded) {
+  std::string digits = std::to_string(static_cast<int64_t>(rounded));
+  if (digits.size() < kIntensityCharacters) digits += '.';
+  return std::string(kCountCharacters + kIntensityCharacters - digits.size(), ' ') + digits;
+}
+
+// The value that keeps the scan out of the STD layout: the largest above
+// its range, else the smallest below it, else one that is not a number;
+// none when every value fits.
+std::optional<float> misfit(const std::vector<float>& values) {
+  std::optional<float> high, low, not_a_number;
+  for (float v : values) {
+    const double rounded = std::round(static_cast<double>(v));
+    if (std::isnan(v)) not_a_number = v;
+    else if (rounded > kHighestIntensity && (!high || v > *high)) high = v;
+    else if (rounded < kLowestIntensity && (!low || v < *low)) low = v;
+  }
+  return high ? high : low ? low : not_a_number;
 }
 
 // Writes every record; 0 or the first failing write's code.
@@ -57,8 +103,7 @@ int32_t write_scan(int32_t unit, const talvo::IMAGE_RECORD& data, const talvo::s
   code = write_record(unit, bank_line(scan));
   std::string line;
   for (std::size_t i = 0; i < scan.values.size() && code == 0; ++i) {
-    // The nearest whole number, written as a real without decimals.
-    line += talvo::format_f(static_cast<double>(talvo::real_to_nearest_int(scan.values[i])), 8, 0);
+    line += intensity_field(std::round(static_cast<double>(scan.values[i])));
     if ((i + 1) % kValuesPerLine == 0 || i + 1 == scan.values.size()) {
       code = write_record(unit, line);
       line.clear();
@@ -122,6 +167,14 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
   talvo::stream_unit_closer closer(unit);
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
+  // An intensity the layout cannot hold would be read as another number:
+  // nothing is written, and a file of that name keeps what it held.
+  if (const std::optional<float> value = misfit(scan.values)) {
+    say("WARNING: GSAS intensities lie between -99999 and 999999; the scan holds " +
+        left_justified(talvo::format_e(*value, 14, 7, 1)) + ": nothing written");
+    return_code = 2;
+    return;
+  }
   code = write_scan(unit, data, scan);
   const int32_t close_code = closer.close();
   // A record that did not reach the file, at a write or at the close,

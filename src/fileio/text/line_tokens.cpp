@@ -30,6 +30,10 @@ std::vector<std::string> split_tokens(std::string_view line, int max_tokens, std
   return out;
 }
 
+std::vector<std::string> split_tokens(std::string_view line, int max_tokens) {
+  return split_tokens(line, max_tokens, std::string::npos);
+}
+
 bool token_real(std::string_view token, float& value, int32_t& status) {
   if (token.empty()) return false;
   bool ok = false;

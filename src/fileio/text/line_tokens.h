@@ -30,6 +30,9 @@ class line_tokens {
 // at most length characters (for readers that keep the tokens apart from
 // the line). A split that fails gives no tokens.
 std::vector<std::string> split_tokens(std::string_view line, int max_tokens, std::size_t length);
+// The same with every token whole, for readers whose numbers may carry any
+// number of digits: a number is read from all of them, or refused.
+std::vector<std::string> split_tokens(std::string_view line, int max_tokens);
 
 // A token's value; false for an empty token or one that does not convert,
 // when the value is left as it was.

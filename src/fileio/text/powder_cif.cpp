@@ -25,6 +25,24 @@ constexpr int kMaxTokens = 20;
 
 using talvo::say;
 
+// A CIF block name holds printable ASCII characters other than the blank,
+// at most 75 of them: any other character becomes "_" (a character of
+// several bytes one "_"), and a name left empty becomes "powder", as the
+// file's default name.
+std::string block_name(std::string_view name) {
+  constexpr std::size_t kLongest = 75;
+  std::string out;
+  for (std::size_t i = 0; i < name.size() && out.size() < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    // A blank, a control character or the first byte of a character of
+    // several bytes gives "_"; the bytes that continue such a character
+    // give nothing.
+    if (c > ' ' && c < 127) out += static_cast<char>(c);
+    else if (c < 0x80 || c >= 0xC0) out += '_';
+  }
+  return out.empty() ? "powder" : out;
+}
+
 std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo::scan_points& scan,
                                    int32_t& status) {
   std::string base;
@@ -37,7 +55,7 @@ std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo
   std::vector<std::string> lines{
       "# Powder CIF file created by TALVO",
       "",
-      "data_" + std::string(talvo::trim_blanks(base)),
+      "data_" + block_name(talvo::trim_blanks(base)),
       "",
       "_audit_creation_method \"From 2-D detector using TALVO\"",
       "",

@@ -77,14 +77,15 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
     if (got == talvo::line_result::end) break;
     if (got != talvo::line_result::line) return unreadable();
     ++count;
-    auto t = talvo::split_tokens(line, 20, 30);
+    auto t = talvo::split_tokens(line, 20);
     if (t.empty()) {
       say("WARNING: Data items missing from file");
       continue;
     }
     if (!token_real(t[0], read[static_cast<std::size_t>(count - 1)])) {
+      // The token blank-filled to 30 characters, or whole when longer.
       std::string token = t[0];
-      token.resize(30, ' ');
+      if (token.size() < 30) token.resize(30, ' ');
       say("WARNING: Problem inputting data value:" + token);
     }
   }
@@ -183,7 +184,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
       if (refused) return unreadable();
       break;
     }
-    auto t = talvo::split_tokens(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80, 30);
+    auto t = talvo::split_tokens(line.size() > chars ? std::string_view(line).substr(chars) : std::string_view(), 80);
     if (talvo::trim_blanks(line).empty()) continue;
     ++p;
     float& x = x_values[p - 1];

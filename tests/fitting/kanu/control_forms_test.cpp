@@ -10,7 +10,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::control_forms_test {
 namespace {
 
 class ConstraintsForm : public ScriptedInput {
@@ -101,4 +101,4 @@ TEST_F(SetUpForm, CancelKeepsTheValuesButTakesTheStoredWarningsFlag) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::control_forms_test

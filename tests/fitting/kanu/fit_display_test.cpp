@@ -12,7 +12,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/widgets/window_format.h"
 
-namespace talvo::test {
+namespace talvo::test::fit_display_test {
 
 // The display of row 2 of a two-row scan: a Gaussian on a constant, fitted
 // over elements 11 .. 30 of a region of elements 1 .. 40.
@@ -175,4 +175,4 @@ TEST_F(FitDisplay, FittedRangeOutsideTheRegion) {
   EXPECT_TRUE(lines_of_type(3).empty());
 }
 
-}  // namespace talvo::test
+}  // namespace talvo::test::fit_display_test

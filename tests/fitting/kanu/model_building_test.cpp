@@ -8,7 +8,7 @@
 
 #include "fitting/parameter_code.h"
 
-namespace talvo::test {
+namespace talvo::test::model_building_test {
 namespace {
 
 struct Expected {
@@ -124,4 +124,4 @@ TEST(ModelBuilding, FullModelsRefuseMore) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::model_building_test

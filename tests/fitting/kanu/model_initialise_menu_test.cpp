@@ -11,7 +11,7 @@
 #include "fitting/kanu/model_initialise.h"
 #include "graphics/system/coordinate_input_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::model_initialise_menu_test {
 namespace {
 
 // What a run of the menu drew.
@@ -85,4 +85,4 @@ TEST_F(ModelInitialiseMenu, ChoicesDrawAgainWhatTheyChange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::model_initialise_menu_test

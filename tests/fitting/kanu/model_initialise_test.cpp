@@ -11,7 +11,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::model_initialise_test {
 namespace {
 
 // Row 2 of the data: a Gaussian of height 20 and SD 4 at X = 50 on a level
@@ -108,4 +108,4 @@ TEST_F(ModelInitialise, OneColumnRegionOnlyWarns) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::model_initialise_test

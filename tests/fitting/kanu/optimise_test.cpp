@@ -12,7 +12,7 @@
 #include "fitting/kanu/kanu_fixtures.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::optimise_test {
 namespace {
 
 // Six rows of a Gaussian whose centre moves by one pixel per row, on rows
@@ -198,4 +198,4 @@ TEST_F(Optimise, MemoryTooSmallIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::optimise_test

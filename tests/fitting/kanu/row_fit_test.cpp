@@ -12,7 +12,7 @@
 #include "fitting/kanu/kanu_fixtures.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::row_fit_test {
 namespace {
 
 class RowFit : public FreshRun {
@@ -299,4 +299,4 @@ TEST_F(RowFit, WeightedFitLeavesOutNonFiniteValuesAndVariances) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::row_fit_test

@@ -12,7 +12,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "peak_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::peak_edit_menu_test {
 namespace {
 
 // What a run of the editor drew.
@@ -78,4 +78,4 @@ TEST_F(PeakEditMenu, ChoicesDrawAgainWhatTheyChange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::peak_edit_menu_test

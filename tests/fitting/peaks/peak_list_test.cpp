@@ -9,7 +9,7 @@
 #include "graphics/system/gs_drawing_fixture.h"
 #include "graphics/system/graphs/page_regions.h"
 
-namespace talvo::test {
+namespace talvo::test::peak_list_test {
 namespace {
 
 TVO_PEAK_RECORD at(int32_t status, float x, float y) {
@@ -147,4 +147,4 @@ TEST(PeakListEdit, RemovesTheNearestNormalPeakForEachClick) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::peak_list_test

@@ -15,6 +15,7 @@
 
 using namespace talvo;
 
+namespace peak_search_counts_test {
 namespace {
 
 struct CountSpot {
@@ -169,3 +170,4 @@ TEST_F(PeakSearchCounts, BoxesLargerThanTheRegionAreRefusedRecordingNothing) {
 }
 
 }  // namespace
+}  // namespace peak_search_counts_test

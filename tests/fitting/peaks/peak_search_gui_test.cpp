@@ -25,6 +25,7 @@ using talvo::test::peak_image;
 using talvo::test::plant_spot;
 using talvo::test::fake_x11;
 
+namespace peak_search_gui_test {
 namespace {
 
 class GuiPeakSearch : public talvo::test::GsDrawingTest {
@@ -240,3 +241,4 @@ TEST_F(PeakSearchForm, ASpacingNotAboveTheBlurIsAskedAgain) {
 }
 
 }  // namespace
+}  // namespace peak_search_gui_test

@@ -17,6 +17,7 @@ using talvo::test::peak_experiment;
 using talvo::test::peak_image;
 using talvo::test::plant_spot;
 
+namespace peak_search_test {
 namespace {
 
 class PeakSearch : public talvo::test::FreshRun {
@@ -484,3 +485,4 @@ TEST_F(PeakIntegrate, NoPositiveWeightMakesThePeakBadAndKeepsItsPosition) {
 }
 
 }  // namespace
+}  // namespace peak_search_test

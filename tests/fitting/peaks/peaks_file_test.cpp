@@ -13,6 +13,7 @@
 
 using namespace talvo;
 
+namespace peaks_file_test {
 namespace {
 
 class PeaksFile : public talvo::test::FreshRun {};
@@ -88,3 +89,4 @@ TEST_F(PeaksFile, AFileThatCannotBeOpenedLeavesTheStatusGood) {
 }
 
 }  // namespace
+}  // namespace peaks_file_test

@@ -14,6 +14,7 @@ using talvo::test::twod_experiment;
 using talvo::test::twod_image;
 using talvo::test::twod_model;
 
+namespace features_test {
 namespace {
 
 float at(const std::vector<float>& model, const IMAGE_RECORD& image, int32_t x, int32_t y) {
@@ -300,3 +301,4 @@ TEST(TwodSurfaceFit, RecoversAPlaneFromUnmaskedPixelsAndRefusesAnEmptySet) {
   TVO_FITCHEBYSHEV(image, 40, 40, 1, 1, failure, x_min, y_min, x_max, y_max, c.data(), status);
   EXPECT_EQ(status, 20005);
 }
+}  // namespace features_test

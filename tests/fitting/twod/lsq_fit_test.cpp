@@ -21,6 +21,7 @@ using talvo::test::twod_model;
 using talvo::test::twod_standard_errors;
 using talvo::test::twod_synthesise;
 
+namespace lsq_fit_test {
 namespace {
 
 struct FitCase {
@@ -273,3 +274,4 @@ TEST(TwodFunType, FindsParameterOneOfAFeature) {
   TVO_FUNTYPE(5, codes, 6, 1, type, first, status);
   EXPECT_EQ(status, 110005);
 }
+}  // namespace lsq_fit_test

@@ -12,7 +12,7 @@
 #include "graphics/system/coordinate_input_fixture.h"
 #include "records/main_state.h"
 
-namespace talvo::test {
+namespace talvo::test::model_input_menu_test {
 namespace {
 
 // What a run of the menu drew.
@@ -74,4 +74,4 @@ TEST_F(TwodModelInputMenu, ChoicesDrawAgainWhatTheyChange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::model_input_menu_test

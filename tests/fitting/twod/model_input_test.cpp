@@ -15,7 +15,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::model_input_test {
 namespace {
 
 // A flat image of level 4 (60 x 60), the memory holding the same residual.
@@ -158,4 +158,4 @@ TEST_F(TwodModelInput, ParametersComeFromTheInputAndStayAfterAnEscape) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::model_input_test

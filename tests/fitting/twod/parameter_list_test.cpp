@@ -11,6 +11,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace parameter_list_test {
 namespace {
 
 const char* kFull = "WARNING: Parameter array full, not enough room to store feature parameters";
@@ -206,3 +207,4 @@ TEST(TwodParameterList, FeaturesBeyondWhatTheCodesNumberAreRefused) {
     EXPECT_EQ(b.block.num_features, 0) << c.name;
   }
 }
+}  // namespace parameter_list_test

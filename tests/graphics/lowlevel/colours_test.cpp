@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::colours_test {
 namespace {
 
 using ColourTest = PgTest;
@@ -269,4 +269,4 @@ TEST_F(ColourTest, CellArrayRegionAndSpyGlass) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::colours_test

@@ -11,7 +11,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::input_services_test {
 namespace {
 
 class InputTest : public PgTest {
@@ -213,4 +213,4 @@ TEST_F(InputTest, UpdateEndsThePostScriptPageEvenWhenInactive) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::input_services_test

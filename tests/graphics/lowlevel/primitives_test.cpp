@@ -11,7 +11,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::primitives_test {
 namespace {
 
 class PrimitiveTest : public PgTest {
@@ -210,4 +210,4 @@ TEST_F(PrimitiveTest, InquiriesOnAClosedLibrary) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::primitives_test

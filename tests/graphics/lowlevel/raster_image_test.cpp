@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/workstation_table.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::raster_image_test {
 namespace {
 
 class ProjectedImageTest : public PgTest {
@@ -139,4 +139,4 @@ TEST(TriangleLimits, RowsOfTriangles) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::raster_image_test

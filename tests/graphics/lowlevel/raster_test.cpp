@@ -19,7 +19,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::raster_test {
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -281,4 +281,4 @@ TEST_F(RasterModeTest, AWholePictureIsSentWithoutBackgroundFill) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::raster_test

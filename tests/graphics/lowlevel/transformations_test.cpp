@@ -6,7 +6,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::transformations_test {
 namespace {
 
 using TransformTest = PgTest;
@@ -151,4 +151,4 @@ TEST_F(TransformTest, TransformationsReachOpenWorkstationsClipOnlyActiveOnes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::transformations_test

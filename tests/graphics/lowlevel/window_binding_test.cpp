@@ -3,7 +3,7 @@
 
 #include "graphics/lowlevel/window_driver.h"
 
-namespace talvo::test {
+namespace talvo::test::window_binding_test {
 namespace {
 
 TEST(WindowBinding, EveryRoutineOfTheBuildIsBound) {
@@ -39,4 +39,4 @@ TEST(WindowBinding, EveryRoutineOfTheBuildIsBound) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::window_binding_test

@@ -7,7 +7,7 @@
 #include "graphics/system/widgets/window_format.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::window_format_test {
 namespace {
 
 using WindowFormatTest = PgTest;
@@ -38,4 +38,4 @@ TEST_F(WindowFormatTest, FormatAndPageExtent) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::window_format_test

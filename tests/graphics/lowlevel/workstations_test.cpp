@@ -10,7 +10,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "pg_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::workstations_test {
 namespace {
 
 using WorkstationTest = PgTest;
@@ -304,4 +304,4 @@ TEST_F(PgTest, WithoutAWindowClosedLibraryAndMissingWorkstationAreQuiet) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::workstations_test

@@ -14,7 +14,7 @@
 #include "graphics/system/three_d/view_3d.h"
 #include "gs_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::attribute_store_test {
 namespace {
 
 using AttributeStore = GsTest;
@@ -401,4 +401,4 @@ TEST_F(AttributeStore, LutStyleIsCopiedWhole) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::attribute_store_test

@@ -21,7 +21,7 @@
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::axes_test {
 namespace {
 
 // The graph's page rectangle.
@@ -475,4 +475,4 @@ TEST_F(Axes, APrintedFrameWithGridRendersInGhostscript) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::axes_test

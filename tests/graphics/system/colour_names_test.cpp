@@ -11,7 +11,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::colour_names_test {
 namespace {
 
 using ColourNames = GsDrawingTest;
@@ -110,4 +110,4 @@ TEST_F(ColourNames, ColourMenuUnderAMacroAndAtItsEnd) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::colour_names_test

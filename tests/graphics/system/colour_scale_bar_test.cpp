@@ -16,7 +16,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::colour_scale_bar_test {
 namespace {
 
 class ColourScaleBar : public GsDrawingTest {
@@ -246,4 +246,4 @@ TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::colour_scale_bar_test

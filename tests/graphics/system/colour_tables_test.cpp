@@ -10,7 +10,7 @@
 #include "graphics/system/attributes/colour_tables.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::colour_tables_test {
 namespace {
 
 using ColourTables = GsDrawingTest;
@@ -184,4 +184,4 @@ TEST_F(ColourTables, NothingIsLoadedWhileTheGraphicsAreClosed) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::colour_tables_test

@@ -17,7 +17,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::contours_test {
 namespace {
 
 // An image of nx by ny pixels whose centres lie at 1, 2, ..., with the value
@@ -289,4 +289,4 @@ TEST_F(Contours, APrintedPlotRendersItsCirclesInGhostscript) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::contours_test

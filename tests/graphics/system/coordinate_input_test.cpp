@@ -10,7 +10,7 @@
 #include "coordinate_input_fixture.h"
 #include "graphics/system/input/coordinate_input.h"
 
-namespace talvo::test {
+namespace talvo::test::coordinate_input_test {
 namespace {
 
 using CoordinateInput = CoordinateTest;
@@ -255,4 +255,4 @@ TEST_F(CoordinateInput, PagePointFromAClickOrAMacro) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::coordinate_input_test

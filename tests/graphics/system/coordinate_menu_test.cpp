@@ -11,7 +11,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/input/two_click.h"
 
-namespace talvo::test {
+namespace talvo::test::coordinate_menu_test {
 namespace {
 
 // An image of nx by ny pixels whose axis values are the pixel centres
@@ -379,4 +379,4 @@ TEST(CoordinateLayout, SpyGlassSquareAndMenuColumnOfTheRegion) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::coordinate_menu_test

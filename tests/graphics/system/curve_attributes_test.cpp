@@ -8,7 +8,7 @@
 #include "graphics/system/attributes/curve_attributes.h"
 #include "gs_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::curve_attributes_test {
 namespace {
 
 using CurveAttributes = GsTest;
@@ -242,4 +242,4 @@ TEST_F(CurveAttributes, OneCurveChangesAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::curve_attributes_test

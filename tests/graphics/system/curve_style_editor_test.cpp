@@ -15,7 +15,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::curve_style_editor_test {
 namespace {
 
 int32_t colour(const char* name) {
@@ -178,4 +178,4 @@ TEST_F(CurveStyles, FormsWriteErrorBoxesAndFlagsToTheWholeRange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::curve_style_editor_test

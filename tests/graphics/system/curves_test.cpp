@@ -13,7 +13,7 @@
 #include "graphics/system/graphs/smooth_lines.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::curves_test {
 namespace {
 
 using Curves = GsDrawingTest;
@@ -479,4 +479,4 @@ TEST_F(Curves, ErrorBarTypes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::curves_test

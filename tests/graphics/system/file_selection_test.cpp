@@ -24,7 +24,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
-namespace talvo::test {
+namespace talvo::test::file_selection_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -768,4 +768,4 @@ TEST_F(FileSelection, HelpTextOpensWithItsTitleAndIsShownInTheFixedFont) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_selection_test

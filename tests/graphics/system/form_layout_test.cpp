@@ -13,7 +13,7 @@
 #include "graphics/system/widgets/window_format.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::form_layout_test {
 namespace {
 
 using FormLayout = GsDrawingTest;
@@ -326,4 +326,4 @@ TEST_F(FormLayout, SplitPromptChecksAndDrawsItsLines) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::form_layout_test

@@ -27,7 +27,7 @@
 #include "graphics/lowlevel/window/message_source.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
-namespace talvo::test {
+namespace talvo::test::form_screenshot_test {
 namespace {
 
 using FormScreenshot = GsTest;
@@ -299,4 +299,4 @@ TEST_F(FormScreenshot, AfterARefusedValueTheWindowShowsTheWholeForm) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::form_screenshot_test

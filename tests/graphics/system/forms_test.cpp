@@ -23,7 +23,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::forms_test {
 namespace {
 
 const std::vector<std::string> TITLE{"TEST FORM"};
@@ -497,4 +497,4 @@ TEST_F(Forms, WithoutAWindowTheFormIsTypedAndEndsAtTheEndOfInput) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::forms_test

@@ -18,7 +18,7 @@
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::graph_engine_test {
 namespace {
 
 // The graph page position of these tests.
@@ -476,4 +476,4 @@ TEST_F(GraphEngine, ThePrintedYLabelStandsClearOfTheAxisNumbers) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graph_engine_test

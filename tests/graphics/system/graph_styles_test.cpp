@@ -13,7 +13,7 @@
 #include "graphics/system/graphs/graph_texts.h"
 #include "gs_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::graph_styles_test {
 namespace {
 
 using GraphStyles = GsTest;
@@ -418,4 +418,4 @@ TEST_F(GraphStyles, OneColourForEveryGraphItem) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graph_styles_test

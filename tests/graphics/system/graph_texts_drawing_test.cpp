@@ -15,7 +15,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::graph_texts_drawing_test {
 namespace {
 
 constexpr float PI = 3.14159265f;
@@ -250,4 +250,4 @@ TEST_F(Key, EmptyKeysAndKeysOfManyCurves) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graph_texts_drawing_test

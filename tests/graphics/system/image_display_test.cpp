@@ -17,7 +17,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::image_display_test {
 namespace {
 
 // An image of nx by ny elements whose pixel centres lie at 0.5, 1.5, ...,
@@ -465,4 +465,4 @@ TEST_F(ImageDisplay, PixelNearestToADataCoordinate) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_display_test

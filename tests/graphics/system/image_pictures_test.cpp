@@ -22,7 +22,7 @@
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
 
-namespace talvo::test {
+namespace talvo::test::image_pictures_test {
 namespace {
 
 constexpr int32_t NX = 8;
@@ -194,4 +194,4 @@ TEST_F(ImageInTheWindow, GreyRampWithMaskAndBarReadsBack) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_pictures_test

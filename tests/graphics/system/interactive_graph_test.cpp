@@ -19,7 +19,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::interactive_graph_test {
 namespace {
 
 const std::vector<std::string> ITEMS = {"EXIT", "?", "PRINT", "ZOOM IN", "FULL UN-ZOOM"};
@@ -224,4 +224,4 @@ TEST_F(InteractiveGraph, IntensityAxisFollowsLogarithmicImageScalingAndFlagsCome
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::interactive_graph_test

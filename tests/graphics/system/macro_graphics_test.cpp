@@ -11,7 +11,7 @@
 #include "graphics/system/session/macro_graphics.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::macro_graphics_test {
 namespace {
 
 using MacroGraphicsBinding = GsDrawingTest;
@@ -172,4 +172,4 @@ TEST_F(MacroGraphicsBinding, CoordinateInputAndMarkReachTheWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::macro_graphics_test

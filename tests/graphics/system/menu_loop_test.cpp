@@ -15,6 +15,7 @@
 
 using namespace talvo;
 
+namespace menu_loop_test {
 namespace {
 
 // The binding answering the waits with scripted inputs, in order.
@@ -186,3 +187,4 @@ TEST_F(MenuLoop, EndsOnABadStatusOrWhereARowStops) {
 }
 
 }  // namespace
+}  // namespace menu_loop_test

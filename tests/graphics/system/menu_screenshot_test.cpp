@@ -14,7 +14,7 @@
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
 
-namespace talvo::test {
+namespace talvo::test::menu_screenshot_test {
 namespace {
 
 using MenuScreenshot = GsTest;
@@ -98,4 +98,4 @@ TEST_F(MenuScreenshot, MenuDrawnInTheWindowReadsBack) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menu_screenshot_test

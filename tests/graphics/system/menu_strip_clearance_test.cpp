@@ -12,7 +12,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::menu_strip_clearance_test {
 namespace {
 
 IMAGE_RECORD image_of(int32_t nx, int32_t ny) {
@@ -130,4 +130,4 @@ TEST_F(MenuStripClearance, ImagesWithTheirBarsAndScans) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menu_strip_clearance_test

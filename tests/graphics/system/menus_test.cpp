@@ -19,7 +19,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::menus_test {
 namespace {
 
 using Menus = GsDrawingTest;
@@ -404,4 +404,4 @@ TEST_F(Menus, ChoiceArgumentErrors) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menus_test

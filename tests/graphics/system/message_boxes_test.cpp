@@ -23,7 +23,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::message_boxes_test {
 namespace {
 
 using MessageBoxes = GsDrawingTest;
@@ -412,4 +412,4 @@ TEST_F(MessageBoxes, WarningWithoutAWindowGoesToTheConsole) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::message_boxes_test

@@ -9,7 +9,7 @@
 #include "graphics/system/widgets/window_format.h"
 #include "gs_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::options_test {
 namespace {
 
 using GraphicsOptions = GsTest;
@@ -125,4 +125,4 @@ TEST_F(GraphicsOptions, DefGraphicsClearsThePrintFlagsAndFormat) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::options_test

@@ -13,7 +13,7 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::plot_data_test {
 namespace {
 
 // A 5 by 4 record of values 1, 2, ... with axis values 10, 20, ... and
@@ -232,4 +232,4 @@ TEST_F(PlotData, PrintingShowsTheImageWithoutItsMask) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::plot_data_test

@@ -25,7 +25,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::postscript_switching_test {
 namespace {
 
 class PostScriptSwitching : public GsDrawingTest {
@@ -299,4 +299,4 @@ TEST_F(PostScriptSwitching, AYesNoQuestionPrintsItselfWhenFormPrintingIsOn) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::postscript_switching_test

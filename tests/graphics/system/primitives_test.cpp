@@ -13,7 +13,7 @@
 #include "graphics/system/graphs/text_block.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::primitives_test {
 namespace {
 
 using Primitives = GsDrawingTest;
@@ -299,4 +299,4 @@ TEST_F(Primitives, EnteredWithABadStatusDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::primitives_test

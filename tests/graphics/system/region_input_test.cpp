@@ -6,7 +6,7 @@
 #include "coordinate_input_fixture.h"
 #include "graphics/system/input/region_input.h"
 
-namespace talvo::test {
+namespace talvo::test::region_input_test {
 namespace {
 
 using RegionInput = CoordinateTest;
@@ -79,4 +79,4 @@ TEST_F(RegionInput, AnEscapeOrABadRecordLeavesTheRegion) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::region_input_test

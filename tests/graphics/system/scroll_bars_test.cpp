@@ -7,7 +7,7 @@
 #include "graphics/system/widgets/scroll_bars.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::scroll_bars_test {
 namespace {
 
 class ScrollBars : public GsDrawingTest {
@@ -132,4 +132,4 @@ TEST_F(ScrollBars, WaitingForAClick) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::scroll_bars_test

@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace talvo::test {
+namespace talvo::test::session_test {
 namespace {
 
 using GraphicsSession = GsTest;
@@ -265,4 +265,4 @@ TEST_F(GraphicsSession, FailsWithoutDisplay) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::session_test

@@ -18,7 +18,7 @@
 #include "graphics/system/editors/style_editors.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::style_editors_test {
 namespace {
 
 int32_t colour(const char* name) {
@@ -380,4 +380,4 @@ TEST_F(StyleEditors, ColourTableStyleAndLevels) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::style_editors_test

@@ -15,7 +15,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::text_entry_test {
 namespace {
 
 class TextEntry : public GsDrawingTest {
@@ -213,4 +213,4 @@ TEST_F(TextEntry, AWindowThatCanNoLongerBeReadEndsTheQuestion) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::text_entry_test

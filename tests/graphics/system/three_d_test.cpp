@@ -25,7 +25,7 @@
 #include "graphics/system/three_d/view_3d.h"
 #include "gs_drawing_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::three_d_test {
 namespace {
 
 constexpr float PI = 3.1415925f;
@@ -459,4 +459,4 @@ TEST_F(ThreeD, StrokeCharactersAdvanceAndWarn) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::three_d_test

@@ -15,7 +15,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::type_choosers_test {
 namespace {
 
 using TypeChoosers = GsDrawingTest;
@@ -197,4 +197,4 @@ TEST_F(TypeChoosers, AMacroNamesTheItemAndTheFullTextIsRecorded) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::type_choosers_test

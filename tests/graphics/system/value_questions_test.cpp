@@ -13,7 +13,7 @@
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 
-namespace talvo::test {
+namespace talvo::test::value_questions_test {
 namespace {
 
 class ValueQuestions : public GsDrawingTest {
@@ -219,4 +219,4 @@ TEST_F(ValueQuestions, TypedYesNoOffersTheValueHeldAsItsDefault) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::value_questions_test

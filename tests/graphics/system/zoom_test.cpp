@@ -10,7 +10,7 @@
 #include "graphics/system/input/click_readout.h"
 #include "graphics/system/input/zoom.h"
 
-namespace talvo::test {
+namespace talvo::test::zoom_test {
 namespace {
 
 using Zoom = CoordinateTest;
@@ -230,4 +230,4 @@ TEST_F(Zoom, ClickReadOutInTheTopLeftCornerKeepsTheTransformation) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::zoom_test

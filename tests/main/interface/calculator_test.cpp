@@ -11,7 +11,7 @@
 #include "macro/variables.h"
 #include "main/interface/calculator.h"
 
-namespace talvo::test {
+namespace talvo::test::calculator_test {
 namespace {
 
 class Calculator : public InterfaceRun {
@@ -352,4 +352,4 @@ TEST(CalculatorPush, FullStackDropsTheBottom) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calculator_test

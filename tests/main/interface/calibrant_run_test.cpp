@@ -9,7 +9,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::calibrant_run_test {
 namespace {
 
 constexpr double kPixel = 200.0e-6;
@@ -82,4 +82,4 @@ TEST_F(ProgramRun, CalibrantRefinesTheGeometryThatSaveGeometryWrites) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::calibrant_run_test

@@ -24,6 +24,7 @@
 #include "support/capture.h"
 #include "support/scratch_folder.h"
 
+namespace calibration_run_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,3 +156,4 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
 }
 
 }  // namespace
+}  // namespace calibration_run_test

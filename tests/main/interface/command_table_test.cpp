@@ -6,7 +6,7 @@
 
 #include "main/interface/command_table.h"
 
-namespace talvo {
+namespace talvo::command_table_test {
 namespace {
 
 TEST(CommandTable, HoldsTheKeywordsInMenuOrder) {
@@ -66,4 +66,4 @@ TEST(CommandTable, FindsWholeBlankPaddedKeywordsOnly) {
 }
 
 }  // namespace
-}  // namespace talvo
+}  // namespace talvo::command_table_test

@@ -3,7 +3,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::crystallography_run_test {
 namespace {
 
 bool has_text(const Outcome& r, const std::string& text) {
@@ -65,4 +65,4 @@ TEST_F(ProgramRun, DiffractionPatternReportsTheCellAngles) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::crystallography_run_test

@@ -9,7 +9,7 @@
 #include "main/interface/keyboard.h"
 #include "dialogue/pager.h"
 
-namespace talvo::test {
+namespace talvo::test::dispatcher_test {
 namespace {
 
 class Dispatcher : public InterfaceRun {
@@ -295,4 +295,4 @@ TEST_F(Dispatcher, TestOutputIsBounded) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::dispatcher_test

@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::display_views_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -55,9 +55,9 @@ TEST_F(ProgramRun, ASliceGoesToTheMemoryAndStatisticsAreWritten) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::display_views_run_test
 
-namespace talvo::test {
+namespace talvo::test::display_views_run_test {
 namespace {
 
 TEST_F(ProgramRun, KeyboardPeepAndSurfaceView) {
@@ -78,4 +78,4 @@ TEST_F(ProgramRun, KeyboardPeepAndSurfaceView) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::display_views_run_test

@@ -8,7 +8,7 @@
 #include "interface_fixture.h"
 #include "records/experiment_prompts.h"
 
-namespace talvo::test {
+namespace talvo::test::experiment_prompts_test {
 namespace {
 
 constexpr float kPi = 3.1415926f;
@@ -220,4 +220,4 @@ TEST_F(ExperimentPrompts, FormValuesGoBackIntoTheRecord) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::experiment_prompts_test

@@ -18,6 +18,7 @@
 #include "support/capture.h"
 #include "support/scratch_folder.h"
 
+namespace file_commands_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -209,3 +210,4 @@ TEST_F(FileCommands, DamagedFileLeavesTheDataUndefined) {
 }
 
 }  // namespace
+}  // namespace file_commands_test

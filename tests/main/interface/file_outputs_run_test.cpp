@@ -21,6 +21,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
+namespace file_outputs_run_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,3 +234,4 @@ TEST_F(FileOutputs, LogOpenedFromTheMacrosMenuIsClosedAtExit) {
 }
 
 }  // namespace
+}  // namespace file_outputs_run_test

@@ -9,7 +9,7 @@
 #include "file_selection_script.h"
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::file_selection_run_test {
 namespace {
 
 bool has_text(const std::vector<std::string>& lines, const std::string& part) {
@@ -47,4 +47,4 @@ TEST_F(ProgramRun, FileChosenAtTheFileNamePromptIsInputAndWrittenAgain) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_selection_run_test

@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::file_series_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -86,4 +86,4 @@ TEST_F(ProgramRun, FileSeriesMenuWithoutDataRefusesWhatNeedsData) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_series_run_test

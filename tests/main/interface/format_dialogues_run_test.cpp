@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::format_dialogues_run_test {
 namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
@@ -87,4 +87,4 @@ TEST_F(ProgramRun, GraphicalInputReadsOrPlainlyRefusesEveryDetectedFormat) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::format_dialogues_run_test

@@ -15,7 +15,7 @@
 #include "calibration/calibrant/geometry_command.h"
 #include "main/interface/geometry_file.h"
 
-namespace talvo::test {
+namespace talvo::test::geometry_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -327,4 +327,4 @@ TEST_F(Geometry, GraphicalModeAsksTheBeamCentreAndUsesTheForm) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::geometry_test

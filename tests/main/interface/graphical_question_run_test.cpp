@@ -9,7 +9,7 @@
 #include "graphical_question_script.h"
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::graphical_question_run_test {
 namespace {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
@@ -63,4 +63,4 @@ TEST_F(ProgramRun, GraphicalMenuChoiceIsTypedWithoutAWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::graphical_question_run_test

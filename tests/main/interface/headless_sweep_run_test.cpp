@@ -11,7 +11,7 @@
 #include "support/file_text.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::headless_sweep_run_test {
 namespace {
 
 // A uniform 40 by 30 image, a spectrum of one row, five scans of a peak and
@@ -88,4 +88,4 @@ TEST_P(InterfaceWithoutAWindow, ReportsNoErrors) {
 INSTANTIATE_TEST_SUITE_P(EveryInterface, InterfaceWithoutAWindow, ::testing::ValuesIn(kInterfaces));
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::headless_sweep_run_test

@@ -46,7 +46,7 @@
 #include "series/fileseries/roi_menu.h"
 #include "series/rmap/reciprocal_help_text.h"
 
-namespace talvo::test {
+namespace talvo::test::help_texts_fit_test {
 namespace {
 
 // A help text as the program shows it: by the interface's own routine.
@@ -184,4 +184,4 @@ TEST_F(HelpTextsFit, EveryLineInsideThePanel) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::help_texts_fit_test

@@ -5,7 +5,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::image_commands_run_test {
 namespace {
 
 std::string joined(const Outcome& r) {
@@ -119,4 +119,4 @@ TEST_F(ProgramRun, RegionTakesLimitsInAxisUnits) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_commands_run_test

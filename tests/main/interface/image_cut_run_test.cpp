@@ -11,7 +11,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::image_cut_run_test {
 namespace {
 
 TEST_F(ProgramRun, ImageCutToTheArraysIsWarnedOf) {
@@ -90,4 +90,4 @@ TEST_F(ProgramRun, MarImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_cut_run_test

@@ -7,7 +7,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::image_tools_run_test {
 namespace {
 
 bool has_text(const Outcome& r, const std::string& part) { return text_of(r).find(part) != std::string::npos; }
@@ -132,4 +132,4 @@ TEST_F(ProgramRun, FilterAndGeometricResultsAreExchangedWithTheMemory) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_tools_run_test

@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::image_workbench_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -133,4 +133,4 @@ TEST_F(ProgramRun, OnOneRowTheDisplayMenuShowsItsGraphAndWaits) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_workbench_run_test

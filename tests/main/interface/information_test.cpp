@@ -7,7 +7,7 @@
 #include "main/interface/main_program.h"
 #include "main/interface/texts.h"
 
-namespace talvo::test {
+namespace talvo::test::information_test {
 namespace {
 
 using Information = InterfaceRun;
@@ -119,4 +119,4 @@ TEST_F(Information, BannerTextHasSeventeenLines) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::information_test

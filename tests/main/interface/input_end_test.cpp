@@ -5,7 +5,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::input_end_test {
 namespace {
 
 const std::string kEscapeReport = "STATUS: The \"status\" value is set to the user escape value";
@@ -221,4 +221,4 @@ TEST_F(ProgramRun, LoadGeometryLeavesNoErrorPosition) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::input_end_test

@@ -16,7 +16,7 @@
 #include "support/tiff_file.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::kanu_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -139,4 +139,4 @@ TEST_F(ProgramRun, KanuLeavesNonFiniteValuesOutOfEachRowsFit) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kanu_run_test

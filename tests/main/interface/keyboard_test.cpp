@@ -8,7 +8,7 @@
 #include "interface_fixture.h"
 #include "main/interface/keyboard.h"
 
-namespace talvo::test {
+namespace talvo::test::keyboard_test {
 namespace {
 
 const std::string kFrame = "WARNING---WARNING---WARNING---WARNING---WARNING---WARNING---WARNING--WARNING";
@@ -137,4 +137,4 @@ TEST_F(Keyboard, WithoutProgramArraysItDoesNotStart) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::keyboard_test

@@ -19,7 +19,7 @@
 #include "support/tiff_file.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::kr19_run_test {
 namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
@@ -285,4 +285,4 @@ TEST_F(ProgramRun, Kr19InterfaceWithoutDataRefusesTheCommandsOnData) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::kr19_run_test

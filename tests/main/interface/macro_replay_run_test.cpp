@@ -12,7 +12,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::macro_replay_run_test {
 namespace {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
@@ -91,4 +91,4 @@ TEST_F(ProgramRun, ASequenceFromTheMacrosMenuRunsEveryPassWithoutAWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::macro_replay_run_test

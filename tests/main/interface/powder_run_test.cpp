@@ -13,7 +13,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::powder_run_test {
 namespace {
 
 using namespace powder;
@@ -166,4 +166,4 @@ TEST_F(ProgramRun, DeadFlatFieldPixelsLeaveTheUserInTheInterface) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::powder_run_test

@@ -8,7 +8,7 @@
 #include "support/file_text.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::pressure_run_test {
 namespace {
 
 const std::string kLeave = "EXIT TALVO\nYES\n";
@@ -66,4 +66,4 @@ TEST_F(ProgramRun, PressureCalibrationRefusesImages) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pressure_run_test

@@ -16,6 +16,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace program_arrays_test {
 namespace {
 
 class ProgramArraysTest : public talvo::test::FreshRun {
@@ -319,3 +320,4 @@ TEST_F(ProgramArraysTest, AxesTable) {
 }
 
 }  // namespace
+}  // namespace program_arrays_test

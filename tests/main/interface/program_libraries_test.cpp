@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace talvo::test {
+namespace talvo::test::program_libraries_test {
 namespace {
 
 // The "NEEDED" entries of the program's dynamic section, as readelf lists
@@ -42,4 +42,4 @@ TEST(ProgramLibraries, TheXAndLapackLibrariesAreNotLoadedAtStart) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::program_libraries_test

@@ -2,7 +2,7 @@
 // compared line by line.
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::program_run_test {
 namespace {
 
 TEST_F(ProgramRun, KeyboardSessionFromStartUpToExit) {
@@ -173,4 +173,4 @@ TEST_F(ProgramRun, ABrokenDefaultsFileIsReportedAndTheBuiltInDefaultsServe) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::program_run_test

@@ -26,7 +26,7 @@
 #include "support/capture.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::reciprocal_mapping_run_test {
 namespace {
 
 using namespace rotation;
@@ -187,4 +187,4 @@ TEST_F(ReciprocalMappingRun, RotationSeriesIsMappedToItsIndicesAndSaved) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reciprocal_mapping_run_test

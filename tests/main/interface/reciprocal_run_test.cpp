@@ -9,7 +9,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::reciprocal_run_test {
 namespace {
 
 void expect_clean_end(const Outcome& r) {
@@ -92,4 +92,4 @@ TEST_F(ProgramRun, CancelledMatrixKeepsTheMapForAVisitThatEntersItAndAnImage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reciprocal_run_test

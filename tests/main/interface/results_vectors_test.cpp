@@ -18,7 +18,7 @@
 #include "main/interface/results_vectors_menu.h"
 #include "records/vector_conversions.h"
 
-namespace talvo::test {
+namespace talvo::test::results_vectors_test {
 namespace {
 
 class ResultsVectors : public InterfaceRun {
@@ -243,4 +243,4 @@ TEST_F(ResultsVectors, AnInputVectorKeepsTheFilesXValues) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::results_vectors_test

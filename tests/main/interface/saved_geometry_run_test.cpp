@@ -10,7 +10,7 @@
 #include "powder_script.h"
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::saved_geometry_run_test {
 namespace {
 
 const std::string kLeave = "EXIT TALVO\nYES\n";
@@ -104,4 +104,4 @@ TEST_F(SavedGeometry, SeriesIntegrationAfterAPowderScanOffersTheImagesPixelSizes
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::saved_geometry_run_test

@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::saxs_run_test {
 namespace {
 
 const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
@@ -71,4 +71,4 @@ TEST_F(ProgramRun, SaxsInterfaceWithoutData) {
 
 }  // namespace
 
-}  // namespace talvo::test
+}  // namespace talvo::test::saxs_run_test

@@ -16,7 +16,7 @@
 #include "interface_fixture.h"
 #include "main/interface/setup_interface.h"
 
-namespace talvo::test {
+namespace talvo::test::setup_interface_test {
 namespace {
 
 class SetUp_ : public InterfaceRun {
@@ -194,4 +194,4 @@ TEST_F(SetUp_, ARecordWithoutArraysIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::setup_interface_test

@@ -9,7 +9,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::setup_test_run_test {
 namespace {
 
 bool has_text(const std::vector<std::string>& lines, const std::string& part) {
@@ -65,4 +65,4 @@ TEST_F(ProgramRun, SetUpReadsACifFileAndSavesTheSettings) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::setup_test_run_test

@@ -6,7 +6,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::sizes_form_run_test {
 namespace {
 
 int count_of(const std::vector<std::string>& lines, const std::string& text) {
@@ -46,4 +46,4 @@ TEST_F(ProgramRun, CancelInTheSizesFormIsAStartUpEscape) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::sizes_form_run_test

@@ -10,7 +10,7 @@
 #include "interface_fixture.h"
 #include "main/interface/startup_options.h"
 
-namespace talvo::test {
+namespace talvo::test::startup_options_test {
 namespace {
 
 class Options : public InterfaceRun {
@@ -156,4 +156,4 @@ TEST_F(Options, NothingIsAskedWhileAMacroRuns) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::startup_options_test

@@ -25,6 +25,7 @@
 using namespace talvo;
 using talvo::test::ConsoleCapture;
 
+namespace startup_settings_test {
 namespace {
 
 
@@ -394,3 +395,4 @@ TEST_F(StartupSettingsTest, InternalMemoriesCleared) {
 }
 
 }  // namespace
+}  // namespace startup_settings_test

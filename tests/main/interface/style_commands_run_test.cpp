@@ -7,7 +7,7 @@
 
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::style_commands_run_test {
 namespace {
 
 const std::string kOptions = "-com -nogr -dim16x16";
@@ -87,4 +87,4 @@ TEST_F(ProgramRun, ContourPlotWithoutGraphicsIsNotRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::style_commands_run_test

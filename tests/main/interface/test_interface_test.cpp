@@ -11,7 +11,7 @@
 #include "interface_fixture.h"
 #include "main/interface/test_interface.h"
 
-namespace talvo::test {
+namespace talvo::test::test_interface_test {
 namespace {
 
 class TestInterface : public InterfaceRun {
@@ -93,4 +93,4 @@ TEST_F(TestInterface, ProgramArraysMustExist) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::test_interface_test

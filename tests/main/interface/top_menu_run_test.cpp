@@ -11,7 +11,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::top_menu_run_test {
 namespace {
 
 TEST_F(ProgramRun, TopMenuWithoutAWindowIsDrivenAsText) {
@@ -113,4 +113,4 @@ TEST_F(ProgramRun, TopMenuFromTheKeyboardReturnsOnExitMenu) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::top_menu_run_test

@@ -9,7 +9,7 @@
 #include "interface_fixture.h"
 #include "main/interface/top_menu.h"
 
-namespace talvo::test {
+namespace talvo::test::top_menu_test {
 namespace {
 
 class TopMenu : public InterfaceRun {
@@ -131,4 +131,4 @@ TEST_F(TopMenu, ABadStatusOnEntryIsOnlyRecorded) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::top_menu_test

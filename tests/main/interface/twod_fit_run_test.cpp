@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::twod_fit_run_test {
 namespace {
 
 bool has_line(const Outcome& r, const std::string& line) {
@@ -97,4 +97,4 @@ TEST_F(ProgramRun, TooManyTypedCoordinatesAreAskedAgainAndTheInterfaceStays) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::twod_fit_run_test

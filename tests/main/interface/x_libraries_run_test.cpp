@@ -2,7 +2,7 @@
 // goes on as a run whose display cannot be opened.
 #include "program_run.h"
 
-namespace talvo::test {
+namespace talvo::test::x_libraries_run_test {
 namespace {
 
 TEST_F(ProgramRun, WithoutUsableXLibrariesTheRunGoesOnAsWithoutADisplay) {
@@ -24,4 +24,4 @@ TEST_F(ProgramRun, WithoutUsableXLibrariesTheRunGoesOnAsWithoutADisplay) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::x_libraries_run_test

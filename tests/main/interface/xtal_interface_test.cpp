@@ -13,7 +13,7 @@
 #include "interface_fixture.h"
 #include "series/crystallography/xtal_interface.h"
 
-namespace talvo::test {
+namespace talvo::test::xtal_interface_test {
 namespace {
 
 class XtalInterface : public InterfaceRun {
@@ -105,4 +105,4 @@ TEST_F(XtalInterface, SingleCrystalIsAPlaceholder) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::xtal_interface_test

@@ -4,7 +4,7 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/region_frame.h"
 
-namespace talvo::test {
+namespace talvo::test::arithmetic_test {
 namespace {
 
 using Arithmetic = ArraysTest;
@@ -281,4 +281,4 @@ TEST(SpecialValues, BitPatterns) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::arithmetic_test

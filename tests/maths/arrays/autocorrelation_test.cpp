@@ -7,7 +7,7 @@
 #include "fourier_reference.h"
 #include "maths/arrays/autocorrelation.h"
 
-namespace talvo::test {
+namespace talvo::test::autocorrelation_test {
 namespace {
 
 using Autocorrelation = ArraysTest;
@@ -156,4 +156,4 @@ TEST_F(Autocorrelation, BadArgumentsLeaveTheArray) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::autocorrelation_test

@@ -7,7 +7,7 @@
 #include "filter_images.h"
 #include "maths/arrays/box_smooth.h"
 
-namespace talvo::test {
+namespace talvo::test::box_smooth_test {
 namespace {
 
 using BoxSmooth = ArraysTest;
@@ -206,4 +206,4 @@ TEST_F(BoxSmooth, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::box_smooth_test

@@ -2,7 +2,7 @@
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/convolve.h"
 
-namespace talvo::test {
+namespace talvo::test::convolve_test {
 namespace {
 
 using Convolve = ArraysTest;
@@ -105,4 +105,4 @@ TEST_F(Convolve, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::convolve_test

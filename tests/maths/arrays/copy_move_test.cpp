@@ -2,7 +2,7 @@
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/image_copyaux.h"
 
-namespace talvo::test {
+namespace talvo::test::copy_move_test {
 namespace {
 
 using CopyMove = ArraysTest;
@@ -271,4 +271,4 @@ TEST_F(CopyAux, RegionBeyondMemoryReportsOnTheDialogueBase) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::copy_move_test

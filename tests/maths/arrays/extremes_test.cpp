@@ -5,7 +5,7 @@
 #include "array_fixture.h"
 #include "maths/arrays/extremes.h"
 
-namespace talvo::test {
+namespace talvo::test::extremes_test {
 namespace {
 
 using Extremes = ArraysTest;
@@ -156,4 +156,4 @@ TEST_F(Extremes, PowerOfTen) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::extremes_test

@@ -8,7 +8,7 @@
 #include "fourier_reference.h"
 #include "maths/arrays/fourier_2d.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_2d_test {
 namespace {
 
 using Fourier2D = ArraysTest;
@@ -177,4 +177,4 @@ TEST_F(Fourier2D, BadArgumentsLeaveEverythingAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_2d_test

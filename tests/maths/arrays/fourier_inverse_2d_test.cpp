@@ -12,7 +12,7 @@
 #include "maths/arrays/fourier_inverse_y.h"
 #include "maths/arrays/fourier_tables.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_inverse_2d_test {
 namespace {
 
 using FourierInverse2D = ArraysTest;
@@ -162,4 +162,4 @@ TEST_F(FourierInverse2D, BadSizesLeaveEverythingAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_inverse_2d_test

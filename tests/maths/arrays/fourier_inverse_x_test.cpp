@@ -10,7 +10,7 @@
 #include "maths/arrays/fourier_tables.h"
 #include "maths/arrays/fourier_x.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_inverse_x_test {
 namespace {
 
 using FourierInverseX = ArraysTest;
@@ -84,4 +84,4 @@ TEST_F(FourierInverseX, LengthNotPowerOfTwoLeavesRowsAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_inverse_x_test

@@ -7,7 +7,7 @@
 #include "array_fixture.h"
 #include "maths/arrays/fourier_tables.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_tables_test {
 namespace {
 
 using FourierTables = ArraysTest;
@@ -87,4 +87,4 @@ TEST_F(FourierTables, BadArgumentsLeaveTheTable) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_tables_test

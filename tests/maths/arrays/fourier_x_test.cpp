@@ -8,7 +8,7 @@
 #include "maths/arrays/fourier_tables.h"
 #include "maths/arrays/fourier_x.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_x_test {
 namespace {
 
 using FourierX = ArraysTest;
@@ -88,4 +88,4 @@ TEST_F(FourierX, LengthNotPowerOfTwoLeavesRowsAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_x_test

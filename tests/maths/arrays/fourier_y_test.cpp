@@ -8,7 +8,7 @@
 #include "maths/arrays/fourier_tables.h"
 #include "maths/arrays/fourier_y.h"
 
-namespace talvo::test {
+namespace talvo::test::fourier_y_test {
 namespace {
 
 using FourierY = ArraysTest;
@@ -60,4 +60,4 @@ TEST_F(FourierY, LengthNotPowerOfTwoLeavesArrayAlone) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fourier_y_test

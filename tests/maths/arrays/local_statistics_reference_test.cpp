@@ -15,7 +15,7 @@
 #include "maths/arrays/local_statistics.h"
 #include "maths/arrays/region_frame.h"
 
-namespace talvo::test {
+namespace talvo::test::local_statistics_reference_test {
 namespace {
 
 using LocalStatisticsReference = ArraysTest;
@@ -212,4 +212,4 @@ TEST_F(LocalStatisticsReference, MarksAboveTheBackgroundLeaveOutTheFirstMarks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::local_statistics_reference_test

@@ -6,7 +6,7 @@
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/local_statistics.h"
 
-namespace talvo::test {
+namespace talvo::test::local_statistics_test {
 namespace {
 
 using LocalStatistics = ArraysTest;
@@ -192,4 +192,4 @@ TEST_F(LocalStatistics, SignificantPixelChecksLeaveTheMaskUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::local_statistics_test

@@ -6,7 +6,7 @@
 #include "filter_images.h"
 #include "maths/arrays/mask_grow.h"
 
-namespace talvo::test {
+namespace talvo::test::mask_grow_test {
 namespace {
 
 using MaskGrow = ArraysTest;
@@ -102,4 +102,4 @@ TEST_F(MaskGrow, BadArgumentsLeaveTheMaskUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::mask_grow_test

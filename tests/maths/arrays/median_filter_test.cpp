@@ -8,7 +8,7 @@
 #include "filter_images.h"
 #include "maths/arrays/median_filter.h"
 
-namespace talvo::test {
+namespace talvo::test::median_filter_test {
 namespace {
 
 using MedianFilter = ArraysTest;
@@ -163,4 +163,4 @@ TEST_F(MedianFilter, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::median_filter_test

@@ -10,7 +10,7 @@
 #include "maths/arrays/rotate90.h"
 #include "maths/arrays/translate.h"
 
-namespace talvo::test {
+namespace talvo::test::overlap_test {
 namespace {
 
 using Overlap = ArraysTest;
@@ -75,4 +75,4 @@ TEST_F(Overlap, InPlaceEqualsSeparateArrays) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::overlap_test

@@ -6,7 +6,7 @@
 #include "filter_images.h"
 #include "maths/arrays/projection.h"
 
-namespace talvo::test {
+namespace talvo::test::projection_test {
 namespace {
 
 using Projection = ArraysTest;
@@ -195,4 +195,4 @@ TEST_F(Projection, BadArgumentsWriteNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::projection_test

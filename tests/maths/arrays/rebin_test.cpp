@@ -7,7 +7,7 @@
 #include "maths/arrays/rebin_minmax.h"
 #include "maths/arrays/region_frame.h"
 
-namespace talvo::test {
+namespace talvo::test::rebin_test {
 namespace {
 
 using Rebin = ArraysTest;
@@ -293,4 +293,4 @@ TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::rebin_test

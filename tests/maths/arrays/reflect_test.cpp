@@ -5,7 +5,7 @@
 #include "maths/arrays/intersect.h"
 #include "maths/arrays/reflect.h"
 
-namespace talvo::test {
+namespace talvo::test::reflect_test {
 namespace {
 
 using Reflect = ArraysTest;
@@ -234,4 +234,4 @@ TEST_F(Reflect, OneColumnRegionCollapsesOntoASegment) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reflect_test

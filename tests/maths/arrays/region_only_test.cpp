@@ -15,7 +15,7 @@
 #include "maths/arrays/rotate90.h"
 #include "maths/arrays/translate.h"
 
-namespace talvo::test {
+namespace talvo::test::region_only_test {
 namespace {
 
 using RegionOnly = ArraysTest;
@@ -109,4 +109,4 @@ TEST_F(RegionOnly, TransformsWriteOnlyTheOutputRegion) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::region_only_test

@@ -6,7 +6,7 @@
 #include "filter_images.h"
 #include "maths/arrays/rolling_ball.h"
 
-namespace talvo::test {
+namespace talvo::test::rolling_ball_test {
 namespace {
 
 using RollingBall = ArraysTest;
@@ -173,4 +173,4 @@ TEST_F(RollingBall, BadArgumentsLeaveTheOutputUnchanged) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::rolling_ball_test

@@ -14,7 +14,7 @@
 #include "maths/arrays/rotate_bands.h"
 #include "maths/arrays/trirebin.h"
 
-namespace talvo::test {
+namespace talvo::test::rotate_bands_test {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -170,4 +170,4 @@ TEST_F(RotateBands, AnySplitOfTheOutputRowsGivesTheSameImageAndMessages) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::rotate_bands_test

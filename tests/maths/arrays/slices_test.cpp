@@ -4,7 +4,7 @@
 #include "array_fixture.h"
 #include "maths/arrays/slices.h"
 
-namespace talvo::test {
+namespace talvo::test::slices_test {
 namespace {
 
 using Slices = ArraysTest;
@@ -190,4 +190,4 @@ TEST_F(Slices, FullCircleTruncationAndDegenerateArcs) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::slices_test

@@ -9,7 +9,7 @@
 #include "maths/arrays/rotate90.h"
 #include "maths/arrays/translate.h"
 
-namespace talvo::test {
+namespace talvo::test::transform_test {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -590,4 +590,4 @@ TEST_F(Transform, PointMoves) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::transform_test

@@ -5,7 +5,7 @@
 #include "array_fixture.h"
 #include "maths/arrays/trirebin.h"
 
-namespace talvo::test {
+namespace talvo::test::trirebin_test {
 namespace {
 
 class TriRebin : public ArraysTest {
@@ -195,4 +195,4 @@ TEST_F(TriRebin, DistortedImageConservesItsSum) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::trirebin_test

@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace chebyshev_surface_test {
 namespace {
 
 class ChebyshevSurface : public talvo::test::FreshRun {};
@@ -246,3 +247,4 @@ TEST_F(ChebyshevSurface, EvaluationErrorsLeaveTheImage) {
 }
 
 }  // namespace
+}  // namespace chebyshev_surface_test

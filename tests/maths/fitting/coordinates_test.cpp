@@ -8,6 +8,7 @@
 
 using namespace talvo;
 
+namespace coordinates_test {
 namespace {
 
 class Coordinates : public talvo::test::FunctionTest {};
@@ -94,3 +95,4 @@ TEST_F(Coordinates, AxisCountChecked) {
 }
 
 }  // namespace
+}  // namespace coordinates_test

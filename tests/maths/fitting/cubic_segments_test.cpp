@@ -7,6 +7,7 @@
 
 using namespace talvo;
 
+namespace cubic_segments_test {
 namespace {
 
 class CubicSegments : public talvo::test::FreshRun {};
@@ -58,3 +59,4 @@ TEST_F(CubicSegments, CoincidingAndNearlyCoincidingAbscissae) {
 }
 
 }  // namespace
+}  // namespace cubic_segments_test

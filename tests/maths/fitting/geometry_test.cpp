@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace geometry_test {
 namespace {
 
 class Geometry : public talvo::test::FunctionTest {};
@@ -178,3 +179,4 @@ TEST_F(Geometry, BadStatusOnEntry) {
 }
 
 }  // namespace
+}  // namespace geometry_test

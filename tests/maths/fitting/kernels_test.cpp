@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace kernels_test {
 namespace {
 
 class Kernels : public talvo::test::FreshRun {};
@@ -218,3 +219,4 @@ TEST_F(Kernels, LmParameterLeavesParameterOfZeroColumnUnchanged) {
 }
 
 }  // namespace
+}  // namespace kernels_test

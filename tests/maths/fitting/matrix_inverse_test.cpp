@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace matrix_inverse_test {
 namespace {
 
 class MatrixInverse : public talvo::test::FreshRun {};
@@ -114,3 +115,4 @@ TEST_F(MatrixInverse, ALapackLibraryThatCannotBeLoadedIsNamedWithTheReason) {
 }
 
 }  // namespace
+}  // namespace matrix_inverse_test

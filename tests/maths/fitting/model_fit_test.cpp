@@ -23,6 +23,7 @@ using talvo::test::Curve;
 using talvo::test::CurveFitOptions;
 using talvo::test::fit_curve;
 
+namespace model_fit_test {
 namespace {
 
 float line(const float* b, float x) { return b[0] + b[1] * x; }
@@ -465,3 +466,4 @@ TEST_F(ModelFit, WorkArraysTooLargeGiveEndCode2) {
 }
 
 }  // namespace
+}  // namespace model_fit_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace polygon_test {
 namespace {
 
 class Polygon : public talvo::test::FunctionTest {};
@@ -156,3 +157,4 @@ TEST_F(Polygon, DegenerateShapesStayInTheirArrays) {
 }
 
 }  // namespace
+}  // namespace polygon_test

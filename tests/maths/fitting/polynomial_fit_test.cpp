@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace polynomial_fit_test {
 namespace {
 
 class PolynomialFit : public talvo::test::FreshRun {};
@@ -250,3 +251,4 @@ TEST_F(PolynomialFit, ChebyshevEntryReturnsTheTopDegree) {
 }
 
 }  // namespace
+}  // namespace polynomial_fit_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace profiles_1d_test {
 namespace {
 
 class Profiles1D : public talvo::test::FunctionTest {};
@@ -246,3 +247,4 @@ TEST_F(Profiles1D, ArgumentChecks) {
 }
 
 }  // namespace
+}  // namespace profiles_1d_test

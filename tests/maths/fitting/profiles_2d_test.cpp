@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace profiles_2d_test {
 namespace {
 
 class Profiles2D : public talvo::test::FunctionTest {};
@@ -246,3 +247,4 @@ TEST_F(Profiles2D, RadialTableProfile) {
 }
 
 }  // namespace
+}  // namespace profiles_2d_test

@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace random_numbers_test {
 namespace {
 
 class RandomNumbers : public talvo::test::FunctionTest {};
@@ -152,3 +153,4 @@ TEST_F(RandomNumbers, PoissonNoiseOverARegion) {
 }
 
 }  // namespace
+}  // namespace random_numbers_test

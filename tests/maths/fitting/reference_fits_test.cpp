@@ -17,6 +17,7 @@ using namespace talvo;
 using talvo::test::Curve;
 using talvo::test::CurveFitOptions;
 
+namespace reference_fits_test {
 namespace {
 
 // The models, in 4-byte reals for the fits and in 8-byte reals to check the
@@ -198,3 +199,4 @@ TEST_F(NistFit, GaussianPeakOnSlopingBackground) {
 }
 
 }  // namespace
+}  // namespace reference_fits_test

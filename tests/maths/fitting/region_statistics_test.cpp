@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace region_statistics_test {
 namespace {
 
 class RegionStatistics : public talvo::test::FunctionTest {};
@@ -240,3 +241,4 @@ TEST_F(DisplayRange, Examples) {
 }
 
 }  // namespace
+}  // namespace region_statistics_test

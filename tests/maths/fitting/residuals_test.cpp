@@ -12,6 +12,7 @@
 
 using namespace talvo;
 
+namespace residuals_test {
 namespace {
 
 // Model value of element (x, y): p1 + p2 * x + 10 * y, filled at the model
@@ -177,3 +178,4 @@ TEST_F(Residuals, JacobianStopsAtOnceWithParameterRestored) {
 }
 
 }  // namespace
+}  // namespace residuals_test

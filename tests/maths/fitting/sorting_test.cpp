@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace sorting_test {
 namespace {
 
 class Sorting : public talvo::test::FunctionTest {};
@@ -87,3 +88,4 @@ TEST_F(Sorting, CountsAndChecks) {
 }
 
 }  // namespace
+}  // namespace sorting_test

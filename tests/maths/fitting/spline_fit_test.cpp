@@ -14,6 +14,7 @@
 
 using namespace talvo;
 
+namespace spline_fit_test {
 namespace {
 
 class SplineFit : public talvo::test::FreshRun {};
@@ -329,3 +330,4 @@ TEST_F(SplineFit, ArgumentChecks) {
 }
 
 }  // namespace
+}  // namespace spline_fit_test

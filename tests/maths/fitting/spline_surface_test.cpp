@@ -10,6 +10,7 @@
 
 using namespace talvo;
 
+namespace spline_surface_test {
 namespace {
 
 class SplineSurface : public talvo::test::FreshRun {};
@@ -221,3 +222,4 @@ TEST_F(SplineSurface, ArgumentChecksOfThePointEvaluation) {
 }
 
 }  // namespace
+}  // namespace spline_surface_test

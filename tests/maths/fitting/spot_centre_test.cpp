@@ -9,6 +9,7 @@
 
 using namespace talvo;
 
+namespace spot_centre_test {
 namespace {
 
 class SpotCentre : public talvo::test::FunctionTest {};
@@ -155,3 +156,4 @@ TEST_F(SpotCentre, ArgumentChecks) {
 }
 
 }  // namespace
+}  // namespace spot_centre_test

@@ -11,6 +11,7 @@
 
 using namespace talvo;
 
+namespace surface_interpolation_test {
 namespace {
 
 class SurfaceInterpolation : public talvo::test::FreshRun {
@@ -159,3 +160,4 @@ TEST_F(SurfaceInterpolation, ArgumentErrors) {
 }
 
 }  // namespace
+}  // namespace surface_interpolation_test

@@ -8,7 +8,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::cell_commands_test {
 namespace {
 
 class CellCommands : public ScriptedInput {
@@ -101,4 +101,4 @@ TEST_F(CellCommands, BraggDefaultsAndEndOfInput) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::cell_commands_test

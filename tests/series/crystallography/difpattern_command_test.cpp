@@ -16,7 +16,7 @@
 #include "macro/macro_state.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::difpattern_command_test {
 namespace {
 
 // The command with the graphics open on the recording window driver.
@@ -117,4 +117,4 @@ TEST_F(DiffractionPattern, MaximumBelowMinimumIsRefusedAndABadRecordFails) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::difpattern_command_test

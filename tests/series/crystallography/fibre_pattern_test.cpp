@@ -10,7 +10,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::fibre_pattern_test {
 namespace {
 
 constexpr float kRight = std::numbers::pi_v<float> / 2.0f;
@@ -98,4 +98,4 @@ TEST_F(FibrePattern, ListsInOrderWithTheEquatorTwiceAndBordersIncluded) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::fibre_pattern_test

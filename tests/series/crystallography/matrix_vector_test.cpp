@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+namespace matrix_vector_test {
 namespace {
 
 // R v for a 3 x 3 matrix stored by columns.
@@ -105,3 +106,4 @@ TEST(MatrixVector, TriadOfTwoVectors) {
 }
 
 }  // namespace
+}  // namespace matrix_vector_test

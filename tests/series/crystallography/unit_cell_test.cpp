@@ -7,6 +7,7 @@
 
 #include "dialogue/status.h"
 
+namespace unit_cell_test {
 namespace {
 
 using talvo::STATUS_GOOD;
@@ -74,3 +75,4 @@ TEST(UnitCell, BadStatusOnEntryChangesNothing) {
 }
 
 }  // namespace
+}  // namespace unit_cell_test

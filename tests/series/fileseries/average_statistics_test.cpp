@@ -11,7 +11,7 @@
 #include "series/fileseries/average_statistics.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::average_statistics_test {
 namespace {
 
 float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>((k * 37 + x * 11 + y * 5 + x * y * k) % 97); }
@@ -160,4 +160,4 @@ TEST_F(SeriesReduction, DescendingSeriesAsksItsStepInAnAnswerableRange) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::average_statistics_test

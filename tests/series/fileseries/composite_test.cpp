@@ -15,7 +15,7 @@
 #include "series/fileseries/roi_menu.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::composite_test {
 namespace {
 
 float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>((k * 37 + x * 11 + y * 5 + x * y * k) % 97); }
@@ -292,4 +292,4 @@ TEST_F(Composite, RegionMenuChoicesAndABadRecord) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::composite_test

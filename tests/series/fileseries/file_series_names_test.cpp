@@ -17,7 +17,7 @@
 #include "support/scratch_folder.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::file_series_names_test {
 namespace {
 
 TVO_FILE_SERIES deduced(const std::string& first, const std::string& last, int32_t step_override = 0) {
@@ -165,4 +165,4 @@ TEST_F(SeriesTest, OutputsLinkedToAnInputAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_series_names_test

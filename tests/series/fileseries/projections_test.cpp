@@ -12,7 +12,7 @@
 #include "series/fileseries/projections.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::projections_test {
 namespace {
 
 float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>(k * 10 + x + (y % 2)); }
@@ -55,4 +55,4 @@ TEST_F(SeriesTest, EveryImageIsProjectedAfterTheBackgroundAndSaved) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::projections_test

@@ -9,7 +9,7 @@
 #include "series/fileseries/row_input.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::row_input_test {
 namespace {
 
 float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>(k * 100 + x * 10 + y); }
@@ -61,4 +61,4 @@ TEST_F(SeriesTest, ChosenRowOfEveryFileBecomesOneRow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::row_input_test

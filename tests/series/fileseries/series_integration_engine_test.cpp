@@ -21,7 +21,7 @@
 #include "series/fileseries/series_run.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::series_integration_engine_test {
 namespace {
 
 constexpr int32_t kSide = 16;
@@ -273,4 +273,4 @@ TEST_F(SeriesIntegrationEngine, SeveralThreadsGiveWhatOneGives) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::series_integration_engine_test

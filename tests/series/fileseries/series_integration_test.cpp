@@ -20,7 +20,7 @@
 #include "series/fileseries/series_integration_core.h"
 #include "series_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::series_integration_test {
 namespace {
 
 constexpr int32_t kSide = 16;
@@ -342,4 +342,4 @@ TEST(SeriesCorrections, DarkCurrentThenFlatFieldDividedThenScaled) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::series_integration_test

@@ -11,7 +11,7 @@
 #include "series/rmap/pixel_coordinates.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::image_transform_test {
 namespace {
 
 constexpr double kRadian = std::numbers::pi / 180.0;
@@ -237,4 +237,4 @@ TEST_F(ImageTransform, ALargeImageFillsTheMap) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_transform_test

@@ -11,7 +11,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::map_forms_test {
 namespace {
 
 constexpr double kRadian = std::numbers::pi / 180.0;
@@ -139,4 +139,4 @@ TEST_F(MapForms, SeriesAnglesComeFromTheirKeysAndGoBack) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::map_forms_test

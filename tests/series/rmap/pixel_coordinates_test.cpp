@@ -9,7 +9,7 @@
 
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::pixel_coordinates_test {
 namespace {
 
 class PixelCoordinates : public FreshRun {
@@ -82,4 +82,4 @@ TEST_F(PixelCoordinates, CoordinateListing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pixel_coordinates_test

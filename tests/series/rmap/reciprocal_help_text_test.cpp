@@ -10,7 +10,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::reciprocal_help_text_test {
 namespace {
 
 class ReciprocalHelpText : public ScriptedInput {};
@@ -34,4 +34,4 @@ TEST_F(ReciprocalHelpText, TwentyThreeLinesOfFortyEight) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reciprocal_help_text_test

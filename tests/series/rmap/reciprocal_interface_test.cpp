@@ -15,7 +15,7 @@
 #include "records/main_state.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::reciprocal_interface_test {
 namespace {
 
 struct choice {
@@ -218,4 +218,4 @@ TEST_F(ReciprocalInterface, ProgramArraysWithoutDimensionsAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::reciprocal_interface_test

@@ -12,7 +12,7 @@
 #include "series/rmap/rmap_run_state.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::section_transfer_test {
 namespace {
 
 // Answers the section question from a queue and keeps what was offered.
@@ -173,4 +173,4 @@ TEST_F(SectionTransfer, AVolumeWithoutVoxelsIsRefusedBeforeAsking) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::section_transfer_test

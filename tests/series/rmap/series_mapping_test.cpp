@@ -25,7 +25,7 @@
 #include "support/file_text.h"
 #include "rotation_series.h"
 
-namespace talvo::test {
+namespace talvo::test::series_mapping_test {
 namespace {
 
 using namespace rotation;
@@ -265,4 +265,4 @@ TEST_F(SeriesSteps, DataWithoutAnArrayAreRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::series_mapping_test

@@ -9,7 +9,7 @@
 
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::ub_calculation_test {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
@@ -110,4 +110,4 @@ TEST_F(UbCalculation, ZeroReflectionGivesASingularMatrixAndBadStatusDoesNothing)
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ub_calculation_test

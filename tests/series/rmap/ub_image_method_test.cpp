@@ -13,7 +13,7 @@
 #include "series/rmap/pixel_coordinates.h"
 #include "series/rmap/ub_input.h"
 
-namespace talvo::test {
+namespace talvo::test::ub_image_method_test {
 namespace {
 
 // The series answers with clicks taken from a queue; an empty queue gives
@@ -110,4 +110,4 @@ TEST_F(UbImageMethod, NoClickComputesNothing) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ub_image_method_test

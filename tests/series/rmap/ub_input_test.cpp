@@ -18,7 +18,7 @@
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::ub_input_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,4 +227,4 @@ TEST_F(UbInput, ZeroReflectionGivesAMatrixThatIsRefused) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ub_input_test

@@ -12,7 +12,7 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
-namespace talvo::test {
+namespace talvo::test::volume_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,4 +120,4 @@ TEST_F(VolumeFile, UnusableVolumeAndUnwritableFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::volume_file_test

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace talvo::test {
+namespace talvo::test::volume_geometry_test {
 namespace {
 
 constexpr std::array<float, 9> kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -85,4 +85,4 @@ TEST(VolumeGeometry, CollinearCornersAndMeaninglessVoxels) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::volume_geometry_test

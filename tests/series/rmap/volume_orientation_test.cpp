@@ -11,7 +11,7 @@
 #include "support/capture.h"
 #include "support/scripted_input.h"
 
-namespace talvo::test {
+namespace talvo::test::volume_orientation_test {
 namespace {
 
 class VolumeOrientation : public ScriptedInput {
@@ -144,4 +144,4 @@ TEST_F(VolumeOrientation, GeometryWithoutAVoxelSizeLeavesNoVoxels) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::volume_orientation_test

@@ -11,7 +11,7 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "ps_test_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ps_file_test {
 namespace {
 
 using PsFileTest = PsTest;
@@ -237,4 +237,4 @@ TEST_F(PsFileTest, FailedWriteStopsTheFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ps_file_test

@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/primitives.h"
 #include "ps_test_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ps_ghostscript_test {
 namespace {
 
 // Colour indices of the fixed colours on this system's device range.
@@ -181,4 +181,4 @@ TEST_F(PsRenderTest, GreyLandscapeFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ps_ghostscript_test

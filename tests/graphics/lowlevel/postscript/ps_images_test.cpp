@@ -15,7 +15,7 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "ps_test_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ps_images_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -265,4 +265,4 @@ TEST_F(PsImageTest, ClearAfterAnImageUsesItsOwnOperator) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ps_images_test

@@ -11,7 +11,7 @@
 #include "graphics/lowlevel/primitives.h"
 #include "ps_test_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ps_primitives_test {
 namespace {
 
 class PsPrimitiveTest : public PsTest {
@@ -230,4 +230,4 @@ TEST_F(PsPrimitiveTest, GreyFileWritesGreyLevels) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ps_primitives_test

@@ -14,7 +14,7 @@
 #include "graphics/support/ghostscript.h"
 #include "ps_test_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::ps_text_width_test {
 namespace {
 
 using PsTextWidth = PsTest;
@@ -77,4 +77,4 @@ TEST_F(PsTextWidth, EveryCharacterAsGhostscriptMeasuresIt) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::ps_text_width_test

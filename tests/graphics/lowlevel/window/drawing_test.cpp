@@ -13,7 +13,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::drawing_test {
 namespace {
 
 constexpr int H = 300;  // height of the test window
@@ -368,4 +368,4 @@ TEST_F(Drawing, TextStatusAndBlankText) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::drawing_test

@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::events_scripted_test {
 namespace {
 
 using Kind = WindowMessage::Kind;
@@ -248,4 +248,4 @@ TEST_F(ScriptedWait, BlockingWaitWithoutMessagesEndsWithNothingPending) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::events_scripted_test

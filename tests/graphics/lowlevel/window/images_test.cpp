@@ -14,7 +14,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::images_test {
 namespace {
 
 constexpr int H = 300;
@@ -391,4 +391,4 @@ TEST_F(LargeImages, ClippingHoldsForLargeImages) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::images_test

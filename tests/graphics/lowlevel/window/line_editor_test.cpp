@@ -5,7 +5,7 @@
 
 #include "graphics/lowlevel/window/line_editor.h"
 
-namespace talvo {
+namespace talvo::line_editor_test {
 namespace {
 
 TEST(LineEditor, EditsAtTheCursorAndRefusesAtTheEnds) {
@@ -77,4 +77,4 @@ TEST(LineEditor, FortyFirstEntryReplacesTheOldest) {
 }
 
 }  // namespace
-}  // namespace talvo
+}  // namespace talvo::line_editor_test

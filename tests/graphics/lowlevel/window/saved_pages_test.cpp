@@ -9,7 +9,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::saved_pages_test {
 namespace {
 
 class SavedPages : public WindowTest {
@@ -62,4 +62,4 @@ TEST_F(SavedPages, NothingIsKeptWithoutAWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::saved_pages_test

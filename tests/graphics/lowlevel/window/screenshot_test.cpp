@@ -12,7 +12,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::screenshot_test {
 namespace {
 
 class Screenshot : public WindowTest {
@@ -84,4 +84,4 @@ TEST_F(Screenshot, LinesTextAtThreeAnglesAndAnImage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::screenshot_test

@@ -8,7 +8,7 @@
 #include "graphics/lowlevel/window/cursor_tracking.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::spyglass_test {
 namespace {
 
 class Spyglass : public DriverTest {
@@ -95,4 +95,4 @@ TEST_F(Spyglass, ScalingRangeOfTheBlock) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::spyglass_test

@@ -19,7 +19,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::window_test {
 namespace {
 
 class WindowLife : public DriverTest {
@@ -221,4 +221,4 @@ TEST_F(WindowLife, AProportionedResizeOnlyChangesTheScale) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::window_test

@@ -20,7 +20,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::x_events_test {
 namespace {
 
 constexpr int H = 300;
@@ -326,4 +326,4 @@ TEST_F(XEvents, LostConnectionEndsTheProgramCleanly) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::x_events_test

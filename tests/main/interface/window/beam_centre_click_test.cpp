@@ -10,7 +10,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::beam_centre_click_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -54,4 +54,4 @@ TEST_F(ProgramRun, BeamCentreByAClickOnTheImage) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::beam_centre_click_test

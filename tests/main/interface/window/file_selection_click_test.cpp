@@ -13,7 +13,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::file_selection_click_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -55,4 +55,4 @@ TEST_F(ProgramRun, FileClickedInTheWindowIsInputFromAMacro) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::file_selection_click_test

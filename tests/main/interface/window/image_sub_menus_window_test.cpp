@@ -7,7 +7,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::image_sub_menus_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -34,4 +34,4 @@ TEST_F(ProgramRun, ImageSubMenusWorkInTheWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_sub_menus_window_test

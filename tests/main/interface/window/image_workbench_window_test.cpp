@@ -17,7 +17,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::image_workbench_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -132,4 +132,4 @@ TEST_F(ProgramRun, TwoKeyboardPrintsGiveTwoPagesOfOneFile) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::image_workbench_window_test

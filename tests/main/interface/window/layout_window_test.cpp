@@ -15,7 +15,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::layout_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -241,4 +241,4 @@ TEST_F(ProgramRun, LandscapeImageBarStandsLeftOfTheMenuStrip) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::layout_window_test

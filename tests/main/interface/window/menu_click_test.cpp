@@ -11,7 +11,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::menu_click_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -52,4 +52,4 @@ TEST_F(ProgramRun, GraphicalMenuChoiceByAClickInTheWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::menu_click_test

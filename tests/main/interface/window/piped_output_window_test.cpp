@@ -14,7 +14,7 @@
 #include "program_run.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::piped_output_window_test {
 namespace {
 
 // The leak checker of a sanitized build is told of the font library's caches.
@@ -59,4 +59,4 @@ TEST_F(ProgramRun, ConsoleLinesReachAPipeBeforeTheWaitForTheMouse) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::piped_output_window_test

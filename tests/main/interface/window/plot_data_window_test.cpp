@@ -13,7 +13,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::plot_data_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -142,4 +142,4 @@ TEST_F(PlotDataWindow, WithoutGraphicsThePlotCommandOnlyWarns) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::plot_data_window_test

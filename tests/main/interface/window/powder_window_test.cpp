@@ -16,7 +16,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::powder_window_test {
 namespace {
 
 using namespace powder;
@@ -123,4 +123,4 @@ TEST_F(ProgramRun, PowderInterfaceDrawsTheScanAndTheTopMenuItsBoxes) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::powder_window_test

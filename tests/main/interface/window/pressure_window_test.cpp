@@ -20,7 +20,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::pressure_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -167,4 +167,4 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::pressure_window_test

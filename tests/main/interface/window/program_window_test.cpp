@@ -7,7 +7,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::program_window_test {
 namespace {
 
 int stored_number(const std::string& text) { return std::atoi(text.c_str()); }
@@ -78,4 +78,4 @@ TEST_F(ProgramRun, TheTopMenuInTheWindowTakesItsChoicesAsTextLinesFromStandardIn
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::program_window_test

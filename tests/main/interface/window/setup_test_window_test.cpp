@@ -7,7 +7,7 @@
 #include "program_run.h"
 #include "top_menu_script.h"
 
-namespace talvo::test {
+namespace talvo::test::setup_test_window_test {
 namespace {
 
 // The leak checker of a sanitized build is told of the font library's caches.
@@ -33,4 +33,4 @@ TEST_F(ProgramRun, TheTestAndSetUpInterfacesRunInTheWindow) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::setup_test_window_test

@@ -12,7 +12,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::sizes_form_click_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -86,4 +86,4 @@ TEST_F(ProgramRun, SizesFormInTheWindowIsAnsweredByClicks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::sizes_form_click_test

@@ -13,7 +13,7 @@
 #include "program_run.h"
 #include "window_clicks.h"
 
-namespace talvo::test {
+namespace talvo::test::top_menu_click_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -61,4 +61,4 @@ TEST_F(ProgramRun, TopMenuInTheWindowIsLeftByClicks) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::top_menu_click_test

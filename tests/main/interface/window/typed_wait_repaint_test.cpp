@@ -13,7 +13,7 @@
 #include "program_run.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::typed_wait_repaint_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -46,4 +46,4 @@ TEST_F(ProgramRun, WindowIsRepaintedWhileTypedInputIsAwaited) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::typed_wait_repaint_test

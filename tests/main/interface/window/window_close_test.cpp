@@ -15,7 +15,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::window_close_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -94,4 +94,4 @@ TEST_F(ProgramRun, ClosingTheWindowAtTheStartUpFormAsksToExitAndEndsTheRunInOrde
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::window_close_test

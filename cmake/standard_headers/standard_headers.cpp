@@ -1,0 +1,1 @@
+// Carries the libraries' precompiled standard headers; no code of its own.
