@@ -13,7 +13,7 @@
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
 
-namespace talvo::test {
+namespace talvo::test::bad_pixel_rebin_test {
 namespace {
 
 constexpr int32_t kWidth = 20;
@@ -104,4 +104,4 @@ TEST_F(BadPixelRebin, ImageWithoutBadPixelsGetsNoMask) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::bad_pixel_rebin_test

@@ -15,7 +15,7 @@
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
 
-namespace talvo::test {
+namespace talvo::test::axis_label_window_test {
 namespace {
 
 using AxisLabelWindow = GsTest;
@@ -90,4 +90,4 @@ TEST_F(AxisLabelWindow, TheYLabelStandsClearOfTheAxisNumbers) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::axis_label_window_test

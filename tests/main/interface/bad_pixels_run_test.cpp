@@ -16,7 +16,7 @@
 #include "program_run.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::bad_pixels_run_test {
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -170,4 +170,4 @@ TEST_F(BadPixels, EveryOutputFormatTakesItsOfferedDefaults) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::bad_pixels_run_test

@@ -14,7 +14,7 @@
 #include "series/fileseries/series_integration_core.h"
 #include "support/capture.h"
 
-namespace talvo::test {
+namespace talvo::test::series_dead_flat_field_test {
 namespace {
 
 constexpr int32_t kSide = 32;
@@ -75,4 +75,4 @@ TEST(SeriesDeadFlatField, NoBinOfTheScanHoldsTheMarker) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::series_dead_flat_field_test

@@ -15,7 +15,7 @@
 #include "graphics/lowlevel/window/window.h"
 #include "window_fixture.h"
 
-namespace talvo::test {
+namespace talvo::test::page_redraw_test {
 namespace {
 
 class PageRedraw : public WindowTest {
@@ -153,4 +153,4 @@ TEST_F(PageRedraw, ABoxClosedAfterAResizeGivesBackThePageAtTheNewSize) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::page_redraw_test

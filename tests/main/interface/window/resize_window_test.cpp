@@ -19,7 +19,7 @@
 #include "program_run.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::resize_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -185,4 +185,4 @@ TEST_F(ProgramRun, MouseModeLaysPagesOutAfreshAfterAResize) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::resize_window_test

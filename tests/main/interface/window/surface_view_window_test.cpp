@@ -13,7 +13,7 @@
 #include "window_clicks.h"
 #include "window_page.h"
 
-namespace talvo::test {
+namespace talvo::test::surface_view_window_test {
 namespace {
 
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
@@ -92,4 +92,4 @@ TEST_F(ProgramRun, TheDefaultSurfaceViewShowsTheWholePlate) {
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::surface_view_window_test
