@@ -140,7 +140,7 @@ TEST_F(BadPixels, EveryOutputFormatTakesItsOfferedDefaults) {
       {"TIFF INTEGERS", "out.tif\n\n\n\n", "out.tif"},
       {"3CAM", "out.3cam\n\n\n", "out.3cam"},
       {"MCA FORMAT", "out.mca\n\n", "out.mca"},
-      {"GSAS", "out.gsas\n\n\n", "out.gsas"},
+      {"GSAS", "out.gsas\n\n\n", nullptr},  // refused below: GSAS fields cannot hold these values
       {"SPREAD SHEET", "\nout.spr\n", "out.spr"},
   };
   write_image("bad.tvo", 8, 8, [](int x, int y) {
@@ -154,8 +154,18 @@ TEST_F(BadPixels, EveryOutputFormatTakesItsOfferedDefaults) {
   EXPECT_EQ(r.exit_code, 0) << text;
   EXPECT_NE(text.find("INFO: BYE: TALVO V18.002 exited by user command"), std::string::npos) << text;
   for (const char* refusal : {"Enter a valid real number", "Must be within defined limits", "STATUS:",
-                              "nothing written", "runtime error", "does not correspond"})
+                              "runtime error", "does not correspond"})
     EXPECT_EQ(text.find(refusal), std::string::npos) << refusal << "\n" << text;
+  // The one output that refuses the image, naming its largest value: a GSAS
+  // intensity field holds six characters.
+  std::size_t refused = 0;
+  for (const std::string& line : r.lines)
+    if (line.find("nothing written") != std::string::npos) ++refused;
+  EXPECT_EQ(refused, 1u) << text;
+  EXPECT_NE(text.find("WARNING: GSAS intensities lie between -99999 and 999999; the scan holds Infinity: nothing written"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(fs::exists(folder_ / "out.gsas"));
   for (const Output& o : outputs) {
     if (o.file == nullptr) continue;
     EXPECT_TRUE(fs::exists(folder_ / o.file) && fs::file_size(folder_ / o.file) > 0) << o.format;
