@@ -21,18 +21,6 @@ namespace {
 const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
 const std::string& kTitle = kWindowTitle;
 
-// The picture as a binary PPM file in the working folder, to look at when a
-// check fails.
-void save_picture(const Picture& p, const fs::path& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << p.width << " " << p.height << "\n255\n";
-  for (unsigned long c : p.rgb) {
-    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                         static_cast<char>(c & 0xFF)};
-    out.write(rgb, 3);
-  }
-}
-
 // The most frequent colour of the picture's rectangle (pixels, ends
 // included).
 unsigned long usual_colour(const Picture& p, int x0, int y0, int x1, int y1) {

@@ -39,16 +39,6 @@ std::vector<std::pair<int, int>> top_menu_faces(int height) {
 // The message box's "0.K." button, a point of its face left of its text.
 std::pair<int, int> ok_pixel(int height) { return at_height({pixel_x(0.625f), pixel_y(0.045f)}, height); }
 
-void save_picture(const Picture& p, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << p.width << " " << p.height << "\n255\n";
-  for (unsigned long c : p.rgb) {
-    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                         static_cast<char>(c & 0xFF)};
-    out.write(rgb, 3);
-  }
-}
-
 // The left-most and right-most columns of dark (text) pixels between two
 // heights of the page, as parts of the page height; false when none.
 bool dark_columns(const Picture& p, double y_top, double y_bottom, int& left, int& right) {

@@ -40,16 +40,6 @@ Extent drawing_extent(const Picture& p) {
   return e;
 }
 
-void save_ppm(const Picture& p, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << p.width << " " << p.height << "\n255\n";
-  for (unsigned long c : p.rgb) {
-    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                         static_cast<char>(c & 0xFF)};
-    out.write(rgb, 3);
-  }
-}
-
 TEST_F(ProgramRun, TheDefaultSurfaceViewShowsTheWholePlate) {
   const Outcome made = run("-nogr -dim1024x1024",
                            "CREATE DATA\n1024\n1024\nGAUSSIAN\n512\n512\n1000\n0\n150\n150\n"
@@ -81,7 +71,7 @@ TEST_F(ProgramRun, TheDefaultSurfaceViewShowsTheWholePlate) {
   close_window(kTitle, 5000);
   program.join();
   ASSERT_TRUE(looked) << "the surface view was not drawn";
-  save_ppm(p, "surface_view.ppm");
+  save_picture(p, "surface_view.ppm");
   const Extent e = drawing_extent(p);
   // A margin of a fiftieth of the page on the left and right, and the
   // title's line at the top.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,6 +66,18 @@ struct Picture {
     return n;
   }
 };
+
+// The picture as a binary PPM file in the working folder, to look at when a
+// check fails.
+inline void save_picture(const Picture& p, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << p.width << " " << p.height << "\n255\n";
+  for (unsigned long c : p.rgb) {
+    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                         static_cast<char>(c & 0xFF)};
+    out.write(rgb, 3);
+  }
+}
 
 // Captures the window until the picture shows what is awaited: the
 // program may still be drawing a page after the menu boxes of an earlier
