@@ -12,6 +12,7 @@
 #include "graphics/system/widgets/message_boxes.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/image_copyaux.h"
 #include "maths/arrays/rotate.h"
 
@@ -128,6 +129,8 @@ void TVO_TRANSFORM(bool /*gui*/, const IMAGE_RECORD& current, const EXPERIMENT_R
   memory.size.x = std::max(memory.size.x, out.x_end);
   memory.size.y = std::max(memory.size.y, out.y_end);
   memory.defined = true;
+  // Pixels that took a share of a bad pixel are bad.
+  mark_bad_pixels(memory, out);
   no_result = false;
   memory_experiment = current_experiment;
 }

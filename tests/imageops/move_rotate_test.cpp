@@ -1,8 +1,10 @@
 // Rotation and translation into an output region of the memory.
+#include <cmath>
 #include <numbers>
 
 #include "geometry_fixture.h"
 #include "imageops/move_rotate.h"
+#include "maths/arrays/region_frame.h"
 
 namespace talvo::test::move_rotate_test {
 namespace {
@@ -47,6 +49,29 @@ TEST_F(MoveRotate, TranslationByEitherMethodShiftsThePixels) {
     EXPECT_FLOAT_EQ(memory.XAXIS[7], c.spacing * 7.5f);
     EXPECT_NEAR(memory.variances[memory.index(3, 1)], 11.0f, 1.0e-4f);
   }
+}
+
+TEST_F(MoveRotate, HalfPixelShiftMakesBadExactlyThePixelsThatTakeAShareOfABadPixel) {
+  for (int32_t x = 1; x <= 4; ++x) current.XAXIS[static_cast<std::size_t>(x - 1)] = static_cast<float>(x) - 0.5f;
+  const IMAGE_RECORD plain = current;
+  current.data[current.index(2, 2)] = MA_DIVIDE_BY_ZERO;
+  current.data[current.index(3, 3)] = std::nanf("");
+  const std::string out = move("YES\n0\n0.5\n0\n0\n1\n1\n8\n8\n");
+  ASSERT_EQ(status, STATUS_GOOD) << out;
+  // Output (x, y) takes half of input (x - 1, y) and half of input (x, y).
+  auto plain_at = [&](int32_t x, int32_t y) {
+    return x >= 1 && x <= 4 && y <= 4 ? plain.data[plain.index(x, y)] : 0.0f;
+  };
+  for (int32_t y = 1; y <= 8; ++y)
+    for (int32_t x = 1; x <= 8; ++x) {
+      const bool bad = (y == 2 && (x == 2 || x == 3)) || (y == 3 && (x == 3 || x == 4));
+      const bool masked = memory.mask_defined && memory.mask[memory.index(x, y)] != 0;
+      EXPECT_EQ(masked, bad) << x << "," << y;
+      if (bad)
+        EXPECT_EQ(at(memory, x, y), MA_DIVIDE_BY_ZERO) << x << "," << y;
+      else
+        EXPECT_NEAR(at(memory, x, y), 0.5f * (plain_at(x - 1, y) + plain_at(x, y)), 1.0e-4f) << x << "," << y;
+    }
 }
 
 TEST_F(MoveRotate, QuarterTurnAboutTheRegionCentreAgreesForBothMethods) {

@@ -22,6 +22,13 @@ inline float rebin_carrier(float value) {
   return bad_pixel(value) ? std::numeric_limits<float>::quiet_NaN() : value;
 }
 
+// The share (carried * wa * wb) of an input value that goes to an output
+// pixel with the weights wa and wb; nothing when a weight is 0, so that a
+// bad pixel's NaN reaches only the pixels that take part of it.
+inline float rebin_share(float carried, float wa, float wb) {
+  return wa == 0.0f || wb == 0.0f ? 0.0f : carried * wa * wb;
+}
+
 // Sets every bad element of the region (inside the record's arrays) to the
 // bad-value marker and sets its mask bit. A record without a mask in use is
 // given a clear one first, when there is a bad element. Returns the number

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/transform_common.h"
 
 using namespace talvo;
@@ -52,7 +53,7 @@ void MA_RROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float*
     const float fy = static_cast<float>(y - region.y_start);
     for (int64_t x = region.x_start; x <= region.x_end; ++x) {
       const float fx = static_cast<float>(x - region.x_start);
-      const float share = row[x - region.x_start] / divisor;
+      const float share = rebin_carrier(row[x - region.x_start]) / divisor;
       for (int32_t j = 0; j < y_subpixels; ++j)
         for (int32_t i = 0; i < x_subpixels; ++i) {
           const float fi = static_cast<float>(i);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/transform_common.h"
 #include "maths/arrays/translate.h"
 
@@ -108,7 +109,7 @@ void place_whole(int32_t n, const InputView<float>& in, const REGION_RECORD& reg
       if (!std::isfinite(cx) || !std::isfinite(cy)) continue;
       const int64_t i = floor_cell(cx) + 1;
       const int64_t j = floor_cell(cy) + 1;
-      if (inside_region(out_region, i, j)) out[element(out_dim, i, j)] += row[x - region.x_start];
+      if (inside_region(out_region, i, j)) out[element(out_dim, i, j)] += rebin_carrier(row[x - region.x_start]);
     }
   }
 }
@@ -163,11 +164,11 @@ void rotate_non_square(int32_t n, const InputView<float>& in, const REGION_RECOR
         if (!std::isfinite(v) || !std::isfinite(v + a)) continue;
         const int64_t j0 = floor_cell(v) + 1;
         const int64_t j1 = floor_cell(v + a) + 1;
-        const float value = row[x - region.x_start];
+        const float value = rebin_carrier(row[x - region.x_start]);
         for (int64_t j = std::max<int64_t>(out_region.y_start, j0); j <= std::min<int64_t>(out_region.y_end, j1);
              ++j) {
           const float fy = fraction(j, j0, j1, v, a, b);
-          out[element(out_dim, i, j)] += fy * fx * value;
+          if (fy != 0.0f && fx != 0.0f) out[element(out_dim, i, j)] += fy * fx * value;
         }
       }
     }

@@ -10,6 +10,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/region_frame.h"
 
 namespace talvo {
@@ -41,17 +42,18 @@ inline int64_t floor_cell(float p) { return static_cast<int64_t>(real_to_floor_i
 
 // Adds the shares of a unit square whose lower-left corner lands at (lx, ly)
 // to the output elements it overlaps inside the output region.
-inline void share_unit_square(float lx, float ly, float v, const DIM_RECORD& out_dim,
+inline void share_unit_square(float lx, float ly, float value, const DIM_RECORD& out_dim,
                               const REGION_RECORD& out_region, float* out) {
   if (!std::isfinite(lx) || !std::isfinite(ly)) return;
   const int64_t i = floor_cell(lx) + 1;
   const int64_t j = floor_cell(ly) + 1;
   const float fx = lx - std::floor(lx);
   const float fy = ly - std::floor(ly);
-  if (inside_region(out_region, i, j)) out[element(out_dim, i, j)] += v * (1.0f - fx) * (1.0f - fy);
-  if (inside_region(out_region, i + 1, j)) out[element(out_dim, i + 1, j)] += v * fx * (1.0f - fy);
-  if (inside_region(out_region, i, j + 1)) out[element(out_dim, i, j + 1)] += v * (1.0f - fx) * fy;
-  if (inside_region(out_region, i + 1, j + 1)) out[element(out_dim, i + 1, j + 1)] += v * fx * fy;
+  const float v = rebin_carrier(value);
+  if (inside_region(out_region, i, j)) out[element(out_dim, i, j)] += rebin_share(v, 1.0f - fx, 1.0f - fy);
+  if (inside_region(out_region, i + 1, j)) out[element(out_dim, i + 1, j)] += rebin_share(v, fx, 1.0f - fy);
+  if (inside_region(out_region, i, j + 1)) out[element(out_dim, i, j + 1)] += rebin_share(v, 1.0f - fx, fy);
+  if (inside_region(out_region, i + 1, j + 1)) out[element(out_dim, i + 1, j + 1)] += rebin_share(v, fx, fy);
 }
 
 }  // namespace talvo

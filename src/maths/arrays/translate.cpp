@@ -5,13 +5,15 @@
 #include <cstring>
 
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/transform_common.h"
 
 using namespace talvo;
 
 namespace {
 
-// out[xo] += src(xo - offset) * wa * wb over the output columns whose source
+// out[xo] += src(xo - offset) * wa * wb, the source read as a re-binning
+// carrier over the output columns whose source
 // column lies in [sx0, sx1]; one pass of the fractional translation.
 void add_shifted(const InputView<float>& in, int64_t src_row, int64_t sx0, int64_t sx1, int64_t offset, float wa,
                  float wb, int64_t ox0, int64_t ox1, float* out_row_at_ox0) {
@@ -21,7 +23,8 @@ void add_shifted(const InputView<float>& in, int64_t src_row, int64_t sx0, int64
   const float* s = in.at(lo - offset, src_row);
   float* o = out_row_at_ox0 + (lo - ox0);
   const int64_t n = hi - lo + 1;
-  for (int64_t i = 0; i < n; ++i) o[i] += s[i] * wa * wb;
+  if (wa == 0.0f || wb == 0.0f) return;
+  for (int64_t i = 0; i < n; ++i) o[i] += rebin_carrier(s[i]) * wa * wb;
 }
 
 }  // namespace
@@ -104,10 +107,10 @@ void MA_2DTRANSLATE(const DIM_RECORD& dim, const REGION_RECORD& region, const fl
     const int64_t n = hi - lo + 1;
     for (int64_t k = 0; k < n; ++k) {
       float v = oo[k];
-      v += p[k] * fx * fy;
-      v += p[k + 1] * gx * fy;
-      v += q[k] * fx * gy;
-      v += q[k + 1] * gx * gy;
+      v += rebin_share(rebin_carrier(p[k]), fx, fy);
+      v += rebin_share(rebin_carrier(p[k + 1]), gx, fy);
+      v += rebin_share(rebin_carrier(q[k]), fx, gy);
+      v += rebin_share(rebin_carrier(q[k + 1]), gx, gy);
       oo[k] = v;
     }
     passes(hi + 1, ox1);

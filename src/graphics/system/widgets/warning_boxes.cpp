@@ -69,10 +69,14 @@ void GS_WARNING(int32_t mode, const GS_REGION& region, int32_t max_lines, int32_
   gs_log_line("WARNING: END OF GUI WARNING MESSAGE", status);
   gs_log_line(" ", status);
 
-  if (!PG_INQ_OPEN(status)) {
+  // A box that asks for acknowledgement gets none while the answers are
+  // lines of input (typed or from a macro): the page drawn next covers it at
+  // once, so its lines go to the console as they do without a window.
+  const bool waits = mode == 0 && !io_state().INPUT_MACRO;
+  const bool window = PG_INQ_OPEN(status);
+  if (!window || (mode == 0 && !waits))
     for (int32_t i = 0; i < num_lines; ++i) console_write(trim_blanks(texts[static_cast<std::size_t>(i)]), true);
-    return;
-  }
+  if (!window) return;
   GS_REGION dddr{};
   GS_REGION dgpp{};
   GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
@@ -81,7 +85,6 @@ void GS_WARNING(int32_t mode, const GS_REGION& region, int32_t max_lines, int32_
   PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
   // A box that waits for its O.K. gives the page under it back when it
   // closes; one that does not wait stays on the page.
-  const bool waits = mode == 0 && !io_state().INPUT_MACRO;
   std::optional<GsKeptPage> kept;
   if (waits) kept.emplace();
   GS_REGION ok_box{};

@@ -1,6 +1,7 @@
 // End-to-end run of the talvo program with a display: the graphics window
 // opens at start-up, the keyboard interface runs at the console, and the run
 // ends with the trailer and the window's place kept for the next run.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -75,6 +76,17 @@ TEST_F(ProgramRun, TheTopMenuInTheWindowTakesItsChoicesAsTextLinesFromStandardIn
       << read_file(folder_ / "talvo.mac");
   EXPECT_NE(read_file(folder_ / "talvo.log").find("EXIT: Exit TALVO\n"), std::string::npos);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << out;
+}
+
+TEST_F(ProgramRun, AWarningBoxUnderTypedInputIsAlsoWrittenAtTheConsole) {
+  // Under "-com" a warning box cannot wait for its O.K.: the page drawn next
+  // covers it at once, so its text is written at the console as well.
+  const Outcome r = run("-com", "FILE SERIES\nRESULTS\nEXIT\nEXIT TALVO\nYES\n", true, kEnvironment);
+  const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
+  EXPECT_EQ(r.exit_code, 0) << out;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(count_containing(r.lines, kMenuPrompt), 5) << out;
+  EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "No vectors have been defined"), 1) << out;
 }
 
 }  // namespace
