@@ -11,7 +11,7 @@
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/rotate.h"
 
-namespace talvo::test {
+namespace talvo::test::transform_bad_pixels_test {
 namespace {
 
 using TransformBadPixels = ArraysTest;
@@ -75,4 +75,4 @@ TEST_F(TransformBadPixels, ABadPixelReachesExactlyTheElementsThatTakeAShareOfIt)
 }
 
 }  // namespace
-}  // namespace talvo::test
+}  // namespace talvo::test::transform_bad_pixels_test
