@@ -207,13 +207,26 @@ void write_library_file(const std::string& path, int nx, int ny, const std::vect
   write_library_file(path, nx, ny, values.data(), sizeof(int32_t), true, compression);
 }
 
+// A library handle holding the file, at the data of the first array of
+// its first data block; null when the library cannot read that far. The
+// caller frees the handle.
+cbf_handle library_at_first_array(const std::string& path) {
+  cbf_handle h = nullptr;
+  if (cbf_make_handle(&h) != 0) return nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f != nullptr && cbf_read_file(h, f, MSG_DIGEST) == 0 && cbf_rewind_datablock(h) == 0 &&
+      cbf_find_category(h, "array_data") == 0 && cbf_find_column(h, "data") == 0 && cbf_rewind_row(h) == 0)
+    return h;
+  cbf_free_handle(h);
+  return nullptr;
+}
+
 // The array of the file's first data block as the library itself reads it,
 // as doubles; empty when the library cannot read it.
 std::vector<double> library_first_array(const std::string& path) {
-  cbf_handle h = nullptr;
-  if (cbf_make_handle(&h) != 0) return {};
+  cbf_handle h = library_at_first_array(path);
+  if (h == nullptr) return {};
   std::vector<double> values;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
   unsigned int compression = 0;
   int binary_id = 0;
   std::size_t element_size = 0;
@@ -223,9 +236,7 @@ std::vector<double> library_first_array(const std::string& path) {
   int minimum = 0;
   int maximum = 0;
   int real_array = 0;
-  if (f != nullptr && cbf_read_file(h, f, MSG_DIGEST) == 0 && cbf_rewind_datablock(h) == 0 &&
-      cbf_find_category(h, "array_data") == 0 && cbf_find_column(h, "data") == 0 && cbf_rewind_row(h) == 0 &&
-      cbf_get_arrayparameters(h, &compression, &binary_id, &element_size, &element_signed, &element_unsigned,
+  if (cbf_get_arrayparameters(h, &compression, &binary_id, &element_size, &element_signed, &element_unsigned,
                               &elements, &minimum, &maximum, &real_array) == 0) {
     std::size_t got = 0;
     if (real_array != 0) {
@@ -405,13 +416,8 @@ TEST_F(CbfFiles, WrittenFilesDescribeTheirArrayForOtherReaders) {
       EXPECT_NE(header.find(line + "\r\n"), std::string::npos) << line;
 
     // The library gives the dimensions back from the binary section.
-    cbf_handle h = nullptr;
-    ASSERT_EQ(cbf_make_handle(&h), 0);
-    std::FILE* f = std::fopen(path(c.file).c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(cbf_read_file(h, f, MSG_DIGEST), 0);
-    ASSERT_EQ(cbf_find_category(h, "array_data"), 0);
-    ASSERT_EQ(cbf_find_column(h, "data"), 0);
+    cbf_handle h = library_at_first_array(path(c.file));
+    ASSERT_NE(h, nullptr);
     unsigned int compression = 0;
     int id = 0;
     std::size_t element_size = 0;

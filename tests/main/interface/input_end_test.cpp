@@ -114,9 +114,10 @@ TEST_F(ProgramRun, AStatementErrorAtTheResetQuestionIsAskedAgain) {
 }
 
 // An assignment read as the answer to the reset question answers nothing:
-// the keyboard's question keeps its default, YES, and the top menu's, asked
-// as a menu choice, is asked again; either way the assignment is carried
-// out, the macro goes on to its end and the run ends in order.
+// the question keeps its default, YES, on the console as in the top menu,
+// where it is asked as a menu choice. The assignment is carried out, every
+// later line of the macro runs, none taken as an answer, and the macro's
+// own exit ends the run in order before the end of the file.
 TEST_F(ProgramRun, AnAssignmentAtTheResetQuestionKeepsItsDefaultAndTheMacroGoesOn) {
   struct Case {
     const char* what;
@@ -128,14 +129,18 @@ TEST_F(ProgramRun, AnAssignmentAtTheResetQuestionKeepsItsDefaultAndTheMacroGoesO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(defaults_file());
-    std::ofstream(folder_ / "assign.mac") << "END DO\nQ = 'AFTER'\nWRITE Q\n" + c.exit + "%!*\\ END OF IO MACRO FILE\n";
+    std::ofstream(folder_ / "assign.mac") << "END DO\nQ = 'AFTER'\nWRITE Q\nQ = 'LATER'\nWRITE Q\n" + c.exit +
+                                                 "%!*\\ END OF IO MACRO FILE\n";
     const Outcome r = run(c.options + " -macassign.mac", "");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.errors, "");
     EXPECT_EQ(count_starting(r.lines, "STATUS: Position where error condition was identified"), 1u);
     EXPECT_EQ(count_lines(r.lines, "Subroutine IO_ENDDO_STATEMENT V0.2"), 1u);
-    // The macro's WRITE follows the next prompt on its line.
+    // Each WRITE of the macro follows the next prompt on its line.
     EXPECT_EQ(count_ending(r.lines, ":AFTER"), 1u);
+    EXPECT_EQ(count_ending(r.lines, ":LATER"), 1u);
+    EXPECT_EQ(count_starting(r.lines, "WARNING:"), 0u);
+    EXPECT_EQ(count_ending(r.lines, "*** END OF MACRO FILE ***"), 0u);
     EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
     EXPECT_TRUE(fs::exists(defaults_file()));
   }

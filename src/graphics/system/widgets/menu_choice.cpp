@@ -45,9 +45,11 @@ void highlight(int32_t box, const std::string& text, int32_t& status) {
 }
 
 // The choice typed as text: from the input macro, or from the keyboard
-// when no window is open.
-void choice_as_text(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t& type,
-                    std::string& command, int32_t& status) {
+// when no window is open. An assignment read there gives no answer: with
+// assignment_ends the wait ends with the no-response status, otherwise the
+// choice is asked again.
+void choice_as_text(bool assignment_ends, int32_t max_items, int32_t num_items, const std::vector<std::string>& items,
+                    int32_t& type, std::string& command, int32_t& status) {
   GS_UPDATE(status);
   std::string answer = command;
   for (;;) {
@@ -55,10 +57,15 @@ void choice_as_text(int32_t max_items, int32_t num_items, const std::vector<std:
     IO_MENU(true, "MENU CHOICE (GRAPHICAL INPUT)", num_items, items, 1, {"Command not known"}, max_items,
             num_items, items, answer, status);
     if (status != STATUS_NO_RESPONSE) break;
+    // The macro goes on after an assignment; only the end of the macro file
+    // closes it.
+    const bool assignment = !macro_running || io_state().INPUT_MACRO;
+    if (assignment && assignment_ends) {
+      type = GS_TYPE_NOTHING;
+      return;
+    }
     IO_STATUS_RESET(status);
-    // An assignment gives no answer either, but the macro goes on: the
-    // choice is asked again. Only the end of the macro file closes it.
-    if (!macro_running || io_state().INPUT_MACRO) continue;
+    if (assignment) continue;
     type = GS_TYPE_NOTHING;
     int32_t open_status = STATUS_GOOD;
     if (PG_INQ_OPEN(open_status)) {
@@ -95,15 +102,14 @@ bool print_menu(int32_t max_items, int32_t num_items, const std::vector<std::str
   return true;
 }
 
-}  // namespace
-
-void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
-                       int32_t& type, std::string& command, float& x, float& y, int32_t& status) {
+// A click on a box of the menu, or a typed choice.
+void wait_for_choice(bool assignment_ends, int32_t max_items, int32_t num_items, const std::vector<std::string>& items,
+                     int32_t mode, int32_t& type, std::string& command, float& x, float& y, int32_t& status) {
   if (status_bad_on_entry(status, POSITION)) return;
   if (!gs_counts_ok(max_items, num_items, items, POSITION, status)) return;
 
   if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) {
-    choice_as_text(max_items, num_items, items, type, command, status);
+    choice_as_text(assignment_ends, max_items, num_items, items, type, command, status);
     return;
   }
 
@@ -166,4 +172,16 @@ void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<s
     gs_record_line(command, status);
     gs_log_line("GRAPHICAL MENU: " + std::string(trim_blanks(command)), status);
   }
+}
+
+}  // namespace
+
+void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
+                       int32_t& type, std::string& command, float& x, float& y, int32_t& status) {
+  wait_for_choice(false, max_items, num_items, items, mode, type, command, x, y, status);
+}
+
+void gs_inp_answer_choice(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
+                          int32_t& type, std::string& command, float& x, float& y, int32_t& status) {
+  wait_for_choice(true, max_items, num_items, items, mode, type, command, x, y, status);
 }

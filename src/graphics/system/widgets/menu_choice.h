@@ -26,3 +26,10 @@ inline constexpr int32_t GS_TYPE_REDRAW = 2;
 // window that can no longer be read ends the wait with status 139999.
 void GS_INP_MENUCHOICE(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
                        int32_t& type, std::string& command, float& x, float& y, int32_t& status);
+
+// As GS_INP_MENUCHOICE, for a question whose answer already holds a value
+// (the yes/no question): an assignment read as the typed choice answers
+// nothing and ends the wait with status 0x80000002 and type nothing, where
+// GS_INP_MENUCHOICE asks again.
+void gs_inp_answer_choice(int32_t max_items, int32_t num_items, const std::vector<std::string>& items, int32_t mode,
+                          int32_t& type, std::string& command, float& x, float& y, int32_t& status);

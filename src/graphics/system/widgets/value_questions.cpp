@@ -178,11 +178,13 @@ void GS_INPL(bool, bool, bool, bool, std::string_view prompt, int32_t num_info, 
   while (status == STATUS_GOOD) {
     int32_t type = GS_TYPE_NOTHING;
     // A typed answer (input macro, or no window) offers the value held as
-    // its default, as the console's yes/no question does.
+    // its default, as the console's yes/no question does; an assignment
+    // typed there answers nothing and leaves the value as it is, with the
+    // no-response status.
     std::string command = value ? "YES" : "NO";
     float x = 0.0f;
     float y = 0.0f;
-    GS_INP_MENUCHOICE(4, 4, yes_no_items(), GS_WAIT, type, command, x, y, status);
+    gs_inp_answer_choice(4, 4, yes_no_items(), GS_WAIT, type, command, x, y, status);
     if (status != STATUS_GOOD) break;
     const std::string_view chosen = trim_blanks(command);
     if (type == GS_TYPE_CHOICE) {
