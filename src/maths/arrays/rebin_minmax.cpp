@@ -7,26 +7,12 @@
 
 #include "dialogue/status.h"
 #include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 #include "maths/arrays/region_frame.h"
 
 using namespace talvo;
 
 namespace {
-
-// The extremes of the finite elements of the region, from +infinity and
-// -infinity.
-void finite_extremes(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float& lo, float& hi) {
-  lo = std::numeric_limits<float>::infinity();
-  hi = -std::numeric_limits<float>::infinity();
-  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
-    const float* row = array + element(dim, region.x_start, y);
-    for (int64_t i = 0; i <= region.x_end - region.x_start; ++i) {
-      if (!std::isfinite(row[i])) continue;
-      lo = std::min(lo, row[i]);
-      hi = std::max(hi, row[i]);
-    }
-  }
-}
 
 // True when the block means were found; the checks come first.
 bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, int32_t x_bin,
@@ -69,8 +55,12 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
     // An infinite element is no level to show: the extremes are then those
     // of the finite elements.
     if (lowest_sum == -std::numeric_limits<float>::infinity() ||
-        highest_sum == std::numeric_limits<float>::infinity())
-      finite_extremes(dim, region, array, lowest_sum, highest_sum);
+        highest_sum == std::numeric_limits<float>::infinity()) {
+      // Without a finite element the lowest stays above the highest.
+      const finite_extent extent = finite_extremes(dim, region, array);
+      lowest_sum = extent.minimum;
+      highest_sum = extent.maximum;
+    }
   }
   for (int64_t q = 0; q < ny / y_bin && (x_bin > 1 || y_bin > 1); ++q) {
     std::fill(sums.begin(), sums.end(), 0.0f);
