@@ -10,29 +10,21 @@ if(TALVO_SANITIZE)
 endif()
 
 # Every test program links the test environment that resets and wires the
-# subsystems before each test. Its object also carries the precompiled
-# header of the test framework and the standard headers the tests use, made
-# once and reused by every test program.
+# subsystems before each test.
 add_library(talvo_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
 target_link_libraries(talvo_test_environment PUBLIC talvo_macro talvo_gs GTest::gtest)
-target_precompile_headers(talvo_test_environment PRIVATE
-  <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
 
 # How many test sources make one translation unit (see talvo_add_test).
 set(TALVO_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
 
 # talvo_test_setup(target [DATA folder])
-# The settings every test program shares: the precompiled header, the tests'
+# The settings every test program shares: the test framework, the tests'
 # include folder, and where the sources and the program's test data are.
 function(talvo_test_setup target)
   cmake_parse_arguments(S "" "DATA" "" ${ARGN})
   if(NOT S_DATA)
     set(S_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
   endif()
-  target_precompile_headers(${target} REUSE_FROM talvo_test_environment)
-  # The test framework's definitions, which the shared precompiled header
-  # was made with: without them a compile cannot use it.
   target_link_libraries(${target} PRIVATE GTest::gtest)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE

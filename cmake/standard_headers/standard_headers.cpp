@@ -1,1 +1,0 @@
-// Carries the libraries' precompiled standard headers; no code of its own.
