@@ -31,7 +31,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_BEAMCENTRE V0.15";
+constexpr const char* kBeamCentreMenuPosition = "Subroutine TVO_BEAMCENTRE V0.15";
 constexpr int32_t kMaxClicks = 100;
 
 const std::vector<std::string> kItems = {"?",
@@ -332,10 +332,10 @@ void TVO_BEAMCENTRE_WELCOME_TEXT(int32_t& status) {
 void TVO_BEAMCENTRE(bool graphical, IMAGE_RECORD& data, bool full_info, int32_t& method,
                     EXPERIMENT_RECORD& experiment, float& radius1, float& radius2, float& angle, float& radial_error,
                     int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kBeamCentreMenuPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kBeamCentreMenuPosition);
   if (graphical) draw_menu("BEAM CENTRE:", status);
 
   std::string& last = calibration_state().beam_centre_choice;

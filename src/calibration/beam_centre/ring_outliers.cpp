@@ -12,14 +12,14 @@
 using namespace talvo;
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_RINGOUTLIERS V0.3";
+constexpr const char* kRingOutliersPosition = "Subroutine TVO_RINGOUTLIERS V0.3";
 }  // namespace
 
 void TVO_RINGOUTLIERS(bool full_info, int32_t max_rings, int32_t n, float distance, float x_c, float y_c,
                       const float* cone_angles, float rotation, float tilt, float sigma, float limit,
                       int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+  if (status_bad_on_entry(status, kRingOutliersPosition)) return;
+  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kRingOutliersPosition);
 
   CALIBRATION_RING_COMMON& store = calibration_rings();
   const int32_t rings = std::min({n, max_rings, RING_STORE_MAX_RINGS});

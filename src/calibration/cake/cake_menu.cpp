@@ -48,7 +48,7 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_CAKE V0.21";
+constexpr std::string_view kCakeMenuPosition = "Subroutine TVO_CAKE V0.21";
 constexpr std::string_view kInputPosition = "Subroutine TVO_INP_CAKE V0.9";
 
 const std::vector<std::string> kEndInfo = cake_end_info("the complete 360.0 of data will be used.");
@@ -305,7 +305,7 @@ void TVO_INP_CAKE(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, float& star
 }
 
 void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kCakeMenuPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.cake_region;
   cake_menu_view view;
@@ -376,5 +376,5 @@ void TVO_CAKE(bool graphical, int32_t& lorentz_type, int32_t& status) {
     TVO_INP_CAKE(*record_pointers().current_data, *record_pointers().current_experiment, region.start_azimuth,
                  region.end_azimuth, region.inner_limit, region.outer_limit, s);
   };
-  cake_menu_run(graphical, kPosition, region, state.cake_first_entry, input_region, view, status);
+  cake_menu_run(graphical, kCakeMenuPosition, region, state.cake_first_entry, input_region, view, status);
 }

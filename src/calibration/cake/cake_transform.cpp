@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/cake/cake_nint.h"
 #include "calibration/cake/cake_transform_form.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_binning.h"
@@ -28,10 +29,7 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_CAL_CAKE V0.14";
-
-// NINT: the nearest integer, halves away from zero.
-int32_t nint(float value) { return static_cast<int32_t>(std::lround(value)); }
+constexpr std::string_view kCakeTransformPosition = "Subroutine TVO_CAL_CAKE V0.14";
 
 // The radial bin width in the scan unit.
 float radial_bin_width(int32_t scan_type, float inner, float outer, int32_t bins, float maximum_d,
@@ -71,17 +69,18 @@ void TVO_CAL_CAKE(const IMAGE_RECORD& current, EXPERIMENT_RECORD& experiment, in
                   float& start_azimuth, float& end_azimuth, float& inner_limit, float& outer_limit,
                   IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& not_done, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kCakeTransformPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(current, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kCakeTransformPosition);
 
   CAKE_TRANSFORM_SETTINGS& kept = calibration_state().cake_transform;
   float start = 0.0f;
   float end = 0.0f;
   std::vector<float> weights;
   if (!cake_transform_prepare(cake_dialogue_style{}, kept, experiment, memory, lorentz_type, start_azimuth,
-                              end_azimuth, inner_limit, outer_limit, start, end, weights, not_done, kPosition, status))
+                              end_azimuth, inner_limit, outer_limit, start, end, weights, not_done,
+                              kCakeTransformPosition, status))
     return;
   const int32_t nr = kept.radial_bins;
   const int32_t na = kept.azimuth_bins;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calibration/cake/cake_nint.h"
 #include "calibration/cake/cake_transform.h"
 #include "calibration/integration/integration_binning.h"
 #include "dialogue/database.h"
@@ -181,9 +182,6 @@ bool cake_form(cake_answers& a, int32_t max_radial, int32_t max_azimuth, int32_t
   a.parallax = items.log_values[parallax];
   return true;
 }
-
-// NINT: the nearest integer, halves away from zero.
-int32_t nint(float value) { return static_cast<int32_t>(std::lround(value)); }
 
 }  // namespace
 

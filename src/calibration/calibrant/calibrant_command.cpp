@@ -27,9 +27,9 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_CALIBRANT V0.22";
+constexpr const char* kCalibrantCommandPosition = "Subroutine TVO_CALIBRANT V0.22";
 constexpr int32_t kMaxDspacings = 50;
-constexpr int32_t kMaxClicks = 60;
+constexpr int32_t kCalibrantMaxClicks = 60;
 constexpr int32_t kRingColour = 3;
 constexpr int32_t kBandColour = 2;
 constexpr float kDegrees = 180.0f / CAL_PI;
@@ -256,10 +256,10 @@ std::vector<std::string> click_prompt(const std::string& name) {
 }  // namespace
 
 void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kCalibrantCommandPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kCalibrantCommandPosition);
 
   // The calibrant and its d-spacings.
   std::string name;
@@ -304,14 +304,14 @@ void TVO_CALIBRANT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& s
 
   // Clicks on the first ring.
   GS_MPLOT(data, status);
-  std::vector<float> cx(kMaxClicks, 0.0f);
-  std::vector<float> cy(kMaxClicks, 0.0f);
+  std::vector<float> cx(kCalibrantMaxClicks, 0.0f);
+  std::vector<float> cy(kCalibrantMaxClicks, 0.0f);
   int32_t clicks = 0;
   const std::vector<std::string> prompt = click_prompt(name);
   GS_INPS_FCOORDINATES(true, data,
                        name == "SODIUM CHLORIDE" ? "CLICK ON THE 200 (SECOND) SAMPLE RING (>=3)"
                                                  : "INPUT COORDINATES ON INNER SAMPLE RING (>=3)",
-                       7, prompt, false, kMaxClicks, clicks, cx, cy, status);
+                       7, prompt, false, kCalibrantMaxClicks, clicks, cx, cy, status);
   if (status == STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
     return;

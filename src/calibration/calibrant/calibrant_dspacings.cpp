@@ -40,9 +40,9 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-const std::vector<std::string> kItems = {"CANCEL",       "ALUMINA (Al2O3)", "CERIUM DIOXIDE", "?",
-                                         "LANTHANUM HEXABORIDE", "PARAFFIN WAX", "HELP", "SODIUM CHLORIDE",
-                                         "SILICON",      "USER DEFINED",    "SILVER BEHENATE"};
+const std::vector<std::string> kCalibrantItems = {"CANCEL",       "ALUMINA (Al2O3)", "CERIUM DIOXIDE", "?",
+                                                  "LANTHANUM HEXABORIDE", "PARAFFIN WAX", "HELP", "SODIUM CHLORIDE",
+                                                  "SILICON",      "USER DEFINED",    "SILVER BEHENATE"};
 
 const std::vector<std::string> kHelpLines = {
     "CANCEL: Cancel \"CALIBRANT\" command and return to menu",
@@ -147,7 +147,7 @@ void TVO_INP_CALIBRANT(const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, 
         GS_SET_MENULAYOUT(1, 1, 12, 17, status);
       else
         GS_SET_MENULAYOUT(0, 3, 20, 20, status);
-      GS_FMENU(1, 1, {"CALIBRATION CHOICE"}, 11, 11, kItems, status);
+      GS_FMENU(1, 1, {"CALIBRATION CHOICE"}, 11, 11, kCalibrantItems, status);
     }
     draw_menu = redraw_data = false;
     if (status != STATUS_GOOD) return;
@@ -155,7 +155,7 @@ void TVO_INP_CALIBRANT(const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, 
     int32_t type = GS_TYPE_NOTHING;
     float x = 0.0f;
     float y = 0.0f;
-    GS_INP_MENUCHOICE(11, 11, kItems, GS_WAIT_OFF_BOXES, type, choice, x, y, status);
+    GS_INP_MENUCHOICE(11, 11, kCalibrantItems, GS_WAIT_OFF_BOXES, type, choice, x, y, status);
     if (status != STATUS_GOOD) return;
     if (type == GS_TYPE_REDRAW) {
       draw_menu = redraw_data = true;
@@ -179,7 +179,7 @@ void TVO_INP_CALIBRANT(const IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, 
     } else if (c != "null" && c != "?" && c != "HELP") {
       // A typed choice comes back in capitals: the item is named in its
       // own letters.
-      for (const std::string& item : kItems) {
+      for (const std::string& item : kCalibrantItems) {
         if (upper(c) == upper(item)) {
           calibrant = item;
           return;

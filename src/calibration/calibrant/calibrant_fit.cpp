@@ -16,7 +16,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kFitPosition = "Subroutine TVO_FITCALIBRANT V0.5";
+constexpr const char* kCalibrantFitPosition = "Subroutine TVO_FITCALIBRANT V0.5";
 constexpr const char* kLsqPosition = "Subroutine TVO_LSQCALIBRANT V0.9";
 constexpr float kNoEstimate = -1.7e38f;
 
@@ -119,8 +119,8 @@ void TVO_FITCALIBRANT(bool full_info, int32_t max_rings, int32_t ring_count, con
                       bool reject_outliers, float reject_limit, bool refine_beam, bool refine_distance,
                       bool refine_wavelength, bool refine_tilt, EXPERIMENT_RECORD& experiment, float& radial_error,
                       int32_t& status) {
-  if (status_bad_on_entry(status, kFitPosition)) return;
-  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kFitPosition);
+  if (status_bad_on_entry(status, kCalibrantFitPosition)) return;
+  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kCalibrantFitPosition);
 
   TVO_LSQCALIBRANT(max_rings, ring_count, dspacings, refine_beam, refine_distance, refine_wavelength, refine_tilt,
                    experiment, radial_error, status);

@@ -17,7 +17,7 @@ namespace talvo {
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine calibrant_refinement";
+constexpr std::string_view kCalibrantRefinementPosition = "Subroutine calibrant_refinement";
 
 // Radius of the ring of d-spacing d on an untilted detector at distance D.
 float ring_radius(float lambda, float d, float distance) {
@@ -52,7 +52,7 @@ struct Run {
   float w = 0.0f;  // half width of the search band, metres
 };
 
-void find_rings(const Run& run, int32_t m, int32_t& status) {
+void find_calibrant_rings(const Run& run, int32_t m, int32_t& status) {
   CALIBRATION_RING_COMMON& store = calibration_rings();
   TVO_FINDRINGS(run.in.settings.full_info, *run.in.data, run.e, RING_STORE_MAX_RINGS, m, store.RING_RADII.data(),
                 run.w, run.in.settings.sections, false, RING_STORE_MAX_COORDINATES, store.NUM_COORDINATES.data(),
@@ -110,7 +110,7 @@ bool first_ring(Run& run, RingShape& shape, float& distance, int32_t& status) {
   run.display.update(status);
   // The search runs about the record's centre: the clicked one when the
   // beam is refined.
-  find_rings(run, 1, status);
+  find_calibrant_rings(run, 1, status);
   if (status != STATUS_GOOD) return true;
   const int32_t found = store.NUM_COORDINATES[0];
   if (s.full_info) IO_WRITE("INFO: Number of acceptable coordinates on ring = " + format_i(found, 3), status);
@@ -160,11 +160,12 @@ void calibrant_refinement(const CalibrantInput& input, CalibrantDisplay& display
                           int32_t& status) {
   result = CalibrantResult{};
   result.experiment = input.start;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kCalibrantRefinementPosition)) return;
   const CALIBRANT_SETTINGS& s = input.settings;
   const int32_t n = static_cast<int32_t>(input.dspacings.size());
   const int32_t clicks = static_cast<int32_t>(std::min(input.x.size(), input.y.size()));
-  if (input.data == nullptr || n < 1 || clicks < 3) return status_fail(status, TVO_BASE + 1, kPosition);
+  if (input.data == nullptr || n < 1 || clicks < 3)
+    return status_fail(status, TVO_BASE + 1, kCalibrantRefinementPosition);
   EXPERIMENT_RECORD& e = result.experiment;
   const float px = e.x_pixel_size;
   const float py = e.y_pixel_size;
@@ -206,7 +207,7 @@ void calibrant_refinement(const CalibrantInput& input, CalibrantDisplay& display
   }
   e.x_beam = ring1.x_centre / px;
   e.y_beam = ring1.y_centre / py;
-  find_rings(run, m, status);
+  find_calibrant_rings(run, m, status);
   display.coordinates(e, m, status);
   e.sample_distance = distance;
   fit_geometry(run, m, status);

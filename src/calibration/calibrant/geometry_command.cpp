@@ -9,7 +9,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GEOMETRY V0.12";
+constexpr std::string_view kGeometryCommandPosition = "Subroutine TVO_GEOMETRY V0.12";
 constexpr float kPi = 3.1415926f;
 
 // The beam centre by one of the methods of the beam-centre menu; only the
@@ -26,10 +26,10 @@ void beam_centre(bool graphical, IMAGE_RECORD& data, EXPERIMENT_RECORD& experime
 }  // namespace
 
 void TVO_GEOMETRY(bool graphical, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kGeometryCommandPosition)) return;
   IO_IMAGE_CHECK(data, status);
   if (status != STATUS_GOOD) {
-    status_fail(status, TVO_BASE + status, kPosition);
+    status_fail(status, TVO_BASE + status, kGeometryCommandPosition);
     return;
   }
   beam_centre(graphical, data, experiment, status);

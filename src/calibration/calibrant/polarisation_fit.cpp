@@ -14,7 +14,7 @@
 using namespace talvo;
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_LSQPOLARISATION V0.4";
+constexpr const char* kPolarisationFitPosition = "Subroutine TVO_LSQPOLARISATION V0.4";
 }  // namespace
 
 void TVO_LSQPOLARISATION_RESIDUALS(void*, bool, const DIM_RECORD&, const REGION_RECORD&, const float*,
@@ -55,16 +55,16 @@ void TVO_LSQPOLARISATION_RESIDUALS(void*, bool, const DIM_RECORD&, const REGION_
 
 void TVO_LSQPOLARISATION(float distance, int32_t max_rings, int32_t n, int32_t, float& polarisation,
                          int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+  if (status_bad_on_entry(status, kPolarisationFitPosition)) return;
+  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kPolarisationFitPosition);
   // The rings of the store are the only rings there are.
-  if (n > max_rings || n > RING_STORE_MAX_RINGS) return status_fail(status, TVO_BASE + 5, kPosition);
+  if (n > max_rings || n > RING_STORE_MAX_RINGS) return status_fail(status, TVO_BASE + 5, kPolarisationFitPosition);
 
   CALIBRATION_RING_COMMON& store = calibration_rings();
   const int64_t total = ring_store_total(store, n);
   if (n < 1 || total < 1) {
     say("ERROR: There are no coordinates to fit !");
-    return status_fail(status, TVO_BASE + 9999, kPosition);
+    return status_fail(status, TVO_BASE + 9999, kPolarisationFitPosition);
   }
 
   for (int32_t k = 1; k <= n; ++k)
@@ -80,9 +80,9 @@ void TVO_LSQPOLARISATION(float distance, int32_t max_rings, int32_t n, int32_t, 
   const float scales[2] = {0.05f, 1.0f};
   RingFitOutcome outcome;
   ring_store_fit(nullptr, 2, TVO_LSQPOLARISATION_RESIDUALS, static_cast<int32_t>(total), 2, fixed, scales, p, 1,
-                 "WARNING: Problem fitting the polarisation factor", outcome, status, kPosition);
+                 "WARNING: Problem fitting the polarisation factor", outcome, status, kPolarisationFitPosition);
   if (status != STATUS_GOOD) return;
   if (outcome.end_code > 0) return;
-  if (!std::isfinite(p[0])) return status_fail(status, TVO_BASE + 1014, kPosition);
+  if (!std::isfinite(p[0])) return status_fail(status, TVO_BASE + 1014, kPolarisationFitPosition);
   polarisation = p[0];
 }

@@ -17,9 +17,9 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kFitPosition = "Subroutine TVO_FITPOWDER V0.4";
-constexpr const char* kLsqPosition = "Subroutine TVO_LSQPOWDER V0.12";
-constexpr float kNoEstimate = -1.7e38f;
+constexpr const char* kPowderFitPosition = "Subroutine TVO_FITPOWDER V0.4";
+constexpr const char* kPowderLsqPosition = "Subroutine TVO_LSQPOWDER V0.12";
+constexpr float kPowderNoEstimate = -1.7e38f;
 
 }  // namespace
 
@@ -49,17 +49,17 @@ void TVO_LSQPOWDER_RESIDUALS(void*, bool, const DIM_RECORD&, const REGION_RECORD
 void TVO_LSQPOWDER(bool full_info, int32_t max_rings, int32_t n, bool refine_beam, bool refine_distance,
                    bool refine_tilt, float& distance, float& x_c, float& y_c, float* cone_angles, float& rotation,
                    float& tilt, float& radial_error, int32_t& status) {
-  if (status_bad_on_entry(status, kLsqPosition)) return;
-  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kLsqPosition);
+  if (status_bad_on_entry(status, kPowderLsqPosition)) return;
+  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kPowderLsqPosition);
   // One cone angle per ring: no more rings than the angle array or the store.
-  if (n > max_rings || n > RING_STORE_MAX_RINGS) return status_fail(status, TVO_BASE + 5, kLsqPosition);
+  if (n > max_rings || n > RING_STORE_MAX_RINGS) return status_fail(status, TVO_BASE + 5, kPowderLsqPosition);
 
   CALIBRATION_RING_COMMON& store = calibration_rings();
   store.NUM_RINGS = n;
   const int64_t total = ring_store_total(store, n);
   if (n < 1 || total < 1) {
     say("ERROR: There are no coordinates to fit !");
-    return status_fail(status, TVO_BASE + 9999, kLsqPosition);
+    return status_fail(status, TVO_BASE + 9999, kPowderLsqPosition);
   }
   const int32_t count = static_cast<int32_t>(total);
   const int32_t n_par = n + 5;
@@ -81,11 +81,11 @@ void TVO_LSQPOWDER(bool full_info, int32_t max_rings, int32_t n, bool refine_bea
 
   RingFitOutcome outcome;
   ring_store_fit(nullptr, full_info ? 2 : 0, TVO_LSQPOWDER_RESIDUALS, count, n_par, fixed.get(), scales.data(),
-                 p.data(), 2, "WARNING: Problem fitting the powder pattern", outcome, status, kLsqPosition);
+                 p.data(), 2, "WARNING: Problem fitting the powder pattern", outcome, status, kPowderLsqPosition);
   if (status != STATUS_GOOD) return;
   // A geometry that is not a number is never handed back.
   if (!all_finite(p.data(), n_par) || !std::isfinite(outcome.sum_squares))
-    return status_fail(status, TVO_BASE + 1014, kLsqPosition);
+    return status_fail(status, TVO_BASE + 1014, kPowderLsqPosition);
 
   x_c = p[0];
   y_c = p[1];
@@ -103,14 +103,14 @@ void TVO_LSQPOWDER(bool full_info, int32_t max_rings, int32_t n, bool refine_bea
   else if (count > n_par)
     radial_error = static_cast<float>(std::sqrt(s / static_cast<double>(count - n_par)));
   else
-    radial_error = kNoEstimate;
+    radial_error = kPowderNoEstimate;
 }
 
 void TVO_FITPOWDER(bool full_info, int32_t max_rings, int32_t n, bool reject_outliers, float reject_limit,
                    bool refine_beam, bool refine_distance, bool refine_tilt, float& distance, float& x_c, float& y_c,
                    float* cone_angles, float& rotation, float& tilt, float& radial_error, int32_t& status) {
-  if (status_bad_on_entry(status, kFitPosition)) return;
-  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kFitPosition);
+  if (status_bad_on_entry(status, kPowderFitPosition)) return;
+  if (max_rings < 1) return status_fail(status, TVO_BASE + 1, kPowderFitPosition);
 
   TVO_LSQPOWDER(full_info, max_rings, n, refine_beam, refine_distance, refine_tilt, distance, x_c, y_c, cone_angles,
                 rotation, tilt, radial_error, status);

@@ -18,10 +18,10 @@
 #include "graphics/system/widgets/warning_boxes.h"
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_SPHERICAL_MOD V0.1";
-constexpr double kPi = 3.1415925;
+constexpr const char* kSphericalModulationPosition = "Subroutine TVO_SPHERICAL_MOD V0.1";
+constexpr double kSphericalModulationPi = 3.1415925;
 
-void rubber_band(bool on, const talvo::EXPERIMENT_RECORD& e, int32_t& status) {
+void modulation_rubber_band(bool on, const talvo::EXPERIMENT_RECORD& e, int32_t& status) {
   int32_t s = talvo::STATUS_GOOD;
   if (!PG_INQ_OPEN(s)) return;
   if (on) {
@@ -50,12 +50,12 @@ void apply_spherical_modulation(float x_beam, float y_beam, double meridian, IMA
 
 void TVO_SPHERICAL_MOD(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& data, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kSphericalModulationPosition)) return;
   IO_IMAGE_CHECK(data, status);
-  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kPosition);
+  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kSphericalModulationPosition);
 
   GS_MARK(experiment.x_beam, experiment.y_beam, 2.0f, status);
-  rubber_band(true, experiment, status);
+  modulation_rubber_band(true, experiment, status);
   if (status != STATUS_GOOD) return;
   std::vector<float> x(1, 0.0f);
   std::vector<float> y(1, 0.0f);
@@ -64,11 +64,11 @@ void TVO_SPHERICAL_MOD(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_
   GS_INPS_FCOORDINATES(true, data, "CLICK ON MERIDIAN", 1, info, false, 1, count, x, y, status);
   if (status == STATUS_USER_ESCAPE) {
     status = STATUS_GOOD;
-    rubber_band(false, experiment, status);
+    modulation_rubber_band(false, experiment, status);
     return;
   }
   if (status != STATUS_GOOD) return;
-  rubber_band(false, experiment, status);
+  modulation_rubber_band(false, experiment, status);
   if (count < 1) return;
   GS_LINESTYLE(1, 1.0f, 3, status);
   GS_LINE(experiment.x_beam, experiment.y_beam, x[0], y[0], status);
@@ -82,6 +82,6 @@ void TVO_SPHERICAL_MOD(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_
     return;
   }
   const double meridian = std::atan2(dy, dx);
-  console_write("Meridian angle (degrees) = " + format_f(meridian * 180.0 / kPi, 12, 5), true);
+  console_write("Meridian angle (degrees) = " + format_f(meridian * 180.0 / kSphericalModulationPi, 12, 5), true);
   apply_spherical_modulation(experiment.x_beam, experiment.y_beam, meridian, data);
 }

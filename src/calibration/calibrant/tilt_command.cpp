@@ -33,14 +33,14 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_TILTCENTRE V0.28";
-constexpr const char* kEllipsePosition = "Subroutine TVO_INP_ELLIPSE V0.15";
+constexpr const char* kTiltCommandPosition = "Subroutine TVO_TILTCENTRE V0.28";
+constexpr const char* kTiltEllipsePosition = "Subroutine TVO_INP_ELLIPSE V0.15";
 constexpr const char* kRadiaPosition = "Subroutine TVO_INPRADIA V0.9";
 constexpr float kTiltLimit = 0.17453292f;  // 10 degrees
 const std::vector<std::string> kYesNo = {"Enter \"YES\" or \"NO\""};
 
 // The settings form; false when it was cancelled.
-bool settings_form(CALIBRANT_SETTINGS& s, int32_t& status) {
+bool tilt_settings_form(CALIBRANT_SETTINGS& s, int32_t& status) {
   int rc = 0;
   IO_INQ_IKEYVALUE("CALI_NUMBER_SECTIONS", s.sections, rc, status);
   IO_INQ_LKEYVALUE("CALI_REJECT_OUTLIERS", s.reject_outliers, rc, status);
@@ -187,10 +187,10 @@ void start_values(const EXPERIMENT_RECORD& e, const std::vector<float>& radii, b
 
 void TVO_INP_ELLIPSE(bool full_info, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, bool& cancelled,
                      float& radius1, float& radius2, float& angle, float& half_width, int32_t& status) {
-  if (status_bad_on_entry(status, kEllipsePosition)) return;
+  if (status_bad_on_entry(status, kTiltEllipsePosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kEllipsePosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kTiltEllipsePosition);
   GS_MPLOT(data, status);
   cancelled = false;
   int32_t method = BEAM_NO_CHANGE;
@@ -306,10 +306,10 @@ void TVO_INPRADIA(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, bool 
 }
 
 void TVO_TILTCENTRE(bool gui, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kTiltCommandPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kTiltCommandPosition);
 
   CALIBRANT_SETTINGS& s = calibration_state().calibrant;
   bool& refine_distance = calibration_state().tilt.refine_distance;
@@ -321,7 +321,7 @@ void TVO_TILTCENTRE(bool gui, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
       return;
     }
     if (status != STATUS_GOOD) return;
-    if (!settings_form(s, status)) {
+    if (!tilt_settings_form(s, status)) {
       if (status == STATUS_GOOD) GS_MPLOT(data, status);
       return;
     }

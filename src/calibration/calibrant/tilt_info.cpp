@@ -11,7 +11,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float kDegrees = 180.0f / CAL_PI;
+constexpr float kTiltInfoDegrees = 180.0f / CAL_PI;
 
 // Lengths are scaled in double precision: the marker of an undetermined
 // error, -1.7e38, stays a number in millimetres and pixels.
@@ -27,11 +27,11 @@ void TVO_TILT2INFO(float x_pixel_size, float y_pixel_size, int32_t max_rings, in
   IO_WRITE("INFO: Best fit beam centre (X/Y pixels) = " + g2(x_beam / x_pixel_size, y_beam / y_pixel_size), status);
   for (int32_t k = 1; k <= num_rings && k <= max_rings && status == STATUS_GOOD; ++k)
     IO_WRITE("INFO: Cone " + format_i(k, 2) + " best fit 2 theta angle (degrees) = " +
-                 format_g(cone_angles[k - 1] * kDegrees, 14, 7),
+                 format_g(cone_angles[k - 1] * kTiltInfoDegrees, 14, 7),
              status);
-  IO_WRITE("INFO: Best fit angle of tilt plane rotation (degrees) = " + format_g(rotation * kDegrees, 14, 7),
+  IO_WRITE("INFO: Best fit angle of tilt plane rotation (degrees) = " + format_g(rotation * kTiltInfoDegrees, 14, 7),
            status);
-  IO_WRITE("INFO: Best fit angle of tilt (degrees) = " + format_g(tilt * kDegrees, 14, 7), status);
+  IO_WRITE("INFO: Best fit angle of tilt (degrees) = " + format_g(tilt * kTiltInfoDegrees, 14, 7), status);
   IO_WRITE("INFO: Estimated coordinate radial position error (mm) = " +
                format_g(static_cast<double>(radial_error) * 1000.0, 14, 7),
            status);
@@ -50,7 +50,7 @@ void TVO_TILTINFO(float x_pixel_size, float y_pixel_size, int32_t num_coordinate
   IO_WRITE("INFO: Best fit radius 1, radius 2 (mm) = " + g2(radius1 * 1000.0f, radius2 * 1000.0f), status);
   IO_WRITE("INFO: Best fit radius 1 (X pixels) = " + format_g(radius1 / x_pixel_size, 14, 7), status);
   IO_WRITE("INFO: Best fit radius 2 (Y pixels) = " + format_g(radius2 / y_pixel_size, 14, 7), status);
-  IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(angle * kDegrees, 14, 7), status);
+  IO_WRITE("INFO: Best fit angle of axis 1 (degrees) = " + format_g(angle * kTiltInfoDegrees, 14, 7), status);
   if (num_coordinates < 6) {
     IO_WRITE("INFO: The coordinate radial position error is totally undetermined", status);
     return;

@@ -18,7 +18,7 @@ using talvo::IMAGE_RECORD;
 
 namespace {
 
-constexpr std::string_view POSITION = "Subroutine TVO_CAL2_CAKE ";
+constexpr std::string_view INTEGRATION_DIRECT_POSITION = "Subroutine TVO_CAL2_CAKE ";
 
 // What the passes over a row find for a pixel, as flags.
 constexpr uint8_t SETS_AZIMUTH = 1;  // unmasked, inside the radial limits and off the beam centre
@@ -223,11 +223,13 @@ void TVO_CAL2_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int32_t
                    int32_t dim1, int32_t dim2, float& start_value, std::vector<float>& weights, IMAGE_RECORD& memory,
                    EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, POSITION)) return;
+  if (status_bad_on_entry(status, INTEGRATION_DIRECT_POSITION)) return;
   const rebin_request request{conserve_intensity, scan_type,    maximum_d,    start_azimuth, end_azimuth,
                               inner_limit,        outer_limit,  radial_bins,  azimuth_bins,  lorentz_type,
                               parallax,           dim1,         dim2};
-  if (!rebin_arguments_checked(current, request, weights.data(), weights.size(), memory, POSITION, status)) return;
+  if (!rebin_arguments_checked(current, request, weights.data(), weights.size(), memory, INTEGRATION_DIRECT_POSITION,
+                               status))
+    return;
 
   // Range and pixel footprint.
   const float distance = experiment.sample_distance;

@@ -21,10 +21,10 @@ namespace talvo {
 
 namespace {
 
-const std::vector<std::string> kFormTitle{"CONTROL OF RADIAL, 2-THETA, OR Q", "SCAN RE-BINNING PARAMETERS"};
+const std::vector<std::string> kIntegrationFormTitle{"CONTROL OF RADIAL, 2-THETA, OR Q", "SCAN RE-BINNING PARAMETERS"};
 
 // The help text of the integration form.
-const std::vector<std::string> kFormInfo{
+const std::vector<std::string> kIntegrationFormInfo{
     " ",
     "      ------------------------",
     "      INTEGRATE Command Form Help",
@@ -160,7 +160,7 @@ bool integration_form_shown(integration_form_answers& a, int32_t maximum_bins, i
   for (std::size_t k = 0; k < static_cast<std::size_t>(items.num_items); ++k) items.ranges[k] = k != file;
 
   int32_t result = GS_FORM_OK;
-  GS_FORM(kFormTitle, kFormInfo, items, result, status);
+  GS_FORM(kIntegrationFormTitle, kIntegrationFormInfo, items, result, status);
   if (status != STATUS_GOOD || result != GS_FORM_OK) return false;
   a.scan_type = items.int_values[scan];
   a.conserve_intensity = items.log_values[conserve];

@@ -22,7 +22,7 @@ using talvo::rebin_request;
 
 namespace {
 
-constexpr std::string_view POSITION = "Subroutine TVO_CAL_LUT_CAKE ";
+constexpr std::string_view INTEGRATION_LUT_POSITION = "Subroutine TVO_CAL_LUT_CAKE ";
 
 // The geometry fields on which the table depends.
 bool same_geometry(const EXPERIMENT_RECORD& a, const EXPERIMENT_RECORD& b) {
@@ -96,11 +96,13 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
                       int32_t dim1, int32_t dim2, float& start_value, std::vector<float>& weights, IMAGE_RECORD& memory,
                       EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, POSITION)) return;
+  if (status_bad_on_entry(status, INTEGRATION_LUT_POSITION)) return;
   const rebin_request request{conserve_intensity, scan_type,   maximum_d,   start_azimuth, end_azimuth,
                               inner_limit,        outer_limit, radial_bins, azimuth_bins,  lorentz_type,
                               parallax,           dim1,        dim2};
-  if (!rebin_arguments_checked(current, request, weights.data(), weights.size(), memory, POSITION, status)) return;
+  if (!rebin_arguments_checked(current, request, weights.data(), weights.size(), memory, INTEGRATION_LUT_POSITION,
+                               status))
+    return;
 
   const lut_scan_range range = range_of(experiment, request);
   start_value = range.two_theta_min;
@@ -120,7 +122,7 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
     // few groups as it may, which one thread shares fastest.
     const int32_t groups = lut_apply_on_this_thread::active() ? 1 : threads;
     if (!build_lut_table(lut, experiment, request, range, roi, threads, groups)) {
-      status_fail(status, TVO_BASE + 1002, POSITION);
+      status_fail(status, TVO_BASE + 1002, INTEGRATION_LUT_POSITION);
       return;
     }
     lut.experiment = experiment;
@@ -144,7 +146,7 @@ void TVO_CAL_LUT_CAKE(const IMAGE_RECORD& current, bool conserve_intensity, int3
   // A bin width that is not positive places no pixel.
   if (range.width > 0.0f && !apply_lut_table(lut, current, experiment.correct_polarisation, memory.data.data(),
                                              memory.dim.x, weights.data(), dim1, threads)) {
-    status_fail(status, TVO_BASE + 1002, POSITION);
+    status_fail(status, TVO_BASE + 1002, INTEGRATION_LUT_POSITION);
     return;
   }
   normalise_bins(request, range.two_theta_min, range.two_theta_step, memory, weights.data());

@@ -402,3 +402,8 @@ bool talvo::apply_lut_table(const INTEGRATION_LUT& lut, const IMAGE_RECORD& curr
   for (std::size_t g = 0; g < groups; ++g) add_group_sums(out, s, g);
   return true;
 }
+
+// The lane macros are this file's own: a source compiled after it in one
+// translation unit does not see them.
+#undef TALVO_SHUFFLE2
+#undef TALVO_SHUFFLE1

@@ -9,7 +9,7 @@
 #include "graphics/system/widgets/warning_boxes.h"
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_1DTRANSFORMS V0.1";
+constexpr const char* kOneDTransformsPosition = "Subroutine TVO_1DTRANSFORMS V0.1";
 
 // Integer power of a real; a power of 0 gives 1 and the sign of an odd power
 // is kept.
@@ -51,9 +51,9 @@ void apply_one_d_transform(const ONE_D_TRANSFORM& transform, IMAGE_RECORD& recor
 
 void TVO_1DTRANSFORMS(talvo::IMAGE_RECORD& record, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kOneDTransformsPosition)) return;
   IO_IMAGE_CHECK(record, status);
-  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kPosition);
+  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kOneDTransformsPosition);
   if (record.roi.y_end != record.roi.y_start) {
     GS_FWARNING(1, 1, {"THE DATA IS NOT 1-D !"}, status);
     return;

@@ -35,7 +35,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kFitPosition = "Subroutine TVO_PROJECTFIT V0.3";
+constexpr const char* kProjectionCentreFitPosition = "Subroutine TVO_PROJECTFIT V0.3";
 constexpr const char* kSymmetryPosition = "Subroutine TVO_LSQ1DSYMMETRY V0.2";
 
 // The region of bins the symmetry fit compares, handed to its residuals.
@@ -112,10 +112,10 @@ void TVO_LSQ1DSYMMETRY(int32_t dimension, int32_t first, int32_t last, const flo
 }
 
 void TVO_PROJECTFIT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kFitPosition)) return;
+  if (status_bad_on_entry(status, kProjectionCentreFitPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kFitPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kProjectionCentreFitPosition);
   float x[5];
   float y[5];
   TVO_INP_PROJECTION(false, 0.0f, 0.0f, data, experiment, x, y, status);
@@ -132,7 +132,7 @@ void TVO_PROJECTFIT(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& 
     weights.assign(static_cast<std::size_t>(nx), 0.0f);
     profile.assign(static_cast<std::size_t>(nx), 0.0f);
   } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kFitPosition);
+    return status_fail(status, TVO_BASE + 1002, kProjectionCentreFitPosition);
   }
   if (status != STATUS_GOOD) return;
   GS_FPROMPT(1, 1, {"CALCULATING PROJECTION (this may take a while)"}, status);

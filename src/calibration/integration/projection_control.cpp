@@ -18,16 +18,16 @@
 #include "maths/arrays/arithmetic.h"
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_GUI_PROJECTION V0.2";
-constexpr double kPi = 3.1415925;
-constexpr double kFourPi = 12.56637;
+constexpr const char* kProjectionControlPosition = "Subroutine TVO_GUI_PROJECTION V0.2";
+constexpr double kProjectionControlPi = 3.1415925;
+constexpr double kProjectionControlFourPi = 12.56637;
 
 std::string trim_right(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-bool scan_form(talvo::PROJECTION_SETTINGS& s, int32_t& status) {
+bool projection_scan_form(talvo::PROJECTION_SETTINGS& s, int32_t& status) {
   using namespace talvo;
   GS_FORM_ITEMS items(9);
   const std::size_t scan = items.add_code(
@@ -106,10 +106,10 @@ PROJECTION_BINS propose_projection_bins(int32_t scan_type, float maximum_d, cons
       bins.bin_size = static_cast<float>(mean_pixel);
       break;
     case 1:
-      bins.bin_size = static_cast<float>(std::atan2(mean_pixel, distance) * 180.0 / kPi);
+      bins.bin_size = static_cast<float>(std::atan2(mean_pixel, distance) * 180.0 / kProjectionControlPi);
       break;
     case 2:
-      bins.bin_size = static_cast<float>(kFourPi / (experiment.wavelength * 1.0e9) *
+      bins.bin_size = static_cast<float>(kProjectionControlFourPi / (experiment.wavelength * 1.0e9) *
                                          std::sin(std::atan2(mean_pixel, distance) / 2.0));
       break;
     default:
@@ -155,9 +155,9 @@ void complete_projection(int32_t scan_type, bool summation, int32_t n, const flo
 void TVO_GUI_PROJECTION(talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& memory,
                         talvo::EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kProjectionControlPosition)) return;
   IO_IMAGE_CHECK(data, status);
-  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kPosition);
+  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kProjectionControlPosition);
 
   PROJECTION_SETTINGS& s = calibration_state().projection;
   int return_code = 0;
@@ -173,7 +173,7 @@ void TVO_GUI_PROJECTION(talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& exp
   if (status != STATUS_GOOD) return;
   TVO_GUI_EXPERIMENT(false, experiment, status);
   if (status != STATUS_GOOD) return;
-  if (!scan_form(s, status)) return;
+  if (!projection_scan_form(s, status)) return;
   IO_SET_IKEYVALUE("SCAN_TYPE", s.scan_type, return_code, status);
   IO_SET_RKEYVALUE("MAXIMUM_D", s.maximum_d, return_code, status);
   IO_SET_LKEYVALUE("SCAN_SUMMATION", s.summation, return_code, status);
@@ -189,7 +189,7 @@ void TVO_GUI_PROJECTION(talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& exp
   try {
     weights.assign(static_cast<std::size_t>(bins.n), 0.0f);
   } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kPosition);
+    return status_fail(status, TVO_BASE + 1002, kProjectionControlPosition);
   }
   TVO_CAL_GISAXS(s.scan_type, experiment, s.geometry, data, corner_x, corner_y, bins.bin_size, bins.n, memory,
                  weights.data(), status);

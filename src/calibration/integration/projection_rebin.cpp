@@ -10,12 +10,12 @@
 using talvo::real_to_int;
 
 namespace {
-constexpr const char* kPosition = "Subroutine TVO_CAL_GISAXS V0.2";
+constexpr const char* kProjectionRebinPosition = "Subroutine TVO_CAL_GISAXS V0.2";
 constexpr int32_t kMathsBase = 20000;
 // Single-precision values, as the other scan axes of the program use.
-constexpr double kPi = 3.1415925;
+constexpr double kProjectionRebinPi = 3.1415925;
 constexpr double kHalfPi = 1.5707963;
-constexpr double kFourPi = 12.56637;
+constexpr double kProjectionRebinFourPi = 12.56637;
 
 struct Edge {
   float x0, y0, x1, y1;
@@ -35,11 +35,11 @@ bool footprint(int32_t scan_type, double a, double b, double distance, double wa
       hi = b / bin;
       break;
     case 1:
-      lo = std::atan2(a, distance) * 180.0 / kPi / bin;
-      hi = std::atan2(b, distance) * 180.0 / kPi / bin;
+      lo = std::atan2(a, distance) * 180.0 / kProjectionRebinPi / bin;
+      hi = std::atan2(b, distance) * 180.0 / kProjectionRebinPi / bin;
       break;
     case 2: {
-      const double k = kFourPi / (wavelength * 1.0e9);
+      const double k = kProjectionRebinFourPi / (wavelength * 1.0e9);
       lo = k * std::sin(std::atan2(a, distance) / 2.0) / bin;
       hi = k * std::sin(std::atan2(b, distance) / 2.0) / bin;
       break;
@@ -96,9 +96,9 @@ void geometrical_correction(int32_t scan_type, double distance, double wavelengt
     if (scan_type == 0) {
       t = std::atan2(v / 1000.0, distance);
     } else if (scan_type == 1) {
-      t = v * kPi / 180.0;
+      t = v * kProjectionRebinPi / 180.0;
     } else {
-      const double s = v * wavelength * 1.0e9 / kFourPi;
+      const double s = v * wavelength * 1.0e9 / kProjectionRebinFourPi;
       if (std::abs(s) > 1.0) continue;
       t = 2.0 * std::asin(s);
     }
@@ -114,10 +114,10 @@ void geometrical_correction(int32_t scan_type, double distance, double wavelengt
 void TVO_CAL_GISAXS(int32_t scan_type, const talvo::EXPERIMENT_RECORD& experiment, bool geometrical_correction_on,
                     const talvo::IMAGE_RECORD& data, const float* corner_x, const float* corner_y, float bin_size,
                     int32_t n, talvo::IMAGE_RECORD& memory, float* work, int32_t& status) {
-  if (talvo::status_bad_on_entry(status, kPosition)) return;
+  if (talvo::status_bad_on_entry(status, kProjectionRebinPosition)) return;
   IO_IMAGE_CHECK(data, status);
   if (status != talvo::STATUS_GOOD) {
-    return talvo::status_fail(status, kMathsBase + status, kPosition);
+    return talvo::status_fail(status, kMathsBase + status, kProjectionRebinPosition);
   }
   const double px = experiment.x_pixel_size;
   const double py = experiment.y_pixel_size;
@@ -131,8 +131,8 @@ void TVO_CAL_GISAXS(int32_t scan_type, const talvo::EXPERIMENT_RECORD& experimen
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   double folded = theta;
-  if (folded > kHalfPi) folded -= kPi;
-  if (folded < -kHalfPi) folded += kPi;
+  if (folded > kHalfPi) folded -= kProjectionRebinPi;
+  if (folded < -kHalfPi) folded += kProjectionRebinPi;
   const double tau = experiment.tilt_angle * std::cos(folded - experiment.tilt_plane_rotation);
   const double s_tau = std::sin(tau);
   const double c_tau = std::cos(tau);

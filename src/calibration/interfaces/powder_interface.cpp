@@ -21,13 +21,13 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_PD V0.31";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 10};
+constexpr std::string_view kPowderInterfacePosition = "Subroutine TVO_GUI_PD V0.31";
+constexpr interface_menu_layout kPowderMenuLayout{FILL_ACROSS_ROWS, 4, 12, 10};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE POWDER", " ", "DIFFRACTION GUI", " ",
-                                           "PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
-const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
-                                               "(click on \"HELP\" for list of formats)"};
+const std::vector<std::string> kPowderWelcome = {" ", "WELCOME TO THE POWDER", " ", "DIFFRACTION GUI", " ",
+                                                 "PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
+const std::vector<std::string> kPowderInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
+                                                     "(click on \"HELP\" for list of formats)"};
 
 // True when the memory can hold the current region of interest, which the
 // correction needs for the image as it was.
@@ -50,9 +50,9 @@ namespace talvo {
 
 namespace {
 
-void input(kit_turn& t, int32_t& status) {
+void input_powder_image(kit_turn& t, int32_t& status) {
   t.data.defined = false;
-  FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
+  FIO_GUI_INPUT(kPowderInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
                 t.experiment, status);
   if (status != STATUS_GOOD) return;
   const IMAGE_RECORD& read = *record_pointers().current_data;
@@ -77,7 +77,7 @@ const std::vector<kit_row>& powder_rows() {
       shared_row("OUTPUT"),
       shared_row("?"),
       cake_row(calibration_state().powder_lorentz_type),
-      interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input, false),
+      interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input_powder_image, false),
       interface_row("TILT", "TILT: Fit tilt and beam centre to powder rings", menu_only,
           [](kit_turn& t, int32_t& status) { TVO_TILTCENTRE(true, t.data, t.experiment, status); }),
       interface_row(
@@ -113,19 +113,19 @@ const std::vector<std::string>& powder_help() {
 }  // namespace talvo
 
 void TVO_GUI_PD(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kPowderInterfacePosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPowderInterfacePosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPowderInterfacePosition);
   }
   std::string& display_type = calibration_state().powder_display_type;
   kit_context context{.print_type = &display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
-  ui.layout = kMenuLayout;
+  ui.layout = kPowderMenuLayout;
   ui.rows = [] { return powder_rows(); };
   ui.draw_display = [&](int32_t& s) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s))
+    if (draw_data_or_welcome(*record_pointers().current_data, kPowderWelcome, s))
       set_print_type(display_type, "masked_image");
   };
   ui.quiet_click_without_data = true;

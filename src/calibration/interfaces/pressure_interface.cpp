@@ -27,14 +27,14 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_PRESSURECAL V0.3";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 14};
+constexpr std::string_view kPressureInterfacePosition = "Subroutine TVO_GUI_PRESSURECAL V0.3";
+constexpr interface_menu_layout kPressureMenuLayout{FILL_ACROSS_ROWS, 4, 12, 14};
 constexpr int32_t kMaxCards = 10;
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE PRESSURE", " ", "CALIBRATION AND PHASE", " ",
-                                           "IDENTIFICATION GUI", " ", " ", " "};
-const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
-                                               "(click on \"HELP\" for list of formats)"};
+const std::vector<std::string> kPressureWelcome = {" ", "WELCOME TO THE PRESSURE", " ", "CALIBRATION AND PHASE", " ",
+                                                   "IDENTIFICATION GUI", " ", " ", " "};
+const std::vector<std::string> kPressureInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
+                                                       "(click on \"HELP\" for list of formats)"};
 
 bool single_spectrum(const IMAGE_RECORD& data) { return data.roi.y_end <= data.roi.y_start; }
 
@@ -114,8 +114,8 @@ const std::vector<kit_row>& pressure_rows() {
           [](kit_turn&, int32_t& status) { TVO_PRESSURECAL_WELCOME_TEXT(true, status); }),
       row("INPUT", "INPUT: Input spectrum from a file",
           [](kit_turn& t, int32_t& status) {
-            FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
-                          t.experiment, status);
+            FIO_GUI_INPUT(kPressureInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name,
+                          t.data, t.experiment, status);
             keep_to_single_spectra(t, status);
           }),
       shared_row("UN-ZOOM"),
@@ -222,11 +222,11 @@ void TVO_INP_PRESSURE(double& pressure, int32_t& status) {
 }
 
 void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kPressureInterfacePosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPressureInterfacePosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPressureInterfacePosition);
     if (!single_spectrum(data)) {
       GS_FWARNING(1, 1, {"ONLY AVAILABLE FOR SINGLE SPECTRA"}, status);
       return;
@@ -236,7 +236,7 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
   // The region of an empty record is zoomed too.
   kit_context context{.file_name = &file_name, .input_options = &input_options, .zoom_without_data = true};
   kit_interface ui;
-  ui.layout = kMenuLayout;
+  ui.layout = kPressureMenuLayout;
   ui.rows = [] { return pressure_rows(); };
   ui.draw_display = [&](int32_t& s) {
     const IMAGE_RECORD& data = *record_pointers().current_data;
@@ -244,7 +244,7 @@ void TVO_GUI_PRESSURECAL(const INPUT_OPTIONS_BLOCK& input_options, std::string& 
       TVO_PLOT_PRES(data, *record_pointers().current_experiment, kMaxCards, state.pressure_card_count,
                     state.pressure_card_names, state.pressure_cards, state.pressure, state.pressure_baseline, s);
     } else {
-      draw_data_or_welcome(data, kWelcome, s);
+      draw_data_or_welcome(data, kPressureWelcome, s);
     }
   };
   run_kit_loop(ui, context, status);

@@ -8,8 +8,8 @@
 namespace talvo {
 
 namespace {
-constexpr double kPi = 3.1415925;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kPressureLinesPi = 3.1415925;
+constexpr double kDegree = kPressureLinesPi / 180.0;
 
 // The compressed cell edges of the card's crystal system at volume v.
 bool compressed_cell(const JCPDS_CARD& card, double v, double& a, double& b, double& c) {
@@ -112,7 +112,7 @@ PRESSURE_LINES pressure_lines(JCPDS_CARD& card, double pressure, double waveleng
     const double s = wavelength / (2.0 * d * 1.0e-10);
     // No diffraction angle for a d-spacing below half the wavelength.
     if (!(s < 1.0)) continue;
-    out.lines.push_back(PRESSURE_LINE{i, d, 2.0 * std::asin(s) * 180.0 / kPi});
+    out.lines.push_back(PRESSURE_LINE{i, d, 2.0 * std::asin(s) * 180.0 / kPressureLinesPi});
   }
   return out;
 }

@@ -23,13 +23,13 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_SAXS V0.4";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 15, 14};
+constexpr std::string_view kSaxsInterfacePosition = "Subroutine TVO_GUI_SAXS V0.4";
+constexpr interface_menu_layout kSaxsMenuLayout{FILL_ACROSS_ROWS, 4, 15, 14};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE SAXS /", " ", "    GISAXS GUI", " ",
-                                           "PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
-const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
-                                               "(click on \"HELP\" for list of formats)"};
+const std::vector<std::string> kSaxsWelcome = {" ", "WELCOME TO THE SAXS /", " ", "    GISAXS GUI", " ",
+                                               "PRESS \"INPUT\" TO ", " ", "SELECT A DATA FILE", " ", " "};
+const std::vector<std::string> kSaxsInputPrompt = {"SELECT FILE TO INPUT OF IMAGE DATA",
+                                                   "(click on \"HELP\" for list of formats)"};
 
 // The new image keeps the remembered region when it fits inside it.
 void restore_region(const REGION_RECORD& kept, IMAGE_RECORD& data) {
@@ -45,10 +45,10 @@ namespace talvo {
 
 namespace {
 
-void input(kit_turn& t, int32_t& status) {
+void input_saxs_image(kit_turn& t, int32_t& status) {
   calibration_state_block& state = calibration_state();
   if (state.saxs_remember_roi) state.saxs_remembered_roi = t.data.roi;
-  FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
+  FIO_GUI_INPUT(kSaxsInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, *t.context.file_name, t.data,
                 t.experiment, status);
   IMAGE_RECORD& read = *record_pointers().current_data;
   if (status == STATUS_GOOD && state.saxs_remember_roi && read.defined) {
@@ -92,7 +92,7 @@ std::vector<kit_row> saxs_rows(bool offer_forget, bool* next_offer) {
           shared_row("OUTPUT"),
           shared_row("?"),
           cake_row(lorentz_type),
-          interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input, false),
+          interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input_saxs_image, false),
           interface_row(
               "NORMALISE", "NORMALISE: Apply intensity normalisation corrections", everything,
               [](kit_turn&, int32_t& status) { GS_FWARNING(1, 1, {"NOT YET IMPLEMENTED"}, status); }, false),
@@ -131,11 +131,11 @@ std::vector<std::string> saxs_help(bool offer_forget) { return row_help(saxs_row
 }  // namespace talvo
 
 void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kSaxsInterfacePosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kSaxsInterfacePosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kSaxsInterfacePosition);
   }
   calibration_state_block& state = calibration_state();
   int return_code = 0;
@@ -148,10 +148,10 @@ void TVO_GUI_SAXS(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_na
   }
   kit_context context{.print_type = &state.saxs_display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
-  ui.layout = kMenuLayout;
+  ui.layout = kSaxsMenuLayout;
   ui.rows = [&] { return saxs_rows(offer_forget, &offer_forget); };
   ui.draw_display = [&](int32_t& s) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s))
+    if (draw_data_or_welcome(*record_pointers().current_data, kSaxsWelcome, s))
       set_print_type(state.saxs_display_type, "masked_image");
   };
   run_kit_loop(ui, context, status);

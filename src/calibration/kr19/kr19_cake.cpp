@@ -14,7 +14,7 @@ using talvo::IMAGE_RECORD;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_CAL2_KR19CAKE V0.1";
+constexpr std::string_view kKr19CakePosition = "Subroutine TVO_CAL2_KR19CAKE V0.1";
 
 void two_values(const std::string& text, int32_t a, int32_t b, int32_t& status) {
   IO_WRITE("TVO_CAL2_KR19CAKE: " + text + talvo::format_i(a, 14) + talvo::format_i(b, 14), status);
@@ -63,10 +63,10 @@ void TVO_CAL2_KR19CAKE(const IMAGE_RECORD& data, bool conserve_intensity, int32_
                        EXPERIMENT_RECORD& output_experiment, float& lower_edge, std::vector<float>& work,
                        int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CakePosition)) return;
   const int32_t fault =
       fault_of(data, scan_type, start_azimuth, end_azimuth, radial_bins, azimuth_bins, output, work, status);
-  if (fault != 0) return status_fail(status, TVO_BASE + fault, kPosition);
+  if (fault != 0) return status_fail(status, TVO_BASE + fault, kKr19CakePosition);
 
   const int32_t n = output.size.x;
   const int32_t na = output.size.y;

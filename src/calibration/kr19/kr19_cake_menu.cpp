@@ -28,12 +28,12 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_KR19_CAKE V0.1";
-constexpr std::string_view kInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
-constexpr std::string_view kDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
+constexpr std::string_view kKr19CakeMenuPosition = "Subroutine TVO_KR19_CAKE V0.1";
+constexpr std::string_view kKr19CakeInputPosition = "Subroutine TVO_INP_KR19_CAKE V0.1";
+constexpr std::string_view kKr19CakeDrawPosition = "Subroutine TVO_DRAW_KR19_CAKE V0.1";
 
-const std::vector<std::string> kEndInfo = cake_end_info("the complete data will be used.");
-const std::vector<std::string> kInnerInfo =
+const std::vector<std::string> kKr19EndInfo = cake_end_info("the complete data will be used.");
+const std::vector<std::string> kKr19InnerInfo =
     cake_inner_info("Click on a coordinate to define the inner limit",
                     "of \"CAKE\" region to be transformed. By clicking");
 
@@ -56,7 +56,7 @@ void outline_rows_from_region(const IMAGE_RECORD& data, float full_start, float 
   state.kr19_outline_end_row = kr19_azimuth_row(data.roi, full_start, full_end, r.end_azimuth);
 }
 
-void draw_outline(calibration_state_block& state, int32_t& status) {
+void draw_kr19_outline(calibration_state_block& state, int32_t& status) {
   TVO_DRAW_KR19_CAKE(*record_pointers().current_experiment, state.kr19_outline_start_row,
                      state.kr19_outline_end_row, state.kr19_cake_region.inner_limit,
                      state.kr19_cake_region.outer_limit, status);
@@ -120,7 +120,7 @@ float kr19_outer_column(const EXPERIMENT_RECORD& e, float outer_limit) {
 
 void TVO_DRAW_KR19_CAKE(const EXPERIMENT_RECORD& experiment, float start_row, float end_row, float inner_limit,
                         float outer_limit, int32_t& status) {
-  if (status_bad_on_entry(status, kDrawPosition)) return;
+  if (status_bad_on_entry(status, kKr19CakeDrawPosition)) return;
   if (!PG_INQ_OPEN(status)) return;
   cake_clip_to_display(status);
   PG_CLIP(true, status);
@@ -138,10 +138,10 @@ void TVO_DRAW_KR19_CAKE(const EXPERIMENT_RECORD& experiment, float start_row, fl
 void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, const EXPERIMENT_RECORD& experiment,
                        float& start_azimuth, float& end_azimuth, float& inner_limit, float& outer_limit,
                        int32_t& status) {
-  if (status_bad_on_entry(status, kInputPosition)) return;
+  if (status_bad_on_entry(status, kKr19CakeInputPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kInputPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kKr19CakeInputPosition);
 
   if (PG_INQ_OPEN(status)) {
     cake_clip_to_display(status);
@@ -160,7 +160,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     start_azimuth = 0.0f;
   }
 
-  const cake_point end = cake_ask_point(data, CAKE_END_PROMPT, kEndInfo, 0, status);
+  const cake_point end = cake_ask_point(data, CAKE_END_PROMPT, kKr19EndInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (end.given) {
     input_line(0.0f, end.y, columns, end.y, status);
@@ -169,7 +169,7 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
     end_azimuth = start_azimuth + REBIN_TWO_PI;
   }
 
-  const cake_point inner = cake_ask_point(data, CAKE_INNER_PROMPT, kInnerInfo, 0, status);
+  const cake_point inner = cake_ask_point(data, CAKE_INNER_PROMPT, kKr19InnerInfo, 0, status);
   if (status != STATUS_GOOD) return;
   if (inner.given) {
     inner_limit = inner.x * pixel;
@@ -195,13 +195,13 @@ void TVO_INP_KR19_CAKE(IMAGE_RECORD& data, float full_start, float full_end, con
 }
 
 void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lorentz_type, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CakeMenuPosition)) return;
   calibration_state_block& state = calibration_state();
   CAKE_REGION& region = state.kr19_cake_region;
   cake_menu_view view;
   view.items = kr19_cake_menu_items();
   view.help = kr19_cake_menu_help();
-  view.draw_outline = [&](int32_t& s) { draw_outline(state, s); };
+  view.draw_outline = [&](int32_t& s) { draw_kr19_outline(state, s); };
   view.own_rows = [&](bool& outline_shown) {
     float& start_row = state.kr19_outline_start_row;
     float& end_row = state.kr19_outline_end_row;
@@ -214,7 +214,7 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
         region.start_azimuth = kr19_row_azimuth(t.data.roi, full_start, full_end, start_row);
         region.end_azimuth = kr19_row_azimuth(t.data.roi, full_start, full_end, end_row);
         outline_shown = true;
-        draw_outline(state, s);
+        draw_kr19_outline(state, s);
       };
     };
     // A typed column: the limits in order, in metres as the region input
@@ -230,7 +230,7 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
         region.inner_limit = inner * column_size(t.experiment);
         region.outer_limit = outer * column_size(t.experiment) + t.experiment.detector_offset;
         outline_shown = true;
-        draw_outline(state, s);
+        draw_kr19_outline(state, s);
       };
     };
     const auto row = [](std::string item, std::function<void(kit_turn&, int32_t&)> action) {
@@ -267,5 +267,5 @@ void TVO_KR19_CAKE(bool graphical, float full_start, float full_end, int32_t& lo
                       region.start_azimuth, region.end_azimuth, region.inner_limit, region.outer_limit, s);
     if (s == STATUS_GOOD) outline_rows_from_region(*record_pointers().current_data, full_start, full_end, state);
   };
-  cake_menu_run(graphical, kPosition, region, state.kr19_cake_first_entry, input_region, view, status);
+  cake_menu_run(graphical, kKr19CakeMenuPosition, region, state.kr19_cake_first_entry, input_region, view, status);
 }

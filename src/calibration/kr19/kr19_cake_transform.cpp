@@ -15,7 +15,7 @@ using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 
 namespace {
-constexpr std::string_view kPosition = "Subroutine TVO_CAL_KR19CAKE V0.1";
+constexpr std::string_view kKr19CakeTransformPosition = "Subroutine TVO_CAL_KR19CAKE V0.1";
 }  // namespace
 
 void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_end, EXPERIMENT_RECORD& experiment,
@@ -23,13 +23,13 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
                       float& outer_limit, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment,
                       int32_t& not_done, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CakeTransformPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(current, check);
   // A memory without arrays can take no cake, whatever the check says.
-  if (memory.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-  if (memory.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (memory.dim.x < 1) return status_fail(status, TVO_BASE + 1, kKr19CakeTransformPosition);
+  if (memory.dim.y < 1) return status_fail(status, TVO_BASE + 2, kKr19CakeTransformPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kKr19CakeTransformPosition);
 
   CAKE_TRANSFORM_SETTINGS& kept = calibration_state().kr19_cake_transform;
   float start = 0.0f;
@@ -45,7 +45,7 @@ void TVO_CAL_KR19CAKE(const IMAGE_RECORD& current, float full_start, float full_
   style.most_azimuth_bins = current.dim.y;
   std::vector<float> work;
   if (!cake_transform_prepare(style, kept, experiment, memory, lorentz_type, start_azimuth, end_azimuth, inner_limit,
-                              outer_limit, start, end, work, not_done, kPosition, status))
+                              outer_limit, start, end, work, not_done, kKr19CakeTransformPosition, status))
     return;
   const int32_t nr = kept.radial_bins;
   const int32_t na = kept.azimuth_bins;

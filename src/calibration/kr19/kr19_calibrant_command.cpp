@@ -21,8 +21,8 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_KR19_CALIBRANT3 V0.1";
-constexpr float kPi = 3.1415925f;
+constexpr std::string_view kKr19CalibrantCommandPosition = "Subroutine TVO_KR19_CALIBRANT3 V0.1";
+constexpr float kKr19CalibrantCommandPi = 3.1415925f;
 constexpr int32_t kMaxLines = 50;
 
 // The logical settings and their keys, in the order of the form's items 9
@@ -55,7 +55,7 @@ void save_keys(KR19_CALIBRANT_SETTINGS& s, int32_t& status) {
   for (auto& [key, value] : logical_keys(s)) IO_SET_LKEYVALUE(key, *value, return_code, status);
 }
 
-std::string cut70(std::string_view text) { return std::string(text.substr(0, 70)); }
+std::string kr19_cut70(std::string_view text) { return std::string(text.substr(0, 70)); }
 
 // The form; false when it was cancelled.
 bool ask(KR19_CALIBRANT_SETTINGS& s, EXPERIMENT_RECORD& e, int32_t& status) {
@@ -80,19 +80,19 @@ bool ask(KR19_CALIBRANT_SETTINGS& s, EXPERIMENT_RECORD& e, int32_t& status) {
                                       e.x_pixel_size * 1.0e6f);
   const auto az_pixel = items.add_real("AZ-PIXEL SIZE", "SIZE OF AZIMUTH PIXELS (DEGREES)",
                                        "Enter size of pixels around the azimuth (Degrees)", true, 0.01f, 10000.0f,
-                                       e.y_pixel_size * 180.0f / kPi);
+                                       e.y_pixel_size * 180.0f / kKr19CalibrantCommandPi);
   const auto sections = items.add_integer("ANGULAR SECTIONS", "NUMBER OF AZIMUTHAL SECTIONS",
                                           "Enter number of azimuthal divisions to find average ring positions", true,
                                           10, 360, s.sections);
   const auto reject = items.add_logical(
       "REJECT OUTLIERS", "REJECT OUT-LYING POSITIONS AND RE-REFINE",
-      cut70("Enter \"YES\" to reject badly fittingpositions and re-fit without them"), s.reject_outliers);
+      kr19_cut70("Enter \"YES\" to reject badly fittingpositions and re-fit without them"), s.reject_outliers);
   const auto limit = items.add_real("REJECT LIMIT", "REJECT LIMIT FROM IDEAL (STANDARD DEVIATIONS)",
                                     "Enter number of standard deviations from ideal before rejection", true, 2.0f,
                                     100.0f, s.reject_limit);
   const auto full = items.add_logical(
       "FULL INFO", "OUTPUT FULL INFORMATION",
-      cut70("Enter \"YES\" to output full diagnostics information in terminal window"), s.full_info);
+      kr19_cut70("Enter \"YES\" to output full diagnostics information in terminal window"), s.full_info);
   const auto r_offset = items.add_logical("REFINE OFFSET", "REFINE DETECTOR OFFSET FROM ROTATION TO START",
                                           "Refine distance from rotation axis to start of detector", s.refine_offset);
   const auto r_beam = items.add_logical("REFINE BEAM CENTRE", "REFINE BEAM CENTRE",
@@ -105,13 +105,13 @@ bool ask(KR19_CALIBRANT_SETTINGS& s, EXPERIMENT_RECORD& e, int32_t& status) {
                                         "Refine detector non-orthogonality", s.refine_tilt);
   const auto extra = items.add_logical(
       "EXTRA ITERATIONS", "FIT INTERMEDIATE NUMBER OF RINGS",
-      cut70("Enter \"YES\" to add extra partialfitting iterations for difficult problems"), s.extra_iterations);
+      kr19_cut70("Enter \"YES\" to add extra partialfitting iterations for difficult problems"), s.extra_iterations);
   const auto parallax = items.add_logical(
       "CORRECT PARALLAX", "CORRECT PARALLAX EFFECT ON ANGULAR POSITION",
-      cut70("Enter \"YES\" to account for the effect of parallax on angular position"), s.parallax);
+      kr19_cut70("Enter \"YES\" to account for the effect of parallax on angular position"), s.parallax);
   const auto overrides = items.add_logical(
       "SET OVERRIDES", "SET OVER-RIDE VALUES FOR INPUT",
-      cut70("Enter \"YES\" automatically transfer refined values to the over-ride values"), s.set_overrides);
+      kr19_cut70("Enter \"YES\" automatically transfer refined values to the over-ride values"), s.set_overrides);
   // Only items 1 to 8 and 10 hold a range.
   for (std::size_t k = 0; k < static_cast<std::size_t>(items.num_items); ++k)
     items.ranges[k] = k <= sections || k == limit;
@@ -127,7 +127,7 @@ bool ask(KR19_CALIBRANT_SETTINGS& s, EXPERIMENT_RECORD& e, int32_t& status) {
   e.y_beam = items.real_values[beam_y];
   e.wavelength = items.real_values[wavelength] / 1.0e10f;
   e.x_pixel_size = items.real_values[x_pixel] / 1.0e6f;
-  e.y_pixel_size = items.real_values[az_pixel] * kPi / 180.0f;
+  e.y_pixel_size = items.real_values[az_pixel] * kKr19CalibrantCommandPi / 180.0f;
   s.sections = items.int_values[sections];
   s.reject_outliers = items.log_values[reject];
   s.reject_limit = items.real_values[limit];
@@ -158,10 +158,10 @@ int32_t kr19_calibrant_lines(std::string_view name) {
 
 void TVO_KR19_CALIBRANT3(bool, IMAGE_RECORD& data, float start_azimuth, float end_azimuth,
                          EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CalibrantCommandPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kKr19CalibrantCommandPosition);
 
   std::string name;
   TVO_INP_CALIBRANT(data, experiment, name, status);

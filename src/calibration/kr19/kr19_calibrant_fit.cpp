@@ -13,7 +13,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_KR19_LSQCALIBRANT V0.1";
+constexpr const char* kKr19CalibrantFitPosition = "Subroutine TVO_KR19_LSQCALIBRANT V0.1";
 constexpr double kTwoPi = 6.283185;
 
 double within_two_turns(double angle) {
@@ -69,10 +69,11 @@ void TVO_KR19_LSQCALIBRANT_RESIDUALS(void* record, bool, const DIM_RECORD&, cons
 void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* dspacings, bool refine_offset,
                            bool refine_beam, bool refine_distance, bool refine_wavelength, bool refine_tilt,
                            EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (max_lines < 1) return status_fail(status, TVO_BASE + 1, kPosition);
+  if (status_bad_on_entry(status, kKr19CalibrantFitPosition)) return;
+  if (max_lines < 1) return status_fail(status, TVO_BASE + 1, kKr19CalibrantFitPosition);
   // The d-spacings are copied into the store: no more lines than either holds.
-  if (num_lines > max_lines || num_lines > RING_STORE_MAX_RINGS) return status_fail(status, TVO_BASE + 5, kPosition);
+  if (num_lines > max_lines || num_lines > RING_STORE_MAX_RINGS)
+    return status_fail(status, TVO_BASE + 5, kKr19CalibrantFitPosition);
 
   CALIBRATION_RING_COMMON& store = calibration_rings();
   store.NUM_RINGS = std::max(num_lines, 0);
@@ -80,7 +81,7 @@ void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* ds
   const int64_t total = ring_store_total(store, num_lines);
   if (total <= 0) {
     say("ERROR: There are no coordinates to fit !");
-    return status_fail(status, TVO_BASE + 9999, kPosition);
+    return status_fail(status, TVO_BASE + 9999, kKr19CalibrantFitPosition);
   }
   const int32_t n = static_cast<int32_t>(total);
 
@@ -96,10 +97,10 @@ void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* ds
   const float scales[7] = {0.001f, 1.0e-4f, 1.0e-4f, 0.005f, 5.0e-13f, 0.05f, 0.01f};
   RingFitOutcome outcome;
   ring_store_fit(&experiment, 0, TVO_KR19_LSQCALIBRANT_RESIDUALS, n, 7, fixed, scales, p, 2,
-                 "WARNING: Problem fitting the powder pattern", outcome, status, kPosition);
+                 "WARNING: Problem fitting the powder pattern", outcome, status, kKr19CalibrantFitPosition);
   // A geometry that is not a number is never written into the record.
   if (!all_finite(p, 7)) {
-    if (status == STATUS_GOOD) status_fail(status, TVO_BASE + 1014, kPosition);
+    if (status == STATUS_GOOD) status_fail(status, TVO_BASE + 1014, kKr19CalibrantFitPosition);
     return;
   }
   float rotation = p[5];

@@ -23,15 +23,15 @@ namespace {
 
 using namespace talvo;
 
-constexpr const char* kPosition = "Subroutine TVO_KR19_CALIBRANT4 V0.1";
-constexpr float kPi = 3.1415925f;
-constexpr float kTwoPi = 6.283185f;
+constexpr const char* kKr19CalibrationPosition = "Subroutine TVO_KR19_CALIBRANT4 V0.1";
+constexpr float kKr19Pi = 3.1415925f;
+constexpr float kKr19TwoPi = 6.283185f;
 constexpr int32_t kSections = 90;
-constexpr float kDegrees = 180.0f / kPi;
+constexpr float kKr19Degrees = 180.0f / kKr19Pi;
 
 std::string e14(double value) { return format_e(value, 14, 5, 1); }
 
-float cone_tangent(const EXPERIMENT_RECORD& e, float d) {
+float kr19_cone_tangent(const EXPERIMENT_RECORD& e, float d) {
   return std::tan(2.0f * std::asin(e.wavelength / (2.0f * d)));
 }
 
@@ -71,8 +71,8 @@ void report(const std::string& label, bool with_distance, bool with_wavelength, 
   say("INFO: Y beam centre (pixels)" + from + e14(e.y_beam));
   if (with_distance) say("INFO: Detector distance" + from + e14(e.sample_distance));
   if (with_wavelength) say("INFO: Wavelength from all rings (Angstroms) = " + e14(e.wavelength * 1.0e10));
-  say("INFO: Tilt plane rotation angle (degrees) = " + e14(e.tilt_plane_rotation * kDegrees));
-  say("INFO: Tilt angle (degrees) = " + e14(e.tilt_angle * kDegrees));
+  say("INFO: Tilt plane rotation angle (degrees) = " + e14(e.tilt_plane_rotation * kKr19Degrees));
+  say("INFO: Tilt angle (degrees) = " + e14(e.tilt_angle * kKr19Degrees));
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void kr19_line_pairs(KR19_LINE_PAIRS& pairs) {
 void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, float end_azimuth, int32_t n,
                              const float* d, const KR19_REFINE& refine, float x1, float x2, bool display,
                              EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CalibrationPosition)) return;
   if (n < 2) {
     say("WARNING: At least two d-spacings are needed; the geometry is not changed");
     return;
@@ -129,8 +129,8 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   const EXPERIMENT_RECORD before = experiment;
   EXPERIMENT_RECORD& e = experiment;
   const float px = e.x_pixel_size;
-  const float t1 = cone_tangent(e, d[0]);
-  const float t2 = cone_tangent(e, d[1]);
+  const float t1 = kr19_cone_tangent(e, d[0]);
+  const float t2 = kr19_cone_tangent(e, d[1]);
 
   // First estimate from the two clicks.
   const bool increasing = x1 <= x2;
@@ -172,10 +172,10 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   e.detector_offset = t1 * e.sample_distance - (B(km) + B(ko)) * 0.5f * px;
   say("INFO: Detector offset from 2 reflections = " + e14(e.detector_offset) + " metres");
   say("INFO: Detector offset from 2 reflections = " + e14(e.detector_offset / px) + " pixels");
-  e.tilt_plane_rotation = std::fmod(std::fmod(pairs.azimuth[pairs.kmin - 1] + kPi, kTwoPi) * 0.5f +
+  e.tilt_plane_rotation = std::fmod(std::fmod(pairs.azimuth[pairs.kmin - 1] + kKr19Pi, kKr19TwoPi) * 0.5f +
                                         pairs.azimuth[pairs.kmax - 1],
-                                    kTwoPi);
-  say("INFO: Tilt plane rotation angle (degrees) = " + e14(e.tilt_plane_rotation * kDegrees));
+                                    kKr19TwoPi);
+  say("INFO: Tilt plane rotation angle (degrees) = " + e14(e.tilt_plane_rotation * kKr19Degrees));
   e.tilt_angle = 0.1f;
 
   fit(std::min(2, n), d, refine, false, e, status);
@@ -200,8 +200,8 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   fit(n, d, refine, true, e, status);
   if (status != STATUS_GOOD) return;
   report("all", true, true, e);
-  say("INFO: ROT X = " + format_f(e.tilt_angle * std::cos(e.tilt_plane_rotation) * kDegrees, 12, 3) +
-      "   ROT Y = " + format_f(e.tilt_angle * std::sin(e.tilt_plane_rotation) * kDegrees, 12, 3) + " degrees");
+  say("INFO: ROT X = " + format_f(e.tilt_angle * std::cos(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) +
+      "   ROT Y = " + format_f(e.tilt_angle * std::sin(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) + " degrees");
 }
 
 }  // namespace talvo
@@ -249,10 +249,10 @@ bool click(IMAGE_RECORD& data, const std::string& prompt, const std::vector<std:
 void TVO_KR19_CALIBRANT4(IMAGE_RECORD& data, float start_azimuth, float end_azimuth, const std::string& calibrant,
                          int32_t num_dspacings, const float* dspacings, const KR19_REFINE& refine,
                          EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CalibrationPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kKr19CalibrationPosition);
   GS_MPLOT(data, status);
   if (status != STATUS_GOOD) return;
 

@@ -12,27 +12,27 @@ using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 
 namespace {
-constexpr std::string_view kPosition = "Subroutine TVO_KR19_CARTESIAN V0.1";
+constexpr std::string_view kKr19CartesianPosition = "Subroutine TVO_KR19_CARTESIAN V0.1";
 }
 
 void TVO_KR19_CARTESIAN(const IMAGE_RECORD& polar, const EXPERIMENT_RECORD& polar_experiment, float start_azimuth,
                         float end_azimuth, IMAGE_RECORD& output, EXPERIMENT_RECORD& output_experiment,
                         int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19CartesianPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(polar, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kKr19CartesianPosition);
 
   const int32_t dx = output.dim.x;
   const int32_t dy = output.dim.y;
   const std::size_t cells = static_cast<std::size_t>(std::max(dx, 0)) * static_cast<std::size_t>(std::max(dy, 0));
-  if (dx < 1 || dy < 1 || output.data.size() < cells) return status_fail(status, 21002, kPosition);
+  if (dx < 1 || dy < 1 || output.data.size() < cells) return status_fail(status, 21002, kKr19CartesianPosition);
   std::vector<float> counts;
   try {
     counts.assign(cells, 0.0f);
   } catch (const std::bad_alloc&) {
-    return status_fail(status, 21002, kPosition);
+    return status_fail(status, 21002, kKr19CartesianPosition);
   }
 
   // The output's own allocation bounds its defined size: a smaller memory

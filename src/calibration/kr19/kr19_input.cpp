@@ -15,7 +15,7 @@ using talvo::IMAGE_RECORD;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_KR19_INPUT V0.1";
+constexpr std::string_view kKr19InputPosition = "Subroutine TVO_KR19_INPUT V0.1";
 
 bool same_size(const IMAGE_RECORD& a, const IMAGE_RECORD& b) {
   return a.size.x == b.size.x && a.size.y == b.size.y;
@@ -65,9 +65,9 @@ void kr19_combine(IMAGE_RECORD& data, const IMAGE_RECORD* second, const IMAGE_RE
 void TVO_KR19_INPUT(const talvo::INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, IMAGE_RECORD& data,
                     EXPERIMENT_RECORD& experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (data.dim.x < 1) return status_fail(status, 180001, kPosition);
-  if (data.dim.y < 1) return status_fail(status, 180002, kPosition);
+  if (status_bad_on_entry(status, kKr19InputPosition)) return;
+  if (data.dim.x < 1) return status_fail(status, 180001, kKr19InputPosition);
+  if (data.dim.y < 1) return status_fail(status, 180002, kKr19InputPosition);
 
   GS_INPI(true, 1, 2, true, "NUMBER OF DATA IMAGES", 1, {"Enter number of data images to input"}, 1,
           {"Enter 1 or 2"}, calibration_state().kr19.input_images, status);

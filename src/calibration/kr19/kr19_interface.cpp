@@ -24,14 +24,14 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_KR19LVP V0.1";
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 10};
+constexpr std::string_view kKr19InterfacePosition = "Subroutine TVO_GUI_KR19LVP V0.1";
+constexpr interface_menu_layout kKr19MenuLayout{FILL_ACROSS_ROWS, 4, 12, 10};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE KR 19", " ", "LARGE VOLUME CELL POWDER", " ",
-                                           "DIFFRACTION GUI", " ", "PRESS \"INPUT\" TO ", " ",
-                                           "SELECT DATA FILES", " ", " "};
-const std::vector<std::string> kInputPrompt = {"SELECT FILE TO INPUT IMAGE DATA",
-                                               "(click on \"HELP\" for list of formats)"};
+const std::vector<std::string> kKr19Welcome = {" ", "WELCOME TO THE KR 19", " ", "LARGE VOLUME CELL POWDER", " ",
+                                               "DIFFRACTION GUI", " ", "PRESS \"INPUT\" TO ", " ",
+                                               "SELECT DATA FILES", " ", " "};
+const std::vector<std::string> kKr19InputPrompt = {"SELECT FILE TO INPUT IMAGE DATA",
+                                                   "(click on \"HELP\" for list of formats)"};
 
 // The data kind of a KR19 polar image.
 constexpr int32_t kPolarImage = 3;
@@ -51,10 +51,10 @@ KR19_STATE& kr19_state() { return calibration_state().kr19; }
 
 namespace {
 
-void input(kit_turn& t, int32_t& status) {
+void input_kr19_image(kit_turn& t, int32_t& status) {
   KR19_STATE& state = kr19_state();
   std::string& file_name = *t.context.file_name;
-  FIO_GUI_INPUT(kInputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, file_name, t.data, t.experiment,
+  FIO_GUI_INPUT(kKr19InputPrompt, FIO_INPUT_SELECTION, *t.context.input_options, file_name, t.data, t.experiment,
                 status);
   if (status != STATUS_GOOD) return;
   if (kr19_polar_file(file_name)) t.data.image_type = kPolarImage;
@@ -98,7 +98,7 @@ const std::vector<kit_row>& kr19_rows() {
                       KR19_STATE& state = kr19_state();
                       TVO_KR19_CAKE(true, state.start_azimuth, state.end_azimuth, state.lorentz_type, status);
                     }),
-      interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input, false),
+      interface_row("INPUT", "INPUT: Input data from a file on disk", everything, input_kr19_image, false),
       interface_row("INPUT RAW", "INPUT RAW: Input two raw images and dark current to form composite", everything,
                     input_raw, false),
       interface_row(
@@ -147,20 +147,20 @@ bool kr19_polar_file(const std::string& file_name) {
 }  // namespace talvo
 
 void TVO_GUI_KR19LVP(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kKr19InterfacePosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kKr19InterfacePosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kKr19InterfacePosition);
   }
   KR19_STATE& state = kr19_state();
   kit_context context{.print_type = &state.display_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
-  ui.layout = kMenuLayout;
+  ui.layout = kKr19MenuLayout;
   ui.rows = [] { return kr19_rows(); };
   ui.draw_display = [&](int32_t& s) {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (draw_data_or_welcome(data, kWelcome, s))
+    if (draw_data_or_welcome(data, kKr19Welcome, s))
       set_print_type(state.display_type, data.mask_defined ? "masked_image" : "image");
   };
   ui.display_after_refusal = false;

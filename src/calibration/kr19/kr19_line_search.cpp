@@ -19,16 +19,16 @@ using namespace talvo;
 constexpr const char* kLinePosition = "Subroutine TVO_FIND_LINE_COORDS V0.1";
 constexpr const char* kLinesPosition = "Subroutine TVO_FIND_LINES V0.1";
 // The sections are counted in fixed tables of this many entries.
-constexpr int32_t kMaxSections = 360;
+constexpr int32_t kKr19LineSearchMaxSections = 360;
 
 // The shared argument checks; 0 when all pass, else the fault.
-int32_t fault_of(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, int32_t num_sections,
-                 int32_t max_coordinates) {
+int32_t line_search_fault_of(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, int32_t num_sections,
+                             int32_t max_coordinates) {
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check != STATUS_GOOD) return check;
   if (max_coordinates < 5) return 1;
-  if (num_sections < 4 || num_sections > max_coordinates || num_sections > kMaxSections) return 17;
+  if (num_sections < 4 || num_sections > max_coordinates || num_sections > kKr19LineSearchMaxSections) return 17;
   if (!(experiment.x_pixel_size > 0.0f)) return 21;
   if (!(experiment.y_pixel_size > 0.0f)) return 22;
   return 0;
@@ -77,7 +77,7 @@ void TVO_FIND_LINE_COORDS(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& exp
                           int32_t max_coordinates, int32_t& count, float* x_coordinates, float* y_coordinates,
                           float* intensities, float* azimuths, int32_t& status) {
   if (status_bad_on_entry(status, kLinePosition)) return;
-  const int32_t fault = fault_of(data, experiment, num_sections, max_coordinates);
+  const int32_t fault = line_search_fault_of(data, experiment, num_sections, max_coordinates);
   if (fault != 0) return status_fail(status, TVO_BASE + fault, kLinePosition);
 
   const int32_t sections = num_sections;
@@ -205,7 +205,7 @@ void TVO_FIND_LINES(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experimen
                     float* x_coordinates, float* y_coordinates, float* intensities, float* azimuths,
                     int32_t& status) {
   if (status_bad_on_entry(status, kLinesPosition)) return;
-  const int32_t fault = fault_of(data, experiment, num_sections, max_coordinates);
+  const int32_t fault = line_search_fault_of(data, experiment, num_sections, max_coordinates);
   if (fault == 17)
     say("ERROR: num_sections, max_coordinates = " + format_i(num_sections, 8) + format_i(max_coordinates, 8));
   if (fault != 0) return status_fail(status, TVO_BASE + fault, kLinesPosition);
