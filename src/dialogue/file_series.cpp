@@ -15,7 +15,7 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The integer's text without blanks.
-std::string integer_text(int32_t value) {
+std::string unpadded_integer_text(int32_t value) {
   std::string text;
   IO_ITOC(text, value);
   std::size_t first = text.find_first_not_of(' ');
@@ -43,7 +43,7 @@ void IO_FILENAME(std::string_view prefix, int32_t number, bool fixed, int digits
     status_fail(status, IO_BASE + 33, kPosition);
     return;
   }
-  std::string number_text = integer_text(number);
+  std::string number_text = unpadded_integer_text(number);
   if (fixed) {
     if (digits == 0) {
       number_text.clear();
@@ -107,7 +107,7 @@ void IO_NEWFILENAME(std::string_view file_name, int32_t increment, int existence
     return_code = 4;
     return;
   }
-  std::string number_text = integer_text(static_cast<int32_t>(stepped));
+  std::string number_text = unpadded_integer_text(static_cast<int32_t>(stepped));
   if (padded && number_text.size() < static_cast<std::size_t>(width))
     number_text.insert(0, static_cast<std::size_t>(width) - number_text.size(), '0');
 

@@ -22,15 +22,15 @@ using namespace talvo;
 
 namespace {
 
-constexpr int kMaxLines = 100;
-constexpr std::size_t kLineLength = 80;
+constexpr int kMaxHelpLines = 100;
+constexpr std::size_t kHelpLineLength = 80;
 constexpr std::size_t kPromptLength = 132;
 constexpr std::size_t kTextLength = 256;
 
 const std::vector<std::string> kDataTypes = {"CHARACTER STRING", "GRAPHICAL COORDINATE", "INPUT FILE",
                                              "INTEGER VALUE",    "LOGICAL VALUE",        "OUTPUT FILE",
                                              "REAL VALUE"};
-const std::vector<std::string> kDataTypeHelp = {
+const std::vector<std::string> kQuestionDataTypeHelp = {
     "CHARACTER STRING: Input a line of text",
     "GRAPHICAL COORDINATE: Input a coordinate by mouse click",
     "INPUT FILE: Specify an input file name",
@@ -52,12 +52,12 @@ void record(std::string_view line) {
 // is good again afterwards, whatever ended the reading.
 std::vector<std::string> read_lines(int32_t& status) {
   std::vector<std::string> lines;
-  while (static_cast<int>(lines.size()) < kMaxLines && status == STATUS_GOOD) {
+  while (static_cast<int>(lines.size()) < kMaxHelpLines && status == STATUS_GOOD) {
     std::string line;
     int length = 0;
     IO_INPS(false, "TEXT", 1, {"Enter user help text"}, 1, {"Enter valid character string"}, 1, length, line, status);
     if (status != STATUS_GOOD) break;
-    if (line.size() > kLineLength) line.resize(kLineLength);
+    if (line.size() > kHelpLineLength) line.resize(kHelpLineLength);
     lines.push_back(line);
   }
   status = STATUS_GOOD;
@@ -71,7 +71,7 @@ bool define_question(MacroCommandState& k, std::string& data_type, int32_t& stat
   record("%!*\\ Definition of interactive input of a value");
   record("%!*\\ Data value type");
   data_type = "INTEGER VALUE";
-  IO_MENU(true, "TYPE OF DATA VALUE TO DEFINE", 7, kDataTypeHelp, 1, {"Enter one of available data types"}, 7, 7,
+  IO_MENU(true, "TYPE OF DATA VALUE TO DEFINE", 7, kQuestionDataTypeHelp, 1, {"Enter one of available data types"}, 7, 7,
           kDataTypes, data_type, status);
   if (status != STATUS_GOOD) return false;
 

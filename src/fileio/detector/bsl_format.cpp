@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t kLineLength = 256;
-constexpr int32_t kBufferBytes = 4096;
+constexpr int32_t kBslBufferBytes = 4096;
 
 using talvo::say;
 
@@ -224,14 +224,14 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
   const int32_t x_end = std::min(data.dim.x, set.x);
   const int32_t y_end = std::min(data.dim.y, set.y);
   talvo::DIM_RECORD size = data.size;
-  std::vector<int32_t> buffer(kBufferBytes / 4);
+  std::vector<int32_t> buffer(kBslBufferBytes / 4);
   if (set.type == 0) {
     FIO_INP_2DR4(unit, swap, false, false, false, set.x, set.y, 1, 1, x_end, y_end, 1, 1,
-                 static_cast<int32_t>(start), kBufferBytes / 4, reinterpret_cast<float*>(buffer.data()),
+                 static_cast<int32_t>(start), kBslBufferBytes / 4, reinterpret_cast<float*>(buffer.data()),
                  data.dim.x, data.dim.y, size.x, size.y, values->data(), status);
   } else {
     FIO_INP_2DI2(unit, swap, set.type == 3, false, false, false, set.x, set.y, 1, 1, x_end, y_end, 1, 1,
-                 static_cast<int32_t>(start), kBufferBytes / 2, reinterpret_cast<int16_t*>(buffer.data()),
+                 static_cast<int32_t>(start), kBslBufferBytes / 2, reinterpret_cast<int16_t*>(buffer.data()),
                  data.dim, size, values->data(), status);
   }
   rc = closer.close();

@@ -36,7 +36,7 @@ double integer_for_real(float v) {
 
 
 // Lines of the CBF routines go straight to standard output.
-void say(std::string_view text) { talvo::console_write(text, true); }
+void say_on_stdout(std::string_view text) { talvo::console_write(text, true); }
 
 // The library handle of one file, freed (with the stream the library was
 // given) whichever way the routine ends.
@@ -190,7 +190,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   std::vector<talvo::cbf_section> sections;
   if (!talvo::cbf_text_acceptable(stream, file, sections)) {
     std::fclose(stream);
-    say("ERROR: Problem inputting header information");
+    say_on_stdout("ERROR: Problem inputting header information");
     retstat = 3;
     return;
   }
@@ -209,7 +209,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   // The digest is checked here, or by the library when the array is
   // handed to it (on a copy of the file read with its check).
   if (cbf().read_file(handle.h, stream, MSG_NODIGEST) != 0) {
-    say("ERROR: Problem inputting header information");
+    say_on_stdout("ERROR: Problem inputting header information");
     retstat = 3;
     return;
   }
@@ -246,8 +246,8 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   const bool elements_safe = talvo::cbf_element_lookups_safe(handle.h);
   const int code_1 = elements_safe ? cbf().get_pixel_size(handle.h, 0, 1, &size_1) : CBF_NOTFOUND;
   const int code_2 = elements_safe ? cbf().get_pixel_size(handle.h, 0, 2, &size_2) : CBF_NOTFOUND;
-  if (code_1 != 0) say("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
-  if (code_2 != 0) say("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
+  if (code_1 != 0) say_on_stdout("cbf_get_pixel_size 1 status = " + talvo::format_i0(code_1));
+  if (code_2 != 0) say_on_stdout("cbf_get_pixel_size 2 status = " + talvo::format_i0(code_2));
 
   // The binary section must hold exactly the elements that the dimensions
   // describe, and no more than the file can hold, before anything is
@@ -265,14 +265,14 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
       cbf().get_arrayparameters(handle.h, &compression, &binary_id, &element_size, &element_signed,
                               &element_unsigned, &elements, &minimum, &maximum, &real_array) != 0 ||
       element_size < 1) {
-    say("ERROR: Problem inputting image data");
+    say_on_stdout("ERROR: Problem inputting image data");
     retstat = 5;
     return;
   }
   const int64_t count = static_cast<int64_t>(dimension_1) * static_cast<int64_t>(dimension_2);
   if (static_cast<int64_t>(elements) != count ||
       !plausible_count(count, file_bytes, compression, element_size)) {
-    say("ERROR: Problem inputting header information");
+    say_on_stdout("ERROR: Problem inputting header information");
     retstat = 3;
     return;
   }
@@ -340,14 +340,14 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
       code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
                                     elements, &got);
     if (code != 0 || got != elements) {
-      say("ERROR: Problem inputting image data");
+      say_on_stdout("ERROR: Problem inputting image data");
       retstat = 5;
       return;
     }
     convert(library_elements);
   }
   if (!digest_good) {
-    say("ERROR: Problem inputting image data");
+    say_on_stdout("ERROR: Problem inputting image data");
     retstat = 5;
     return;
   }
@@ -523,8 +523,8 @@ void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_s
 }
 
 void say_with_name(std::string_view first, const char* file_name) {
-  say(first);
-  say(std::string("       ") + file_name);
+  say_on_stdout(first);
+  say_on_stdout(std::string("       ") + file_name);
 }
 
 }  // namespace
@@ -540,7 +540,7 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   Handle handle;
   if (cbf().make_handle(&handle.h) != 0) {
     handle.h = nullptr;
-    say("ERROR: Problem making CBF handle");
+    say_on_stdout("ERROR: Problem making CBF handle");
     retstat = 2;
     return;
   }
@@ -577,14 +577,14 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     }
   }
   if (clamped > 0) {
-    say("WARNING: " + talvo::format_i0(clamped) + " values lie beyond the integers that can be written");
-    say("         (" + talvo::format_i0(kLowestInteger) + " to " + talvo::format_i0(kHighestInteger) +
-        "): each has been written as the nearer limit");
+    say_on_stdout("WARNING: " + talvo::format_i0(clamped) + " values lie beyond the integers that can be written");
+    say_on_stdout("         (" + talvo::format_i0(kLowestInteger) + " to " + talvo::format_i0(kHighestInteger) +
+                  "): each has been written as the nearer limit");
   }
   talvo::report_not_numbers(not_numbers);
 
   if (cbf().new_datablock(handle.h, "image_1") != 0) {
-    say("ERROR: Problem creating new data block");
+    say_on_stdout("ERROR: Problem creating new data block");
     retstat = 2;
     return;
   }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kHeaderUnit = 9;
-constexpr int32_t kLineLength = 256;
+constexpr int32_t kInfoLineLength = 256;
 
 using talvo::say;
 
@@ -125,7 +125,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   // not be read is blank and fails on its content.
   auto read_line = [&](std::string& line) {
     int32_t code = 0;
-    fio_filereadlinec(unit, kLineLength, code, line);
+    fio_filereadlinec(unit, kInfoLineLength, code, line);
     if (code != 0) line.clear();
     return code == 0;
   };

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t kHeaderBytes = 124;
+constexpr int32_t kMarHeaderBytes = 124;
 using talvo::say;
 
 }  // namespace
@@ -43,7 +43,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   talvo::scaled_output_choices chosen;
   chosen.file_name = kept.file_name;
   // The default record holds a row, and at least the header.
-  chosen.record_length = std::max(kHeaderBytes, std::min(2 * nx, 12000));
+  chosen.record_length = std::max(kMarHeaderBytes, std::min(2 * nx, 12000));
   chosen.big_endian = kept.big_endian;
   if (graphical) {
     IO_OUTFILE(0, file_name, ".cor", "talvo.cor", chosen.file_name, status);
@@ -69,7 +69,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   if (status != talvo::STATUS_GOOD) return;
 
   return_code = 1;
-  if (record_length < kHeaderBytes) {
+  if (record_length < kMarHeaderBytes) {
     // Nothing is written, and an older file of that name stays as it was.
     say("WARNING: The record length is too short for the 124-byte header: nothing written");
     if (graphical) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);

@@ -24,12 +24,12 @@ namespace {
 
 using talvo::STATUS_GOOD;
 
-constexpr int32_t kHeaderBytes = 4100;
+constexpr int32_t kPrincetonHeaderBytes = 4100;
 
 using talvo::say;
 
 // Header values, least significant byte first whatever the machine.
-int32_t header_i2(const std::vector<unsigned char>& h, std::size_t offset) {
+int32_t princeton_header_i2(const std::vector<unsigned char>& h, std::size_t offset) {
   return static_cast<int16_t>(static_cast<uint16_t>(h[offset] | (h[offset + 1] << 8)));
 }
 int32_t header_i4(const std::vector<unsigned char>& h, std::size_t offset) {
@@ -38,22 +38,22 @@ int32_t header_i4(const std::vector<unsigned char>& h, std::size_t offset) {
   return static_cast<int32_t>(u);
 }
 
-struct Layout {
+struct PrincetonLayout {
   int32_t x = 0;
   int32_t y = 0;
   int32_t type = 0;
   int32_t frames = 0;
 };
 
-Layout resolve(const std::vector<unsigned char>& h) {
-  Layout l;
-  l.x = header_i2(h, 42);
-  l.y = header_i2(h, 656);
+PrincetonLayout resolve_princeton_layout(const std::vector<unsigned char>& h) {
+  PrincetonLayout l;
+  l.x = princeton_header_i2(h, 42);
+  l.y = princeton_header_i2(h, 656);
   l.frames = header_i4(h, 1446);
   if (l.frames != 0) {
-    l.type = header_i2(h, 108);
-  } else if (header_i2(h, 34) != -1) {
-    l.y = header_i2(h, 34);
+    l.type = princeton_header_i2(h, 108);
+  } else if (princeton_header_i2(h, 34) != -1) {
+    l.y = princeton_header_i2(h, 34);
     l.type = 3;
   } else {
     const int32_t rows = header_i4(h, 664);
@@ -92,15 +92,15 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   }
   const talvo::stream_unit_closer closer(unit);
 
-  std::vector<unsigned char> header(kHeaderBytes);
+  std::vector<unsigned char> header(kPrincetonHeaderBytes);
   int32_t got = 0;
-  fio_filereadc(unit, kHeaderBytes, kHeaderBytes, 0, rc, got, header.data());
-  if (rc != 0 || got < kHeaderBytes) {
+  fio_filereadc(unit, kPrincetonHeaderBytes, kPrincetonHeaderBytes, 0, rc, got, header.data());
+  if (rc != 0 || got < kPrincetonHeaderBytes) {
     say("WARNING: Problem reading in file header");
     return_code = rc != 0 ? rc : 5;
     return;
   }
-  const Layout l = resolve(header);
+  const PrincetonLayout l = resolve_princeton_layout(header);
   const int64_t file_size = talvo::read_stream_size();
 
   say("INFO: Size of image = " + talvo::format_i(l.x, 5) + " * " + talvo::format_i(l.y, 5));
@@ -136,8 +136,9 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   // the row readers.
   const int64_t value_bytes = l.type <= 1 ? 4 : 2;
   const int64_t frame_bytes = static_cast<int64_t>(l.x) * l.y * value_bytes;
-  const int64_t frames_in_file = file_size > kHeaderBytes ? (file_size - kHeaderBytes) / frame_bytes : 0;
-  const int64_t start = kHeaderBytes + std::min<int64_t>(frame - 1, frames_in_file) * frame_bytes;
+  const int64_t frames_in_file =
+      file_size > kPrincetonHeaderBytes ? (file_size - kPrincetonHeaderBytes) / frame_bytes : 0;
+  const int64_t start = kPrincetonHeaderBytes + std::min<int64_t>(frame - 1, frames_in_file) * frame_bytes;
   if (frame > frames_in_file || start >= INT32_MAX) {
     say("WARNING: The file is shorter than its header says: image not input");
     return_code = 5;
@@ -159,17 +160,17 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   talvo::DIM_RECORD size;
   int32_t read_status = STATUS_GOOD;
   if (l.type == 0) {
-    std::vector<float> buffer(kHeaderBytes / 4);
+    std::vector<float> buffer(kPrincetonHeaderBytes / 4);
     FIO_INP_2DR4(unit, swap, false, true, false, l.x, l.y, 1, 1, x_end, y_end, 1, 1, start_byte,
                  static_cast<int32_t>(buffer.size()), buffer.data(), data.dim.x, data.dim.y, size.x, size.y,
                  pixels.data(), read_status);
   } else if (l.type == 1) {
-    std::vector<int32_t> buffer(kHeaderBytes / 4);
+    std::vector<int32_t> buffer(kPrincetonHeaderBytes / 4);
     FIO_INP_2DI4(unit, swap, false, false, true, false, l.x, l.y, 1, 1, x_end, y_end, 1, 1, start_byte,
                  static_cast<int32_t>(buffer.size()), buffer.data(), data.dim.x, data.dim.y, size.x, size.y,
                  pixels.data(), read_status);
   } else {
-    std::vector<int16_t> buffer(kHeaderBytes / 2);
+    std::vector<int16_t> buffer(kPrincetonHeaderBytes / 2);
     FIO_INP_2DI2(unit, swap, l.type == 2, false, true, false, l.x, l.y, 1, 1, x_end, y_end, 1, 1, start_byte,
                  static_cast<int32_t>(buffer.size()), buffer.data(), data.dim, size, pixels.data(), read_status);
   }

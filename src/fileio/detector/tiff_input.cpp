@@ -52,7 +52,7 @@ struct TiffHeader {
   int64_t first_directory = 0;
 };
 
-void read_header(int32_t unit, TiffHeader& h, int32_t& status) {
+void read_tiff_header(int32_t unit, TiffHeader& h, int32_t& status) {
   FIO_TREAD_BYTES(unit, 0, 8, 8, h.bytes, status);
   if (status != talvo::STATUS_GOOD) return;
   const bool ii = h.bytes[0] == 'I' && h.bytes[1] == 'I';
@@ -138,7 +138,7 @@ void FIO_TIFF_IMAGESIZE(int32_t unit, int32_t image_number, int32_t& result, int
   if (talvo::status_bad_on_entry(status, position)) return;
   if (image_number < 1) return talvo::status_fail(status, talvo::IO_BASE + 17, position);
   TiffHeader h;
-  read_header(unit, h, status);
+  read_tiff_header(unit, h, status);
   if (status != talvo::STATUS_GOOD) return;
   result = 0;
   if (!h.mark_good) result = 3;
@@ -367,7 +367,7 @@ void read_region(int32_t unit, int32_t image_number, bool reflect_x, bool imageq
   if (y_elements < 1 || y_elements > dim_y) return talvo::status_fail(status, talvo::FIO_BASE + 14, position);
 
   TiffHeader h;
-  read_header(unit, h, status);
+  read_tiff_header(unit, h, status);
   if (status != talvo::STATUS_GOOD) return;
   if (!h.mark_good) {
     say("WARNING: The File does not start with II nor with MM. It is not a");

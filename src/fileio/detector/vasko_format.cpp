@@ -31,7 +31,7 @@ namespace {
 
 // The header is scanned, and the data read, through a buffer of at most
 // 1 MiB: as much as the file needs.
-constexpr int32_t kBufferBytes = 1048576;
+constexpr int32_t kVaskoBufferBytes = 1048576;
 constexpr std::size_t kKeywordLength = 64;
 constexpr std::size_t kValueLength = 132;
 
@@ -100,14 +100,14 @@ bool skipped(unsigned char c) { return c < 34 || c > 127; }
 
 enum class element_type { none, byte1, short2, int4, int8, real4 };
 
-struct data_type_entry {
+struct vasko_data_type_entry {
   const char* name;
   element_type type;
   bool is_signed;
   float overload;
 };
 
-constexpr data_type_entry kDataTypes[] = {
+constexpr vasko_data_type_entry kDataTypes[] = {
     {"UNSIGNEDBYTE", element_type::byte1, false, 256.0f},
     {"UNSIGNEDSHORT", element_type::short2, false, 65535.0f},
     {"SIGNEDSHORT", element_type::short2, true, 32767.0f},
@@ -179,7 +179,7 @@ bool apply_key(std::string_view keyword, std::string_view value, bool gui, secti
     }
   } else if (key == "DATATYPE") {
     const auto* found = std::find_if(std::begin(kDataTypes), std::end(kDataTypes),
-                                     [&](const data_type_entry& e) { return upper == e.name; });
+                                     [&](const vasko_data_type_entry& e) { return upper == e.name; });
     if (found == std::end(kDataTypes)) {
       say("WARNING: The image data in this file has been written using an unsupported");
       say("         data type. It cannot be input.");
@@ -215,7 +215,7 @@ constexpr std::string_view kNoStart = "WARNING: Error in reading start of header
 
 // Finds the next "{" and reads the header up to its "}" and the byte after
 // it. A header line longer than the text-file line length ends the reading.
-header_result read_header(byte_scanner& scan, bool gui, section_values& s) {
+header_result read_vasko_header(byte_scanner& scan, bool gui, section_values& s) {
   unsigned char c = 0;
   do {
     if (!scan.next(c)) {
@@ -362,12 +362,12 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
 
   // The one work buffer serves the header scan and the data; its bytes are
   // always read from the file before they are looked at.
-  const int32_t buffer_bytes = talvo::read_stream_buffer_bytes(kBufferBytes);
+  const int32_t buffer_bytes = talvo::read_stream_buffer_bytes(kVaskoBufferBytes);
   uint8_t* const buffer = talvo::file_read_block(static_cast<std::size_t>(buffer_bytes)).data();
   byte_scanner scan(unit, buffer, buffer_bytes);
   section_values s;
   while (true) {
-    if (read_header(scan, gui, s) != header_result::ok) {
+    if (read_vasko_header(scan, gui, s) != header_result::ok) {
       return;
     }
     if (s.image == state.required_image) break;

@@ -26,8 +26,8 @@ namespace {
 using talvo::say;
 using talvo::STATUS_GOOD;
 
-constexpr int32_t kRecordBytes = 512;
-constexpr std::size_t kRecord = kRecordBytes;
+constexpr int32_t kCompressedRecordBytes = 512;
+constexpr std::size_t kRecord = kCompressedRecordBytes;
 constexpr std::string_view kMagic = "CDD V";
 constexpr std::string_view kXKey = "X NUMBER =";
 constexpr std::string_view kYKey = "Y NUMBER =";
@@ -108,7 +108,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
     say("WARNING: Problem with file directory path (directory doesn't exist ?)");
     return;
   }
-  talvo::RecordFile file(kRecordBytes);
+  talvo::RecordFile file(kCompressedRecordBytes);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
     say("WARNING: Error in opening file");
     return;
@@ -170,7 +170,7 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
   if (image_record_refused(data, status, position)) return false;
 
   std::string& kept = fileio_state().cdd_input_name;
-  RecordFile file(kRecordBytes);
+  RecordFile file(kCompressedRecordBytes);
   std::string name = kept;
   for (;;) {
     IO_INPSTRING(true, "DATA FILE NAME", 1, {"Name of file containing compressed diffraction data"}, 1,

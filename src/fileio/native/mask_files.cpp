@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kHeaderWords = 256;
-constexpr int32_t kHeaderBytes = 4 * kHeaderWords;
+constexpr int32_t kMaskHeaderBytes = 4 * kHeaderWords;
 
 using talvo::say;
 
@@ -120,8 +120,8 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
   header[4] = X;
   header[5] = Y;
   header[6] = 1;
-  fio_filewritec(unit, kHeaderBytes, kHeaderBytes, swap, header.data(), rc, done);
-  if (rc != 0 || done != kHeaderBytes) {
+  fio_filewritec(unit, kMaskHeaderBytes, kMaskHeaderBytes, swap, header.data(), rc, done);
+  if (rc != 0 || done != kMaskHeaderBytes) {
     say("ERROR: Problem writing header to mask output file:");
     say(file_name);
     return_code = -1;
@@ -179,7 +179,7 @@ void FIO_IN_MASK(bool graphical, std::string& file_name, talvo::IMAGE_RECORD& da
   int32_t rc = 0;
   int32_t got = 0;
   std::array<int32_t, kHeaderWords> header{};
-  fio_filereadc(unit, kHeaderBytes, kHeaderBytes, swap, rc, got, header.data());
+  fio_filereadc(unit, kMaskHeaderBytes, kMaskHeaderBytes, swap, rc, got, header.data());
   if (rc != 0 || header[0] != 77 || header[1] != 65 || header[2] != 83 || header[3] != 75 || header[4] < 0 ||
       header[5] < 0) {
     say("ERROR: This is not a correct mask file !");

@@ -19,20 +19,20 @@
 #include "fileio/output_name_choice.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/text/text_unit.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
-constexpr int kMaxTokens = 4096;
+constexpr int kAsciiMaxTokens = 4096;
 
 using talvo::say;
 
 // The next line of the unit; false at the end of the file, and also after
 // a line longer than the text-file line length or one that is not text
 // (refused then tells so).
-bool next_line(std::string& line, bool& refused) {
-  const int code = talvo::unit_read_line(kTextUnit, line);
+bool next_ascii_line(std::string& line, bool& refused) {
+  const int code = talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line);
   if (code == talvo::UNIT_LINE_REFUSED) refused = true;
   return code == talvo::UNIT_OK;
 }
@@ -48,7 +48,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   talvo::MacroGraphics& g = talvo::macro_graphics();
   // The keyboard asks for the file's name; the graphical input has chosen it.
   int rc = 0;
-  IO_OPEN_ASCIIFILE(!graphical, "READ", kTextUnit, file_name, rc, status);
+  IO_OPEN_ASCIIFILE(!graphical, "READ", talvo::TEXT_FORMAT_UNIT, file_name, rc, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     say("WARNING: File could not be opened successfully");
     if (graphical && status == talvo::STATUS_GOOD) {
@@ -58,7 +58,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     }
     return;
   }
-  const talvo::text_unit_closer closer(kTextUnit);
+  const talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   // The questions go to the console or to the graphics window.
   auto ask = [&](std::string_view prompt, int32_t lower, int32_t upper, std::string_view help,
                  std::string_view error, int32_t& value) {
@@ -85,7 +85,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
     else
       say("WARNING: Internal dimensions are too small to input all of the data");
   }
-  if (!talvo::show_sample_and_rewind(kTextUnit, talvo::TEXT_LINE_LIMIT)) {
+  if (!talvo::show_sample_and_rewind(talvo::TEXT_FORMAT_UNIT, talvo::TEXT_LINE_LIMIT)) {
     say("WARNING: File could not be opened successfully");
     return;
   }
@@ -99,7 +99,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   bool refused = false;
   auto unreadable = [&]() { say("WARNING: File could not be opened successfully"); };
   int32_t line_number = 0;
-  for (int32_t i = 0; i < skip && next_line(line, refused); ++i) ++line_number;
+  for (int32_t i = 0; i < skip && next_ascii_line(line, refused); ++i) ++line_number;
   if (refused) return unreadable();
 
   // The values go into the scratch array, taken over only when the file
@@ -119,14 +119,14 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
       float value = 0.0f;
       for (;;) {
         while (next_token >= static_cast<std::size_t>(num_tokens)) {
-          if (!next_line(line, refused)) {
+          if (!next_ascii_line(line, refused)) {
             ended = true;
             break;
           }
           ++line_number;
           bool all = false;
           int32_t s = talvo::STATUS_GOOD;
-          IO_TOKENS(line, kMaxTokens, all, num_tokens, tokens, s);
+          IO_TOKENS(line, kAsciiMaxTokens, all, num_tokens, tokens, s);
           next_token = 0;
         }
         if (ended) break;
@@ -212,7 +212,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
     IO_INPL(true, false, true, true, "OUTPUT INTEGERS (OTHERWISE REALS)", 2, integers_help, 1,
             {"Enter \"YES\" or \"NO\""}, integers, status);
   if (status != talvo::STATUS_GOOD) return;
-  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, path, rc, status);
+  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, path, rc, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     if (graphical && status == talvo::STATUS_GOOD)
       g.GS_FWARNING({"ERROR IN OPENING FILE"}, status);
@@ -220,9 +220,11 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
       say("WARNING: Error in opening file");
     return;
   }
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   bool good = true;
-  auto put = [&](std::string_view text) { good = talvo::unit_write(kTextUnit, text, true) == talvo::UNIT_OK && good; };
+  auto put = [&](std::string_view text) {
+    good = talvo::unit_write(talvo::TEXT_FORMAT_UNIT, text, true) == talvo::UNIT_OK && good;
+  };
   put("(VOQ)^2 2-D text output of image region:");
   put("Number of pixels in X direction = " + talvo::format_i(nx, 10));
   put("Number of pixels in Y direction = " + talvo::format_i(ny, 10));

@@ -24,10 +24,10 @@
 #include "fileio/text/scan_output_forms.h"
 #include "fileio/text/scan_selection.h"
 #include "fileio/stream/text_line_reader.h"
+#include "fileio/text/text_unit.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
 constexpr std::size_t kTextField = 512;
 constexpr std::size_t kLineField = 256;
 
@@ -238,12 +238,12 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
     // that the file can be written before the questions; the old file is
     // left as it is until the output is written.
     int rc = 0;
-    IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, output_file_name, rc, status);
+    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, rc, status);
     if (rc != 0 || status != talvo::STATUS_GOOD) {
       return_code = rc != 0 ? rc : 1;
       return;
     }
-    talvo::unit_discard(kTextUnit);
+    talvo::unit_discard(talvo::TEXT_FORMAT_UNIT);
     bool rows = st.output_rows;
     IO_INPL(true, false, true, true, "OUTPUT ROWS", 1, {"\"YES\" to output a row of data, \"NO\" for a column"}, 1,
             {"Enter \"YES\" or \"NO\""}, rows, status);
@@ -366,9 +366,9 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   std::string name = path;
   int rc = 0;
   int32_t s = STATUS_GOOD;
-  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, rc, s);
+  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, rc, s);
   if (rc != 0 || s != STATUS_GOOD) return false;
-  text_unit_closer closer(kTextUnit);
+  text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);
   // The rows run from the lowest first index to the highest last index of
   // the vectors that hold values.
@@ -409,7 +409,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
     lines.push_back(row);
   }
   bool good = true;
-  for (const auto& line : lines) good = unit_write(kTextUnit, line, true) == UNIT_OK && good;
+  for (const auto& line : lines) good = unit_write(talvo::TEXT_FORMAT_UNIT, line, true) == UNIT_OK && good;
   good = closer.close() == UNIT_OK && good;
   return good;
 }

@@ -11,10 +11,9 @@
 #include "dialogue/text_units.h"
 #include "fileio/fileio_state.h"
 #include "fileio/text/scan_selection.h"
+#include "fileio/text/text_unit.h"
 
 namespace {
-
-constexpr int kTextUnit = 17;
 
 // Position and intensity (and 0.0 and the standard deviation with
 // variances) in 1PE14.7 fields separated by one blank.
@@ -44,7 +43,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
       IO_OUTFILE(1, input_file_name, ".dat", "fullprof.dat", output_file_name, status);
       if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, output_file_name, open_code, status);
+    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
     if (open_code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = open_code;
@@ -54,7 +53,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
     std::string name;
     IO_OUTFILE(1, input_file_name, ".dat", "fullprof.dat", name, status);
     IO_WRITE("Enter name of output file ", status);
-    IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, name, open_code, status);
+    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, open_code, status);
     if (open_code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = open_code;
@@ -66,11 +65,12 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
 
   // The file is closed however this ends; the close that ends the write is
   // made here and its result reported.
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   const talvo::scan_points scan = talvo::take_scan(data, choice);
-  bool written = talvo::write_text_line(kTextUnit, talvo::format_i(static_cast<int64_t>(scan.values.size()), 11));
+  bool written =
+      talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, talvo::format_i(static_cast<int64_t>(scan.values.size()), 11));
   for (std::size_t i = 0; i < scan.values.size() && written; ++i)
-    written = talvo::write_text_line(kTextUnit, point_line(scan, i));
+    written = talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, point_line(scan, i));
   // A line lost, or a close that loses buffered lines, leaves an incomplete
   // file: the output ends as failed.
   const bool closed = closer.close() == talvo::UNIT_OK;

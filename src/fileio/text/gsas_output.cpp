@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kRecordBytes = 82;
+constexpr int32_t kGsasRecordBytes = 82;
 constexpr std::size_t kLineCharacters = 80;
 constexpr int kValuesPerLine = 10;
 constexpr std::size_t kCountCharacters = 2;
@@ -34,19 +34,19 @@ void say_output_error(int32_t code) { say("WARNING: Error during file output: st
 
 // One record: the text cut or blank-filled to 80 characters, then CR LF.
 int32_t write_record(int32_t unit, std::string_view text) {
-  char record[kRecordBytes];
+  char record[kGsasRecordBytes];
   std::memset(record, ' ', kLineCharacters);
   std::memcpy(record, text.data(), std::min(text.size(), kLineCharacters));
   record[80] = '\r';
   record[81] = '\n';
   int32_t code = 0;
   int32_t written = 0;
-  fio_filewritec(unit, kRecordBytes, kRecordBytes, 0, record, code, written);
+  fio_filewritec(unit, kGsasRecordBytes, kGsasRecordBytes, 0, record, code, written);
   return code;
 }
 
 // A number written right-justified, without the blanks before it.
-std::string left_justified(std::string number) {
+std::string without_leading_blanks(std::string number) {
   number.erase(0, number.find_first_not_of(' '));
   return number;
 }
@@ -59,7 +59,7 @@ std::string bank_field(std::string number, std::size_t width) {
 }
 
 std::string bank_real(double value) {
-  return bank_field(left_justified(talvo::format_f(value, 40, 5)), 10);
+  return bank_field(without_leading_blanks(talvo::format_f(value, 40, 5)), 10);
 }
 
 std::string bank_line(const talvo::scan_points& scan) {
@@ -171,7 +171,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
   // nothing is written, and a file of that name keeps what it held.
   if (const std::optional<float> value = misfit(scan.values)) {
     say("WARNING: GSAS intensities lie between -99999 and 999999; the scan holds " +
-        left_justified(talvo::format_e(*value, 14, 7, 1)) + ": nothing written");
+        without_leading_blanks(talvo::format_e(*value, 14, 7, 1)) + ": nothing written");
     return_code = 2;
     return;
   }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t kLineLength = 256;
-constexpr int kMaxTokens = 20;
+constexpr int32_t kJcpdsLineLength = 256;
+constexpr int kJcpdsMaxTokens = 20;
 constexpr std::size_t kTokenLength = 30;
 constexpr int32_t kNoMoreLines = 3;
 
@@ -25,7 +25,7 @@ using talvo::say;
 
 // The warning box of the graphics window (on the console when no window is
 // open).
-void warning_box(std::string_view line) {
+void jcpds_warning_box(std::string_view line) {
   int32_t status = talvo::STATUS_GOOD;
   GS_FWARNING(1, 1, {std::string(line)}, status);
 }
@@ -174,19 +174,19 @@ void read_jcpds_card(std::string_view file_name, std::string& card_name, JCPDS_C
   const char* problem = nullptr;
   std::string line;
   while (problem == nullptr) {
-    fio_filereadlinec(unit, kLineLength, code, line);
+    fio_filereadlinec(unit, kJcpdsLineLength, code, line);
     if (code == kNoMoreLines) break;
     if (code != 0) {
       problem = "PROBLEM READING FROM INPUT FILE";
       break;
     }
     // Tokens are cut to 30 characters.
-    talvo::line_tokens tokens(line, kMaxTokens, status);
+    talvo::line_tokens tokens(line, kJcpdsMaxTokens, status);
     tokens.cut_to(kTokenLength);
     if (tokens.count() > 0) problem = take_line(tokens, read, k0_read, k0p_read, status).problem;
   }
   if (problem != nullptr) {
-    warning_box(problem);
+    jcpds_warning_box(problem);
     return;
   }
 

@@ -16,12 +16,12 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/text/line_tokens.h"
 #include "fileio/text/scan_selection.h"
+#include "fileio/text/text_unit.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
-constexpr std::size_t kLineLength = 1024;
-constexpr int kMaxTokens = 20;
+constexpr std::size_t kCifLineLength = 1024;
+constexpr int kCifMaxTokens = 20;
 
 using talvo::say;
 
@@ -78,9 +78,10 @@ std::vector<std::string> cif_lines(std::string_view input_file_name, const talvo
   return lines;
 }
 
-// The tokens of a line, read to at most its first kLineLength characters.
+// The tokens of a line, read to at most its first kCifLineLength characters.
 talvo::line_tokens split(const std::string& line, int32_t& status) {
-  return talvo::line_tokens(std::string_view(line).substr(0, std::min(line.size(), kLineLength)), kMaxTokens, status);
+  return talvo::line_tokens(std::string_view(line).substr(0, std::min(line.size(), kCifLineLength)), kCifMaxTokens,
+                            status);
 }
 
 // An intensity line holds exactly one number and nothing else.
@@ -91,7 +92,7 @@ bool intensity(const std::string& line, float& value, int32_t& status) {
 
 // The warning box of the graphics window (on the console when no window is
 // open).
-void warning_box(std::string_view line) {
+void cif_warning_box(std::string_view line) {
   int32_t status = talvo::STATUS_GOOD;
   GS_FWARNING(1, 1, {std::string(line)}, status);
 }
@@ -114,11 +115,11 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
       IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
       if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, output_file_name, open_code, status);
+    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
   } else {
     IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
     IO_WRITE("Enter name of output file ", status);
-    IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, output_file_name, open_code, status);
+    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
   }
   if (open_code != 0) {
     talvo::escape_ends_quietly(status);
@@ -127,12 +128,13 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
   }
   // The file is closed however this ends; the close that ends the write is
   // made here and its result reported.
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   if (!graphical) talvo::ask_scan_choice(data.roi, choice, status);
 
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   for (const std::string& line : cif_lines(input_file_name, scan, status))
-    if (!talvo::write_text_line(kTextUnit, line)) return talvo::text_output_lost(talvo::FIO_BASE, status, position);
+    if (!talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, line))
+      return talvo::text_output_lost(talvo::FIO_BASE, status, position);
   if (closer.close() != talvo::UNIT_OK)
     return talvo::text_output_lost(talvo::FIO_BASE, status, position);
   talvo::advance_scan_choice(choice);
@@ -146,14 +148,14 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
   const std::size_t capacity = static_cast<std::size_t>(data.dim.x);
 
   int open_code = 0;
-  IO_OPEN_ASCIIFILE(!name_given, "READ", kTextUnit, file_name, open_code, status);
+  IO_OPEN_ASCIIFILE(!name_given, "READ", talvo::TEXT_FORMAT_UNIT, file_name, open_code, status);
   if (open_code != 0) {
     if (status == talvo::STATUS_GOOD) say("WARNING: Problem opening input file");
     talvo::escape_ends_quietly(status);
     return_code = 1;
     return;
   }
-  const talvo::text_unit_closer closer(kTextUnit);
+  const talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   // Everything found is kept aside and stored only when the file gave a scan.
   std::vector<float> values;
@@ -164,7 +166,7 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
   float step = 0.0f;
   bool step_found = false;
   std::string line;
-  bool more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
+  bool more = talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line) == talvo::UNIT_OK;
   while (more) {
     talvo::line_tokens t = split(line, status);
     std::string_view item = t[0];
@@ -178,12 +180,13 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
     } else if (item == "_pd_meas_2theta_range_inc") {
       step_found = talvo::token_real(t[1], step, status) || step_found;
     } else if (item == "loop_") {
-      if (talvo::unit_read_line(kTextUnit, line) != talvo::UNIT_OK) break;
+      if (talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line) != talvo::UNIT_OK) break;
       if (split(line, status)[0] == "_pd_meas_intensity_total") {
         float value = 0.0f;
-        while ((more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK) && intensity(line, value, status)) {
+        while ((more = talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line) == talvo::UNIT_OK) &&
+               intensity(line, value, status)) {
           if (values.size() >= capacity) {
-            warning_box("The scan is too big for the program array");
+            cif_warning_box("The scan is too big for the program array");
             break;
           }
           values.push_back(value);
@@ -192,7 +195,7 @@ void FIO_IN_POWDERCIF(bool name_given, std::string& file_name, talvo::IMAGE_RECO
         if (!more) break;
       }
     }
-    more = talvo::unit_read_line(kTextUnit, line) == talvo::UNIT_OK;
+    more = talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line) == talvo::UNIT_OK;
   }
 
   if (values.empty()) {

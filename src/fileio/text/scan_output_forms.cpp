@@ -11,11 +11,11 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "fileio/text/scan_selection.h"
+#include "fileio/text/text_unit.h"
 #include "graphics/system/widgets/forms.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
 // The form's text fields hold this many characters.
 constexpr std::size_t kFormTextLength = 132;
 
@@ -148,9 +148,9 @@ void write_curve_file(const std::vector<std::string>& lines, std::string_view fi
                       int32_t& status) {
   if (status_bad_on_entry(status, kCurvePosition)) return;
   std::string name(file_name);
-  IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, name, return_code, status);
+  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, return_code, status);
   if (return_code != 0) return;
-  text_unit_closer closer(kTextUnit);
+  text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   auto fail = [&]() { text_output_lost(TVO_BASE, status, kCurvePosition); };
   // The file in one write: the unit's bookkeeping of each line costs more
   // than the line itself.
@@ -162,7 +162,7 @@ void write_curve_file(const std::vector<std::string>& lines, std::string_view fi
     if (!text.empty() || &line != &lines.front()) text += '\n';
     text += line;
   }
-  if (!lines.empty() && !write_text_line(kTextUnit, text)) return fail();
+  if (!lines.empty() && !write_text_line(talvo::TEXT_FORMAT_UNIT, text)) return fail();
   if (closer.close() != UNIT_OK) fail();
 }
 

@@ -19,22 +19,21 @@
 #include "fileio/stream/text_line_reader.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/text/line_tokens.h"
+#include "fileio/text/text_unit.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
-
 using talvo::say;
 
-bool token_real(const std::string& token, float& value) {
+bool real_of_token(const std::string& token, float& value) {
   int32_t s = talvo::STATUS_GOOD;
   return talvo::token_real(token, value, s);
 }
 
 // The next line of the text unit cut to 256 characters; false at the end,
 // and also after a line that refuses the file (refused then tells so).
-bool next_line(std::string& line, bool& refused) {
-  const int code = talvo::unit_read_line(kTextUnit, line);
+bool next_text_line(std::string& line, bool& refused) {
+  const int code = talvo::unit_read_line(talvo::TEXT_FORMAT_UNIT, line);
   if (code == talvo::UNIT_LINE_REFUSED) refused = true;
   if (code != talvo::UNIT_OK) return false;
   if (line.size() > 256) line.resize(256);
@@ -82,7 +81,7 @@ void FIO_IN_1DASCII(std::string& file_name, int32_t max_values, int32_t& return_
       say("WARNING: Data items missing from file");
       continue;
     }
-    if (!token_real(t[0], read[static_cast<std::size_t>(count - 1)])) {
+    if (!real_of_token(t[0], read[static_cast<std::size_t>(count - 1)])) {
       // The token blank-filled to 30 characters, or whole when longer.
       std::string token = t[0];
       if (token.size() < 30) token.resize(30, ' ');
@@ -104,16 +103,16 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   auto& st = talvo::fileio_state().free_format;
   std::string name = st.file_name;
   int rc = 0;
-  IO_OPEN_ASCIIFILE(true, "READ", kTextUnit, name, rc, status);
+  IO_OPEN_ASCIIFILE(true, "READ", talvo::TEXT_FORMAT_UNIT, name, rc, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
     say("WARNING: File could not be opened successfully");
     return;
   }
-  const talvo::text_unit_closer closer(kTextUnit);
+  const talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   title = name;
   st.file_name = name;
 
-  if (!talvo::show_sample_and_rewind(kTextUnit, 256)) {
+  if (!talvo::show_sample_and_rewind(talvo::TEXT_FORMAT_UNIT, 256)) {
     say("WARNING: File could not be opened successfully");
     num_points = 0;
     return;
@@ -143,7 +142,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   int32_t file_line = 0;
   bool ended = false;
   for (int32_t i = 0; i < skip && !ended; ++i) {
-    if (next_line(line, refused)) ++file_line;
+    if (next_text_line(line, refused)) ++file_line;
     else ended = true;
   }
   if (refused) return unreadable();
@@ -180,7 +179,7 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
   const std::size_t chars = static_cast<std::size_t>(st.characters_to_ignore);
   int32_t p = 0;
   for (int32_t l = skip + 1; !ended && l <= skip + wanted; ++l) {
-    if (!next_line(line, refused)) {
+    if (!next_text_line(line, refused)) {
       if (refused) return unreadable();
       break;
     }
@@ -194,14 +193,14 @@ void FIO_IN_FREEFORMAT(std::string_view prompt, int32_t max_points, int32_t& num
     } else if (t.size() < static_cast<std::size_t>(x_column)) {
       missing(l, x_column, " could not be found (set to zero)");
       x = 0.0f;
-    } else if (!token_real(t[static_cast<std::size_t>(x_column - 1)], x)) {
+    } else if (!real_of_token(t[static_cast<std::size_t>(x_column - 1)], x)) {
       missing(l, x_column, " could not be converted (set to zero)");
       x = 0.0f;
     }
     if (t.size() < static_cast<std::size_t>(y_column)) {
       missing(l, y_column, " could not be found (set to zero)");
       y = 0.0f;
-    } else if (!token_real(t[static_cast<std::size_t>(y_column - 1)], y)) {
+    } else if (!real_of_token(t[static_cast<std::size_t>(y_column - 1)], y)) {
       missing(l, y_column, " could not be converted (set to zero)");
       say("Token =");
       say(t[static_cast<std::size_t>(y_column - 1)]);

@@ -14,11 +14,11 @@
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "fileio/text/scan_selection.h"
+#include "fileio/text/text_unit.h"
 #include "maths/arrays/extremes.h"
 
 namespace {
 
-constexpr int kTextUnit = 17;
 constexpr int kMcaValuesPerLine = 8;
 
 // Ends an output whose line did not reach the file: the message and the
@@ -39,7 +39,7 @@ bool close_text_unit(talvo::text_unit_closer& closer, int32_t& status, std::stri
 // asking again while the open fails; false when no file opened.
 bool open_with_prompt(std::string& name, int& return_code, int32_t& status) {
   IO_WRITE("Enter name of output file ", status);
-  IO_OPEN_ASCIIFILE(true, "WRITE", kTextUnit, name, return_code, status);
+  IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, return_code, status);
   if (return_code == 0) return true;
   talvo::escape_ends_quietly(status);
   return false;
@@ -62,7 +62,7 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.three_cam_name, code, status)) return;
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   // The direction is always asked: the shape of the region does not choose.
   talvo::scan_choice& choice = kept.three_cam;
@@ -72,12 +72,14 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   const float first = scan.positions.front();
   const float last = scan.positions.back();
-  bool written = talvo::write_text_line(kTextUnit, talvo::trim_blanks(data.title)) &&
-                 talvo::write_text_line(kTextUnit, "") &&
-                 talvo::write_text_line(kTextUnit, talvo::format_g(first, 15, 8) + talvo::format_g(last, 15, 8) +
-                                                       talvo::format_g(talvo::scan_step(scan), 15, 8));
+  bool written =
+      talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, talvo::trim_blanks(data.title)) &&
+      talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, "") &&
+      talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, talvo::format_g(first, 15, 8) + talvo::format_g(last, 15, 8) +
+                                                          talvo::format_g(talvo::scan_step(scan), 15, 8));
   for (std::size_t i = 0; i < scan.values.size() && written; ++i)
-    written = talvo::write_text_line(kTextUnit, talvo::format_i(talvo::real_to_nearest_int(scan.values[i]), 12));
+    written = talvo::write_text_line(talvo::TEXT_FORMAT_UNIT,
+                                     talvo::format_i(talvo::real_to_nearest_int(scan.values[i]), 12));
   if (!written) return write_failed(status, position);
   if (close_text_unit(closer, status, position)) talvo::advance_scan_choice(choice);
 }
@@ -89,7 +91,7 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
   if (!open_with_prompt(kept.mca_name, code, status)) return;
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   float minimum = 0.0f;
   float maximum = 0.0f;
@@ -122,13 +124,13 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
     for (int32_t x = data.roi.x_start; x <= data.roi.x_end && written; ++x) {
       line += talvo::format_f(data.data[data.index(x, y)] / kept.mca_scale, 10, 3);
       if (++on_line == kMcaValuesPerLine) {
-        written = talvo::write_text_line(kTextUnit, line);
+        written = talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, line);
         line.clear();
         on_line = 0;
       }
     }
   }
-  if (written && on_line > 0) written = talvo::write_text_line(kTextUnit, line);
+  if (written && on_line > 0) written = talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, line);
   if (!written) return write_failed(status, position);
   close_text_unit(closer, status, position);
 }
@@ -185,25 +187,25 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
         return;
       }
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", kTextUnit, output_file_name, code, status);
+    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, code, status);
     if (code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = code;
       return;
     }
   }
-  talvo::text_unit_closer closer(kTextUnit);
+  talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   bool written = talvo::write_text_line(
-      kTextUnit, talvo::format_i(columns, 8) + talvo::format_i(rows, 8) + " Start pixel = (" +
-                     talvo::format_i(data.roi.x_start, 8) + talvo::format_i(data.roi.y_start, 8) + ")");
+      talvo::TEXT_FORMAT_UNIT, talvo::format_i(columns, 8) + talvo::format_i(rows, 8) + " Start pixel = (" +
+                                   talvo::format_i(data.roi.x_start, 8) + talvo::format_i(data.roi.y_start, 8) + ")");
   for (int32_t y = data.roi.y_start; y <= data.roi.y_end && written; ++y) {
     std::string line;
     for (int32_t x = data.roi.x_start; x <= data.roi.x_end; ++x) {
       if (x > data.roi.x_start) line += ' ';
       line += talvo::format_e(data.data[data.index(x, y)], 12, 5, 1);
     }
-    written = talvo::write_text_line(kTextUnit, line);
+    written = talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, line);
   }
   if (!written) return write_failed(status, position);
   close_text_unit(closer, status, position);
