@@ -48,7 +48,7 @@ const PromptLines kMethodHelp = {
 const PromptLines kRealError = {"Enter real number"};
 const PromptLines kIntegerError = {"Enter integer within give range"};
 
-void ask_real(std::string_view prompt, const char* help, float& value, int32_t& status) {
+void ask_move_real(std::string_view prompt, const char* help, float& value, int32_t& status) {
   IO_INPR(false, 0.0f, 0.0f, true, prompt, 1, {help}, 1, kRealError, value, status);
 }
 
@@ -93,11 +93,11 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
     if (status != STATUS_GOOD) return;
     saved.move_angle = degrees * (3.1415926f / 180.0f);
     if (degrees != 0.0f) {
-      ask_real("X CENTRE ROTATION", "X-coordinate of centre of rotation", x_centre, status);
-      ask_real("Y CENTRE ROTATION", "Y-coordinate of centre of rotation", y_centre, status);
+      ask_move_real("X CENTRE ROTATION", "X-coordinate of centre of rotation", x_centre, status);
+      ask_move_real("Y CENTRE ROTATION", "Y-coordinate of centre of rotation", y_centre, status);
     }
-    ask_real("X TRANSLATION", "X-component of translation vector (data coordinates)", saved.move_x_shift, status);
-    ask_real("Y TRANSLATION", "Y-component of translation vector (data coordinates)", saved.move_y_shift, status);
+    ask_move_real("X TRANSLATION", "X-component of translation vector (data coordinates)", saved.move_x_shift, status);
+    ask_move_real("Y TRANSLATION", "Y-component of translation vector (data coordinates)", saved.move_y_shift, status);
     if (status != STATUS_GOOD) return;
   } else {
     IO_WRITE("INFO: Enter two input coordinates followed by their corresponding", status);
@@ -106,18 +106,20 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
     IO_WRITE("INFO: If the distances between the input and output coordinates", status);
     IO_WRITE("INFO: are different the operation cannot be exact,", status);
     IO_WRITE("INFO: but the vectors will be aligned with their mid-points equal.", status);
-    ask_real("FIRST INPUT X-COORDINATE", "Enter X-component of first input coordinate", saved.move_in1_x, status);
-    ask_real("FIRST INPUT Y-COORDINATE", "Enter Y-component of first input coordinate", saved.move_in1_y, status);
-    ask_real("SECOND INPUT X-COORDINATE", "Enter X-component of second input coordinate", saved.move_in2_x, status);
-    ask_real("SECOND INPUT Y-COORDINATE", "Enter Y-component of second input coordinate", saved.move_in2_y, status);
-    ask_real("FIRST OUTPUT X-COORDINATE", "Enter X-component of first output coordinate", saved.move_out1_x,
-             status);
-    ask_real("FIRST OUTPUT Y-COORDINATE", "Enter Y-component of first output coordinate", saved.move_out1_y,
-             status);
-    ask_real("SECOND OUTPUT X-COORDINATE", "Enter X-component of second output coordinate", saved.move_out2_x,
-             status);
-    ask_real("SECOND OUTPUT Y-COORDINATE", "Enter Y-component of second output coordinate", saved.move_out2_y,
-             status);
+    ask_move_real("FIRST INPUT X-COORDINATE", "Enter X-component of first input coordinate", saved.move_in1_x, status);
+    ask_move_real("FIRST INPUT Y-COORDINATE", "Enter Y-component of first input coordinate", saved.move_in1_y, status);
+    ask_move_real("SECOND INPUT X-COORDINATE", "Enter X-component of second input coordinate", saved.move_in2_x,
+                  status);
+    ask_move_real("SECOND INPUT Y-COORDINATE", "Enter Y-component of second input coordinate", saved.move_in2_y,
+                  status);
+    ask_move_real("FIRST OUTPUT X-COORDINATE", "Enter X-component of first output coordinate", saved.move_out1_x,
+                  status);
+    ask_move_real("FIRST OUTPUT Y-COORDINATE", "Enter Y-component of first output coordinate", saved.move_out1_y,
+                  status);
+    ask_move_real("SECOND OUTPUT X-COORDINATE", "Enter X-component of second output coordinate", saved.move_out2_x,
+                  status);
+    ask_move_real("SECOND OUTPUT Y-COORDINATE", "Enter Y-component of second output coordinate", saved.move_out2_y,
+                  status);
     if (status != STATUS_GOOD) return;
     float error = 0.0f;
     MA_CAL_2DTRANSFORMATION(saved.move_in1_x, saved.move_in1_y, saved.move_in2_x, saved.move_in2_y,

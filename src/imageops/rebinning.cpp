@@ -21,7 +21,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_REBIN V0.9 ";
+constexpr std::string_view kRebinPosition = "Subroutine TVO_REBIN V0.9 ";
 
 PromptLines factor_help(const char* direction) {
   return {std::string("Enter number of input pixels (in the ") + direction + ") to be rebinned",
@@ -50,9 +50,9 @@ int32_t source_pixel(float position, int32_t n) { return std::clamp(real_to_int(
 
 void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_experiment,
                IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& not_done, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kRebinPosition)) return;
   not_done = 1;
-  if (!records_checked(current, &memory, kPosition, status)) return;
+  if (!records_checked(current, &memory, kRebinPosition, status)) return;
   imageops_values& saved = imageops_state();
   const REGION_RECORD roi = current.roi;
   const int32_t w = roi.x_end - roi.x_start + 1;

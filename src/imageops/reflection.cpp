@@ -20,7 +20,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_REFLECT V0.7 ";
+constexpr std::string_view kReflectPosition = "Subroutine TVO_REFLECT V0.7 ";
 
 void ask_coordinate(std::string_view prompt, const char* help, float& value, int32_t& status) {
   IO_INPR(false, 0.0f, 0.0f, false, prompt, 1, {help}, 1, {"Enter real number"}, value, status);
@@ -75,9 +75,9 @@ void graphical_dialogue(const IMAGE_RECORD& current, float& x1, float& y1, float
 
 void TVO_REFLECT(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_experiment,
                  IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment, int32_t& not_done, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kReflectPosition)) return;
   not_done = 1;
-  if (!records_checked(current, &memory, kPosition, status)) return;
+  if (!records_checked(current, &memory, kReflectPosition, status)) return;
   float x1 = 0.0f;
   float y1 = 0.0f;
   float x2 = 0.0f;
@@ -99,7 +99,7 @@ void TVO_REFLECT(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD&
   // More than four sub-pixels take longer than the exact area re-binning.
   if (subpixels >= 5) subpixels = 0;
   // The output region must lie inside the memory array.
-  if (out.x_end > memory.dim.x || out.y_end > memory.dim.y) return status_fail(status, TVO_BASE + 5, kPosition);
+  if (out.x_end > memory.dim.x || out.y_end > memory.dim.y) return status_fail(status, TVO_BASE + 5, kReflectPosition);
 
   const REGION_RECORD roi = current.roi;
   float px1 = 0.0f;

@@ -22,14 +22,14 @@ using namespace talvo;
 namespace {
 
 constexpr float kPi = 3.1415925f;
-constexpr float kLimit = 1.7e38f;
+constexpr float kSimulationLimit = 1.7e38f;
 constexpr float kCutOff = 5.0f;
 
 float degrees(float radians) { return radians * 180.0f / kPi; }
 float radians(float degrees) { return degrees * kPi / 180.0f; }
 
-void ask_real(bool range, float lower, float upper, std::string_view prompt, const std::string& help,
-              float& value, int32_t& status) {
+void ask_console_real(bool range, float lower, float upper, std::string_view prompt, const std::string& help,
+                      float& value, int32_t& status) {
   IO_INPR(range, lower, upper, true, prompt, 1, PromptLines{help}, 1, PromptLines{"Must be valid real number"},
           value, status);
 }
@@ -94,23 +94,25 @@ void TVO_GAUSSIAN(IMAGE_RECORD& current, int32_t& status) {
                     current.XAXIS[static_cast<std::size_t>(r.x_end - 1)]) / 2.0f;
   float y_centre = (current.YAXIS[static_cast<std::size_t>(r.y_start - 1)] +
                     current.YAXIS[static_cast<std::size_t>(r.y_end - 1)]) / 2.0f;
-  ask_real(false, 0.0f, 0.0f, "PEAK CENTRE X-COORDINATE ", "Enter X-coordinate of centre of peak", x_centre, status);
+  ask_console_real(false, 0.0f, 0.0f, "PEAK CENTRE X-COORDINATE ", "Enter X-coordinate of centre of peak", x_centre,
+                   status);
   if (status != STATUS_GOOD) return;
-  ask_real(false, 0.0f, 0.0f, "PEAK CENTRE Y-COORDINATE ", "Enter Y-coordinate of centre of peak", y_centre, status);
+  ask_console_real(false, 0.0f, 0.0f, "PEAK CENTRE Y-COORDINATE ", "Enter Y-coordinate of centre of peak", y_centre,
+                   status);
   if (status != STATUS_GOOD) return;
-  ask_real(false, 0.0f, 0.0f, "PEAK MAXIMUM INTENSITY", "Enter maximum intensity of peak", kept.gaussian_intensity,
-           status);
+  ask_console_real(false, 0.0f, 0.0f, "PEAK MAXIMUM INTENSITY", "Enter maximum intensity of peak",
+                   kept.gaussian_intensity, status);
   if (status != STATUS_GOOD) return;
   float orientation = degrees(kept.gaussian_orientation);
-  ask_real(true, -360.0f, 360.0f, "ORIENTATION OF FIRST AXIS",
-           "Orientation in degrees, anti-clockwise from the X-axis", orientation, status);
+  ask_console_real(true, -360.0f, 360.0f, "ORIENTATION OF FIRST AXIS",
+                   "Orientation in degrees, anti-clockwise from the X-axis", orientation, status);
   if (status != STATUS_GOOD) return;
   kept.gaussian_orientation = radians(orientation);
-  ask_real(true, 0.0f, kLimit, "STANDARD DEVIATION WIDTH FOR FIRST AXIS",
-           "Peak width in first axis (standard deviation size)", kept.gaussian_sigma1, status);
+  ask_console_real(true, 0.0f, kSimulationLimit, "STANDARD DEVIATION WIDTH FOR FIRST AXIS",
+                   "Peak width in first axis (standard deviation size)", kept.gaussian_sigma1, status);
   if (status != STATUS_GOOD) return;
-  ask_real(true, 0.0f, kLimit, "STANDARD DEVIATION WIDTH FOR SECOND AXIS",
-           "Peak width in second axis (standard deviation size)", kept.gaussian_sigma2, status);
+  ask_console_real(true, 0.0f, kSimulationLimit, "STANDARD DEVIATION WIDTH FOR SECOND AXIS",
+                   "Peak width in second axis (standard deviation size)", kept.gaussian_sigma2, status);
   if (status != STATUS_GOOD) return;
 
   MA_2DGAUSSIAN(current.dim, current.roi, current.XAXIS.data(), current.YAXIS.data(), kept.gaussian_intensity,
@@ -128,15 +130,15 @@ void TVO_POWDERRING(EXPERIMENT_RECORD& experiment, IMAGE_RECORD& current, int32_
 
   imageops_values& kept = imageops_state();
   float angle = degrees(kept.ring_two_theta);
-  ask_real(true, 0.0f, 90.0f, "OPENING ANGLE OF DIFFRACTION RING (DEGREES)",
-           "Enter 2 theta angle of diffraction ring (degrees)", angle, status);
+  ask_console_real(true, 0.0f, 90.0f, "OPENING ANGLE OF DIFFRACTION RING (DEGREES)",
+                   "Enter 2 theta angle of diffraction ring (degrees)", angle, status);
   if (status != STATUS_GOOD) return;
   kept.ring_two_theta = radians(angle);
-  ask_real(false, 0.0f, 0.0f, "PEAK MAXIMUM INTENSITY", "Enter maximum intensity of powder diffraction ring",
-           kept.ring_intensity, status);
+  ask_console_real(false, 0.0f, 0.0f, "PEAK MAXIMUM INTENSITY", "Enter maximum intensity of powder diffraction ring",
+                   kept.ring_intensity, status);
   if (status != STATUS_GOOD) return;
-  ask_real(true, 0.0f, kLimit, "STANDARD DEVIATION WIDTH (X-PIXELS) OF RADIAL PROFILE",
-           "Radial peak width of diffraction ring in pixel units", kept.ring_width_pixels, status);
+  ask_console_real(true, 0.0f, kSimulationLimit, "STANDARD DEVIATION WIDTH (X-PIXELS) OF RADIAL PROFILE",
+                   "Radial peak width of diffraction ring in pixel units", kept.ring_width_pixels, status);
   if (status != STATUS_GOOD) return;
 
   const float sigma = kept.ring_width_pixels * experiment.x_pixel_size;

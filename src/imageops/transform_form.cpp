@@ -21,7 +21,7 @@ using namespace talvo;
 namespace {
 
 // The angle is shown in degrees with this value of pi.
-constexpr float kPi = 3.1415925f;
+constexpr float kTransformPi = 3.1415925f;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void TVO_TRANSFORM(bool /*gui*/, const IMAGE_RECORD& current, const EXPERIMENT_R
                                         v.transform_y_centre);
   const std::size_t angle = items.add_real("ANGLE", "ROTATION ANGLE (DEGREES)",
                                            "Angle of rotation anticlockwise (degrees)", true, -360.0f, 360.0f,
-                                           v.transform_angle * 180.0f / kPi);
+                                           v.transform_angle * 180.0f / kTransformPi);
   const std::size_t xs = items.add_real("X-TRANSLATION", "X-COMPONENT OF TRANSLATION VECTOR",
                                         "Number of pixels to translate horizontally", false, 0.0f, 0.0f,
                                         v.transform_x_shift);
@@ -85,7 +85,7 @@ void TVO_TRANSFORM(bool /*gui*/, const IMAGE_RECORD& current, const EXPERIMENT_R
 
   v.transform_x_centre = items.real_values[xc];
   v.transform_y_centre = items.real_values[yc];
-  v.transform_angle = items.real_values[angle] * kPi / 180.0f;
+  v.transform_angle = items.real_values[angle] * kTransformPi / 180.0f;
   v.transform_x_shift = items.real_values[xs];
   v.transform_y_shift = items.real_values[ys];
   // The pixel sizes shown in the form are those the movement is measured in.

@@ -22,7 +22,7 @@ namespace {
 
 using namespace talvo;
 
-const std::vector<std::string> kHelp = {
+const std::vector<std::string> kDisplayOptionsHelp = {
     "EXIT: Exit from sub-menu",
     "?: Display list of commands with short description",
     "COLOURS: Choice of false colour intensity tables",
@@ -45,7 +45,7 @@ void edit_text(std::string_view prompt, std::string_view help, std::string& text
 }
 
 // The help line of an item.
-std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
+std::string help_of(std::string_view item) { return help_line_of(kDisplayOptionsHelp, item); }
 
 // "ASPECT RATIO": the image drawn with square pixels or on all the display
 // region; the display is drawn again only when the choice changed.
@@ -96,7 +96,7 @@ void TVO_OPTIONS(const talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD
         shared_row("EXIT", help_of("EXIT")),
         row("?", everything,
             [&lut_help](kit_turn&, int32_t& s) {
-              std::vector<std::string> help = kHelp;
+              std::vector<std::string> help = kDisplayOptionsHelp;
               help.push_back(lut_help);
               GS_MESSAGE(help, s);
             }),

@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_CLICK V0.9";
+constexpr std::string_view kImageClickPosition = "Subroutine TVO_CLICK V0.9";
 
 }  // namespace
 
 void TVO_CLICK(const talvo::IMAGE_RECORD& data, float x, float y, const talvo::EXPERIMENT_RECORD& experiment,
                bool& redraw_data, bool& redraw_menu, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!displayed_record_checked(data, kPosition, status)) return;
+  if (status_bad_on_entry(status, kImageClickPosition)) return;
+  if (!displayed_record_checked(data, kImageClickPosition, status)) return;
   redraw_data = false;
   redraw_menu = false;
   const float page_x = PG_WC2PC(true, x, status);

@@ -31,12 +31,12 @@ namespace {
 using namespace talvo;
 
 constexpr std::string_view kGuiPosition = "Subroutine TVO_GUI_ZSCALE V0.14";
-constexpr std::string_view kPosition = "Subroutine TVO_ZSCALE V0.6";
+constexpr std::string_view kIntensityScalingPosition = "Subroutine TVO_ZSCALE V0.6";
 
 const std::vector<std::string> kItems = {"EXIT",         "?",            "FULLY AUTOMATIC", "WEAK PEAKS",
                                          "+ MAXIMUM",    "- MAXIMUM",    "+ MINIMUM",       "- MINIMUM",
                                          "USER MIN/MAX", "USER MINIMUM", "USER MAXIMUM"};
-const std::vector<std::string> kHelp = {
+const std::vector<std::string> kIntensityScalingHelp = {
     "EXIT: Exit from this sub-menu",
     "?: Display list of commands with short description",
     "FULLY AUTOMATIC: Full range automatic scaling",
@@ -250,8 +250,8 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
   bool keep_selecting = false;
   bool selected = false;
   const auto row = [](std::string_view item, std::function<void(kit_turn&, int32_t&)> action) {
-    return interface_row(std::string(item), help_line_of(kHelp, item), kit_redraw::everything, std::move(action),
-                         false);
+    return interface_row(std::string(item), help_line_of(kIntensityScalingHelp, item), kit_redraw::everything,
+                         std::move(action), false);
   };
   const auto scale = [&row, &mode, &store](std::string_view item, int32_t chosen) {
     return row(item, [&mode, &store, chosen](kit_turn&, int32_t&) {
@@ -290,8 +290,8 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
   ui.titles = {"INTENSITY SCALING"};
   ui.rows = [&] {
     return std::vector<kit_row>{
-        shared_row("EXIT", help_line_of(kHelp, "EXIT")),
-        followed_by(shared_row("?", help_line_of(kHelp, "?")),
+        shared_row("EXIT", help_line_of(kIntensityScalingHelp, "EXIT")),
+        followed_by(shared_row("?", help_line_of(kIntensityScalingHelp, "?")),
                     [&keep_selecting, &selecting](kit_turn&, int32_t&) { keep_selecting = selecting; }),
         scale("FULLY AUTOMATIC", ZSCALE_AUTOMATIC),
         scale("WEAK PEAKS", ZSCALE_WEAK_PEAKS),
@@ -378,7 +378,7 @@ void TVO_GUI_ZSCALE(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
 
 void TVO_ZSCALE(int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kIntensityScalingPosition)) return;
   int32_t mode = 0;
   zscale_range range;
   GS_INQ_IMAGESCALE(mode, range.minimum, range.maximum, status);

@@ -18,29 +18,29 @@ using namespace talvo;
 
 namespace {
 
-const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
-                                        "?: Display list of commands with short description",
-                                        "CLEAR MASK: Un-mask all elements",
-                                        "ZOOM IN: Graphical region definition",
-                                        "UN-ZOOM: Make region displayed bigger",
-                                        "FULL UN-ZOOM: View whole of data image",
-                                        "MASK PEAKS (5): Mask out peaks (Diameter 5 pixels)",
-                                        "MASK PEAKS (9): Mask out peaks (Diameter 9 pixels)",
-                                        "MASK PEAKS (15): Mask out peaks (Diameter 15 pixels)",
-                                        "MASK PEAKS (27): Mask out peaks (Diameter 27 pixels)",
-                                        "MASK POLYGON: Coordinate definition of region to mask off",
-                                        "UN-MASK POLYGON: Coordinate definition of region to un-mask",
-                                        "UPDATE DISPLAY: Redraw image, including masked regions",
-                                        "Z-SCALING: Automatic or user control of intensity display range",
-                                        "MASK ARC: Enter three coordinates plus width to define arc mask",
-                                        "THRESHOLD MASK: Use data values to define masked pixels",
-                                        "GROW MASK: Mask pixels touching masked pixels",
-                                        "INVERT MASK: Set masked elements to un-masked and vice versa",
-                                        "LOAD MASK: Input a previously saved mask from a selected file",
-                                        "SAVE MASK: Save current mask to a named output file",
-                                        "SIGNIFICANT PIXELS: Mask pixels significantly above window average",
-                                        "DISABLE MASK: Temporary disable masking (but keep mask)",
-                                        "BOOLEAN OPS: Perform boolean operations on main and memory masks"};
+const std::vector<std::string> kMaskMenuHelp = {"EXIT: Exit from sub-menu",
+                                                "?: Display list of commands with short description",
+                                                "CLEAR MASK: Un-mask all elements",
+                                                "ZOOM IN: Graphical region definition",
+                                                "UN-ZOOM: Make region displayed bigger",
+                                                "FULL UN-ZOOM: View whole of data image",
+                                                "MASK PEAKS (5): Mask out peaks (Diameter 5 pixels)",
+                                                "MASK PEAKS (9): Mask out peaks (Diameter 9 pixels)",
+                                                "MASK PEAKS (15): Mask out peaks (Diameter 15 pixels)",
+                                                "MASK PEAKS (27): Mask out peaks (Diameter 27 pixels)",
+                                                "MASK POLYGON: Coordinate definition of region to mask off",
+                                                "UN-MASK POLYGON: Coordinate definition of region to un-mask",
+                                                "UPDATE DISPLAY: Redraw image, including masked regions",
+                                                "Z-SCALING: Automatic or user control of intensity display range",
+                                                "MASK ARC: Enter three coordinates plus width to define arc mask",
+                                                "THRESHOLD MASK: Use data values to define masked pixels",
+                                                "GROW MASK: Mask pixels touching masked pixels",
+                                                "INVERT MASK: Set masked elements to un-masked and vice versa",
+                                                "LOAD MASK: Input a previously saved mask from a selected file",
+                                                "SAVE MASK: Save current mask to a named output file",
+                                                "SIGNIFICANT PIXELS: Mask pixels significantly above window average",
+                                                "DISABLE MASK: Temporary disable masking (but keep mask)",
+                                                "BOOLEAN OPS: Perform boolean operations on main and memory masks"};
 
 // The radius of each peak item, in elements.
 float peak_radius(const std::string& item) {
@@ -52,24 +52,24 @@ float peak_radius(const std::string& item) {
 }
 
 // The help line of an item.
-std::string help_of(std::string_view item) { return help_line_of(kHelp, item); }
+std::string mask_help_of(std::string_view item) { return help_line_of(kMaskMenuHelp, item); }
 
 // The rows of the mask menu for the masking flag.
 std::vector<kit_row> mask_rows(bool graphical, bool masking_on) {
   // Each row acts on the current data whether or not it holds data; the
   // peak items mask with their own radius.
   const auto row = [](std::string item, kit_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
-    return interface_row(item, help_of(item), redraw, std::move(action), false);
+    return interface_row(item, mask_help_of(item), redraw, std::move(action), false);
   };
   const auto shared = [](std::string_view item, std::string_view as) {
-    kit_row r = without_data_check(shared_row(item, help_of(std::string(as))));
+    kit_row r = without_data_check(shared_row(item, mask_help_of(std::string(as))));
     r.item = std::string(as);
     return r;
   };
   using enum menu_redraw;
   std::vector<kit_row> rows = {
-      shared_row("EXIT", help_of("EXIT")),
-      shared_row("?", help_of("?")),
+      shared_row("EXIT", mask_help_of("EXIT")),
+      shared_row("?", mask_help_of("?")),
       row("CLEAR MASK", everything,
           [](kit_turn& t, int32_t& s) {
             // The whole defined data, also outside a zoomed region.

@@ -13,20 +13,13 @@
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/questions.h"
 #include "imageops/kit/kit_state.h"
+#include "imageops/kit/record_check.h"
 #include "maths/arrays/local_statistics.h"
 #include "maths/arrays/mask_grow.h"
 
 namespace {
 
 using namespace talvo;
-
-bool record_ok(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {
-  int32_t check = STATUS_GOOD;
-  IO_IMAGE_CHECK(data, check);
-  if (check == STATUS_GOOD) return true;
-  status_fail(status, TVO_BASE + check, position);
-  return false;
-}
 
 void please_wait(int32_t& status) {
   GS_FPROMPT(1, 1, {"CALCULATING MASK: PLEASE WAIT"}, status);

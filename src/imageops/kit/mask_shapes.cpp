@@ -13,6 +13,7 @@
 #include "imageops/kit/mask_operations.h"
 #include "imageops/kit/polygon_region.h"
 #include "imageops/kit/kit_state.h"
+#include "imageops/kit/record_check.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/geometry.h"
 
@@ -21,14 +22,6 @@ namespace {
 using namespace talvo;
 
 constexpr float kTwoPi = 6.283185f;
-
-bool record_ok(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {
-  int32_t check = STATUS_GOOD;
-  IO_IMAGE_CHECK(data, check);
-  if (check == STATUS_GOOD) return true;
-  status_fail(status, TVO_BASE + check, position);
-  return false;
-}
 
 // The fractional pixel position of a clicked point, along the axis values
 // up to the region's last column and row.

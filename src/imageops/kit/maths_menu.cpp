@@ -20,7 +20,7 @@ namespace talvo {
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_MATHS V0.5 ";
+constexpr std::string_view kMathsMenuPosition = "Subroutine TVO_GUI_MATHS V0.5 ";
 
 const std::vector<std::string> kWelcome = {"     Welcome to the TALVO  Mathematical operations menu.", " ",
                                            "The commands here allow you to perform maths operations."};
@@ -111,8 +111,8 @@ using namespace talvo;
 
 void TVO_GUI_MATHS(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memory, IMAGE_RECORD& current,
                    int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!records_checked(current, nullptr, kPosition, status)) return;
+  if (status_bad_on_entry(status, kMathsMenuPosition)) return;
+  if (!records_checked(current, nullptr, kMathsMenuPosition, status)) return;
 
   imageops_values& kept = imageops_state();
   using enum menu_redraw;

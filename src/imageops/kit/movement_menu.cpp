@@ -15,39 +15,40 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_IMAGE V0.14";
+constexpr std::string_view kMovementMenuPosition = "Subroutine TVO_IMAGE V0.14";
 
 constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 5, 12, 9, true};
 
-const std::vector<std::string> kItems = {"EXIT",     "?",      "FAR-LEFT", "UN-ZOOM",  "FULL",    "L-TOP",  "L-UP",
-                                         "LEFT",     "L-DOWN", "L-BOTTOM", "TOP",      "UP",      "CENTRE", "DOWN",
-                                         "BOTTOM",   "R-TOP",  "R-UP",     "RIGHT",    "R-DOWN",  "R-BOTTOM",
-                                         "OPTIONS",  "ZOOM IN", "FAR-RIGHT", "DISPLAY", "PRINT"};
-const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
-                                        "?: Display list of commands with short description",
-                                        "FAR-LEFT: Move to far left of data",
-                                        "UN-ZOOM: Make display region bigger",
-                                        "FULL: Make display region cover all defined data",
-                                        "L-TOP: Move to far left/top of data",
-                                        "L-UP: Move left and up",
-                                        "LEFT: Move to the left",
-                                        "L-DOWN: Move left and down",
-                                        "L-BOTTOM: Move to far left/bottom of data",
-                                        "TOP: Move vertically to top of data",
-                                        "UP: Move up",
-                                        "CENTRE: Move to centre of data",
-                                        "DOWN: Move down",
-                                        "BOTTOM: Move vertically to bottom of data",
-                                        "R-TOP: Move to far right/top of data",
-                                        "R-UP: Move right and up",
-                                        "RIGHT: Move right and up",
-                                        "R-DOWN: Move right and down",
-                                        "R-BOTTOM: Move to far right/bottom of data",
-                                        "OPTIONS: Further display control menu",
-                                        "ZOOM IN: Graphical region definition",
-                                        "FAR-RIGHT: Move horizontally to right edge of data",
-                                        "DISPLAY: Further graphical display possibilities",
-                                        "PRINT: Output current graphics to PostScript file"};
+const std::vector<std::string> kMovementMenuItems = {
+    "EXIT",     "?",      "FAR-LEFT", "UN-ZOOM",  "FULL",    "L-TOP",  "L-UP",
+    "LEFT",     "L-DOWN", "L-BOTTOM", "TOP",      "UP",      "CENTRE", "DOWN",
+    "BOTTOM",   "R-TOP",  "R-UP",     "RIGHT",    "R-DOWN",  "R-BOTTOM",
+    "OPTIONS",  "ZOOM IN", "FAR-RIGHT", "DISPLAY", "PRINT"};
+const std::vector<std::string> kMovementMenuHelp = {"EXIT: Exit from sub-menu",
+                                                    "?: Display list of commands with short description",
+                                                    "FAR-LEFT: Move to far left of data",
+                                                    "UN-ZOOM: Make display region bigger",
+                                                    "FULL: Make display region cover all defined data",
+                                                    "L-TOP: Move to far left/top of data",
+                                                    "L-UP: Move left and up",
+                                                    "LEFT: Move to the left",
+                                                    "L-DOWN: Move left and down",
+                                                    "L-BOTTOM: Move to far left/bottom of data",
+                                                    "TOP: Move vertically to top of data",
+                                                    "UP: Move up",
+                                                    "CENTRE: Move to centre of data",
+                                                    "DOWN: Move down",
+                                                    "BOTTOM: Move vertically to bottom of data",
+                                                    "R-TOP: Move to far right/top of data",
+                                                    "R-UP: Move right and up",
+                                                    "RIGHT: Move right and up",
+                                                    "R-DOWN: Move right and down",
+                                                    "R-BOTTOM: Move to far right/bottom of data",
+                                                    "OPTIONS: Further display control menu",
+                                                    "ZOOM IN: Graphical region definition",
+                                                    "FAR-RIGHT: Move horizontally to right edge of data",
+                                                    "DISPLAY: Further graphical display possibilities",
+                                                    "PRINT: Output current graphics to PostScript file"};
 
 enum class move { none, far_first, half_first, centre, half_last, far_last };
 
@@ -125,13 +126,13 @@ namespace {
 // The moves and the shared buttons in the order of the menu.
 std::vector<kit_row> movement_rows() {
   std::vector<kit_row> rows;
-  for (std::size_t i = 0; i < kItems.size(); ++i) {
-    if (find_move(kItems[i]) != nullptr) {
+  for (std::size_t i = 0; i < kMovementMenuItems.size(); ++i) {
+    if (find_move(kMovementMenuItems[i]) != nullptr) {
       rows.push_back(interface_row(
-          kItems[i], kHelp[i], kit_redraw::everything,
+          kMovementMenuItems[i], kMovementMenuHelp[i], kit_redraw::everything,
           [](kit_turn& t, int32_t&) { t.data.roi = moved_region(t.in.command, t.data.roi, t.data.size); }, false));
     } else {
-      rows.push_back(without_data_check(shared_row(kItems[i], kHelp[i])));
+      rows.push_back(without_data_check(shared_row(kMovementMenuItems[i], kMovementMenuHelp[i])));
     }
   }
   return rows;
@@ -141,10 +142,10 @@ std::vector<kit_row> movement_rows() {
 
 void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,
                std::string& print_type, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kMovementMenuPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kMovementMenuPosition);
 
   kit_context context = record_context(data, experiment);
   context.print_type = &print_type;

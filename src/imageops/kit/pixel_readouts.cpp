@@ -15,20 +15,13 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
+#include "imageops/kit/record_check.h"
 #include "maths/fitting/coordinates.h"
 #include "maths/fitting/region_statistics.h"
 
 namespace {
 
 using namespace talvo;
-
-bool record_ok(const IMAGE_RECORD& data, std::string_view position, int32_t& status) {
-  int32_t check = STATUS_GOOD;
-  IO_IMAGE_CHECK(data, check);
-  if (check == STATUS_GOOD) return true;
-  status_fail(status, TVO_BASE + check, position);
-  return false;
-}
 
 std::string g12(double value) { return format_g(value, 12, 5); }
 

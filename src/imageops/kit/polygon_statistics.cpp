@@ -22,7 +22,7 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GSTATISTICS V0.17";
+constexpr std::string_view kPolygonStatisticsPosition = "Subroutine TVO_GSTATISTICS V0.17";
 constexpr int32_t kMaxPoints = 199;
 
 std::string g(double value) { return general_scaled(value, 12, 5); }
@@ -69,11 +69,11 @@ double& statistics_previous_average() { return kit_state().statistics_previous_a
 }  // namespace talvo
 
 void TVO_GSTATISTICS(const IMAGE_RECORD& data, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kPolygonStatisticsPosition)) return;
   {
     int32_t check = STATUS_GOOD;
     IO_IMAGE_CHECK(data, check);
-    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPolygonStatisticsPosition);
   }
   float m_x_min = 0.0f, m_y_min = 0.0f, m_x_max = 0.0f, m_y_max = 0.0f;
   GS_INQ_MESSAGE(m_x_min, m_y_min, m_x_max, m_y_max, status);

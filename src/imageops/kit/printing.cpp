@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_PRINT V0.12";
+constexpr std::string_view kPrintingPosition = "Subroutine TVO_PRINT V0.12";
 // The error number of a file that could not be opened.
 constexpr int32_t kOpenFailure = 1000;
 
@@ -46,10 +46,10 @@ void draw(std::string_view kind, talvo::IMAGE_RECORD& data, int32_t& status) {
 
 void TVO_PRINT(bool graphical, const std::string& print_type, talvo::IMAGE_RECORD& data, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kPrintingPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPrintingPosition);
 
   // Without the low-level graphics there is no workstation to draw the page
   // on: no file is asked for, so none is left empty.

@@ -20,19 +20,19 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_PROJECTION V0.8 ";
+constexpr std::string_view kProjectionPosition = "Subroutine TVO_PROJECTION V0.8 ";
 
 }  // namespace
 
 void TVO_PROJECTION(IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_experiment, IMAGE_RECORD& memory,
                     EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kProjectionPosition)) return;
   {
     int32_t check = STATUS_GOOD;
     IO_IMAGE_CHECK(current, check);
-    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kProjectionPosition);
     IO_IMAGE_CHECK(memory, check);
-    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kProjectionPosition);
   }
   float x[5];
   float y[5];
@@ -50,7 +50,7 @@ void TVO_PROJECTION(IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
     variances.assign(work, 0.0f);
     weights.assign(work, 0.0f);
   } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kPosition);
+    return status_fail(status, TVO_BASE + 1002, kProjectionPosition);
   }
   GS_FPROMPT(1, 1, {"CALCULATING PROJECTION (this may take a while)"}, status);
   GS_UPDATE(status);

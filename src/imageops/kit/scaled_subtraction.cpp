@@ -18,7 +18,7 @@ namespace talvo {
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_SCALEDSUB V0.3 ";
+constexpr std::string_view kScaledSubtractionPosition = "Subroutine TVO_GUI_SCALEDSUB V0.3 ";
 
 const std::vector<std::string>& help_lines() {
   static const std::vector<std::string> lines = {
@@ -165,8 +165,8 @@ void TVO_SCALEDSUB_WELCOME_TEXT(bool gui, int32_t& status) { show_help_text(gui,
 
 void TVO_GUI_SCALEDSUB(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& memory, IMAGE_RECORD& current,
                        int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!records_checked(current, &memory, kPosition, status)) return;
+  if (status_bad_on_entry(status, kScaledSubtractionPosition)) return;
+  if (!records_checked(current, &memory, kScaledSubtractionPosition, status)) return;
 
   float& factor = imageops_state().scaled_sub_factor;
   {
@@ -176,7 +176,7 @@ void TVO_GUI_SCALEDSUB(const EXPERIMENT_RECORD& experiment, const IMAGE_RECORD& 
   }
   IMAGE_RECORD work;
   scaled_difference(current, memory, factor, work, status);
-  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + 1002, kPosition);
+  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + 1002, kScaledSubtractionPosition);
 
   ask_factor(factor, status);
   if (status == STATUS_USER_ESCAPE) IO_STATUS_RESET(status);

@@ -18,7 +18,7 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_SLICE V0.8 ";
+constexpr std::string_view kSlicePosition = "Subroutine TVO_SLICE V0.8 ";
 
 std::string without_trailing_blanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -51,13 +51,13 @@ void store_one_row_result(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& 
 
 void TVO_SLICE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_experiment, IMAGE_RECORD& memory,
                EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kSlicePosition)) return;
   {
     int32_t check = STATUS_GOOD;
     IO_IMAGE_CHECK(current, check);
-    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kSlicePosition);
     IO_IMAGE_CHECK(memory, check);
-    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+    if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kSlicePosition);
   }
   int32_t count = 0;
   std::vector<float> x(2), y(2);

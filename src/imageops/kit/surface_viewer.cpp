@@ -34,7 +34,7 @@ namespace {
 using namespace talvo;
 
 constexpr float kStep = 0.1745329f;
-constexpr float kTwoPi = 6.283185f;
+constexpr float kSurfaceTwoPi = 6.283185f;
 constexpr float kRightAngle = 1.5707963f;
 constexpr float kDegrees = 180.0f / 3.1415925f;
 
@@ -128,8 +128,8 @@ namespace talvo {
 float turned_longitude(float longitude, int32_t steps) {
   for (int32_t i = 0; i < std::abs(steps); ++i) {
     longitude += steps > 0 ? kStep : -kStep;
-    if (longitude >= kTwoPi) longitude -= kTwoPi;
-    if (longitude < 0.0f) longitude += kTwoPi;
+    if (longitude >= kSurfaceTwoPi) longitude -= kSurfaceTwoPi;
+    if (longitude < 0.0f) longitude += kSurfaceTwoPi;
   }
   return longitude;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_ZOOMIN V0.18";
+constexpr std::string_view kZoomInPosition = "Subroutine TVO_ZOOMIN V0.18";
 
 std::string six(int32_t value) {
   char text[32];
@@ -53,8 +53,8 @@ REGION_RECORD zoom_region(const IMAGE_RECORD& data, float x1, float y1, float x2
 
 void TVO_ZOOMIN(talvo::IMAGE_RECORD& data, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!displayed_record_checked(data, kPosition, status)) return;
+  if (status_bad_on_entry(status, kZoomInPosition)) return;
+  if (!displayed_record_checked(data, kZoomInPosition, status)) return;
 
   const bool image = data.roi.x_end > data.roi.x_start && data.roi.y_end > data.roi.y_start;
   if (image) {

@@ -25,7 +25,7 @@ using talvo::crystallography;
 using talvo::STATUS_GOOD;
 
 constexpr const char* POSITION = "Subroutine TVO_DIFPATTERN ";
-constexpr float kPi = 3.1415925f;
+constexpr float kPatternPi = 3.1415925f;
 
 const std::vector<std::string>& fixed_help() {
   static const std::vector<std::string> lines = {
@@ -41,7 +41,8 @@ const std::vector<std::string>& fixed_help() {
   return lines;
 }
 
-void ask_real(const char* prompt, const char* own_help, float lower, float upper, float& value, int32_t& status) {
+void ask_pattern_real(const char* prompt, const char* own_help, float lower, float upper, float& value,
+                      int32_t& status) {
   std::vector<std::string> help = fixed_help();
   help.push_back(" ");
   help.push_back(own_help);
@@ -56,10 +57,10 @@ void ask_index(const char* prompt, const char* help, int32_t lower, int32_t& val
 float angle_between(float theta_1, float phi_1, float theta_2, float phi_2) {
   const float cosine = std::sin(theta_1) * std::sin(theta_2) * std::cos(phi_1 - phi_2) +
                        std::cos(theta_1) * std::cos(theta_2);
-  return std::acos(cosine) * 180.0f / kPi;
+  return std::acos(cosine) * 180.0f / kPatternPi;
 }
 
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+float degrees_to_radians(float degrees) { return degrees * kPatternPi / 180.0f; }
 
 // The picture: a graph of film coordinates, or the data with the points
 // drawn over them.
@@ -88,19 +89,24 @@ void TVO_DIFPATTERN(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMA
   IO_WRITE("      alpha star, beta star, gamma star fashion.", status);
   IO_WRITE(" ", status);
 
-  ask_real("A* (INVERSE ANGSTROMS)", "Size of A star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_a_star, status);
-  ask_real("B* (INVERSE ANGSTROMS)", "Size of B star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_b_star, status);
-  ask_real("C* (INVERSE ANGSTROMS)", "Size of C star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_c_star, status);
-  ask_real("THETA A* (degrees)", "Angle from Z-axis (fibre) to A*", 0.0f, 180.0f, s.theta_a_star, status);
-  ask_real("THETA B* (degrees)", "Angle from Z-axis (fibre) to B*", 0.0f, 180.0f, s.theta_b_star, status);
-  ask_real("THETA C* (degrees)", "Angle from Z-axis (fibre) to C*", 0.0f, 180.0f, s.theta_c_star, status);
-  ask_real("PHI A* (degrees)", "Angle from X-axis (beam) to A*", -360.0f, 360.0f, s.phi_a_star, status);
-  ask_real("PHI B* (degrees)", "Angle from X-axis (beam) to B*", -360.0f, 360.0f, s.phi_b_star, status);
-  ask_real("PHI C* (degrees)", "Angle from X-axis (beam) to C*", -360.0f, 360.0f, s.phi_c_star, status);
+  ask_pattern_real("A* (INVERSE ANGSTROMS)", "Size of A star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_a_star,
+                   status);
+  ask_pattern_real("B* (INVERSE ANGSTROMS)", "Size of B star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_b_star,
+                   status);
+  ask_pattern_real("C* (INVERSE ANGSTROMS)", "Size of C star axis in reciprocal space.", 0.0f, 100.0f, s.fibre_c_star,
+                   status);
+  ask_pattern_real("THETA A* (degrees)", "Angle from Z-axis (fibre) to A*", 0.0f, 180.0f, s.theta_a_star, status);
+  ask_pattern_real("THETA B* (degrees)", "Angle from Z-axis (fibre) to B*", 0.0f, 180.0f, s.theta_b_star, status);
+  ask_pattern_real("THETA C* (degrees)", "Angle from Z-axis (fibre) to C*", 0.0f, 180.0f, s.theta_c_star, status);
+  ask_pattern_real("PHI A* (degrees)", "Angle from X-axis (beam) to A*", -360.0f, 360.0f, s.phi_a_star, status);
+  ask_pattern_real("PHI B* (degrees)", "Angle from X-axis (beam) to B*", -360.0f, 360.0f, s.phi_b_star, status);
+  ask_pattern_real("PHI C* (degrees)", "Angle from X-axis (beam) to C*", -360.0f, 360.0f, s.phi_c_star, status);
   if (status != STATUS_GOOD) return;
 
-  const float ta = radians(s.theta_a_star), tb = radians(s.theta_b_star), tc = radians(s.theta_c_star);
-  const float pa = radians(s.phi_a_star), pb = radians(s.phi_b_star), pc = radians(s.phi_c_star);
+  const float ta = degrees_to_radians(s.theta_a_star), tb = degrees_to_radians(s.theta_b_star),
+              tc = degrees_to_radians(s.theta_c_star);
+  const float pa = degrees_to_radians(s.phi_a_star), pb = degrees_to_radians(s.phi_b_star),
+              pc = degrees_to_radians(s.phi_c_star);
   auto report = [&](const char* name, float value) {
     IO_WRITE(std::string("INFO: ") + name + " = " + talvo::format_e(value, 12, 5, 1) + " degrees", status);
   };

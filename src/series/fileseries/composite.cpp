@@ -17,7 +17,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_COMPOSITE V0.25";
+constexpr std::string_view kCompositePosition = "Subroutine TVO_COMPOSITE V0.25";
 
 // Allocates n elements set to zero; false when the memory cannot be had.
 template <typename T>
@@ -61,7 +61,7 @@ bool background_prepared(const INPUT_OPTIONS_BLOCK& options, const IMAGE_RECORD&
   if (status != STATUS_GOOD) return false;
   background.dim = DIM_RECORD{roi.x_end, roi.y_end};
   if (!allocated(background.values, static_cast<int64_t>(roi.x_end) * roi.y_end)) {
-    status_fail(status, TVO_BASE + 1002, kPosition);
+    status_fail(status, TVO_BASE + 1002, kCompositePosition);
     return false;
   }
   series_background_read(options, kept.composite_background, image, kept.composite_background_experiment, status);
@@ -77,7 +77,7 @@ bool mask_prepared(const IMAGE_RECORD& work, const REGION_RECORD& roi, int32_t x
   if (!work.mask_defined) return true;
   mask.dim = DIM_RECORD{std::max(roi.x_end / x_rebin, 1), std::max(roi.y_end / y_rebin, 1)};
   if (!allocated(mask.flags, static_cast<int64_t>(mask.dim.x) * mask.dim.y)) {
-    status_fail(status, TVO_BASE + 1002, kPosition);
+    status_fail(status, TVO_BASE + 1002, kCompositePosition);
     return false;
   }
   mask.region = REGION_RECORD{1, 1, 1, 1};
@@ -104,8 +104,8 @@ composite_layout composite_default_layout(int32_t n) {
 
 void TVO_COMPOSITE(const INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& data, EXPERIMENT_RECORD&, IMAGE_RECORD&,
                    EXPERIMENT_RECORD&, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!series_entry_checked(data, kPosition, status)) return;
+  if (status_bad_on_entry(status, kCompositePosition)) return;
+  if (!series_entry_checked(data, kCompositePosition, status)) return;
   fileseries_state_block& kept = fileseries_state();
 
   // The first member is read into a copy of the current data, which stay

@@ -17,7 +17,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_CAL_COMPOSITE V0.3";
+constexpr std::string_view kCompositeBuildPosition = "Subroutine TVO_CAL_COMPOSITE V0.3";
 
 // One member into its cell: the background taken off the region of
 // interest, the region re-binned to block means from (x, y) on, and the
@@ -54,12 +54,12 @@ void TVO_CAL_COMPOSITE(const INPUT_OPTIONS_BLOCK& options, const TVO_FILE_SERIES
                        IMAGE_RECORD& work, const composite_background& background, EXPERIMENT_RECORD& experiment,
                        const composite_mask& mask, IMAGE_RECORD& data, bool& built, int32_t& status) {
   built = false;
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kCompositeBuildPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(work, check);
   if (check == STATUS_GOOD) IO_REGION_CHECK(work.dim, roi, check);
   if (check == STATUS_GOOD) IO_REGION_CHECK(mask.dim, mask.region, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kCompositeBuildPosition);
   if (!composite_cells_usable(roi, x_rebin, y_rebin, status)) return;
   if (per_row < 1 || rows < 1) return;
   MacroGraphics& g = macro_graphics();

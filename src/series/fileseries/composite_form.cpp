@@ -12,13 +12,13 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_INP_COMPOSITE V0.3";
+constexpr std::string_view kCompositeFormPosition = "Subroutine TVO_INP_COMPOSITE V0.3";
 // Help lines of the form variables are shown in this many characters.
 constexpr std::size_t kHelpLine = 70;
 
 std::string help_line(std::string_view text) { return std::string(text.substr(0, kHelpLine)); }
 
-const std::vector<std::string> kHelp = {
+const std::vector<std::string> kCompositeFormHelp = {
     "       COMPOSITE COMMAND HELP TEXT",
     " ",
     "The composite command builds one image",
@@ -99,8 +99,8 @@ int32_t composite_rows(int32_t n, int32_t per_row) {
 void TVO_INP_COMPOSITE(int32_t n, int32_t& cancelled, bool& subtract, bool& roi, int32_t& per_row, int32_t& rows,
                        int32_t& x_rebin, int32_t& y_rebin, int32_t& status) {
   cancelled = 0;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (n < 1) return status_fail(status, TVO_BASE + 17, kPosition);
+  if (status_bad_on_entry(status, kCompositeFormPosition)) return;
+  if (n < 1) return status_fail(status, TVO_BASE + 17, kCompositeFormPosition);
   int32_t x = x_rebin;
   int32_t y = y_rebin;
   inquire("COMPOSITE_X_REBIN", x, status);
@@ -127,7 +127,7 @@ void TVO_INP_COMPOSITE(int32_t n, int32_t& cancelled, bool& subtract, bool& roi,
       help_line("Enter the factor by which input pixels will be re-binned (verticaly)"), true, 1,
       std::max(128, rows), y);
   int32_t result = GS_FORM_OK;
-  GS_FORM({"CONTROL OF COMPOSITE IMAGE", "DISPLAY PARAMETERS"}, kHelp, items, result, status);
+  GS_FORM({"CONTROL OF COMPOSITE IMAGE", "DISPLAY PARAMETERS"}, kCompositeFormHelp, items, result, status);
   if (status != STATUS_GOOD) return;
   if (result != GS_FORM_OK) {
     cancelled = -1;

@@ -24,13 +24,14 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_FS ";
+constexpr std::string_view kFileSeriesPosition = "Subroutine TVO_GUI_FS ";
 constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 4, 12, 9, true};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE FILE", " ", "SERIES PROCESSING GUI", " ",
-                                           "\"AVERAGE\", \"INTEGRATE\"", " ", "calculate \"PROJECTIONS\"", " ",
-                                           "or create a \"COMPOSITE\"", " ", "image from a a file series", " ",
-                                           " "};
+const std::vector<std::string> kFileSeriesWelcome = {
+    " ", "WELCOME TO THE FILE", " ", "SERIES PROCESSING GUI", " ",
+    "\"AVERAGE\", \"INTEGRATE\"", " ", "calculate \"PROJECTIONS\"", " ",
+    "or create a \"COMPOSITE\"", " ", "image from a a file series", " ",
+    " "};
 
 }  // namespace
 
@@ -207,11 +208,11 @@ void TVO_FS_WELCOME_TEXT(bool graphical, int32_t& status) {
 
 void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_file_name,
                 talvo::RESULTS_VECTORS_RECORD& results, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kFileSeriesPosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kFileSeriesPosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kFileSeriesPosition);
   }
   std::string& print_type = fileseries_state().print_type;
   const std::vector<kit_row> rows = file_series_rows(&results);
@@ -221,7 +222,8 @@ void TVO_GUI_FS(const talvo::INPUT_OPTIONS_BLOCK& options, std::string& current_
   ui.rows = [&rows] { return rows; };
   ui.help = [] { return file_series_help(); };
   ui.draw_display = [&](int32_t& s) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, s)) set_print_type(print_type, "masked_image");
+    if (draw_data_or_welcome(*record_pointers().current_data, kFileSeriesWelcome, s))
+      set_print_type(print_type, "masked_image");
   };
   ui.quiet_click_without_data = true;
   ui.turn_ends = [](bool leave, int32_t& s) {

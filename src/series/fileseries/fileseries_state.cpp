@@ -12,7 +12,7 @@ fileseries_state_block& fileseries_state() {
 void fileseries_state_reset_for_tests() { fileseries_state() = fileseries_state_block{}; }
 
 namespace {
-[[maybe_unused]] const bool g_registered = register_state_reset(fileseries_state_reset_for_tests);
+[[maybe_unused]] const bool g_fileseries_registered = register_state_reset(fileseries_state_reset_for_tests);
 }  // namespace
 
 }  // namespace talvo

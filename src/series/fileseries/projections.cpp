@@ -18,19 +18,14 @@
 #include "series/fileseries/fileseries_state.h"
 #include "series/fileseries/series_definition.h"
 #include "series/fileseries/series_run.h"
+#include "series/fileseries/trimmed_key_value.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_FSPROJECTIONS ";
-
-void store_text(std::string_view key, std::string_view text, int32_t& status) {
-  const std::string_view trimmed = talvo::trim_blanks(text);
-  int code = 0;
-  IO_SET_KEYVALUE(key, static_cast<int>(trimmed.size()), trimmed, code, status);
-}
+constexpr std::string_view kProjectionsPosition = "Subroutine TVO_FSPROJECTIONS ";
 
 }  // namespace
 
@@ -38,8 +33,8 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
                        EXPERIMENT_RECORD& current_experiment, IMAGE_RECORD& memory,
                        EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!series_entry_checked(current, kPosition, status)) return;
+  if (status_bad_on_entry(status, kProjectionsPosition)) return;
+  if (!series_entry_checked(current, kProjectionsPosition, status)) return;
   MacroGraphics& g = macro_graphics();
   fileseries_state_block& kept = fileseries_state();
 
@@ -108,7 +103,7 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
       try {
         weights.assign(static_cast<std::size_t>(current.dim.x), 0.0f);
       } catch (const std::bad_alloc&) {
-        return status_fail(status, TVO_BASE + 1002, kPosition);
+        return status_fail(status, TVO_BASE + 1002, kProjectionsPosition);
       }
       projection_defined = true;
       clock.restart();

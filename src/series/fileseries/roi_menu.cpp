@@ -17,11 +17,11 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_ROI V0.4";
+constexpr std::string_view kRoiMenuPosition = "Subroutine TVO_GUI_ROI V0.4";
 
-constexpr interface_menu_layout kMenuLayout{FILL_ACROSS_ROWS, 2, 20, 9, true};
+constexpr interface_menu_layout kRoiMenuLayout{FILL_ACROSS_ROWS, 2, 20, 9, true};
 
-const std::vector<std::string> kWelcome = {
+const std::vector<std::string> kRoiMenuWelcome = {
     "   Welcome to the REGION OF INTEREST",
     "                 menu",
     " ",
@@ -62,20 +62,20 @@ const std::vector<std::string> kWelcome = {
 
 void TVO_ROI_WELCOME_TEXT(bool graphical, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine TVO_ROI_WELCOME_TEXT")) return;
-  talvo::show_help_text(graphical, kWelcome, status);
+  talvo::show_help_text(graphical, kRoiMenuWelcome, status);
 }
 
 void TVO_GUI_ROI(IMAGE_RECORD& data, const EXPERIMENT_RECORD& experiment, std::string& print_type,
                  int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kRoiMenuPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kRoiMenuPosition);
 
   kit_context context = record_context(data, experiment);
   kit_interface ui;
   ui.titles = {"TALVO: REGION OF INTEREST MENU"};
-  ui.layout = kMenuLayout;
+  ui.layout = kRoiMenuLayout;
   ui.mode = GS_WAIT_OFF_BOXES;
   ui.rows = [] {
     return std::vector<kit_row>{

@@ -15,13 +15,14 @@
 #include "series/fileseries/series_definition.h"
 #include "series/fileseries/series_integration_engine.h"
 #include "series/fileseries/series_run.h"
+#include "series/fileseries/trimmed_key_value.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_FSINTEGRATE V0.23";
+constexpr std::string_view kSeriesIntegrationPosition = "Subroutine TVO_FSINTEGRATE V0.23";
 constexpr int32_t kMaxKnots = 100;
 
 void fetch_settings(talvo::fileseries_state_block& s, int32_t& status) {
@@ -40,22 +41,16 @@ void fetch_settings(talvo::fileseries_state_block& s, int32_t& status) {
   IO_INQ_KEYVALUE("FS_INT_SAVE_EXT", length, s.scan_extension, code, status);
 }
 
-void store_text(std::string_view key, std::string_view text, int32_t& status) {
-  const std::string_view trimmed = talvo::trim_blanks(text);
-  int code = 0;
-  IO_SET_KEYVALUE(key, static_cast<int>(trimmed.size()), trimmed, code, status);
-}
-
 void store_corrections(const talvo::CORRECTION_SETTINGS& c, int32_t& status) {
   int code = 0;
   IO_SET_LKEYVALUE("DARK_CURRENT_CORRECTION", c.dark_current, code, status);
-  store_text("DARK_CURRENT_FILE", c.dark_current_file, status);
+  talvo::store_text("DARK_CURRENT_FILE", c.dark_current_file, status);
   IO_SET_LKEYVALUE("FF_CORRECTION", c.flat_field, code, status);
-  store_text("FF_FILE", c.flat_field_file, status);
+  talvo::store_text("FF_FILE", c.flat_field_file, status);
   IO_SET_LKEYVALUE("FF_SCALE", c.flat_field_scale, code, status);
   IO_SET_RKEYVALUE("FF_SCALER", c.flat_field_multiplier, code, status);
   IO_SET_LKEYVALUE("SD_CORRECTION", c.spatial_distortion, code, status);
-  store_text("SD_FILE", c.spline_file, status);
+  talvo::store_text("SD_FILE", c.spline_file, status);
 }
 
 // How a correction image the user asked for came in.
@@ -183,8 +178,8 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
                      EXPERIMENT_RECORD& current_experiment, IMAGE_RECORD& memory, EXPERIMENT_RECORD& memory_experiment,
                      int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, kPosition)) return;
-  if (!series_entry_checked(current, kPosition, status)) return;
+  if (status_bad_on_entry(status, kSeriesIntegrationPosition)) return;
+  if (!series_entry_checked(current, kSeriesIntegrationPosition, status)) return;
   MacroGraphics& g = macro_graphics();
   fileseries_state_block& kept = fileseries_state();
 

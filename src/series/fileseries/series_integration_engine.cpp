@@ -14,7 +14,7 @@ namespace talvo {
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine integrate_file_series";
+constexpr std::string_view kIntegrationEnginePosition = "Subroutine integrate_file_series";
 
 // Member i read (but for the first, which the caller has read), corrected
 // and integrated into its row; false when the series ends here.
@@ -79,7 +79,7 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
                            EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected, IMAGE_RECORD& scans,
                            EXPERIMENT_RECORD& scans_experiment, SeriesIntegrationResult& result, int32_t& status) {
   result = SeriesIntegrationResult{};
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kIntegrationEnginePosition)) return;
   const series_integration_setup& setup = input.setup;
 
   // Work space.

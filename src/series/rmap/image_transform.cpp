@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine TVO_RMAP_TRANSFORM V0.15";
+constexpr const char* IMAGE_TRANSFORM_POSITION = "Subroutine TVO_RMAP_TRANSFORM V0.15";
 
 void write_angles(const talvo::rmap_angles& angles, bool vertical, int32_t& status) {
   constexpr double kDegrees = 180.0 / std::numbers::pi;
@@ -44,10 +44,10 @@ float dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a
 
 void TVO_RMAP_TRANSFORM(talvo::TVO_RMAP_STATE& map, const talvo::rmap_angles& angles, const talvo::IMAGE_RECORD& data,
                         const talvo::EXPERIMENT_RECORD& experiment, float inverse_wavelength, int32_t& status) {
-  if (talvo::status_bad_on_entry(status, POSITION)) return;
+  if (talvo::status_bad_on_entry(status, IMAGE_TRANSFORM_POSITION)) return;
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, POSITION);
+  if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, IMAGE_TRANSFORM_POSITION);
   write_angles(angles, experiment.vertical_2theta, status);
   if (status != talvo::STATUS_GOOD || !map.usable()) return;
 

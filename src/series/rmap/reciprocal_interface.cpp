@@ -59,7 +59,7 @@ reciprocal_interface_state& reciprocal_interface() {
 void reciprocal_interface_state_reset_for_tests() { reciprocal_interface() = reciprocal_interface_state{}; }
 
 namespace {
-[[maybe_unused]] const bool g_registered = register_state_reset(reciprocal_interface_state_reset_for_tests);
+[[maybe_unused]] const bool g_reciprocal_registered = register_state_reset(reciprocal_interface_state_reset_for_tests);
 
 // Bytes of memory the machine has, or 0 when it cannot tell.
 int64_t physical_memory() {
@@ -103,9 +103,9 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_RECIPROCAL ";
+constexpr std::string_view kReciprocalPosition = "Subroutine TVO_GUI_RECIPROCAL ";
 
-const std::vector<std::string> kItems = {
+const std::vector<std::string> kReciprocalItems = {
     "EXIT",        "DISPLAY",          "EXCHANGE",  "?",       "HELP",    "INITIALISE MAP", "INPUT",
     "OPTIONS",     "MAP IMAGE SERIES", "MASK",      "PRINT",   "OUTPUT",  "SAVE VOLUME",    "TRANSFER SECTION",
     "UB MATRIX",   "UN-ZOOM",          "ZOOM IN",   "Z-SCALING"};
@@ -131,16 +131,17 @@ const std::vector<std::string> kItemHelp = {
     "ZOOM IN: Graphical region of interest definition",
     "Z-SCALING: Automatic or user control of intensity display range"};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE RECIPROCAL", " ", "SPACE MAPPING INTERFACE", " ",
-                                           "The commands allow a", " ", "file series of diffraction", " ",
-                                           "images to be transformed to", " ", "build up a reciprocal space", " ",
-                                           "lattice.", " ", " ", " "};
+const std::vector<std::string> kReciprocalWelcome = {
+    " ", "WELCOME TO THE RECIPROCAL", " ", "SPACE MAPPING INTERFACE", " ",
+    "The commands allow a", " ", "file series of diffraction", " ",
+    "images to be transformed to", " ", "build up a reciprocal space", " ",
+    "lattice.", " ", " ", " "};
 
-constexpr std::array<std::string_view, 5> kNeedData = {"MASK", "PRINT", "OUTPUT", "ZOOM IN", "Z-SCALING"};
+constexpr std::array<std::string_view, 5> kReciprocalNeedData = {"MASK", "PRINT", "OUTPUT", "ZOOM IN", "Z-SCALING"};
 // After these only the menu is drawn again.
-constexpr std::array<std::string_view, 4> kMenuOnly = {"MASK", "OPTIONS", "PRINT", "Z-SCALING"};
+constexpr std::array<std::string_view, 4> kReciprocalMenuOnly = {"MASK", "OPTIONS", "PRINT", "Z-SCALING"};
 
-bool listed(std::string_view command, const auto& list) {
+bool command_listed(std::string_view command, const auto& list) {
   return std::find(list.begin(), list.end(), command) != list.end();
 }
 
@@ -222,7 +223,7 @@ void answer(const std::string& c, menu_turn& t, INPUT_OPTIONS_BLOCK& options, st
   RECORD_POINTERS& r = record_pointers();
   IMAGE_RECORD& data = *r.current_data;
   EXPERIMENT_RECORD& experiment = *r.current_experiment;
-  if (listed(c, kNeedData) && !data.defined) {
+  if (command_listed(c, kReciprocalNeedData) && !data.defined) {
     GS_FWARNING(1, 1, {"DATA NEEDED, BUT NONE IS DEFINED"}, status);
     t.redraw_display = false;
   } else if (const kit_row* row = find_row(shared_rows(), c)) {
@@ -265,11 +266,11 @@ bool destroy_confirmed(int32_t& status) {
 }  // namespace
 
 void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kReciprocalPosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kReciprocalPosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kReciprocalPosition);
   }
   GS_BACKGROUND(status);
   GS_FWARNING(1, 1, {"This interface is under development, incomplete and likely to change"}, status);
@@ -293,8 +294,9 @@ void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, in
   context.file_name = &file_name;
   context.zoom_without_data = true;
   std::vector<menu_row> rows;
-  for (const std::string& item : kItems)
-    rows.push_back({item, help_line_of(kItemHelp, item), listed(item, kMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
+  for (const std::string& item : kReciprocalItems)
+    rows.push_back({item, help_line_of(kItemHelp, item),
+                    command_listed(item, kReciprocalMenuOnly) ? menu_redraw::menu_only : menu_redraw::everything,
                     [item, &options, &file_name, &context, &map](menu_turn& t, int32_t& status) {
                       answer(item, t, options, file_name, context, map, status);
                     }});
@@ -302,7 +304,7 @@ void TVO_GUI_RECIPROCAL(INPUT_OPTIONS_BLOCK& options, std::string& file_name, in
   loop.rows = [&rows] { return rows; };
   loop.help = [] { return kItemHelp; };
   loop.draw_display = [&print_type](int32_t& status) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, status))
+    if (draw_data_or_welcome(*record_pointers().current_data, kReciprocalWelcome, status))
       set_print_type(print_type, "masked_image");
   };
   loop.menu_with_display = true;

@@ -18,18 +18,18 @@
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine TVO_RMAP_MAPSERIES V0.22";
+constexpr const char* SERIES_MAPPING_POSITION = "Subroutine TVO_RMAP_MAPSERIES V0.22";
 // Database names hold no blanks (the defaults file separates name and value
 // by them), so the key is spelled with underscores to be kept at all.
 constexpr const char* kDarkKey = "RECIPROCAL_SPACE_MAPPING_SUBTRACT_DARK";
-constexpr std::size_t kBoxName = 80;
+constexpr std::size_t kMappingBoxName = 80;
 
 // Reads the named member into data; a file that cannot be read is that
 // member's failure only. True when data hold the file.
 bool member_read(const talvo::INPUT_OPTIONS_BLOCK& options, const std::string& name, talvo::IMAGE_RECORD& data,
                  talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   talvo::MacroGraphics& gs = talvo::macro_graphics();
-  gs.GS_FPROMPT({("Inputting: " + name).substr(0, kBoxName)}, status);
+  gs.GS_FPROMPT({("Inputting: " + name).substr(0, kMappingBoxName)}, status);
   gs.GS_UPDATE(status);
   data.defined = false;
   std::string file_name = name;
@@ -67,8 +67,8 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
                         talvo::EXPERIMENT_RECORD& experiment, talvo::IMAGE_RECORD& memory,
                         talvo::EXPERIMENT_RECORD& memory_experiment, int32_t& status) {
   using namespace talvo;
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!series_entry_checked(data, POSITION, status)) return;
+  if (status_bad_on_entry(status, SERIES_MAPPING_POSITION)) return;
+  if (!series_entry_checked(data, SERIES_MAPPING_POSITION, status)) return;
   MacroGraphics& gs = macro_graphics();
   rmap_run_state& run = rmap_run();
 
@@ -114,7 +114,7 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
     const std::string name = series_member_name(series, k, status);
     if (!name.empty() && member_read(options, name, data, experiment, status)) {
       IO_WRITE("INFO: Processing " + name, status);
-      gs.GS_FPROMPT({("Processing: " + name).substr(0, kBoxName)}, status);
+      gs.GS_FPROMPT({("Processing: " + name).substr(0, kMappingBoxName)}, status);
       gs.GS_UPDATE(status);
       if (options.automatic_input_from_cif) {
         if (experiment.two_theta_defined && experiment.goniometer_defined) {

@@ -19,8 +19,8 @@ std::string cut(std::string_view text, std::size_t width) { return std::string(t
 
 // The 13-line help text of these forms: a welcome frame round two lines and
 // two lines on what the form sets.
-std::vector<std::string> help_text(std::string_view welcome1, std::string_view welcome2, std::string_view what1,
-                                   std::string_view what2) {
+std::vector<std::string> ub_help_text(std::string_view welcome1, std::string_view welcome2, std::string_view what1,
+                                      std::string_view what2) {
   const std::string dashes = "      -------------------------------";
   return {" ",
           dashes,
@@ -67,8 +67,8 @@ void TVO_RMAP_UBMATRIX(std::array<float, 9>& ub, int32_t& status) {
   }
   int32_t result = GS_FORM_CANCELLED;
   GS_FORM({"UB MATRIX ELEMENTS", "CONTROL FORM"},
-          help_text("      Welcome to the TALVO Reciprocal", "      Map UB Matrix Input",
-                    "You can set the individual elements of", "the UB matrix."),
+          ub_help_text("      Welcome to the TALVO Reciprocal", "      Map UB Matrix Input",
+                       "You can set the individual elements of", "the UB matrix."),
           items, result, status);
   if (!confirmed(result, status)) return;
   std::size_t n = 0;
@@ -103,8 +103,8 @@ void TVO_GUI_UNITCELL(EXPERIMENT_RECORD& experiment, int32_t& status) {
                    kFields[n].upper, *cell[n]);
   int32_t result = GS_FORM_CANCELLED;
   GS_FORM({"UNIT CELL PARAMETERS", "CONTROL FORM"},
-          help_text("      Welcome to the TALVO Unit Cell", "      Parameter Input Form",
-                    "You can set the individual elements of", "a general triclinic cell."),
+          ub_help_text("      Welcome to the TALVO Unit Cell", "      Parameter Input Form",
+                       "You can set the individual elements of", "a general triclinic cell."),
           items, result, status);
   if (!confirmed(result, status)) return;
   for (std::size_t n = 0; n < 6; ++n) {
@@ -162,8 +162,8 @@ void TVO_GUI_REFLECTION(bool from_image, int32_t number, const std::string& titl
   const std::vector<double> upper(items.real_upper.begin(), items.real_upper.end());
   const std::vector<std::string> titles = {title};
   const std::vector<std::string> help =
-      help_text(" Welcome to the TALVO Reflection", " Parameter Input Form",
-                "You can set the indices and diffractometer", "angles of a reflection.");
+      ub_help_text(" Welcome to the TALVO Reflection", " Parameter Input Form",
+                   "You can set the indices and diffractometer", "angles of a reflection.");
   int32_t result = GS_FORM_CANCELLED;
   GS_FORM_D(1, 1, titles, 13, static_cast<int32_t>(help.size()), help, items.max_items, items.num_items, items.labels,
             items.types, items.descriptions, items.prompts, items.ranges, items.int_lower, items.int_upper, lower,

@@ -27,7 +27,7 @@ ub_input_state& ub_input() {
 void ub_input_state_reset_for_tests() { ub_input() = ub_input_state{}; }
 
 namespace {
-[[maybe_unused]] const bool g_registered = register_state_reset(ub_input_state_reset_for_tests);
+[[maybe_unused]] const bool g_ub_input_registered = register_state_reset(ub_input_state_reset_for_tests);
 }  // namespace
 
 int32_t invert_ub_matrix(EXPERIMENT_RECORD& experiment, int32_t& status) {

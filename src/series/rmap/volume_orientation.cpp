@@ -18,7 +18,7 @@ namespace {
 
 using talvo::rmap_vector;
 
-constexpr const char* POSITION = "Subroutine TVO_RMAP_ORIENTATION V0.12";
+constexpr const char* VOLUME_ORIENTATION_POSITION = "Subroutine TVO_RMAP_ORIENTATION V0.12";
 constexpr std::array<const char*, 12> kCornerKeys = {"LOWER_LEFT_H",  "LOWER_LEFT_K",  "LOWER_LEFT_L", "LOWER_RIGHT_H",
                                                      "LOWER_RIGHT_K", "LOWER_RIGHT_L", "UPPER_H",      "UPPER_K",
                                                      "UPPER_L",       "DIFFERENCE_H",  "DIFFERENCE_K", "DIFFERENCE_L"};
@@ -145,7 +145,7 @@ void write_general_line(const char* lead, const rmap_vector& v, int32_t& status)
 }  // namespace
 
 void TVO_RMAP_ORIENTATION(talvo::TVO_RMAP_STATE& map, const talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
-  if (talvo::status_bad_on_entry(status, POSITION)) return;
+  if (talvo::status_bad_on_entry(status, VOLUME_ORIENTATION_POSITION)) return;
   int code = 0;
   const std::array<float*, 12> corners = corner_values(map);
   for (std::size_t n = 0; n < kCornerKeys.size(); ++n) IO_INQ_RKEYVALUE(kCornerKeys[n], *corners[n], code, status);
