@@ -34,8 +34,8 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_1DINITIALISE ";
-constexpr int32_t kBlue = 5;
+constexpr std::string_view kInitialisePosition = "Subroutine TVO_1DINITIALISE ";
+constexpr int32_t kModelBlue = 5;
 
 const std::vector<std::string> kItemHelp = {
     "EXIT: No more peaks to define, exit model defining menu",
@@ -116,7 +116,7 @@ bool graphics_open() {
   return PG_INQ_OPEN(s);
 }
 
-void blue_line(int32_t& status) { GS_LINESTYLE(1, 1.0f, kBlue, status); }
+void blue_line(int32_t& status) { GS_LINESTYLE(1, 1.0f, kModelBlue, status); }
 
 void clip_to_graph(bool on, int32_t& status) {
   if (on) {
@@ -316,14 +316,14 @@ void TVO_1DMODEL_WELCOME_TEXT(bool gui, int32_t& status) {
 
 void TVO_1DINITIALISE(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, int32_t row, bool& model_defined,
                       KanuModel& model, IMAGE_RECORD& memory, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kInitialisePosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
   if (check == STATUS_GOOD) IO_IMAGE_CHECK(memory, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kInitialisePosition);
   // The whole defined row is copied into the memory's first row.
   if (memory.dim.x < data.size.x || data.size.x > data.dim.x || row < 1 || row > data.dim.y) {
-    return status_fail(status, TVO_BASE + 5, kPosition);
+    return status_fail(status, TVO_BASE + 5, kInitialisePosition);
   }
   if (data.roi.x_end <= data.roi.x_start) {
     GS_FWARNING(3, 3,

@@ -44,7 +44,7 @@ using namespace talvo;
 constexpr float kSqrtTwoPi = 2.5066280f;
 constexpr float kPi = 3.1415925f;
 
-std::string padded(const std::string& text, std::size_t width) {
+std::string padded_name(const std::string& text, std::size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');
   return out;
@@ -119,11 +119,11 @@ void write_results_text(const KanuRow& row, float dx, KanuModel& model) {
   add("No Quantity    Value");
   const float x_first = row.x_axis[row.first - 1];
   for (int32_t i = 0; i < p.count; ++i) {
-    add(padded(p.names[i], 10) + " " +
+    add(padded_name(p.names[i], 10) + " " +
         format_e(kanu_reported_value(p.codes[i], p.current[i], x_first, row.first, dx), 12, 5, 1));
   }
   for (int32_t j = 0; j < model.derived.count; ++j) {
-    add(padded(model.derived.names[j], 10) + " " + format_e(model.derived.values[j], 10, 3, 1));
+    add(padded_name(model.derived.names[j], 10) + " " + format_e(model.derived.values[j], 10, 3, 1));
   }
   text.count = static_cast<int32_t>(text.lines.size());
 }

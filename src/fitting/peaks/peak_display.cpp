@@ -46,7 +46,7 @@ const std::vector<std::string> kHelp = {
     "REMOVE PEAKS: Remove peaks from the list by graphical input",
     "Z-SCALING: Automatic or user control of intensity display range"};
 
-const std::vector<std::string> kWelcome = {
+const std::vector<std::string> kPeakEditWelcome = {
     "              Peak List Edit Menu              ",
     "              -------------------              ",
     "                                               ",
@@ -124,10 +124,11 @@ void TVO_EDITPEAKS_WELCOME_TEXT(bool graphical, int32_t& status) {
     int32_t font = 1;
     PG_INQ_TEXTFONT(font, status);
     PG_TEXTFONT(2, status);
-    GS_MESSAGE(static_cast<int32_t>(kWelcome.size()), static_cast<int32_t>(kWelcome.size()), kWelcome, status);
+    GS_MESSAGE(static_cast<int32_t>(kPeakEditWelcome.size()), static_cast<int32_t>(kPeakEditWelcome.size()),
+               kPeakEditWelcome, status);
     PG_TEXTFONT(font, status);
   } else {
-    IO_TEXT(static_cast<int>(kWelcome.size()), kWelcome, status);
+    IO_TEXT(static_cast<int>(kPeakEditWelcome.size()), kPeakEditWelcome, status);
   }
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kIntegratePosition = "Subroutine TVO_PEAKINTEGRATE2 V0.9 "
 // The maximum of an empty set of pixels.
 constexpr float kEmptyMaximum = -1.7e38f;
 
-bool masked(const talvo::IMAGE_RECORD& data, int32_t x, int32_t y) {
+bool pixel_masked(const talvo::IMAGE_RECORD& data, int32_t x, int32_t y) {
   return data.mask_defined && (data.mask[data.index(x, y)] & 1u) != 0;
 }
 
@@ -157,7 +157,7 @@ void TVO_PEAKINTEGRATE2(const talvo::IMAGE_RECORD& data, float gain, const talvo
       if (flagged(x, y)) {
         ++n_peak;
         sum_peak += value;
-      } else if (!masked(data, x, y)) {
+      } else if (!pixel_masked(data, x, y)) {
         ++n_background;
         sum_background += value;
         sum_squares += static_cast<double>(value) * value;

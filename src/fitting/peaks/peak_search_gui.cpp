@@ -30,7 +30,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_GUI_PEAKSEARCH V0.6 ";
+constexpr const char* kSearchGuiPosition = "Subroutine TVO_GUI_PEAKSEARCH V0.6 ";
 
 const std::vector<std::string> kFormTitle = {"CONTROL OF PEAK SEARCH VARIABLES ", "(SAVED BETWEEN TALVO SESSIONS)"};
 
@@ -94,7 +94,7 @@ const std::vector<std::string> kFormHelp = {
 
 // Reads the settings from the internal database, each keeping its value
 // when its key is absent.
-void read_keys(TVO_PEAK_SEARCH_CONTROL& c, bool& draw_bad, int32_t& status) {
+void read_search_keys(TVO_PEAK_SEARCH_CONTROL& c, bool& draw_bad, int32_t& status) {
   int code = 0;
   IO_INQ_IKEYVALUE("PEAK_SEARCH_BLUR_SIZE", c.blur_size, code, status);
   IO_INQ_IKEYVALUE("PEAK_SEARCH_X_BOX_SIZE", c.x_box_size, code, status);
@@ -220,10 +220,10 @@ float whole_seconds(int32_t& status) {
 void TVO_GUI_PEAKSEARCH(bool edit, const std::string& input_file, bool show_form, IMAGE_RECORD& data,
                         int32_t maximum, int32_t& number, EXPERIMENT_RECORD& experiment, TVO_PEAK_RECORD* peaks,
                         bool& draw_bad, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kSearchGuiPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
-  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kPosition);
+  if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, kSearchGuiPosition);
 
   std::string output_file;
   IO_OUTFILE(0, input_file, ".peaks", "data.peaks", output_file, status);
@@ -231,7 +231,7 @@ void TVO_GUI_PEAKSEARCH(bool edit, const std::string& input_file, bool show_form
   PeakSearchState& state = peak_search_state();
   if (!state.initialised) {
     state.control = TVO_PEAK_SEARCH_CONTROL{};
-    read_keys(state.control, draw_bad, status);
+    read_search_keys(state.control, draw_bad, status);
     state.initialised = true;
   }
   TVO_PEAK_SEARCH_CONTROL& control = state.control;

@@ -26,11 +26,11 @@ namespace {
 
 using namespace talvo;
 
-constexpr const char* kPosition = "Subroutine TVO_INPUTMODEL V0.1";
+constexpr const char* kModelInputPosition = "Subroutine TVO_INPUTMODEL V0.1";
 // Half-widths at half height to standard deviations when subtracting.
 constexpr float kHalfToSigma = 0.8496f;
 
-const std::vector<std::string> kItemHelp = {
+const std::vector<std::string> kModelInputItemHelp = {
     "EXIT: No more peaks to define, exit model defining menu",
     "?: This help text",
     "2-D POLYNOMIAL: Define general \"background\" polynomial",
@@ -41,7 +41,7 @@ const std::vector<std::string> kItemHelp = {
     "REMOVE LAST PEAK: Remove previous peak from model",
     "TWIN POLAR GAUSSIAN: Add symmetric polar Gaussians to model"};
 
-struct Session {
+struct TwodModelSession {
   const EXPERIMENT_RECORD& experiment;
   IMAGE_RECORD& data;
   IMAGE_RECORD& memory;
@@ -49,7 +49,7 @@ struct Session {
   bool centre_clicked = false;
 };
 
-bool click(Session& s, const char* prompt, const char* help, float& x, float& y, int32_t& status) {
+bool click(TwodModelSession& s, const char* prompt, const char* help, float& x, float& y, int32_t& status) {
   int32_t count = 0;
   std::vector<float> xs(1), ys(1);
   GS_INPS_FCOORDINATES(false, s.data, prompt, 1, {help}, false, 1, count, xs, ys, status);
@@ -64,7 +64,7 @@ bool click(Session& s, const char* prompt, const char* help, float& x, float& y,
 }
 
 // Adds `sign` times the peak into the residual over the memory's region.
-void add_peak(Session& s, const TwodPeak& p, float sign, int32_t& status) {
+void add_peak(TwodModelSession& s, const TwodPeak& p, float sign, int32_t& status) {
   IMAGE_RECORD& m = s.memory;
   const float w1 = kHalfToSigma * p.half_width1;
   const float w2 = kHalfToSigma * p.half_width2;
@@ -84,7 +84,7 @@ void add_peak(Session& s, const TwodPeak& p, float sign, int32_t& status) {
                   2.0f * cy - p.y, cx, cy, w1, w2 / r, 4.0f, 1, m.data.data(), status);
 }
 
-void define_peak(Session& s, int32_t kind, int32_t& status) {
+void define_peak(TwodModelSession& s, int32_t kind, int32_t& status) {
   TVO_2DMODEL_DEFINITION& d = s.d;
   if (d.num_peaks >= TWOD_MAX_PEAKS) return;
   if (kind == PEAK_POLAR || (kind == PEAK_TWIN && !s.centre_clicked)) {
@@ -126,13 +126,13 @@ void define_peak(Session& s, int32_t kind, int32_t& status) {
   add_peak(s, p, -1.0f, status);
 }
 
-void remove_last_peak(Session& s, int32_t& status) {
+void remove_last_peak(TwodModelSession& s, int32_t& status) {
   if (s.d.num_peaks < 1) return;
   add_peak(s, s.d.peaks[static_cast<std::size_t>(s.d.num_peaks - 1)], 1.0f, status);
   --s.d.num_peaks;
 }
 
-void define_polynomial(Session& s, int32_t& status) {
+void define_polynomial(TwodModelSession& s, int32_t& status) {
   TVO_2DMODEL_DEFINITION& d = s.d;
   if (d.polynomial) {
     GS_FWARNING(1, 1, {"The 2-D polynomial is already defined"}, status);
@@ -179,7 +179,7 @@ void define_polynomial(Session& s, int32_t& status) {
     vector_work.resize(static_cast<std::size_t>(x_order + 1));
     array_work.resize(static_cast<std::size_t>(x_order + 1) * static_cast<std::size_t>(std::max(rows, 1)));
   } catch (const std::bad_alloc&) {
-    return status_fail(status, TVO_BASE + 1002, kPosition);
+    return status_fail(status, TVO_BASE + 1002, kModelInputPosition);
   }
   std::array<float, TWOD_SURFACE_TABLE * TWOD_SURFACE_TABLE> negated;
   for (std::size_t k = 0; k < negated.size(); ++k) negated[k] = -d.coefficients[k];
@@ -192,27 +192,27 @@ void define_polynomial(Session& s, int32_t& status) {
 
 void TVO_INPUTMODEL(const EXPERIMENT_RECORD& experiment, IMAGE_RECORD& data, IMAGE_RECORD& memory,
                     TVO_2DMODEL_DEFINITION& definition, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kModelInputPosition)) return;
   IO_IMAGE_CHECK(data, status);
-  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kPosition);
+  if (status != STATUS_GOOD) return status_fail(status, TVO_BASE + status, kModelInputPosition);
   definition.polynomial = false;
   definition.num_peaks = 0;
   definition.rowline_defined = false;
-  Session s{experiment, data, memory, definition};
+  TwodModelSession s{experiment, data, memory, definition};
 
   const auto row = [](std::string item, menu_redraw redraw, std::function<void(kit_turn&, int32_t&)> action) {
-    return interface_row(item, help_line_of(kItemHelp, item), redraw, std::move(action), false);
+    return interface_row(item, help_line_of(kModelInputItemHelp, item), redraw, std::move(action), false);
   };
   const auto peak = [&s, &row](std::string item, int32_t kind) {
     return row(item, menu_redraw::menu_only, [&s, kind](kit_turn&, int32_t& st) { define_peak(s, kind, st); });
   };
   using enum menu_redraw;
   const std::vector<kit_row> rows = {
-      shared_row("EXIT", help_line_of(kItemHelp, "EXIT")),
-      shared_row("?", help_line_of(kItemHelp, "?")),
+      shared_row("EXIT", help_line_of(kModelInputItemHelp, "EXIT")),
+      shared_row("?", help_line_of(kModelInputItemHelp, "?")),
       row("2-D POLYNOMIAL", menu_only, [&s](kit_turn&, int32_t& st) { define_polynomial(s, st); }),
       peak("GAUSSIAN", PEAK_GAUSSIAN),
-      without_data_check(shared_row("MASK", help_line_of(kItemHelp, "MASK"))),
+      without_data_check(shared_row("MASK", help_line_of(kModelInputItemHelp, "MASK"))),
       peak("POLAR GAUSSIAN", PEAK_POLAR),
       row("ROW-LINE", menu_only,
           [&](kit_turn&, int32_t& st) {

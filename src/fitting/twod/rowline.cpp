@@ -7,7 +7,7 @@
 
 namespace {
 constexpr float kHalfPi = 1.5707963f;
-constexpr float kCutOff = 4.0f;
+constexpr float kRowlineCutOff = 4.0f;
 }  // namespace
 
 void TVO_CAL_PROJECTION(float distance, float x_pixel_size, float y_pixel_size, float x_centre, float y_centre,
@@ -72,7 +72,7 @@ void TVO_ROWLINE(const talvo::EXPERIMENT_RECORD& experiment, const talvo::DIM_RE
       TVO_CAL_PROJECTION(experiment.sample_distance, experiment.x_pixel_size, experiment.y_pixel_size, x_symmetry,
                          y_symmetry, axis.ux, axis.uy, sign * c * t, s * t + axis.a0, x, y, status);
       MA_2DPOLARGAU(dim, region, x_axis, y_axis, intensities[o + max_order] * weight, x, y, x_symmetry, y_symmetry,
-                    radial_sigma, angular_sigma, kCutOff, mode, array, status);
+                    radial_sigma, angular_sigma, kRowlineCutOff, mode, array, status);
       if (status != talvo::STATUS_GOOD) return;
     }
   }

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine TVO_INPUTROWLINE V0.1";
-constexpr float kPi = 3.1415925f;
+constexpr const char* kRowlineInputPosition = "Subroutine TVO_INPUTROWLINE V0.1";
+constexpr float kRowlinePi = 3.1415925f;
 constexpr float kHuge = 1.7e38f;
 // Orders the fit can draw, and the most that the parameter numbers allow.
 constexpr int32_t kMostOrders = talvo::TWOD_MAX_FEATURE_PARAMETERS - talvo::TWOD_ROWLINE_FIXED_PARAMETERS;
@@ -29,9 +29,9 @@ void ask_real(const char* prompt, const PromptLines& help, const char* error, bo
 void TVO_INPUTROWLINE(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMAGE_RECORD& data,
                       int32_t max_order, talvo::IMAGE_RECORD& memory, float x_symmetry, float y_symmetry,
                       talvo::TwodRowline& row, int32_t& status) {
-  if (talvo::status_bad_on_entry(status, kPosition)) return;
+  if (talvo::status_bad_on_entry(status, kRowlineInputPosition)) return;
   IO_IMAGE_CHECK(data, status);
-  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + status, kPosition);
+  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + status, kRowlineInputPosition);
   const int32_t most = std::min(max_order, talvo::TWOD_MAX_ROW_ORDER);
   const char* order_error = "Must be within set limit, which are program defined";
   const char* limits_error = "Must be within set limits";
@@ -96,8 +96,8 @@ void TVO_INPUTROWLINE(const talvo::EXPERIMENT_RECORD& experiment, const talvo::I
   row.highest = highest;
   row.x = cx;
   row.y = cy;
-  row.rotation = rotation * kPi / 180.0f;
-  row.angular_sigma = angular * kPi / 180.0f;
+  row.rotation = rotation * kRowlinePi / 180.0f;
+  row.angular_sigma = angular * kRowlinePi / 180.0f;
   row.spacing = spacing * experiment.x_pixel_size / sample_to_centre;
   row.offset = offset * experiment.x_pixel_size / sample_to_centre;
   row.ratio = ratio;

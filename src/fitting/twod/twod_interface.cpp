@@ -48,10 +48,10 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI_2DFIT ";
-constexpr interface_menu_layout kMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
+constexpr std::string_view kTwodPosition = "Subroutine TVO_GUI_2DFIT ";
+constexpr interface_menu_layout kTwodMenuLayout{FILL_DOWN_COLUMNS, 4, 12, 10};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE 2-D", " ", "FITTING INTERFACE", " ",
+const std::vector<std::string> kTwodWelcome = {" ", "WELCOME TO THE 2-D", " ", "FITTING INTERFACE", " ",
                                            "PRESS \"INPUT\" TO", " ", "SELECT A DATA FILE", " ", " "};
 // "INITIALISE": false when the memory cannot hold the region (the
 // interface then ends with the check's status).
@@ -61,7 +61,7 @@ bool initialise(TVO_2DFIT_STATE& s, const EXPERIMENT_RECORD& experiment, IMAGE_R
   IO_IMAGE_CROSSCHECK(data, memory, check);
   if (check != STATUS_GOOD) {
     GS_FWARNING(1, 1, {"Memory not large enough for the current region of interest"}, status);
-    status_fail(status, TVO_BASE + check, kPosition);
+    status_fail(status, TVO_BASE + check, kTwodPosition);
     return false;
   }
   MA_IMAGE_COPYAUX(true, true, false, data, memory, status);
@@ -208,11 +208,11 @@ const std::vector<kit_row>& twod_rows() {
 }  // namespace
 
 void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kTwodPosition)) return;
   {
     const IMAGE_RECORD& data = *record_pointers().current_data;
-    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kPosition);
-    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kPosition);
+    if (data.dim.x < 1) return status_fail(status, TVO_BASE + 1, kTwodPosition);
+    if (data.dim.y < 1) return status_fail(status, TVO_BASE + 2, kTwodPosition);
   }
   TVO_2DFIT_STATE& s = twod_fit_state();
   int rc = 0;
@@ -220,11 +220,11 @@ void TVO_GUI_2DFIT(const INPUT_OPTIONS_BLOCK& input_options, std::string& file_n
   std::string graphics_type = "masked_image";
   kit_context context{.print_type = &graphics_type, .file_name = &file_name, .input_options = &input_options};
   kit_interface ui;
-  ui.layout = kMenuLayout;
+  ui.layout = kTwodMenuLayout;
   ui.mode = GS_WAIT_OFF_BOXES;
   ui.rows = [] { return twod_rows(); };
   ui.draw_display = [&](int32_t& st) {
-    if (draw_data_or_welcome(*record_pointers().current_data, kWelcome, st)) graphics_type = "masked_image";
+    if (draw_data_or_welcome(*record_pointers().current_data, kTwodWelcome, st)) graphics_type = "masked_image";
   };
   ui.quiet_click_without_data = true;
   ui.display_after_refusal = false;

@@ -40,7 +40,7 @@ bool holds(const IMAGE_RECORD& r, const REGION_RECORD& region, bool with_varianc
   return false;
 }
 
-bool has_variance_array(const IMAGE_RECORD& r) { return r.variances_exist && r.variances.size() >= elements(r); }
+bool has_flagged_variances(const IMAGE_RECORD& r) { return r.variances_exist && r.variances.size() >= elements(r); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void add(command_context&, int32_t& status) {
   IMAGE_RECORD& c = current();
   const IMAGE_RECORD& m = memory();
   const REGION_RECORD roi = c.roi;
-  const bool variances = c.variances_exist && has_variance_array(m);
+  const bool variances = c.variances_exist && has_flagged_variances(m);
   if (!holds(c, roi, c.variances_exist, status) || !holds(m, roi, variances, status)) return;
   const bool masked = c.mask.size() >= elements(c);
   for (int32_t y = roi.y_start; y <= roi.y_end; ++y) {
@@ -67,7 +67,7 @@ void subtract(command_context&, int32_t& status) {
   const IMAGE_RECORD& m = memory();
   if (!holds(c, c.roi, false, status) || !holds(m, c.roi, false, status)) return;
   MA_RSUBTRACT(m.dim, c.roi, m.data.data(), c.dim, c.data.data(), status);
-  if (has_variance_array(c) && has_variance_array(m))
+  if (has_flagged_variances(c) && has_flagged_variances(m))
     MA_RADD(m.dim, c.roi, m.variances.data(), c.dim, c.variances.data(), status);
 }
 
@@ -75,7 +75,7 @@ void multiply(command_context&, int32_t& status) {
   IMAGE_RECORD& c = current();
   const IMAGE_RECORD& m = memory();
   if (!holds(c, c.roi, false, status) || !holds(m, c.roi, false, status)) return;
-  if (has_variance_array(c) && m.variances.size() >= elements(m))
+  if (has_flagged_variances(c) && m.variances.size() >= elements(m))
     MA_RVARMULT(m.dim, c.roi, m.data.data(), m.variances.data(), c.dim, c.data.data(), c.variances.data(), status);
   MA_RMULTIPLY(m.dim, c.roi, m.data.data(), c.dim, c.data.data(), status);
 }
@@ -84,7 +84,7 @@ void clear_data(command_context&, int32_t& status) {
   IMAGE_RECORD& c = current();
   if (!holds(c, c.roi, false, status)) return;
   MA_RVALUE(c.dim, c.roi, 0.0f, c.data.data(), status);
-  if (has_variance_array(c)) MA_RVALUE(c.dim, c.roi, 0.0f, c.variances.data(), status);
+  if (has_flagged_variances(c)) MA_RVALUE(c.dim, c.roi, 0.0f, c.variances.data(), status);
 }
 
 void store(command_context&, int32_t& status) {
@@ -97,7 +97,7 @@ void store(command_context&, int32_t& status) {
   REGION_RECORD out_region = c.roi;
   MA_RCOPY(c.dim, c.roi, c.data.data(), m.dim, out_region, m.data.data(), status);
   m.roi = out_region;
-  if (has_variance_array(c) && m.variances.size() >= elements(m))
+  if (has_flagged_variances(c) && m.variances.size() >= elements(m))
     MA_RCOPY(c.dim, c.roi, c.variances.data(), m.dim, out_region, m.variances.data(), status);
 }
 
@@ -116,7 +116,7 @@ void recall(command_context&, int32_t& status) {
   REGION_RECORD out_region = whole;
   MA_RCOPY(m.dim, whole, m.data.data(), c.dim, out_region, c.data.data(), status);
   c.roi = out_region;
-  if (has_variance_array(m) && c.variances.size() >= elements(c))
+  if (has_flagged_variances(m) && c.variances.size() >= elements(c))
     MA_RCOPY(m.dim, whole, m.variances.data(), c.dim, out_region, c.variances.data(), status);
   *p.current_experiment = *p.memory_experiment;
   c.defined = true;
@@ -162,7 +162,7 @@ void poissonian_noise(command_context&, int32_t& status) {
   if (!holds(c, c.roi, false, status)) return;
   MA_2DPOISSON(c.dim, c.roi, -1.0f, c.data.data(), status);
   // With error propagation the variances of Poisson counts are the counts.
-  if (has_variance_array(c)) {
+  if (has_flagged_variances(c)) {
     REGION_RECORD out_region = c.roi;
     MA_RCOPY(c.dim, c.roi, c.data.data(), c.dim, out_region, c.variances.data(), status);
   }

@@ -13,16 +13,9 @@
 #include "imageops/surface_points.h"
 #include "imageops/variance_estimate.h"
 #include "main/interface/command_actions.h"
-#include "records/main_state.h"
+#include "main/interface/command_records.h"
 
 namespace talvo::command {
-
-namespace {
-IMAGE_RECORD& cur() { return *record_pointers().current_data; }
-IMAGE_RECORD& mem() { return *record_pointers().memory_data; }
-EXPERIMENT_RECORD& cur_exp() { return *record_pointers().current_experiment; }
-EXPERIMENT_RECORD& mem_exp() { return *record_pointers().memory_experiment; }
-}  // namespace
 
 void offset_scale(command_context&, int32_t& status) { TVO_OFFSET(cur(), mem(), status); }
 

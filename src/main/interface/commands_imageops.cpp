@@ -14,16 +14,9 @@
 #include "imageops/simulated_data.h"
 #include "imageops/smoothing_filters.h"
 #include "main/interface/command_actions.h"
-#include "records/main_state.h"
+#include "main/interface/command_records.h"
 
 namespace talvo::command {
-
-namespace {
-IMAGE_RECORD& cur() { return *record_pointers().current_data; }
-IMAGE_RECORD& mem() { return *record_pointers().memory_data; }
-EXPERIMENT_RECORD& cur_exp() { return *record_pointers().current_experiment; }
-EXPERIMENT_RECORD& mem_exp() { return *record_pointers().memory_experiment; }
-}  // namespace
 
 void cadd(command_context&, int32_t& status) { TVO_CADD(cur(), status); }
 void cdivide(command_context&, int32_t& status) { TVO_CDIV(cur(), status); }

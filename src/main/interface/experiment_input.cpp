@@ -17,7 +17,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float kPi = 3.1415926f;
+constexpr float kExperimentPi = 3.1415926f;
 
 void line(const std::string& text, int32_t& status) { IO_WRITE(text.substr(0, std::min<std::size_t>(text.size(), 80)), status); }
 
@@ -44,7 +44,7 @@ void list_record(EXPERIMENT_RECORD& e, int32_t& status) {
     line("Beam centre = ( " + format_f(e.x_beam, 8, 2) + ", " + format_f(e.y_beam, 8, 2) + ") pixels", status);
   if (e.two_theta_defined) {
     line(e.vertical_2theta ? "Vertical two theta rotation" : "Horizontal two theta rotation", status);
-    line("Two theta = " + f12(static_cast<float>(e.two_theta) * 180.0f / kPi) + " degrees", status);
+    line("Two theta = " + f12(static_cast<float>(e.two_theta) * 180.0f / kExperimentPi) + " degrees", status);
   }
   bool ub_listed = false;
   if (e.cell_defined) {

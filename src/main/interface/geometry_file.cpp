@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kSavePosition = "Subroutine TVO_SAVEGEOMETRY V0.2";
 constexpr std::string_view kLoadPosition = "Subroutine TVO_LOADGEOMETRY V0.3";
-constexpr int kMaxTokens = 20;
-constexpr std::size_t kTokenLength = 80;
+constexpr int kGeometryMaxTokens = 20;
+constexpr std::size_t kGeometryTokenLength = 80;
 
 std::string real_line(std::string_view key, float value) { return std::string(key) + " = " + format_g(value, 12, 5); }
 std::string element_line(std::string_view key, int32_t value) {
@@ -66,10 +66,10 @@ void read_line(std::string_view line, EXPERIMENT_RECORD& e, REGION_RECORD& regio
   bool all_fitted = false;
   int num_tokens = 0;
   std::vector<std::string> tokens;
-  IO_TOKENS(line, kMaxTokens, all_fitted, num_tokens, tokens, status);
+  IO_TOKENS(line, kGeometryMaxTokens, all_fitted, num_tokens, tokens, status);
   if (status != STATUS_GOOD || !all_fitted || num_tokens < 3) return;
-  const std::string key = tokens[0].substr(0, kTokenLength);
-  const std::string value = tokens[2].substr(0, kTokenLength);
+  const std::string key = tokens[0].substr(0, kGeometryTokenLength);
+  const std::string value = tokens[2].substr(0, kGeometryTokenLength);
   for (const real_key& k : kRealKeys) {
     if (key != k.key) continue;
     bool ok = false;

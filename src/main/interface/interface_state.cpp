@@ -12,7 +12,7 @@ interface_state_block& interface_state() {
 void interface_state_reset_for_tests() { interface_state() = interface_state_block{}; }
 
 namespace {
-[[maybe_unused]] const bool g_registered = register_state_reset(interface_state_reset_for_tests);
+[[maybe_unused]] const bool g_interface_state_registered = register_state_reset(interface_state_reset_for_tests);
 }  // namespace
 
 }  // namespace talvo

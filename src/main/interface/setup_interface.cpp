@@ -21,7 +21,9 @@ namespace {
 
 const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE TALVO", " ", "SET-UP GUI", " ", " "};
 
-void warning(const std::vector<std::string>& lines, int32_t& status) { macro_graphics().GS_FWARNING(lines, status); }
+void setup_warning(const std::vector<std::string>& lines, int32_t& status) {
+  macro_graphics().GS_FWARNING(lines, status);
+}
 
 void save_defaults(const EXPERIMENT_RECORD& experiment, int32_t& status) {
   TVO_SET_EXPERIMENT(experiment, status);
@@ -32,7 +34,7 @@ void save_defaults(const EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (cancelled || status != STATUS_GOOD) return;
   int rc = 0;
   IO_SAVE_DATABASE(name, rc, status);
-  if (rc != 0) warning({"Problem outputting values to file"}, status);
+  if (rc != 0) setup_warning({"Problem outputting values to file"}, status);
 }
 
 void load_defaults(EXPERIMENT_RECORD& experiment, int32_t& status) {
@@ -44,7 +46,7 @@ void load_defaults(EXPERIMENT_RECORD& experiment, int32_t& status) {
   int rc = 0;
   IO_LOAD_DATABASE(name, rc, status);
   if (rc > 0)
-    warning({"Problem inputting values from file:", name}, status);
+    setup_warning({"Problem inputting values from file:", name}, status);
   else
     TVO_INQ_EXPERIMENT(experiment, status);
 }
@@ -72,7 +74,7 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, IMAGE_RECORD& data, EXPERIM
          if (data.defined)
            TVO_GEOMETRY(true, data, experiment, status);
          else
-           warning({"DATA NEEDED, BUT NONE IS DEFINED"}, status);
+           setup_warning({"DATA NEEDED, BUT NONE IS DEFINED"}, status);
        }},
       {"INPUT OPTIONS", "INPUT OPTIONS: Control input of auxiliary experimental information", menu_redraw::everything,
        [&](menu_turn&, int32_t& status) { TVO_INPUT_OPTIONS(input_options, status); }},
@@ -81,7 +83,7 @@ void TVO_GUI_SETUP(const std::string& /*file_name*/, IMAGE_RECORD& data, EXPERIM
          if (data.defined)
            TVO_OPTIONS(experiment, data, print_type, status);
          else
-           warning({"Data must be defined for this option"}, status);
+           setup_warning({"Data must be defined for this option"}, status);
        }},
       {"OVER-RIDE VALUES", "OVER-RIDE VALUES: Define over-riding experimental values", menu_redraw::everything,
        [&](menu_turn&, int32_t& status) { TVO_DEF_GEOMETRY(experiment, status); }},

@@ -22,7 +22,7 @@ using namespace talvo;
 
 namespace {
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO THE TEST", " ", "AND SIMULATION GUI", " ", " "};
+const std::vector<std::string> kTestWelcome = {" ", "WELCOME TO THE TEST", " ", "AND SIMULATION GUI", " ", " "};
 
 // The simulated peak: height, widths, rotation, extent in widths and the
 // evaluation mode.
@@ -96,7 +96,7 @@ void TVO_GUI_TEST(const std::string& /*file_name*/, IMAGE_RECORD& data, const EX
   };
   menu_loop loop = side_menu_loop({}, 12, 10);
   loop.rows = [&rows] { return rows; };
-  loop.draw_display = [&data](int32_t& status) { show_data_or_welcome(data, kWelcome, status); };
+  loop.draw_display = [&data](int32_t& status) { show_data_or_welcome(data, kTestWelcome, status); };
   loop.click = [&data, &experiment](menu_turn& t, int32_t& status) {
     if (data.defined) TVO_CLICK(data, t.in.x, t.in.y, experiment, t.redraw_display, t.redraw_menu, status);
   };

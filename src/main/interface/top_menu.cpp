@@ -47,18 +47,18 @@ using namespace talvo;
 
 namespace {
 
-constexpr std::string_view kPosition = "Subroutine TVO_GUI V0.48";
+constexpr std::string_view kTopMenuPosition = "Subroutine TVO_GUI V0.48";
 
 // The weak-peak scaling of images, chosen for the on-line crystallography
 // interface when it is the first interface of the run.
 constexpr int32_t kWeakPeakScaling = 4;
 
-struct menu_choice {
+struct top_menu_choice {
   std::string_view text;
   std::string_view help;
 };
 
-const std::array<menu_choice, 17> kChoices = {{
+const std::array<top_menu_choice, 17> kChoices = {{
     {"?", "?: This help text, describing the menu choices"},
     {"HELP", "HELP: Help text on this graphical menu"},
     {"2-D FITTING", "2-D FITTING: Versatile fitting of 2-D functions to data"},
@@ -78,7 +78,7 @@ const std::array<menu_choice, 17> kChoices = {{
     {"TEST", "TEST: Testing and simulation interface"},
 }};
 
-const std::vector<std::string> kWelcome = {" ", "WELCOME TO TALVO GUI", " ",
+const std::vector<std::string> kTopMenuWelcome = {" ", "WELCOME TO TALVO GUI", " ",
                                            "SELECT SCIENTIFIC INTERFACE", " ", "FROM GIVEN CHOICES", " ",
                                            "(OR CLICK ON \"HELP\" FOR INFORMATION)", " "};
 
@@ -124,7 +124,7 @@ page_regions current_page(int32_t& status) {
 
 void draw_menu(const page_regions& page, const std::vector<std::string>& choices, int32_t& status) {
   const float middle = (page.message.y_min + page.message.y_max) / 2.0f;
-  GS_PROMPT(false, 20, count(kWelcome), kWelcome, band(page.message, middle, page.message.y_max), status);
+  GS_PROMPT(false, 20, count(kTopMenuWelcome), kTopMenuWelcome, band(page.message, middle, page.message.y_max), status);
   GS_SET_MENULAYOUT(1, 1, 20, 30, status);
   GS_MENU(1, 1, {"TALVO: SCIENTIFIC INTERFACES"}, count(choices), count(choices), choices,
           band(page.message, page.message.y_min, middle), status);
@@ -134,7 +134,7 @@ void draw_menu(const page_regions& page, const std::vector<std::string>& choices
 // The question after a bad status: true on YES. It has a status of its own;
 // a question that cannot be answered counts as NO. A macro assignment read
 // as the answer answers nothing: the question keeps its default, YES.
-bool reset_confirmed() {
+bool gui_reset_confirmed() {
   int32_t question_status = STATUS_GOOD;
   bool reset = true;
   GS_INPL(false, false, false, true, "Bad \"status\": RESET \"status\" ?", 1,
@@ -148,7 +148,7 @@ namespace talvo {
 
 top_menu_items top_menu(bool top_level) {
   top_menu_items menu;
-  for (const menu_choice& c : kChoices) {
+  for (const top_menu_choice& c : kChoices) {
     menu.choices.emplace_back(c.text);
     menu.help.emplace_back(c.help);
   }
@@ -163,7 +163,7 @@ top_menu_items top_menu(bool top_level) {
 void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool shared_memory, int32_t memory_id,
              std::string& current_file_name, bool& log_open, INPUT_OPTIONS_BLOCK& input_options,
              RESULTS_VECTORS_RECORD& results, int32_t& status) {
-  if (status_bad_on_entry(status, kPosition)) return;
+  if (status_bad_on_entry(status, kTopMenuPosition)) return;
   // Each call keeps its own menu, so that a menu entered from a nested
   // keyboard interface leaves the caller's exit choice as it was.
   const top_menu_items menu = top_menu(top_level);
@@ -283,7 +283,7 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
     }
     IO_STATUS_REPORT(s);
     if (s != STATUS_GOOD) {
-      if (reset_confirmed()) {
+      if (gui_reset_confirmed()) {
         IO_STATUS_RESET(s);
       } else {
         ends = true;
