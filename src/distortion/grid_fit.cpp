@@ -22,14 +22,6 @@ int32_t TVO_KNOT_ESTIMATE(int32_t count, int32_t limit) {
 
 namespace {
 
-bool table_checks(const GRID_PEAK_TABLE& t, int32_t& status, const char* position) {
-  if (t.max_columns < 1) status_fail(status, TVO_BASE + 1, position);
-  else if (t.max_rows < 1) status_fail(status, TVO_BASE + 2, position);
-  else if (t.columns < 1 || t.columns > t.max_columns) status_fail(status, TVO_BASE + 5, position);
-  else if (t.rows < 1 || t.rows > t.max_rows) status_fail(status, TVO_BASE + 6, position);
-  return status == STATUS_GOOD;
-}
-
 float surface_value(const SPLINE_SURFACE_VALUES& s, const DISTORTION_SPLINE& spline, float x, float y,
                     int32_t& status) {
   float value = 0.0f;
@@ -74,7 +66,7 @@ void TVO_TALVOGRID(const GRID_PEAK_TABLE& t, float discrepancy, DISTORTION_SPLIN
                    int32_t& status) {
   constexpr const char* kPosition = "Subroutine TVO_TALVOGRID V0.13";
   if (status_bad_on_entry(status, kPosition)) return;
-  if (!table_checks(t, status, kPosition)) return;
+  if (!grid_table_checks(t, status, kPosition)) return;
   const int32_t nxest = TVO_KNOT_ESTIMATE(t.columns, spline.max_x_knots);
   const int32_t nyest = TVO_KNOT_ESTIMATE(t.rows, spline.max_y_knots);
   const int32_t nmax = std::max(nxest, nyest);
@@ -141,7 +133,7 @@ void TVO_TALVOGRID(const GRID_PEAK_TABLE& t, float discrepancy, DISTORTION_SPLIN
 void TVO_TALVOTEST(const GRID_PEAK_TABLE& t, const DISTORTION_SPLINE& spline, int32_t& status) {
   constexpr const char* kPosition = "Subroutine TVO_TALVOTEST V0.4";
   if (status_bad_on_entry(status, kPosition)) return;
-  if (!table_checks(t, status, kPosition)) return;
+  if (!grid_table_checks(t, status, kPosition)) return;
   struct extreme {
     float value;
     int32_t column = 0;

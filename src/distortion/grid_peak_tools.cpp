@@ -15,16 +15,8 @@ using namespace talvo;
 
 namespace {
 
-constexpr int kUnit = 17;
-const std::vector<std::string> kRange = {"Value must be within given range"};
-
-bool table_checks(const GRID_PEAK_TABLE& t, int32_t& status, const char* position) {
-  if (t.max_columns < 1) status_fail(status, TVO_BASE + 1, position);
-  else if (t.max_rows < 1) status_fail(status, TVO_BASE + 2, position);
-  else if (t.columns < 1 || t.columns > t.max_columns) status_fail(status, TVO_BASE + 5, position);
-  else if (t.rows < 1 || t.rows > t.max_rows) status_fail(status, TVO_BASE + 6, position);
-  return status == STATUS_GOOD;
-}
+constexpr int kPeakFileUnit = 17;
+const std::vector<std::string> kPeakToolsRange = {"Value must be within given range"};
 
 // The hole after (column, row) in row order, round to (1, 1).
 void advance(const GRID_PEAK_TABLE& t, int32_t& column, int32_t& row) {
@@ -50,14 +42,14 @@ std::string grid_hole_line(const GRID_PEAK_TABLE& t, int32_t column, int32_t row
 void TVO_VIEW2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
   constexpr const char* kPosition = "Subroutine TVO_VIEW2DPEAKS ";
   if (status_bad_on_entry(status, kPosition)) return;
-  if (!table_checks(t, status, kPosition)) return;
+  if (!grid_table_checks(t, status, kPosition)) return;
   int32_t column = 1, row = 1;
   for (;;) {
     IO_INPI(true, 0, t.columns, true, "X-PEAK NUMBER TO VIEW (0 to exit)", 1,
-            {"Enter X-peak number to see it's position"}, 1, kRange, column, status);
+            {"Enter X-peak number to see it's position"}, 1, kPeakToolsRange, column, status);
     if (status != STATUS_GOOD || column == 0) break;
-    IO_INPI(true, 1, t.rows, true, "Y-PEAK NUMBER TO VIEW", 1, {"Enter Y-peak number to see it's position"}, 1, kRange,
-            row, status);
+    IO_INPI(true, 1, t.rows, true, "Y-PEAK NUMBER TO VIEW", 1, {"Enter Y-peak number to see it's position"}, 1,
+            kPeakToolsRange, row, status);
     if (status != STATUS_GOOD) return;
     IO_WRITE(grid_hole_line(t, column, row), status);
     advance(t, column, row);
@@ -90,20 +82,20 @@ void TVO_VIEW2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
 void TVO_DESTROYPEAKS(GRID_PEAK_TABLE& t, int32_t& status) {
   constexpr const char* kPosition = "Subroutine TVO_DESTROYPEAKS ";
   if (status_bad_on_entry(status, kPosition)) return;
-  if (!table_checks(t, status, kPosition)) return;
+  if (!grid_table_checks(t, status, kPosition)) return;
   int32_t column = 1, row = 1;
   for (;;) {
     IO_INPI(true, 0, t.columns, true, "X-PEAK NUMBER TO DESTROY (0 to exit)", 1,
-            {"Enter X-peak number to see it's position"}, 1, kRange, column, status);
+            {"Enter X-peak number to see it's position"}, 1, kPeakToolsRange, column, status);
     if (status != STATUS_GOOD || column == 0) return;
     IO_INPI(true, 1, t.rows, true, "Y-PEAK NUMBER TO DESTROY", 1, {"Enter Y-peak number to see it's position"}, 1,
-            kRange, row, status);
+            kPeakToolsRange, row, status);
     if (status != STATUS_GOOD) return;
     if (t.found(column, row)) {
       IO_WRITE(grid_hole_line(t, column, row), status);
       bool destroy = false;
       IO_INPL(false, false, false, true, "DESTROY PEAK", 1,
-              {"Enter \"YES\" to destroy the peak, \"NO\" to leave it"}, 1, kRange, destroy, status);
+              {"Enter \"YES\" to destroy the peak, \"NO\" to leave it"}, 1, kPeakToolsRange, destroy, status);
       if (status != STATUS_GOOD) return;
       if (destroy) {
         const std::size_t e = t.at(column, row);
@@ -121,24 +113,24 @@ void TVO_DESTROYPEAKS(GRID_PEAK_TABLE& t, int32_t& status) {
 void TVO_SAVE2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
   constexpr const char* kPosition = "Subroutine TVO_SAVE2DPEAKS ";
   if (status_bad_on_entry(status, kPosition)) return;
-  if (!table_checks(t, status, kPosition)) return;
+  if (!grid_table_checks(t, status, kPosition)) return;
   IO_WRITE("Name of file for peak positions", status);
   std::string& name = distortion_state().answers.peaks_file;
   int return_code = 0;
-  IO_OPEN_ASCIIFILE(true, "WRITE", kUnit, name, return_code, status);
+  IO_OPEN_ASCIIFILE(true, "WRITE", kPeakFileUnit, name, return_code, status);
   if (return_code != 0 || status != STATUS_GOOD) return;
-  text_unit_closer closer(kUnit);
+  text_unit_closer closer(kPeakFileUnit);
   // Lines are written as they are, their closing blanks included.
-  unit_write(kUnit, "Peaks positions and estimated distortions for a " + format_i(t.columns, 6) + " times " +
+  unit_write(kPeakFileUnit, "Peaks positions and estimated distortions for a " + format_i(t.columns, 6) + " times " +
                         format_i(t.rows, 6) + " grid",
              true);
-  unit_write(kUnit, "  X-PEAK   Y_PEAK  X-POSITIONS    Y-POSITIONS   X-DISTORTIONS  Y-DISTORTIONS ", true);
+  unit_write(kPeakFileUnit, "  X-PEAK   Y_PEAK  X-POSITIONS    Y-POSITIONS   X-DISTORTIONS  Y-DISTORTIONS ", true);
   for (int32_t j = 1; j <= t.rows; ++j)
     for (int32_t i = 1; i <= t.columns; ++i) {
       const std::size_t e = t.at(i, j);
       std::string line = format_i(i, 8) + format_i(j, 8) + " ";
       for (float v : {t.x[e], t.y[e], t.x_distortion[e], t.y_distortion[e]}) line += format_e(v, 14, 7, 1) + " ";
-      unit_write(kUnit, line, true);
+      unit_write(kPeakFileUnit, line, true);
     }
   close_text_output(closer, status);
 }

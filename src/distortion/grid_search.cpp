@@ -195,7 +195,7 @@ void TVO_INITGRIDSEARCH(IMAGE_RECORD& image, int32_t display_size, float& start_
 
 namespace {
 
-const std::vector<std::string> kRange = {"Value must be within given range"};
+const std::vector<std::string> kSearchRange = {"Value must be within given range"};
 
 void ask_search_settings(grid_search_settings& s, int32_t& status) {
   IO_INPI(true, 1, 100, true, "MAXIMUM PEAK SEARCH DISTANCE (PIXELS)", 4,
@@ -203,14 +203,14 @@ void ask_search_settings(grid_search_settings& s, int32_t& status) {
            "continue from the original predicted centre (based on previously found",
            "peaks). (This does not affect the searching for the starting three",
            "peaks, but affects all other peaks)."},
-          1, kRange, s.search_distance, status);
+          1, kSearchRange, s.search_distance, status);
   IO_INPR(true, 0.0f, 0.99f, true, "PEAK DETECTION RATIO", 6,
           {"Enter ratio above which a new \"peak\" is considered to be found. This",
            "the minimum ratio of maximum cross-correlation value for a new \"peak\"",
            "divided by the maximum cross-correlation value of the last found peak.",
            "This value is used to discriminate against noise. If this value is too",
            "low, noise may be counted as peaks, if it is too high, then true peaks", "may be discarded."},
-          1, kRange, s.detection_ratio, status);
+          1, kSearchRange, s.detection_ratio, status);
   IO_INPR(true, 0.0f, 100000.0f, true, "PEAK STANDARD DEVIATION WIDTH (PIXELS)", 9,
           {"Enter standard deviation width of grid peaks in pixel units.  An approximate",
            "value will work,  but will not produce optimum estimates of the peak centres",
@@ -220,9 +220,9 @@ void ask_search_settings(grid_search_settings& s, int32_t& status) {
            "PEAKS\"  you may calculate an averaged peak profile  at  sub-pixel resolution",
            "using  the  \"LEARN HOLE PROFILE\"  command.  This will produce  the  averaged",
            "profile in the memory,  which may be fitted with  a  2-D Gaussian within the", "\"FIT\" sub-menu."},
-          1, kRange, s.sigma, status);
+          1, kSearchRange, s.sigma, status);
   IO_INPI(true, 1, 100, true, "NUMBER OF SUB-PIXELS", 1, {"More takes longer, but can give more accurate results"}, 1,
-          kRange, s.sub_pixels, status);
+          kSearchRange, s.sub_pixels, status);
 }
 
 std::string xy_line(const std::string& text, float x, float y) {
@@ -287,7 +287,7 @@ void TVO_CALIBRATE2DGRID(IMAGE_RECORD& image, int32_t display_size, float& grid_
   }
 
   IO_INPI(true, 1, 100000, true, "PROGRESS REPORT FREQUENCY (PEAKS)", 1,
-          {"Number of peaks between progress report messages"}, 1, kRange, s.progress_frequency, status);
+          {"Number of peaks between progress report messages"}, 1, kSearchRange, s.progress_frequency, status);
   IO_WRITE("", status);
   IO_WRITE("INFO: Starting peak search, this takes some time for big grids", status);
   float started = 0.0f, clock = 0.0f;
@@ -315,14 +315,14 @@ void TVO_CALIBRATE2DGRID(IMAGE_RECORD& image, int32_t display_size, float& grid_
            "The image plates are normally calibrated using a grid which",
            "has a grid spacing of 4000 microns, but another finer grid is",
            "available with a 2000 micron spacing."},
-          1, kRange, grid_spacing, status);
+          1, kSearchRange, grid_spacing, status);
   IO_INPL(false, false, false, true, "CORRECT OFF-AXIS MASK VIGNETTING", 5,
           {"When a mask hole is off-axis  (non-orthogonal to  the beam)  the width of",
            "the mask casts a shadow which changes the apparent size and centre of the",
            "hole as recorded on  the detector.  This option allows this effect to  be",
            "very largely corrected, assuming that the mask is orthogonal to the beam,",
            "and that the mask hole sizes are perpendicular to the surface of the mask."},
-          1, kRange, s.vignetting, status);
+          1, kSearchRange, s.vignetting, status);
   if (status != STATUS_GOOD) return;
   if (s.vignetting) TVO_VIGNETTING(grid_spacing, image.roi, table, status);
   if (result_code == 0) TVO_2DDISTORTION(table, grid_spacing, experiment, status);
@@ -372,7 +372,7 @@ void TVO_VIGNETTING(float /*grid_spacing*/, const REGION_RECORD& roi, GRID_PEAK_
            "At the MIRN the thin copper plated masks used for the Beryllium XRII have",
            "been measured to be 255 microns thick, and the solid copper mask used",
            "for the larger alumimium XRII should be 500 microns."},
-          1, kRange, microns, status);
+          1, kSearchRange, microns, status);
   if (status != STATUS_GOOD) return;
   s.mask_thickness = microns * 1.0e-6f;
   TVO_INP_SAMPLEDISTANCE(false, s.sample_distance, status);

@@ -36,4 +36,12 @@ void GRID_PEAK_TABLE::free() {
   max_rows = 0;
 }
 
+bool grid_table_checks(const GRID_PEAK_TABLE& t, int32_t& status, const char* position) {
+  if (t.max_columns < 1) status_fail(status, TVO_BASE + 1, position);
+  else if (t.max_rows < 1) status_fail(status, TVO_BASE + 2, position);
+  else if (t.columns < 1 || t.columns > t.max_columns) status_fail(status, TVO_BASE + 5, position);
+  else if (t.rows < 1 || t.rows > t.max_rows) status_fail(status, TVO_BASE + 6, position);
+  return status == STATUS_GOOD;
+}
+
 }  // namespace talvo

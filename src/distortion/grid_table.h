@@ -39,4 +39,9 @@ struct GRID_PEAK_TABLE {
   bool found(int32_t column, int32_t row) const { return x[at(column, row)] > GRID_MISSING; }
 };
 
+// The checks of a table before it is used: the capacity, then the columns
+// and rows within it. On a failure the status is set with position and
+// false returned.
+bool grid_table_checks(const GRID_PEAK_TABLE& t, int32_t& status, const char* position);
+
 }  // namespace talvo

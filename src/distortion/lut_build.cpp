@@ -21,7 +21,7 @@ using talvo::DISTORTION_LUT;
 using talvo::SPLINE_SURFACE_VALUES;
 
 // At most this many edge rows are evaluated together.
-constexpr int32_t kBlockRows = 2000;
+constexpr int32_t kLutBlockRows = 2000;
 
 // The shift of a block: the integer part of the smallest corner
 // coordinate, one less for a negative one.
@@ -174,7 +174,7 @@ void lut_builder::run(int32_t& status) {
 
   int32_t b = 1;
   for (int32_t y = 1; y <= rows; ++y) {
-    if (y == b + kBlockRows - 1 || y == 1) {
+    if (y == b + kLutBlockRows - 1 || y == 1) {
       b = y;
       evaluate_block(b, status);
       if (status != talvo::STATUS_GOOD) return;
@@ -305,7 +305,7 @@ void TVO_SDLUT(const talvo::DISTORTION_SPLINE& spline, int32_t data_x_dim, int32
     return talvo::status_fail(status, talvo::TVO_BASE + 5, position);
   lut.defined_flag = false;
 
-  lut_builder builder(spline, x_axis, y_axis, lut, w, std::min(kBlockRows, lut.defined.y + 1));
+  lut_builder builder(spline, x_axis, y_axis, lut, w, std::min(kLutBlockRows, lut.defined.y + 1));
   builder.run(status);
   if (status == talvo::STATUS_GOOD) lut.defined_flag = true;
 }

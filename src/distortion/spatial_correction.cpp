@@ -16,7 +16,7 @@
 
 namespace {
 
-const PromptLines kOverloadHelp = {
+const PromptLines kSpatialOverloadHelp = {
     "In order to avoid over-loaded pixels being re-binned and their intensity",
     "spread out to an undetermined value, you can enter a \"over-loaded\" pixel",
     "value. All input pixels which have this value or more, will cause one or",
@@ -109,7 +109,7 @@ void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, in
   const int32_t ye = std::min(roi.y_end, last_row);
 
   if (!graphical) {
-    IO_INPR(true, 0.0f, 1.7e38f, true, "OVER-LOADED PIXEL VALUE", 7, kOverloadHelp, 1,
+    IO_INPR(true, 0.0f, 1.7e38f, true, "OVER-LOADED PIXEL VALUE", 7, kSpatialOverloadHelp, 1,
             {"Enter a real value within given range"}, input.overload_value, status);
     const int32_t ny = IO_REGION_NY(roi);
     for (;;) {

@@ -41,7 +41,7 @@ float rebin_triangle_area(float x1, float y1, float x2, float y2, float x3, floa
 
 namespace {
 
-void warn_ignored(int32_t count, std::string_view direction, int32_t& status) {
+void warn_ignored_triangles(int32_t count, std::string_view direction, int32_t& status) {
   if (count <= 0) return;
   IO_WRITE("WARNING: " + talvo::format_i(count, 10) + " triangles have been ignored, because they require",
            status);
@@ -130,6 +130,6 @@ void TVO_CORR6_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
   if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, status, position);
 
   talvo::report_correction_times(start_time, start_cpu, status);
-  warn_ignored(x_ignored, "(X-direction).", status);
-  warn_ignored(y_ignored, "(Y-direction).", status);
+  warn_ignored_triangles(x_ignored, "(X-direction).", status);
+  warn_ignored_triangles(y_ignored, "(Y-direction).", status);
 }

@@ -9,12 +9,12 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
+#include "maths/arrays/value_line.h"
 
 using namespace talvo;
 
 namespace {
 
-void line(const std::string& text, int64_t value, int width) { console_write(text + format_i(value, width), true); }
 void line2(const std::string& text, int64_t a, int64_t b) {
   console_write(text + format_i(a, 14) + format_i(b, 14), true);
 }
@@ -22,21 +22,21 @@ void line2(const std::string& text, int64_t a, int64_t b) {
 // Output dimension tests of the copies; with_lines for the real copy.
 void copy_output_checks(const REGION_RECORD& region, const DIM_RECORD& o_dim, bool with_lines, int32_t& status) {
   if (o_dim.x < 1) {
-    if (with_lines) line("MA_RCOPY: o_dim%x = ", o_dim.x, 8);
+    if (with_lines) write_value_line("MA_RCOPY: o_dim%x = ", o_dim.x, 8);
     status = 1;
   } else if (o_dim.y < 1) {
-    if (with_lines) line("MA_RCOPY: o_dim%y = ", o_dim.y, 8);
+    if (with_lines) write_value_line("MA_RCOPY: o_dim%y = ", o_dim.y, 8);
     status = 2;
   } else if (o_dim.x < region.x_end) {
     if (with_lines) {
-      line("MA_RCOPY: o_dim%x = ", o_dim.x, 8);
-      line("MA_RCOPY: roi%x_end = ", region.x_end, 8);
+      write_value_line("MA_RCOPY: o_dim%x = ", o_dim.x, 8);
+      write_value_line("MA_RCOPY: roi%x_end = ", region.x_end, 8);
     }
     status = 9;
   } else if (o_dim.y < region.y_end) {
     if (with_lines) {
-      line("MA_RCOPY: o_dim%y = ", o_dim.y, 8);
-      line("MA_RCOPY: roi%y_end = ", region.y_end, 8);
+      write_value_line("MA_RCOPY: o_dim%y = ", o_dim.y, 8);
+      write_value_line("MA_RCOPY: roi%y_end = ", region.y_end, 8);
     }
     status = 10;
   }
@@ -93,19 +93,19 @@ void move_output_checks(MoveKind kind, const REGION_RECORD& region, const DIM_RE
     }
   } else {
     if (o_dim.x < 1) {
-      line(name + "o_dim%x = ", o_dim.x, mr ? 8 : 14);
+      write_value_line(name + "o_dim%x = ", o_dim.x, mr ? 8 : 14);
       status = 1;
       return;
     }
     if (o_dim.y < 1) {
-      line(name + "o_dim%y = ", o_dim.y, mr ? 8 : 14);
+      write_value_line(name + "o_dim%y = ", o_dim.y, mr ? 8 : 14);
       status = 2;
       return;
     }
     if (ox < 1 || ox > o_dim.x) {
       if (mr) {
-        line(name + "o_dim%x = ", o_dim.x, 8);
-        line(name + "o_roi%x_start = ", ox, 8);
+        write_value_line(name + "o_dim%x = ", o_dim.x, 8);
+        write_value_line(name + "o_roi%x_start = ", ox, 8);
       } else {
         line2(name + "o_roi%x_start, o_dim%x = ", ox, o_dim.x);
       }
@@ -114,8 +114,8 @@ void move_output_checks(MoveKind kind, const REGION_RECORD& region, const DIM_RE
     }
     if (oy < 1 || oy > o_dim.y) {
       if (mr) {
-        line(name + "o_dim%y = ", o_dim.y, 8);
-        line(name + "o_roi%y_start = ", oy, 8);
+        write_value_line(name + "o_dim%y = ", o_dim.y, 8);
+        write_value_line(name + "o_roi%y_start = ", oy, 8);
       } else {
         line2(name + "o_roi%y_start, o_dim%y = ", oy, o_dim.y);
       }
@@ -125,16 +125,16 @@ void move_output_checks(MoveKind kind, const REGION_RECORD& region, const DIM_RE
   }
   if (o_dim.x < xend) {
     if (mr) {
-      line(name + "o_dim%x = ", o_dim.x, 8);
-      line(name + "xendout = ", xend, 8);
+      write_value_line(name + "o_dim%x = ", o_dim.x, 8);
+      write_value_line(name + "xendout = ", xend, 8);
     } else {
       line2(name + "xendout, o_dim%x = ", xend, o_dim.x);
     }
     status = 9;
   } else if (o_dim.y < yend) {
     if (mr) {
-      line(name + "o_dim%y = ", o_dim.y, 8);
-      line(name + "yendout = ", yend, 8);
+      write_value_line(name + "o_dim%y = ", o_dim.y, 8);
+      write_value_line(name + "yendout = ", yend, 8);
     } else {
       line2(name + "yendout, o_dim%y = ", yend, o_dim.y);
     }

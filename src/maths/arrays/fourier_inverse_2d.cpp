@@ -12,7 +12,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr int64_t TABLE_STEP = 16;
+constexpr int64_t INVERSE_TABLE_STEP = 16;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void MA_2DIHFFT(const DIM_RECORD& dim, const DIM_RECORD& size, bool natural_orde
   if (error != 0) return status_fail(status, MA_BASE + error, position);
   const int64_t nx = size.x, ny = size.y;
 
-  if (!tables_ready) MA_EXPNT(2 * int64_t{dim.y}, 2 * ny, TABLE_STEP, y_table, status);
+  if (!tables_ready) MA_EXPNT(2 * int64_t{dim.y}, 2 * ny, INVERSE_TABLE_STEP, y_table, status);
   const int64_t stride = dim.x;
   if (ny > 1) {
     // Recombine the pair-0 column into Z(v) = F(0, v) + i F(nx/2, v), the
@@ -46,7 +46,7 @@ void MA_2DIHFFT(const DIM_RECORD& dim, const DIM_RECORD& size, bool natural_orde
 
   if (!tables_ready) {
     if (ny < nx) {
-      MA_EXPNT(2 * int64_t{dim.x}, 2 * nx, TABLE_STEP, x_table, status);
+      MA_EXPNT(2 * int64_t{dim.x}, 2 * nx, INVERSE_TABLE_STEP, x_table, status);
     } else {
       // exp(2 pi i j / nx) is entry j ny / nx of the y table.
       const int64_t ratio = ny / nx;

@@ -9,7 +9,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float P = 0.70710677f;  // 1/sqrt(2)
+constexpr float P_INVERSE_Y = 0.70710677f;  // 1/sqrt(2)
 
 struct Complex {
   float re, im;
@@ -36,9 +36,9 @@ inline void dft8(const Complex u[8], Complex out[8]) {
   Complex e[4], o[4];
   dft4(u[0], u[2], u[4], u[6], e);
   dft4(u[1], u[3], u[5], u[7], o);
-  const Complex w1{P * (o[1].re + o[1].im), P * (o[1].im - o[1].re)};
+  const Complex w1{P_INVERSE_Y * (o[1].re + o[1].im), P_INVERSE_Y * (o[1].im - o[1].re)};
   const Complex w2 = minus_i(o[2]);
-  const Complex w3{P * (o[3].im - o[3].re), -P * (o[3].re + o[3].im)};
+  const Complex w3{P_INVERSE_Y * (o[3].im - o[3].re), -P_INVERSE_Y * (o[3].re + o[3].im)};
   const Complex w[4] = {o[0], w1, w2, w3};
   for (int j = 0; j < 4; ++j) {
     out[j] = e[j] + w[j];

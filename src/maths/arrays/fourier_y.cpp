@@ -9,7 +9,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float P = 0.70710677f;  // 1/sqrt(2)
+constexpr float P_Y = 0.70710677f;  // 1/sqrt(2)
 
 // (x + iy) times the root in place, all pairs of a row.
 void twiddle_row(float* row, int64_t pairs, const Twiddle& w) {
@@ -40,16 +40,16 @@ void radix8_rows(float* const x[8], int64_t pairs, const float* table, int64_t n
     for (int64_t p = 0; p < pairs; ++p) {
       float* d1 = x[5] + 2 * p;
       const float r1 = d1[0], i1 = d1[1];
-      d1[0] = P * (r1 - i1);
-      d1[1] = P * (r1 + i1);
+      d1[0] = P_Y * (r1 - i1);
+      d1[1] = P_Y * (r1 + i1);
       float* d2 = x[6] + 2 * p;
       const float r2 = d2[0];
       d2[0] = -d2[1];
       d2[1] = r2;
       float* d3 = x[7] + 2 * p;
       const float r3 = d3[0], i3 = d3[1];
-      d3[0] = -P * (r3 + i3);
-      d3[1] = P * (r3 - i3);
+      d3[0] = -P_Y * (r3 + i3);
+      d3[1] = P_Y * (r3 - i3);
     }
   } else {
     for (int t = 0; t < 4; ++t) {

@@ -1,17 +1,12 @@
 #include "maths/arrays/image_copyaux.h"
 
-#include <string>
-
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "maths/arrays/copy_move.h"
+#include "maths/arrays/value_line.h"
 
 using namespace talvo;
 
 namespace {
-
-void line(const std::string& text, int64_t value) { console_write(text + format_i(value, 6), true); }
 
 bool holds(std::size_t size, const DIM_RECORD& dim) {
   return dim.x >= 1 && dim.y >= 1 && size >= static_cast<std::size_t>(dim.x) * static_cast<std::size_t>(dim.y);
@@ -26,18 +21,18 @@ void MA_IMAGE_COPYAUX(bool copy_region, bool copy_mask, bool copy_variances, con
   IO_IMAGE_CHECK(main, status);
   if (status == STATUS_GOOD) {
     if (memory.dim.x < 0) {
-      line("memory%dim%x = ", memory.dim.x);
+      write_value_line("memory%dim%x = ", memory.dim.x, 6);
       status = 1;
     } else if (memory.dim.y < 0) {
-      line("memory%dim%y = ", memory.dim.y);
+      write_value_line("memory%dim%y = ", memory.dim.y, 6);
       status = 2;
     } else if (main.roi.x_end > memory.dim.x) {
-      line("main%roi%x_end = ", main.roi.x_end);
-      line("memory%dim%x = ", memory.dim.x);
+      write_value_line("main%roi%x_end = ", main.roi.x_end, 6);
+      write_value_line("memory%dim%x = ", memory.dim.x, 6);
       status = 5;
     } else if (main.roi.y_end > memory.dim.y) {
-      line("main%roi%y_end = ", main.roi.y_end);
-      line("memory%dim%y = ", memory.dim.y);
+      write_value_line("main%roi%y_end = ", main.roi.y_end, 6);
+      write_value_line("memory%dim%y = ", memory.dim.y, 6);
       status = 6;
     }
   }

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <utility>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "maths/arrays/filter_window.h"
 #include "maths/arrays/region_frame.h"
+#include "maths/arrays/value_line.h"
 
 using namespace talvo;
 
 namespace {
-
-void line(const std::string& text, int64_t value) { console_write(text + format_i(value, 6), true); }
 
 // The sorted values of the window, each tagged with its column.
 struct SortedWindow {
@@ -87,12 +83,12 @@ void MA_MEDFILTER(const IMAGE_RECORD& input, int32_t wx, int32_t wy, int32_t max
   image_arrays_check(input, false, status);
   if (status == STATUS_GOOD) {
     if (output.dim.x < 1 || max_sort < 1 || max_column < 1) {
-      line("memory%dim%x = ", output.dim.x);
-      line("max_sort = ", max_sort);
-      line("max_column = ", max_column);
+      write_value_line("memory%dim%x = ", output.dim.x, 6);
+      write_value_line("max_sort = ", max_sort, 6);
+      write_value_line("max_column = ", max_column, 6);
       status = 1;
     } else if (output.dim.y < 1) {
-      line("memory%dim%y = ", output.dim.y);
+      write_value_line("memory%dim%y = ", output.dim.y, 6);
       status = 2;
     } else if (roi.x_end > output.dim.x) {
       status = 5;

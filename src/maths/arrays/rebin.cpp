@@ -11,12 +11,12 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/region_frame.h"
+#include "maths/arrays/value_line.h"
 
 using namespace talvo;
 
 namespace {
 
-void line(const std::string& text, int64_t value, int width) { console_write(text + format_i(value, width), true); }
 
 // Output end of the whole-bin routines; 64-bit so that no start overflows.
 int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
@@ -61,17 +61,17 @@ void MA_RREBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
   const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
   const int64_t y_end = bin_end(out_region.y_start, in_region.y_start, in_region.y_end, y_bin);
   if (out_dim.x < x_end) {
-    line("MA_RREBIN: xendout = ", x_end, 8);
-    line("MA_RREBIN: o_dim%x = ", out_dim.x, 8);
-    line("MA_RREBIN: xnumbin = ", x_bin, 8);
-    line("MA_RREBIN: ROI width = ", nx, 8);
+    write_value_line("MA_RREBIN: xendout = ", x_end, 8);
+    write_value_line("MA_RREBIN: o_dim%x = ", out_dim.x, 8);
+    write_value_line("MA_RREBIN: xnumbin = ", x_bin, 8);
+    write_value_line("MA_RREBIN: ROI width = ", nx, 8);
     return status_fail(status, MA_BASE + 9, position);
   }
   if (out_dim.y < y_end) {
-    line("MA_RREBIN: yendout = ", y_end, 8);
-    line("MA_RREBIN: o_dim%y = ", out_dim.y, 8);
-    line("MA_RREBIN: ynumbin = ", y_bin, 8);
-    line("MA_RREBIN: ROI height = ", ny, 8);
+    write_value_line("MA_RREBIN: yendout = ", y_end, 8);
+    write_value_line("MA_RREBIN: o_dim%y = ", out_dim.y, 8);
+    write_value_line("MA_RREBIN: ynumbin = ", y_bin, 8);
+    write_value_line("MA_RREBIN: ROI height = ", ny, 8);
     return status_fail(status, MA_BASE + 10, position);
   }
   out_region.x_end = static_cast<int32_t>(x_end);
@@ -158,19 +158,19 @@ void MA_L1REBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const 
   int32_t region_status = status;
   IO_REGION_CHECK(in_dim, in_region, region_status);
   if (out_dim.x < 1) {
-    line("MA_L1REBIN: o_dim%x = ", out_dim.x, 6);
+    write_value_line("MA_L1REBIN: o_dim%x = ", out_dim.x, 6);
     return status_fail(status, MA_BASE + 1, position);
   }
   if (out_dim.y < 1) {
-    line("MA_L1REBIN: o_dim%y = ", out_dim.y, 6);
+    write_value_line("MA_L1REBIN: o_dim%y = ", out_dim.y, 6);
     return status_fail(status, MA_BASE + 2, position);
   }
   if (x_bin < 1) {
-    line("MA_L1REBIN: xnumbin = ", x_bin, 6);
+    write_value_line("MA_L1REBIN: xnumbin = ", x_bin, 6);
     return status_fail(status, MA_BASE + 17, position);
   }
   if (y_bin < 1) {
-    line("MA_L1REBIN: ynumbin = ", y_bin, 6);
+    write_value_line("MA_L1REBIN: ynumbin = ", y_bin, 6);
     return status_fail(status, MA_BASE + 18, position);
   }
   const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine MA_MODELFIT V0.11";
+constexpr const char* kModelFitPosition = "Subroutine MA_MODELFIT V0.11";
 
 // Work arrays of one fit, freed on every way out.
 struct FitWork {
@@ -62,7 +62,7 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
                  float* parameters, float* model, int32_t& end_code, int32_t& calls, float& sum_squares,
                  int32_t& status) {
-  if (talvo::status_bad_on_entry(status, kPosition)) return;
+  if (talvo::status_bad_on_entry(status, kModelFitPosition)) return;
 
   // The region check is looked at after the call limit and the model array.
   int32_t region_status = talvo::STATUS_GOOD;
@@ -70,7 +70,7 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
 
   if (max_calls < 1) {
     talvo::console_write("max_fun_calls = " + talvo::format_i(max_calls, 10), true);
-    return talvo::status_fail(status, talvo::MA_BASE + 17, kPosition);
+    return talvo::status_fail(status, talvo::MA_BASE + 17, kModelFitPosition);
   }
 
   // The model array must reach the region's extent (indexing off) or its
@@ -79,11 +79,13 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
   const int64_t need_y = indexing ? int64_t{region.y_end} : int64_t{region.y_end} - region.y_start + 1;
   if (xmaxmod < need_x) {
     talvo::console_write("xmaxmod = " + talvo::format_i(xmaxmod, 10), true);
-    return talvo::status_fail(status, talvo::MA_BASE + 5, kPosition);
+    return talvo::status_fail(status, talvo::MA_BASE + 5, kModelFitPosition);
   }
-  if (ymaxmod < need_y) return talvo::status_fail(status, talvo::MA_BASE + 6, kPosition);
+  if (ymaxmod < need_y) return talvo::status_fail(status, talvo::MA_BASE + 6, kModelFitPosition);
 
-  if (region_status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::MA_BASE + region_status, kPosition);
+  if (region_status != talvo::STATUS_GOOD) {
+    return talvo::status_fail(status, talvo::MA_BASE + region_status, kModelFitPosition);
+  }
 
   // Variable parameters and data values.
   int32_t n_var = 0;
@@ -115,7 +117,7 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
   // the working values or the residuals are not numbers.
   for (int32_t i = 0; i < n; ++i)
     if (!fixed[i] && (scales[i] == 0.0f || !std::isfinite(scales[i])))
-      return talvo::status_fail(status, talvo::MA_BASE + 21, kPosition);
+      return talvo::status_fail(status, talvo::MA_BASE + 21, kModelFitPosition);
   if (weighted) {
     for (int32_t y = region.y_start; y <= region.y_end; ++y) {
       const std::size_t row = static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(dim.x);
@@ -123,7 +125,7 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
         const std::size_t e = row + static_cast<std::size_t>(x - 1);
         if (use_mask && (mask[e] & 1u)) continue;
         if (sigma[e] == 0.0f || !std::isfinite(sigma[e]))
-          return talvo::status_fail(status, talvo::MA_BASE + 21, kPosition);
+          return talvo::status_fail(status, talvo::MA_BASE + 21, kModelFitPosition);
       }
     }
   }
@@ -131,7 +133,7 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
   FitWork work;
   if (!allocate_work(work, m, n_var, n)) {
     end_code = talvo::FIT_NO_MEMORY;
-    return talvo::status_fail(status, talvo::MA_BASE + 1002, kPosition);
+    return talvo::status_fail(status, talvo::MA_BASE + 1002, kModelFitPosition);
   }
 
   MA_MODELMIN(record, print_level, model_routine, use_mask, weighted, data_switch, dim, region, data, mask, sigma,

@@ -17,7 +17,7 @@ using talvo::FIT_START_WORKING;
 
 namespace {
 
-constexpr const char* kPosition = "Subroutine MA_MODELMIN V0.11";
+constexpr const char* kModelMinPosition = "Subroutine MA_MODELMIN V0.11";
 constexpr float kAcceptRatio = 1.0e-4f;
 
 bool all_finite(const float* v, std::size_t count) {
@@ -36,9 +36,9 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  bool indexing, float* p0, float* parameters, float* model, float* residuals, float* jacobian,
                  float* factors, int32_t* permutation, float* qtf, float* w1, float* w2, float* w3, float* w4,
                  float* trial, int32_t& end_code, int32_t& calls, float& sum_squares, int32_t& status) {
-  if (talvo::status_bad_on_entry(status, kPosition)) return;
+  if (talvo::status_bad_on_entry(status, kModelMinPosition)) return;
   IO_REGION_CHECK(dim, region, status);
-  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::MA_BASE + status, kPosition);
+  if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::MA_BASE + status, kModelMinPosition);
 
   // Visits the variable parameters: i their index among all parameters, k
   // their index among the variable ones.
@@ -85,7 +85,7 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
   float fnorm = talvo::fit_norm(m, residuals, status);
   if (!std::isfinite(fnorm)) {
     // A model value or datum that is not a number leaves nothing to fit.
-    talvo::status_fail(status, talvo::MA_BASE + 1014, kPosition);
+    talvo::status_fail(status, talvo::MA_BASE + 1014, kModelMinPosition);
     return leave();
   }
   float par = 0.0f;
@@ -106,7 +106,7 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
     }
     ncalls += n_var;
     if (!all_finite(jacobian, static_cast<std::size_t>(m) * static_cast<std::size_t>(n_var))) {
-      talvo::status_fail(status, talvo::MA_BASE + 1014, kPosition);
+      talvo::status_fail(status, talvo::MA_BASE + 1014, kModelMinPosition);
       return leave();
     }
     MA_QRFACTOR(m, n_var, jacobian, m, true, permutation, n_var, w1, w2, w3, status);
@@ -148,7 +148,7 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
       }
     }
     if (!std::isfinite(gnorm)) {
-      talvo::status_fail(status, talvo::MA_BASE + 1014, kPosition);
+      talvo::status_fail(status, talvo::MA_BASE + 1014, kModelMinPosition);
       return leave();
     }
     if (tolerance >= gnorm) {

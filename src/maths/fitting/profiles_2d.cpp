@@ -14,8 +14,8 @@ using namespace talvo;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kProfilePi = 3.14159265f;
+constexpr float kProfileTwoPi = 6.2831853f;
 
 // A run of pixel indices, empty when lo > hi.
 struct Span {
@@ -150,7 +150,7 @@ void MA_2DPOLARGAU(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   float theta0 = 0.0f;
   if (r0 != 0.0f) {
     theta0 = std::atan2(y_peak - y_centre, x_peak - x_centre);
-    if (theta0 < 0.0f) theta0 += kTwoPi;
+    if (theta0 < 0.0f) theta0 += kProfileTwoPi;
   }
 
   // Bounding rectangle of the sector: the ends of both arcs and the outer
@@ -171,7 +171,7 @@ void MA_2DPOLARGAU(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   for (const float r : {r_in, r_out})
     for (const float a : {a_lo, a_hi}) include(r, a);
   for (int quarter = 0; quarter < 4; ++quarter) {
-    const float phi = 0.5f * kPi * static_cast<float>(quarter);
+    const float phi = 0.5f * kProfilePi * static_cast<float>(quarter);
     if (direction_covered(phi, a_lo, a_hi)) include(r_out, phi);
   }
 
@@ -194,10 +194,10 @@ void MA_2DPOLARGAU(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
         const float r = std::sqrt(dx * dx + dy * dy);
         const float theta = r == 0.0f ? 0.0f : std::atan2(dy, dx);
         float dtheta = theta - theta0;
-        if (dtheta > kPi) {
-          dtheta -= kTwoPi;
-        } else if (dtheta < -kPi) {
-          dtheta += kTwoPi;
+        if (dtheta > kProfilePi) {
+          dtheta -= kProfileTwoPi;
+        } else if (dtheta < -kProfilePi) {
+          dtheta += kProfileTwoPi;
         }
         const float a = (r - r0) / radial_sigma;
         const float b = dtheta / angular_sigma;

@@ -11,7 +11,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float kHuge = 1.7e38f;
+constexpr float kRegionStatisticsHuge = 1.7e38f;
 
 bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& status, const char* position) {
   int32_t c = STATUS_GOOD;
@@ -25,8 +25,8 @@ bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& 
 struct Sums {
   int64_t n = 0;
   double s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  float minimum = kHuge;
-  float maximum = -kHuge;
+  float minimum = kRegionStatisticsHuge;
+  float maximum = -kRegionStatisticsHuge;
   void add(float v) {
     const double d = v;
     ++n;

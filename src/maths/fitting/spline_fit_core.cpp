@@ -10,10 +10,6 @@
 
 namespace {
 
-// Element (i, j), counted from 1, of a column-major array with leading
-// dimension ld.
-inline float& at(float* a, int64_t ld, int64_t i, int64_t j) { return a[(j - 1) * ld + (i - 1)]; }
-
 // Exchanges the roles of x and y in the points and the knots.
 void exchange_points_and_knots(int32_t m, float* x, float* y, int32_t& nx, float* tx, int32_t& ny, float* ty) {
   for (int32_t i = 0; i < m; ++i) std::swap(x[i], y[i]);

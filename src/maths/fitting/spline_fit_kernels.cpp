@@ -4,15 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-namespace {
-
-// Element (i, j), counted from 1, of a column-major array with leading
-// dimension ld.
-inline float& at(float* a, int64_t ld, int64_t i, int64_t j) { return a[(j - 1) * ld + (i - 1)]; }
-inline float at(const float* a, int64_t ld, int64_t i, int64_t j) { return a[(j - 1) * ld + (i - 1)]; }
-
-}  // namespace
-
 void SURFIT_ORDER(const float* x, const float* y, int32_t m, int32_t kx, int32_t ky, const float* tx, int32_t nx,
                   const float* ty, int32_t ny, int32_t* nummer, int32_t* index, int32_t nreg) {
   const int32_t kx1 = kx + 1;

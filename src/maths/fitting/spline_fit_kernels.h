@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+// Element (i, j), counted from 1, of a column-major array with leading
+// dimension ld.
+inline float& at(float* a, int64_t ld, int64_t i, int64_t j) { return a[(j - 1) * ld + (i - 1)]; }
+inline float at(const float* a, int64_t ld, int64_t i, int64_t j) { return a[(j - 1) * ld + (i - 1)]; }
+
 // Sorts the m points into the panels of the knot grid: index[num - 1] is the
 // first point of panel num (0 for none) and nummer[i - 1] the next point of
 // the panel after point i (0 at the end); the chains run from the last point

@@ -10,7 +10,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float kHuge = 1.7e38f;
+constexpr float kSpotCentreHuge = 1.7e38f;
 
 
 // The class of a failed check: the region check runs first and prints its
@@ -46,7 +46,7 @@ void MA_CENTRE(const DIM_RECORD& dim, const REGION_RECORD& region, const float* 
   const int32_t c = template_checks(dim, region, tx, ty, bx, by);
   if (c != STATUS_GOOD) return status_fail(status, MA_BASE + c, kPosition);
 
-  double best = -kHuge;
+  double best = -kSpotCentreHuge;
   for (int64_t y = search.y_start; y <= search.y_end; ++y) {
     const int64_t j0 = std::max<int64_t>(y - by / 2, region.y_start);
     const int64_t j1 = std::min<int64_t>(y + (by - 1) / 2, region.y_end);
@@ -97,7 +97,7 @@ void MA_BESTCENTRE(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   const int64_t y0 = y_position;
   int64_t x = x0;
   int64_t y = y0;
-  float best = -kHuge;
+  float best = -kSpotCentreHuge;
   for (;;) {
     int dx_best = 0;
     int dy_best = 0;

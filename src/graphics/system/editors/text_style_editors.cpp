@@ -38,7 +38,7 @@ void ask_text_style(const std::string& name, const std::string& what, TextStyle&
 
 // Degrees and radians of the annotation label angle, with pi in single
 // precision as the label style keeps it.
-constexpr float PI = 3.1415926f;
+constexpr float PI_FLOAT = 3.1415926f;
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void GS_INP_ALABELSTYLES(int32_t& status) {
   TextStyle s;
   float angle = 0.0f;
   GS_INQ_ALABELSTYLE(label, s.font, s.colour, s.height, s.width, s.spacing, angle, status);
-  float degrees = angle * 180.0f / PI;
+  float degrees = angle * 180.0f / PI_FLOAT;
   gs_ask_integer("LABEL FONT INDICE", -100, 100, {"Enter indice for text font for annotation label"}, s.font, status);
   gs_ask_colour("ANNOTATION LABEL COLOUR", s.colour, status);
   gs_ask_real("ANNOTATION LABEL CHARACTER HEIGHT SCALE FACTOR", 0.0f, 100.0f,
@@ -158,6 +158,6 @@ void GS_INP_ALABELSTYLES(int32_t& status) {
   gs_ask_real("LABEL CHARACTER SPACING", -5.0f, 10.0f, {"Enter scale factor for annotation label character spacing"},
               s.spacing, status);
   gs_ask_real("ANGLE (degrees)", -360.0f, 360.0f, {"Enter label direction angle (anti-clockwise)"}, degrees, status);
-  GS_SET_ALABELSTYLE(label, s.font, s.colour, s.height, s.width, s.spacing, degrees * PI / 180.0f, status);
+  GS_SET_ALABELSTYLE(label, s.font, s.colour, s.height, s.width, s.spacing, degrees * PI_FLOAT / 180.0f, status);
   if (status == STATUS_GOOD) gs_editor_memory().next_label = label % 40 + 1;
 }

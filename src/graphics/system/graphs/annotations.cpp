@@ -71,7 +71,7 @@ void GS_SET_ALABELSTYLE(int32_t label, int32_t font, int32_t colour, float heigh
 void GS_DEF_ARROWS(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_DEF_ARROWS ")) return;
   gs_store().num_arrows = 0;
-  for (GS_ARROW& a : gs_store().arrows) a = GS_ARROW{};
+  for (talvo::GS_ARROW& a : gs_store().arrows) a = talvo::GS_ARROW{};
 }
 
 void GS_INQ_ARROW(int32_t arrow, bool& data_coordinates, float& head_x, float& head_y, float& tail_x,
@@ -81,7 +81,7 @@ void GS_INQ_ARROW(int32_t arrow, bool& data_coordinates, float& head_x, float& h
   if (arrow < 0 || arrow > GS_MAX_ARROWS) return status_fail(status, GS_BASE + 17, POSITION);
   num_arrows = gs_store().num_arrows;
   if (arrow == 0) return;
-  const GS_ARROW& a = gs_store().arrows[arrow - 1];
+  const talvo::GS_ARROW& a = gs_store().arrows[arrow - 1];
   data_coordinates = a.data_coordinates;
   head_x = a.head_x;
   head_y = a.head_y;

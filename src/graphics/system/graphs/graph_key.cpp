@@ -17,9 +17,9 @@ using namespace talvo;
 namespace {
 
 // Character height in page units of a key label of height scale 1.
-constexpr float LABEL_HEIGHT = 0.0166667f;
+constexpr float KEY_LABEL_HEIGHT = 0.0166667f;
 // A key label is written as this many characters.
-constexpr std::size_t LABEL_LENGTH = 132;
+constexpr std::size_t KEY_LABEL_LENGTH = 132;
 
 int32_t styled_curve(int32_t curve) { return (curve - 1) % GS_MAX_CURVES + 1; }
 
@@ -64,11 +64,11 @@ void GS_KEY(int32_t num_curves, int32_t& status) {
     GS_RECTANGLE(key, true, false, status);
   }
 
-  GS_TEXTSTYLE(font, colour, LABEL_HEIGHT * height, width, spacing, 3, 1, 3, 0.0f, 1.0f, status);
+  GS_TEXTSTYLE(font, colour, KEY_LABEL_HEIGHT * height, width, spacing, 3, 1, 3, 0.0f, 1.0f, status);
   for (int32_t i = 1; i <= num_curves && status == STATUS_GOOD; ++i) {
     std::string label;
     GS_INQ_KEYLABEL(styled_curve(i), label, status);
-    label.resize(LABEL_LENGTH, ' ');
+    label.resize(KEY_LABEL_LENGTH, ' ');
     PG_TEXT(key.x_min + 0.4f * w, row_top(i) - 0.5f * row, label, status);
   }
 

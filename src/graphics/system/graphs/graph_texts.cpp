@@ -94,7 +94,7 @@ void GS_SET_YLABELORIENTATION(int32_t orientation, int32_t& status) {
 
 void GS_INQ_KEY(bool& draw, float& x_min, float& y_min, float& x_max, float& y_max, bool& frame, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_KEY ")) return;
-  const GS_KEY& k = gs_store().key;
+  const talvo::GS_KEY& k = gs_store().key;
   draw = k.draw;
   x_min = k.region.x_min;
   y_min = k.region.y_min;

@@ -20,14 +20,14 @@ namespace {
 
 // Character heights in page units of a height scale of 1.
 constexpr float TITLE_HEIGHT = 0.02f;
-constexpr float LABEL_HEIGHT = 0.0166667f;
+constexpr float TITLE_LABEL_HEIGHT = 0.0166667f;
 // Alignment codes of the low-level text.
 constexpr int32_t LEFT = 1, CENTRE = 2, RIGHT = 3;
 constexpr int32_t TOP = 1, MIDDLE = 3, BASELINE = 4;
 // Text precision handed to the text style.
 constexpr int32_t PRECISION = 3;
 
-struct TextStyle {
+struct TitleTextStyle {
   bool draw = false;
   int32_t font = 1;
   int32_t colour = 1;
@@ -58,7 +58,7 @@ Placement placement(int32_t& status) {
 
 // False, after the console line of the routine, when the height scale
 // cannot give a text; false also when the style does not draw.
-bool drawn(const TextStyle& style, std::string_view routine) {
+bool drawn(const TitleTextStyle& style, std::string_view routine) {
   if (!(style.height > 0.0f)) {
     console_write(std::string("ERROR: ") + std::string(routine) + ": char_height = " + format_g(style.height, 14, 7),
                   true);
@@ -79,7 +79,7 @@ void GS_TITLE(std::string_view title, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_TITLE ")) return;
   if (blank(title)) return;
   const Placement p = placement(status);
-  TextStyle s;
+  TitleTextStyle s;
   GS_INQ_TITLESTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
   if (status != STATUS_GOOD || !drawn(s, "GS_TITLE")) return;
   GS_TEXTSTYLE(s.font, s.colour, TITLE_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
@@ -92,10 +92,10 @@ void GS_XLABEL(std::string_view label, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_XLABEL ")) return;
   if (blank(label)) return;
   const Placement p = placement(status);
-  TextStyle s;
+  TitleTextStyle s;
   GS_INQ_XLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
   if (status != STATUS_GOOD || !drawn(s, "GS_XLABEL")) return;
-  GS_TEXTSTYLE(s.font, s.colour, LABEL_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
+  GS_TEXTSTYLE(s.font, s.colour, TITLE_LABEL_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
                BASELINE, 0.0f, 1.0f, status);
   PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_min - p.x_label_gap / p.y_scale,
           trim_blanks(label), status);
@@ -105,12 +105,12 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_YLABEL ")) return;
   if (blank(label)) return;
   const Placement p = placement(status);
-  TextStyle s;
+  TitleTextStyle s;
   GS_INQ_YLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
   int32_t orientation = 1;
   GS_INQ_YLABELORIENTATION(orientation, status);
   if (status != STATUS_GOOD || !drawn(s, "GS_YLABEL")) return;
-  const float height = LABEL_HEIGHT * s.height / p.y_scale;
+  const float height = TITLE_LABEL_HEIGHT * s.height / p.y_scale;
   // The label stands clear of the widest number of the axis, as the font
   // draws it: beyond the layout's gap where a number reaches further, with
   // half a label height between them (room for the descenders of a label
@@ -120,7 +120,7 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   if (store.y_numbers_reach > 0.0f && same_region(page, store.y_numbers_page)) {
-    gap = std::max(gap, store.y_numbers_reach + 0.5f * LABEL_HEIGHT * s.height);
+    gap = std::max(gap, store.y_numbers_reach + 0.5f * TITLE_LABEL_HEIGHT * s.height);
   }
   if (orientation == 1) {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, CENTRE, BASELINE, -1.0f, 0.0f, status);
@@ -138,7 +138,7 @@ void GS_ATEXT(int32_t& status) {
   std::vector<std::string> lines;
   GS_INQ_ATEXT(GS_MAX_ATEXT_LINES, count, lines, status);
   if (status != STATUS_GOOD || count < 1) return;
-  TextStyle s;
+  TitleTextStyle s;
   float x = 0.0f;
   float y = 0.0f;
   float line_spacing = 1.0f;
@@ -149,9 +149,9 @@ void GS_ATEXT(int32_t& status) {
   PG_INQ_SCALING(x_scale, y_scale, status);
   const float x_data = PG_PC2WC(true, x, status);
   const float y_data = PG_PC2WC(false, y, status);
-  GS_TEXTSTYLE(s.font, s.colour, LABEL_HEIGHT * s.height / y_scale, s.width, s.spacing, PRECISION, LEFT, TOP, 0.0f,
-               1.0f, status);
-  const float pitch = LABEL_HEIGHT * s.height * line_spacing / y_scale;
+  GS_TEXTSTYLE(s.font, s.colour, TITLE_LABEL_HEIGHT * s.height / y_scale, s.width, s.spacing, PRECISION, LEFT, TOP,
+               0.0f, 1.0f, status);
+  const float pitch = TITLE_LABEL_HEIGHT * s.height * line_spacing / y_scale;
   const int32_t shown = std::min<int32_t>(count, static_cast<int32_t>(lines.size()));
   for (int32_t i = 1; i <= shown; ++i) {
     const std::string_view line = trim_blanks(lines[static_cast<std::size_t>(i - 1)]);

@@ -35,7 +35,7 @@ const std::vector<std::string> HELP = {
 
 // A tall page gets the menu across three columns under the graph, a wide
 // one a single column beside it.
-void draw_menu(int32_t& status) {
+void draw_graph_menu(int32_t& status) {
   int32_t format = 0;
   float x_extent = 1.0f;
   float y_extent = 1.0f;
@@ -75,7 +75,7 @@ void GS_INT_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves,
       graph();
       redraw_menu = true;
     }
-    if (redraw_menu) draw_menu(status);
+    if (redraw_menu) draw_graph_menu(status);
     redraw_graph = false;
     redraw_menu = false;
 

@@ -16,7 +16,7 @@ namespace talvo {
 
 namespace {
 
-constexpr int NUMBER_TEXT_LENGTH = 40;
+constexpr int LINEAR_NUMBER_TEXT_LENGTH = 40;
 
 }  // namespace
 
@@ -44,13 +44,13 @@ void gs_linear_numbers(bool x_style, double first, double step, int32_t number, 
       remove_zeros = true;
     }
   }
-  const int field = std::clamp<int>(style.field_length, 1, NUMBER_TEXT_LENGTH);
+  const int field = std::clamp<int>(style.field_length, 1, LINEAR_NUMBER_TEXT_LENGTH);
   digits = std::clamp<int32_t>(digits, 0, field);
   for (int32_t i = 0; i < number; ++i) {
     bool fitted = false;
     std::string text;
     IO_VTOC(static_cast<float>((first + i * step) / s), field, digits, keep_point, remove_zeros, false, fitted, text,
-            NUMBER_TEXT_LENGTH, status);
+            LINEAR_NUMBER_TEXT_LENGTH, status);
     if (status != STATUS_GOOD) return;
     std::string trimmed(trim_blanks(text));
     trimmed.erase(0, trimmed.find_first_not_of(' ') == std::string::npos ? trimmed.size()

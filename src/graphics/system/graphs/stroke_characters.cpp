@@ -12,7 +12,7 @@ using namespace talvo;
 
 namespace {
 
-struct Vertex {
+struct StrokeVertex {
   float fx;
   float fy;
 };
@@ -21,7 +21,7 @@ struct Vertex {
 // from the pen position, and the advance.
 struct Glyph {
   const char* name;
-  std::vector<std::vector<Vertex>> strokes;
+  std::vector<std::vector<StrokeVertex>> strokes;
   float advance;
 };
 
@@ -116,7 +116,7 @@ void GS_DRAW_CHARACTER(std::string_view character, float& x, float y, int32_t& s
   for (const Glyph& g : glyphs()) {
     if (name != g.name) continue;
     if (g.advance == 0.0f) break;
-    for (const std::vector<Vertex>& stroke : g.strokes) {
+    for (const std::vector<StrokeVertex>& stroke : g.strokes) {
       float px[8];
       float py[8];
       const int32_t n = static_cast<int32_t>(stroke.size());

@@ -28,7 +28,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine GS_INPS_COORDINATES ";
+constexpr const char* COORDINATE_MENU_POSITION = "Subroutine GS_INPS_COORDINATES ";
 
 // What one call of the buttoned coordinate input works with.
 struct Input {
@@ -111,8 +111,8 @@ bool typed_point(Input& in, float& px, float& py, int32_t& status) {
 
 // Takes points from the mouse and the buttons; true when the input ended
 // with CANCEL.
-bool clicked_points(Input& in, int32_t max, int32_t& count, std::vector<float>& x, std::vector<float>& y,
-                    int32_t& status) {
+bool menu_clicked_points(Input& in, int32_t max, int32_t& count, std::vector<float>& x, std::vector<float>& y,
+                         int32_t& status) {
   const int32_t target = in.open_count ? max : in.asked;
   GS_REGION dddr{};
   GS_INQ_DDDR(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);
@@ -207,12 +207,12 @@ bool clicked_points(Input& in, int32_t max, int32_t& count, std::vector<float>& 
 void GS_INPS_COORDINATES(bool spyglass, IMAGE_RECORD& image, const GS_REGION& region, const std::string& prompt,
                          int32_t info_lines, const std::vector<std::string>& info, bool join, int32_t max,
                          int32_t& count, std::vector<float>& x, std::vector<float>& y, int32_t& status) {
-  if (status_bad_on_entry(status, POSITION)) return;
+  if (status_bad_on_entry(status, COORDINATE_MENU_POSITION)) return;
   if (info_lines < 1 || static_cast<std::size_t>(info_lines) > info.size()) {
-    return status_fail(status, GS_BASE + 17, POSITION);
+    return status_fail(status, GS_BASE + 17, COORDINATE_MENU_POSITION);
   }
-  if (count > max) return status_fail(status, GS_BASE + 5, POSITION);
-  if (!gs_rectangle_ok(region, POSITION, status)) return;
+  if (count > max) return status_fail(status, GS_BASE + 5, COORDINATE_MENU_POSITION);
+  if (!gs_rectangle_ok(region, COORDINATE_MENU_POSITION, status)) return;
   const std::size_t room = static_cast<std::size_t>(std::max(max, 0));
   if (x.size() < room) x.resize(room, 0.0f);
   if (y.size() < room) y.resize(room, 0.0f);
@@ -232,7 +232,7 @@ void GS_INPS_COORDINATES(bool spyglass, IMAGE_RECORD& image, const GS_REGION& re
                             region.x_max - in.layout.side, region.y_max};
 
   count = 0;
-  const bool cancelled = clicked_points(in, max, count, x, y, status);
+  const bool cancelled = menu_clicked_points(in, max, count, x, y, status);
   if (!cancelled && status == STATUS_GOOD && join && count > 2) {
     gs_draw_edge(x[static_cast<std::size_t>(count - 1)], y[static_cast<std::size_t>(count - 1)], x[0], y[0],
                  status);

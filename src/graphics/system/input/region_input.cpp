@@ -12,7 +12,7 @@ namespace talvo {
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine GS_INP_2DREGION ";
+constexpr const char* REGION_INPUT_POSITION = "Subroutine GS_INP_2DREGION ";
 
 // One limit typed within [lower, upper], offering the value given.
 void ask_limit(std::string_view prompt, const char* help, float lower, float upper, float& value,
@@ -48,12 +48,12 @@ void gs_cal_axis_limits(const std::vector<float>& axis, int32_t n, float& lower,
 using namespace talvo;
 
 void GS_INP_2DREGION(IMAGE_RECORD& image, int32_t& status) {
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!gs_image_ok(image, POSITION, status)) return;
+  if (status_bad_on_entry(status, REGION_INPUT_POSITION)) return;
+  if (!gs_image_ok(image, REGION_INPUT_POSITION, status)) return;
   const int32_t nx = std::min(image.size.x, image.dim.x);
   const int32_t ny = std::min(image.size.y, image.dim.y);
-  if (nx < 1) return status_fail(status, GS_BASE + 1, POSITION);
-  if (ny < 1) return status_fail(status, GS_BASE + 2, POSITION);
+  if (nx < 1) return status_fail(status, GS_BASE + 1, REGION_INPUT_POSITION);
+  if (ny < 1) return status_fail(status, GS_BASE + 2, REGION_INPUT_POSITION);
 
   float x_lower = 0.0f, x_upper = 0.0f, y_lower = 0.0f, y_upper = 0.0f;
   gs_cal_axis_limits(image.XAXIS, nx, x_lower, x_upper);

@@ -24,7 +24,7 @@ namespace talvo {
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine GS_INP_TWOCLICK ";
+constexpr const char* TWO_CLICK_POSITION = "Subroutine GS_INP_TWOCLICK ";
 constexpr int32_t BLOCK_PIXELS = 21;
 
 // The page placement of the image drawn last, kept while the enlarged
@@ -99,8 +99,8 @@ SavedPlacement replot(IMAGE_RECORD& image, bool join, int32_t count, const std::
 
 // The pixel whose centre lies nearest to a coordinate, among the axis
 // values up to the region's end.
-int32_t nearest_pixel(const std::vector<float>& axis, int32_t dim, int32_t end, float coordinate,
-                      int32_t& status) {
+int32_t nearest_region_pixel(const std::vector<float>& axis, int32_t dim, int32_t end, float coordinate,
+                             int32_t& status) {
   const int32_t held = std::min(dim, static_cast<int32_t>(axis.size()));
   int32_t pixel = 1;
   GS_CAL_WCTOPIX(held, end, axis.data(), coordinate, pixel, status);
@@ -136,20 +136,20 @@ void GS_INP_TWOCLICK(bool spyglass, IMAGE_RECORD& image, const GS_REGION& region
                      int32_t info_lines, const std::vector<std::string>& info, bool join, float x, float y,
                      int32_t max, int32_t target, int32_t& count, std::vector<float>& X, std::vector<float>& Y,
                      int32_t& status) {
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!gs_rectangle_ok(region, POSITION, status)) return;
-  if (info_lines < 1 || info.empty()) return status_fail(status, GS_BASE + 17, POSITION);
+  if (status_bad_on_entry(status, TWO_CLICK_POSITION)) return;
+  if (!gs_rectangle_ok(region, TWO_CLICK_POSITION, status)) return;
+  if (info_lines < 1 || info.empty()) return status_fail(status, GS_BASE + 17, TWO_CLICK_POSITION);
   // The point is appended: there must be room for it.
   if (count < 0 || count >= max || static_cast<std::size_t>(count) >= std::min(X.size(), Y.size())) {
-    return status_fail(status, GS_BASE + 5, POSITION);
+    return status_fail(status, GS_BASE + 5, TWO_CLICK_POSITION);
   }
   const GS_COORDINATE_LAYOUT layout = gs_coordinate_layout(region);
   if (spyglass) GS_SPYGLASS(false, image, layout.glass_square, status);
   PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, 0, 0.0f, 0.0f, status);
   SavedPlacement placement = keep_placement(status);
 
-  const int32_t px = nearest_pixel(image.XAXIS, image.dim.x, image.roi.x_end, x, status);
-  const int32_t py = nearest_pixel(image.YAXIS, image.dim.y, image.roi.y_end, y, status);
+  const int32_t px = nearest_region_pixel(image.XAXIS, image.dim.x, image.roi.x_end, x, status);
+  const int32_t py = nearest_region_pixel(image.YAXIS, image.dim.y, image.roi.y_end, y, status);
   REGION_RECORD block{};
   gs_cal_twoclick_block(px, image.roi.x_end, block.x_start, block.x_end);
   gs_cal_twoclick_block(py, image.roi.y_end, block.y_start, block.y_end);

@@ -46,7 +46,7 @@ bool one_dimensional(const REGION_RECORD& roi) { return roi.x_end == roi.x_start
 
 // True when the displayed data region takes x_min, y_min and y_max from
 // the data (the x_max flag is not asked).
-bool automatic_limits(int32_t& status) {
+bool data_limits_automatic(int32_t& status) {
   bool x_min = false;
   bool y_min = false;
   bool x_max = false;
@@ -112,7 +112,7 @@ void GS_INP_UNZOOM(IMAGE_RECORD& image, int32_t& status) {
   if (status_bad_on_entry(status, POSITION)) return;
   const int32_t check = unzoom_check(image);
   if (check != 0) return status_fail(status, TVO_BASE + check, POSITION);
-  if (one_dimensional(image.roi) && !automatic_limits(status)) {
+  if (one_dimensional(image.roi) && !data_limits_automatic(status)) {
     GS_SET_AUTODDR(true, true, true, true, status);
     return;
   }
@@ -125,7 +125,7 @@ void GS_IMAGE_FULL(IMAGE_RECORD& image, int32_t& status) {
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(image, check);
   if (check != STATUS_GOOD) return status_fail(status, TVO_BASE + check, POSITION);
-  if (!one_dimensional(image.roi) || automatic_limits(status)) {
+  if (!one_dimensional(image.roi) || data_limits_automatic(status)) {
     IO_IMAGE_ROIFULL(image, status);
     return;
   }

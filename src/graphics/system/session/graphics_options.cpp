@@ -75,7 +75,7 @@ void GS_MSET_LANDSCAPE(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_MSET_LANDSCAPE ")) return;
   GS_SET_WINDOWFORMAT(GS_FORMAT_LANDSCAPE, 1.0f, 0.7071f, status);
   GS_SET_GPP(0.1f, 0.1f, 0.8f, 0.6571f, status);
-  const GS_KEY& key = gs_store().key;
+  const talvo::GS_KEY& key = gs_store().key;
   GS_SET_KEY(key.draw, 0.7071f, 0.1f, 0.9f, 0.6071f, key.frame, status);
   GS_SET_MESSAGE(0.0f, 0.0f, 1.0f, 0.7071f, status);
   GS_SET_GUIREGION(0.0f, 0.0f, 0.9f, 0.1f, status);

@@ -23,11 +23,11 @@ namespace talvo {
 
 namespace {
 
-int32_t count(const std::vector<std::string>& lines) { return static_cast<int32_t>(lines.size()); }
+int32_t line_count(const std::vector<std::string>& lines) { return static_cast<int32_t>(lines.size()); }
 
 // The number of lines a box is declared to hold: at least 1, as the boxes
 // refuse a smaller maximum even for an empty text.
-int32_t capacity(const std::vector<std::string>& lines) { return std::max<int32_t>(1, count(lines)); }
+int32_t capacity(const std::vector<std::string>& lines) { return std::max<int32_t>(1, line_count(lines)); }
 
 }  // namespace
 
@@ -41,25 +41,25 @@ void MacroGraphics::GS_SET_MENULAYOUT(int fill_order, int columns, int title_cha
 }
 void MacroGraphics::GS_FMENU(const std::vector<std::string>& title, const std::vector<std::string>& items,
                              int32_t& status) {
-  ::GS_FMENU(capacity(title), count(title), title, capacity(items), count(items), items, status);
+  ::GS_FMENU(capacity(title), line_count(title), title, capacity(items), line_count(items), items, status);
 }
 void MacroGraphics::GS_INP_MENUCHOICE(const std::vector<std::string>& items, int mode, int& input_type,
                                       std::string& command, float& x, float& y, int32_t& status) {
   int32_t type = input_type;
-  ::GS_INP_MENUCHOICE(capacity(items), count(items), items, mode, type, command, x, y, status);
+  ::GS_INP_MENUCHOICE(capacity(items), line_count(items), items, mode, type, command, x, y, status);
   input_type = type;
 }
 void MacroGraphics::GS_MESSAGE(const std::vector<std::string>& lines, int32_t& status) {
   ::GS_MESSAGE(lines, status);
 }
 void MacroGraphics::GS_FWARNING(const std::vector<std::string>& lines, int32_t& status) {
-  ::GS_FWARNING(capacity(lines), count(lines), lines, status);
+  ::GS_FWARNING(capacity(lines), line_count(lines), lines, status);
 }
 void MacroGraphics::GS_FPROMPT(const std::vector<std::string>& lines, int32_t& status) {
-  ::GS_FPROMPT(capacity(lines), count(lines), lines, status);
+  ::GS_FPROMPT(capacity(lines), line_count(lines), lines, status);
 }
 void MacroGraphics::GS_PPROMPT(const std::vector<std::string>& lines, int32_t& status) {
-  ::GS_PPROMPT(capacity(lines), count(lines), lines, status);
+  ::GS_PPROMPT(capacity(lines), line_count(lines), lines, status);
 }
 void MacroGraphics::GS_UPDATE(int32_t& status) { ::GS_UPDATE(status); }
 void MacroGraphics::GS_BACKGROUND(int32_t& status) { ::GS_BACKGROUND(status); }
@@ -67,12 +67,14 @@ void MacroGraphics::GS_BACKGROUND(int32_t& status) { ::GS_BACKGROUND(status); }
 void MacroGraphics::GS_INPI(bool range, int32_t lower, int32_t upper, bool with_default, std::string_view prompt,
                             const std::vector<std::string>& help, const std::vector<std::string>& error, int32_t& value,
                             int32_t& status) {
-  ::GS_INPI(range, lower, upper, with_default, prompt, count(help), help, count(error), error, value, status);
+  ::GS_INPI(range, lower, upper, with_default, prompt, line_count(help), help, line_count(error), error, value,
+            status);
 }
 void MacroGraphics::GS_INPR(bool range, float lower, float upper, bool with_default, std::string_view prompt,
                             const std::vector<std::string>& help, const std::vector<std::string>& error, float& value,
                             int32_t& status) {
-  ::GS_INPR(range, lower, upper, with_default, prompt, count(help), help, count(error), error, value, status);
+  ::GS_INPR(range, lower, upper, with_default, prompt, line_count(help), help, line_count(error), error, value,
+            status);
 }
 // The question shows one prompt line: the first; the further lines come
 // first in the help, so that nothing of the question is lost.
@@ -82,18 +84,18 @@ void MacroGraphics::GS_INPL(const std::vector<std::string>& prompt, const std::v
   std::vector<std::string> info;
   if (prompt.size() > 1) info.assign(prompt.begin() + 1, prompt.end());
   info.insert(info.end(), help.begin(), help.end());
-  ::GS_INPL(false, false, false, true, first, count(info), info, 0, {}, value, status);
+  ::GS_INPL(false, false, false, true, first, line_count(info), info, 0, {}, value, status);
 }
 void MacroGraphics::GS_INPS(bool with_default, std::string_view prompt, const std::vector<std::string>& help,
                             const std::vector<std::string>& error, int mode, int& length, std::string& text,
                             int32_t& status) {
   int32_t num_chars = length;
-  ::GS_INPS(with_default, prompt, count(help), help, count(error), error, mode, num_chars, text, status);
+  ::GS_INPS(with_default, prompt, line_count(help), help, line_count(error), error, mode, num_chars, text, status);
   length = num_chars;
 }
 void MacroGraphics::GS_INPC(bool with_default, std::string_view prompt, const std::vector<std::string>& help,
                             const std::vector<std::string>& error, std::string& text, int32_t& status) {
-  ::GS_INPC(with_default, prompt, count(help), help, count(error), error, 1, text, status);
+  ::GS_INPC(with_default, prompt, line_count(help), help, line_count(error), error, 1, text, status);
 }
 
 void MacroGraphics::PG_CLEAR(int32_t& status) { ::PG_CLEAR(status); }
@@ -115,7 +117,7 @@ void MacroGraphics::GS_INPS_FCOORDINATES(const IMAGE_RECORD& data, std::string_v
   IMAGE_RECORD shown = data;
   const std::vector<std::string> info = help.empty() ? std::vector<std::string>{" "} : help;
   int32_t points = num_points;
-  ::GS_INPS_FCOORDINATES(true, shown, std::string(prompt), count(info), info, false, max_points, points, x, y,
+  ::GS_INPS_FCOORDINATES(true, shown, std::string(prompt), line_count(info), info, false, max_points, points, x, y,
                          status);
   num_points = points;
 }
@@ -123,8 +125,8 @@ void MacroGraphics::GS_INPS_FCOORDINATES(const IMAGE_RECORD& data, std::string_v
 void MacroGraphics::GS_FILESELECTION(const std::vector<std::string>& prompt, const std::vector<std::string>& help,
                                      int file_kind, bool& cancelled, std::string& file_name, int32_t& status) {
   int32_t retstat = GS_SELECTION_CANCELLED;
-  ::GS_FILESELECTION(capacity(prompt), count(prompt), prompt, capacity(help), count(help), help, file_kind, false,
-                     retstat, file_name, status);
+  ::GS_FILESELECTION(capacity(prompt), line_count(prompt), prompt, capacity(help), line_count(help), help, file_kind,
+                     false, retstat, file_name, status);
   cancelled = retstat != GS_SELECTION_CHOSEN;
 }
 

@@ -16,7 +16,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr float SIXTIETH = 0.0166667f;
+constexpr float AXES_3D_SIXTIETH = 0.0166667f;
 
 struct Point3 {
   float x;
@@ -128,8 +128,8 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
   float x_scale = 1.0f;
   float y_scale = 1.0f;
   PG_INQ_SCALING(x_scale, y_scale, status);
-  GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / y_scale, style.width, style.spacing, 3, horizontal,
-               vertical, 0.0f, 1.0f, status);
+  GS_TEXTSTYLE(style.font, style.colour, style.height * AXES_3D_SIXTIETH / y_scale, style.width, style.spacing, 3,
+               horizontal, vertical, 0.0f, 1.0f, status);
 
   GS_LINEAR_NUMBERS numbers;
   gs_linear_numbers(true, first_value, value_interval, number, numbers, status);

@@ -31,7 +31,7 @@ using namespace talvo;
 namespace {
 
 constexpr int32_t HORIZON_CAPACITY = 10000;
-constexpr float SIXTIETH = 0.0166667f;
+constexpr float HIDDEN_LINES_SIXTIETH = 0.0166667f;
 
 // The height of the horizon on the stretch from a to b, where the horizon is
 // one straight segment: its heights at a and b. The horizon is walked from
@@ -251,7 +251,7 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   const float numbers_side = numbers_left ? -1.0f : 1.0f;
   if (enumerate) {
     const GS_ENUM_STYLE style = gs_enum_style(false, status);
-    GS_TEXTSTYLE(style.font, style.colour, style.height * SIXTIETH / sy, style.width, style.spacing, 3,
+    GS_TEXTSTYLE(style.font, style.colour, style.height * HIDDEN_LINES_SIXTIETH / sy, style.width, style.spacing, 3,
                  numbers_left ? 3 : 1, 6, 0.0f, 1.0f, status);
     const float gap = ticks_left == numbers_left ? y_numbers + large_tick : y_numbers;
     const float off_x = numbers_side * gap / 1.41f * right_x;
@@ -276,7 +276,8 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   GS_INQ_YLABELSTYLE(draw, font, lcolour, size, lwidth, spacing, status);
   const std::string text(trim_blanks(label));
   if (!draw || text.empty()) return;
-  GS_TEXTSTYLE(font, lcolour, size * SIXTIETH / sy, lwidth, spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux, status);
+  GS_TEXTSTYLE(font, lcolour, size * HIDDEN_LINES_SIXTIETH / sy, lwidth, spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux,
+               status);
   PG_TEXT((x1 + x2) / 2.0f + numbers_side * y_label * right_x, (y1 + y2) / 2.0f + numbers_side * y_label * right_y,
           text, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);

@@ -34,7 +34,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine GS_FILESELECTION ";
+constexpr const char* FILE_SELECTION_POSITION = "Subroutine GS_FILESELECTION ";
 
 // Capacities of the two lists.
 constexpr int32_t MAX_FILES = 80000;
@@ -43,7 +43,7 @@ constexpr int32_t MAX_TYPES = 10;
 constexpr int32_t MAX_DIRECTORIES = 4000;
 constexpr std::size_t DIRECTORY_STORE = 1048576;
 // The editable line of the window driver.
-constexpr int32_t LINE_CAPACITY = 256;
+constexpr int32_t FILE_LINE_CAPACITY = 256;
 
 const std::array<std::string, 6> kButtons{"CANCEL", "?", "HELP", "INFO", "TYPES", "FILTER"};
 const std::array<std::string, 6> kButtonHelp{
@@ -640,8 +640,8 @@ int32_t Selection::run(std::string& file_name, int32_t& status) {
     float y = 0.0f;
     std::string text = typed_;
     PG_INP_EVENT(GS_WINDOW_WORKSTATION, 1, 1, "File Name (Optional)", 1, line.x_min, line.y_min, line.x_max,
-                 line.y_max, event, event_id, text, LINE_CAPACITY, x, y, status);
-    if (status == STATUS_GOOD && event < 0) status_fail(status, PG_DRIVER_FAILED, POSITION);
+                 line.y_max, event, event_id, text, FILE_LINE_CAPACITY, x, y, status);
+    if (status == STATUS_GOOD && event < 0) status_fail(status, PG_DRIVER_FAILED, FILE_SELECTION_POSITION);
     if (status == STATUS_GOOD) {
       typed_ = std::string(trim_blanks(text));
       reread_directories_ = reread_files_ = redraw_ = false;
@@ -721,9 +721,9 @@ int32_t Selection::run(std::string& file_name, int32_t& status) {
 void GS_FILESELECTION(int32_t max_prompt, int32_t num_prompt, const std::vector<std::string>& prompt,
                       int32_t max_info, int32_t num_info, const std::vector<std::string>& info, int32_t mode,
                       bool confirm, int32_t& retstat, std::string& file_name, int32_t& status) {
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!gs_counts_ok(max_prompt, num_prompt, prompt, POSITION, status)) return;
-  if (!gs_counts_ok(max_info, num_info, info, POSITION, status)) return;
+  if (status_bad_on_entry(status, FILE_SELECTION_POSITION)) return;
+  if (!gs_counts_ok(max_prompt, num_prompt, prompt, FILE_SELECTION_POSITION, status)) return;
+  if (!gs_counts_ok(max_info, num_info, info, FILE_SELECTION_POSITION, status)) return;
   if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) return read_as_line(retstat, file_name, status);
 
   // Boxes and questions inside record nothing; the choice is recorded once

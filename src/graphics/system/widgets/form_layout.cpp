@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::size_t MAX_LINE = 80;
 constexpr std::size_t MAX_PART = 256;
-constexpr int32_t FORM_BUTTONS = 5;
 constexpr int32_t BLUE = 5;
 // The mark of a value shortened from its start: three full stops, which
 // every font of the window and of the PostScript file has.
@@ -236,7 +235,7 @@ void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const s
   if (status_bad_on_entry(status, POSITION)) return;
   if (max_items < 1 || max_title < 1) return status_fail(status, GS_BASE + 1, POSITION);
   const auto n = static_cast<std::size_t>(num_items);
-  if (num_items < 0 || num_items > max_items || labels.size() < n + FORM_BUTTONS || types.size() < n ||
+  if (num_items < 0 || num_items > max_items || labels.size() < n + GS_FORM_BUTTONS || types.size() < n ||
       value_texts.size() < n || descriptions.size() < n) {
     return status_fail(status, GS_BASE + 5, POSITION);
   }
@@ -258,11 +257,11 @@ void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const s
   // before it is moved.
   const std::vector<std::string> no_titles{" "};
   const std::vector<std::string> buttons(labels.begin() + static_cast<std::ptrdiff_t>(n), labels.end());
-  GS_SET_MENULAYOUT(0, FORM_BUTTONS, 6, 6, status);
-  GS_MENU(1, 0, no_titles, max_items - num_items, FORM_BUTTONS, buttons, layout.buttons, status);
+  GS_SET_MENULAYOUT(0, GS_FORM_BUTTONS, 6, 6, status);
+  GS_MENU(1, 0, no_titles, max_items - num_items, GS_FORM_BUTTONS, buttons, layout.buttons, status);
   if (status != STATUS_GOOD) return;
   GS_MENU_BOXES& table = gs_store().menu_boxes;
-  for (std::size_t k = FORM_BUTTONS; k-- > 0;) table.boxes[n + k] = table.boxes[k];
+  for (std::size_t k = GS_FORM_BUTTONS; k-- > 0;) table.boxes[n + k] = table.boxes[k];
 
   const char* headings[3] = {"DESCRIPTIONS", "VALUES", "CHANGE"};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -295,7 +294,7 @@ void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const s
     if (status != STATUS_GOOD) return;
   }
   table.region = GS_REGION{0.0f, 0.0f, 1.0f, 1.0f};
-  table.count = num_items + FORM_BUTTONS;
+  table.count = num_items + GS_FORM_BUTTONS;
 
   GS_FPROMPT(1, 1, std::vector<std::string>{"Click on variable to change, or 'O.K.'"}, status);
 }

@@ -18,6 +18,9 @@ inline constexpr int32_t GS_SPLIT_FIXED = 0;
 inline constexpr int32_t GS_SPLIT_WORDS = 1;
 inline constexpr int32_t GS_SPLIT_FILE_NAME = 2;
 
+// The buttons of every form: O.K., CANCEL, ?, HELP and INFO.
+inline constexpr int32_t GS_FORM_BUTTONS = 5;
+
 // The areas of a form drawn into the region for the number of variables.
 GS_FORM_LAYOUT gs_form_layout(const GS_REGION& region, int32_t num_items);
 // The text box of variable i (1 at the top) in a column of the layout.

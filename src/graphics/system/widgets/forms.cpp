@@ -29,14 +29,13 @@ using namespace talvo;
 
 namespace {
 
-constexpr int32_t FORM_BUTTONS = 5;
 constexpr int32_t MAX_VARIABLES = 20;
 constexpr int32_t MAX_CHOICE_VARIABLES = 12;
 constexpr std::size_t VALUE_CHARS = 45;
 constexpr const char* CLICK_PROMPT = "Click on variable to change, or 'O.K.'";
 
-const std::array<const char*, FORM_BUTTONS> BUTTON_LABELS{"O.K.", "CANCEL", "?", "HELP", "INFO"};
-const std::array<const char*, FORM_BUTTONS> BUTTON_PROMPTS{
+const std::array<const char*, GS_FORM_BUTTONS> BUTTON_LABELS{"O.K.", "CANCEL", "?", "HELP", "INFO"};
+const std::array<const char*, GS_FORM_BUTTONS> BUTTON_PROMPTS{
     "O.K.: Return with new values", "CANCEL: Interrupt operation: No values changed",
     "?: Description of button commands", "HELP: Specific help information on required form input",
     "INFO: General information on using the form"};
@@ -47,7 +46,7 @@ bool counts_ok(int32_t max_items, int32_t num_items, std::string_view position, 
     status_fail(status, GS_BASE + 17, position);
   } else if (num_items > MAX_VARIABLES) {
     status_fail(status, GS_BASE + 9, position);
-  } else if (max_items < num_items + FORM_BUTTONS) {
+  } else if (max_items < num_items + GS_FORM_BUTTONS) {
     status_fail(status, GS_BASE + 5, position);
   }
   return status == STATUS_GOOD;
@@ -262,7 +261,7 @@ std::size_t GS_FORM_ITEMS::add(int32_t type, std::string_view label, std::string
                                std::string_view prompt) {
   // The arrays grow to hold the new variable and the five buttons.
   const auto k = static_cast<std::size_t>(num_items);
-  max_items = std::max(max_items, num_items + 1 + FORM_BUTTONS);
+  max_items = std::max(max_items, num_items + 1 + GS_FORM_BUTTONS);
   const auto size = static_cast<std::size_t>(max_items);
   for (auto* texts : {&labels, &descriptions, &prompts, &strings}) texts->resize(std::max(texts->size(), size));
   for (auto* numbers : {&types, &int_lower, &int_upper, &int_values}) numbers->resize(std::max(numbers->size(), size));
@@ -425,7 +424,7 @@ void GS_FORM_D(int32_t max_title, int32_t num_title, const std::vector<std::stri
   result = GS_FORM_CANCELLED;
   if (!counts_ok(max_items, num_items, POSITION, status)) return;
   const auto n = static_cast<std::size_t>(num_items);
-  if (!long_enough(n + FORM_BUTTONS, labels, prompts) ||
+  if (!long_enough(n + GS_FORM_BUTTONS, labels, prompts) ||
       !long_enough(n, types, descriptions, ranges, int_lower, int_upper, real_lower, real_upper, int_values,
                    log_values, real_values, strings) ||
       num_info < 0 || info.size() < static_cast<std::size_t>(num_info) || num_title < 0 ||
@@ -433,11 +432,11 @@ void GS_FORM_D(int32_t max_title, int32_t num_title, const std::vector<std::stri
     return status_fail(status, GS_BASE + 5, POSITION);
   }
 
-  for (std::size_t b = 0; b < FORM_BUTTONS; ++b) {
+  for (std::size_t b = 0; b < GS_FORM_BUTTONS; ++b) {
     labels[n + b] = BUTTON_LABELS[b];
     prompts[n + b] = BUTTON_PROMPTS[b];
   }
-  const auto menu_count = num_items + FORM_BUTTONS;
+  const auto menu_count = num_items + GS_FORM_BUTTONS;
 
   Form form{max_title, num_title, title,     num_info,    info,   max_items, num_items, labels,   types,
             descriptions, prompts, ranges,   int_lower,   int_upper, real_lower, real_upper, int_values,

@@ -27,7 +27,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr const char* POSITION = "Subroutine GS_INPS ";
+constexpr const char* TEXT_ENTRY_POSITION = "Subroutine GS_INPS ";
 // The editable line of the window driver.
 constexpr int32_t LINE_CAPACITY = 256;
 
@@ -72,7 +72,7 @@ Outcome ask_in_window(bool with_default, std::string_view prompt, int32_t num_in
     if (status != STATUS_GOOD) return Outcome::Failed;
     if (event < 0) {
       // A wait that brings no event: the window can no longer be read.
-      status_fail(status, PG_DRIVER_FAILED, POSITION);
+      status_fail(status, PG_DRIVER_FAILED, TEXT_ENTRY_POSITION);
       return Outcome::Failed;
     }
     if (event == 2) return Outcome::Accepted;
@@ -124,7 +124,7 @@ void GS_INPS(bool with_default, std::string_view prompt, int32_t num_info, const
              std::string& text, int32_t& status) {
   (void)num_error;
   (void)error;
-  if (status_bad_on_entry(status, POSITION)) return;
+  if (status_bad_on_entry(status, TEXT_ENTRY_POSITION)) return;
   if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) {
     int length = 0;
     IO_INPS(with_default, prompt, num_info, info, 1, {"Error in macro input of a character string"}, input_code,
@@ -156,7 +156,7 @@ void GS_INPS(bool with_default, std::string_view prompt, int32_t num_info, const
   gs_store().menu_layout = saved_layout;
   gs_resume_recording(recording);
   if (outcome == Outcome::Failed) {
-    IO_STATUS_SAVE(POSITION);
+    IO_STATUS_SAVE(TEXT_ENTRY_POSITION);
     return;
   }
 

@@ -56,7 +56,7 @@ const ChoiceMenu DATA_TYPES{
 
 // What the chooser overwrites of the caller's menu: the box table's region,
 // count, button depth, item text height and first six boxes.
-struct KeptMenu {
+struct KeptChooserMenu {
   GS_REGION region;
   int32_t count;
   float depth;
@@ -64,14 +64,14 @@ struct KeptMenu {
   std::array<GS_REGION, NUM_CHOICES> boxes;
 };
 
-KeptMenu keep_menu() {
+KeptChooserMenu keep_menu() {
   const GS_MENU_BOXES& t = gs_store().menu_boxes;
-  KeptMenu k{t.region, t.count, t.depth, t.item_height, {}};
+  KeptChooserMenu k{t.region, t.count, t.depth, t.item_height, {}};
   std::copy_n(t.boxes.begin(), NUM_CHOICES, k.boxes.begin());
   return k;
 }
 
-void put_back(const KeptMenu& k) {
+void put_back(const KeptChooserMenu& k) {
   GS_MENU_BOXES& t = gs_store().menu_boxes;
   t.region = k.region;
   t.count = k.count;
@@ -86,7 +86,7 @@ void put_back(const KeptMenu& k) {
 // title.
 int32_t choose(const ChoiceMenu& menu, std::string_view first_title, std::string_view prompt, int32_t num_info,
                const std::vector<std::string>& info, int32_t& status) {
-  const KeptMenu kept = keep_menu();
+  const KeptChooserMenu kept = keep_menu();
   GS_REGION gui{};
   GS_INQ_GUIREGION(gui.x_min, gui.y_min, gui.x_max, gui.y_max, status);
   GS_SET_MENULAYOUT(menu.fill_order, 2, menu.title_characters, menu.item_characters, status);
