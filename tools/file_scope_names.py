@@ -16,7 +16,7 @@ every file-level function kept, for example:
   cmake -S . -B build/names -G Ninja -DTALVO_TESTS=OFF -DTALVO_LIBRARY_BATCH=1 \
         -DCMAKE_BUILD_TYPE=Debug \
         "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -fkeep-inline-functions -fkeep-static-functions"
-  cmake --build build/names -k 0
+  cmake --build build/names -- -k 0
 
 (the program's own link fails with these options; the libraries' objects
 are what is read).
@@ -62,9 +62,11 @@ def file_level_names(obj):
         if not head:
             continue
         name = head[-1]
-        if ('ANON' not in name and '::' in name) or name.startswith('__'):
+        if ('ANON' not in name and '::' in name) or name.startswith('_') or name == 'decltype':
             continue  # a member, a named namespace's, or the system headers' own
-        names.add(re.sub(r'(^|::)ANON::', r'\1', name))
+        # One file's helper in talvo's unnamed namespace and another's in
+        # the global one still meet under "using namespace talvo".
+        names.add(re.sub(r'^(talvo::)?ANON::', '', name))
     return names
 
 

@@ -21,18 +21,18 @@ struct Parts {
   std::string exponent;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Splits a field with its blanks removed into the parts above; false when
 // it is not a number of the allowed form.
 bool split_real(std::string_view t, bool allow_real, Parts& p) {
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) p.negative = t[i++] == '-';
-  while (i < t.size() && is_digit(t[i])) p.whole.push_back(t[i++]);
+  while (i < t.size() && is_decimal_digit(t[i])) p.whole.push_back(t[i++]);
   if (!allow_real) return i == t.size() && !p.whole.empty();
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && is_digit(t[i])) p.fraction.push_back(t[i++]);
+    while (i < t.size() && is_decimal_digit(t[i])) p.fraction.push_back(t[i++]);
   }
   if (p.whole.empty() && p.fraction.empty()) return false;
   if (i == t.size()) return true;
@@ -49,7 +49,7 @@ bool split_real(std::string_view t, bool allow_real, Parts& p) {
     return false;
   }
   std::size_t start = i;
-  while (i < t.size() && is_digit(t[i])) ++i;
+  while (i < t.size() && is_decimal_digit(t[i])) ++i;
   if (i == start || i != t.size()) return false;
   std::string_view e = t.substr(start);
   while (e.size() > 1 && e[0] == '0') e.remove_prefix(1);

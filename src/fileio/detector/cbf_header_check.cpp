@@ -9,7 +9,7 @@ constexpr std::string_view kOpening = "--CIF-BINARY-FORMAT-SECTION--";
 constexpr std::string_view kClosing = "--CIF-BINARY-FORMAT-SECTION----";
 constexpr std::string_view kDataBlock = "data_";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The format's text is printable ASCII with blanks, tabs and line ends.
 bool text_character(char ch) {
@@ -173,7 +173,7 @@ void read_stretch(std::string_view text, walk& w, cbf_section& section, bool& op
 bool cbf_same_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
-    if (lower(a[k]) != lower(b[k])) return false;
+    if (lower_ascii(a[k]) != lower_ascii(b[k])) return false;
   return true;
 }
 

@@ -17,7 +17,7 @@ std::size_t elements(const DIM_RECORD& dim) {
 }
 
 // Values at pixel centres, 0.5 to count - 0.5.
-void centre_axis(std::vector<float>& axis, int32_t count) {
+void centre_result_axis(std::vector<float>& axis, int32_t count) {
   for (int32_t i = 1; i <= count; ++i) axis[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
 }
 
@@ -109,11 +109,11 @@ void commit_image(const image_result& result, IMAGE_RECORD& data, EXPERIMENT_REC
 
   data.size = result.size;
   if (result.x_axis.empty())
-    centre_axis(data.XAXIS, nx);
+    centre_result_axis(data.XAXIS, nx);
   else
     std::copy_n(result.x_axis.begin(), std::min<std::size_t>(result.x_axis.size(), static_cast<std::size_t>(nx)),
                 data.XAXIS.begin());
-  if (!result.keep_y_axis) centre_axis(data.YAXIS, ny);
+  if (!result.keep_y_axis) centre_result_axis(data.YAXIS, ny);
   if (result.title) data.title = *result.title;
   data.x_axis_label = result.labels.x;
   data.y_axis_label = result.labels.y;

@@ -47,7 +47,7 @@ U reverse_bytes(U v) {
 // One pixel's value from its bytes; T is the pixel's type, U the unsigned
 // type of its bytes.
 template <typename T, typename U, bool Swap>
-inline float pixel_value(const uint8_t* src) {
+inline float converted_pixel(const uint8_t* src) {
   U bits;
   std::memcpy(&bits, src, sizeof(U));
   if constexpr (Swap) bits = reverse_bytes(bits);
@@ -60,7 +60,7 @@ inline float pixel_value(const uint8_t* src) {
 // without SSE2.
 template <typename T, typename U, bool Swap>
 void convert_plain(const uint8_t* __restrict src, std::size_t n, float* __restrict dst) {
-  for (std::size_t k = 0; k < n; ++k) dst[k] = pixel_value<T, U, Swap>(src + k * sizeof(U));
+  for (std::size_t k = 0; k < n; ++k) dst[k] = converted_pixel<T, U, Swap>(src + k * sizeof(U));
 }
 
 template <typename T, typename U, bool Swap>
@@ -81,7 +81,7 @@ void convert_run(const uint8_t* src, std::size_t count, float* dst) {
     std::size_t k = head;
     for (; k + kGroup <= count; k += kGroup) {
       alignas(16) float values[kGroup];
-      for (std::size_t j = 0; j < kGroup; ++j) values[j] = pixel_value<T, U, Swap>(src + (k + j) * sizeof(U));
+      for (std::size_t j = 0; j < kGroup; ++j) values[j] = converted_pixel<T, U, Swap>(src + (k + j) * sizeof(U));
       for (std::size_t j = 0; j < kGroup; j += 4) _mm_stream_ps(dst + k + j, _mm_load_ps(values + j));
     }
     convert_plain<T, U, Swap>(src + k * sizeof(U), count - k, dst + k);

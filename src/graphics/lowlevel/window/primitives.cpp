@@ -21,17 +21,17 @@ using namespace talvo;
 namespace talvo {
 
 namespace {
-int16_t to_16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+int16_t clamp_to_16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 }  // namespace
 
 int16_t x11_line_px(float x) {
   const X11State& st = x11_state();
-  return to_16(real_to_int(x * st.scale_x + st.offset_x));
+  return clamp_to_16(real_to_int(x * st.scale_x + st.offset_x));
 }
 
 int16_t x11_line_py(float y) {
   const X11State& st = x11_state();
-  return to_16(real_to_int((static_cast<float>(st.client_height) - st.offset_y) - y * st.scale_y));
+  return clamp_to_16(real_to_int((static_cast<float>(st.client_height) - st.offset_y) - y * st.scale_y));
 }
 
 int32_t x11_text_px(float x) {
