@@ -90,6 +90,12 @@ int defaults_unit() {
 
 }  // namespace
 
+void store_trimmed_text(std::string_view name, std::string_view text, int32_t& status) {
+  const std::string_view trimmed = trim_blanks(text);
+  int code = 0;
+  IO_SET_KEYVALUE(name, static_cast<int>(trimmed.size()), trimmed, code, status);
+}
+
 int database_count() { return static_cast<int>(dialogue_state().database.size()); }
 
 int database_characters() { return dialogue_state().database_characters; }

@@ -50,6 +50,10 @@ inline constexpr int DATABASE_NAME_COMPARED = 40;
 inline constexpr int DATABASE_TYPED_NAME = 32;
 inline constexpr int DATABASE_VALUE_LENGTH = 256;
 
+// Stores the text without its trailing blanks under the name; a full
+// database leaves the entry unstored, as IO_SET_KEYVALUE does.
+void store_trimmed_text(std::string_view name, std::string_view text, int32_t& status);
+
 // Number of entries and characters in use (names, blanks and values).
 int database_count();
 int database_characters();

@@ -65,37 +65,6 @@ bool read_correction_image(const talvo::INPUT_OPTIONS_BLOCK& options, std::strin
   return status == talvo::STATUS_GOOD && records.memory_data->defined;
 }
 
-void fetch_settings(CORRECTION_SETTINGS& s, int32_t& status) {
-  int code = 0;
-  int length = 0;
-  IO_INQ_LKEYVALUE("DARK_CURRENT_CORRECTION", s.dark_current, code, status);
-  IO_INQ_KEYVALUE("DARK_CURRENT_FILE", length, s.dark_current_file, code, status);
-  IO_INQ_LKEYVALUE("FF_CORRECTION", s.flat_field, code, status);
-  IO_INQ_KEYVALUE("FF_FILE", length, s.flat_field_file, code, status);
-  IO_INQ_LKEYVALUE("FF_SCALE", s.flat_field_scale, code, status);
-  IO_INQ_RKEYVALUE("FF_SCALER", s.flat_field_multiplier, code, status);
-  IO_INQ_LKEYVALUE("SD_CORRECTION", s.spatial_distortion, code, status);
-  IO_INQ_KEYVALUE("SD_FILE", length, s.spline_file, code, status);
-}
-
-void store_text(std::string_view key, std::string_view text, int32_t& status) {
-  const std::string_view trimmed = talvo::trim_blanks(text);
-  int code = 0;
-  IO_SET_KEYVALUE(key, static_cast<int>(trimmed.size()), trimmed, code, status);
-}
-
-void store_settings(const CORRECTION_SETTINGS& s, int32_t& status) {
-  int code = 0;
-  IO_SET_LKEYVALUE("DARK_CURRENT_CORRECTION", s.dark_current, code, status);
-  store_text("DARK_CURRENT_FILE", s.dark_current_file, status);
-  IO_SET_LKEYVALUE("FF_CORRECTION", s.flat_field, code, status);
-  store_text("FF_FILE", s.flat_field_file, status);
-  IO_SET_LKEYVALUE("FF_SCALE", s.flat_field_scale, code, status);
-  IO_SET_RKEYVALUE("FF_SCALER", s.flat_field_multiplier, code, status);
-  IO_SET_LKEYVALUE("SD_CORRECTION", s.spatial_distortion, code, status);
-  store_text("SD_FILE", s.spline_file, status);
-}
-
 void correct_spatial_distortion(CORRECTION_SETTINGS& s, int32_t& status) {
   talvo::DISTORTION_SPLINE spline;
   spline.allocate(kMaxKnots, kMaxKnots);
@@ -135,6 +104,35 @@ void correct_spatial_distortion(CORRECTION_SETTINGS& s, int32_t& status) {
 
 }  // namespace
 
+namespace talvo {
+
+void fetch_correction_settings(CORRECTION_SETTINGS& s, int32_t& status) {
+  int code = 0;
+  int length = 0;
+  IO_INQ_LKEYVALUE("DARK_CURRENT_CORRECTION", s.dark_current, code, status);
+  IO_INQ_KEYVALUE("DARK_CURRENT_FILE", length, s.dark_current_file, code, status);
+  IO_INQ_LKEYVALUE("FF_CORRECTION", s.flat_field, code, status);
+  IO_INQ_KEYVALUE("FF_FILE", length, s.flat_field_file, code, status);
+  IO_INQ_LKEYVALUE("FF_SCALE", s.flat_field_scale, code, status);
+  IO_INQ_RKEYVALUE("FF_SCALER", s.flat_field_multiplier, code, status);
+  IO_INQ_LKEYVALUE("SD_CORRECTION", s.spatial_distortion, code, status);
+  IO_INQ_KEYVALUE("SD_FILE", length, s.spline_file, code, status);
+}
+
+void store_correction_settings(const CORRECTION_SETTINGS& s, int32_t& status) {
+  int code = 0;
+  IO_SET_LKEYVALUE("DARK_CURRENT_CORRECTION", s.dark_current, code, status);
+  store_trimmed_text("DARK_CURRENT_FILE", s.dark_current_file, status);
+  IO_SET_LKEYVALUE("FF_CORRECTION", s.flat_field, code, status);
+  store_trimmed_text("FF_FILE", s.flat_field_file, status);
+  IO_SET_LKEYVALUE("FF_SCALE", s.flat_field_scale, code, status);
+  IO_SET_RKEYVALUE("FF_SCALER", s.flat_field_multiplier, code, status);
+  IO_SET_LKEYVALUE("SD_CORRECTION", s.spatial_distortion, code, status);
+  store_trimmed_text("SD_FILE", s.spline_file, status);
+}
+
+}  // namespace talvo
+
 void TVO_GUI_CORRECTION(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t& status) {
   constexpr std::string_view position = "Subroutine TVO_GUI_CORRECTION V0.6";
   if (talvo::status_bad_on_entry(status, position)) return;
@@ -143,14 +141,14 @@ void TVO_GUI_CORRECTION(const talvo::INPUT_OPTIONS_BLOCK& input_options, int32_t
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::TVO_BASE + check, position);
 
   CORRECTION_SETTINGS& settings = talvo::distortion_state().correction;
-  fetch_settings(settings, status);
+  talvo::fetch_correction_settings(settings, status);
   TVO_INP_CORRECTION(settings, status);
   if (status == talvo::STATUS_USER_ESCAPE) {
     status = talvo::STATUS_GOOD;
     return;
   }
   if (status != talvo::STATUS_GOOD) return;
-  store_settings(settings, status);
+  talvo::store_correction_settings(settings, status);
 
   if (settings.dark_current &&
       read_correction_image(input_options, "INPUT OF DARK CURRENT FROM FILE:", 2.0f, "SELECT DARK CURRENT FILE",

@@ -6,7 +6,17 @@
 
 #include <cstdint>
 
+#include "distortion/distortion_types.h"
 #include "records/input_options.h"
+
+namespace talvo {
+
+// The correction settings kept in the internal database between calls and
+// runs; an entry that is not there leaves its setting as it was.
+void fetch_correction_settings(CORRECTION_SETTINGS& settings, int32_t& status);
+void store_correction_settings(const CORRECTION_SETTINGS& settings, int32_t& status);
+
+}  // namespace talvo
 
 // Works on the current and memory records through the record pointers. The
 // settings are kept between calls and in the internal database. After a

@@ -108,15 +108,13 @@ void write_database(const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_REC
                     std::string_view format_name, std::string_view file_name, int32_t& status) {
   int rc = 0;
   IO_SET_RKEYVALUE("#OVERLOAD_VALUE", data.overload_value, rc, status);
-  const std::string_view format = talvo::trim_blanks(format_name);
-  IO_SET_KEYVALUE("#INPUT_FORMAT", static_cast<int>(format.size()), format, rc, status);
+  talvo::store_trimmed_text("#INPUT_FORMAT", format_name, status);
   IO_SET_RKEYVALUE("X_PIXEL_SIZE", experiment.x_pixel_size, rc, status);
   IO_SET_RKEYVALUE("Y_PIXEL_SIZE", experiment.y_pixel_size, rc, status);
   std::string directory;
   IO_DIRPATH(file_name, directory, status);
   if (directory.size() > 256) directory.resize(256);
-  const std::string_view trimmed = talvo::trim_blanks(directory);
-  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(trimmed.size()), trimmed, rc, status);
+  talvo::store_trimmed_text("DEFAULT_OUTPUT_DIRECTORY", directory, status);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "series/fileseries/fileseries_state.h"
 #include "series/fileseries/series_definition.h"
 #include "series/fileseries/series_run.h"
-#include "series/fileseries/trimmed_key_value.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
@@ -59,14 +58,14 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     EXPERIMENT_RECORD background_experiment;
     series_background_read(options, kept.projection_background, background, background_experiment, status);
     if (status != STATUS_GOOD) return;
-    store_text("FS_PROJECTIONS_BACK_FILE", kept.projection_background, status);
+    talvo::store_trimmed_text("FS_PROJECTIONS_BACK_FILE", kept.projection_background, status);
   }
   IO_INQ_KEYVALUE("FS_PROJECTIONS_SAVE_EXT", length, kept.projection_extension, code, status);
   g.GS_INPC(true, "FILE EXTENSION FOR OUTPUT OF 1-D PROJECTIONS",
             {"Choose file extension for output files for projections"}, {"Enter short character string"},
             kept.projection_extension, status);
   if (status != STATUS_GOOD) return;
-  store_text("FS_PROJECTIONS_SAVE_EXT", kept.projection_extension, status);
+  talvo::store_trimmed_text("FS_PROJECTIONS_SAVE_EXT", kept.projection_extension, status);
   // No profile may replace an image of the series.
   if (!series_outputs_clear(series, kept.projection_extension, status)) return;
 

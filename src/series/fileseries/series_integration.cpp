@@ -7,6 +7,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
+#include "distortion/correction_step.h"
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
@@ -15,7 +16,6 @@
 #include "series/fileseries/series_definition.h"
 #include "series/fileseries/series_integration_engine.h"
 #include "series/fileseries/series_run.h"
-#include "series/fileseries/trimmed_key_value.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::IMAGE_RECORD;
@@ -28,30 +28,11 @@ constexpr int32_t kMaxKnots = 100;
 void fetch_settings(talvo::fileseries_state_block& s, int32_t& status) {
   int code = 0;
   int length = 0;
-  talvo::CORRECTION_SETTINGS& c = s.corrections;
-  IO_INQ_LKEYVALUE("DARK_CURRENT_CORRECTION", c.dark_current, code, status);
-  IO_INQ_KEYVALUE("DARK_CURRENT_FILE", length, c.dark_current_file, code, status);
-  IO_INQ_LKEYVALUE("FF_CORRECTION", c.flat_field, code, status);
-  IO_INQ_KEYVALUE("FF_FILE", length, c.flat_field_file, code, status);
-  IO_INQ_LKEYVALUE("FF_SCALE", c.flat_field_scale, code, status);
-  IO_INQ_RKEYVALUE("FF_SCALER", c.flat_field_multiplier, code, status);
-  IO_INQ_LKEYVALUE("SD_CORRECTION", c.spatial_distortion, code, status);
-  IO_INQ_KEYVALUE("SD_FILE", length, c.spline_file, code, status);
+  talvo::fetch_correction_settings(s.corrections, status);
   IO_INQ_LKEYVALUE("FS_INT_SAVE_1D", s.save_scans, code, status);
   IO_INQ_KEYVALUE("FS_INT_SAVE_EXT", length, s.scan_extension, code, status);
 }
 
-void store_corrections(const talvo::CORRECTION_SETTINGS& c, int32_t& status) {
-  int code = 0;
-  IO_SET_LKEYVALUE("DARK_CURRENT_CORRECTION", c.dark_current, code, status);
-  talvo::store_text("DARK_CURRENT_FILE", c.dark_current_file, status);
-  IO_SET_LKEYVALUE("FF_CORRECTION", c.flat_field, code, status);
-  talvo::store_text("FF_FILE", c.flat_field_file, status);
-  IO_SET_LKEYVALUE("FF_SCALE", c.flat_field_scale, code, status);
-  IO_SET_RKEYVALUE("FF_SCALER", c.flat_field_multiplier, code, status);
-  IO_SET_LKEYVALUE("SD_CORRECTION", c.spatial_distortion, code, status);
-  talvo::store_text("SD_FILE", c.spline_file, status);
-}
 
 // How a correction image the user asked for came in.
 enum class correction_input { used, left_out, end };
@@ -145,7 +126,7 @@ bool saving_answers(talvo::fileseries_state_block& kept, std::string& format, in
     if (status == STATUS_GOOD)
       g.GS_INPC(true, "1-D SCAN OUTPUT FILE EXTENSION", {"Choose file extension for output files for 1-D scans"},
                 {"Enter short character string"}, kept.scan_extension, status);
-    if (status == STATUS_GOOD) store_text("FS_INT_SAVE_EXT", kept.scan_extension, status);
+    if (status == STATUS_GOOD) talvo::store_trimmed_text("FS_INT_SAVE_EXT", kept.scan_extension, status);
   }
   if (status == STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
@@ -197,7 +178,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
   TVO_INP_CORRECTION(kept.corrections, status);
   if (status == STATUS_USER_ESCAPE) return IO_STATUS_RESET(status);
   if (status != STATUS_GOOD) return;
-  store_corrections(kept.corrections, status);
+  talvo::store_correction_settings(kept.corrections, status);
 
   series_work work;
   const CORRECTION_SETTINGS& c = kept.corrections;
