@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calibration/cake/cake_nint.h"
 #include "calibration/cake/cake_transform_form.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_binning.h"
@@ -15,6 +14,7 @@
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
+#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/graphics_session.h"
@@ -60,7 +60,7 @@ namespace talvo {
 int32_t cake_one_degree_bins(float start_azimuth, float end_azimuth) {
   const float degrees = end_azimuth > start_azimuth ? (end_azimuth - start_azimuth) * 180.0f / REBIN_PI
                                                     : (REBIN_TWO_PI - start_azimuth + end_azimuth) * 180.0f / REBIN_PI;
-  return std::max(1, nint(degrees));
+  return std::max(1, talvo::real_to_nearest_int(degrees));
 }
 
 }  // namespace talvo

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "calibration/cake/cake_nint.h"
 #include "calibration/cake/cake_transform.h"
 #include "calibration/integration/integration_binning.h"
 #include "dialogue/database.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
+#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/graphics_session.h"
@@ -209,7 +209,8 @@ bool cake_transform_dialogue(const cake_dialogue_style& style, CAKE_TRANSFORM_SE
   if (kept.first_call) {
     const float pixel =
         style.x_pixel_only ? experiment.x_pixel_size : std::min(experiment.x_pixel_size, experiment.y_pixel_size);
-    kept.radial_bins = pixel > 0.0f ? std::max(1, nint((region.outer_limit - region.inner_limit) / pixel)) : 1;
+    kept.radial_bins =
+        pixel > 0.0f ? std::max(1, talvo::real_to_nearest_int((region.outer_limit - region.inner_limit) / pixel)) : 1;
     kept.first_call = false;
   }
 
