@@ -17,6 +17,7 @@
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/grids.h"
+#include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
@@ -124,6 +125,48 @@ TEST_F(Axes, NumberFormatFollowsShorteningAndConstantLength) {
   EXPECT_EQ(digits, 2);
   GS_CAL_ENUMFIELD(10.0f, 5.0f, 2, digits, status);
   EXPECT_EQ(digits, 0);
+}
+
+// Ticks whose numbers would read alike in the style's digits get more
+// digits, all of them, until neighbours differ; the power of ten stays that
+// of the largest value. The axes of graphs and those of three-dimensional
+// plots form their numbers alike; the widened numbers have a widened field,
+// so a three-dimensional axis does not write them as stars.
+TEST_F(Axes, NeighbouringNumbersGetMoreDigitsUntilTheyDiffer) {
+  struct Case {
+    bool shortening, constant;
+    float start, interval;
+    int32_t number;
+    std::vector<std::string> texts;  // the numbers, then any factor label
+  } cases[] = {
+      {true, true, -9999.9f, 0.1f, 5, {"-9.9999", "-9.9998", "-9.9997", "-9.9996", "-9.9995", "*10E3"}},
+      {true, true, -99999.9f, 0.1f, 3, {"-9.99999", "-9.99998", "-9.99997", "*10E4"}},
+      {true, true, 0.99991f, 0.00001f, 3, {"0.99991", "0.99992", "0.99993"}},
+      {true, true, -1.00009f, 0.00001f, 3, {"-1.00009", "-1.00008", "-1.00007"}},
+      {true, true, 123456.1f, 0.1f, 3, {"1.234561", "1.234562", "1.234563", "*10E5"}},
+      {true, true, 1.0f, 0.00001f, 3, {"1.00000", "1.00001", "1.00002"}},
+      // Trailing zeros still go number by number, or all stay.
+      {true, false, 1.0f, 0.00001f, 3, {"1", "1.00001", "1.00002"}},
+      {false, false, 1.0f, 0.00001f, 3, {"1.00000", "1.00001", "1.00002"}},
+      // Numbers that differ keep the style's digits.
+      {true, true, -3.0f, 1.5f, 5, {"-3.0", "-1.5", "0.0", "1.5", "3.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " by " << c.interval << ", shortening " << c.shortening
+                                    << ", constant length " << c.constant);
+    GS_SET_YAXISENUM(true, 1, 1, 1.0f, 1.0f, 0.0f, 5, 2, c.shortening, c.constant, status);
+    graph(0.0f, c.start - c.interval, 1.0f, c.start + c.interval * static_cast<float>(c.number));
+    GS_LINAXENUM(false, c.start, c.interval, c.number, 0.0f, true, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(texts_written(), c.texts);
+
+    GS_LINEAR_NUMBERS numbers;
+    gs_linear_numbers(false, c.start, c.interval, c.number, numbers, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    std::vector<std::string> texts = numbers.texts;
+    if (numbers.factor_label) texts.push_back(gs_factor_label(numbers.scale, status));
+    EXPECT_EQ(texts, c.texts);
+  }
 }
 
 TEST_F(Axes, NumbersAndTheirLabelStandWhereTheAxisSideSays) {

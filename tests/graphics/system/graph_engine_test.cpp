@@ -182,8 +182,8 @@ TEST_F(GraphEngine, AutomaticDataRegion) {
        false,
        50.0f,
        false,
-       // The range below the fixed minimum counts as narrow: opened by 0.01.
-       {20.51f - 1000.0f, -0.5f, 20.51f, 10.5f},
+       // A range in the wrong order is not opened, only mended.
+       {20.5f - 1000.0f, -0.5f, 20.5f, 10.5f},
        "WARNING: The maximum data value is less than the user input minimum\n         X-value\n"},
   };
   for (const Case& c : cases) {

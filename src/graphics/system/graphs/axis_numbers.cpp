@@ -19,9 +19,9 @@
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/attributes/enumeration_style.h"
-#include "maths/arrays/extremes.h"
 
 using namespace talvo;
 
@@ -147,28 +147,9 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
                status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
-  // A common power of ten for numbers too large or too small to read; none
-  // when every number is zero, as there is no power to take out.
-  const double first = start;
-  const double step = interval;
-  const double largest = std::max(std::fabs(first), std::fabs(first + (number - 1) * step));
-  double scale = 1.0;
-  const bool factor_label = largest > 0.0 && (largest > 9999.9 || largest < 0.1);
-  if (factor_label) scale = MA_POWEROFTEN(largest);
-
-  int32_t digits = style.fraction_length;
-  bool keep_point = true;
-  bool remove_zeros = false;
-  if (style.shortening) {
-    keep_point = false;
-    if (style.constant_length) {
-      GS_CAL_ENUMFIELD(static_cast<float>(first / scale), static_cast<float>(step / scale), style.fraction_length,
-                       digits, status);
-      if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
-    } else {
-      remove_zeros = true;
-    }
-  }
+  GS_LINEAR_NUMBERS numbers;
+  gs_axis_numbers(style, start, interval, number, numbers, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
   // A number whose box along the axis would reach the box of the last one
   // written is left out, so crowded ticks never print numbers over each
@@ -180,12 +161,8 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   float written_low = 0.0f;
   float written_high = 0.0f;
   for (int32_t i = 0; i < number; ++i) {
-    const double value = first + i * step;
-    bool fitted = false;
-    std::string text;
-    IO_VTOC(static_cast<float>(value / scale), style.field_length, digits, keep_point, remove_zeros, false, fitted,
-            text, NUMBER_TEXT_LENGTH, status);
-    if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+    const double value = static_cast<double>(start) + i * static_cast<double>(interval);
+    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.find_first_not_of(' ') == std::string::npos) continue;
     const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
     const float half = x_axis ? 0.5f * pg_drawn_text_width(text, status) : 0.5f * page_height;
@@ -200,8 +177,8 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     note_y_number(x_axis, negative_side, position, text, status);
   }
 
-  if (!factor_label) return;
-  const int32_t exponent = real_to_nearest_int(std::log10(scale));
+  if (!numbers.factor_label) return;
+  const int32_t exponent = real_to_nearest_int(std::log10(numbers.scale));
   float x = 0.0f;
   float y = 0.0f;
   if (x_axis) {

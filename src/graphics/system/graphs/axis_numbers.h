@@ -24,7 +24,9 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
 // x of a vertical one) on the negative or the positive side, in the
 // enumeration style of the axis's direction. When the largest magnitude is
 // above 9999.9 or below 0.1 the numbers are divided by its power of ten and
-// a "*10E<n>" label goes beside the graph. A negative number gives 140017.
+// a "*10E<n>" label goes beside the graph. Numbers that would read alike at
+// neighbouring ticks get more fraction digits (see linear_numbers.h). A
+// negative number gives 140017.
 void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, float position, bool negative_side,
                   int32_t& status);
 

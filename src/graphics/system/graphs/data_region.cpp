@@ -1,5 +1,7 @@
 #include "graphics/system/graphs/data_region.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "dialogue/messages.h"
@@ -8,6 +10,7 @@
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "maths/arrays/extremes.h"
 
 using namespace talvo;
 
@@ -15,11 +18,33 @@ namespace {
 
 // The search for extremes starts from these.
 constexpr float HUGE_VALUE = 1.7e38f;
-// A range this narrow or narrower is opened by OPENING at each automatic end.
-constexpr float NARROW = 1.0e-5f;
-constexpr float OPENING = 0.01f;
+// An empty range is opened by this share of the power of ten of its value
+// at each automatic end (a single point at 3 gives 2.99 to 3.01).
+constexpr double OPENING = 0.01;
+// A range narrower than this many single-precision steps at its largest
+// magnitude is widened to it: about ten ticks need some ten steps each for
+// their numbers to be told apart and written right.
+constexpr double NARROWEST_IN_STEPS = 100.0;
 // A limit in the wrong order is moved this far from the other one.
 constexpr float MENDED_RANGE = 1000.0f;
+
+// An empty range, or one too narrow for numbers that tell its ticks apart,
+// opened at its automatic ends by an amount that scales with its values. A
+// range in the wrong order is left to the mending that follows.
+void open_narrow(bool auto_min, bool auto_max, float& minimum, float& maximum) {
+  const double low = minimum;
+  const double high = maximum;
+  const double width = high - low;
+  const float largest = std::max(std::fabs(minimum), std::fabs(maximum));
+  const double step = static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+  const double narrowest = NARROWEST_IN_STEPS * step;
+  // Also no opening for limits that are not finite.
+  if (!(width >= 0.0 && width < narrowest)) return;
+  double shift = OPENING * MA_POWEROFTEN(largest);
+  if (width > 0.0) shift = (narrowest - width) / ((auto_min ? 1 : 0) + (auto_max ? 1 : 0));
+  if (auto_min) minimum = static_cast<float>(low - shift);
+  if (auto_max) maximum = static_cast<float>(high + shift);
+}
 
 // The automatic limits of one direction from the values of all curves.
 void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points,
@@ -46,10 +71,7 @@ void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* fir
   const float margin = 0.05f * (largest - smallest);
   if (auto_min) minimum = smallest - margin;
   if (auto_max) maximum = largest + margin;
-  if (maximum - minimum <= NARROW) {
-    if (auto_min) minimum -= OPENING;
-    if (auto_max) maximum += OPENING;
-  }
+  open_narrow(auto_min, auto_max, minimum, maximum);
 }
 
 // Limits in the wrong order: the automatic one moves away from the other.

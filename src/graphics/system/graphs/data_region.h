@@ -7,8 +7,10 @@
 // For a curve set (see curves.h): every automatic limit of the displayed
 // data region becomes the extreme of the data (with their error bars when
 // the flag of the direction is on), widened by 5 % of the range on each
-// side; a range of 1.0E-5 or less is opened by 0.01 at its automatic ends.
-// Limits in the wrong order after that are mended with a warning. The data
+// side. An empty range is opened at its automatic ends by 0.01 times the
+// power of ten of its value (0.01 at zero); a range narrower than a hundred
+// single-precision steps at its largest magnitude is widened to that about
+// its automatic ends. Limits in the wrong order are mended with a warning. The data
 // window and the clipping window are set to the region. Maximum points or
 // maximum curves below 1 gives 140001, a number of curves outside 0 to
 // maximum curves 140014, a curve outside its arrays 140005.

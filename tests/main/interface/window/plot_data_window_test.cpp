@@ -2,9 +2,12 @@
 // image and a 1-D scan are read with INPUT DATA and drawn with PLOT DATA,
 // and the window is read back while a yes/no question keeps the program
 // waiting there. Without the plot command nothing is drawn, and without
-// graphics the command only warns.
+// graphics the command only warns. Scans of values close together are
+// printed, and the numbers of the printed y axis read back.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +130,70 @@ TEST_F(PlotDataWindow, WithoutThePlotCommandTheGraphAreaStaysEmpty) {
   expect_clean(r);
   if (p.rgb.empty()) return;
   EXPECT_EQ(p.differing(0.1f, 0.4f, 0.6f, 0.9f, p.at(BX, BY)), 0);
+}
+
+// The texts of each page of a PostScript file, by the x at which they are
+// written: a text line "(...)" is followed by its "x y tx" line.
+std::vector<std::map<int, std::vector<std::string>>> texts_by_x(const std::string& postscript) {
+  std::vector<std::map<int, std::vector<std::string>>> pages(1);
+  const std::vector<std::string> lines = split_lines(postscript);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "showpage") pages.emplace_back();
+    int x = 0;
+    int y = 0;
+    const std::string& line = lines[i];
+    if (line.size() < 2 || line.front() != '(' || line.back() != ')' || i + 1 == lines.size()) continue;
+    if (std::sscanf(lines[i + 1].c_str(), "%d %d tx", &x, &y) != 2) continue;
+    pages.back()[x].push_back(line.substr(1, line.size() - 2));
+  }
+  pages.pop_back();  // after the last page
+  return pages;
+}
+
+// Nine values close together, each a one-row image read from a scan file,
+// plotted from the keyboard and printed: the left y axis numbers its ticks
+// so that neighbours differ, with the right power of ten, and small values
+// are drawn over their own range, not flat on an axis about zero.
+TEST_F(PlotDataWindow, PrintedNumbersOfValuesCloseTogetherTellTheTicksApart) {
+  struct Scan {
+    const char* file;
+    const char* values[9];
+    std::vector<std::string> numbers;  // the y-axis numbers, then the factor label
+  } scans[] = {
+      {"negative.txt",
+       {"-9999.9", "-9999.8", "-9999.7", "-9999.6", "-9999.5", "-9999.4", "-9999.3", "-9999.2", "-9999.1"},
+       {"-9.9999", "-9.9998", "-9.9997", "-9.9996", "-9.9995", "-9.9994", "-9.9993", "-9.9992", "-9.9991",
+        "*10E3"}},
+      {"below_one.txt",
+       {"0.99991", "0.99992", "0.99993", "0.99994", "0.99995", "0.99996", "0.99997", "0.99998", "0.99999"},
+       {"0.99991", "0.99992", "0.99993", "0.99994", "0.99995", "0.99996", "0.99997", "0.99998", "0.99999"}},
+      {"small.txt",
+       {"2.0E-6", "2.1E-6", "2.2E-6", "2.3E-6", "2.4E-6", "2.5E-6", "2.6E-6", "2.7E-6", "2.8E-6"},
+       {"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "*10E-6"}},
+  };
+  std::string commands;
+  for (const Scan& scan : scans) {
+    std::ofstream out(folder_ / scan.file);
+    for (int i = 0; i < 9; ++i) out << i + 1 << " " << scan.values[i] << "\n";
+    commands += std::string("INPUT DATA\n1-D ASCII FREE FORMAT\n") + scan.file + "\n\n0\n0\n0\n1\n2\nPLOT DATA\n";
+    commands += std::string("PRINT GRAPHICS\n") + scan.file + ".ps\nEND GRAPHICS FILE\n";
+  }
+  const Outcome r = run("-key -dim64x64 -com", commands + "EXIT\nyes\n", true, kEnvironment);
+  expect_clean(r);
+  for (const Scan& scan : scans) {
+    SCOPED_TRACE(scan.file);
+    const auto pages = texts_by_x(read_file(folder_ / (std::string(scan.file) + ".ps")));
+    ASSERT_EQ(pages.size(), 1u) << text_of(r);
+    // The numbers of the left y axis are the largest set of texts that
+    // share their x (the middle of the page holds an x-axis number, the
+    // title and the x-axis label).
+    std::vector<std::string> numbers;
+    for (const auto& [x, texts] : pages[0])
+      if (texts.size() > numbers.size()) numbers = texts;
+    for (const auto& [x, texts] : pages[0])
+      if (texts.size() == 1 && texts[0].rfind("*10E", 0) == 0) numbers.push_back(texts[0]);
+    EXPECT_EQ(numbers, scan.numbers);
+  }
 }
 
 TEST_F(PlotDataWindow, WithoutGraphicsThePlotCommandOnlyWarns) {
