@@ -1,14 +1,17 @@
 // Output of pages to a PostScript file: the file is asked for the first
-// time a page is printed, kept open between printed pages on unit 17 as
-// workstation 2, and finished with its closing comment.
+// time a page is printed, kept open between printed pages on a text unit of
+// its own as workstation 2, and finished with its closing comment.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace talvo {
-// The text unit of the PostScript file.
-inline constexpr int GS_POSTSCRIPT_UNIT = 17;
+// The text unit of the PostScript file. The file stays open between printed
+// pages while the user goes on reading and writing text files (scans,
+// parameters, tables), which take unit 17, so it has a unit no other file
+// takes.
+inline constexpr int GS_POSTSCRIPT_UNIT = 18;
 }  // namespace talvo
 
 // Starts a printed page: asks for the file (in the window when gui is true,

@@ -196,6 +196,25 @@ TEST_F(PlotDataWindow, PrintedNumbersOfValuesCloseTogetherTellTheTicksApart) {
   }
 }
 
+// While a printed file is open between pages, text files are read and
+// written as at any other time, and the next page goes into the same file.
+TEST_F(PlotDataWindow, TextFilesAreReadAndWrittenWhileAPrintedFileIsOpen) {
+  make_scan();
+  const std::string input = "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n\n0\n0\n0\n1\n2\n";
+  const Outcome r = run("-key -dim64x64 -com",
+                        input + "PLOT DATA\nPRINT GRAPHICS\nplot.ps\n" + input +
+                            "OUTPUT DATA\nMCA FORMAT\nscan.mca\n1\nYES\nPLOT DATA\nPRINT GRAPHICS\n"
+                            "END GRAPHICS FILE\nEXIT\nyes\n",
+                        true, kEnvironment);
+  expect_clean(r);
+  EXPECT_EQ(text_of(r).find("Error in opening file"), std::string::npos) << text_of(r);
+  EXPECT_TRUE(fs::exists(folder_ / "scan.mca"));
+  const std::vector<std::string> lines = split_lines(read_file(folder_ / "plot.ps"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "showpage"), 2);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "% End of PostScript file");
+}
+
 TEST_F(PlotDataWindow, WithoutGraphicsThePlotCommandOnlyWarns) {
   make_scan();
   const Outcome r =
