@@ -40,11 +40,13 @@ inline constexpr float kCarrierSize = 0x1p126f;
 
 // True when one of values[0 .. n) is not finite.
 bool any_not_finite(const float* values, int64_t n);
-// True when one of values[0 .. n) is bad.
-bool any_bad_pixel(const float* values, int64_t n);
 // True when one of values[0 .. n) is bad or at least kCarrierSize in size:
-// the values that a re-binning reads through the carrier.
+// the values that a re-binning reads through the carrier. Where none is,
+// no value is bad.
 bool carrier_needed(const float* values, int64_t n);
+// Copies in[0 .. n) to out (arrays apart) and says, as carrier_needed,
+// whether a value needs the carrier; in one pass.
+bool copy_carrier_needed(float* out, const float* in, int64_t n);
 
 // Sets every bad element of the region (inside the record's arrays) to the
 // bad-value marker and sets its mask bit. A record without a mask in use is

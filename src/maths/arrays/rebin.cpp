@@ -54,7 +54,7 @@ void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_
   }
 }
 
-// MA_RREBIN, returning whether an element of the output region is bad.
+// MA_RREBIN, returning false when no element of the output region is bad.
 bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, int32_t x_bin,
                int32_t y_bin, bool average, const DIM_RECORD& out_dim, REGION_RECORD& out_region, float* out_array,
                int32_t& status) {
@@ -116,7 +116,7 @@ bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
     if (average)
       for (int64_t i = 0; i < count; ++i) out_row[i] /= divisor;
     // The row just written is still in the cache.
-    bad = bad || any_bad_pixel(out_row, count);
+    bad = bad || carrier_needed(out_row, count);
   }
   return bad;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "maths/arrays/arithmetic.h"
@@ -70,9 +69,7 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
         continue;
       }
       std::fill(o, o + (lo - ox0), 0.0f);
-      std::memcpy(o + (lo - ox0), in.at(lo - sx, ys), static_cast<std::size_t>(hi - lo + 1) * sizeof(float));
-      // The copied row is still in the cache.
-      may_be_bad = may_be_bad || any_bad_pixel(o + (lo - ox0), hi - lo + 1);
+      if (copy_carrier_needed(o + (lo - ox0), in.at(lo - sx, ys), hi - lo + 1)) may_be_bad = true;
       std::fill(o + (hi - ox0 + 1), o + (ox1 - ox0 + 1), 0.0f);
     }
     return may_be_bad;

@@ -162,7 +162,9 @@ TEST(CleanRegionPaths, EveryRoutineGivesThePinnedResultsWithAndWithoutBadPixels)
       ASSERT_EQ(status, STATUS_GOOD) << c.name;
       const uint64_t h = fnv(out);
       EXPECT_EQ(h, c.pinned[kind]) << c.name << " (" << kind << "): 0x" << std::hex << h;
-      if (!may_be_bad) EXPECT_FALSE(any_bad_pixel(out.data(), static_cast<int64_t>(out.size()))) << c.name;
+      if (!may_be_bad) {
+        for (float v : out) EXPECT_FALSE(bad_pixel(v)) << c.name;
+      }
       // A translation and a re-binning by whole bins find a clean region.
       if (kind == CLEAN && c.looks) EXPECT_FALSE(may_be_bad) << c.name;
     }
