@@ -11,6 +11,7 @@
 
 #include "dialogue/status.h"
 #include "maths/arrays/arithmetic.h"
+#include "maths/arrays/box_smooth.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/rebin.h"
 #include "maths/arrays/rotate.h"
@@ -157,6 +158,39 @@ void BM_TranslateFractional(benchmark::State& state) {
   set_bytes(state, kCount * sizeof(float));
 }
 
+void BM_TranslateWhole(benchmark::State& state) {
+  Images& im = images();
+  int32_t status = talvo::STATUS_GOOD;
+  for (auto _ : state) {
+    MA_2DTRANSLATE(kDim, kAll, im.a.data(), 3.0f, -2.0f, 1.0f, 1.0f, kDim, kAll, im.out.data(), status);
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, kCount * sizeof(float));
+}
+
+void BM_ScaleBy1_5(benchmark::State& state) {
+  Images& im = images();
+  int32_t status = talvo::STATUS_GOOD;
+  for (auto _ : state) {
+    REGION_RECORD o_region = kAll;
+    MA_RSCALE(kDim, kAll, im.a.data(), 1.0f / 1.5f, 1.0f / 1.5f, 0.0f, 0.0f, kDim, o_region, im.out.data(), status);
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, kCount * sizeof(float));
+}
+
+// Argument: the box size; the sums averaged.
+void BM_BoxSmooth(benchmark::State& state) {
+  Images& im = images();
+  int32_t status = talvo::STATUS_GOOD;
+  const auto w = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    MA_TOPHATCON(kDim, kAll, im.a.data(), w, w, true, kDim, im.out.data(), status);
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, kCount * sizeof(float));
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -169,5 +203,8 @@ BENCHMARK(BM_RebinBy2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate7Degrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateFractional)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleBy1_5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxSmooth)->Arg(3)->Arg(11)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

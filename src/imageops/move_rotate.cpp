@@ -178,16 +178,17 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
   float start_time = 0.0f;
   float clock = 0.0f;
   IO_TIMES(start_time, clock, status);
+  // Returns false when no element of the output region can be bad.
   auto transform = [&](const float* in, float* result) {
-    if (saved.move_subpixels == 1)
-      MA_RROTATE(current.dim, roi, in, x_centre_pixel, y_centre_pixel, saved.move_angle, x_shift, y_shift, 1, 1,
-                 memory.dim, out, result, status);
-    else
-      MA_2DTRANSFORM(current.dim, roi, in, x_centre_pixel, y_centre_pixel, saved.move_angle, x_shift, y_shift,
-                     current_experiment.x_pixel_size, current_experiment.y_pixel_size, memory.dim, out, result,
-                     status);
+    if (saved.move_subpixels != 1)
+      return transform_region(current.dim, roi, in, x_centre_pixel, y_centre_pixel, saved.move_angle, x_shift,
+                              y_shift, current_experiment.x_pixel_size, current_experiment.y_pixel_size, memory.dim,
+                              out, result, status);
+    MA_RROTATE(current.dim, roi, in, x_centre_pixel, y_centre_pixel, saved.move_angle, x_shift, y_shift, 1, 1,
+               memory.dim, out, result, status);
+    return true;
   };
-  transform(current.data.data(), memory.data.data());
+  const bool may_be_bad = transform(current.data.data(), memory.data.data());
   float end_time = 0.0f;
   IO_TIMES(end_time, clock, status);
   IO_WRITE("INFO: Time for transformation = " + format_f(end_time - start_time, 12, 2) + " seconds", status);
@@ -199,7 +200,7 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
   if (status != STATUS_GOOD) return;
   memory.defined = true;
   // Pixels that took a share of a bad pixel are bad.
-  mark_bad_pixels(memory, out);
+  if (may_be_bad) mark_bad_pixels(memory, out);
   // The memory's defined data reach at least to the end of the output.
   memory.size.x = std::max(memory.size.x, out.x_end);
   memory.size.y = std::max(memory.size.y, out.y_end);

@@ -114,9 +114,11 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
   REGION_RECORD out{1, 1, 0, 0};
   const bool use_mask = current.mask_defined;
   const bool variances = holds_variances(current) && has_variance_array(memory);
+  // False when no element of the output can be bad.
+  bool may_be_bad = true;
   if (whole) {
-    MA_MRREBIN(use_mask, current.dim, roi, current.data.data(), current.mask.data(), bx, by, false, memory.dim, out,
-               memory.data.data(), status);
+    may_be_bad = rebin_region(use_mask, current.dim, roi, current.data.data(), current.mask.data(), bx, by, false,
+                              memory.dim, out, memory.data.data(), status);
     if (variances) {
       REGION_RECORD v_out{1, 1, 0, 0};
       MA_MRREBIN(use_mask, current.dim, roi, current.variances.data(), current.mask.data(), bx, by, false,
@@ -185,7 +187,7 @@ void TVO_REBIN(bool gui, const IMAGE_RECORD& current, const EXPERIMENT_RECORD& c
     memory.mask_defined = true;
   }
   // Elements that took a share of a bad element are bad.
-  mark_bad_pixels(memory, out);
+  if (may_be_bad) mark_bad_pixels(memory, out);
   if (variances) memory.variances_exist = true;
 
   memory_experiment = current_experiment;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <string>
 
 #include "dialogue/input_source.h"
@@ -26,6 +28,20 @@ float axis_value(const std::vector<float>& axis, int32_t element) {
   return axis[static_cast<std::size_t>(element - 1)];
 }
 
+// Whether an element of the region is masked; true for a region that the
+// arrays do not hold, which the statistics of the finite unmasked values
+// refuse.
+bool mask_in_region(const IMAGE_RECORD& image, const REGION_RECORD& r) {
+  if (r.x_end > image.dim.x || r.y_end > image.dim.y || r.x_start > r.x_end || r.y_start > r.y_end) return true;
+  if (!image.mask_defined || image.mask.size() != image.data.size()) return false;
+  unsigned flags = 0;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+    const uint8_t* row = image.mask.data() + image.index(r.x_start, y);
+    for (int32_t i = 0; i <= r.x_end - r.x_start; ++i) flags |= row[i];
+  }
+  return (flags & 1u) != 0;
+}
+
 }  // namespace
 
 void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
@@ -34,28 +50,42 @@ void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
   if (!records_checked(current, nullptr, position, status)) return;
 
   // The figures come from the finite unmasked values: masked and non-finite
-  // values are marked in a mask of the statistics' own and counted.
+  // values are left out and counted. Without a masked value in the region
+  // they are first worked out from all the values, whose root mean square
+  // is finite exactly when every value is: then nothing is left out.
   const REGION_RECORD& r = current.roi;
-  std::vector<uint8_t> left_out;
-  const uint8_t* mask = applied_mask(current, left_out);
-  if (mask != left_out.data()) left_out.assign(mask, mask + current.data.size());
   int64_t masked = 0, non_finite = 0;
-  for (int32_t y = r.y_start; y <= r.y_end; ++y) {
-    for (int32_t x = r.x_start; x <= r.x_end; ++x) {
-      const std::size_t i = current.index(x, y);
-      if (left_out[i] & 1u) {
-        ++masked;
-      } else if (!std::isfinite(current.data[i])) {
-        left_out[i] = 1;
-        ++non_finite;
-      }
-    }
-  }
   int32_t count = 0;
   float maximum = 0.0f, minimum = 0.0f, mean = 0.0f, total = 0.0f, rms = 0.0f, sigma = 0.0f, skewness = 0.0f;
-  MA_MSTATISTICS(current.dim, r, current.data.data(), left_out.data(), count, maximum, minimum, mean, total, rms,
-                 sigma, skewness, status);
-  if (status != STATUS_GOOD) return;
+  bool all_used = !mask_in_region(current, r);
+  if (all_used) {
+    float unused1 = 0.0f, unused2 = 0.0f, unused3 = 0.0f, unused4 = 0.0f;
+    MA_STATISTICS(current.dim, r, current.data.data(), maximum, minimum, mean, total, rms, sigma, skewness, unused1,
+                  unused2, unused3, unused4, status);
+    if (status != STATUS_GOOD) return;
+    all_used = std::isfinite(rms);
+    count = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(IO_REGION_NX(r)) * IO_REGION_NY(r),
+                                                   std::numeric_limits<int32_t>::max()));
+  }
+  if (!all_used) {
+    std::vector<uint8_t> left_out;
+    const uint8_t* mask = applied_mask(current, left_out);
+    if (mask != left_out.data()) left_out.assign(mask, mask + current.data.size());
+    for (int32_t y = r.y_start; y <= r.y_end; ++y) {
+      for (int32_t x = r.x_start; x <= r.x_end; ++x) {
+        const std::size_t i = current.index(x, y);
+        if (left_out[i] & 1u) {
+          ++masked;
+        } else if (!std::isfinite(current.data[i])) {
+          left_out[i] = 1;
+          ++non_finite;
+        }
+      }
+    }
+    MA_MSTATISTICS(current.dim, r, current.data.data(), left_out.data(), count, maximum, minimum, mean, total, rms,
+                   sigma, skewness, status);
+    if (status != STATUS_GOOD) return;
+  }
   // No value left has no figures; one value has no spread.
   if (count == 0) minimum = maximum = 0.0f;
   if (count <= 1) sigma = skewness = 0.0f;

@@ -98,9 +98,10 @@ void TVO_TRANSFORM(bool /*gui*/, const IMAGE_RECORD& current, const EXPERIMENT_R
   float day_start = 0.0f, cpu_start = 0.0f;
   IO_TIMES(day_start, cpu_start, shown);
 
-  MA_2DTRANSFORM(current.dim, current.roi, current.data.data(), v.transform_x_centre, v.transform_y_centre,
-                 v.transform_angle, v.transform_x_shift, v.transform_y_shift, x_pixel_size, y_pixel_size, memory.dim,
-                 out, memory.data.data(), status);
+  const bool may_be_bad =
+      transform_region(current.dim, current.roi, current.data.data(), v.transform_x_centre, v.transform_y_centre,
+                       v.transform_angle, v.transform_x_shift, v.transform_y_shift, x_pixel_size, y_pixel_size,
+                       memory.dim, out, memory.data.data(), status);
   if (current.mask_defined && status == STATUS_GOOD) {
     MA_L1TRANSFORM(current.dim, current.roi, current.mask.data(), v.transform_x_centre, v.transform_y_centre,
                    v.transform_angle, v.transform_x_shift, v.transform_y_shift, x_pixel_size, y_pixel_size,
@@ -130,7 +131,7 @@ void TVO_TRANSFORM(bool /*gui*/, const IMAGE_RECORD& current, const EXPERIMENT_R
   memory.size.y = std::max(memory.size.y, out.y_end);
   memory.defined = true;
   // Pixels that took a share of a bad pixel are bad.
-  mark_bad_pixels(memory, out);
+  if (may_be_bad) mark_bad_pixels(memory, out);
   no_result = false;
   memory_experiment = current_experiment;
 }

@@ -1,8 +1,44 @@
 #include "maths/arrays/bad_pixels.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace talvo {
+
+// The scans go through every value without a branch or an early end, and
+// test its bits as an integer, so that the compiler vectorises them; a
+// second version for processors with 256-bit vectors takes eight values at
+// a time. Values at least kCarrierSize in size, not finite or not, have
+// their bits without the sign at least those of kCarrierSize.
+namespace {
+constexpr uint32_t kCarrierBits = std::bit_cast<uint32_t>(kCarrierSize);
+inline uint32_t needs_carrier(float v) {
+  return static_cast<uint32_t>((std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) >= kCarrierBits);
+}
+}  // namespace
+
+__attribute__((target_clones("avx2", "default"))) bool any_not_finite(const float* values, int64_t n) {
+  uint32_t bad = 0;
+  for (int64_t i = 0; i < n; ++i)
+    bad |= static_cast<uint32_t>((std::bit_cast<uint32_t>(values[i]) & 0x7FFFFFFFu) >= 0x7F800000u);
+  return bad != 0;
+}
+
+__attribute__((target_clones("avx2", "default"))) bool carrier_needed(const float* values, int64_t n) {
+  uint32_t needed = 0;
+  for (int64_t i = 0; i < n; ++i) needed |= needs_carrier(values[i]);
+  return needed != 0;
+}
+
+__attribute__((target_clones("avx2", "default"))) bool copy_carrier_needed(float* out, const float* in, int64_t n) {
+  uint32_t needed = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const float v = in[i];
+    out[i] = v;
+    needed |= needs_carrier(v);
+  }
+  return needed != 0;
+}
 
 int64_t mark_bad_pixels(IMAGE_RECORD& image, const REGION_RECORD& region) {
   const int64_t elements = static_cast<int64_t>(image.dim.x) * image.dim.y;
@@ -14,6 +50,7 @@ int64_t mark_bad_pixels(IMAGE_RECORD& image, const REGION_RECORD& region) {
   int64_t bad = 0;
   for (int32_t y = ys; y <= ye; ++y) {
     float* row = image.data.data() + image.index(1, y);
+    if (!carrier_needed(row + (xs - 1), static_cast<int64_t>(xe) - xs + 1)) continue;
     for (int32_t x = xs; x <= xe; ++x) {
       if (!bad_pixel(row[x - 1])) continue;
       row[x - 1] = MA_DIVIDE_BY_ZERO;

@@ -5,6 +5,10 @@
 // pixel gives keeps the NaN, so exactly the output pixels that take a share
 // of it come out not finite, as long as the re-binning adds nothing for a
 // share of 0. mark_bad_pixels() then makes them bad and masked.
+//
+// On values without a bad pixel the carrier changes nothing, so a
+// re-binning finds the rows that need it with one pass that the compiler
+// vectorises (carrier_needed) and sums the others plainly.
 #pragma once
 
 #include <cmath>
@@ -28,6 +32,21 @@ inline float rebin_carrier(float value) {
 inline float rebin_share(float carried, float wa, float wb) {
   return wa == 0.0f || wb == 0.0f ? 0.0f : carried * wa * wb;
 }
+
+// Values at least this large in size: a weighted mean of smaller ones (weights
+// adding up to 1) stays below the bad-value marker's size, so it can neither
+// overflow nor be taken for the marker.
+inline constexpr float kCarrierSize = 0x1p126f;
+
+// True when one of values[0 .. n) is not finite.
+bool any_not_finite(const float* values, int64_t n);
+// True when one of values[0 .. n) is bad or at least kCarrierSize in size:
+// the values that a re-binning reads through the carrier. Where none is,
+// no value is bad.
+bool carrier_needed(const float* values, int64_t n);
+// Copies in[0 .. n) to out (arrays apart) and says, as carrier_needed,
+// whether a value needs the carrier; in one pass.
+bool copy_carrier_needed(float* out, const float* in, int64_t n);
 
 // Sets every bad element of the region (inside the record's arrays) to the
 // bad-value marker and sets its mask bit. A record without a mask in use is

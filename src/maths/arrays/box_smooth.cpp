@@ -1,11 +1,13 @@
 #include "maths/arrays/box_smooth.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "dialogue/status.h"
+#include "maths/arrays/bad_pixels.h"
 #include "maths/arrays/copy_move.h"
 #include "maths/arrays/filter_window.h"
 #include "maths/arrays/region_frame.h"
@@ -38,6 +40,14 @@ struct block_sums {
     if (block(a) != block(b)) return BOTH;
     return a == start(block(a)) ? PREFIX : SUFFIX;
   }
+};
+
+// The box of one output column along a row: columns l ... h (from the
+// region's first), n of them, and which block sums make it up.
+struct box_columns {
+  std::size_t l, h;
+  int64_t n;
+  block_sums::parts_t parts;
 };
 
 }  // namespace
@@ -81,22 +91,38 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
 
   InputView<float> in(in_array, in_dim, region, out_array + element(out_dim, xs, ys), region_span(out_dim, region));
   // Sums of the finite values, each formed from the values of its own box
-  // alone (see block_sums), and counts of the finite values, which are whole
-  // numbers and may run.
+  // alone (see block_sums). The values left out are counted per column only
+  // in the rows that hold one: a box over rows without one holds all its
+  // values.
   std::vector<double> suffix_rows, prefix, across, row_prefix, row_suffix;
-  std::vector<int64_t> counts;
+  std::vector<int64_t> left_out;
+  std::vector<uint8_t> row_left_out;
+  std::vector<box_columns> along_row;
   if (!in.ok() || !try_allocate(suffix_rows, columns * static_cast<std::size_t>(wy)) ||
       !try_allocate(prefix, columns) || !try_allocate(across, columns) || !try_allocate(row_prefix, columns) ||
-      !try_allocate(row_suffix, columns) || !try_allocate(counts, columns))
+      !try_allocate(row_suffix, columns) || !try_allocate(left_out, columns) ||
+      !try_allocate(row_left_out, static_cast<std::size_t>(ny)) || !try_allocate(along_row, columns))
     return status_fail(status, MA_NO_MEMORY, position);
 
   const block_sums down{ys, ye, wy};
   const block_sums along{xs, xe, wx};
-  auto value = [](float v) { return std::isfinite(v) ? static_cast<double>(v) : 0.0; };
+  // The value of a finite element, 0.0 for another; its bits are kept or
+  // cleared without a branch, so that the loops over rows vectorise.
+  auto value = [](float v) {
+    const uint32_t keep = 0u - static_cast<uint32_t>(std::fabs(v) <= std::numeric_limits<float>::max());
+    return static_cast<double>(std::bit_cast<float>(std::bit_cast<uint32_t>(v) & keep));
+  };
+  // Each output column's box along the row is the same in every row.
+  for (int64_t x = xs; x <= xe; ++x) {
+    const int64_t l = std::max(xs, x - lo_x), h = std::min(xe, x + hi_x);
+    along_row[static_cast<std::size_t>(x - xs)] =
+        box_columns{static_cast<std::size_t>(l - xs), static_cast<std::size_t>(h - xs), h - l + 1, along.parts(l, h)};
+  }
 
   int64_t suffix_block = -1;  // the block of rows whose suffix sums are held
   int64_t prefix_row = ys - 1;  // the last row taken into the prefix sums
   int64_t count_lo = ys, count_hi = ys - 1;  // the rows the counts hold
+  int64_t rows_left_out = 0;  // of those, the rows with values left out
   for (int64_t y = ys; y <= ye; ++y) {
     const int64_t a = std::max(ys, y - lo_y), b = std::min(ye, y + hi_y);
 
@@ -107,8 +133,12 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       for (int64_t r = last; r >= first; --r) {
         const float* row = in.at(xs, r);
         double* s = suffix_rows.data() + static_cast<std::size_t>(r - first) * columns;
-        const double* below = r < last ? s + columns : nullptr;
-        for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + (below ? below[i] : 0.0);
+        if (r == last) {
+          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + 0.0;
+        } else {
+          const double* below = s + columns;
+          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + below[i];
+        }
       }
     }
     // Prefix sums of b's block, from the block's start to row b.
@@ -118,14 +148,20 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       const float* row = in.at(xs, r);
       for (std::size_t i = 0; i < columns; ++i) prefix[i] += value(row[i]);
     }
-    // Counts of the finite values in each column of rows a ... b.
+    // Values left out in each column of rows a ... b.
     for (; count_hi < b; ++count_hi) {
       const float* row = in.at(xs, count_hi + 1);
-      for (std::size_t i = 0; i < columns; ++i) counts[i] += std::isfinite(row[i]) ? 1 : 0;
+      uint8_t& flagged = row_left_out[static_cast<std::size_t>(count_hi + 1 - ys)];
+      flagged = any_not_finite(row, static_cast<int64_t>(columns)) ? 1 : 0;
+      if (!flagged) continue;
+      ++rows_left_out;
+      for (std::size_t i = 0; i < columns; ++i) left_out[i] += std::isfinite(row[i]) ? 0 : 1;
     }
     for (; count_lo < a; ++count_lo) {
+      if (!row_left_out[static_cast<std::size_t>(count_lo - ys)]) continue;
+      --rows_left_out;
       const float* row = in.at(xs, count_lo);
-      for (std::size_t i = 0; i < columns; ++i) counts[i] -= std::isfinite(row[i]) ? 1 : 0;
+      for (std::size_t i = 0; i < columns; ++i) left_out[i] -= std::isfinite(row[i]) ? 0 : 1;
     }
 
     // The column sums of rows a ... b.
@@ -142,38 +178,43 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
         break;
     }
 
-    // The same along the row, over the column sums.
-    for (int64_t x = xs; x <= xe; ++x) {
-      const std::size_t i = static_cast<std::size_t>(x - xs);
-      row_prefix[i] = across[i] + (x == along.start(along.block(x)) ? 0.0 : row_prefix[i - 1]);
+    // The same along the row, over the column sums, block by block.
+    for (int64_t first = xs; first <= xe; first += wx) {
+      const std::size_t i0 = static_cast<std::size_t>(first - xs);
+      const std::size_t i1 = static_cast<std::size_t>(std::min(xe, first + wx - 1) - xs);
+      row_prefix[i0] = across[i0] + 0.0;
+      for (std::size_t i = i0 + 1; i <= i1; ++i) row_prefix[i] = across[i] + row_prefix[i - 1];
+      row_suffix[i1] = across[i1] + 0.0;
+      for (std::size_t i = i1; i > i0; --i) row_suffix[i - 1] = across[i - 1] + row_suffix[i];
     }
-    for (int64_t x = xe; x >= xs; --x) {
-      const std::size_t i = static_cast<std::size_t>(x - xs);
-      row_suffix[i] = across[i] + (x == along.end(along.block(x)) ? 0.0 : row_suffix[i + 1]);
-    }
-    float* out = out_array + element(out_dim, 1, y);
-    int64_t count = 0;
-    int64_t count_from = xs, count_to = xs - 1;
-    for (int64_t x = xs; x <= xe; ++x) {
-      const int64_t l = std::max(xs, x - lo_x), h = std::min(xe, x + hi_x);
-      for (; count_to < h; ++count_to) count += counts[static_cast<std::size_t>(count_to + 1 - xs)];
-      for (; count_from < l; ++count_from) count -= counts[static_cast<std::size_t>(count_from - xs)];
+    float* out = out_array + element(out_dim, xs, y);
+    const int64_t rows = b - a + 1;
+    int64_t missing = 0;
+    std::size_t count_from = 0, count_to = 0;  // the columns in missing: [from, to)
+    for (std::size_t k = 0; k < columns; ++k) {
+      const box_columns& box = along_row[k];
       double sum = 0.0;
-      switch (along.parts(l, h)) {
+      switch (box.parts) {
         case block_sums::PREFIX:
-          sum = row_prefix[static_cast<std::size_t>(h - xs)];
+          sum = row_prefix[box.h];
           break;
         case block_sums::SUFFIX:
-          sum = row_suffix[static_cast<std::size_t>(l - xs)];
+          sum = row_suffix[box.l];
           break;
         case block_sums::BOTH:
-          sum = row_suffix[static_cast<std::size_t>(l - xs)] + row_prefix[static_cast<std::size_t>(h - xs)];
+          sum = row_suffix[box.l] + row_prefix[box.h];
           break;
       }
+      int64_t count = rows * box.n;
+      if (rows_left_out > 0) {
+        for (; count_to <= box.h; ++count_to) missing += left_out[count_to];
+        for (; count_from < box.l; ++count_from) missing -= left_out[count_from];
+        count -= missing;
+      }
       if (count == 0)
-        out[x - 1] = std::numeric_limits<float>::quiet_NaN();
+        out[k] = std::numeric_limits<float>::quiet_NaN();
       else
-        out[x - 1] = static_cast<float>(average ? sum / static_cast<double>(count) : sum);
+        out[k] = static_cast<float>(average ? sum / static_cast<double>(count) : sum);
     }
   }
 }

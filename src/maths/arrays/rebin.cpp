@@ -17,45 +17,60 @@ using namespace talvo;
 
 namespace {
 
-
 // Output end of the whole-bin routines; 64-bit so that no start overflows.
 int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
   return static_cast<int64_t>(start) - 1 + (static_cast<int64_t>(in_end) - in_start + 1) / bin;
 }
 
-// Bin sums of one output row: the bins of each input row are added onto the
-// output row, bin row by bin row. A bad element makes its bin not a number.
-void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
-              int64_t count, float* out_row) {
-  for (int32_t r = 0; r < y_bin; ++r) {
-    const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
-    if (x_bin == 1) {
-      for (int64_t i = 0; i < count; ++i) out_row[i] += rebin_carrier(row[i]);
-    } else if (x_bin == 2) {
-      for (int64_t i = 0; i < count; ++i) out_row[i] += rebin_carrier(row[2 * i]) + rebin_carrier(row[2 * i + 1]);
-    } else {
-      for (int64_t i = 0; i < count; ++i) {
-        const float* b = row + i * x_bin;
-        float s = 0.0f;
-        for (int32_t k = 0; k < x_bin; ++k) s += rebin_carrier(b[k]);
-        out_row[i] += s;
-      }
+// Adds the bin sums of one input row onto the output row, each value read
+// through read.
+template <typename Read>
+void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row, Read read) {
+  if (x_bin == 1) {
+    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[i]);
+  } else if (x_bin == 2) {
+    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[2 * i]) + read(row[2 * i + 1]);
+  } else {
+    for (int64_t i = 0; i < count; ++i) {
+      const float* b = row + i * x_bin;
+      float s = 0.0f;
+      for (int32_t k = 0; k < x_bin; ++k) s += read(b[k]);
+      out_row[i] += s;
     }
   }
 }
 
-}  // namespace
+// Bin sums of one output row: the bins of each input row are added onto the
+// output row, bin row by bin row. A bad element makes its bin not a number;
+// an input row that needs no carrier gives the same sums read plainly.
+void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
+              int64_t count, float* out_row) {
+  for (int32_t r = 0; r < y_bin; ++r) {
+    const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
+    if (carrier_needed(row, count * x_bin))
+      add_row_bins(row, x_bin, count, out_row, rebin_carrier);
+    else
+      add_row_bins(row, x_bin, count, out_row, [](float v) { return v; });
+  }
+}
 
-void MA_RREBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, int32_t x_bin,
+// MA_RREBIN, returning false when no element of the output region is bad.
+bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, int32_t x_bin,
                int32_t y_bin, bool average, const DIM_RECORD& out_dim, REGION_RECORD& out_region, float* out_array,
                int32_t& status) {
   const char* position = "Subroutine MA_RREBIN V0.2 ";
-  if (status_bad_on_entry(status, position)) return;
+  if (status_bad_on_entry(status, position)) return false;
   IO_REGION_CHECK(in_dim, in_region, status);
-  if (ma_checks_failed(status, position)) return;
+  if (ma_checks_failed(status, position)) return false;
   // Bin sizes below 1 would divide by zero.
-  if (x_bin < 1) return status_fail(status, MA_BASE + 17, position);
-  if (y_bin < 1) return status_fail(status, MA_BASE + 18, position);
+  if (x_bin < 1) {
+    status_fail(status, MA_BASE + 17, position);
+    return false;
+  }
+  if (y_bin < 1) {
+    status_fail(status, MA_BASE + 18, position);
+    return false;
+  }
   const int64_t nx = in_region.x_end - in_region.x_start + 1;
   const int64_t ny = in_region.y_end - in_region.y_start + 1;
   const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
@@ -65,64 +80,96 @@ void MA_RREBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
     write_value_line("MA_RREBIN: o_dim%x = ", out_dim.x, 8);
     write_value_line("MA_RREBIN: xnumbin = ", x_bin, 8);
     write_value_line("MA_RREBIN: ROI width = ", nx, 8);
-    return status_fail(status, MA_BASE + 9, position);
+    status_fail(status, MA_BASE + 9, position);
+    return false;
   }
   if (out_dim.y < y_end) {
     write_value_line("MA_RREBIN: yendout = ", y_end, 8);
     write_value_line("MA_RREBIN: o_dim%y = ", out_dim.y, 8);
     write_value_line("MA_RREBIN: ynumbin = ", y_bin, 8);
     write_value_line("MA_RREBIN: ROI height = ", ny, 8);
-    return status_fail(status, MA_BASE + 10, position);
+    status_fail(status, MA_BASE + 10, position);
+    return false;
   }
   out_region.x_end = static_cast<int32_t>(x_end);
   out_region.y_end = static_cast<int32_t>(y_end);
   // Clearing checks the output region against the output array; the input
   // is secured first in case it shares the output's memory.
-  if (!region_fits(out_dim, out_region)) return MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (!region_fits(out_dim, out_region)) {
+    MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+    return false;
+  }
   const int64_t count = nx / x_bin;
   InputView<float> view(in_array, in_dim, in_region, out_array + element(out_dim, out_region.x_start, out_region.y_start),
                         region_span(out_dim, out_region));
-  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  if (!view.ok()) {
+    status_fail(status, MA_NO_MEMORY, position);
+    return false;
+  }
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
-  if (status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD) return false;
   const float divisor = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
+  bool bad = false;
   for (int64_t j = 0; j <= y_end - out_region.y_start; ++j) {
     float* out_row = out_array + element(out_dim, out_region.x_start, out_region.y_start + j);
     sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
     if (average)
       for (int64_t i = 0; i < count; ++i) out_row[i] /= divisor;
+    // The row just written is still in the cache.
+    bad = bad || carrier_needed(out_row, count);
   }
+  return bad;
+}
+
+}  // namespace
+
+void MA_RREBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, int32_t x_bin,
+               int32_t y_bin, bool average, const DIM_RECORD& out_dim, REGION_RECORD& out_region, float* out_array,
+               int32_t& status) {
+  sum_rebin(in_dim, in_region, in_array, x_bin, y_bin, average, out_dim, out_region, out_array, status);
 }
 
 void MA_MRREBIN(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array,
                 const uint8_t* in_mask, int32_t x_bin, int32_t y_bin, bool average, const DIM_RECORD& out_dim,
                 REGION_RECORD& out_region, float* out_array, int32_t& status) {
+  rebin_region(use_mask, in_dim, in_region, in_array, in_mask, x_bin, y_bin, average, out_dim, out_region, out_array,
+               status);
+}
+
+bool talvo::rebin_region(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in_region,
+                         const float* in_array, const uint8_t* in_mask, int32_t x_bin, int32_t y_bin, bool average,
+                         const DIM_RECORD& out_dim, REGION_RECORD& out_region, float* out_array, int32_t& status) {
   const char* position = "Subroutine MA_MRREBIN V0.2 ";
-  if (status_bad_on_entry(status, position)) return;
+  auto failed = [&](int32_t code) {
+    status_fail(status, code, position);
+    return false;
+  };
+  if (status_bad_on_entry(status, position)) return false;
   int32_t region_status = status;
   IO_REGION_CHECK(in_dim, in_region, region_status);
-  if (out_dim.x < 1) return status_fail(status, MA_BASE + 1, position);
-  if (out_dim.y < 1) return status_fail(status, MA_BASE + 2, position);
-  if (x_bin < 1) return status_fail(status, MA_BASE + 17, position);
-  if (y_bin < 1) return status_fail(status, MA_BASE + 18, position);
-  if (region_status != STATUS_GOOD) return status_fail(status, MA_BASE + region_status, position);
+  if (out_dim.x < 1) return failed(MA_BASE + 1);
+  if (out_dim.y < 1) return failed(MA_BASE + 2);
+  if (x_bin < 1) return failed(MA_BASE + 17);
+  if (y_bin < 1) return failed(MA_BASE + 18);
+  if (region_status != STATUS_GOOD) return failed(MA_BASE + region_status);
   const int64_t x_end = bin_end(out_region.x_start, in_region.x_start, in_region.x_end, x_bin);
   const int64_t y_end = bin_end(out_region.y_start, in_region.y_start, in_region.y_end, y_bin);
-  if (out_dim.x < x_end) return status_fail(status, MA_BASE + 9, position);
-  if (out_dim.y < y_end) return status_fail(status, MA_BASE + 10, position);
-  if (!use_mask) {
-    MA_RREBIN(in_dim, in_region, in_array, x_bin, y_bin, average, out_dim, out_region, out_array, status);
-    return;
-  }
+  if (out_dim.x < x_end) return failed(MA_BASE + 9);
+  if (out_dim.y < y_end) return failed(MA_BASE + 10);
+  if (!use_mask)
+    return sum_rebin(in_dim, in_region, in_array, x_bin, y_bin, average, out_dim, out_region, out_array, status);
   out_region.x_end = static_cast<int32_t>(x_end);
   out_region.y_end = static_cast<int32_t>(y_end);
-  if (!region_fits(out_dim, out_region)) return MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+  if (!region_fits(out_dim, out_region)) {
+    MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
+    return false;
+  }
   InputView<float> view(in_array, in_dim, in_region,
                         out_array + element(out_dim, out_region.x_start, out_region.y_start),
                         region_span(out_dim, out_region));
-  if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
+  if (!view.ok()) return failed(MA_NO_MEMORY);
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
-  if (status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD) return false;
   const float whole = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
   for (int64_t oy = out_region.y_start; oy <= out_region.y_end; ++oy)
     for (int64_t ox = out_region.x_start; ox <= out_region.x_end; ++ox) {
@@ -148,6 +195,8 @@ void MA_MRREBIN(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in
       else
         o = sum * whole / static_cast<float>(n);
     }
+  // The masked bins do not look: the output may hold bad elements.
+  return true;
 }
 
 void MA_L1REBIN(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const uint8_t* in_mask, int32_t x_bin,

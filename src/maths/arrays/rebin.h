@@ -17,6 +17,13 @@ void MA_MRREBIN(bool use_mask, const talvo::DIM_RECORD& in_dim, const talvo::REG
                 const float* in_array, const uint8_t* in_mask, int32_t x_bin, int32_t y_bin, bool average,
                 const talvo::DIM_RECORD& out_dim, talvo::REGION_RECORD& out_region, float* out_array,
                 int32_t& status);
+namespace talvo {
+// MA_MRREBIN, returning false when no element of the output region can be
+// bad, so that the caller need not look for bad pixels there.
+bool rebin_region(bool use_mask, const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array,
+                  const uint8_t* in_mask, int32_t x_bin, int32_t y_bin, bool average, const DIM_RECORD& out_dim,
+                  REGION_RECORD& out_region, float* out_array, int32_t& status);
+}  // namespace talvo
 // Each output flag is the flag of the last element of its bin.
 void MA_L1REBIN(const talvo::DIM_RECORD& in_dim, const talvo::REGION_RECORD& in_region, const uint8_t* in_mask,
                 int32_t x_bin, int32_t y_bin, const talvo::DIM_RECORD& out_dim, talvo::REGION_RECORD& out_region,

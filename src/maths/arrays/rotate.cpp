@@ -29,15 +29,21 @@ bool ratio_of(float x_pixel_size, float y_pixel_size, float& b) {
 void MA_2DTRANSFORM(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float x_centre,
                     float y_centre, float angle, float x_shift, float y_shift, float x_pixel_size, float y_pixel_size,
                     const DIM_RECORD& out_dim, const REGION_RECORD& out_region, float* out_array, int32_t& status) {
+  transform_region(dim, region, array, x_centre, y_centre, angle, x_shift, y_shift, x_pixel_size, y_pixel_size,
+                   out_dim, out_region, out_array, status);
+}
+
+bool talvo::transform_region(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float x_centre,
+                             float y_centre, float angle, float x_shift, float y_shift, float x_pixel_size,
+                             float y_pixel_size, const DIM_RECORD& out_dim, const REGION_RECORD& out_region,
+                             float* out_array, int32_t& status) {
   const char* position = "Subroutine MA_2DTRANSFORM V0.5 ";
-  if (transform_checks_fail(dim, region, out_dim, out_region, status, position)) return;
+  if (transform_checks_fail(dim, region, out_dim, out_region, status, position)) return false;
   float r = std::fmod(angle, 6.283185f);
   if (r < 0.0f) r = r + 6.283185f;
-  if (std::fabs(angle) <= 0.00001f) {
-    MA_2DTRANSLATE(dim, region, array, x_shift, y_shift, x_pixel_size, y_pixel_size, out_dim, out_region, out_array,
-                   status);
-    return;
-  }
+  if (std::fabs(angle) <= 0.00001f)
+    return translate_region(dim, region, array, x_shift, y_shift, x_pixel_size, y_pixel_size, out_dim, out_region,
+                            out_array, status);
   const float q = std::fmod(r, 1.5707963f);
   if (q < 0.001f)
     MA_2DROTATE90(dim, region, array, x_centre, y_centre, r, x_shift, y_shift, x_pixel_size, y_pixel_size, out_dim,
@@ -45,6 +51,8 @@ void MA_2DTRANSFORM(const DIM_RECORD& dim, const REGION_RECORD& region, const fl
   else
     MA_2DROTATE(dim, region, array, x_centre, y_centre, r, x_shift, y_shift, x_pixel_size, y_pixel_size, out_dim,
                 out_region, out_array, status);
+  // The rotations do not look: their output may hold bad elements.
+  return true;
 }
 
 void MA_2DROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float x_centre,

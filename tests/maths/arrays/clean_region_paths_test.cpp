@@ -1,0 +1,175 @@
+// Re-binnings and box smoothing read a region without a bad pixel plainly
+// and one with bad pixels through the carrier. Both give, bit for bit, the
+// results pinned here: FNV-1a hashes of the output arrays' bits as the
+// carrier code gives them for every region. A third image holds values too
+// large to be read plainly, which must take the carrier's way too. Where a
+// routine says that no output element can be bad, none is.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "dialogue/records.h"
+#include "dialogue/status.h"
+#include "maths/arrays/bad_pixels.h"
+#include "maths/arrays/box_smooth.h"
+#include "maths/arrays/point_transform.h"
+#include "maths/arrays/rebin.h"
+#include "maths/arrays/region_frame.h"
+#include "maths/arrays/rotate.h"
+
+namespace talvo::test::clean_region_paths_test {
+namespace {
+
+constexpr int32_t kN = 23;
+const DIM_RECORD kDim{kN, kN};
+const REGION_RECORD kRegion{2, 3, 21, 22};
+
+enum Kind { CLEAN, BAD, HUGE };
+
+// Values of both signs over several decades, zeros and negative zeros among
+// them, so that the order of every sum shows in its rounding.
+std::vector<float> input(Kind kind) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> decade(-3, 4);
+  std::vector<float> v(static_cast<std::size_t>(kN) * kN);
+  for (float& f : v) f = mantissa(gen) * std::pow(10.0f, static_cast<float>(decade(gen)));
+  v[40] = 0.0f;
+  v[41] = -0.0f;
+  auto at = [&](int32_t x, int32_t y) -> float& { return v[static_cast<std::size_t>(y - 1) * kN + (x - 1)]; };
+  if (kind == BAD) {
+    at(5, 7) = std::nanf("");
+    at(12, 12) = INFINITY;
+    at(20, 4) = -INFINITY;
+    at(9, 18) = MA_DIVIDE_BY_ZERO;
+  } else if (kind == HUGE) {
+    at(6, 8) = 3.0e38f;
+    at(7, 8) = 3.0e38f;
+    at(15, 15) = -1.0e38f;
+  }
+  return v;
+}
+
+uint64_t fnv(const std::vector<float>& values) {
+  uint64_t h = 14695981039346656037ull;
+  for (float f : values) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int k = 0; k < 4; ++k) {
+      h ^= (bits >> (8 * k)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// A routine applied to the input, writing into an output array that starts
+// as -7.0 everywhere; it returns whether the output may hold a bad element
+// (true when the routine does not say).
+using Apply = std::function<bool(const float*, std::vector<float>&, int32_t&)>;
+
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+Apply transform(float degrees, float x_shift, float y_shift) {
+  return [=](const float* in, std::vector<float>& out, int32_t& status) {
+    return transform_region(kDim, kRegion, in, 11.0f, 12.0f, radians(degrees), x_shift, y_shift, 1.0f, 1.0f, kDim,
+                            REGION_RECORD{1, 2, 22, 23}, out.data(), status);
+  };
+}
+
+Apply sub_pixel_rotation(float degrees) {
+  return [=](const float* in, std::vector<float>& out, int32_t& status) {
+    MA_RROTATE(kDim, kRegion, in, 11.0f, 12.0f, radians(degrees), 0.5f, 0.0f, 1, 1, kDim, REGION_RECORD{1, 1, kN, kN},
+               out.data(), status);
+    return true;
+  };
+}
+
+Apply rebin(int32_t x_bin, int32_t y_bin, bool average) {
+  return [=](const float* in, std::vector<float>& out, int32_t& status) {
+    REGION_RECORD o{2, 1, 0, 0};
+    return rebin_region(false, kDim, kRegion, in, nullptr, x_bin, y_bin, average, kDim, o, out.data(), status);
+  };
+}
+
+Apply scale(float factor) {
+  return [=](const float* in, std::vector<float>& out, int32_t& status) {
+    REGION_RECORD o{1, 1, kN, kN};
+    MA_RSCALE(kDim, kRegion, in, 1.0f / factor, 1.0f / factor, 0.0f, 0.0f, kDim, o, out.data(), status);
+    return true;
+  };
+}
+
+Apply box(int32_t wx, int32_t wy, bool average) {
+  return [=](const float* in, std::vector<float>& out, int32_t& status) {
+    MA_TOPHATCON(kDim, kRegion, in, wx, wy, average, kDim, out.data(), status);
+    return true;
+  };
+}
+
+TEST(CleanRegionPaths, EveryRoutineGivesThePinnedResultsWithAndWithoutBadPixels) {
+  struct Case {
+    const char* name;
+    Apply apply;
+    bool looks;
+    uint64_t pinned[3];  // clean, bad, huge
+  };
+  const Case cases[] = {
+      {"sub-pixel shift", transform(0.0f, 3.3f, -2.6f), true,
+       {0x3739808c68589ef2ull, 0xc73a998e55fc3597ull, 0xe635219cafb54688ull}},
+      {"sub-pixel shift in X only", transform(0.0f, 0.5f, 1.0f), true,
+       {0xd63501a02116c7a0ull, 0x912b5d781fde941aull, 0x75ee18f99060ac11ull}},
+      {"sub-pixel shift in Y only", transform(0.0f, -2.0f, 0.25f), true,
+       {0x05057c318e215361ull, 0x784feb865422b462ull, 0x6802878b92809d0aull}},
+      {"whole-pixel shift", transform(0.0f, 3.0f, -2.0f), true,
+       {0xf63a93e734f12ec8ull, 0xac37a32a172a19caull, 0x1c77a9d3acd27dbaull}},
+      {"rotation by triangles", transform(30.0f, 0.5f, 0.0f), false,
+       {0xd74cf42e250cbb35ull, 0xd97302cba78f2cc4ull, 0x493c95ab6161d4efull}},
+      {"quarter turn", transform(90.0f, 0.5f, 0.0f), false,
+       {0x420ec748fbf2df9bull, 0x973974dfad9fff7aull, 0x4d9bfd8b0e238fdeull}},
+      {"rotation by sub-pixels", sub_pixel_rotation(30.0f), false,
+       {0xa7532cc287a304e5ull, 0xd3afbe271c94a191ull, 0x16889e614b7eeaf2ull}},
+      {"re-binning by 2", rebin(2, 2, false), true,
+       {0xd6fe240243946dbeull, 0x6fb2eaf4cff67ae7ull, 0x961b0639050d5188ull}},
+      {"re-binning by 1 x 3, averaged", rebin(1, 3, true), true,
+       {0x4b40ea8fbcaf1b84ull, 0x436df91945744009ull, 0x2f1038b4fbd46efdull}},
+      {"re-binning by 3 x 2", rebin(3, 2, false), true,
+       {0x9a50be80f8aca8e5ull, 0x72026f04b2823559ull, 0xa8b7fa3af33013bfull}},
+      {"scaling by 1.5", scale(1.5f), false,
+       {0x31620e6e1cf742c8ull, 0x3c79215430e73cc8ull, 0xe5b97741e5a88830ull}},
+      {"box 3 x 3, averaged", box(3, 3, true), false,
+       {0x11dada343eec4dc9ull, 0xb528c7d308955ebdull, 0x11065bc7126df019ull}},
+      {"box 4 x 5, summed", box(4, 5, false), false,
+       {0xe5f371e1c6a4babaull, 0x12708523bd794f0aull, 0xa67fa21122b566fcull}},
+      {"box 11 x 2, averaged", box(11, 2, true), false,
+       {0x1156f7989730305aull, 0xcfc6e3ccaf2daf69ull, 0x5fed9b2973ed3df8ull}},
+      {"box 20 x 1, averaged", box(20, 1, true), false,
+       {0x856029e7123dfadeull, 0x562170240bfd3dbfull, 0x989f3393dda43c49ull}},
+  };
+  for (const Case& c : cases) {
+    for (Kind kind : {CLEAN, BAD, HUGE}) {
+      const std::vector<float> in = input(kind);
+      std::vector<float> out(in.size(), -7.0f);
+      int32_t status = STATUS_GOOD;
+      const bool may_be_bad = c.apply(in.data(), out, status);
+      ASSERT_EQ(status, STATUS_GOOD) << c.name;
+      const uint64_t h = fnv(out);
+      EXPECT_EQ(h, c.pinned[kind]) << c.name << " (" << kind << "): 0x" << std::hex << h;
+      if (!may_be_bad) {
+        for (float v : out) EXPECT_FALSE(bad_pixel(v)) << c.name;
+      }
+      // A translation and a re-binning by whole bins find a clean region.
+      if (kind == CLEAN && c.looks) EXPECT_FALSE(may_be_bad) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::clean_region_paths_test
