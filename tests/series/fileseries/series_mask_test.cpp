@@ -173,9 +173,10 @@ TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMembers));
         // The distortion step moves the data but leaves the mask where it
         // was drawn, so there the first member's scan is the reference.
-        if (!road.distortion)
+        if (!road.distortion) {
           for (std::size_t b = 0; b < want.size(); ++b)
             EXPECT_NEAR(rows[0][b], want[b], 1.0e-4f * want[b]) << "bin " << b + 1;
+        }
         for (int32_t i = 2; i <= kMembers; ++i)
           EXPECT_EQ(rows[static_cast<std::size_t>(i - 1)], rows[0]) << "member " << i;
       }
