@@ -18,17 +18,16 @@ constexpr std::string_view kIntegrationEnginePosition = "Subroutine integrate_fi
 
 // Member i read (but for the first, which the caller has read), corrected
 // and integrated into its row; false when the series ends here.
-bool integrate_member(const SeriesIntegrationInput& input, int32_t i, SeriesIntegrationDisplay& display,
-                      IMAGE_RECORD& image, EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected,
-                      IMAGE_RECORD& scan, std::vector<float>& weights, IMAGE_RECORD& scans,
+bool integrate_member(const SeriesIntegrationInput& input, const series_mask& mask, int32_t i,
+                      SeriesIntegrationDisplay& display, IMAGE_RECORD& image, EXPERIMENT_RECORD& image_experiment,
+                      IMAGE_RECORD& corrected, IMAGE_RECORD& scan, std::vector<float>& weights, IMAGE_RECORD& scans,
                       series_integration_progress& progress, SeriesIntegrationResult& result, int32_t& status) {
   const series_integration_setup& setup = input.setup;
   const int32_t bins = setup.bins;
   const std::string name = series_member_name(input.series, i - 1, status);
   ++result.handled;
   result.last_member = name;
-  if (i > 1 && series_member_read(input.options, name, input.input_boxes, image, image_experiment, status)) {
-    correct_series_image(setup, false, image, progress, status);
+  if (i > 1 && series_member_prepared(input, mask, name, image, image_experiment, progress, status)) {
     if (setup.spline != nullptr && status == STATUS_GOOD) {
       display.working("CORRECTING SPATIAL DISTORTION", status);
       IO_WRITE("INFO: Applying spatial distortion correction", status);
@@ -95,6 +94,12 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
     result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
     return;
   }
+  // The mask the series definition left on the first member, for all.
+  series_mask mask;
+  if (!take_series_mask(image, mask)) {
+    result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
+    return;
+  }
   IMAGE_RECORD scan;
   IO_IMAGE_ALLOCATE(bins, 1, false, scan, status);
   if (status == STATUS_GOOD) {
@@ -124,12 +129,12 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
   bool going = true;
   auto one_by_one = [&](int32_t first, int32_t last) {
     for (int32_t i = first; i <= last && going && status == STATUS_GOOD; ++i)
-      going = integrate_member(input, i, display, image, image_experiment, corrected, scan, weights, scans, progress,
-                               result, status);
+      going = integrate_member(input, mask, i, display, image, image_experiment, corrected, scan, weights, scans,
+                               progress, result, status);
   };
   one_by_one(1, alone);
   if (going && status == STATUS_GOOD && alone < n) {
-    const series_pipeline_run run{input, threads, alone + 1, n, image.defined, image.roi};
+    const series_pipeline_run run{input, mask, threads, alone + 1, n, image.defined, image.roi};
     // Without the work records for several members they go one by one.
     if (!integrate_members_pipelined(run, display, image, image_experiment, corrected, scan, scans, progress, result,
                                      status))

@@ -247,11 +247,8 @@ class pipeline {
     job.input_called = job.status == STATUS_GOOD;
     // Each input starts from the experiment as the one before left it.
     job.experiment = experiment_;
-    if (series_member_read(run_.input.options, job.name, run_.input.input_boxes, job.image, job.experiment,
-                           job.status)) {
-      correct_series_image(setup_, false, job.image, progress_, job.status);
+    if (series_member_prepared(run_.input, run_.mask, job.name, job.image, job.experiment, progress_, job.status))
       job.distort = setup_.spline != nullptr && job.status == STATUS_GOOD;
-    }
     job.integrate = job.status == STATUS_GOOD && job.image.defined;
     job.input_lines = capture.take();
     experiment_ = job.experiment;

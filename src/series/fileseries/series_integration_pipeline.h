@@ -14,6 +14,7 @@
 #include "dialogue/records.h"
 #include "series/fileseries/series_integration_core.h"
 #include "series/fileseries/series_integration_engine.h"
+#include "series/fileseries/series_integration_steps.h"
 
 namespace talvo {
 
@@ -25,6 +26,7 @@ int32_t series_pipeline_threads(const series_integration_setup& setup);
 
 struct series_pipeline_run {
   const SeriesIntegrationInput& input;
+  const series_mask& mask;
   int32_t threads;
   // Members first ... last (counted from 1).
   int32_t first;

@@ -1,5 +1,8 @@
 #include "series/fileseries/series_integration_steps.h"
 
+#include <algorithm>
+#include <new>
+
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/output_command.h"
@@ -8,6 +11,34 @@
 #include "series/fileseries/series_run.h"
 
 namespace talvo {
+
+bool take_series_mask(const IMAGE_RECORD& first, series_mask& mask) {
+  mask.defined = first.mask_defined;
+  try {
+    if (mask.defined)
+      mask.elements = first.mask;
+    else
+      image_array<uint8_t>().swap(mask.elements);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool series_member_prepared(const SeriesIntegrationInput& input, const series_mask& mask, const std::string& name,
+                            IMAGE_RECORD& image, EXPERIMENT_RECORD& experiment,
+                            series_integration_progress& progress, int32_t& status) {
+  if (!series_member_read(input.options, name, input.input_boxes, image, experiment, status)) return false;
+  // A file's reader may keep, replace or drop the mask the record held, and
+  // a record new to the run holds none. Without a series mask the member's
+  // own elements stay, unused, so nothing is copied. The records of a run
+  // all have the first member's dimensions.
+  image.mask_defined = mask.defined;
+  if (mask.defined)
+    std::copy_n(mask.elements.begin(), std::min(mask.elements.size(), image.mask.size()), image.mask.begin());
+  correct_series_image(input.setup, false, image, progress, status);
+  return true;
+}
 
 const IMAGE_RECORD& series_integrated_record(const series_integration_setup& setup, const IMAGE_RECORD& image,
                                              const IMAGE_RECORD& corrected) {

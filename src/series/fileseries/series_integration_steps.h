@@ -1,18 +1,41 @@
-// The steps of integrating one member of a file series that follow its
-// integration, shared by the member-by-member run and the run on several
-// threads: the scan saved to a file of its own and placed as one row of the
-// result, or a row of zeros for a member that could not be read.
+// The steps of integrating one member of a file series that the
+// member-by-member run and the run on several threads share: the member
+// read, given the series mask and corrected; after its integration, the
+// scan saved to a file of its own and placed as one row of the result, or a
+// row of zeros for a member that could not be read.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "series/fileseries/series_integration_core.h"
 #include "series/fileseries/series_integration_engine.h"
 
 namespace talvo {
+
+// The mask the first member carries when the series starts: the one the
+// series definition left on it (and the dead flat-field elements of its
+// corrections). Every member is integrated with it, whatever its file
+// holds or its record held before.
+struct series_mask {
+  bool defined = false;
+  image_array<uint8_t> elements;  // only when defined
+};
+
+// The first member's mask taken; false when memory for it was not
+// available.
+bool take_series_mask(const IMAGE_RECORD& first, series_mask& mask);
+
+// The named member read into the record (which has the first member's
+// dimensions), given the series mask in place of any mask of its own, and
+// corrected for dark current and flat field; true when the record holds
+// the member.
+bool series_member_prepared(const SeriesIntegrationInput& input, const series_mask& mask, const std::string& name,
+                            IMAGE_RECORD& image, EXPERIMENT_RECORD& experiment,
+                            series_integration_progress& progress, int32_t& status);
 
 // The record that is integrated: the distortion-corrected copy when the
 // setup has a spline, but not for polar images, which are integrated as

@@ -1,0 +1,188 @@
+// The mask the series definition leaves on the first member is the mask of
+// every member of an integrated series: on each road of the integration
+// (table, direct, each with the distortion step, and KR19 polar images),
+// member by member and on several threads, for members whose reader leaves
+// the record's mask alone (TIFF) and for those whose reader sets it from
+// the file (native format). Identical frames with gap rows then give
+// identical scans, which without the distortion step are the scan of the
+// frame without gaps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_state.h"
+#include "calibration/integration/integration_binning.h"
+#include "dialogue/file_series.h"
+#include "distortion/distortion_fixtures.h"
+#include "series/fileseries/series_integration_engine.h"
+#include "series/fileseries/series_run.h"
+#include "series_fixture.h"
+
+namespace talvo::test::series_mask_test {
+namespace {
+
+constexpr int32_t kSide = 16;
+constexpr int32_t kMembers = 4;
+constexpr int32_t kGapRows[] = {5, 6};
+
+bool in_gap(int32_t y) { return y == kGapRows[0] || y == kGapRows[1]; }
+
+// Frames of 100 whose gap rows read 0.
+float gapped(int32_t, int32_t, int32_t y) { return in_gap(y) ? 0.0f : 100.0f; }
+float gapless(int32_t, int32_t, int32_t) { return 100.0f; }
+
+EXPERIMENT_RECORD flat_geometry() {
+  EXPERIMENT_RECORD e;
+  e.pixel_sizes_defined = e.wavelength_defined = e.distance_defined = e.beam_centre_defined = true;
+  e.x_pixel_size = e.y_pixel_size = 100.0e-6f;
+  e.wavelength = 1.0e-10f;
+  e.sample_distance = 0.05f;
+  e.x_beam = 7.3f;
+  e.y_beam = 8.6f;
+  return e;
+}
+
+// Polar images: 16 radial columns from 10 columns past the rotation axis,
+// 16 rows once round the circle.
+EXPERIMENT_RECORD polar_geometry() {
+  EXPERIMENT_RECORD e = flat_geometry();
+  e.sample_distance = 0.01f;
+  e.x_beam = e.y_beam = 0.0f;
+  e.detector_offset = 10.0f * e.x_pixel_size;
+  e.y_pixel_size = REBIN_TWO_PI / 16.0f;
+  return e;
+}
+
+struct Road {
+  const char* name;
+  bool kr19;
+  bool use_lut;
+  bool distortion;
+};
+
+const Road kRoads[] = {
+    {"table", false, true, false},
+    {"direct", false, false, false},
+    {"table with distortion", false, true, true},
+    {"direct with distortion", false, false, true},
+    {"KR19", true, false, false},
+};
+
+series_integration_setup setup_of(const Road& road, const DISTORTION_SPLINE& spline) {
+  series_integration_setup setup;
+  setup.kr19 = road.kr19;
+  setup.use_lut = road.use_lut;
+  setup.spline = road.distortion ? &spline : nullptr;
+  setup.geometry = road.kr19 ? polar_geometry() : flat_geometry();
+  setup.conserve_intensity = false;
+  setup.lorentz_type = 0;
+  if (road.kr19) {
+    setup.scan_type = SCAN_2THETA;
+    setup.bins = 16;
+    setup.outer_limit = std::tan(16.0f * REBIN_PI / 180.0f) * setup.geometry.sample_distance;
+  } else {
+    setup.scan_type = SCAN_RADIAL;
+    setup.bins = 12;
+    setup.bin_width = 0.0001f;
+    setup.outer_limit = 0.0012f;
+  }
+  return setup;
+}
+
+class SeriesMask : public SeriesTest {
+ protected:
+  void TearDown() override {
+    calibration_state_reset_for_tests();
+    SeriesTest::TearDown();
+  }
+
+  // The scan of the file alone on the road, without a mask.
+  std::vector<float> scan_alone(const series_integration_setup& setup, const std::string& name) {
+    IMAGE_RECORD corrected;
+    IMAGE_RECORD scan = blank_image(setup.bins, 1);
+    std::vector<float> weights(static_cast<std::size_t>(setup.bins), 0.0f);
+    ConsoleCapture quiet;
+    IMAGE_RECORD& frame = memory();
+    frame.mask_defined = false;
+    EXPECT_TRUE(series_member_read(INPUT_OPTIONS_BLOCK{}, name, false, frame, memory_experiment(), status));
+    correct_series_distortion(setup, frame, corrected, status);
+    integrate_series_image(setup, setup.spline != nullptr && !setup.kr19 ? corrected : frame, scan, weights,
+                           status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    return std::vector<float>(scan.data.begin(), scan.data.begin() + setup.bins);
+  }
+
+  // The rows of the series integrated on the road, its first member masked
+  // on the gap rows as the series definition leaves it.
+  std::vector<std::vector<float>> rows_of(const std::vector<std::string>& names, const series_integration_setup& setup) {
+    calibration_state().integration_lut.built = false;
+    SeriesIntegrationInput input;
+    TVO_FILE_SERIES& s = input.series;
+    s.first_file = names.front();
+    s.last_file = names.back();
+    int deduced = -1;
+    IO_FILESEQUENCE(s.first_file, s.last_file, deduced, s.start, s.end, s.step, s.prefix, s.variable, s.num_chars,
+                    s.postfix, s.extension, status);
+    EXPECT_EQ(deduced, 0);
+    input.setup = setup;
+    IMAGE_RECORD corrected;
+    IMAGE_RECORD scans;
+    IO_IMAGE_ALLOCATE(64, 16, false, scans, status);
+    EXPERIMENT_RECORD scans_experiment;
+    SeriesIntegrationDisplay display;
+    SeriesIntegrationResult result;
+    {
+      ConsoleCapture quiet;
+      EXPECT_TRUE(series_member_read(input.options, names.front(), false, memory(), memory_experiment(), status));
+      IMAGE_RECORD& first = memory();
+      for (int32_t y = 1; y <= first.size.y; ++y)
+        for (int32_t x = 1; x <= first.size.x; ++x) first.mask[first.index(x, y)] = in_gap(y) ? 1 : 0;
+      first.mask_defined = true;
+      correct_series_distortion(setup, first, corrected, status);
+      integrate_file_series(input, display, memory(), memory_experiment(), corrected, scans, scans_experiment, result,
+                            status);
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(result.rows, kMembers);
+    std::vector<std::vector<float>> rows;
+    for (int32_t i = 1; i <= result.rows; ++i) {
+      std::vector<float>& row = rows.emplace_back();
+      for (int32_t b = 1; b <= setup.bins; ++b) row.push_back(scans.data[scans.index(b, i)]);
+    }
+    return rows;
+  }
+};
+
+TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, 0.0f, 0.0f);
+  for (const std::string ext : {"tif", "tvo"}) {
+    const std::vector<std::string> names = write_series("gap_" + ext, ext, kMembers, kSide, kSide, gapped);
+    const std::string whole = write_series("whole_" + ext, ext, 1, kSide, kSide, gapless).front();
+    for (const Road& road : kRoads) {
+      const series_integration_setup setup = setup_of(road, spline);
+      const std::vector<float> want = scan_alone(setup, whole);
+      double total = 0.0;
+      for (float v : want) total += v;
+      ASSERT_GT(total, 0.0) << road.name;
+      for (const int32_t threads : {1, 3}) {
+        SCOPED_TRACE(std::string(road.name) + ", " + ext + ", " + std::to_string(threads) + " threads");
+        calibration_state().integration_threads = threads;
+        const std::vector<std::vector<float>> rows = rows_of(names, setup);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMembers));
+        // The distortion step moves the data but leaves the mask where it
+        // was drawn, so there the first member's scan is the reference.
+        if (!road.distortion) {
+          for (std::size_t b = 0; b < want.size(); ++b)
+            EXPECT_NEAR(rows[0][b], want[b], 1.0e-4f * want[b]) << "bin " << b + 1;
+        }
+        for (int32_t i = 2; i <= kMembers; ++i)
+          EXPECT_EQ(rows[static_cast<std::size_t>(i - 1)], rows[0]) << "member " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::series_mask_test
