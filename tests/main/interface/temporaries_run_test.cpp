@@ -1,5 +1,7 @@
 // The temporary files of outputs, end to end: two runs with one process id
-// writing one file each leave it whole and say nothing is wrong.
+// writing one file each leave it whole and say nothing is wrong, and a run
+// ended by a signal in the middle of a write leaves no temporary behind and
+// the old file as it was.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -88,6 +90,68 @@ TEST_F(Temporaries, RunsWithOneProcessIdEachWriteWholeFiles) {
   const std::string out = read_file((folder() / "out.tvo").string());
   EXPECT_TRUE(out == read_file((folder() / "a.tvo").string()) || out == read_file((folder() / "b.tvo").string()));
   EXPECT_EQ(folder_entries(folder()), (std::vector<std::string>{"a.tvo", "b.tvo", "out.tvo"}));
+}
+
+// Starts the program in the folder reading the pipe; its process id.
+pid_t start_program(const fs::path& folder, const fs::path& home, int input) {
+  const std::string console = (home / "console.txt").string();
+  const std::string home_setting = "HOME=" + home.string();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::dup2(input, 0);
+  const int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(out, 1);
+  ::dup2(out, 2);
+  if (::chdir(folder.c_str()) != 0) ::_exit(127);
+  // The run gets the signals' default actions, whatever the test had.
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execl("/usr/bin/env", "env", "-u", "DISPLAY", home_setting.c_str(), TALVO_PROGRAM, "-nogr", "-dim4096x4096",
+          static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// The first entry of the folder whose name begins with the prefix, or "".
+std::string entry_beginning(const fs::path& folder, const std::string& prefix) {
+  for (const std::string& name : folder_entries(folder))
+    if (name.rfind(prefix, 0) == 0) return name;
+  return "";
+}
+
+TEST_F(Temporaries, SignalInTheMiddleOfAWriteRemovesTheTemporary) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file((folder() / "out.tvo").string(), kOld);
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = start_program(folder(), home(), input[0]);
+    ::close(input[0]);
+    // The input stays open: the run waits for more after the output.
+    const std::string commands = constant_image(4096, 1, "out.tvo");
+    ASSERT_EQ(::write(input[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    // The signal comes as soon as the temporary is there: a 64-megabyte
+    // image is still being written.
+    std::string temporary;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (temporary.empty() && std::chrono::steady_clock::now() < give_up) {
+      temporary = entry_beginning(folder(), ".out.tvo.");
+      if (temporary.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(temporary.empty()) << "the write was never seen under way";
+    ::kill(pid, signal_number);
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(pid, &wait_status, 0), pid);
+    ::close(input[1]);
+
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number)
+        << "wait status " << wait_status << "\n" << read_file((home() / "console.txt").string());
+    EXPECT_EQ(folder_entries(folder()), std::vector<std::string>{"out.tvo"});
+    EXPECT_EQ(read_file((folder() / "out.tvo").string()), kOld);
+    fs::remove_all(folder());
+    fs::create_directories(folder());
+  }
 }
 
 }  // namespace
