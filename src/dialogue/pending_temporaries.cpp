@@ -14,10 +14,10 @@ namespace {
 // A fixed table, so that the handler walks memory that is never allocated
 // or freed. Each entry's state says who may touch its path: the writer
 // while filling, the handler once it has claimed a noted entry.
-enum entry_state : int { kFree, kFilling, kNoted, kRemoving };
+enum pending_state : int { kEntryFree, kEntryFilling, kEntryNoted, kEntryRemoving };
 
 struct pending_entry {
-  std::atomic<int> state{kFree};
+  std::atomic<int> state{kEntryFree};
   char path[PATH_MAX];
 };
 
@@ -39,8 +39,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 void on_ending_signal(int signal_number) {
   if (::getpid() == g_pending_owner.load()) {
     for (pending_entry& entry : g_pending) {
-      int noted = kNoted;
-      if (entry.state.compare_exchange_strong(noted, kRemoving)) ::unlink(entry.path);
+      int noted = kEntryNoted;
+      if (entry.state.compare_exchange_strong(noted, kEntryRemoving)) ::unlink(entry.path);
     }
   }
   ::raise(signal_number);
@@ -55,10 +55,10 @@ int note_temporary(const char* path) {
   const std::size_t length = std::strlen(path);
   if (length >= PATH_MAX) return -1;
   for (int i = 0; i < kPendingEntries; ++i) {
-    int free = kFree;
-    if (!g_pending[i].state.compare_exchange_strong(free, kFilling)) continue;
+    int free = kEntryFree;
+    if (!g_pending[i].state.compare_exchange_strong(free, kEntryFilling)) continue;
     std::memcpy(g_pending[i].path, path, length + 1);
-    g_pending[i].state.store(kNoted);
+    g_pending[i].state.store(kEntryNoted);
     return i;
   }
   return -1;
@@ -67,8 +67,8 @@ int note_temporary(const char* path) {
 void forget_temporary(int entry) {
   if (entry < 0 || entry >= kPendingEntries) return;
   // An entry that the handler has claimed stays with it.
-  int noted = kNoted;
-  g_pending[entry].state.compare_exchange_strong(noted, kFree);
+  int noted = kEntryNoted;
+  g_pending[entry].state.compare_exchange_strong(noted, kEntryFree);
 }
 
 void remove_temporaries_on_signals() {

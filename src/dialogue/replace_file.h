@@ -32,8 +32,9 @@ class temporary_file {
   temporary_file(const temporary_file&) = delete;
   temporary_file& operator=(const temporary_file&) = delete;
 
-  // Where a creation that failed was tried, so that the writer's own open
-  // fails there in the same way; empty when every name formed was taken.
+  // The file's path. When the file could not be created, the name tried,
+  // so that the writer's own open fails there in the same way; empty when
+  // every name formed was taken.
   const std::string& path() const { return path_; }
   // Renames the file to target; false when that failed (the file is then
   // removed).

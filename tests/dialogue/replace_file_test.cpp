@@ -194,10 +194,10 @@ TEST_F(ReplaceFile, WritersFormingOneTemporaryNameEachReplaceTheFileWhole) {
     layer.second.write(half_b);
     layer.first.write(half_a);
     EXPECT_TRUE(layer.first.close());
-    EXPECT_EQ(read_file(path("out.bin")), half_a + half_a);
+    EXPECT_TRUE(read_file(path("out.bin")) == half_a + half_a) << "not the first writer's whole file";
     layer.second.write(half_b);
     EXPECT_TRUE(layer.second.close());
-    EXPECT_EQ(read_file(path("out.bin")), half_b + half_b);
+    EXPECT_TRUE(read_file(path("out.bin")) == half_b + half_b) << "not the second writer's whole file";
     EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.bin"});
   }
 }

@@ -115,10 +115,10 @@ TEST_F(FailedWrites, RecordFilesFormingOneTemporaryNameEachReplaceTheFileWhole) 
   for (int n = 1; n <= 160; ++n) second.write(n, b.data());
   for (int n = 161; n <= 320; ++n) first.write(n, a.data());
   EXPECT_TRUE(first.close());
-  EXPECT_EQ(text_of(out), std::string(320 * 8192, 'a'));
+  EXPECT_TRUE(text_of(out) == std::string(320 * 8192, 'a')) << "not the first writer's whole file";
   for (int n = 161; n <= 320; ++n) second.write(n, b.data());
   EXPECT_TRUE(second.close());
-  EXPECT_EQ(text_of(out), std::string(320 * 8192, 'b'));
+  EXPECT_TRUE(text_of(out) == std::string(320 * 8192, 'b')) << "not the second writer's whole file";
   EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
 }
 
