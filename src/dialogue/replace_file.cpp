@@ -1,14 +1,20 @@
 #include "dialogue/replace_file.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "dialogue/files.h"
+#include "dialogue/pending_temporaries.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 
@@ -18,30 +24,113 @@ namespace {
 
 // Longest name of one folder entry.
 constexpr std::size_t kLongestEntry = 255;
+// Names tried before a creation gives up when each one formed exists.
+constexpr int kNamesTried = 64;
 
-// A hidden name in the target's folder, unique to this process and this
-// replacement, short enough for the file system whatever the target's
-// name.
-std::string temporary_beside(const std::string& target) {
-  static unsigned long count = 0;
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string entry = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(++count) + ".tmp";
+std::string (*g_tag_source)() = nullptr;
+
+// 64 bits that another run does not draw: the system's random bytes, or
+// where they cannot be had, the clock and a count mixed.
+uint64_t random_bits() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+  static std::atomic<uint64_t> count{0};
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  bits = static_cast<uint64_t>(now.tv_sec) * 1000000007u + static_cast<uint64_t>(now.tv_nsec);
+  bits += ++count * 0x9e3779b97f4a7c15u;
+  bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9u;
+  bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebu;
+  return bits ^ (bits >> 31);
+}
+
+// The part of a temporary's name that tells runs and replacements apart.
+std::string temporary_tag() {
+  if (g_tag_source != nullptr) return g_tag_source();
+  char text[40];
+  std::snprintf(text, sizeof text, "%ld-%016llx", static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(random_bits()));
+  return text;
+}
+
+// A hidden name in the folder of the path, short enough for the file
+// system whatever the path's own name.
+std::string temporary_name_beside(const std::string& path, const std::string& tag) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string entry = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string suffix = "." + tag + ".tmp";
   if (1 + entry.size() + suffix.size() > kLongestEntry) entry.resize(kLongestEntry - 1 - suffix.size());
   return folder + "." + entry + suffix;
 }
 
 }  // namespace
 
-file_replacement::file_replacement(const std::string& target_path) : target_(target_path), pending_(true) {
+void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
+
+temporary_file::temporary_file(const std::string& beside, mode_t mode) {
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    path_ = temporary_name_beside(beside, temporary_tag());
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    // A name that could not be created for another reason is ours all the
+    // same: the writer's open fails there too, or makes the file we remove.
+    if (fd >= 0) ::close(fd);
+    ours_ = true;
+    entry_ = note_temporary(path_.c_str());
+    return;
+  }
+  path_.clear();
+}
+
+temporary_file::temporary_file(temporary_file&& other) noexcept
+    : path_(std::move(other.path_)),
+      entry_(std::exchange(other.entry_, -1)),
+      ours_(std::exchange(other.ours_, false)) {}
+
+temporary_file& temporary_file::operator=(temporary_file&& other) noexcept {
+  if (this != &other) {
+    remove();
+    path_ = std::move(other.path_);
+    entry_ = std::exchange(other.entry_, -1);
+    ours_ = std::exchange(other.ours_, false);
+  }
+  return *this;
+}
+
+bool temporary_file::move_to(const std::string& target) {
+  if (!ours_) return false;
+  if (std::rename(path_.c_str(), target.c_str()) != 0) {
+    remove();
+    return false;
+  }
+  forget();
+  return true;
+}
+
+void temporary_file::remove() {
+  if (!ours_) return;
+  ::unlink(path_.c_str());
+  forget();
+}
+
+// The file is no longer this object's: renamed or removed. The signal
+// handler may remove the name until here, which is harmless once the name
+// is gone.
+void temporary_file::forget() {
+  ours_ = false;
+  forget_temporary(std::exchange(entry_, -1));
+}
+
+file_replacement::file_replacement(const std::string& target_path, mode_t mode)
+    : target_(target_path), pending_(true) {
   struct stat st {};
   if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
     if (::realpath(target_.c_str(), resolved) != nullptr) target_ = resolved;
   }
   direct_ = ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-  temporary_ = direct_ ? target_ : temporary_beside(target_);
+  if (!direct_) temporary_ = temporary_file(target_, mode);
 }
 
 file_replacement::file_replacement(file_replacement&& other) noexcept
@@ -66,16 +155,14 @@ bool file_replacement::commit() {
   pending_ = false;
   if (direct_) return true;
   struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) ::chmod(temporary_.c_str(), old.st_mode & 07777);
-  if (std::rename(temporary_.c_str(), target_.c_str()) == 0) return true;
-  std::remove(temporary_.c_str());
-  return false;
+  if (::stat(target_.c_str(), &old) == 0) ::chmod(temporary_.path().c_str(), old.st_mode & 07777);
+  return temporary_.move_to(target_);
 }
 
 void file_replacement::discard() {
   if (!pending_) return;
   pending_ = false;
-  if (!direct_) std::remove(temporary_.c_str());
+  temporary_.remove();
 }
 
 replace_result replace_text_file(int unit, const std::string& target_path, const std::vector<std::string>& lines,

@@ -4,11 +4,56 @@
 // damaged or empty file in place of the old one.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace talvo {
+
+// A hidden file beside a path, created empty by this run alone: its name
+// holds the process id and random bytes, and it is created exclusively (a
+// name that exists already is never taken over, another is formed), so no
+// other run writes into it, not even one with the same process id in
+// another process namespace or on another host sharing the folder. It is
+// removed when the object goes unless it was moved into place, and when
+// SIGINT, SIGTERM or SIGHUP ends the run (pending_temporaries.h). Writers
+// open path() with their own file layer: the file is theirs to truncate.
+class temporary_file {
+ public:
+  temporary_file() = default;
+  // mode: the permissions the file is created with, less the umask, as
+  // any new file of the writer's own open gets them.
+  explicit temporary_file(const std::string& beside, mode_t mode = 0666);
+  ~temporary_file() { remove(); }
+  temporary_file(temporary_file&& other) noexcept;
+  temporary_file& operator=(temporary_file&& other) noexcept;
+  temporary_file(const temporary_file&) = delete;
+  temporary_file& operator=(const temporary_file&) = delete;
+
+  // The file's path. When the file could not be created, the name tried,
+  // so that the writer's own open fails there in the same way; empty when
+  // every name formed was taken.
+  const std::string& path() const { return path_; }
+  // Renames the file to target; false when that failed (the file is then
+  // removed).
+  bool move_to(const std::string& target);
+  // Removes the file.
+  void remove();
+
+ private:
+  void forget();
+
+  std::string path_;
+  int entry_ = -1;  // in the table of pending temporaries
+  bool ours_ = false;
+};
+
+// For tests: the part of a temporary's name that tells runs apart comes
+// from source instead of the process id and random bytes (nullptr: from
+// those again).
+void set_temporary_tag_source(std::string (*source)());
 
 // The temporary beside one target file. The writer opens temporary() with
 // whatever file layer it uses, writes and closes it, then calls commit();
@@ -19,7 +64,8 @@ namespace talvo {
 class file_replacement {
  public:
   file_replacement() = default;
-  explicit file_replacement(const std::string& target_path);
+  // mode: as for temporary_file; a file replaced keeps its own.
+  explicit file_replacement(const std::string& target_path, mode_t mode = 0666);
   ~file_replacement() { discard(); }
   file_replacement(file_replacement&& other) noexcept;
   file_replacement& operator=(file_replacement&& other) noexcept;
@@ -27,7 +73,7 @@ class file_replacement {
   file_replacement& operator=(const file_replacement&) = delete;
 
   const std::string& target() const { return target_; }
-  const std::string& temporary() const { return temporary_; }
+  const std::string& temporary() const { return direct_ ? target_ : temporary_.path(); }
   // True from construction until commit() or discard().
   bool pending() const { return pending_; }
 
@@ -39,7 +85,7 @@ class file_replacement {
 
  private:
   std::string target_;
-  std::string temporary_;
+  temporary_file temporary_;
   bool direct_ = false;
   bool pending_ = false;
 };

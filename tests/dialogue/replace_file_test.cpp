@@ -1,19 +1,30 @@
 // Replacing a file: a text written over an old file takes its place only
 // when the whole of it reached the disk; a failed write (here a file size
 // limit, as on a full disk) leaves the old file as it was and no temporary
-// file beside it, and says so.
+// file beside it, and says so. Two writers whose temporaries would have one
+// name each write a file of their own, and a run ended by a signal removes
+// its temporaries first.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
+#include "dialogue/pending_temporaries.h"
 #include "dialogue/replace_file.h"
 #include "dialogue/text_units.h"
 #include "support/capture.h"
+#include "support/clashing_temporaries.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
@@ -122,6 +133,121 @@ TEST_F(ReplaceFile, LinksAreFollowedAndDevicesWrittenDirectly) {
   write_file(long_name.temporary(), "x");
   EXPECT_TRUE(long_name.commit());
   EXPECT_EQ(read_file(path(longest)), "x");
+}
+
+// One writer's file layer: opens the replacement of the target, writes
+// bytes to it, and closes it (keeping the file when that succeeds).
+struct Writer {
+  std::function<bool(const std::string&)> open;
+  std::function<void(const std::string&)> write;
+  std::function<bool()> close;
+};
+
+// A writer through a stream of its own opened on the temporary, as the
+// image writers open theirs.
+Writer stream_writer() {
+  auto replacement = std::make_shared<talvo::file_replacement>();
+  auto file = std::make_shared<std::FILE*>(nullptr);
+  return {[=](const std::string& target) {
+            *replacement = talvo::file_replacement(target);
+            *file = std::fopen(replacement->temporary().c_str(), "wb");
+            return *file != nullptr;
+          },
+          [=](const std::string& bytes) {
+            std::fwrite(bytes.data(), 1, bytes.size(), *file);
+            std::fflush(*file);
+          },
+          [=] { return std::fclose(*file) == 0 && replacement->commit(); }};
+}
+
+// A writer through a text unit opened to replace its file.
+Writer unit_writer(int unit) {
+  return {[=](const std::string& target) {
+            return talvo::unit_open(unit, target, talvo::UnitMode::Replace) == talvo::UNIT_OK;
+          },
+          [=](const std::string& bytes) { talvo::unit_write(unit, bytes, false); },
+          [=] { return talvo::unit_close(unit) == talvo::UNIT_OK; }};
+}
+
+TEST_F(ReplaceFile, WritersFormingOneTemporaryNameEachReplaceTheFileWhole) {
+  const std::string half_a(1 << 16, 'a');
+  const std::string half_b(1 << 16, 'b');
+  const struct {
+    const char* layer;
+    Writer first;
+    Writer second;
+  } layers[] = {
+      {"stream", stream_writer(), stream_writer()},
+      {"text unit", unit_writer(30), unit_writer(31)},
+  };
+  for (const auto& layer : layers) {
+    SCOPED_TRACE(layer.layer);
+    write_file(path("out.bin"), kOld);
+    {
+      talvo::test::ClashingTemporaries clash;
+      ASSERT_TRUE(layer.first.open(path("out.bin")));
+      ASSERT_TRUE(layer.second.open(path("out.bin")));
+    }
+    // The writes of the two go on side by side; each file under the name is
+    // one writer's whole file.
+    layer.first.write(half_a);
+    layer.second.write(half_b);
+    layer.first.write(half_a);
+    EXPECT_TRUE(layer.first.close());
+    EXPECT_TRUE(read_file(path("out.bin")) == half_a + half_a) << "not the first writer's whole file";
+    layer.second.write(half_b);
+    EXPECT_TRUE(layer.second.close());
+    EXPECT_TRUE(read_file(path("out.bin")) == half_b + half_b) << "not the second writer's whole file";
+    EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.bin"});
+  }
+}
+
+TEST_F(ReplaceFile, NewFileTakesTheUmaskAndReplacedFileKeepsItsPermissions) {
+  const mode_t saved = ::umask(0);
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    std::filesystem::remove(path("new.txt"));
+    talvo::file_replacement fresh(path("new.txt"));
+    write_file(fresh.temporary(), "new\n");
+    ASSERT_TRUE(fresh.commit());
+    struct stat st {};
+    ASSERT_EQ(::stat(path("new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+
+    ::chmod(path("new.txt").c_str(), 0604);
+    talvo::file_replacement again(path("new.txt"));
+    write_file(again.temporary(), "again\n");
+    ASSERT_TRUE(again.commit());
+    ASSERT_EQ(::stat(path("new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604);
+  }
+  ::umask(saved);
+}
+
+TEST_F(ReplaceFile, SignalThatEndsTheRunRemovesItsTemporaries) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file(path("out.txt"), kOld);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A run in the middle of writing a replacement and a scratch file.
+      ::signal(signal_number, SIG_DFL);
+      talvo::remove_temporaries_on_signals();
+      talvo::file_replacement replacement(path("out.txt"));
+      write_file(replacement.temporary(), "half of the new fi");
+      talvo::temporary_file scratch(path("out.txt"));
+      write_file(scratch.path(), "scratch");
+      ::raise(signal_number);
+      ::_exit(0);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
+    EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(read_file(path("out.txt")), kOld);
+  }
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The file layers under the binary writers replace a file only with a whole
 // new one: a write that fails (here past a file size limit, as on a full
 // disk) leaves the old file as it was and nothing beside it, and the
-// failure is reported to the writer.
+// failure is reported to the writer. Two record files whose temporaries
+// would have one name each replace the file with their own whole file.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "dialogue/replace_file.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio_fixture.h"
+#include "support/clashing_temporaries.h"
 #include "support/file_size_limit.h"
 
 namespace talvo::test::failed_writes_test {
@@ -56,7 +59,8 @@ bool through_record_file(const std::string& path) {
 }
 
 bool through_record_layout(const std::string& path) {
-  const std::string scratch = scratch_path_beside(path) + "s";
+  const talvo::temporary_file scratch_file(path);
+  const std::string& scratch = scratch_file.path();
   {
     // The scratch file is written whole, whatever limit the caller set.
     FileSizeLimit no_limit(RLIM_INFINITY);
@@ -64,9 +68,7 @@ bool through_record_layout(const std::string& path) {
     for (int n = 0; n < 8; ++n) (void)!::write(fd, kBlock.data(), kBlock.size());
     ::close(fd);
   }
-  const bool good = lay_out_records(scratch, 8192, 8, path, 1, true);
-  ::unlink(scratch.c_str());
-  return good;
+  return lay_out_records(scratch, 8192, 8, path, 1, true);
 }
 
 TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
@@ -93,6 +95,31 @@ TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
     EXPECT_EQ(text_of(out).size(), 8u * 8192u);
     EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
   }
+}
+
+TEST_F(FailedWrites, RecordFilesFormingOneTemporaryNameEachReplaceTheFileWhole) {
+  const std::string out = path("out.bin");
+  write_text(out, kOld);
+  const std::vector<unsigned char> a(8192, 'a');
+  const std::vector<unsigned char> b(8192, 'b');
+  RecordFile first(8192);
+  RecordFile second(8192);
+  {
+    ClashingTemporaries clash;
+    ASSERT_TRUE(first.open(out, RecordFile::Mode::Replace));
+    ASSERT_TRUE(second.open(out, RecordFile::Mode::Replace));
+  }
+  // Records past the gathering of one write, so that both reach the disk
+  // while the other writer is under way.
+  for (int n = 1; n <= 160; ++n) first.write(n, a.data());
+  for (int n = 1; n <= 160; ++n) second.write(n, b.data());
+  for (int n = 161; n <= 320; ++n) first.write(n, a.data());
+  EXPECT_TRUE(first.close());
+  EXPECT_TRUE(text_of(out) == std::string(320 * 8192, 'a')) << "not the first writer's whole file";
+  for (int n = 161; n <= 320; ++n) second.write(n, b.data());
+  EXPECT_TRUE(second.close());
+  EXPECT_TRUE(text_of(out) == std::string(320 * 8192, 'b')) << "not the second writer's whole file";
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
+#include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/scaled_output_form.h"
@@ -81,7 +82,8 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
-  const std::string scratch_path = talvo::scratch_path_beside(path);
+  talvo::temporary_file scratch_file(path);
+  const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
     talvo::scaled_output_open_failed(graphical, status);
@@ -103,7 +105,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
       retstat = 1;
     }
   }
-  ::unlink(scratch_path.c_str());
+  scratch_file.remove();
   if (status != talvo::STATUS_GOOD) return;
   return_code = retstat == 0 ? 0 : 1;
   if (graphical && retstat != 0) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);

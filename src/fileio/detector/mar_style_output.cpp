@@ -13,6 +13,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
+#include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "fileio/detector/scaled_output_form.h"
 #include "fileio/detector/scaled_output_warnings.h"
@@ -78,7 +79,8 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   // The records are gathered in a scratch file beside the output and then
   // laid out in 4-byte units; the file ends after the last record, so that
   // nothing of a longer older file stays behind the image.
-  const std::string scratch_path = talvo::scratch_path_beside(path);
+  talvo::temporary_file scratch_file(path);
+  const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
     talvo::scaled_output_open_failed(graphical, status);
@@ -110,7 +112,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
     else
       talvo::report_binary_write_failure(errno);
   }
-  ::unlink(scratch_path.c_str());
+  scratch_file.remove();
   if (graphical && return_code != 0 && status == talvo::STATUS_GOOD)
     talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
 }

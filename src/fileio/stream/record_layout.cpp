@@ -45,8 +45,6 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
 
 }  // namespace
 
-std::string scratch_path_beside(const std::string& path) { return path + ".part" + std::to_string(::getpid()); }
-
 bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count, const std::string& path,
                      int32_t first, bool truncate) {
   RecordFile scratch(record_length);

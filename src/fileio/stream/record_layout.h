@@ -8,9 +8,6 @@
 
 namespace talvo {
 
-// The scratch file beside an output file, unique to this process.
-std::string scratch_path_beside(const std::string& path);
-
 // Copies records 1 to count of the scratch file into the output file as its
 // records first, first + 1, ..., each followed by zero bytes up to the next
 // 4-byte unit. truncate: the output ends after the last record laid;

@@ -81,7 +81,7 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
   }
   // The file is made to hold exactly this volume: bytes of an earlier,
   // larger volume would no longer match the sizes in the info file.
-  file_replacement volume(path);
+  file_replacement volume(path, 0644);
   const int fd = ::open(volume.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
