@@ -323,6 +323,30 @@ TEST_F(GuiInput, AMarImageCutToTheArraysIsWarnedOfInTheSharedBox) {
   EXPECT_EQ(gui.warnings[0], image_cut_lines(16, 16, data.dim));
 }
 
+// So is a CBF image, read through the CBF library.
+TEST_F(GuiInput, ACbfImageCutToTheArraysIsWarnedOfInTheSharedBox) {
+  {
+    IMAGE_RECORD source = make_record(24, 20, false);
+    for (float& v : source.data) v = 3.0f;
+    input(path("big.cbf") + "\n");
+    int32_t rc = -9;
+    int32_t s = STATUS_GOOD;
+    ConsoleCapture quiet;
+    FIO_OUT_CBF(false, 1, source, written_experiment, rc, s);
+    ASSERT_EQ(rc, 0);
+  }
+  data = blank_record(10, 12);
+  std::string name = path("big.cbf");
+  read(FIO_INPUT_NAMED_FILE, name);
+  ASSERT_EQ(status, STATUS_GOOD) << console;
+  ASSERT_TRUE(data.defined) << console;
+  EXPECT_EQ(text_key("#INPUT_FORMAT"), "CBF");
+  EXPECT_EQ(data.size.x, 10);
+  EXPECT_EQ(data.size.y, 12);
+  ASSERT_EQ(gui.warnings.size(), 1u) << console;
+  EXPECT_EQ(gui.warnings[0], image_cut_lines(24, 20, data.dim));
+}
+
 TEST_F(GuiInput, DetectionThatDecidesNothingIsAFailedInput) {
   // The previous input was a TIFF file; a header without its data file must
   // not be read as one.
