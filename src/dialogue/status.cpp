@@ -172,6 +172,12 @@ void IO_STATUS_REPORT(int32_t status) {
     IO_WRITE("STATUS: The \"status\" value is set to the user escape value", out);
     return;
   }
+  if (status == STATUS_NO_RESPONSE) {
+    IO_WRITE(" ", out);
+    IO_WRITE("STATUS: The \"status\" value is set to the no response value: the input was", out);
+    IO_WRITE("used up without producing a response (for example by an assignment)", out);
+    return;
+  }
   IO_WRITE(" ", out);
   IO_WRITE("STATUS: The error was identified in module:", out);
   IO_WRITE(io_status_module_text(status), out);

@@ -48,7 +48,9 @@ int32_t IO_STATUS_GOOD();
 // values are returned unchanged.
 int32_t IO_STATUS_ERRNUM(int32_t status);
 
-// Writes the explanation of a status to the console (and the log).
+// Writes the explanation of a status to the console (and the log): an error
+// by its module and class, the user escape and the input used up without a
+// response in words.
 void IO_STATUS_REPORT(int32_t status);
 
 namespace talvo {

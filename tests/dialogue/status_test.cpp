@@ -117,7 +117,7 @@ TEST_F(StatusTest, ReportOfModuleAndClass) {
 }
 
 TEST_F(StatusTest, ReportOfUnknownClassAndNoPosition) {
-  auto lines = report(STATUS_NO_RESPONSE);
+  auto lines = report(STATUS_NO_RESPONSE + 1);
   std::vector<std::string> want = {
       " ",
       "STATUS: The error was identified in module:",
@@ -125,7 +125,7 @@ TEST_F(StatusTest, ReportOfUnknownClassAndNoPosition) {
       " ",
       "STATUS: Position where error condition was identified",
       " ",
-      "WARNING: Unknown value for the status variable; value =    -2147483646",
+      "WARNING: Unknown value for the status variable; value =    -2147483645",
       " ",
       "STATUS: The error condition has been classified as:",
       "Undefined error value",
@@ -140,7 +140,9 @@ TEST_F(StatusTest, ReportOfMostNegativeValue) {
   EXPECT_EQ(lines[6], "WARNING: Unknown value for the status variable; value =    -2147483648");
 }
 
-TEST_F(StatusTest, ReportOfGoodAndEscape) {
+// The user escape and the input used up without a response are no errors:
+// each is said in words, whatever position is stored.
+TEST_F(StatusTest, ReportOfGoodEscapeAndNoResponse) {
   EXPECT_TRUE(report(STATUS_GOOD).empty());
   IO_STATUS_SAVE("Subroutine IO_X V0.1 ");
   std::vector<std::string> good = {
@@ -153,6 +155,10 @@ TEST_F(StatusTest, ReportOfGoodAndEscape) {
   EXPECT_EQ(report(STATUS_GOOD), good);
   std::vector<std::string> esc = {" ", "STATUS: The \"status\" value is set to the user escape value"};
   EXPECT_EQ(report(STATUS_USER_ESCAPE), esc);
+  std::vector<std::string> no_response = {
+      " ", "STATUS: The \"status\" value is set to the no response value: the input was",
+      "used up without producing a response (for example by an assignment)"};
+  EXPECT_EQ(report(STATUS_NO_RESPONSE), no_response);
 }
 
 }  // namespace

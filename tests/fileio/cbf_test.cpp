@@ -21,6 +21,7 @@
 #include "fileio/detector/cbf_auxiliary.h"
 #include "support/chosen_file.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/cbf_sections.h"
 #include "fileio_fixture.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -550,6 +551,50 @@ TEST_F(CbfFiles, LibraryWrittenFilesAreRead) {
   IMAGE_RECORD back = make_record(6, 5, false);
   ASSERT_EQ(read("canonical.cbf", back, ex), 0);
   for (std::size_t i = 0; i < out.data.size(); ++i) EXPECT_EQ(back.data[i], written_integer(out.data[i]));
+}
+
+// An image written by the library larger than the arrays is cut to them and
+// warned of as every image is: in the warning box when the name came from
+// the graphical input, on the console when it was asked there; one that
+// fits is not warned of.
+TEST_F(CbfFiles, AnImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
+  const int nx = 9;
+  const int ny = 7;
+  std::vector<int32_t> values(static_cast<std::size_t>(nx * ny));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i);
+  write_library_file(path("big.cbf"), nx, ny, values, CBF_BYTE_OFFSET);
+  struct Case {
+    int32_t x, y;
+    bool warned;
+  };
+  for (const Case c : {Case{5, 7, true}, Case{9, 4, true}, Case{5, 4, true}, Case{9, 7, false}, Case{10, 8, false}}) {
+    SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
+    IMAGE_RECORD in = make_record(c.x, c.y, false);
+    const std::vector<std::string> lines = image_cut_lines(nx, ny, in.dim);
+    EXPERIMENT_RECORD ex;
+    {
+      WarningBoxes boxes;
+      ConsoleCapture console;
+      ASSERT_EQ(read("big.cbf", in, ex), 0);
+      EXPECT_EQ(in.size.x, std::min(nx, c.x));
+      EXPECT_EQ(in.size.y, std::min(ny, c.y));
+      const std::string text = console.text();
+      EXPECT_EQ(boxes.boxes, c.warned ? std::vector<std::vector<std::string>>{lines}
+                                      : std::vector<std::vector<std::string>>{});
+      EXPECT_EQ(text.find("bigger than the"), std::string::npos) << text;
+    }
+    WarningBoxes boxes;
+    ConsoleCapture console;
+    input(path("big.cbf") + "\n");
+    std::string file_name = "default.cbf";
+    int32_t retstat = -9;
+    FIO_IN_CBF(false, file_name, in, ex, retstat, status);
+    const std::string text = console.text();
+    ASSERT_EQ(retstat, 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(text.find("WARNING: " + lines[0] + "\n         " + lines[1] + "\n") != std::string::npos, c.warned)
+        << text;
+  }
 }
 
 // A file of several data blocks (frames of a series) is read as its first

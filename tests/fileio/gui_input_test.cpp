@@ -79,6 +79,21 @@ class GuiInput : public FileioRun {
     IO_INQ_KEYVALUE(key, length, value, rc, s);
     return rc == 0 ? value : "(absent)";
   }
+  // The file of the test's folder, an image of width x height pixels, input
+  // into arrays of 10 x 12 through the named-file input: cut to them, and
+  // warned of in the one box every reader gives.
+  void expect_cut_warned(const std::string& file, const std::string& format, int32_t width, int32_t height) {
+    data = blank_record(10, 12);
+    std::string name = path(file);
+    read(FIO_INPUT_NAMED_FILE, name);
+    ASSERT_EQ(status, STATUS_GOOD) << console;
+    ASSERT_TRUE(data.defined) << console;
+    EXPECT_EQ(text_key("#INPUT_FORMAT"), format);
+    EXPECT_EQ(data.size.x, 10);
+    EXPECT_EQ(data.size.y, 12);
+    ASSERT_EQ(gui.warnings.size(), 1u) << console;
+    EXPECT_EQ(gui.warnings[0], image_cut_lines(width, height, data.dim));
+  }
 
   GuiScript gui;
   INPUT_OPTIONS_BLOCK options;
@@ -311,16 +326,22 @@ TEST_F(GuiInput, DetectorFilesOfTheKeyboardReadersAreRead) {
 // and warned of in the box every reader gives for a cut image.
 TEST_F(GuiInput, AMarImageCutToTheArraysIsWarnedOfInTheSharedBox) {
   if (!copy_script_files("make_detector_files.py", dir_)) GTEST_SKIP() << "python3 is not installed";
-  data = blank_record(10, 12);
-  std::string name = path("image_le.mar2300");
-  read(FIO_INPUT_NAMED_FILE, name);
-  ASSERT_EQ(status, STATUS_GOOD) << console;
-  ASSERT_TRUE(data.defined) << console;
-  EXPECT_EQ(text_key("#INPUT_FORMAT"), "MAR FORMAT");
-  EXPECT_EQ(data.size.x, 10);
-  EXPECT_EQ(data.size.y, 12);
-  ASSERT_EQ(gui.warnings.size(), 1u) << console;
-  EXPECT_EQ(gui.warnings[0], image_cut_lines(16, 16, data.dim));
+  expect_cut_warned("image_le.mar2300", "MAR FORMAT", 16, 16);
+}
+
+// So is a CBF image, read through the CBF library.
+TEST_F(GuiInput, ACbfImageCutToTheArraysIsWarnedOfInTheSharedBox) {
+  {
+    IMAGE_RECORD source = make_record(24, 20, false);
+    for (float& v : source.data) v = 3.0f;
+    input(path("big.cbf") + "\n");
+    int32_t rc = -9;
+    int32_t s = STATUS_GOOD;
+    ConsoleCapture quiet;
+    FIO_OUT_CBF(false, 1, source, written_experiment, rc, s);
+    ASSERT_EQ(rc, 0);
+  }
+  expect_cut_warned("big.cbf", "CBF", 24, 20);
 }
 
 TEST_F(GuiInput, DetectionThatDecidesNothingIsAFailedInput) {

@@ -156,15 +156,22 @@ TEST_F(PilatusLine, SizeBeyondTheArrayGivesWarningBox) {
   EXPECT_EQ(retstat, 6);
   EXPECT_EQ(image.size.x, -1);
   ASSERT_EQ(boxes.boxes.size(), 1u);
+  // The box ends with how to enlarge the arrays.
   EXPECT_EQ(boxes.boxes[0], (std::vector<std::string>{"The image is too wide for the data arrays",
                                                       "Internal width =     2048 pixels",
-                                                      "Image width =     2463 pixels"}));
+                                                      "Image width =     2463 pixels",
+                                                      "To input all of it, enlarge the arrays: start the program",
+                                                      "with \"-dim2463x4\" or enter larger sizes in the start-up form",
+                                                      "(keyboard interface: \"DIMENSIONS\")."}));
   retstat = 0;
   line("X-Binary-Size-Second-Dimension: 5");
   EXPECT_EQ(retstat, 6);
   EXPECT_EQ(boxes.boxes[1], (std::vector<std::string>{"The image is too high for the data arrays",
                                                       "Internal height =        4 pixels",
-                                                      "Image height =        5 pixels"}));
+                                                      "Image height =        5 pixels",
+                                                      "To input all of it, enlarge the arrays: start the program",
+                                                      "with \"-dim2048x5\" or enter larger sizes in the start-up form",
+                                                      "(keyboard interface: \"DIMENSIONS\")."}));
 }
 
 class PilatusFile : public FileioRun {
@@ -266,6 +273,39 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
   // The streams were closed: a good file reads after the damaged ones.
   read("pilatus_small.cbf");
   EXPECT_EQ(retstat, 0);
+}
+
+// An image wider or higher than the arrays is refused with the box that
+// names both sizes and tells how to enlarge the arrays to read it.
+TEST_F(PilatusFile, AnImageLargerThanTheArraysIsRefusedWithHowToEnlargeThem) {
+  struct Case {
+    int32_t x, y;
+    std::vector<std::string> box;
+  };
+  const Case cases[] = {
+      {400, 600,
+       {"The image is too wide for the data arrays", "Internal width =      400 pixels",
+        "Image width =      487 pixels", "To input all of it, enlarge the arrays: start the program",
+        "with \"-dim487x600\" or enter larger sizes in the start-up form", "(keyboard interface: \"DIMENSIONS\")."}},
+      {700, 100,
+       {"The image is too high for the data arrays", "Internal height =      100 pixels",
+        "Image height =      195 pixels", "To input all of it, enlarge the arrays: start the program",
+        "with \"-dim700x195\" or enter larger sizes in the start-up form", "(keyboard interface: \"DIMENSIONS\")."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box[0]);
+    data = make_record(c.x, c.y, false);
+    data.title = "previous";
+    data.overload_value = 7.0f;
+    const IMAGE_RECORD before = data;
+    const EXPERIMENT_RECORD experiment_before = experiment;
+    boxes.boxes.clear();
+    read("pilatus_small.cbf");
+    EXPECT_EQ(retstat, 6);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(boxes.boxes, std::vector<std::vector<std::string>>{c.box});
+    expect_unchanged(before, experiment_before);
+  }
 }
 
 // A CBF file whose image is compressed otherwise than by byte offset is

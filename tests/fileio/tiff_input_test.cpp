@@ -47,6 +47,25 @@ class TiffInput : public FileioRun {
     console = out.text();
     return failed;
   }
+  // Runs the python program with the test's folder as its argument.
+  bool run_python(const std::string& program) {
+    write_text(path("write.py"), program);
+    return std::system(("/usr/bin/python3 " + path("write.py") + " " + dir_.string()).c_str()) == 0;
+  }
+  // The file of the test's folder is refused with the warning line, then
+  // "Cannot decode image", the status good and the data as they were.
+  void expect_refused(const std::string& file, const std::string& line) {
+    SCOPED_TRACE(file);
+    IMAGE_RECORD r = make_record(3, 2, false);
+    const IMAGE_RECORD before = r;
+    EXPECT_NE(read(path(file), r), 0);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_NE(console.find(line + "\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("WARNING: Cannot decode image\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find("TIFF Integer tag"), std::string::npos) << console;
+    EXPECT_EQ(r.data, before.data);
+    IO_STATUS_RESET(status);
+  }
   std::string console;
 };
 
@@ -169,7 +188,8 @@ TEST_F(TiffInput, DamagedFilesLeaveTheDataAndTitleAsTheyWere) {
         "         because there are too many addresses pointing to different",
         "         parts of the image (\"strips\").", undecoded},
        STATUS_GOOD},
-      {"rgb.tif", {"WARNING: TIFF Integer tag contains        3 values"}, FIO_BASE + 1005},
+      {"rgb.tif", {"WARNING: Un-supported number of BitsPerSample values (3); samples per pixel: 1", undecoded},
+       STATUS_GOOD},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -708,16 +728,39 @@ TEST_F(TiffInput, SampleFormatGivesTheSignAndKindOfEverySampleSize) {
       {"f2.tif", "WARNING: Un-supported sample format (3, IEEE real) for 16 bits per pixel"},
       {"void.tif", "WARNING: Un-supported sample format (4, undefined) for 16 bits per pixel"},
   };
-  for (const auto& [file, line] : refused) {
-    SCOPED_TRACE(file);
-    IMAGE_RECORD r = make_record(3, 2, false);
-    const IMAGE_RECORD before = r;
-    EXPECT_NE(read(path(file), r), 0);
-    EXPECT_EQ(status, STATUS_GOOD);
-    EXPECT_NE(console.find(std::string(line) + "\n"), std::string::npos) << console;
-    EXPECT_NE(console.find("WARNING: Cannot decode image\n"), std::string::npos) << console;
-    EXPECT_EQ(r.data, before.data);
-  }
+  for (const auto& [file, line] : refused) expect_refused(file, line);
+}
+
+// Layouts of several samples a pixel, written by python3-tifffile, and a
+// SampleFormat tag whose count is neither 1 nor the samples a pixel (the
+// count of a one-sample file's tag made 2) are refused with a warning that
+// names what is not read; the status stays good and the data as they were.
+TEST_F(TiffInput, SeveralSamplesAPixelAndOtherSampleFormatCountsAreRefused) {
+  if (std::system("/usr/bin/python3 -c 'import tifffile, numpy' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-tifffile is not installed";
+  ASSERT_TRUE(run_python("import struct, sys, numpy, tifffile\n"
+                         "folder = sys.argv[1]\n"
+                         "two = numpy.arange(12).reshape(2, 3, 2).astype('i2')\n"
+                         "for order in '<>':\n"
+                         "    name = 'ii' if order == '<' else 'mm'\n"
+                         "    tifffile.imwrite(f'{folder}/two_{name}.tif', two, byteorder=order,\n"
+                         "                     photometric='minisblack', planarconfig='contig')\n"
+                         "tifffile.imwrite(f'{folder}/rgb.tif', numpy.zeros((2, 3, 3), 'u1'), photometric='rgb')\n"
+                         "tifffile.imwrite(f'{folder}/one.tif', numpy.ones((2, 3), 'i2'), photometric='minisblack')\n"
+                         "b = bytearray(open(f'{folder}/one.tif', 'rb').read())\n"
+                         "ifd = struct.unpack_from('<I', b, 4)[0]\n"
+                         "for e in range(struct.unpack_from('<H', b, ifd)[0]):\n"
+                         "    at = ifd + 2 + 12 * e\n"
+                         "    if struct.unpack_from('<H', b, at)[0] == 339:\n"
+                         "        struct.pack_into('<IHH', b, at + 4, 2, 2, 2)\n"
+                         "open(f'{folder}/formats.tif', 'wb').write(b)\n"));
+  const std::pair<const char*, const char*> refused[] = {
+      {"two_ii.tif", "WARNING: Un-supported number of samples per pixel (2)"},
+      {"two_mm.tif", "WARNING: Un-supported number of samples per pixel (2)"},
+      {"rgb.tif", "WARNING: Un-supported number of samples per pixel (3)"},
+      {"formats.tif", "WARNING: Un-supported number of SampleFormat values (2); samples per pixel: 1"},
+  };
+  for (const auto& [file, line] : refused) expect_refused(file, line);
 }
 
 }  // namespace

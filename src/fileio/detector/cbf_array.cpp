@@ -177,6 +177,14 @@ decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
                   int32_t& xnumdat, int32_t& ynumdat, float* data, float& x_pixel_size, float& y_pixel_size,
                   float& overload) {
+  talvo::DIM_RECORD whole;
+  talvo::cbf_read_image(file_name, name_length, xdim, ydim, retstat, xnumdat, ynumdat, whole, data, x_pixel_size,
+                        y_pixel_size, overload);
+}
+
+void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t ydim, int32_t& retstat,
+                           int32_t& xnumdat, int32_t& ynumdat, DIM_RECORD& whole, float* data, float& x_pixel_size,
+                           float& y_pixel_size, float& overload) {
   if (talvo::cbf_library_or_say() == nullptr) {
     retstat = 1;
     return;
@@ -355,6 +363,7 @@ void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int3
   if (code_2 == 0 && talvo::cbf_value_usable(size_2)) y_pixel_size = static_cast<float>(size_2 * 0.001);
   xnumdat = columns;
   ynumdat = rows;
+  whole = {dimension_1, dimension_2};
   double overload_value = 0.0;
   if (elements_safe && cbf().get_overload(handle.h, 0, &overload_value) == 0 &&
       talvo::cbf_value_usable(overload_value))

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "dialogue/records.h"
+
 // Reads the image of the file's first data block into data (xdim by ydim,
 // x fastest). retstat: 0 read; 1 the file cannot be opened (or the CBF
 // library cannot be loaded, with the loader's message); 2 an index
@@ -21,6 +23,16 @@
 void FIO_CBF_READ(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
                   int32_t& xnumdat, int32_t& ynumdat, float* data, float& x_pixel_size, float& y_pixel_size,
                   float& overload);
+
+namespace talvo {
+
+// FIO_CBF_READ that also gives the image's whole size (columns, rows) when
+// the pixels were read, so that a cut image can be warned of.
+void cbf_read_image(const char* file_name, int32_t name_length, int32_t xdim, int32_t ydim, int32_t& retstat,
+                    int32_t& xnumdat, int32_t& ynumdat, DIM_RECORD& whole, float* data, float& x_pixel_size,
+                    float& y_pixel_size, float& overload);
+
+}  // namespace talvo
 
 // Writes the region (x_start..x_end, y_start..y_end) of data (xdim by ydim)
 // as one frame: 4-byte reals uncompressed, or with integers the integer

@@ -7,6 +7,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_array.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/fileio_state.h"
@@ -40,8 +41,9 @@ void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& da
   float x_pixel_size = experiment.x_pixel_size;
   float y_pixel_size = experiment.y_pixel_size;
   float overload = data.overload_value;
-  FIO_CBF_READ(name.c_str(), static_cast<int32_t>(name.size()), data.dim.x, data.dim.y, retstat, nx, ny,
-               pixels->data(), x_pixel_size, y_pixel_size, overload);
+  talvo::DIM_RECORD whole;
+  talvo::cbf_read_image(name.c_str(), static_cast<int32_t>(name.size()), data.dim.x, data.dim.y, retstat, nx, ny, whole,
+                        pixels->data(), x_pixel_size, y_pixel_size, overload);
   if (retstat != 0) return;
 
   talvo::image_result found;
@@ -52,6 +54,7 @@ void FIO_IN_CBF(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& da
   found.x_pixel_size = x_pixel_size;
   found.y_pixel_size = y_pixel_size;
   talvo::commit_image(found, data, experiment);
+  talvo::warn_when_image_cut(name_given, whole.x, whole.y, data.dim);
 }
 
 void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& data,

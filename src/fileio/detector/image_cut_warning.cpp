@@ -14,18 +14,23 @@ std::string size_text(int64_t x, int64_t y) { return std::to_string(x) + " * " +
 
 }  // namespace
 
-std::vector<std::string> image_cut_lines(int64_t width, int64_t height, const DIM_RECORD& arrays) {
-  const int64_t kept_x = std::min<int64_t>(width, arrays.x);
-  const int64_t kept_y = std::min<int64_t>(height, arrays.y);
+std::vector<std::string> arrays_enlarged_lines(int64_t width, int64_t height, const DIM_RECORD& arrays) {
   const int64_t wanted_x = std::max<int64_t>(width, arrays.x);
   const int64_t wanted_y = std::max<int64_t>(height, arrays.y);
-  return {"The image (" + size_text(width, height) + " pixels) is bigger than the",
-          "program arrays (" + size_text(arrays.x, arrays.y) + "): only " + size_text(kept_x, kept_y) +
-              " pixels are input.",
-          "To input all of it, enlarge the arrays: start the program",
+  return {"To input all of it, enlarge the arrays: start the program",
           "with \"-dim" + std::to_string(wanted_x) + "x" + std::to_string(wanted_y) +
               "\" or enter larger sizes in the start-up form",
           "(keyboard interface: \"DIMENSIONS\")."};
+}
+
+std::vector<std::string> image_cut_lines(int64_t width, int64_t height, const DIM_RECORD& arrays) {
+  const int64_t kept_x = std::min<int64_t>(width, arrays.x);
+  const int64_t kept_y = std::min<int64_t>(height, arrays.y);
+  std::vector<std::string> lines = {"The image (" + size_text(width, height) + " pixels) is bigger than the",
+                                    "program arrays (" + size_text(arrays.x, arrays.y) + "): only " +
+                                        size_text(kept_x, kept_y) + " pixels are input."};
+  for (std::string& line : arrays_enlarged_lines(width, height, arrays)) lines.push_back(std::move(line));
+  return lines;
 }
 
 void warn_when_image_cut(bool gui, int64_t width, int64_t height, const DIM_RECORD& arrays) {

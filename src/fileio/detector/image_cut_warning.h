@@ -11,6 +11,11 @@
 
 namespace talvo {
 
+// The lines that tell how to enlarge the arrays to input all of an image of
+// width x height pixels; a size within the arrays' asks nothing of its
+// dimension.
+std::vector<std::string> arrays_enlarged_lines(int64_t width, int64_t height, const DIM_RECORD& arrays);
+
 // The lines of the warning for an image of width x height pixels read into
 // arrays of the given dimensions.
 std::vector<std::string> image_cut_lines(int64_t width, int64_t height, const DIM_RECORD& arrays);

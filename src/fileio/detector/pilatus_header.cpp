@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/tokens.h"
+#include "fileio/detector/image_cut_warning.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -22,9 +24,12 @@ constexpr std::string_view kPixelSizeName = "Pixel_size";
 constexpr std::string_view kWavelengthName = "Wavelength";
 constexpr std::string_view kDistanceName = "Detector_Distance";
 
-// A size from its token; -1 when the token is not a positive integer.
-void take_size(std::string_view token, int32_t dimension, std::string_view too_big, std::string_view internal,
-               std::string_view image_text, int32_t& size, int32_t& retstat, int32_t& status) {
+// The image's width (width true) or height from its token into the header
+// record's size; -1 when the token is not a positive integer. A size beyond
+// the arrays is refused with a box that also tells how to enlarge them.
+void take_size(std::string_view token, bool width, talvo::IMAGE_RECORD& image, int32_t& retstat, int32_t& status) {
+  int32_t& size = width ? image.size.x : image.size.y;
+  const int32_t dimension = width ? image.dim.x : image.dim.y;
   bool ok = false;
   int32_t value = 0;
   IO_TOKTI(token, ok, value, status);
@@ -33,10 +38,13 @@ void take_size(std::string_view token, int32_t dimension, std::string_view too_b
     return;
   }
   if (value > dimension) {
-    talvo::macro_graphics().GS_FWARNING({std::string(too_big),
-                                         std::string(internal) + talvo::format_i(dimension, 8) + " pixels",
-                                         std::string(image_text) + talvo::format_i(value, 8) + " pixels"},
-                                        status);
+    std::vector<std::string> lines = {
+        width ? "The image is too wide for the data arrays" : "The image is too high for the data arrays",
+        (width ? "Internal width = " : "Internal height = ") + talvo::format_i(dimension, 8) + " pixels",
+        (width ? "Image width = " : "Image height = ") + talvo::format_i(value, 8) + " pixels"};
+    for (std::string& line : talvo::arrays_enlarged_lines(width ? value : 0, width ? 0 : value, image.dim))
+      lines.push_back(std::move(line));
+    talvo::macro_graphics().GS_FWARNING(lines, status);
     size = -1;
     retstat = 6;
     return;
@@ -81,11 +89,9 @@ void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::
     if (key == kPaddingKey) {
       continue_header = false;
     } else if (key == kWidthKey) {
-      take_size(tokens[1], image.dim.x, "The image is too wide for the data arrays", "Internal width = ",
-                "Image width = ", image.size.x, retstat, status);
+      take_size(tokens[1], true, image, retstat, status);
     } else if (key == kHeightKey) {
-      take_size(tokens[1], image.dim.y, "The image is too high for the data arrays", "Internal height = ",
-                "Image height = ", image.size.y, retstat, status);
+      take_size(tokens[1], false, image, retstat, status);
     } else if (key == kByteOrderKey) {
       big_endian = tokens[1] != "LITTLE_ENDIAN";
     }

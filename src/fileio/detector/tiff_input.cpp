@@ -29,6 +29,7 @@ constexpr int32_t kTagImageLength = 257;
 constexpr int32_t kTagBitsPerSample = 258;
 constexpr int32_t kTagCompression = 259;
 constexpr int32_t kTagStripOffsets = 273;
+constexpr int32_t kTagSamplesPerPixel = 277;
 constexpr int32_t kTagRowsPerStrip = 278;
 constexpr int32_t kTagSampleFormat = 339;
 
@@ -188,6 +189,11 @@ struct ImageLayout {
   int64_t compression = 1;
   int64_t rows_per_strip = 0;
   int64_t sample_format = 1;
+  int64_t samples_per_pixel = 1;
+  // The values that BitsPerSample and SampleFormat hold: one, or one a
+  // sample.
+  uint32_t bits_values = 1;
+  uint32_t format_values = 1;
   // The pixels of 8, 16 or 32 bits as the sample format gives them.
   talvo::pixel_type type = talvo::pixel_type::u8;
   bool have_offsets = false;
@@ -243,8 +249,12 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
         im.height = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         break;
       case kTagBitsPerSample:
-        im.bits = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         have_bits = true;
+        // One value a sample: an image of several samples a pixel, which
+        // is refused below.
+        im.bits_values = talvo::tiff_entry_count(e, h.big_endian);
+        if (im.bits_values != 1) break;
+        im.bits = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         bits_supported = im.bits == 8 || im.bits == 12 || im.bits == 16 || im.bits == 32;
         if (status == talvo::STATUS_GOOD && !bits_supported) {
           say("WARNING: Un-supported number of bits per pixel (" + talvo::format_i(im.bits, 2) + ")");
@@ -285,14 +295,31 @@ int32_t read_layout(int32_t unit, const TiffHeader& h, const std::vector<uint8_t
       case kTagRowsPerStrip:
         im.rows_per_strip = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         break;
+      case kTagSamplesPerPixel:
+        im.samples_per_pixel = FIO_TIFF_INTENTRY(e, h.big_endian, status);
+        break;
       case kTagSampleFormat:
-        im.sample_format = FIO_TIFF_INTENTRY(e, h.big_endian, status);
+        im.format_values = talvo::tiff_entry_count(e, h.big_endian);
+        if (im.format_values == 1) im.sample_format = FIO_TIFF_INTENTRY(e, h.big_endian, status);
         break;
       default:
         break;
     }
   }
   if (status != talvo::STATUS_GOOD) return 2;
+  // Only images of one sample a pixel are read.
+  if (im.samples_per_pixel != 1) {
+    say("WARNING: Un-supported number of samples per pixel (" + talvo::format_i0(im.samples_per_pixel) + ")");
+    result = 2;
+  }
+  const auto count_refused = [&](std::string_view tag, uint32_t values) {
+    if (values == 1 || values == im.samples_per_pixel) return;
+    say("WARNING: Un-supported number of " + std::string(tag) + " values (" + talvo::format_i0(values) +
+        "); samples per pixel: " + talvo::format_i0(im.samples_per_pixel));
+    result = 2;
+  };
+  count_refused("BitsPerSample", im.bits_values);
+  count_refused("SampleFormat", im.format_values);
   if (!have_bits) {
     // BitsPerSample absent means one bit per pixel.
     say("WARNING: Un-supported number of bits per pixel (" + talvo::format_i(im.bits, 2) + ")");

@@ -152,6 +152,10 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     }
 
     IO_STATUS_REPORT(status);
+    // A question of the command whose input was used up without a response
+    // (an assignment read as its answer) ended the command: no error, so
+    // nothing to reset, and the next line of a macro stays a command.
+    if (status == STATUS_NO_RESPONSE) IO_STATUS_RESET(status);
     if (status != STATUS_GOOD) {
       if (reset_confirmed()) {
         IO_STATUS_RESET(status);

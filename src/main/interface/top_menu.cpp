@@ -282,6 +282,9 @@ void TVO_GUI(std::string_view version, bool top_level, bool graphics_on, bool sh
       if (input_ended) ends = true;
     }
     IO_STATUS_REPORT(s);
+    // An interface ended by a question whose input was used up without a
+    // response (an assignment read as its answer) left no error to reset.
+    if (s == STATUS_NO_RESPONSE) IO_STATUS_RESET(s);
     if (s != STATUS_GOOD) {
       if (gui_reset_confirmed()) {
         IO_STATUS_RESET(s);

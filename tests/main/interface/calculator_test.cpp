@@ -323,7 +323,9 @@ TEST_F(Calculator, ABadStatusIsReportedAndResetOnRequest) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(state().count, 1);
   EXPECT_EQ(state().stack[0].real(), 3.0f);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "STATUS: The error was identified in module:"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "STATUS: The \"status\" value is set to the no response value: the input was"),
+            lines.end());
 
   // NO leaves the calculator with the status as it is.
   run("#Y = 4\nNO\n5\n");

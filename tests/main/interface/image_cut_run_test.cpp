@@ -2,6 +2,7 @@
 // the part that fits is kept, and the user is warned of the cut and told how
 // to enlarge the arrays, in a warning box from the graphical menus (written
 // to the console without a window) and on the console from the keyboard.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -87,6 +88,37 @@ TEST_F(ProgramRun, MarImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
     EXPECT_EQ(count_containing(r.lines, "program arrays (1000 * 3): only 1000 * 3 pixels are input."), 1) << text;
     EXPECT_EQ(count_containing(r.lines, "with \"-dim1200x4\" or enter larger sizes in the start-up form"), 1) << text;
   }
+}
+
+// A CBF image, written by the program through the CBF library from the
+// graphical menus and read there (the only input of the format) into
+// smaller arrays, is warned of in the box, written to the console without
+// a window; read into arrays that hold it, it is not.
+TEST_F(ProgramRun, CbfImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
+  ASSERT_EQ(run("-nogr -dim40x30",
+                "CREATE DATA\n40\n30\nCADD\n5\nOUTPUT DATA\nTIFF INTEGERS\nstrip.tif\n\n\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  ASSERT_EQ(run("-gmm -dim40x30 -com",
+                "IMAGE PROCESSING (GENERAL)\nINPUT\nstrip.tif\nOUTPUT\nCBF INTEGERS\nstrip.cbf\nEXIT\nEXIT TALVO\nYES\n")
+                .exit_code,
+            0);
+  ASSERT_TRUE(fs::exists(folder_ / "strip.cbf"));
+  const std::string script = "IMAGE PROCESSING (GENERAL)\nINPUT\nstrip.cbf\nEXIT\nEXIT TALVO\nYES\n";
+  const Outcome r = run("-gmm -dim20x10 -com", script);
+  const std::string text = text_of(r);
+  EXPECT_EQ(r.exit_code, 0) << text;
+  const std::vector<std::string> box = {"The image (40 * 30 pixels) is bigger than the",
+                                        "program arrays (20 * 10): only 20 * 10 pixels are input.",
+                                        "To input all of it, enlarge the arrays: start the program",
+                                        "with \"-dim40x30\" or enter larger sizes in the start-up form",
+                                        "(keyboard interface: \"DIMENSIONS\")."};
+  const auto at = std::find(r.lines.begin(), r.lines.end(), box[0]);
+  ASSERT_NE(at, r.lines.end()) << text;
+  EXPECT_EQ(slice(r.lines, static_cast<std::size_t>(at - r.lines.begin()), box.size()), box) << text;
+  const Outcome fits = run("-gmm -dim40x30 -com", script);
+  EXPECT_EQ(fits.exit_code, 0);
+  EXPECT_EQ(count_containing(fits.lines, "bigger than the"), 0) << text_of(fits);
 }
 
 }  // namespace

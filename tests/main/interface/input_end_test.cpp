@@ -146,6 +146,53 @@ TEST_F(ProgramRun, AnAssignmentAtTheResetQuestionKeepsItsDefaultAndTheMacroGoesO
   }
 }
 
+// An assignment read where a question of a command stands is carried out
+// and ends the command: the status report says in words that the input was
+// used up without a response, no reset question takes the macro's next line
+// as its answer, and the macro goes on: from the keyboard interface (the yes
+// or no question of a CURVO output) and from a graphical interface without
+// a window (the number of rows of a cyclic shift), which ends as well.
+TEST_F(ProgramRun, AnAssignmentAtAQuestionOfACommandEndsTheCommandInOrder) {
+  ASSERT_EQ(run("-nogr -dim10x10",
+                "CREATE DATA\n10\n10\nCADD\n5\nOUTPUT DATA\nTALVO STANDARD FORMAT\npeak.tvo\n\nEXIT\nyes\n")
+                .exit_code,
+            0);
+  const std::vector<std::string> report = {
+      " ", "STATUS: The \"status\" value is set to the no response value: the input was",
+      "used up without producing a response (for example by an assignment)"};
+  struct Case {
+    const char* what;
+    std::string options;
+    std::string macro;
+    std::string question;     // the console line of the question and the assignment
+    std::string next_prompt;  // the console line that follows the report
+  };
+  const Case cases[] = {
+      {"keyboard interface", "-nogr -dim10x10",
+       "INPUT DATA\nTALVO STANDARD FORMAT\npeak.tvo\nOUTPUT DATA\nCURVO\nrow.cvo\nN = 3\nEXIT\nYES\n",
+       "OUTPUT ROWS [YES]:N = 3", "Main menu: ENTER COMMAND [INPUT DATA]:EXIT"},
+      {"graphical interface", "-gmm -dim10x10",
+       "IMAGE PROCESSING (GENERAL)\nINPUT\npeak.tvo\nGEOMETRIC\nCYCLIC SHIFT\nN = 3\nEXIT TALVO\nYES\n",
+       "NUMBER OF ROWS TO SHIFT (Range: -9 to 9) [1]:N = 3", "MENU CHOICE (GRAPHICAL INPUT) [null]:EXIT TALVO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(folder_ / "assign.mac") << c.macro + "%!*\\ END OF IO MACRO FILE\n";
+    const Outcome r = run(c.options + " -macassign.mac", "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
+    const auto at = std::find(r.lines.begin(), r.lines.end(), c.question);
+    ASSERT_NE(at, r.lines.end()) << text_of(r);
+    std::vector<std::string> expected = report;
+    expected.push_back(c.next_prompt);
+    EXPECT_EQ(slice(r.lines, static_cast<std::size_t>(at - r.lines.begin()) + 1, expected.size()), expected)
+        << text_of(r);
+    EXPECT_EQ(count_starting(r.lines, "WARNING:"), 0u) << text_of(r);
+    EXPECT_EQ(count_ending(r.lines, "*** END OF MACRO FILE ***"), 0u) << text_of(r);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+  }
+}
+
 // A macro line longer than a text line may be is refused with a warning
 // that names the file and the line; the macro ends there, and the typed
 // commands that follow are run.
