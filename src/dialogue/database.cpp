@@ -375,8 +375,8 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
                                      : "WARNING: Line " + std::to_string(line_number) + " of the defaults file \"" +
                                            path + "\" could not be read: " + outcome,
            status);
-  IO_WRITE("         The file as it was is kept as \"" + path + std::string(kKeptSuffix) + "\" before it is written again",
-           status);
+  const std::string copy = path + std::string(kKeptSuffix);
+  IO_WRITE("         The file as it was is kept as \"" + copy + "\" before it is written again", status);
   std::vector<std::string>& kept = dialogue_state().defaults_read_in_part;
   if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(path);
   if (return_code == 0) return_code = 2;

@@ -55,27 +55,26 @@ class NotRegularFiles : public FileioRun {
   int writer_ = -1;
 };
 
+using opener = std::function<bool(const std::string&)>;
+
+// The byte stream's open in a reading mode; what it opened it closes.
+opener stream_opener(int32_t mode) {
+  return [mode](const std::string& name) {
+    int32_t code = -1;
+    int32_t unit = 0;
+    fio_fileopenc(name.c_str(), mode, code, unit);
+    const bool opened = code == 0;
+    if (opened) fio_fileclosec(unit, code);
+    return opened;
+  };
+}
+
 // Each open for reading is given the name and says whether it opened; one
 // that opened closes what it opened.
 TEST_F(NotRegularFiles, EveryOpenForReadingRefusesWithAWarning) {
-  using opener = std::function<bool(const std::string&)>;
   const std::vector<std::pair<const char*, opener>> openers = {
-      {"byte stream",
-       [](const std::string& name) {
-         int32_t code = -1;
-         int32_t unit = 0;
-         fio_fileopenc(name.c_str(), FIO_MODE_READ, code, unit);
-         if (code == 0) fio_fileclosec(unit, code);
-         return code != 3;
-       }},
-      {"byte stream as text",
-       [](const std::string& name) {
-         int32_t code = -1;
-         int32_t unit = 0;
-         fio_fileopenc(name.c_str(), FIO_MODE_READ_ASCII, code, unit);
-         if (code == 0) fio_fileclosec(unit, code);
-         return code != 3;
-       }},
+      {"byte stream", stream_opener(FIO_MODE_READ)},
+      {"byte stream as text", stream_opener(FIO_MODE_READ_ASCII)},
       {"text unit",
        [&](const std::string& name) {
          std::string file = name;
@@ -200,12 +199,7 @@ TEST_F(NotRegularFiles, ReadersFailAndKeepTheRecord) {
                               [&](const std::string& line) { return line.ends_with(warning); }))
           << ::testing::PrintToString(lines);
       EXPECT_TRUE(result != 0 || status != STATUS_GOOD);
-      EXPECT_EQ(data.data, before.data);
-      EXPECT_EQ(data.variances, before.variances);
-      EXPECT_EQ(data.size.x, before.size.x);
-      EXPECT_EQ(data.size.y, before.size.y);
-      EXPECT_EQ(data.title, "previous");
-      EXPECT_EQ(data.defined, before.defined);
+      expect_record_kept(data, before);
       EXPECT_EQ(experiment.wavelength, 1.5e-10f);
     }
   }

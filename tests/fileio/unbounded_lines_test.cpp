@@ -125,12 +125,7 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
       // the input ends there.
       if (device && status == STATUS_USER_ESCAPE) status = STATUS_GOOD;
       EXPECT_EQ(status, STATUS_GOOD);
-      EXPECT_EQ(data.data, before.data);
-      EXPECT_EQ(data.variances, before.variances);
-      EXPECT_EQ(data.size.x, before.size.x);
-      EXPECT_EQ(data.size.y, before.size.y);
-      EXPECT_EQ(data.title, "previous");
-      EXPECT_EQ(data.defined, before.defined);
+      expect_record_kept(data, before);
       EXPECT_EQ(experiment.wavelength, 1.5e-10f);
     }
   }

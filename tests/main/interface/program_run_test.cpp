@@ -216,13 +216,14 @@ TEST_F(ProgramRun, ADefaultsFileThatIsNotARegularFileIsLeftAsItIs) {
     // At the end, after the confirmation prompt on the same line.
     const std::vector<std::string> end = {"CONFIRM EXIT [NO]:" + warning, "IO_OPEN_ASCIIFILE retstat =      1",
                                           "WARNING: Problem saving default values"};
-    const auto found = std::search(r.lines.begin(), r.lines.end(), end.begin(), end.end(),
-                                   [](const std::string& line, const std::string& part) { return line.ends_with(part); });
+    const auto ends_with = [](const std::string& line, const std::string& part) { return line.ends_with(part); };
+    const auto found = std::search(r.lines.begin(), r.lines.end(), end.begin(), end.end(), ends_with);
     EXPECT_NE(found, r.lines.end()) << text_of(r);
     EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
-    if (kind == "named pipe") EXPECT_TRUE(fs::is_fifo(defaults_file()));
-    if (kind == "folder") EXPECT_TRUE(fs::is_directory(defaults_file()) && fs::is_empty(defaults_file()));
-    if (kind == "device") EXPECT_TRUE(fs::is_symlink(defaults_file()));
+    const bool left = kind == "named pipe" ? fs::is_fifo(defaults_file())
+                      : kind == "folder"     ? fs::is_directory(defaults_file()) && fs::is_empty(defaults_file())
+                                             : fs::is_symlink(defaults_file());
+    EXPECT_TRUE(left);
     EXPECT_EQ(std::distance(fs::directory_iterator(home()), fs::directory_iterator()), 1);
   }
 }
