@@ -23,6 +23,13 @@ line_result read_bounded_line(std::FILE* file, std::string& line) {
   return line_result::line;
 }
 
+std::string refused_line_warning(std::size_t line_number, std::string_view kind, std::string_view path,
+                                 std::string_view outcome) {
+  return "WARNING: Line " + std::to_string(line_number) + " of the " + std::string(kind) + " \"" +
+         std::string(path) + "\" is longer than " + std::to_string(TEXT_LINE_LIMIT) +
+         " characters or is not text: " + std::string(outcome);
+}
+
 bool regular_file(std::FILE* file) {
   struct stat info {};
   return file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);

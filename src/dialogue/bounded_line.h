@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace talvo {
 
@@ -27,6 +28,12 @@ inline bool line_refused(line_result result) { return result != line_result::lin
 // Reads the next line of the file into line. After too_long or not_text the
 // file stands somewhere inside that line: the caller reads no further.
 line_result read_bounded_line(std::FILE* file, std::string& line);
+
+// The warning for a refused line, which ends the reading of its file:
+// "WARNING: Line <n> of the <kind> "<path>" is longer than 8192 characters
+// or is not text: <outcome>".
+std::string refused_line_warning(std::size_t line_number, std::string_view kind, std::string_view path,
+                                 std::string_view outcome);
 
 // The length of the line now being scanned by a reader that takes its file
 // byte by byte (a header of keys and values): take() is false once that

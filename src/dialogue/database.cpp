@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "dialogue/bounded_line.h"
 #include "dialogue/dialogue_state.h"
 #include "dialogue/files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
+#include "dialogue/platform.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/replace_file.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
@@ -82,6 +86,32 @@ void store_typed(std::string_view name, const std::string& text, int& return_cod
   IO_ACCESS_DATABASE(0, key, length, value, return_code, status);
 }
 
+// The name of the copy kept of a defaults file read in part: the file's
+// own name with this added.
+constexpr std::string_view kKeptSuffix = ".bad";
+
+// Before a defaults file whose reading stopped early is written over, the
+// file as it was is copied to its name with kKeptSuffix (replacing an older
+// copy); false, with a warning, when that copy could not be made, and the
+// file must then not be written over. A file no longer there has nothing
+// to keep.
+bool keep_file_read_in_part(const std::string& path) {
+  std::vector<std::string>& kept = dialogue_state().defaults_read_in_part;
+  const auto entry = std::find(kept.begin(), kept.end(), path);
+  if (entry == kept.end()) return true;
+  bool exists = false;
+  bool directory = false;
+  IO_FILEEXIST_C(path, exists, directory);
+  const std::string copy = path + std::string(kKeptSuffix);
+  if (exists && (refused_as_not_regular(copy) || !copy_file_replacing(path, copy))) {
+    say("WARNING: The defaults file \"" + path + "\" could not be kept as \"" + copy +
+        "\": it is not written over");
+    return false;
+  }
+  kept.erase(entry);
+  return true;
+}
+
 // A unit for the defaults file: its own unit when that is free, else any
 // free unit, so that an open PostScript file is never disturbed.
 int defaults_unit() {
@@ -102,6 +132,7 @@ int database_characters() { return dialogue_state().database_characters; }
 
 void database_reset_for_tests() {
   dialogue_state().database.clear();
+  dialogue_state().defaults_read_in_part.clear();
   dialogue_state().database_characters = 0;
 }
 
@@ -299,36 +330,38 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     return;
   }
 
-  // The whole file is read before anything is stored: a file that is not a
-  // regular file (a device may give lines for ever), a line longer than the
-  // text-file line length or one that is not text leaves the database as
-  // it was, with return code 2. The name is read into 80 characters, the
-  // value into 256, and the value is stored without its trailing blanks.
+  // Reading stops at the first line that cannot be read (longer than the
+  // text-file line length, not text, or a read error): the entries before
+  // it are stored, and the file as it was is kept beside it before it is
+  // next written over, so that the unread rest is not lost. The name is
+  // read into 80 characters, the value into 256, and the value is stored
+  // without its trailing blanks.
   text_unit_closer closer(unit);
+  const std::string path = unit_path(unit);
   std::vector<std::pair<std::string, std::string>> entries;
-  bool broken = !unit_regular_file(unit);
+  std::size_t line_number = 0;
+  int code = UNIT_OK;
   std::string line;
-  for (int i = 0; i < 2 && !broken; ++i) broken = unit_read_line(unit, line) == UNIT_LINE_REFUSED;
+  for (int i = 0; i < 2 && code == UNIT_OK; ++i, ++line_number) code = unit_read_line(unit, line);
   std::string name_line;
   std::string value_line;
-  while (!broken) {
-    int code = unit_read_line(unit, name_line);
-    if (code == UNIT_OK) code = unit_read_line(unit, value_line);
-    broken = code == UNIT_LINE_REFUSED || code == UNIT_IO_ERROR;
+  while (code == UNIT_OK) {
+    ++line_number;
+    code = unit_read_line(unit, name_line);
+    if (code != UNIT_OK) break;
+    ++line_number;
+    code = unit_read_line(unit, value_line);
     if (code != UNIT_OK) break;
     entries.emplace_back(name_line.substr(0, 80),
                          trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
   }
-  if (broken) {
-    return_code = 2;
-    return;
-  }
+  closer.close();
   bool warned = false;
   for (auto& [name, value] : entries) {
     int length = static_cast<int>(value.size());
-    int code = 0;
-    IO_ACCESS_DATABASE(0, name, length, value, code, status);
-    if (code != 1) continue;
+    int store_code = 0;
+    IO_ACCESS_DATABASE(0, name, length, value, store_code, status);
+    if (store_code != 1) continue;
     if (!warned) IO_WRITE("WARNING: Problem storing value in internal data-base from input file", status);
     warned = true;
     return_code = 1;
@@ -336,6 +369,17 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     // nothing more.
     if (storable_name(trim_blanks(name))) break;
   }
+  if (code != UNIT_LINE_REFUSED && code != UNIT_IO_ERROR) return;
+  const std::string outcome = "the entries before it are kept";
+  IO_WRITE(code == UNIT_LINE_REFUSED ? refused_line_warning(line_number, "defaults file", path, outcome)
+                                     : "WARNING: Line " + std::to_string(line_number) + " of the defaults file \"" +
+                                           path + "\" could not be read: " + outcome,
+           status);
+  const std::string copy = path + std::string(kKeptSuffix);
+  IO_WRITE("         The file as it was is kept as \"" + copy + "\" before it is written again", status);
+  std::vector<std::string>& kept = dialogue_state().defaults_read_in_part;
+  if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(path);
+  if (return_code == 0) return_code = 2;
 }
 
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
@@ -358,6 +402,16 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     IO_WRITE("WARNING: Problem translating: ", status);
     IO_WRITE(file_name, status);
     open_failed();
+    return;
+  }
+  // Only a regular file is replaced: a folder, a named pipe or a device
+  // named as the defaults file stays as it is.
+  if (refused_as_not_regular(target_path)) {
+    open_failed();
+    return;
+  }
+  if (!keep_file_read_in_part(target_path)) {
+    return_code = 1;
     return;
   }
   // The file replaces the old one only when every byte reached the disk.

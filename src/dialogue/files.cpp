@@ -7,6 +7,7 @@
 #include "dialogue/platform.h"
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "dialogue/text_units.h"
@@ -92,11 +93,16 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
       return_code = 1;
       return;
     }
-    // A directory is never opened as a text file.
-    bool exists = false;
-    bool directory = false;
-    IO_FILEEXIST_C(path, exists, directory);
-    if (!directory && unit_open(unit, path, how) == UNIT_OK) {
+    // A directory is never opened as a text file, and a file to be read
+    // must be a regular one: the open of a named pipe would wait for ever.
+    bool refused = false;
+    if (how == UnitMode::Read || how == UnitMode::Update) {
+      refused = refused_as_not_regular(path);
+    } else {
+      bool exists = false;
+      IO_FILEEXIST_C(path, exists, refused);
+    }
+    if (!refused && unit_open(unit, path, how) == UNIT_OK) {
       return_code = 0;
       return;
     }

@@ -89,9 +89,7 @@ bool macro_line(int unit, int32_t n, std::string& line, int32_t& status) {
   if (code == UNIT_LINE_REFUSED) {
     // The file stands inside the refused line and cannot be read on: the
     // macro ends there, and the user is told which line stopped it.
-    IO_WRITE("WARNING: Line " + std::to_string(m.lines.size() + 1) + " of the macro file \"" + unit_path(unit) +
-                 "\" is longer than " + std::to_string(TEXT_LINE_LIMIT) +
-                 " characters or is not text: the macro stops there",
+    IO_WRITE(refused_line_warning(m.lines.size() + 1, "macro file", unit_path(unit), "the macro stops there"),
              status);
   }
   // Any line that cannot be read ends the macro as its end does.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dialogue/database.h"
 #include "dialogue/files.h"
@@ -365,30 +366,34 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
   EXPECT_EQ(text_of("GOOD"), "42");
 }
 
-// A file that is not text of bounded lines (a NUL byte, a line beyond
-// 8192 characters, a device) stores nothing, not even its good entries.
-TEST_F(DatabaseRun, FilesThatAreNotTextStoreNothing) {
-  const std::string good = std::string(kHeader) + "GOOD\n42\n";
+// Reading stops at the first line that is not text of bounded length (a
+// NUL byte, more than 8192 characters): the entries before it are stored,
+// the warning names the line, and the next save over the file first keeps
+// the file as it was, byte for byte, as "<name>.bad" (replacing an older
+// copy); a later save finds nothing more to keep.
+TEST_F(DatabaseRun, ReadingStopsAtABadLineAndTheFileIsKeptBeforeItIsWrittenOver) {
+  const std::string good = std::string(kHeader) + "GOOD\n42\nUSER_KEY\nmine\n";
+  const std::string rest = "AFTER\n1\n";
   struct Case {
     const char* name;
     std::string text;
+    int line;  // the line the reading stops at
+    bool good_kept;
   };
   const Case cases[] = {
-      {"a NUL byte", good + "NAME\n" + std::string("v\0v", 3) + "\n"},
-      {"a line of 8193 characters", good + "NAME\n" + std::string(8193, 'v') + "\n"},
-      {"a header line without an end", std::string(100000, 'h')},
-      {"/dev/zero", ""},
+      {"a NUL byte in a value line", good + "NAME\n" + std::string("v\0v", 3) + "\n" + rest, 8, true},
+      {"a NUL byte in a name line", good + std::string("N\0", 2) + "\nv\n" + rest, 7, true},
+      {"a name line of 9000 characters", good + std::string(9000, 'n') + "\nv\n" + rest, 7, true},
+      {"a value line of 8193 characters", good + "NAME\n" + std::string(8193, 'v') + "\n" + rest, 8, true},
+      {"a header line without an end", std::string(100000, 'h'), 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     talvo::database_reset_for_tests();
-    std::string file = path("broken.def");
-    if (std::string(c.name) == "/dev/zero") {
-      if (!std::filesystem::exists("/dev/zero")) continue;
-      file = "/dev/zero";
-    } else {
-      write_file(file, c.text);
-    }
+    const std::string file = path("broken.def");
+    const std::string kept = file + ".bad";
+    write_file(file, c.text);
+    write_file(kept, "an older copy\n");
     int code = 0;
     std::string said;
     {
@@ -396,12 +401,94 @@ TEST_F(DatabaseRun, FilesThatAreNotTextStoreNothing) {
       IO_LOAD_DATABASE(file, code, status);
       said = console.text();
     }
-    EXPECT_EQ(said, "");
+    EXPECT_EQ(said, "WARNING: Line " + std::to_string(c.line) + " of the defaults file \"" + file +
+                        "\" is longer than 8192 characters or is not text: the entries before it are kept\n"
+                        "         The file as it was is kept as \"" + kept + "\" before it is written again\n");
     EXPECT_EQ(code, 2);
     EXPECT_EQ(status, talvo::STATUS_GOOD);
-    EXPECT_EQ(text_of("GOOD"), "<code 2>");
+    EXPECT_EQ(text_of("GOOD"), c.good_kept ? "42" : "<code 2>");
+    EXPECT_EQ(text_of("USER_KEY"), c.good_kept ? "mine" : "<code 2>");
+    EXPECT_EQ(text_of("AFTER"), "<code 2>");
     EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
+    // Loading does not touch the older copy; saving replaces it.
+    EXPECT_EQ(read_file(kept), "an older copy\n");
+
+    IO_SET_IKEYVALUE("NEW", 7, code, status);
+    IO_SAVE_DATABASE(file, code, status);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(kept), c.text);
+    EXPECT_NE(read_file(file).find("\nNEW\n7\n"), std::string::npos);
+    IO_SAVE_DATABASE(file, code, status);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(kept), c.text);
+    int others = 0;
+    for (const auto& entry : fs::directory_iterator(home_.root()))
+      others += entry.path() != fs::path(file) && entry.path() != fs::path(kept);
+    EXPECT_EQ(others, 0);
   }
+}
+
+// When the file read in part cannot be kept beside itself, it is not
+// written over.
+TEST_F(DatabaseRun, AFileReadInPartIsNotWrittenOverWhenItCannotBeKept) {
+  const std::string file = path("broken.def");
+  const std::string text = std::string(kHeader) + "GOOD\n42\n" + std::string(9000, 'n') + "\n";
+  write_file(file, text);
+  fs::create_directory(file + ".bad");
+  int code = 0;
+  {
+    ConsoleCapture quiet;
+    IO_LOAD_DATABASE(file, code, status);
+  }
+  EXPECT_EQ(code, 2);
+  ConsoleCapture console;
+  IO_SAVE_DATABASE(file, code, status);
+  EXPECT_EQ(console.text(), "WARNING: " + file + ".bad is a folder\n"
+                            "WARNING: The defaults file \"" + file + "\" could not be kept as \"" + file +
+                                ".bad\": it is not written over\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(read_file(file), text);
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+}
+
+// A name that is not a regular file is neither read nor written over: a
+// warning says what it is, and the load and the save fail as a file that
+// cannot be opened does.
+TEST_F(DatabaseRun, ANameThatIsNotARegularFileIsNeitherReadNorReplaced) {
+  const std::string folder = path("folder.def");
+  fs::create_directory(folder);
+  struct Case {
+    std::string file;
+    std::string warning;
+  };
+  std::vector<Case> cases = {{folder, "WARNING: " + folder + " is a folder"}};
+  if (fs::exists("/dev/zero")) cases.push_back({"/dev/zero", "WARNING: /dev/zero is not a regular file"});
+  int code = 0;
+  IO_SET_IKEYVALUE("A", 1, code, status);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string loaded;
+    std::string saved;
+    {
+      ConsoleCapture console;
+      IO_LOAD_DATABASE(c.file, code, status);
+      loaded = console.text();
+    }
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(loaded, c.warning + "\n");
+    {
+      ConsoleCapture console;
+      IO_SAVE_DATABASE(c.file, code, status);
+      saved = console.text();
+    }
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(saved, c.warning + "\nIO_OPEN_ASCIIFILE retstat =      1\n");
+    EXPECT_EQ(status, talvo::STATUS_GOOD);
+    EXPECT_EQ(talvo::database_count(), 1);
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_.root()), fs::directory_iterator()), 1);
 }
 
 TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {

@@ -91,11 +91,12 @@ TEST_F(FilesRun, OpenForReadingNeedsTheFile) {
   EXPECT_EQ(code, 1);
   IO_OPEN_ASCIIFILE(false, "UPDATE", 20, name, code, status);
   EXPECT_EQ(code, 1);
-  // A directory is no text file.
+  // A directory is no text file: the refusal says what it is, where a
+  // missing file is left to the caller.
   std::string folder = folder_.string();
   IO_OPEN_ASCIIFILE(false, "READ", 20, folder, code, status);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(console.text(), "WARNING: " + folder + " is a folder\n");
   EXPECT_EQ(status, talvo::STATUS_GOOD);
   EXPECT_FALSE(fs::exists(name));
   EXPECT_FALSE(talvo::unit_is_open(20));

@@ -98,6 +98,17 @@ class FileioRun : public FreshRun {
     return r;
   }
 
+  // A read that failed left the record's data, size, title and state as
+  // they were.
+  static void expect_record_kept(const IMAGE_RECORD& data, const IMAGE_RECORD& before) {
+    EXPECT_EQ(data.data, before.data);
+    EXPECT_EQ(data.variances, before.variances);
+    EXPECT_EQ(data.size.x, before.size.x);
+    EXPECT_EQ(data.size.y, before.size.y);
+    EXPECT_EQ(data.title, before.title);
+    EXPECT_EQ(data.defined, before.defined);
+  }
+
   std::filesystem::path dir_;
   std::istringstream input_;
 };

@@ -1,7 +1,7 @@
 // Text read by the file readers is bounded: a file of 100 kB without a line
-// end (also within a header's braces) and an endless device (/dev/zero)
-// each give the reader's message and leave the data record as it was,
-// without filling the memory or hanging.
+// end (also within a header's braces) gives the reader's message, and an
+// endless device (/dev/zero) is refused before it is read; each leaves the
+// data record as it was, without filling the memory or hanging.
 
 #include <gtest/gtest.h>
 
@@ -111,20 +111,21 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
         c.read(file, data, experiment);
         lines = console.lines();
       }
-      const std::string message = c.file_message != nullptr && file != "/dev/zero" ? c.file_message : c.message;
+      const bool device = file == "/dev/zero";
+      const std::string message = device                     ? "WARNING: /dev/zero is not a regular file"
+                                  : c.file_message != nullptr ? c.file_message
+                                                              : c.message;
       EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                               [&](const std::string& line) {
                                 return line.size() >= message.size() &&
                                        line.compare(line.size() - message.size(), message.size(), message) == 0;
                               }))
           << ::testing::PrintToString(lines);
+      // A reader that asks for the name asks again after the refusal, and
+      // the input ends there.
+      if (device && status == STATUS_USER_ESCAPE) status = STATUS_GOOD;
       EXPECT_EQ(status, STATUS_GOOD);
-      EXPECT_EQ(data.data, before.data);
-      EXPECT_EQ(data.variances, before.variances);
-      EXPECT_EQ(data.size.x, before.size.x);
-      EXPECT_EQ(data.size.y, before.size.y);
-      EXPECT_EQ(data.title, "previous");
-      EXPECT_EQ(data.defined, before.defined);
+      expect_record_kept(data, before);
       EXPECT_EQ(experiment.wavelength, 1.5e-10f);
     }
   }

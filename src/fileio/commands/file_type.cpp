@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dialogue/messages.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
 #include "fileio/commands/format_registry.h"
@@ -114,6 +115,9 @@ void FIO_FILE_TYPE(std::string& file_name, int32_t& return_code, std::string& fo
   const float page_ratio = height > 0.0f ? width / height : 1.0f;
 
   std::string name(talvo::trim_blanks(file_name));
+  // A name that is not a regular file decides no format: nothing in it is
+  // read, and no menu of formats is offered for it.
+  if (talvo::refused_as_not_regular(name)) return;
   const std::string extension = lower_extension(name);
 
   // The extensions that need a closer look go first: a numbered frame that

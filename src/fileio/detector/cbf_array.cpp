@@ -19,6 +19,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/replace_file.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/scaled_integer_output.h"
@@ -189,7 +190,7 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     retstat = 1;
     return;
   }
-  std::FILE* stream = std::fopen(file_name, "rb");
+  std::FILE* stream = talvo::refused_as_not_regular(file_name) ? nullptr : std::fopen(file_name, "rb");
   if (stream == nullptr) {
     retstat = 1;
     return;

@@ -8,6 +8,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 
@@ -53,7 +54,7 @@ bool category_value(cbf_handle h, const char* category, const char* column, doub
 
 void FIO_CBF_AUXILIARY(const char* file_name, int32_t name_length, int32_t& retstat,
                        talvo::cbf_auxiliary_values& values) {
-  std::FILE* stream = std::fopen(file_name, "rb");
+  std::FILE* stream = talvo::refused_as_not_regular(file_name) ? nullptr : std::fopen(file_name, "rb");
   if (stream == nullptr) {
     retstat = 1;
     return;

@@ -11,6 +11,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
+#include "dialogue/regular_file_check.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 
@@ -100,6 +101,12 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
   byte_stream_slot& s = reading ? fileio_state().read_stream : fileio_state().write_stream;
   if (s.open) {
     return_code = 2;
+    return;
+  }
+  // Only a regular file is read: a folder reads as nothing, and the open of
+  // a named pipe without a writer would wait for ever.
+  if (reading && talvo::refused_as_not_regular(name)) {
+    return_code = 3;
     return;
   }
   static const char* const system_modes[] = {"rb", "wb", "r", "w"};

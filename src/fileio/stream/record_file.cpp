@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "dialogue/regular_file_check.h"
+
 namespace talvo {
 
 namespace {
@@ -39,6 +41,9 @@ RecordFile::~RecordFile() {
 bool RecordFile::open(const std::string& path, Mode mode) {
   if (fd_ >= 0 || length_ < 1) return false;
   int flags = mode == Mode::Replace ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY;
+  // An existing file is read only when regular: the open of a named pipe
+  // without a writer would wait for ever.
+  if (mode == Mode::Existing && refused_as_not_regular(path)) return false;
   file_replacement replacement;
   if (mode == Mode::Replace) replacement = file_replacement(path);
   fd_ = ::open(mode == Mode::Replace ? replacement.temporary().c_str() : path.c_str(), flags | O_CLOEXEC, 0666);

@@ -1,5 +1,7 @@
 // End-to-end runs of the talvo program without a display: the console
 // compared line by line.
+#include <sys/stat.h>
+
 #include "program_run.h"
 
 namespace talvo::test::program_run_test {
@@ -140,35 +142,89 @@ TEST_F(ProgramRun, AnUnreadableDefaultsEntryIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
 }
 
-// A defaults file that is not text of bounded lines (a line of 100 kB
-// without a line end, or an endless device) is reported, and the run goes
-// on with the built-in defaults, none of the file's values taken.
-TEST_F(ProgramRun, ABrokenDefaultsFileIsReportedAndTheBuiltInDefaultsServe) {
+// A defaults file whose reading stops at a line that is not text of
+// bounded length (a NUL byte, 9,000 characters, 100 kB without a line end)
+// gives the entries before that line to the run, and says on which line
+// the reading stopped; before the run's end writes the file again, the file
+// as it was is kept beside it, byte for byte, replacing an older copy.
+TEST_F(ProgramRun, ADefaultsFileReadInPartKeepsItsEntriesAndItsUnreadRest) {
   time_limit_seconds_ = 120;
-  const std::string header = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\nDIM1_DATA\n2048\n";
+  const std::string header = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
+  const std::string good = header + "DIM1_DATA\n2048\nMY_KEY\nmine\nSECOND_KEY\nsecond\n";
+  const std::string rest = "\nDIM1_DATA\n64\nLATER_KEY\nlater\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a line without an end", header + "KEY\n" + std::string(100000, '7')},
-      {"/dev/zero", ""},
+      {"a line holding a NUL byte", good + "NAME\n" + std::string("v\0v", 3) + rest},
+      {"a line of 9,000 characters", good + "NAME\n" + std::string(9000, 'v') + rest},
+      {"a line without an end", good + "KEY\n" + std::string(100000, '7')},
   };
+  const fs::path kept = home() / ".talvo.def.bad";
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    fs::remove(defaults_file());
-    if (name == "/dev/zero") {
-      if (!fs::exists("/dev/zero")) continue;
-      fs::create_symlink("/dev/zero", defaults_file());
-    } else {
-      std::ofstream(defaults_file(), std::ios::binary) << text;
-    }
-    const Outcome r = run("-nogr", "\\\\\n");
+    std::ofstream(defaults_file(), std::ios::binary) << text;
+    std::ofstream(kept, std::ios::binary) << "an older copy\n";
+    const Outcome r = run("-nogr", "\n\nno\nEXIT\nyes\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.errors, "");
-    const auto warning = std::find(r.lines.begin(), r.lines.end(), "WARNING: Problem inputting internal database");
-    EXPECT_NE(warning, r.lines.end()) << text_of(r);
-    const auto question = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& line) {
-      return line.rfind("X DIMENSION FOR ARRAYS", 0) == 0;
-    });
-    ASSERT_NE(question, r.lines.end()) << text_of(r);
-    EXPECT_EQ(question->substr(0, 51), "X DIMENSION FOR ARRAYS (Range: 1 to 1000000) [512]:");
+    const std::string file = defaults_file().string();
+    const std::vector<std::string> warnings = {
+        "WARNING: Line 10 of the defaults file \"" + file +
+            "\" is longer than 8192 characters or is not text: the entries before it are kept",
+        "         The file as it was is kept as \"" + kept.string() + "\" before it is written again",
+        "WARNING: Problem inputting internal database"};
+    EXPECT_EQ(slice(r.lines, 0, warnings.size()), warnings) << text_of(r);
+    // The banner follows, and the stored size is offered.
+    EXPECT_EQ(slice(r.lines, warnings.size(), kStartup.size()), kStartup);
+    ASSERT_GT(r.lines.size(), warnings.size() + kStartup.size() + 1);
+    EXPECT_EQ(r.lines[warnings.size() + kStartup.size() + 1].substr(0, 52),
+              "X DIMENSION FOR ARRAYS (Range: 1 to 1000000) [2048]:");
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    EXPECT_EQ(read_file(kept), text);
+    EXPECT_EQ(stored("DIM1_DATA"), "2048");
+    EXPECT_EQ(stored("SECOND_KEY"), "second");
+    EXPECT_EQ(stored("MY_KEY"), "mine");
+    EXPECT_EQ(stored("LATER_KEY"), "(absent)");
+  }
+}
+
+// A defaults file that is not a regular file (a named pipe, which nobody
+// writes, a folder, a device) is neither read nor replaced: a warning at
+// start-up, the banner, and a run that goes on; at the end the save is
+// refused and the name is left as it was.
+TEST_F(ProgramRun, ADefaultsFileThatIsNotARegularFileIsLeftAsItIs) {
+  time_limit_seconds_ = 30;
+  const std::vector<std::string> kinds = {"named pipe", "folder", "device"};
+  for (const std::string& kind : kinds) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(defaults_file());
+    if (kind == "named pipe") {
+      ASSERT_EQ(::mkfifo(defaults_file().c_str(), 0600), 0);
+    } else if (kind == "folder") {
+      fs::create_directory(defaults_file());
+    } else {
+      if (!fs::exists("/dev/zero")) continue;
+      fs::create_symlink("/dev/zero", defaults_file());
+    }
+    const std::string warning =
+        "WARNING: " + defaults_file().string() + (kind == "folder" ? " is a folder" : " is not a regular file");
+    const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_EQ(slice(r.lines, 0, 1 + kStartup.size()), [&] {
+      std::vector<std::string> start = {warning};
+      start.insert(start.end(), kStartup.begin(), kStartup.end());
+      return start;
+    }()) << text_of(r);
+    // At the end, after the confirmation prompt on the same line.
+    const std::vector<std::string> end = {"CONFIRM EXIT [NO]:" + warning, "IO_OPEN_ASCIIFILE retstat =      1",
+                                          "WARNING: Problem saving default values"};
+    const auto ends_with = [](const std::string& line, const std::string& part) { return line.ends_with(part); };
+    const auto found = std::search(r.lines.begin(), r.lines.end(), end.begin(), end.end(), ends_with);
+    EXPECT_NE(found, r.lines.end()) << text_of(r);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    const bool left = kind == "named pipe" ? fs::is_fifo(defaults_file())
+                      : kind == "folder"     ? fs::is_directory(defaults_file()) && fs::is_empty(defaults_file())
+                                             : fs::is_symlink(defaults_file());
+    EXPECT_TRUE(left);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home()), fs::directory_iterator()), 1);
   }
 }
 
