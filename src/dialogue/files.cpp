@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/io_state.h"
 #include "dialogue/messages.h"
 #include "dialogue/paths.h"
 #include "dialogue/platform.h"
@@ -95,8 +96,11 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
     }
     // A directory is never opened as a text file, and a file to be read
     // must be a regular one: the open of a named pipe would wait for ever.
+    // An input macro is a stream of commands, which another program may
+    // write into a pipe as the run goes ("-mac <(...)"), so that unit
+    // refuses only a folder.
     bool refused = false;
-    if (how == UnitMode::Read || how == UnitMode::Update) {
+    if ((how == UnitMode::Read || how == UnitMode::Update) && unit != INPUT_MACRO_UNIT) {
       refused = refused_as_not_regular(path);
     } else {
       bool exists = false;

@@ -1,7 +1,8 @@
 // End-to-end runs that give the input a name that is not a regular file: a
 // named pipe that nobody writes, one that the test writes and holds open,
 // and a folder. Each is refused at once with a warning that says what it
-// is, at the keyboard and in the graphical input, and the run goes on.
+// is, at the keyboard and in the graphical input, and the run goes on. An
+// input macro alone may come through a pipe.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,22 @@ TEST_F(UnreadableInput, GraphicalInputRefusesEachName) {
     ::close(writer_);
     writer_ = -1;
   }
+}
+
+// An input macro is a stream of commands that another program may write
+// into a pipe as the run reads it: it is read, not refused.
+TEST_F(UnreadableInput, AnInputMacroIsReadFromAPipe) {
+  ASSERT_EQ(::mkfifo((folder_ / "commands.mac").c_str(), 0600), 0);
+  // The commands wait in the pipe, whose writer stays open for the run.
+  writer_ = ::open((folder_ / "commands.mac").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer_, 0);
+  const std::string commands = "FAST IMAGE\nEXIT\nYES\n";
+  ASSERT_EQ(::write(writer_, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  const Outcome r = run("-nogr -dim10x10 -maccommands.mac", "");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "is not a regular file"), 0) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "WARNING: The command \"FAST IMAGE\" has been removed"), 1) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
 }
 
 }  // namespace
