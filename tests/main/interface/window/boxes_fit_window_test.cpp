@@ -66,6 +66,7 @@ TEST_F(ProgramRun, TopMenuLastButtonKeepsItsFrameInsideTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     const int x = 21;  // inside the buttons' left edges, clear of their texts
+    // The defaults file a run leaves keeps its window's format for the next.
     fs::remove(defaults_file());
     Outcome r;
     std::thread program([&] { r = run(c.options, "", true, kEnvironment); });
