@@ -159,13 +159,22 @@ std::string gs_value_line(std::string_view text, float width, const std::functio
                           std::size_t kept) {
   const std::string whole(text.substr(0, static_cast<std::size_t>(gs_trimmed_length(text))));
   if (measure(whole) <= width) return whole;
-  const std::string head = whole.substr(0, std::min(kept, whole.size())) + kEllipsis;
-  std::string shortened;
-  for (std::size_t from = std::min(kept, whole.size()) + 1; from < whole.size(); ++from) {
-    shortened = head + whole.substr(from);
-    if (measure(shortened) <= width) return shortened;
+  if (whole.size() <= kept) return whole;
+  const std::string head = whole.substr(0, kept) + kEllipsis;
+  // The line grows narrower with each character dropped: the fewest
+  // dropped that fit are found by halving, down to the last character,
+  // which is shown whatever its width.
+  std::size_t from = kept + 1;
+  std::size_t last = whole.size() - 1;
+  while (from < last) {
+    const std::size_t middle = from + (last - from) / 2;
+    if (measure(head + whole.substr(middle)) <= width) {
+      last = middle;
+    } else {
+      from = middle + 1;
+    }
   }
-  return whole.size() <= kept ? whole : head + whole.substr(whole.size() - 1);
+  return head + whole.substr(std::min(from, whole.size() - 1));
 }
 
 }  // namespace talvo
