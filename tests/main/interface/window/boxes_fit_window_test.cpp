@@ -126,9 +126,10 @@ std::pair<int, int> inked_columns(const Picture& p, int x0, int y0, int x1, int 
 }
 
 // The graphical file selection over a folder deep enough that its name
-// runs to more than a hundred characters: the directory line's text is as
-// tall as the tallest line of the labels beside the command buttons, and
-// stays inside its line.
+// runs to more than a hundred characters: the directory line's text is
+// about as tall as the tallest line of the labels beside the command
+// buttons (at least four fifths, as their glyphs differ), and stays inside
+// its line.
 TEST_F(ProgramRun, LongDirectoryLineKeepsTheSizeOfTheOtherLines) {
   time_limit_seconds_ = 300;
   const fs::path deep =
