@@ -544,6 +544,50 @@ TEST_F(FileSelection, EmptyFoldersUpToTheRootAndDirectoryChoices) {
   EXPECT_EQ(gs_store().file_selection.directories[0], "/elsewhere/");
 }
 
+// The directory line with a short and with a long directory, as a font
+// measures it: the text is as tall as the labels' lines beside the command
+// buttons and fits the line; a long directory shows its end after
+// "DIRECTORY: ...".
+TEST_F(FileSelection, DirectoryLineKeepsTheLabelsSizeAndShowsTheEndOfALongDirectory) {
+  fake_x11().text_width_per_height = 0.5f;
+  const std::string deep =
+      "experiment_of_the_december_beamtime/sample_series_of_the_temperature_scan/run_0042_with_the_detector_images/";
+  lay_down(tree_.root(), {"short/", deep});
+  struct Case {
+    std::string what, directory;
+  };
+  for (const Case& c : {Case{"short", root() + "/short/"}, Case{"long", root() + "/" + deep}}) {
+    SCOPED_TRACE(c.what);
+    fake_x11().primitives.clear();
+    std::string name = c.directory;
+    {
+      ConsoleCapture quiet;
+      select(GS_SELECT_EXISTING_FILE, name);
+    }
+    status = STATUS_GOOD;
+    const GS_SELECTION_LAYOUT& p = gs_store().selection_layout;
+    const FakePrimitive* line = nullptr;
+    float labels = 0.0f;
+    const std::vector<FakePrimitive> texts = primitives_of("TEXT");
+    for (const FakePrimitive& t : texts) {
+      if (t.text.starts_with("DIRECTORY: ")) line = &t;
+      if (t.page_x[0] > p.labels.x_min && t.page_x[0] < p.labels.x_max && t.page_y[0] > p.labels.y_min &&
+          t.page_y[0] < p.labels.y_max)
+        labels = std::max(labels, t.attributes.text_height);
+    }
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(labels, 0.0f);
+    EXPECT_GE(line->attributes.text_height, labels);
+    EXPECT_LE(drawn_width(*line), p.directory.x_max - p.directory.x_min);
+    if (c.what == "short") {
+      EXPECT_EQ(line->text, "DIRECTORY: " + c.directory);
+    } else {
+      EXPECT_TRUE(line->text.starts_with("DIRECTORY: ...")) << line->text;
+      EXPECT_TRUE(line->text.ends_with("/run_0042_with_the_detector_images/")) << line->text;
+    }
+  }
+}
+
 TEST_F(FileSelection, FailuresEndTheSelectionWithoutAChoice) {
   // Argument checks.
   std::string name = root() + "/";

@@ -236,6 +236,7 @@ TEST_F(FormLayout, AValueLineIsShortenedFromItsStart) {
   const auto measure = [](std::string_view t) { return 0.01f * static_cast<float>(t.size()); };
   struct Case {
     std::string what, text, line;
+    std::size_t kept = 0;
   };
   const std::vector<Case> cases = {
       {"fits", "short", "short"},
@@ -243,10 +244,13 @@ TEST_F(FormLayout, AValueLineIsShortenedFromItsStart) {
       {"one too many", "abcdefghijk", "...efghijk"},
       {"a file name keeps its end", "/data/run/dark_current.bin", "...ent.bin"},
       {"blank", "   ", ""},
+      {"a kept start stays in front", "DIR: /data/run/", "DIR: ...n/", 5},
+      {"too long a kept start: the mark and the last character", "DIR: /data/run/", "DIR: /dat.../", 9},
+      {"all of it kept", "DIR: /data/run/", "DIR: /data/run/", 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(gs_value_line(c.text, 0.1f, measure), c.line);
+    EXPECT_EQ(gs_value_line(c.text, 0.1f, measure, c.kept), c.line);
   }
 }
 

@@ -283,12 +283,15 @@ TEST_F(FormScreenshot, AfterARefusedValueTheWindowShowsTheWholeForm) {
     run_form(answers, after);
     after.save_ppm("form_after_" + name + ".ppm");
     ASSERT_EQ(after.width, 500);
-    // The form's buttons are drawn: yellow faces with their labels.
+    // The form's buttons are drawn: yellow faces with their labels. The
+    // face is looked at in its lower part, below the bevel line of the
+    // "O.K." button, which is flashed with the depth of the variables'
+    // buttons.
     const GS_MENU_BOXES& t = gs_store().menu_boxes;
     ASSERT_EQ(t.count, 8);
     for (std::size_t k = 0; k < 8; ++k) {
       const GS_REGION& b = t.boxes[k];
-      EXPECT_TRUE(is_yellow(after.at_page(b.x_min + 0.008f, (b.y_min + b.y_max) / 2.0f))) << k;
+      EXPECT_TRUE(is_yellow(after.at_page(b.x_min + 0.008f, b.y_min + 0.3f * (b.y_max - b.y_min)))) << k;
       EXPECT_GT(after.inked(b), 10) << k;
     }
     // Nothing of the boxes is left: the page is the form's, pixel for pixel.

@@ -55,11 +55,35 @@ TEST_F(Menus, SevenItemsInThreeColumnsFillThreeRowsEitherWay) {
     const GS_MENU_BOXES& t = gs_store().menu_boxes;
     EXPECT_EQ(t.count, 7);
     const GS_REGION b = t.boxes[static_cast<std::size_t>(c.item - 1)];
-    // Rows of 0.1 and columns of 0.2, boxes inset 2 % and 5 %.
+    // Rows of 0.1 and columns of 0.2, boxes inset 2 % and 5 %; the last
+    // row 15 % from the region's lower edge.
     EXPECT_NEAR(b.x_min, 0.2f * c.column + 0.004f, 1e-5f);
     EXPECT_NEAR(b.x_max, 0.2f * c.column + 0.196f, 1e-5f);
     EXPECT_NEAR(b.y_max, 0.3f - 0.1f * c.row - 0.005f, 1e-5f);
-    EXPECT_NEAR(b.y_min, 0.3f - 0.1f * (c.row + 1) + 0.005f, 1e-5f);
+    EXPECT_NEAR(b.y_min, 0.3f - 0.1f * (c.row + 1) + (c.row == 2 ? 0.015f : 0.005f), 1e-5f);
+  }
+}
+
+// A menu of one title line and 18 items in one column over the lower half
+// of the page, portrait (0.7071 by 1) and landscape (1 by 0.7071), each
+// drawn 707 pixels a page unit: the window's pixel row of a height y is
+// 707 * page height - round(707 y), the last row 706 or 499. Every box's
+// lower frame line lies on a row of the window with a row of the menu
+// region below it, also the last box's at the page's foot.
+TEST_F(Menus, BoxesAtThePageFootKeepTheirLowerFrameInsideTheWindow) {
+  const std::vector<std::string> items(18, "ITEM");
+  for (const float page_height : {1.0f, 0.7071f}) {
+    SCOPED_TRACE(page_height);
+    const float page_width = page_height < 1.0f ? 1.0f : 0.7071f;
+    GS_SET_MENULAYOUT(1, 1, 20, 30, status);
+    GS_MENU(1, 1, {"TITLE"}, 18, 18, items, GS_REGION{0.0f, 0.0f, page_width, page_height / 2.0f}, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const int last_row = static_cast<int>(707.0f * page_height + 0.5f) - 1;
+    for (int k = 0; k < 18; ++k) {
+      const float y = gs_store().menu_boxes.boxes[static_cast<std::size_t>(k)].y_min;
+      const int row = last_row + 1 - static_cast<int>(707.0f * y + 0.5f);
+      EXPECT_LT(row, last_row) << "box " << k + 1;
+    }
   }
 }
 

@@ -155,15 +155,26 @@ std::vector<std::string> gs_split_prompt(int32_t line_chars, int32_t mode, std::
   return out;
 }
 
-std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure,
+                          std::size_t kept) {
   const std::string whole(text.substr(0, static_cast<std::size_t>(gs_trimmed_length(text))));
   if (measure(whole) <= width) return whole;
-  std::string shortened;
-  for (std::size_t from = 1; from < whole.size(); ++from) {
-    shortened = kEllipsis + whole.substr(from);
-    if (measure(shortened) <= width) return shortened;
+  if (whole.size() <= kept) return whole;
+  const std::string head = whole.substr(0, kept) + kEllipsis;
+  // The line grows narrower with each character dropped: the fewest
+  // dropped that fit are found by halving, down to the last character,
+  // which is shown whatever its width.
+  std::size_t from = kept + 1;
+  std::size_t last = whole.size() - 1;
+  while (from < last) {
+    const std::size_t middle = from + (last - from) / 2;
+    if (measure(head + whole.substr(middle)) <= width) {
+      last = middle;
+    } else {
+      from = middle + 1;
+    }
   }
-  return whole.empty() ? whole : kEllipsis + whole.substr(whole.size() - 1);
+  return head + whole.substr(std::min(from, whole.size() - 1));
 }
 
 }  // namespace talvo
@@ -184,42 +195,52 @@ void GS_SPROMPT(bool button, int32_t num_lines, int32_t line_chars, int32_t mode
   GS_PROMPT(button, count, count, lines, region, status);
 }
 
-void GS_FORM_VALUE(std::string_view text, const GS_REGION& row, int32_t& status) {
-  static constexpr const char* POSITION = "Subroutine GS_FORM_VALUE ";
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!PG_INQ_OPEN(status)) return;
-  if (!gs_rectangle_ok(row, POSITION, status)) return;
+namespace talvo {
+
+float gs_line_height(std::size_t length, const GS_REGION& row, std::size_t characters) {
+  const float width = row.x_max - row.x_min;
+  const float k = gs_text_width_factor(1, gs_store().reference_text_width);
+  const std::size_t counted = std::clamp<std::size_t>(length, 1, std::max<std::size_t>(characters, 1)) + 2;
+  return std::min(k * width / static_cast<float>(std::max<std::size_t>(3, counted)), 0.8f * (row.y_max - row.y_min));
+}
+
+void gs_line_in_box(std::string_view text, const GS_REGION& row, std::size_t characters, float smallest,
+                    std::size_t kept, int32_t& status) {
   PG_UNITYTRANSFORM(true, status);
   GS_LINESTYLE(1, 1.0f, 5, status);
   GS_FILLSTYLE(1, 2, status);
   GS_RECTANGLE(row, true, true, status);
   const std::string whole(text.substr(0, static_cast<std::size_t>(gs_trimmed_length(text))));
   if (!whole.empty()) {
-    const float width = row.x_max - row.x_min;
-    const float k = gs_text_width_factor(1, gs_store().reference_text_width);
-    const float room = 0.94f * width;
-    // The height of a one-line prompt of at most 15 characters in the row,
-    // lowered until the text fits as the font draws it, but not below the
-    // form's smallest.
-    float x_extent = 0.0f;
-    float y_extent = 0.0f;
-    PG_INQ_MAXPC(GS_WINDOW_WORKSTATION, x_extent, y_extent, status);
-    const float smallest = SMALLEST_VALUE_HEIGHT * y_extent;
-    const std::size_t characters = std::clamp<std::size_t>(whole.size(), 1, 15) + 2;
-    float height = std::min(k * width / static_cast<float>(std::max<std::size_t>(3, characters)),
-                            0.8f * (row.y_max - row.y_min));
+    const float room = 0.94f * (row.x_max - row.x_min);
+    float height = gs_line_height(whole.size(), row, characters);
     GS_TEXTSTYLE(1, 1, height, 1.0f, 0.0f, 3, 2, 3, 0.0f, 1.0f, status);
     height = gs_fitted_text_height(1, {whole}, height, room, status);
     std::string shown = whole;
     if (height < smallest) {
       height = std::min(smallest, 0.8f * (row.y_max - row.y_min));
       PG_TEXTHEIGHT(height, status);
-      shown = gs_value_line(whole, room, [&status](std::string_view t) { return pg_drawn_text_width(t, status); });
+      shown = gs_value_line(whole, room, [&status](std::string_view t) { return pg_drawn_text_width(t, status); }, kept);
     }
     PG_TEXTHEIGHT(height, status);
     PG_TEXT((row.x_min + row.x_max) / 2.0f, (row.y_min + row.y_max) / 2.0f, shown, status);
   }
   PG_UNITYTRANSFORM(false, status);
+}
+
+}  // namespace talvo
+
+void GS_FORM_VALUE(std::string_view text, const GS_REGION& row, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_FORM_VALUE ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!PG_INQ_OPEN(status)) return;
+  if (!gs_rectangle_ok(row, POSITION, status)) return;
+  // The height of a one-line prompt of at most 15 characters in the row,
+  // lowered down to the form's smallest.
+  float x_extent = 0.0f;
+  float y_extent = 0.0f;
+  PG_INQ_MAXPC(GS_WINDOW_WORKSTATION, x_extent, y_extent, status);
+  gs_line_in_box(text, row, 15, SMALLEST_VALUE_HEIGHT * y_extent, 0, status);
 }
 
 void GS_DRAW_FORM(int32_t longest, int32_t max_title, int32_t num_title, const std::vector<std::string>& title,

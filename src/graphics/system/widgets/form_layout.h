@@ -31,8 +31,21 @@ GS_REGION gs_form_row(const GS_FORM_LAYOUT& layout, const GS_REGION& column, int
 std::vector<std::string> gs_split_prompt(int32_t line_chars, int32_t mode, std::string_view text);
 // The text (without trailing blanks) as one line of at most width, as
 // measure gives widths: whole when it fits, else shortened from its start
-// behind a leading "...", so that the end of a file name stays.
-std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure);
+// behind a leading "...", so that the end of a file name stays. The first
+// kept characters stay in front of the "...".
+std::string gs_value_line(std::string_view text, float width, const std::function<float(std::string_view)>& measure,
+                          std::size_t kept = 0);
+// The text height of a one-line prompt in the row for a text of that length
+// counted as at most the given number of characters.
+float gs_line_height(std::size_t length, const GS_REGION& row, std::size_t characters);
+// One line of text (without trailing blanks) in the row's plain box, never
+// split: at gs_line_height for its length and the characters, lowered until
+// it fits as the font draws it but not below smallest, and below that drawn
+// at smallest (at most the row's prompt height) and shortened from its
+// start (gs_value_line, the first kept characters staying). Draws in page
+// coordinates.
+void gs_line_in_box(std::string_view text, const GS_REGION& row, std::size_t characters, float smallest,
+                    std::size_t kept, int32_t& status);
 }  // namespace talvo
 
 // The value of a form's variable in its row: one line in the row's plain

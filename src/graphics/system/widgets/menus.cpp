@@ -111,7 +111,14 @@ void GS_MENU(int32_t max_titles, int32_t num_titles, const std::vector<std::stri
     }
     const float x0 = region.x_min + static_cast<float>(column) * column_width;
     const float y0 = region.y_max - static_cast<float>(row + 1 + num_titles) * row_height;
-    const GS_REGION box{x0 + 0.02f * column_width, y0 + 0.05f * row_height, x0 + 0.98f * column_width,
+    // The last row keeps three times the usual margin from the region's
+    // lower edge. The usual margin is under a pixel of the window at its
+    // usual size: the box's lower frame line would touch the region's
+    // outline, or, where the edge is the page's foot, which lies just below
+    // the window's last pixel row, run into the window's edge. Between two
+    // rows a frame line has the region's colour below it.
+    const float bottom_margin = (row == rows - 1 ? 0.15f : 0.05f) * row_height;
+    const GS_REGION box{x0 + 0.02f * column_width, y0 + bottom_margin, x0 + 0.98f * column_width,
                         y0 + 0.95f * row_height};
     GS_STRINGBUTTON(box, depth, items[static_cast<std::size_t>(i)], status);
     table.boxes[static_cast<std::size_t>(i)] = box;

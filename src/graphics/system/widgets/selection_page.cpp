@@ -8,8 +8,10 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/widgets/buttons.h"
+#include "graphics/system/widgets/form_layout.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/widgets/menus.h"
 #include "graphics/system/widgets/message_boxes.h"
@@ -86,6 +88,20 @@ GS_REGION draw_finish_button(const GS_REGION& area, float list_height, int32_t& 
   return button;
 }
 
+// "DIRECTORY: " and the directory in the directory line, in the height a
+// one-line prompt of at most 50 characters takes there (the size of the
+// page's other lines; a shorter text as a prompt sizes it). A longer
+// directory keeps that height and shows its end, after "DIRECTORY: ...", as
+// far as the font draws it in the line.
+void draw_directory_line(const GS_REGION& line, std::string_view directory, int32_t& status) {
+  if (!PG_INQ_OPEN(status)) return;
+  constexpr std::size_t LINE_CHARACTERS = 50;
+  const std::string label = "DIRECTORY: ";
+  const std::string text = label + std::string(trim_blanks(directory));
+  gs_line_in_box(text, line, LINE_CHARACTERS, gs_line_height(text.size(), line, LINE_CHARACTERS), label.size(),
+                 status);
+}
+
 }  // namespace
 
 void GS_DRAW_SELECTION(bool directory_mode, const GS_REGION& region, int32_t max_prompt, int32_t num_prompt,
@@ -128,7 +144,7 @@ void GS_DRAW_SELECTION(bool directory_mode, const GS_REGION& region, int32_t max
   GS_FILLSTYLE(1, 5, status);
   GS_RECTANGLE(region, true, true, status);
   GS_PROMPT(false, max_prompt, num_prompt, prompt, p.prompt, status);
-  GS_PROMPT(false, 1, 1, {"DIRECTORY: " + std::string(trim_blanks(directory))}, p.directory, status);
+  draw_directory_line(p.directory, directory, status);
   if (directory_mode) {
     p.file_list = draw_finish_button(p.file_list, l, status);
     p.files = GS_SELECTION_LIST{};
