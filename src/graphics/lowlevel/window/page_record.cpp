@@ -22,6 +22,9 @@ constexpr std::size_t kBlockValues = std::size_t{1} << 18;
 // The allocator's own bytes beside each block it hands out.
 constexpr std::size_t kAllocationOverhead = 16;
 
+// Buffers of copies kept for use again while they take no more than this.
+constexpr std::size_t kLargestSpare = std::size_t{64} << 20;
+
 using Call = std::function<void()>;
 constexpr std::size_t kKinds = static_cast<std::size_t>(X11Setting::count);
 
@@ -31,13 +34,16 @@ struct Kept {
   std::size_t bytes = 0;
 };
 
-// One call of the page in order: a drawing of points kept in a block, or
-// (draw null) the kept call `index`.
+// Calls of the page in order: drawings of points kept in a block, or
+// (draw null) the kept call `index`. Drawings of as many points by the same
+// routine one after the other (the segments of a 3-D plot, say) share an
+// entry, their values one after the other in the block.
 struct Entry {
   X11PointsDraw draw = nullptr;
   std::size_t index = 0;  // the call, or the first value in the block
   uint32_t block = 0;
   int32_t n = 0;
+  std::size_t drawings = 1;
 };
 
 struct PageRecord {
@@ -55,7 +61,20 @@ struct PageRecord {
   bool replaying = false;
 };
 
+// Buffers of the copies of pages forgotten, handed out again.
+struct SpareBuffers {
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+  std::size_t bytes = 0;
+};
+
+SpareBuffers& spares() {
+  static SpareBuffers s;
+  return s;
+}
+
 PageRecord& record() {
+  // The spare buffers outlive the record, whose copies return to them.
+  spares();
   static PageRecord r;
   return r;
 }
@@ -78,10 +97,24 @@ void lose(PageRecord& r) {
   r.lost = true;
 }
 
+void release_spares() {
+  SpareBuffers& s = spares();
+  s.buffers.clear();
+  s.bytes = 0;
+}
+
+// Whether the page can take `more` bytes; the spare buffers count against
+// the bound too, and are let go first when the page needs their room.
+bool room_for(const PageRecord& r, std::size_t more) {
+  if (record_bytes(r) + spares().bytes + more <= kLargestPage) return true;
+  release_spares();
+  return record_bytes(r) + more <= kLargestPage;
+}
+
 void keep(Kept kept) {
   PageRecord& r = record();
   if (r.lost) return;
-  if (record_bytes(r) + kept.bytes + sizeof(Entry) + sizeof(Kept) > kLargestPage) return lose(r);
+  if (!room_for(r, kept.bytes + sizeof(Entry) + sizeof(Kept))) return lose(r);
   r.call_bytes += kept.bytes;
   r.entries.push_back(Entry{nullptr, r.calls.size(), 0, 0});
   r.calls.push_back(std::move(kept));
@@ -113,7 +146,7 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
   const std::size_t moved = !fits && r.blocks.size() == r.blocks.capacity()
                                 ? std::max<std::size_t>(2 * r.blocks.capacity(), 1) * sizeof(std::vector<float>)
                                 : 0;
-  if (record_bytes(r) + new_bytes + moved + sizeof(Entry) > kLargestPage) return lose(r);
+  if (!room_for(r, new_bytes + moved + sizeof(Entry))) return lose(r);
   if (!fits) {
     r.blocks.emplace_back();
     r.blocks.back().reserve(new_block);
@@ -123,13 +156,22 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
   const std::size_t first = block.size();
   block.insert(block.end(), x, x + n);
   block.insert(block.end(), y, y + n);
-  r.entries.push_back(Entry{draw, first, static_cast<uint32_t>(r.blocks.size() - 1), n});
+  const auto block_index = static_cast<uint32_t>(r.blocks.size() - 1);
+  if (!r.entries.empty()) {
+    Entry& last = r.entries.back();
+    if (last.draw == draw && last.n == n && last.block == block_index &&
+        last.index + last.drawings * values == first) {
+      ++last.drawings;
+      return;
+    }
+  }
+  r.entries.push_back(Entry{draw, first, block_index, n, 1});
 }
 
 bool x11_page_room(std::size_t bytes) {
   PageRecord& r = record();
   if (r.replaying || r.lost) return false;
-  if (record_bytes(r) + bytes + sizeof(Entry) + sizeof(Kept) <= kLargestPage) return true;
+  if (room_for(r, bytes + sizeof(Entry) + sizeof(Kept))) return true;
   lose(r);
   return false;
 }
@@ -137,6 +179,35 @@ bool x11_page_room(std::size_t bytes) {
 void x11_page_lost() {
   PageRecord& r = record();
   if (!r.replaying) lose(r);
+}
+
+std::shared_ptr<std::vector<uint8_t>> x11_page_buffer(std::size_t size) {
+  SpareBuffers& s = spares();
+  std::unique_ptr<std::vector<uint8_t>> buffer;
+  // The smallest spare that holds the size.
+  auto best = s.buffers.end();
+  for (auto it = s.buffers.begin(); it != s.buffers.end(); ++it)
+    if ((*it)->capacity() >= size && (best == s.buffers.end() || (*it)->capacity() < (*best)->capacity())) best = it;
+  if (best != s.buffers.end()) {
+    buffer = std::move(*best);
+    s.buffers.erase(best);
+    s.bytes -= buffer->capacity();
+  } else {
+    buffer = std::make_unique<std::vector<uint8_t>>();
+  }
+  buffer->resize(size);
+  return {buffer.release(), [](std::vector<uint8_t>* done) {
+            SpareBuffers& kept = spares();
+            std::unique_ptr<std::vector<uint8_t>> owned(done);
+            // The spares keep the latest buffers within their bound.
+            while (!kept.buffers.empty() && kept.bytes + owned->capacity() > kLargestSpare) {
+              kept.bytes -= kept.buffers.front()->capacity();
+              kept.buffers.erase(kept.buffers.begin());
+            }
+            if (owned->capacity() > kLargestSpare) return;
+            kept.bytes += owned->capacity();
+            kept.buffers.push_back(std::move(owned));
+          }};
 }
 
 void x11_page_cleared() {
@@ -153,14 +224,20 @@ void x11_page_forget() {
   r.latest = {};
   r.at_start = {};
   drop_calls(r);
+  release_spares();
   r.lost = false;
   ++r.clears;
 }
 
 X11PageMark x11_page_mark() {
   const PageRecord& r = record();
-  return {r.clears, r.entries.size(), r.calls.size(), r.blocks.size(),
-          r.blocks.empty() ? 0 : r.blocks.back().size(), r.call_bytes};
+  return {r.clears,
+          r.entries.size(),
+          r.entries.empty() ? 0 : r.entries.back().drawings,
+          r.calls.size(),
+          r.blocks.size(),
+          r.blocks.empty() ? 0 : r.blocks.back().size(),
+          r.call_bytes};
 }
 
 void x11_page_cut(const X11PageMark& mark) {
@@ -172,6 +249,7 @@ void x11_page_cut(const X11PageMark& mark) {
     return;
   }
   r.entries.resize(mark.entries);
+  if (!r.entries.empty()) r.entries.back().drawings = mark.last_drawings;
   r.calls.resize(mark.calls);
   r.call_bytes = mark.call_bytes;
   for (std::size_t b = mark.blocks; b < r.blocks.size(); ++b)
@@ -194,8 +272,10 @@ bool x11_page_redraw() {
       continue;
     }
     const float* x = r.blocks[e.block].data() + e.index;
-    int32_t code = 0;
-    e.draw(e.n, x, x + e.n, code);
+    for (std::size_t k = 0; k < e.drawings; ++k, x += 2 * static_cast<std::size_t>(e.n)) {
+      int32_t code = 0;
+      e.draw(e.n, x, x + e.n, code);
+    }
   }
   r.replaying = false;
   return true;

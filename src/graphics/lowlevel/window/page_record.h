@@ -9,7 +9,9 @@
 // blocks shared by many calls, each call a small entry. The record counts
 // the bytes it really holds (blocks, entries, the calls' own copies and
 // their allocations), and a page that would take more than its bound is not
-// kept.
+// kept. Images are kept as their colour indices, a byte each, in buffers
+// that are handed out again once their page is forgotten; the buffers kept
+// for that count under the same bound.
 //
 // Each setting (a colour, a width, the transformation, the clip, ...) also
 // keeps its latest call, so that a page drawn again starts in the settings
@@ -19,7 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace talvo {
 
@@ -49,6 +53,7 @@ enum class X11Setting {
 struct X11PageMark {
   std::size_t clears = 0;  // the page's clears before it
   std::size_t entries = 0;
+  std::size_t last_drawings = 0;  // the drawings of the last entry
   std::size_t calls = 0;
   std::size_t blocks = 0;       // blocks of points in use
   std::size_t block_used = 0;   // points used in the last of them
@@ -88,6 +93,10 @@ void x11_page_drawing(Call call, std::size_t bytes) {
 bool x11_page_room(std::size_t bytes);
 // The page cannot be kept (a copy for it failed).
 void x11_page_lost();
+// A buffer of `size` bytes (their values unset) for a copy the record keeps:
+// the memory of the copies of a page forgotten is handed out again, so that
+// a page drawn over and over again does not take new memory each time.
+std::shared_ptr<std::vector<uint8_t>> x11_page_buffer(std::size_t size);
 // Keeps a drawing of n points, copied into the record's blocks.
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y);
 

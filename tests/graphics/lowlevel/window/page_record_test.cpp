@@ -83,5 +83,49 @@ TEST_F(PageRecord, CountsTheBytesItHolds) {
   x11_page_forget();
 }
 
+// The points of each drawing as the record hands them back.
+std::vector<std::vector<float>> drawn_points;
+void note_points(int32_t n, const float* x, const float* y, int32_t& code) {
+  std::vector<float> points(x, x + n);
+  points.insert(points.end(), y, y + n);
+  drawn_points.push_back(points);
+  code = 0;
+}
+
+// Drawings of as many points one after the other share the record's entry;
+// a page taken back to a place between them draws those before it, each
+// with its own points.
+TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
+  x11_page_cleared();
+  const auto line = [](float v) {
+    const float x[2] = {v, v + 1.0f};
+    const float y[2] = {v + 2.0f, v + 3.0f};
+    x11_page_points(note_points, 2, x, y);
+  };
+  line(10.0f);
+  line(20.0f);
+  const X11PageMark mark = x11_page_mark();
+  line(30.0f);
+  const float x3[3] = {1.0f, 2.0f, 3.0f};
+  x11_page_points(note_points, 3, x3, x3);
+  line(40.0f);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 5u);
+  EXPECT_EQ(drawn_points[2], (std::vector<float>{30.0f, 31.0f, 32.0f, 33.0f}));
+  EXPECT_EQ(drawn_points[3], (std::vector<float>{1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f}));
+  x11_page_cut(mark);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 2u);
+  EXPECT_EQ(drawn_points[0], (std::vector<float>{10.0f, 11.0f, 12.0f, 13.0f}));
+  EXPECT_EQ(drawn_points[1], (std::vector<float>{20.0f, 21.0f, 22.0f, 23.0f}));
+  line(50.0f);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 3u);
+  EXPECT_EQ(drawn_points[2], (std::vector<float>{50.0f, 51.0f, 52.0f, 53.0f}));
+}
+
 }  // namespace
 }  // namespace talvo::test::page_record_test
