@@ -4,7 +4,6 @@
 // by pixel with the same page drawn afresh at the new size.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "graphics/system/graphs/contours.h"
 #include "graphics/system/session/graphics_session.h"
 #include "gs_fixture.h"
+#include "window_picture.h"
 // The window driver's header brings the X11 names; it comes after the test
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
@@ -50,18 +50,7 @@ struct Picture {
   std::vector<uint32_t> colours;
   int width = 0;
   int height = 0;
-  void save(const std::string& name) const {
-    if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-      std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-      for (uint32_t c : colours) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(c & 0xFFu),
-                                      static_cast<unsigned char>((c >> 8) & 0xFFu),
-                                      static_cast<unsigned char>((c >> 16) & 0xFFu)};
-        std::fwrite(rgb, 1, 3, f);
-      }
-      std::fclose(f);
-    }
-  }
+  void save(const std::string& name) const { save_window_picture(name, colours, width, height); }
 };
 
 Picture read_window() {

@@ -44,12 +44,12 @@ bool region_inside(int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_star
 }
 
 // A copy of colour indices that the page record keeps.
-using KeptBytes = std::shared_ptr<std::vector<uint8_t>>;
+using KeptBytes = std::shared_ptr<X11PageBytes>;
 
 // What the record holds for such a copy: its bytes, the vector and the
 // shared pointer's control block.
 std::size_t kept_bytes(const KeptBytes& kept) {
-  return x11_allocation_bytes(kept->capacity()) + x11_allocation_bytes(sizeof(std::vector<uint8_t>)) +
+  return x11_allocation_bytes(kept->capacity()) + x11_allocation_bytes(sizeof(X11PageBytes)) +
          x11_allocation_bytes(4 * sizeof(void*));
 }
 

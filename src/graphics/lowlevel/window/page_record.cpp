@@ -63,7 +63,7 @@ struct PageRecord {
 
 // Buffers of the copies of pages forgotten, handed out again.
 struct SpareBuffers {
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+  std::vector<std::unique_ptr<X11PageBytes>> buffers;
   std::size_t bytes = 0;
 };
 
@@ -181,9 +181,9 @@ void x11_page_lost() {
   if (!r.replaying) lose(r);
 }
 
-std::shared_ptr<std::vector<uint8_t>> x11_page_buffer(std::size_t size) {
+std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size) {
   SpareBuffers& s = spares();
-  std::unique_ptr<std::vector<uint8_t>> buffer;
+  std::unique_ptr<X11PageBytes> buffer;
   // The smallest spare that holds the size.
   auto best = s.buffers.end();
   for (auto it = s.buffers.begin(); it != s.buffers.end(); ++it)
@@ -193,12 +193,12 @@ std::shared_ptr<std::vector<uint8_t>> x11_page_buffer(std::size_t size) {
     s.buffers.erase(best);
     s.bytes -= buffer->capacity();
   } else {
-    buffer = std::make_unique<std::vector<uint8_t>>();
+    buffer = std::make_unique<X11PageBytes>(zeroed_image_array<uint8_t>(size));
   }
   buffer->resize(size);
-  return {buffer.release(), [](std::vector<uint8_t>* done) {
+  return {buffer.release(), [](X11PageBytes* done) {
             SpareBuffers& kept = spares();
-            std::unique_ptr<std::vector<uint8_t>> owned(done);
+            std::unique_ptr<X11PageBytes> owned(done);
             // The spares keep the latest buffers within their bound.
             while (!kept.buffers.empty() && kept.bytes + owned->capacity() > kLargestSpare) {
               kept.bytes -= kept.buffers.front()->capacity();

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/zero_page_allocator.h"
+
 namespace talvo {
 
 // The kinds of setting; each keeps its latest call.
@@ -93,10 +95,14 @@ void x11_page_drawing(Call call, std::size_t bytes) {
 bool x11_page_room(std::size_t bytes);
 // The page cannot be kept (a copy for it failed).
 void x11_page_lost();
+// The bytes of an image copy the record keeps: fresh memory comes in large
+// pages, untouched until written.
+using X11PageBytes = talvo::image_array<uint8_t>;
+
 // A buffer of `size` bytes (their values unset) for a copy the record keeps:
 // the memory of the copies of a page forgotten is handed out again, so that
 // a page drawn over and over again does not take new memory each time.
-std::shared_ptr<std::vector<uint8_t>> x11_page_buffer(std::size_t size);
+std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size);
 // Keeps a drawing of n points, copied into the record's blocks.
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y);
 
