@@ -18,6 +18,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
+#include "window_picture.h"
 // The window driver's header brings the X11 names; it comes after the test
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
@@ -173,16 +174,7 @@ TEST_F(ImageInTheWindow, GreyRampWithMaskAndBarReadsBack) {
   ASSERT_TRUE(x11_read_colours(false, pixels, width, height));
   ASSERT_EQ(width, 500);
   ASSERT_EQ(height, 707);
-  if (std::FILE* f = std::fopen("image_screenshot.ppm", "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (uint32_t c : pixels) {
-      const unsigned char bytes[3] = {static_cast<unsigned char>(c & 0xFFu),
-                                      static_cast<unsigned char>((c >> 8) & 0xFFu),
-                                      static_cast<unsigned char>((c >> 16) & 0xFFu)};
-      std::fwrite(bytes, 1, 3, f);
-    }
-    std::fclose(f);
-  }
+  save_window_picture("image_screenshot.ppm", pixels, width, height);
   // Page units to pixels of the 500 by 707 portrait window.
   expect_ramp_picture(spots, [&](float x, float y) {
     const int px = static_cast<int>(x * 707.0f);

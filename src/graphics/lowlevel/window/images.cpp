@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "dialogue/messages.h"
+#include "dialogue/parallel_rows.h"
+#include "dialogue/pixel_stores.h"
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/page_record.h"
@@ -40,14 +43,29 @@ bool region_inside(int32_t x_dim, int32_t y_dim, int32_t x_start, int32_t y_star
          static_cast<int64_t>(y_start) + ny - 1 <= y_dim;
 }
 
-// The region of an array, row after row, for the page record.
+// A copy of colour indices that the page record keeps.
+using KeptBytes = std::shared_ptr<X11PageBytes>;
+
+// What the record holds for such a copy: its bytes, the vector and the
+// shared pointer's control block.
+std::size_t kept_bytes(const KeptBytes& kept) {
+  return x11_allocation_bytes(kept->capacity()) + x11_allocation_bytes(sizeof(X11PageBytes)) +
+         x11_allocation_bytes(4 * sizeof(void*));
+}
+
+// The low bytes of the region of an array, all that is drawn of colour
+// indices, row after row (the last row first when `downwards`), for the
+// page record.
 template <class T>
-std::vector<T> region_copy(const T* array, int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny) {
-  std::vector<T> copy;
-  copy.reserve(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
-  for (int32_t row = 0; row < ny; ++row) {
+KeptBytes region_bytes(const T* array, int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny,
+                       bool downwards = false) {
+  KeptBytes copy = x11_page_buffer(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+  uint8_t* out = copy->data();
+  for (int32_t k = 0; k < ny; ++k) {
+    const int32_t row = downwards ? ny - 1 - k : k;
     const T* first = array + (static_cast<int64_t>(y_start) - 1 + row) * x_dim + (x_start - 1);
-    copy.insert(copy.end(), first, first + nx);
+    std::transform(first, first + nx, out, [](T v) { return static_cast<uint8_t>(v & 0xFF); });
+    out += nx;
   }
   return copy;
 }
@@ -168,55 +186,99 @@ bool x11_draw_real_image(const PixelRect& rect, int32_t x_dim, int32_t x_start, 
 
 }  // namespace talvo
 
+namespace {
+
+// Colour indices (their low byte) of a region drawn into the rectangle, the
+// region's first row at the bottom; false when the image could not be made.
+template <class T>
+bool draw_cell_rect(const PixelRect& rect, int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx,
+                    int32_t ny, const T* array) {
+  if (!x11_has_surface()) return true;
+  const Visible v = visible_part(rect);
+  if (v.empty()) return true;
+  const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
+  const auto row_of = [&](int32_t y) {
+    return array + element_row(rect, y, y_start, ny) * static_cast<int64_t>(x_dim);
+  };
+  return put_rows(
+      v,
+      [&](int32_t y, uint8_t* out) {
+        const T* row = row_of(y);
+        for (std::size_t k = 0; k < columns.size(); ++k) out[k] = static_cast<uint8_t>(row[columns[k]] & 0xFF);
+      },
+      [&](int32_t y, const uint32_t* pixels, uint32_t* out) {
+        const T* row = row_of(y);
+        const int32_t* c = columns.data();
+        store_pixel_row(out, static_cast<int>(columns.size()), [&](int k) { return pixels[row[c[k]] & 0xFF]; });
+      });
+}
+
+// The same between the world corners.
+template <class T>
+void draw_cells(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t x_start, int32_t y_start,
+                int32_t nx, int32_t ny, const T* array, int32_t& code) {
+  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+  if (rect.width < 1 || rect.height < 1 || !draw_cell_rect(rect, x_dim, x_start, y_start, nx, ny, array)) {
+    bitmap_refused(rect, false);
+    code = 1;
+  }
+}
+
+// The colour index of every element of a region of a real image, row after
+// row, worked out on all cores.
+KeptBytes region_indices(int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny, const float* data,
+                         const uint8_t* mask, int32_t mask_colour, const IndexScaling& scaling) {
+  KeptBytes cells = x11_page_buffer(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+  uint8_t* out = cells->data();
+  std::vector<int32_t> columns(static_cast<std::size_t>(nx));
+  for (int32_t i = 0; i < nx; ++i) columns[static_cast<std::size_t>(i)] = x_start - 1 + i;
+  for_row_blocks(ny, nx, [&](int first, int end) {
+    for (int row = first; row < end; ++row) {
+      const std::size_t start = (static_cast<std::size_t>(y_start) - 1 + static_cast<std::size_t>(row)) *
+                                static_cast<std::size_t>(x_dim);
+      scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), nx, x_start - 1,
+                      x_start - 2 + nx, true, mask_colour, out + static_cast<std::size_t>(row) * static_cast<std::size_t>(nx));
+    }
+  });
+  return cells;
+}
+
+}  // namespace
+
 void PG_X11_CA(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t y_dim,
                int32_t x_start, int32_t y_start, int32_t nx, int32_t ny, const int32_t* array,
                int32_t& code) {
   code = 0;
   if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
-  if (!x11_page_replaying()) {
-    std::vector<int32_t> cells = region_copy(array, x_dim, x_start, y_start, nx, ny);
-    const std::size_t bytes = cells.size() * sizeof(int32_t);
-    x11_page_drawing([=, cells = std::move(cells)] {
+  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  if (x11_page_room(count)) {
+    KeptBytes cells = region_bytes(array, x_dim, x_start, y_start, nx, ny);
+    const std::size_t bytes = kept_bytes(cells);
+    x11_page_drawing([=] {
       int32_t c = 0;
-      PG_X11_CA(x1, y1, x2, y2, nx, ny, 1, 1, nx, ny, cells.data(), c);
+      draw_cells(x1, y1, x2, y2, nx, 1, 1, nx, ny, cells->data(), c);
     }, bytes);
   }
-  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
-  if (rect.width < 1 || rect.height < 1) {
-    bitmap_refused(rect, false);
-    code = 1;
-    return;
-  }
-  if (!x11_has_surface()) return;
-  const Visible v = visible_part(rect);
-  if (v.empty()) return;
-  const std::vector<int32_t> columns = element_columns(v, rect, x_start, nx);
-  bool ok = put_rows(v, [&](int32_t y, uint8_t* out) {
-    const int32_t* row = array + element_row(rect, y, y_start, ny) * static_cast<int64_t>(x_dim);
-    for (std::size_t k = 0; k < columns.size(); ++k) out[k] = static_cast<uint8_t>(row[columns[k]] & 0xFF);
-  });
-  if (!ok) {
-    bitmap_refused(rect, false);
-    code = 1;
-  }
+  draw_cells(x1, y1, x2, y2, x_dim, x_start, y_start, nx, ny, array, code);
 }
 
 void PG_X11_BCA(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_start,
                 int32_t y_start, int32_t nx, int32_t ny, const uint8_t* array, int32_t& code) {
   code = 0;
   if (!region_inside(x_dim, y_dim, x_start, y_start, nx, ny, array)) return region_refused(code);
-  if (!x11_page_replaying()) {
+  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  if (x11_page_room(count)) {
     // Drawn again as cells over the same part of the page, which at another
-    // size covers other pixels.
+    // size covers other pixels; the cells' first row is the bitmap's bottom
+    // row.
     const X11State& st = x11_state();
     const float scale = static_cast<float>(std::max(st.page_scale, 1));
     const float page[4] = {static_cast<float>(px) / scale,
                            static_cast<float>(st.client_height - py - ny) / scale,
                            static_cast<float>(px + nx) / scale, static_cast<float>(st.client_height - py) / scale};
-    const std::vector<uint8_t> bytes = region_copy(array, x_dim, x_start, y_start, nx, ny);
-    std::vector<int32_t> cells(bytes.begin(), bytes.end());
-    const std::size_t size = cells.size() * sizeof(int32_t);
-    x11_page_drawing([=, cells = std::move(cells)] {
+    KeptBytes cells = region_bytes(array, x_dim, x_start, y_start, nx, ny, true);
+    const std::size_t bytes = kept_bytes(cells);
+    x11_page_drawing([=] {
       X11State& now = x11_state();
       const float kept[8] = {now.data_x1, now.data_y1, now.data_x2, now.data_y2,
                              now.view_x1, now.view_y1, now.view_x2, now.view_y2};
@@ -224,7 +286,7 @@ void PG_X11_BCA(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_
       now.data_x2 = now.data_y2 = now.view_x2 = now.view_y2 = 1.0f;
       x11_compute_transform();
       int32_t c = 0;
-      PG_X11_CA(page[0], page[1], page[2], page[3], nx, ny, 1, 1, nx, ny, cells.data(), c);
+      draw_cells(page[0], page[1], page[2], page[3], nx, 1, 1, nx, ny, cells->data(), c);
       now.data_x1 = kept[0];
       now.data_y1 = kept[1];
       now.data_x2 = kept[2];
@@ -234,7 +296,7 @@ void PG_X11_BCA(int32_t px, int32_t py, int32_t x_dim, int32_t y_dim, int32_t x_
       now.view_x2 = kept[6];
       now.view_y2 = kept[7];
       x11_compute_transform();
-    }, size);
+    }, bytes);
   }
   PixelRect rect{px, py, nx, ny};
   // Rows run downwards: the top row of the bitmap is array row y_start.
@@ -264,23 +326,42 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
     code = 2;
     return;
   }
-  if (!x11_page_replaying()) {
-    std::vector<float> values = region_copy(data, x_dim, x_start, y_start, nx, ny);
-    std::vector<uint8_t> masked;
-    if (mask_wanted) masked = region_copy(mask, x_dim, x_start, y_start, nx, ny);
-    const std::size_t bytes = values.size() * sizeof(float) + masked.size();
-    x11_page_drawing([=, values = std::move(values), masked = std::move(masked)] {
-      int32_t c = 0;
-      PG_X11_RMCA(mask_wanted, x1, y1, x2, y2, nx, ny, 1, 1, nx, ny, values.data(),
-                  mask_wanted ? masked.data() : nullptr, minimum, maximum, mask_colour, c);
-    }, bytes);
+  // The page record keeps the colour index of every element of the region,
+  // a byte each: the page is drawn from them now and again at any size.
+  const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  KeptBytes cells;
+  if (x11_page_room(count)) {
+    try {
+      cells = region_indices(x_dim, x_start, y_start, nx, ny, data, mask_wanted ? mask : nullptr, mask_colour,
+                             scaling);
+    } catch (const std::bad_alloc&) {
+      x11_page_lost();
+    }
   }
-  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
-  rect.width = std::max<int64_t>(rect.width, 1);
-  rect.height = std::max<int64_t>(rect.height, 1);
-  if (!x11_draw_real_image(rect, x_dim, x_start, y_start, nx, ny, data,
-                           mask_wanted ? mask : nullptr, mask_colour, scaling))
-    code = 1;
+  if (!cells) {
+    PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+    rect.width = std::max<int64_t>(rect.width, 1);
+    rect.height = std::max<int64_t>(rect.height, 1);
+    if (!x11_draw_real_image(rect, x_dim, x_start, y_start, nx, ny, data, mask_wanted ? mask : nullptr,
+                             mask_colour, scaling))
+      code = 1;
+    return;
+  }
+  const auto draw = [=](const uint8_t* indices, int32_t& c) {
+    PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+    rect.width = std::max<int64_t>(rect.width, 1);
+    rect.height = std::max<int64_t>(rect.height, 1);
+    if (!draw_cell_rect(rect, nx, 1, 1, nx, ny, indices)) {
+      bitmap_refused(rect, true);
+      c = 1;
+    }
+  };
+  draw(cells->data(), code);
+  const std::size_t bytes = kept_bytes(cells);
+  x11_page_drawing([draw, cells] {
+    int32_t c = 0;
+    draw(cells->data(), c);
+  }, bytes);
 }
 
 void PG_X11_SET_IMAGEMODE(bool log_scaling) {

@@ -1,6 +1,8 @@
 #include "graphics/lowlevel/window/page_record.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -12,59 +14,207 @@ namespace {
 // only be white, as without the record.
 constexpr std::size_t kLargestPage = std::size_t{256} << 20;
 
+// Points are kept in blocks of this many values at least (x then y of each
+// call), so that many small drawings share a few allocations, and a block is
+// never moved as the record grows.
+constexpr std::size_t kBlockValues = std::size_t{1} << 18;
+
+// The allocator's own bytes beside each block it hands out.
+constexpr std::size_t kAllocationOverhead = 16;
+
+// Buffers of copies kept for use again while they take no more than this.
+constexpr std::size_t kLargestSpare = std::size_t{64} << 20;
+
 using Call = std::function<void()>;
 constexpr std::size_t kKinds = static_cast<std::size_t>(X11Setting::count);
+
+// A call kept as an object, with what it holds on the heap.
+struct Kept {
+  Call call;
+  std::size_t bytes = 0;
+};
+
+// Calls of the page in order: drawings of points kept in a block, or
+// (draw null) the kept call `index`. Drawings of as many points by the same
+// routine one after the other (the segments of a 3-D plot, say) share an
+// entry, their values one after the other in the block.
+struct Entry {
+  X11PointsDraw draw = nullptr;
+  std::size_t index = 0;  // the call, or the first value in the block
+  uint32_t block = 0;
+  int32_t n = 0;
+  std::size_t drawings = 1;
+};
 
 struct PageRecord {
   // The latest call of each setting, and those in force when the page was
   // cleared.
-  std::array<Call, kKinds> latest;
-  std::array<Call, kKinds> at_start;
-  std::vector<Call> calls;
-  std::size_t bytes = 0;
+  std::array<Kept, kKinds> latest;
+  std::array<Kept, kKinds> at_start;
+  std::deque<Entry> entries;
+  std::deque<Kept> calls;
+  std::vector<std::vector<float>> blocks;
+  std::size_t block_bytes = 0;  // the blocks' capacity in bytes
+  std::size_t call_bytes = 0;   // what the kept calls hold
   std::size_t clears = 0;
   bool lost = false;
   bool replaying = false;
 };
 
+// Buffers of the copies of pages forgotten, handed out again.
+struct SpareBuffers {
+  std::vector<std::unique_ptr<X11PageBytes>> buffers;
+  std::size_t bytes = 0;
+};
+
+SpareBuffers& spares() {
+  static SpareBuffers s;
+  return s;
+}
+
 PageRecord& record() {
+  // The spare buffers outlive the record, whose copies return to them.
+  spares();
   static PageRecord r;
   return r;
 }
 
-void keep(Call call, std::size_t bytes) {
+std::size_t record_bytes(const PageRecord& r) {
+  return r.entries.size() * sizeof(Entry) + r.calls.size() * sizeof(Kept) +
+         r.blocks.capacity() * sizeof(std::vector<float>) + r.block_bytes + r.call_bytes;
+}
+
+void drop_calls(PageRecord& r) {
+  r.entries = {};
+  r.calls = {};
+  r.blocks = {};
+  r.block_bytes = 0;
+  r.call_bytes = 0;
+}
+
+void lose(PageRecord& r) {
+  drop_calls(r);
+  r.lost = true;
+}
+
+void release_spares() {
+  SpareBuffers& s = spares();
+  s.buffers.clear();
+  s.bytes = 0;
+}
+
+// Whether the page can take `more` bytes; the spare buffers count against
+// the bound too, and are let go first when the page needs their room.
+bool room_for(const PageRecord& r, std::size_t more) {
+  if (record_bytes(r) + spares().bytes + more <= kLargestPage) return true;
+  release_spares();
+  return record_bytes(r) + more <= kLargestPage;
+}
+
+void keep(Kept kept) {
   PageRecord& r = record();
   if (r.lost) return;
-  r.bytes += bytes + sizeof(Call);
-  if (r.bytes > kLargestPage) {
-    r.calls = {};
-    r.bytes = 0;
-    r.lost = true;
-    return;
-  }
-  r.calls.push_back(std::move(call));
+  if (!room_for(r, kept.bytes + sizeof(Entry) + sizeof(Kept))) return lose(r);
+  r.call_bytes += kept.bytes;
+  r.entries.push_back(Entry{nullptr, r.calls.size(), 0, 0});
+  r.calls.push_back(std::move(kept));
 }
 
 }  // namespace
 
-void x11_page_setting(X11Setting kind, std::function<void()> call, std::size_t bytes) {
+void x11_page_keep_setting(X11Setting kind, std::function<void()> call, std::size_t bytes) {
   PageRecord& r = record();
   if (r.replaying) return;
-  r.latest[static_cast<std::size_t>(kind)] = call;
-  keep(std::move(call), bytes);
+  Kept kept{std::move(call), bytes};
+  r.latest[static_cast<std::size_t>(kind)] = kept;
+  keep(std::move(kept));
 }
 
-void x11_page_drawing(std::function<void()> call, std::size_t bytes) {
+void x11_page_keep_drawing(std::function<void()> call, std::size_t bytes) {
   if (record().replaying) return;
-  keep(std::move(call), bytes);
+  keep(Kept{std::move(call), bytes});
+}
+
+void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y) {
+  PageRecord& r = record();
+  if (r.replaying || r.lost || n < 1) return;
+  const std::size_t values = 2 * static_cast<std::size_t>(n);
+  const bool fits = !r.blocks.empty() && r.blocks.back().capacity() - r.blocks.back().size() >= values;
+  const std::size_t new_block = fits ? 0 : std::max(values, kBlockValues);
+  const std::size_t new_bytes = fits ? 0 : new_block * sizeof(float) + kAllocationOverhead;
+  // A new block may move the list of blocks: both lists are counted then.
+  const std::size_t moved = !fits && r.blocks.size() == r.blocks.capacity()
+                                ? std::max<std::size_t>(2 * r.blocks.capacity(), 1) * sizeof(std::vector<float>)
+                                : 0;
+  if (!room_for(r, new_bytes + moved + sizeof(Entry))) return lose(r);
+  if (!fits) {
+    r.blocks.emplace_back();
+    r.blocks.back().reserve(new_block);
+    r.block_bytes += new_bytes;
+  }
+  std::vector<float>& block = r.blocks.back();
+  const std::size_t first = block.size();
+  block.insert(block.end(), x, x + n);
+  block.insert(block.end(), y, y + n);
+  const auto block_index = static_cast<uint32_t>(r.blocks.size() - 1);
+  if (!r.entries.empty()) {
+    Entry& last = r.entries.back();
+    if (last.draw == draw && last.n == n && last.block == block_index &&
+        last.index + last.drawings * values == first) {
+      ++last.drawings;
+      return;
+    }
+  }
+  r.entries.push_back(Entry{draw, first, block_index, n, 1});
+}
+
+bool x11_page_room(std::size_t bytes) {
+  PageRecord& r = record();
+  if (r.replaying || r.lost) return false;
+  if (room_for(r, bytes + sizeof(Entry) + sizeof(Kept))) return true;
+  lose(r);
+  return false;
+}
+
+void x11_page_lost() {
+  PageRecord& r = record();
+  if (!r.replaying) lose(r);
+}
+
+std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size) {
+  SpareBuffers& s = spares();
+  std::unique_ptr<X11PageBytes> buffer;
+  // The smallest spare that holds the size.
+  auto best = s.buffers.end();
+  for (auto it = s.buffers.begin(); it != s.buffers.end(); ++it)
+    if ((*it)->capacity() >= size && (best == s.buffers.end() || (*it)->capacity() < (*best)->capacity())) best = it;
+  if (best != s.buffers.end()) {
+    buffer = std::move(*best);
+    s.buffers.erase(best);
+    s.bytes -= buffer->capacity();
+  } else {
+    buffer = std::make_unique<X11PageBytes>(zeroed_image_array<uint8_t>(size));
+  }
+  buffer->resize(size);
+  return {buffer.release(), [](X11PageBytes* done) {
+            SpareBuffers& kept = spares();
+            std::unique_ptr<X11PageBytes> owned(done);
+            // The spares keep the latest buffers within their bound.
+            while (!kept.buffers.empty() && kept.bytes + owned->capacity() > kLargestSpare) {
+              kept.bytes -= kept.buffers.front()->capacity();
+              kept.buffers.erase(kept.buffers.begin());
+            }
+            if (owned->capacity() > kLargestSpare) return;
+            kept.bytes += owned->capacity();
+            kept.buffers.push_back(std::move(owned));
+          }};
 }
 
 void x11_page_cleared() {
   PageRecord& r = record();
   if (r.replaying) return;
   r.at_start = r.latest;
-  r.calls.clear();
-  r.bytes = 0;
+  drop_calls(r);
   r.lost = false;
   ++r.clears;
 }
@@ -73,39 +223,66 @@ void x11_page_forget() {
   PageRecord& r = record();
   r.latest = {};
   r.at_start = {};
-  r.calls = {};
-  r.bytes = 0;
+  drop_calls(r);
+  release_spares();
   r.lost = false;
   ++r.clears;
 }
 
-X11PageMark x11_page_mark() { return {record().clears, record().calls.size()}; }
+X11PageMark x11_page_mark() {
+  const PageRecord& r = record();
+  return {r.clears,
+          r.entries.size(),
+          r.entries.empty() ? 0 : r.entries.back().drawings,
+          r.calls.size(),
+          r.blocks.size(),
+          r.blocks.empty() ? 0 : r.blocks.back().size(),
+          r.call_bytes};
+}
 
 void x11_page_cut(const X11PageMark& mark) {
   PageRecord& r = record();
   if (r.replaying || r.lost) return;
-  if (mark.clears != r.clears || mark.calls > r.calls.size()) {
-    r.calls = {};
-    r.bytes = 0;
-    r.lost = true;
+  if (mark.clears != r.clears || mark.entries > r.entries.size() || mark.calls > r.calls.size() ||
+      mark.blocks > r.blocks.size()) {
+    lose(r);
     return;
   }
+  r.entries.resize(mark.entries);
+  if (!r.entries.empty()) r.entries.back().drawings = mark.last_drawings;
   r.calls.resize(mark.calls);
-  for (const Call& call : r.latest)
-    if (call) r.calls.push_back(call);
+  r.call_bytes = mark.call_bytes;
+  for (std::size_t b = mark.blocks; b < r.blocks.size(); ++b)
+    r.block_bytes -= r.blocks[b].capacity() * sizeof(float) + kAllocationOverhead;
+  r.blocks.resize(mark.blocks);
+  if (!r.blocks.empty()) r.blocks.back().resize(mark.block_used);
+  for (const Kept& kept : r.latest)
+    if (kept.call) keep(kept);
 }
 
 bool x11_page_redraw() {
   PageRecord& r = record();
   if (r.lost || r.replaying) return false;
   r.replaying = true;
-  for (const Call& call : r.at_start)
-    if (call) call();
-  for (const Call& call : r.calls) call();
+  for (const Kept& kept : r.at_start)
+    if (kept.call) kept.call();
+  for (const Entry& e : r.entries) {
+    if (!e.draw) {
+      r.calls[e.index].call();
+      continue;
+    }
+    const float* x = r.blocks[e.block].data() + e.index;
+    for (std::size_t k = 0; k < e.drawings; ++k, x += 2 * static_cast<std::size_t>(e.n)) {
+      int32_t code = 0;
+      e.draw(e.n, x, x + e.n, code);
+    }
+  }
   r.replaying = false;
   return true;
 }
 
 bool x11_page_replaying() { return record().replaying; }
+
+std::size_t x11_page_bytes() { return record_bytes(record()); }
 
 }  // namespace talvo

@@ -5,13 +5,27 @@
 // line or a pause and the window is resized, and when a box closes over a
 // page whose kept copy went with the old size.
 //
+// Lines, markers and filled areas are kept compactly: their points in large
+// blocks shared by many calls, each call a small entry. The record counts
+// the bytes it really holds (blocks, entries, the calls' own copies and
+// their allocations), and a page that would take more than its bound is not
+// kept. Images are kept as their colour indices, a byte each, in buffers
+// that are handed out again once their page is forgotten; the buffers kept
+// for that count under the same bound.
+//
 // Each setting (a colour, a width, the transformation, the clip, ...) also
 // keeps its latest call, so that a page drawn again starts in the settings
 // it started in and ends in the settings in force now.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "dialogue/zero_page_allocator.h"
 
 namespace talvo {
 
@@ -40,14 +54,60 @@ enum class X11Setting {
 // A place in the page record.
 struct X11PageMark {
   std::size_t clears = 0;  // the page's clears before it
+  std::size_t entries = 0;
+  std::size_t last_drawings = 0;  // the drawings of the last entry
   std::size_t calls = 0;
+  std::size_t blocks = 0;       // blocks of points in use
+  std::size_t block_used = 0;   // points used in the last of them
+  std::size_t call_bytes = 0;   // what the kept calls hold
 };
 
-// Keeps a setting call (bytes: about what its copies take). Nothing is kept
-// while the page is being drawn again.
-void x11_page_setting(X11Setting kind, std::function<void()> call, std::size_t bytes = 0);
+// A drawing of n points.
+using X11PointsDraw = void (*)(int32_t n, const float* x, const float* y, int32_t& code);
+
+// The bytes the allocator takes for a block of `size` bytes (none for none).
+constexpr std::size_t x11_allocation_bytes(std::size_t size) {
+  return size == 0 ? 0 : (size + sizeof(void*) + 15) / 16 * 16;
+}
+// The heap bytes a call object of `size` bytes takes beside the record's own
+// slot for it: none where it is held in place, else one allocation.
+constexpr std::size_t x11_closure_bytes(std::size_t size) {
+  return size <= 2 * sizeof(void*) ? 0 : x11_allocation_bytes(size);
+}
+
+// Keeps calls (bytes: what the call's own copies hold on the heap, beside
+// the call object). Nothing is kept while the page is being drawn again.
+void x11_page_keep_setting(X11Setting kind, std::function<void()> call, std::size_t bytes);
+void x11_page_keep_drawing(std::function<void()> call, std::size_t bytes);
+
+// Keeps a setting call.
+template <class Call>
+void x11_page_setting(X11Setting kind, Call call, std::size_t bytes = 0) {
+  x11_page_keep_setting(kind, std::function<void()>(std::move(call)), bytes + x11_closure_bytes(sizeof(Call)));
+}
 // Keeps a drawing call.
-void x11_page_drawing(std::function<void()> call, std::size_t bytes);
+template <class Call>
+void x11_page_drawing(Call call, std::size_t bytes) {
+  x11_page_keep_drawing(std::function<void()>(std::move(call)), bytes + x11_closure_bytes(sizeof(Call)));
+}
+// Whether a call holding `bytes` more can still be kept; when it cannot, the
+// page is not kept (its copies need not be made).
+bool x11_page_room(std::size_t bytes);
+// The page cannot be kept (a copy for it failed).
+void x11_page_lost();
+// The bytes of an image copy the record keeps: fresh memory comes in large
+// pages, untouched until written.
+using X11PageBytes = talvo::image_array<uint8_t>;
+
+// A buffer of `size` bytes (their values unset) for a copy the record keeps:
+// the memory of the copies of a page forgotten is handed out again, so that
+// a page drawn over and over again does not take new memory each time.
+std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size);
+// Keeps a drawing of n points, copied into the record's blocks.
+void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y);
+
+// The bytes the record holds now.
+std::size_t x11_page_bytes();
 // The page was cleared: what was drawn is forgotten, the settings in force
 // now are where the page starts.
 void x11_page_cleared();

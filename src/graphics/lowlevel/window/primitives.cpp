@@ -112,30 +112,13 @@ void x11_apply_clip() {
 
 }  // namespace talvo
 
-namespace {
-
-// Keeps a drawing of n points.
-template <class Draw>
-void keep_points(int32_t n, const float* x, const float* y, Draw draw) {
-  if (x11_page_replaying()) return;
-  std::vector<float> xs(x, x + n);
-  std::vector<float> ys(y, y + n);
-  const std::size_t bytes = 2 * sizeof(float) * static_cast<std::size_t>(n);
-  x11_page_drawing([xs = std::move(xs), ys = std::move(ys), draw] {
-    int32_t c = 0;
-    draw(static_cast<int32_t>(xs.size()), xs.data(), ys.data(), c);
-  }, bytes);
-}
-
-}  // namespace
-
 void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   code = 0;
   if (n < 2 || !x || !y) {
     code = 2;
     return;
   }
-  keep_points(n, x, y, PG_X11_PL);
+  x11_page_points(PG_X11_PL, n, x, y);
   // Pieces of at most 200 points; each further piece starts at the last
   // point of the one before, so the line has no gaps.
   X11Point buffer[200];
@@ -155,7 +138,7 @@ void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code) {
     code = 2;
     return;
   }
-  keep_points(n, x, y, PG_X11_PM);
+  x11_page_points(PG_X11_PM, n, x, y);
   X11State& st = x11_state();
   x11_select_pen(st.marker_pen);
   int32_t s = real_to_int(static_cast<float>(st.page_scale) * st.marker_scale / 150.0f);
@@ -196,7 +179,7 @@ void PG_X11_FA(int32_t n, const float* x, const float* y, int32_t& code) {
     code = 2;
     return;
   }
-  keep_points(n, x, y, PG_X11_FA);
+  x11_page_points(PG_X11_FA, n, x, y);
   X11Point buffer[200];
   for (int32_t i = 0; i < n; ++i) buffer[i] = X11Point{x11_line_px(x[i]), x11_line_py(y[i])};
   x11_select_pen(NULL_PEN);
@@ -217,7 +200,7 @@ void PG_X11_TEXT(float x, float y, std::string_view text, int32_t& status) {
   x11_page_drawing([x, y, kept = std::string(text.substr(0, n))] {
     int32_t s = STATUS_GOOD;
     PG_X11_TEXT(x, y, kept, s);
-  }, n);
+  }, n < 16 ? 0 : x11_allocation_bytes(n + 1));
   int32_t code = 0;
   PG_X11_DRAWTEXT(x, y, code, text.substr(0, std::min<std::size_t>(n, 512)));
 }

@@ -5,6 +5,7 @@
 // after a resize gives back the page under it at the new size.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,32 @@ TEST_F(PageRedraw, ABoxClosedAfterAResizeGivesBackThePageAtTheNewSize) {
     restored.save_ppm("page_restored.ppm");
     fresh.save_ppm("page_restored_fresh.ppm");
   }
+}
+
+TEST_F(PageRedraw, AByteImageDrawnAgainKeepsItsTopRowAtTheTop) {
+  PG_X11_CLEAR(code);
+  x11_fill_surface_white();
+  // Three rows of 4 x 3 bytes at pixel (100, 50), the first row at the top:
+  // 60s, 70s, 80s.
+  const uint8_t bytes[12] = {60, 61, 62, 63, 70, 71, 72, 73, 80, 81, 82, 83};
+  PG_X11_BCA(100, 50, 4, 3, 1, 1, 4, 3, bytes, code);
+  ASSERT_EQ(code, 0);
+  const Picture drawn = read_picture();
+  EXPECT_EQ(red(drawn.at(100, 50)), 60);
+  EXPECT_EQ(red(drawn.at(103, 52)), 83);
+  resize_by_user(800, 600);
+  x11_serve_exposes();
+  // Twice the size: the image covers 9 x 5 pixels from (200, 100), its
+  // rows from the top 60s, 70s, 80s, as a byte image drawn at this size.
+  const Picture served = read_picture();
+  ASSERT_EQ(served.width, 800);
+  const int rows[3][2] = {{100, 60}, {102, 70}, {104, 80}};
+  for (const auto& [y, first] : rows) {
+    EXPECT_EQ(red(served.at(200, y)), first) << "row " << y;
+    EXPECT_EQ(red(served.at(208, y)), first + 3) << "row " << y;
+  }
+  EXPECT_EQ(served.at(200, 99), WHITE);
+  EXPECT_EQ(served.at(200, 105), WHITE);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The page record's count of its bytes against what the allocator really
+// hands out for it, for pages of many kinds of calls: its bound on a page
+// is only as good as that count.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/lowlevel/window/attributes.h"
+#include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/page_record.h"
+#include "graphics/lowlevel/window/primitives.h"
+#include "window_fixture.h"
+
+namespace talvo::test::page_record_test {
+namespace {
+
+// The heap in use, with the blocks the allocator maps apart.
+std::size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+struct PageCase {
+  const char* what;
+  std::function<void()> draw;  // keeps the calls of a page
+};
+
+// The counted bytes of each page lie within a small factor of the heap the
+// record takes for it; a page drawn again shows every call kept.
+using PageRecord = WindowTest;
+
+TEST_F(PageRecord, CountsTheBytesItHolds) {
+  const float x[2] = {1.0f, 2.0f};
+  const float y[2] = {3.0f, 4.0f};
+  std::vector<float> long_x(5000, 1.0f);
+  std::vector<float> long_y(5000, 2.0f);
+  const int32_t cells[64 * 64] = {};
+  const std::vector<PageCase> cases = {
+      {"lines of two points, as 3-D lines draws them",
+       [&] {
+         for (int i = 0; i < 100000; ++i) x11_page_points(PG_X11_PL, 2, x, y);
+       }},
+      {"long lines", [&] {
+         for (int i = 0; i < 200; ++i) x11_page_points(PG_X11_PL, 5000, long_x.data(), long_y.data());
+       }},
+      {"texts",
+       [&] {
+         for (int i = 0; i < 5000; ++i) {
+           int32_t status = STATUS_GOOD;
+           PG_X11_TEXT(10.0f, 20.0f, "A label long enough to be kept on the heap " + std::to_string(i), status);
+         }
+       }},
+      {"a colour and a line for every segment",
+       [&] {
+         for (int i = 0; i < 100000; ++i) {
+           int32_t colour_code = 0;
+           PG_X11_LINECOLOUR(2 + i % 50, colour_code);
+           x11_page_points(PG_X11_PL, 2, x, y);
+         }
+       }},
+      {"images", [&] {
+         for (int i = 0; i < 200; ++i) {
+           int32_t image_code = 0;
+           PG_X11_CA(0.0f, 0.0f, 64.0f, 64.0f, 64, 64, 1, 1, 64, 64, cells, image_code);
+         }
+       }},
+  };
+  for (const PageCase& c : cases) {
+    x11_page_forget();
+    malloc_trim(0);
+    const std::size_t before = heap_in_use();
+    c.draw();
+    const double taken = static_cast<double>(heap_in_use()) - static_cast<double>(before);
+    const double counted = static_cast<double>(x11_page_bytes());
+    EXPECT_GE(counted, 0.7 * taken) << c.what << ": counted " << counted << " bytes, the heap took " << taken;
+    EXPECT_LE(counted, 1.5 * taken) << c.what << ": counted " << counted << " bytes, the heap took " << taken;
+  }
+  x11_page_forget();
+}
+
+// The points of each drawing as the record hands them back.
+std::vector<std::vector<float>> drawn_points;
+void note_points(int32_t n, const float* x, const float* y, int32_t& code) {
+  std::vector<float> points(x, x + n);
+  points.insert(points.end(), y, y + n);
+  drawn_points.push_back(points);
+  code = 0;
+}
+
+// Drawings of as many points one after the other share the record's entry;
+// a page taken back to a place between them draws those before it, each
+// with its own points.
+TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
+  x11_page_cleared();
+  const auto line = [](float v) {
+    const float x[2] = {v, v + 1.0f};
+    const float y[2] = {v + 2.0f, v + 3.0f};
+    x11_page_points(note_points, 2, x, y);
+  };
+  line(10.0f);
+  line(20.0f);
+  const X11PageMark mark = x11_page_mark();
+  line(30.0f);
+  const float x3[3] = {1.0f, 2.0f, 3.0f};
+  x11_page_points(note_points, 3, x3, x3);
+  line(40.0f);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 5u);
+  EXPECT_EQ(drawn_points[2], (std::vector<float>{30.0f, 31.0f, 32.0f, 33.0f}));
+  EXPECT_EQ(drawn_points[3], (std::vector<float>{1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f}));
+  x11_page_cut(mark);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 2u);
+  EXPECT_EQ(drawn_points[0], (std::vector<float>{10.0f, 11.0f, 12.0f, 13.0f}));
+  EXPECT_EQ(drawn_points[1], (std::vector<float>{20.0f, 21.0f, 22.0f, 23.0f}));
+  line(50.0f);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), 3u);
+  EXPECT_EQ(drawn_points[2], (std::vector<float>{50.0f, 51.0f, 52.0f, 53.0f}));
+}
+
+}  // namespace
+}  // namespace talvo::test::page_record_test
