@@ -19,8 +19,20 @@
 namespace talvo::test::page_record_test {
 namespace {
 
-// The heap in use, with the blocks the allocator maps apart.
+}  // namespace
+}  // namespace talvo::test::page_record_test
+
+// Present when the program is linked with the address sanitizer, whose
+// allocator the C library's statistics do not see.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace talvo::test::page_record_test {
+namespace {
+
+// The heap in use: what the sanitizer's allocator hands out where it
+// serves the program, else the C library's blocks, with those it maps apart.
 std::size_t heap_in_use() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
 }
