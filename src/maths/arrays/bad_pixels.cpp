@@ -11,10 +11,7 @@ namespace talvo {
 // a time. Values at least kCarrierSize in size, not finite or not, have
 // their bits without the sign at least those of kCarrierSize.
 namespace {
-constexpr uint32_t kCarrierBits = std::bit_cast<uint32_t>(kCarrierSize);
-inline uint32_t needs_carrier(float v) {
-  return static_cast<uint32_t>((std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) >= kCarrierBits);
-}
+inline uint32_t needs_carrier(float v) { return static_cast<uint32_t>(magnitude_bits(v) >= kCarrierBits); }
 }  // namespace
 
 __attribute__((target_clones("avx2", "default"))) bool any_not_finite(const float* values, int64_t n) {

@@ -1,6 +1,7 @@
 #include "maths/arrays/rebin.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -23,9 +24,9 @@ int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
 }
 
 // Adds the bin sums of one input row onto the output row, each value read
-// through read.
+// through read. Inlined always, so that each caller's vectors are used.
 template <typename Read>
-void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row, Read read) {
+[[gnu::always_inline]] inline void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row, Read read) {
   if (x_bin == 1) {
     for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[i]);
   } else if (x_bin == 2) {
@@ -40,18 +41,52 @@ void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row
   }
 }
 
-// Bin sums of one output row: the bins of each input row are added onto the
-// output row, bin row by bin row. A bad element makes its bin not a number;
-// an input row that needs no carrier gives the same sums read plainly.
-void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
+// add_row_bins reading plainly; returns the largest magnitude_bits of the
+// values of the bins. The row is taken in short blocks, each looked at right
+// after it is added, while it is in the nearest cache. A second version for
+// processors with 256-bit vectors takes eight values at a time (the sums are
+// the same).
+__attribute__((target_clones("avx2", "default"))) uint32_t add_row_bins_largest(const float* row, int32_t x_bin,
+                                                                                 int64_t count, float* out_row) {
+  constexpr int64_t kBlock = 64;
+  uint32_t largest = 0;
+  for (int64_t i = 0; i < count; i += kBlock) {
+    const int64_t n = std::min(kBlock, count - i);
+    const float* values = row + i * x_bin;
+    add_row_bins(values, x_bin, n, out_row + i, [](float v) { return v; });
+    for (int64_t k = 0; k < n * x_bin; ++k) largest = std::max(largest, magnitude_bits(values[k]));
+  }
+  return largest;
+}
+
+// Bin sums of one output row (cleared before): the bins of each input row
+// are added onto the output row, bin row by bin row. A bad element makes its
+// bin not a number. The rows are first added plainly, looking for values
+// that need the carrier as they go; only when one does is the output row
+// cleared and summed again, each input row that needs the carrier read
+// through it and the others plainly, which gives the same sums. Returns
+// false when no sum can be bad: no value needs the carrier, and the bins'
+// sizes times the largest value is far below kCarrierSize.
+bool sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
               int64_t count, float* out_row) {
+  auto row_at = [&](int32_t r) { return in.at(in_region.x_start, in_region.y_start + j * y_bin + r); };
+  uint32_t largest = 0;
+  for (int32_t r = 0; r < y_bin; ++r)
+    largest = std::max(largest, add_row_bins_largest(row_at(r), x_bin, count, out_row));
+  if (largest < kCarrierBits) {
+    // Twice the bound leaves room for the rounding of the sums.
+    const double bins = static_cast<double>(x_bin) * static_cast<double>(y_bin);
+    return 2.0 * bins * static_cast<double>(std::bit_cast<float>(largest)) >= static_cast<double>(kCarrierSize);
+  }
+  std::fill(out_row, out_row + count, 0.0f);
   for (int32_t r = 0; r < y_bin; ++r) {
-    const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
+    const float* row = row_at(r);
     if (carrier_needed(row, count * x_bin))
       add_row_bins(row, x_bin, count, out_row, rebin_carrier);
     else
       add_row_bins(row, x_bin, count, out_row, [](float v) { return v; });
   }
+  return true;
 }
 
 // MA_RREBIN, returning false when no element of the output region is bad.
@@ -112,11 +147,11 @@ bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
   bool bad = false;
   for (int64_t j = 0; j <= y_end - out_region.y_start; ++j) {
     float* out_row = out_array + element(out_dim, out_region.x_start, out_region.y_start + j);
-    sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
+    const bool may_be_bad = sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
     if (average)
       for (int64_t i = 0; i < count; ++i) out_row[i] /= divisor;
     // The row just written is still in the cache.
-    bad = bad || carrier_needed(out_row, count);
+    if (may_be_bad) bad = bad || carrier_needed(out_row, count);
   }
   return bad;
 }
