@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -11,6 +12,7 @@
 #include "dialogue/status.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/bad_pixels.h"
+#include "maths/arrays/filter_window.h"
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/value_line.h"
 
@@ -315,6 +317,30 @@ Reach reach(int64_t c, float ref, float scale) {
   return r;
 }
 
+// Adds the shares of one input row, whose columns reach as columns says and
+// which reaches the output rows j0 ... j1 as ry says. With carried, a bad
+// element is carried as a NaN into the elements it shares with, and only
+// into those.
+template <bool carried>
+void scale_row(const float* row, const std::vector<Reach>& columns, const Reach& ry, int64_t j0, int64_t j1,
+               const REGION_RECORD& out_region, const DIM_RECORD& out_dim, float* out_array) {
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Reach& rx = columns[c];
+    const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
+    const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
+    if (i0 > i1) continue;
+    const float v = carried ? rebin_carrier(row[c]) : row[c];
+    const bool bad = carried && std::isnan(v);
+    for (int64_t j = j0; j <= j1; ++j) {
+      const float wy = ry.weight(j);
+      if (bad && !(wy > 0.0f)) continue;
+      float* out_row = out_array + element(out_dim, i0, j);
+      for (int64_t i = i0; i <= i1; ++i)
+        if (!bad || rx.weight(i) > 0.0f) out_row[i - i0] += v * rx.weight(i) * wy;
+    }
+  }
+}
+
 }  // namespace
 
 void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, float x_scale,
@@ -354,28 +380,23 @@ void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
   if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
   if (status != STATUS_GOOD) return;
+  // The reach of each column is the same in every row.
+  std::vector<Reach> columns;
+  if (!try_allocate(columns, static_cast<std::size_t>(in_region.x_end - in_region.x_start + 1)))
+    return status_fail(status, MA_NO_MEMORY, position);
+  for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x)
+    columns[static_cast<std::size_t>(x - in_region.x_start)] = reach(x, x_reference, x_scale);
   for (int64_t y = in_region.y_start; y <= in_region.y_end; ++y) {
     const Reach ry = reach(y, y_reference, y_scale);
     const int64_t j0 = std::max<int64_t>(ry.first, out_region.y_start);
     const int64_t j1 = std::min<int64_t>(ry.last, out_region.y_end);
     if (j0 > j1) continue;
     const float* row = view.at(in_region.x_start, y);
-    for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x) {
-      const Reach rx = reach(x, x_reference, x_scale);
-      const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
-      const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
-      if (i0 > i1) continue;
-      // A bad element is carried as a NaN into the elements it shares with,
-      // and only into those.
-      const float v = rebin_carrier(row[x - in_region.x_start]);
-      const bool bad = std::isnan(v);
-      for (int64_t j = j0; j <= j1; ++j) {
-        const float wy = ry.weight(j);
-        if (bad && !(wy > 0.0f)) continue;
-        float* out_row = out_array + element(out_dim, i0, j);
-        for (int64_t i = i0; i <= i1; ++i)
-          if (!bad || rx.weight(i) > 0.0f) out_row[i - i0] += v * rx.weight(i) * wy;
-      }
-    }
+    // A row without a value that needs the carrier gives the same sums read
+    // plainly.
+    if (carrier_needed(row, static_cast<int64_t>(columns.size())))
+      scale_row<true>(row, columns, ry, j0, j1, out_region, out_dim, out_array);
+    else
+      scale_row<false>(row, columns, ry, j0, j1, out_region, out_dim, out_array);
   }
 }
