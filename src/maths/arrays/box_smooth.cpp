@@ -50,6 +50,18 @@ struct box_columns {
   block_sums::parts_t parts;
 };
 
+// The results of uncut boxes along a row: out[k] is suffix[k] + prefix[k],
+// divided by count with average. A second version for processors with
+// 256-bit vectors takes four at a time (the results are the same).
+__attribute__((target_clones("avx2", "default"))) void uncut_boxes(const double* suffix, const double* prefix,
+                                                                    int64_t n, bool average, double count,
+                                                                    float* out) {
+  if (average)
+    for (int64_t k = 0; k < n; ++k) out[k] = static_cast<float>((suffix[k] + prefix[k]) / count);
+  else
+    for (int64_t k = 0; k < n; ++k) out[k] = static_cast<float>(suffix[k] + prefix[k]);
+}
+
 }  // namespace
 
 void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const float* in_array, int32_t wx,
@@ -184,14 +196,34 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       const std::size_t i1 = static_cast<std::size_t>(std::min(xe, first + wx - 1) - xs);
       row_prefix[i0] = across[i0] + 0.0;
       for (std::size_t i = i0 + 1; i <= i1; ++i) row_prefix[i] = across[i] + row_prefix[i - 1];
-      row_suffix[i1] = across[i1] + 0.0;
-      for (std::size_t i = i1; i > i0; --i) row_suffix[i - 1] = across[i - 1] + row_suffix[i];
+      // No box takes the suffix sum from a block's start (it takes the
+      // block's prefix sum), so that one is 0.0: an uncut box's sum is then
+      // its suffix plus prefix sum even where it is one whole block, as
+      // 0.0 + a prefix sum (never -0.0) is that prefix sum.
+      if (i1 > i0) {
+        row_suffix[i1] = across[i1] + 0.0;
+        for (std::size_t i = i1; i > i0 + 1; --i) row_suffix[i - 1] = across[i - 1] + row_suffix[i];
+      }
+      row_suffix[i0] = 0.0;
     }
     float* out = out_array + element(out_dim, xs, y);
     const int64_t rows = b - a + 1;
+    // Without values left out, the boxes that the region does not cut hold
+    // rows * wx values each.
+    std::size_t k_from = 0, k_to = 0;  // those columns: [from, to)
+    if (rows_left_out == 0 && static_cast<int64_t>(columns) > lo_x + hi_x) {
+      k_from = static_cast<std::size_t>(lo_x);
+      k_to = columns - static_cast<std::size_t>(hi_x);
+      uncut_boxes(row_suffix.data(), row_prefix.data() + lo_x + hi_x, static_cast<int64_t>(k_to - k_from), average,
+                  static_cast<double>(rows * wx), out + k_from);
+    }
     int64_t missing = 0;
     std::size_t count_from = 0, count_to = 0;  // the columns in missing: [from, to)
     for (std::size_t k = 0; k < columns; ++k) {
+      if (k == k_from && k_to > k_from) {
+        k = k_to - 1;
+        continue;
+      }
       const box_columns& box = along_row[k];
       double sum = 0.0;
       switch (box.parts) {
