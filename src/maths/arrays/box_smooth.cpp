@@ -50,6 +50,24 @@ struct box_columns {
   block_sums::parts_t parts;
 };
 
+// The value of a finite element, 0.0 for another; its bits are kept or
+// cleared without a branch, so that the loops over rows vectorise.
+inline double finite_value(float v) {
+  const uint32_t keep = 0u - static_cast<uint32_t>(std::fabs(v) <= std::numeric_limits<float>::max());
+  return static_cast<double>(std::bit_cast<float>(std::bit_cast<uint32_t>(v) & keep));
+}
+
+// out[i] = the finite value of row[i] + below[i] (+ 0.0 without below) for
+// i < n; out may be below. A second version for processors with 256-bit
+// vectors takes four at a time (the sums are the same).
+__attribute__((target_clones("avx2", "default"))) void add_finite_values(const float* row, const double* below,
+                                                                          double* out, std::size_t n) {
+  if (below == nullptr)
+    for (std::size_t i = 0; i < n; ++i) out[i] = finite_value(row[i]) + 0.0;
+  else
+    for (std::size_t i = 0; i < n; ++i) out[i] = finite_value(row[i]) + below[i];
+}
+
 // The results of uncut boxes along a row: out[k] is suffix[k] + prefix[k],
 // divided by count with average. A second version for processors with
 // 256-bit vectors takes four at a time (the results are the same).
@@ -106,24 +124,18 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
   // alone (see block_sums). The values left out are counted per column only
   // in the rows that hold one: a box over rows without one holds all its
   // values.
-  std::vector<double> suffix_rows, prefix, across, row_prefix, row_suffix;
+  std::vector<double> suffix_rows, prefix, column_sums, row_prefix, row_suffix;
   std::vector<int64_t> left_out;
   std::vector<uint8_t> row_left_out;
   std::vector<box_columns> along_row;
   if (!in.ok() || !try_allocate(suffix_rows, columns * static_cast<std::size_t>(wy)) ||
-      !try_allocate(prefix, columns) || !try_allocate(across, columns) || !try_allocate(row_prefix, columns) ||
+      !try_allocate(prefix, columns) || !try_allocate(column_sums, columns) || !try_allocate(row_prefix, columns) ||
       !try_allocate(row_suffix, columns) || !try_allocate(left_out, columns) ||
       !try_allocate(row_left_out, static_cast<std::size_t>(ny)) || !try_allocate(along_row, columns))
     return status_fail(status, MA_NO_MEMORY, position);
 
   const block_sums down{ys, ye, wy};
   const block_sums along{xs, xe, wx};
-  // The value of a finite element, 0.0 for another; its bits are kept or
-  // cleared without a branch, so that the loops over rows vectorise.
-  auto value = [](float v) {
-    const uint32_t keep = 0u - static_cast<uint32_t>(std::fabs(v) <= std::numeric_limits<float>::max());
-    return static_cast<double>(std::bit_cast<float>(std::bit_cast<uint32_t>(v) & keep));
-  };
   // Each output column's box along the row is the same in every row.
   for (int64_t x = xs; x <= xe; ++x) {
     const int64_t l = std::max(xs, x - lo_x), h = std::min(xe, x + hi_x);
@@ -145,12 +157,7 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       for (int64_t r = last; r >= first; --r) {
         const float* row = in.at(xs, r);
         double* s = suffix_rows.data() + static_cast<std::size_t>(r - first) * columns;
-        if (r == last) {
-          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + 0.0;
-        } else {
-          const double* below = s + columns;
-          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + below[i];
-        }
+        add_finite_values(row, r == last ? nullptr : s + columns, s, columns);
       }
     }
     // Prefix sums of b's block, from the block's start to row b.
@@ -158,7 +165,7 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       const int64_t r = prefix_row + 1;
       if (r == down.start(down.block(r))) std::fill(prefix.begin(), prefix.end(), 0.0);
       const float* row = in.at(xs, r);
-      for (std::size_t i = 0; i < columns; ++i) prefix[i] += value(row[i]);
+      add_finite_values(row, prefix.data(), prefix.data(), columns);
     }
     // Values left out in each column of rows a ... b.
     for (; count_hi < b; ++count_hi) {
@@ -178,15 +185,16 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
 
     // The column sums of rows a ... b.
     const double* suffix = suffix_rows.data() + static_cast<std::size_t>(a - down.start(suffix_block)) * columns;
+    const double* across = column_sums.data();
     switch (down.parts(a, b)) {
       case block_sums::PREFIX:
-        std::copy(prefix.begin(), prefix.end(), across.begin());
+        across = prefix.data();
         break;
       case block_sums::SUFFIX:
-        std::copy(suffix, suffix + columns, across.begin());
+        across = suffix;
         break;
       case block_sums::BOTH:
-        for (std::size_t i = 0; i < columns; ++i) across[i] = suffix[i] + prefix[i];
+        for (std::size_t i = 0; i < columns; ++i) column_sums[i] = suffix[i] + prefix[i];
         break;
     }
 
