@@ -68,6 +68,38 @@ __attribute__((target_clones("avx2", "default"))) void add_finite_values(const f
     for (std::size_t i = 0; i < n; ++i) out[i] = finite_value(row[i]) + below[i];
 }
 
+// The prefix and suffix sums along a row of n column sums cut into blocks of
+// w (see block_sums); column sum i is across(i). No box takes the suffix sum
+// from a block's start (it takes the block's prefix sum), so that one is
+// 0.0: an uncut box's sum is then its suffix plus prefix sum even where it
+// is one whole block, as 0.0 + a prefix sum (never -0.0) is that prefix sum.
+// The whole blocks are taken side by side, one position of each after the
+// other, so that the additions of different blocks, which do not wait for
+// each other, follow each other.
+template <typename Across>
+void block_row_sums(Across across, std::size_t n, std::size_t w, double* prefix, double* suffix) {
+  const std::size_t whole = n / w * w;  // the columns of the whole blocks
+  for (std::size_t i = 0; i < whole; i += w) prefix[i] = across(i) + 0.0;
+  for (std::size_t t = 1; t < w; ++t)
+    for (std::size_t i = t; i < whole; i += w) prefix[i] = across(i) + prefix[i - 1];
+  if (w > 1) {
+    for (std::size_t i = w - 1; i < whole; i += w) suffix[i] = across(i) + 0.0;
+    for (std::size_t t = w - 1; t > 1; --t)
+      for (std::size_t i = t - 1; i < whole; i += w) suffix[i] = across(i) + suffix[i + 1];
+  }
+  for (std::size_t i = 0; i < whole; i += w) suffix[i] = 0.0;
+  // The last block, shorter.
+  if (whole == n) return;
+  const std::size_t i0 = whole, i1 = n - 1;
+  prefix[i0] = across(i0) + 0.0;
+  for (std::size_t i = i0 + 1; i <= i1; ++i) prefix[i] = across(i) + prefix[i - 1];
+  if (i1 > i0) {
+    suffix[i1] = across(i1) + 0.0;
+    for (std::size_t i = i1; i > i0 + 1; --i) suffix[i - 1] = across(i - 1) + suffix[i];
+  }
+  suffix[i0] = 0.0;
+}
+
 // The results of uncut boxes along a row: out[k] is suffix[k] + prefix[k],
 // divided by count with average. A second version for processors with
 // 256-bit vectors takes four at a time (the results are the same).
@@ -124,12 +156,12 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
   // alone (see block_sums). The values left out are counted per column only
   // in the rows that hold one: a box over rows without one holds all its
   // values.
-  std::vector<double> suffix_rows, prefix, column_sums, row_prefix, row_suffix;
+  std::vector<double> suffix_rows, prefix, row_prefix, row_suffix;
   std::vector<int64_t> left_out;
   std::vector<uint8_t> row_left_out;
   std::vector<box_columns> along_row;
   if (!in.ok() || !try_allocate(suffix_rows, columns * static_cast<std::size_t>(wy)) ||
-      !try_allocate(prefix, columns) || !try_allocate(column_sums, columns) || !try_allocate(row_prefix, columns) ||
+      !try_allocate(prefix, columns) || !try_allocate(row_prefix, columns) ||
       !try_allocate(row_suffix, columns) || !try_allocate(left_out, columns) ||
       !try_allocate(row_left_out, static_cast<std::size_t>(ny)) || !try_allocate(along_row, columns))
     return status_fail(status, MA_NO_MEMORY, position);
@@ -183,36 +215,21 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       for (std::size_t i = 0; i < columns; ++i) left_out[i] -= std::isfinite(row[i]) ? 0 : 1;
     }
 
-    // The column sums of rows a ... b.
+    // The column sums of rows a ... b, then the same along the row over them,
+    // block by block.
     const double* suffix = suffix_rows.data() + static_cast<std::size_t>(a - down.start(suffix_block)) * columns;
-    const double* across = column_sums.data();
+    const std::size_t w = static_cast<std::size_t>(wx);
     switch (down.parts(a, b)) {
       case block_sums::PREFIX:
-        across = prefix.data();
+        block_row_sums([&](std::size_t i) { return prefix[i]; }, columns, w, row_prefix.data(), row_suffix.data());
         break;
       case block_sums::SUFFIX:
-        across = suffix;
+        block_row_sums([&](std::size_t i) { return suffix[i]; }, columns, w, row_prefix.data(), row_suffix.data());
         break;
       case block_sums::BOTH:
-        for (std::size_t i = 0; i < columns; ++i) column_sums[i] = suffix[i] + prefix[i];
+        block_row_sums([&](std::size_t i) { return suffix[i] + prefix[i]; }, columns, w, row_prefix.data(),
+                       row_suffix.data());
         break;
-    }
-
-    // The same along the row, over the column sums, block by block.
-    for (int64_t first = xs; first <= xe; first += wx) {
-      const std::size_t i0 = static_cast<std::size_t>(first - xs);
-      const std::size_t i1 = static_cast<std::size_t>(std::min(xe, first + wx - 1) - xs);
-      row_prefix[i0] = across[i0] + 0.0;
-      for (std::size_t i = i0 + 1; i <= i1; ++i) row_prefix[i] = across[i] + row_prefix[i - 1];
-      // No box takes the suffix sum from a block's start (it takes the
-      // block's prefix sum), so that one is 0.0: an uncut box's sum is then
-      // its suffix plus prefix sum even where it is one whole block, as
-      // 0.0 + a prefix sum (never -0.0) is that prefix sum.
-      if (i1 > i0) {
-        row_suffix[i1] = across[i1] + 0.0;
-        for (std::size_t i = i1; i > i0 + 1; --i) row_suffix[i - 1] = across[i - 1] + row_suffix[i];
-      }
-      row_suffix[i0] = 0.0;
     }
     float* out = out_array + element(out_dim, xs, y);
     const int64_t rows = b - a + 1;
