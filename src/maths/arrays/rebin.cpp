@@ -25,21 +25,30 @@ int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
   return static_cast<int64_t>(start) - 1 + (static_cast<int64_t>(in_end) - in_start + 1) / bin;
 }
 
-// Adds the bin sums of one input row onto the output row, each value read
-// through read. Inlined always, so that each caller's vectors are used.
+// Puts the bin sums of one input row onto the output row, each value read
+// through read: the first input row of the bins stores 0.0 + its sum (as if
+// added to a cleared output), the others add theirs. Inlined always, so that
+// each caller's vectors are used.
 template <typename Read>
-[[gnu::always_inline]] inline void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row, Read read) {
+[[gnu::always_inline]] inline void add_row_bins(const float* row, int32_t x_bin, int64_t count, bool first,
+                                                float* out_row, Read read) {
+  auto put = [&](auto sum_of) {
+    if (first)
+      for (int64_t i = 0; i < count; ++i) out_row[i] = 0.0f + sum_of(i);
+    else
+      for (int64_t i = 0; i < count; ++i) out_row[i] += sum_of(i);
+  };
   if (x_bin == 1) {
-    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[i]);
+    put([&](int64_t i) { return read(row[i]); });
   } else if (x_bin == 2) {
-    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[2 * i]) + read(row[2 * i + 1]);
+    put([&](int64_t i) { return read(row[2 * i]) + read(row[2 * i + 1]); });
   } else {
-    for (int64_t i = 0; i < count; ++i) {
+    put([&](int64_t i) {
       const float* b = row + i * x_bin;
       float s = 0.0f;
       for (int32_t k = 0; k < x_bin; ++k) s += read(b[k]);
-      out_row[i] += s;
-    }
+      return s;
+    });
   }
 }
 
@@ -49,20 +58,22 @@ template <typename Read>
 // processors with 256-bit vectors takes eight values at a time (the sums are
 // the same).
 __attribute__((target_clones("avx2", "default"))) uint32_t add_row_bins_largest(const float* row, int32_t x_bin,
-                                                                                 int64_t count, float* out_row) {
+                                                                                 int64_t count, bool first,
+                                                                                 float* out_row) {
   constexpr int64_t kBlock = 64;
   uint32_t largest = 0;
   for (int64_t i = 0; i < count; i += kBlock) {
     const int64_t n = std::min(kBlock, count - i);
     const float* values = row + i * x_bin;
-    add_row_bins(values, x_bin, n, out_row + i, [](float v) { return v; });
+    add_row_bins(values, x_bin, n, first, out_row + i, [](float v) { return v; });
     for (int64_t k = 0; k < n * x_bin; ++k) largest = std::max(largest, magnitude_bits(values[k]));
   }
   return largest;
 }
 
-// Bin sums of one output row (cleared before): the bins of each input row
-// are added onto the output row, bin row by bin row. A bad element makes its
+// Bin sums of one output row: the bins of each input row are added onto
+// the output row, bin row by bin row, the first stored as onto a cleared
+// row. A bad element makes its
 // bin not a number. The rows are first added plainly, looking for values
 // that need the carrier as they go; only when one does is the output row
 // cleared and summed again, each input row that needs the carrier read
@@ -74,19 +85,18 @@ bool sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_
   auto row_at = [&](int32_t r) { return in.at(in_region.x_start, in_region.y_start + j * y_bin + r); };
   uint32_t largest = 0;
   for (int32_t r = 0; r < y_bin; ++r)
-    largest = std::max(largest, add_row_bins_largest(row_at(r), x_bin, count, out_row));
+    largest = std::max(largest, add_row_bins_largest(row_at(r), x_bin, count, r == 0, out_row));
   if (largest < kCarrierBits) {
     // Twice the bound leaves room for the rounding of the sums.
     const double bins = static_cast<double>(x_bin) * static_cast<double>(y_bin);
     return 2.0 * bins * static_cast<double>(std::bit_cast<float>(largest)) >= static_cast<double>(kCarrierSize);
   }
-  std::fill(out_row, out_row + count, 0.0f);
   for (int32_t r = 0; r < y_bin; ++r) {
     const float* row = row_at(r);
     if (carrier_needed(row, count * x_bin))
-      add_row_bins(row, x_bin, count, out_row, rebin_carrier);
+      add_row_bins(row, x_bin, count, r == 0, out_row, rebin_carrier);
     else
-      add_row_bins(row, x_bin, count, out_row, [](float v) { return v; });
+      add_row_bins(row, x_bin, count, r == 0, out_row, [](float v) { return v; });
   }
   return true;
 }
@@ -143,8 +153,8 @@ bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
     status_fail(status, MA_NO_MEMORY, position);
     return false;
   }
-  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
-  if (status != STATUS_GOOD) return false;
+  // Every element of the output region is written by sum_bins, which needs
+  // no clearing first.
   const float divisor = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
   bool bad = false;
   for (int64_t j = 0; j <= y_end - out_region.y_start; ++j) {
