@@ -161,12 +161,12 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
     // The row below was read as this row's predecessor's own row; this row
     // is read for the first time. It is read plainly and looked at as it is
     // read; only when a value of it needs the carrier is the output row
-    // cleared and formed again through the carrier.
+    // cleared and formed again through the carrier. The columns q[0 .. n]
+    // are all that any output row reads of it: the columns before lo and
+    // after hi read no others inside the region.
     if (!below_carrier && known(same) < 0) {
       passes(ox0, lo - 1, false, false);
-      const bool needs = add_four_shares(p, q, n, fx, fy, gx, gy, oo) >= kCarrierBits ||
-                         carrier_needed(in.at(region.x_start, same), lo - ix - 1 - region.x_start) ||
-                         carrier_needed(q + n + 1, region.x_end - (hi - ix));
+      const bool needs = add_four_shares(p, q, n, fx, fy, gx, gy, oo) >= kCarrierBits;
       known(same) = needs ? 1 : 0;
       if (!needs) {
         passes(hi + 1, ox1, false, false);
