@@ -73,13 +73,12 @@ __attribute__((target_clones("avx2", "default"))) uint32_t add_row_bins_largest(
 
 // Bin sums of one output row: the bins of each input row are added onto
 // the output row, bin row by bin row, the first stored as onto a cleared
-// row. A bad element makes its
-// bin not a number. The rows are first added plainly, looking for values
-// that need the carrier as they go; only when one does is the output row
-// cleared and summed again, each input row that needs the carrier read
-// through it and the others plainly, which gives the same sums. Returns
-// false when no sum can be bad: no value needs the carrier, and the bins'
-// sizes times the largest value is far below kCarrierSize.
+// row. A bad element makes its bin not a number. The rows are first added
+// plainly, looking for values that need the carrier as they go; only when
+// one does is the output row summed again, each input row that needs the
+// carrier read through it and the others plainly, which gives the same
+// sums. Returns false when no sum can be bad: no value needs the carrier,
+// and the bins' size times the largest value is far below kCarrierSize.
 bool sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
               int64_t count, float* out_row) {
   auto row_at = [&](int32_t r) { return in.at(in_region.x_start, in_region.y_start + j * y_bin + r); };
@@ -87,7 +86,8 @@ bool sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_
   for (int32_t r = 0; r < y_bin; ++r)
     largest = std::max(largest, add_row_bins_largest(row_at(r), x_bin, count, r == 0, out_row));
   if (largest < kCarrierBits) {
-    // Twice the bound leaves room for the rounding of the sums.
+    // A sum of values no larger than the largest is at most the bins' size
+    // times it, and its rounding stays far below twice that.
     const double bins = static_cast<double>(x_bin) * static_cast<double>(y_bin);
     return 2.0 * bins * static_cast<double>(std::bit_cast<float>(largest)) >= static_cast<double>(kCarrierSize);
   }
