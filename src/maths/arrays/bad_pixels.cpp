@@ -9,14 +9,8 @@ namespace talvo {
 // test its bits as an integer, so that the compiler vectorises them; a
 // second version for processors with 256-bit vectors takes eight values at
 // a time. Values at least kCarrierSize in size, not finite or not, have
-// their bits without the sign at least those of kCarrierSize.
-namespace {
-constexpr uint32_t kCarrierBits = std::bit_cast<uint32_t>(kCarrierSize);
-inline uint32_t needs_carrier(float v) {
-  return static_cast<uint32_t>((std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) >= kCarrierBits);
-}
-}  // namespace
-
+// their bits without the sign (magnitude_bits) at least kCarrierBits: the
+// carrier's scans keep the largest of these.
 __attribute__((target_clones("avx2", "default"))) bool any_not_finite(const float* values, int64_t n) {
   uint32_t bad = 0;
   for (int64_t i = 0; i < n; ++i)
@@ -25,19 +19,19 @@ __attribute__((target_clones("avx2", "default"))) bool any_not_finite(const floa
 }
 
 __attribute__((target_clones("avx2", "default"))) bool carrier_needed(const float* values, int64_t n) {
-  uint32_t needed = 0;
-  for (int64_t i = 0; i < n; ++i) needed |= needs_carrier(values[i]);
-  return needed != 0;
+  uint32_t largest = 0;
+  for (int64_t i = 0; i < n; ++i) largest = std::max(largest, magnitude_bits(values[i]));
+  return largest >= kCarrierBits;
 }
 
 __attribute__((target_clones("avx2", "default"))) bool copy_carrier_needed(float* out, const float* in, int64_t n) {
-  uint32_t needed = 0;
+  uint32_t largest = 0;
   for (int64_t i = 0; i < n; ++i) {
     const float v = in[i];
     out[i] = v;
-    needed |= needs_carrier(v);
+    largest = std::max(largest, magnitude_bits(v));
   }
-  return needed != 0;
+  return largest >= kCarrierBits;
 }
 
 int64_t mark_bad_pixels(IMAGE_RECORD& image, const REGION_RECORD& region) {

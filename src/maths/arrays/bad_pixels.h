@@ -11,6 +11,7 @@
 // vectorises (carrier_needed) and sums the others plainly.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,6 +38,13 @@ inline float rebin_share(float carried, float wa, float wb) {
 // adding up to 1) stays below the bad-value marker's size, so it can neither
 // overflow nor be taken for the marker.
 inline constexpr float kCarrierSize = 0x1p126f;
+
+// The bits of a value without its sign. A value needs the re-binning
+// carrier (it is bad or at least kCarrierSize in size) exactly when these
+// are at least kCarrierBits, so a loop that keeps the largest of them finds
+// such a value with two vector instructions for each vector of values.
+inline uint32_t magnitude_bits(float value) { return std::bit_cast<uint32_t>(value) & 0x7FFFFFFFu; }
+inline constexpr uint32_t kCarrierBits = std::bit_cast<uint32_t>(kCarrierSize);
 
 // True when one of values[0 .. n) is not finite.
 bool any_not_finite(const float* values, int64_t n);

@@ -50,6 +50,68 @@ struct box_columns {
   block_sums::parts_t parts;
 };
 
+// The value of a finite element, 0.0 for another; its bits are kept or
+// cleared without a branch, so that the loops over rows vectorise.
+inline double finite_value(float v) {
+  const uint32_t keep = 0u - static_cast<uint32_t>(std::fabs(v) <= std::numeric_limits<float>::max());
+  return static_cast<double>(std::bit_cast<float>(std::bit_cast<uint32_t>(v) & keep));
+}
+
+// out[i] = the finite value of row[i] + below[i] (+ 0.0 without below) for
+// i < n; out may be below. A second version for processors with 256-bit
+// vectors takes four at a time (the sums are the same).
+__attribute__((target_clones("avx2", "default"))) void add_finite_values(const float* row, const double* below,
+                                                                          double* out, std::size_t n) {
+  if (below == nullptr)
+    for (std::size_t i = 0; i < n; ++i) out[i] = finite_value(row[i]) + 0.0;
+  else
+    for (std::size_t i = 0; i < n; ++i) out[i] = finite_value(row[i]) + below[i];
+}
+
+// The prefix and suffix sums along a row of n column sums cut into blocks of
+// w (see block_sums); column sum i is across(i). No box takes the suffix sum
+// from a block's start (it takes the block's prefix sum), so that one is
+// 0.0: an uncut box's sum is then its suffix plus prefix sum even where it
+// is one whole block, as 0.0 + a prefix sum (never -0.0) is that prefix sum.
+// The whole blocks are taken side by side, one position of each after the
+// other, so that the additions of different blocks, which do not wait for
+// each other, follow each other.
+template <typename Across>
+void block_row_sums(Across across, std::size_t n, std::size_t w, double* prefix, double* suffix) {
+  const std::size_t whole = n / w * w;  // the columns of the whole blocks
+  for (std::size_t i = 0; i < whole; i += w) prefix[i] = across(i) + 0.0;
+  for (std::size_t t = 1; t < w; ++t)
+    for (std::size_t i = t; i < whole; i += w) prefix[i] = across(i) + prefix[i - 1];
+  if (w > 1) {
+    for (std::size_t i = w - 1; i < whole; i += w) suffix[i] = across(i) + 0.0;
+    for (std::size_t t = w - 1; t > 1; --t)
+      for (std::size_t i = t - 1; i < whole; i += w) suffix[i] = across(i) + suffix[i + 1];
+  }
+  for (std::size_t i = 0; i < whole; i += w) suffix[i] = 0.0;
+  // The last block, shorter.
+  if (whole == n) return;
+  const std::size_t i0 = whole, i1 = n - 1;
+  prefix[i0] = across(i0) + 0.0;
+  for (std::size_t i = i0 + 1; i <= i1; ++i) prefix[i] = across(i) + prefix[i - 1];
+  if (i1 > i0) {
+    suffix[i1] = across(i1) + 0.0;
+    for (std::size_t i = i1; i > i0 + 1; --i) suffix[i - 1] = across(i - 1) + suffix[i];
+  }
+  suffix[i0] = 0.0;
+}
+
+// The results of uncut boxes along a row: out[k] is suffix[k] + prefix[k],
+// divided by count with average. A second version for processors with
+// 256-bit vectors takes four at a time (the results are the same).
+__attribute__((target_clones("avx2", "default"))) void uncut_boxes(const double* suffix, const double* prefix,
+                                                                    int64_t n, bool average, double count,
+                                                                    float* out) {
+  if (average)
+    for (int64_t k = 0; k < n; ++k) out[k] = static_cast<float>((suffix[k] + prefix[k]) / count);
+  else
+    for (int64_t k = 0; k < n; ++k) out[k] = static_cast<float>(suffix[k] + prefix[k]);
+}
+
 }  // namespace
 
 void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const float* in_array, int32_t wx,
@@ -94,24 +156,18 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
   // alone (see block_sums). The values left out are counted per column only
   // in the rows that hold one: a box over rows without one holds all its
   // values.
-  std::vector<double> suffix_rows, prefix, across, row_prefix, row_suffix;
+  std::vector<double> suffix_rows, prefix, row_prefix, row_suffix;
   std::vector<int64_t> left_out;
   std::vector<uint8_t> row_left_out;
   std::vector<box_columns> along_row;
   if (!in.ok() || !try_allocate(suffix_rows, columns * static_cast<std::size_t>(wy)) ||
-      !try_allocate(prefix, columns) || !try_allocate(across, columns) || !try_allocate(row_prefix, columns) ||
+      !try_allocate(prefix, columns) || !try_allocate(row_prefix, columns) ||
       !try_allocate(row_suffix, columns) || !try_allocate(left_out, columns) ||
       !try_allocate(row_left_out, static_cast<std::size_t>(ny)) || !try_allocate(along_row, columns))
     return status_fail(status, MA_NO_MEMORY, position);
 
   const block_sums down{ys, ye, wy};
   const block_sums along{xs, xe, wx};
-  // The value of a finite element, 0.0 for another; its bits are kept or
-  // cleared without a branch, so that the loops over rows vectorise.
-  auto value = [](float v) {
-    const uint32_t keep = 0u - static_cast<uint32_t>(std::fabs(v) <= std::numeric_limits<float>::max());
-    return static_cast<double>(std::bit_cast<float>(std::bit_cast<uint32_t>(v) & keep));
-  };
   // Each output column's box along the row is the same in every row.
   for (int64_t x = xs; x <= xe; ++x) {
     const int64_t l = std::max(xs, x - lo_x), h = std::min(xe, x + hi_x);
@@ -133,12 +189,7 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       for (int64_t r = last; r >= first; --r) {
         const float* row = in.at(xs, r);
         double* s = suffix_rows.data() + static_cast<std::size_t>(r - first) * columns;
-        if (r == last) {
-          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + 0.0;
-        } else {
-          const double* below = s + columns;
-          for (std::size_t i = 0; i < columns; ++i) s[i] = value(row[i]) + below[i];
-        }
+        add_finite_values(row, r == last ? nullptr : s + columns, s, columns);
       }
     }
     // Prefix sums of b's block, from the block's start to row b.
@@ -146,7 +197,7 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       const int64_t r = prefix_row + 1;
       if (r == down.start(down.block(r))) std::fill(prefix.begin(), prefix.end(), 0.0);
       const float* row = in.at(xs, r);
-      for (std::size_t i = 0; i < columns; ++i) prefix[i] += value(row[i]);
+      add_finite_values(row, prefix.data(), prefix.data(), columns);
     }
     // Values left out in each column of rows a ... b.
     for (; count_hi < b; ++count_hi) {
@@ -164,34 +215,40 @@ void MA_TOPHATCON(const DIM_RECORD& in_dim, const REGION_RECORD& region, const f
       for (std::size_t i = 0; i < columns; ++i) left_out[i] -= std::isfinite(row[i]) ? 0 : 1;
     }
 
-    // The column sums of rows a ... b.
+    // The column sums of rows a ... b, then the same along the row over them,
+    // block by block.
     const double* suffix = suffix_rows.data() + static_cast<std::size_t>(a - down.start(suffix_block)) * columns;
+    const std::size_t w = static_cast<std::size_t>(wx);
     switch (down.parts(a, b)) {
       case block_sums::PREFIX:
-        std::copy(prefix.begin(), prefix.end(), across.begin());
+        block_row_sums([&](std::size_t i) { return prefix[i]; }, columns, w, row_prefix.data(), row_suffix.data());
         break;
       case block_sums::SUFFIX:
-        std::copy(suffix, suffix + columns, across.begin());
+        block_row_sums([&](std::size_t i) { return suffix[i]; }, columns, w, row_prefix.data(), row_suffix.data());
         break;
       case block_sums::BOTH:
-        for (std::size_t i = 0; i < columns; ++i) across[i] = suffix[i] + prefix[i];
+        block_row_sums([&](std::size_t i) { return suffix[i] + prefix[i]; }, columns, w, row_prefix.data(),
+                       row_suffix.data());
         break;
-    }
-
-    // The same along the row, over the column sums, block by block.
-    for (int64_t first = xs; first <= xe; first += wx) {
-      const std::size_t i0 = static_cast<std::size_t>(first - xs);
-      const std::size_t i1 = static_cast<std::size_t>(std::min(xe, first + wx - 1) - xs);
-      row_prefix[i0] = across[i0] + 0.0;
-      for (std::size_t i = i0 + 1; i <= i1; ++i) row_prefix[i] = across[i] + row_prefix[i - 1];
-      row_suffix[i1] = across[i1] + 0.0;
-      for (std::size_t i = i1; i > i0; --i) row_suffix[i - 1] = across[i - 1] + row_suffix[i];
     }
     float* out = out_array + element(out_dim, xs, y);
     const int64_t rows = b - a + 1;
+    // Without values left out, the boxes that the region does not cut hold
+    // rows * wx values each.
+    std::size_t k_from = 0, k_to = 0;  // those columns: [from, to)
+    if (rows_left_out == 0 && static_cast<int64_t>(columns) > lo_x + hi_x) {
+      k_from = static_cast<std::size_t>(lo_x);
+      k_to = columns - static_cast<std::size_t>(hi_x);
+      uncut_boxes(row_suffix.data(), row_prefix.data() + lo_x + hi_x, static_cast<int64_t>(k_to - k_from), average,
+                  static_cast<double>(rows * wx), out + k_from);
+    }
     int64_t missing = 0;
     std::size_t count_from = 0, count_to = 0;  // the columns in missing: [from, to)
     for (std::size_t k = 0; k < columns; ++k) {
+      if (k == k_from && k_to > k_from) {
+        k = k_to - 1;
+        continue;
+      }
       const box_columns& box = along_row[k];
       double sum = 0.0;
       switch (box.parts) {

@@ -1,9 +1,11 @@
 #include "maths/arrays/point_transform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/bad_pixels.h"
+#include "maths/arrays/filter_window.h"
 #include "maths/arrays/transform_common.h"
 
 using namespace talvo;
@@ -48,23 +50,37 @@ void MA_RROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float*
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
   if (status != STATUS_GOOD) return;
   const float divisor = static_cast<float>(static_cast<int64_t>(x_subpixels) * y_subpixels);
+  // The position of sub-pixel (i, j) of the input element at column offset
+  // fx and row offset fy is start + sub-pixel term + fx term + fy term,
+  // added in that order; start + sub-pixel term is the same for every
+  // element and is worked out once.
+  const std::size_t subpixels = static_cast<std::size_t>(x_subpixels) * static_cast<std::size_t>(y_subpixels);
+  std::vector<float> sub_x, sub_y;
+  if (!try_allocate(sub_x, subpixels) || !try_allocate(sub_y, subpixels))
+    return status_fail(status, MA_NO_MEMORY, position);
+  for (int32_t j = 0; j < y_subpixels; ++j)
+    for (int32_t i = 0; i < x_subpixels; ++i) {
+      const float fi = static_cast<float>(i);
+      const float fj = static_cast<float>(j);
+      const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(x_subpixels) +
+                            static_cast<std::size_t>(i);
+      sub_x[k] = start_x + fi * col_x / nx + fj * row_x / ny;
+      sub_y[k] = start_y + fi * col_y / nx + fj * row_y / ny;
+    }
   for (int64_t y = region.y_start; y <= region.y_end; ++y) {
     const float* row = in.at(region.x_start, y);
     const float fy = static_cast<float>(y - region.y_start);
     for (int64_t x = region.x_start; x <= region.x_end; ++x) {
       const float fx = static_cast<float>(x - region.x_start);
       const float share = rebin_carrier(row[x - region.x_start]) / divisor;
-      for (int32_t j = 0; j < y_subpixels; ++j)
-        for (int32_t i = 0; i < x_subpixels; ++i) {
-          const float fi = static_cast<float>(i);
-          const float fj = static_cast<float>(j);
-          const float X = start_x + fi * col_x / nx + fj * row_x / ny + fx * col_x + fy * row_x;
-          const float Y = start_y + fi * col_y / nx + fj * row_y / ny + fx * col_y + fy * row_y;
-          if (!std::isfinite(X) || !std::isfinite(Y)) continue;
-          const int64_t ox = static_cast<int64_t>(real_to_nearest_int(X - 0.5f)) + 1;
-          const int64_t oy = static_cast<int64_t>(real_to_nearest_int(Y - 0.5f)) + 1;
-          if (inside_region(out_region, ox, oy)) out_array[element(out_dim, ox, oy)] += share;
-        }
+      for (std::size_t k = 0; k < subpixels; ++k) {
+        const float X = sub_x[k] + fx * col_x + fy * row_x;
+        const float Y = sub_y[k] + fx * col_y + fy * row_y;
+        if (!std::isfinite(X) || !std::isfinite(Y)) continue;
+        const int64_t ox = static_cast<int64_t>(real_to_nearest_int(X - 0.5f)) + 1;
+        const int64_t oy = static_cast<int64_t>(real_to_nearest_int(Y - 0.5f)) + 1;
+        if (inside_region(out_region, ox, oy)) out_array[element(out_dim, ox, oy)] += share;
+      }
     }
   }
 }

@@ -1,8 +1,10 @@
 #include "maths/arrays/rebin.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -10,6 +12,7 @@
 #include "dialogue/status.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/bad_pixels.h"
+#include "maths/arrays/filter_window.h"
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/value_line.h"
 
@@ -22,36 +25,80 @@ int64_t bin_end(int32_t start, int32_t in_start, int32_t in_end, int32_t bin) {
   return static_cast<int64_t>(start) - 1 + (static_cast<int64_t>(in_end) - in_start + 1) / bin;
 }
 
-// Adds the bin sums of one input row onto the output row, each value read
-// through read.
+// Puts the bin sums of one input row onto the output row, each value read
+// through read: the first input row of the bins stores 0.0 + its sum (as if
+// added to a cleared output), the others add theirs. Inlined always, so that
+// each caller's vectors are used.
 template <typename Read>
-void add_row_bins(const float* row, int32_t x_bin, int64_t count, float* out_row, Read read) {
+[[gnu::always_inline]] inline void add_row_bins(const float* row, int32_t x_bin, int64_t count, bool first,
+                                                float* out_row, Read read) {
+  auto put = [&](auto sum_of) {
+    if (first)
+      for (int64_t i = 0; i < count; ++i) out_row[i] = 0.0f + sum_of(i);
+    else
+      for (int64_t i = 0; i < count; ++i) out_row[i] += sum_of(i);
+  };
   if (x_bin == 1) {
-    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[i]);
+    put([&](int64_t i) { return read(row[i]); });
   } else if (x_bin == 2) {
-    for (int64_t i = 0; i < count; ++i) out_row[i] += read(row[2 * i]) + read(row[2 * i + 1]);
+    put([&](int64_t i) { return read(row[2 * i]) + read(row[2 * i + 1]); });
   } else {
-    for (int64_t i = 0; i < count; ++i) {
+    put([&](int64_t i) {
       const float* b = row + i * x_bin;
       float s = 0.0f;
       for (int32_t k = 0; k < x_bin; ++k) s += read(b[k]);
-      out_row[i] += s;
-    }
+      return s;
+    });
   }
 }
 
-// Bin sums of one output row: the bins of each input row are added onto the
-// output row, bin row by bin row. A bad element makes its bin not a number;
-// an input row that needs no carrier gives the same sums read plainly.
-void sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
-              int64_t count, float* out_row) {
-  for (int32_t r = 0; r < y_bin; ++r) {
-    const float* row = in.at(in_region.x_start, in_region.y_start + j * y_bin + r);
-    if (carrier_needed(row, count * x_bin))
-      add_row_bins(row, x_bin, count, out_row, rebin_carrier);
-    else
-      add_row_bins(row, x_bin, count, out_row, [](float v) { return v; });
+// add_row_bins reading plainly; returns the largest magnitude_bits of the
+// values of the bins. The row is taken in short blocks, each looked at right
+// after it is added, while it is in the nearest cache. A second version for
+// processors with 256-bit vectors takes eight values at a time (the sums are
+// the same).
+__attribute__((target_clones("avx2", "default"))) uint32_t add_row_bins_largest(const float* row, int32_t x_bin,
+                                                                                 int64_t count, bool first,
+                                                                                 float* out_row) {
+  constexpr int64_t kBlock = 64;
+  uint32_t largest = 0;
+  for (int64_t i = 0; i < count; i += kBlock) {
+    const int64_t n = std::min(kBlock, count - i);
+    const float* values = row + i * x_bin;
+    add_row_bins(values, x_bin, n, first, out_row + i, [](float v) { return v; });
+    for (int64_t k = 0; k < n * x_bin; ++k) largest = std::max(largest, magnitude_bits(values[k]));
   }
+  return largest;
+}
+
+// Bin sums of one output row: the bins of each input row are added onto
+// the output row, bin row by bin row, the first stored as onto a cleared
+// row. A bad element makes its bin not a number. The rows are first added
+// plainly, looking for values that need the carrier as they go; only when
+// one does is the output row summed again, each input row that needs the
+// carrier read through it and the others plainly, which gives the same
+// sums. Returns false when no sum can be bad: no value needs the carrier,
+// and the bins' size times the largest value is far below kCarrierSize.
+bool sum_bins(const InputView<float>& in, const REGION_RECORD& in_region, int32_t x_bin, int32_t y_bin, int64_t j,
+              int64_t count, float* out_row) {
+  auto row_at = [&](int32_t r) { return in.at(in_region.x_start, in_region.y_start + j * y_bin + r); };
+  uint32_t largest = 0;
+  for (int32_t r = 0; r < y_bin; ++r)
+    largest = std::max(largest, add_row_bins_largest(row_at(r), x_bin, count, r == 0, out_row));
+  if (largest < kCarrierBits) {
+    // A sum of values no larger than the largest is at most the bins' size
+    // times it, and its rounding stays far below twice that.
+    const double bins = static_cast<double>(x_bin) * static_cast<double>(y_bin);
+    return 2.0 * bins * static_cast<double>(std::bit_cast<float>(largest)) >= static_cast<double>(kCarrierSize);
+  }
+  for (int32_t r = 0; r < y_bin; ++r) {
+    const float* row = row_at(r);
+    if (carrier_needed(row, count * x_bin))
+      add_row_bins(row, x_bin, count, r == 0, out_row, rebin_carrier);
+    else
+      add_row_bins(row, x_bin, count, r == 0, out_row, [](float v) { return v; });
+  }
+  return true;
 }
 
 // MA_RREBIN, returning false when no element of the output region is bad.
@@ -106,17 +153,17 @@ bool sum_rebin(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
     status_fail(status, MA_NO_MEMORY, position);
     return false;
   }
-  MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
-  if (status != STATUS_GOOD) return false;
+  // Every element of the output region is written by sum_bins, which needs
+  // no clearing first.
   const float divisor = static_cast<float>(static_cast<int64_t>(x_bin) * y_bin);
   bool bad = false;
   for (int64_t j = 0; j <= y_end - out_region.y_start; ++j) {
     float* out_row = out_array + element(out_dim, out_region.x_start, out_region.y_start + j);
-    sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
+    const bool may_be_bad = sum_bins(view, in_region, x_bin, y_bin, j, count, out_row);
     if (average)
       for (int64_t i = 0; i < count; ++i) out_row[i] /= divisor;
     // The row just written is still in the cache.
-    bad = bad || carrier_needed(out_row, count);
+    if (may_be_bad) bad = bad || carrier_needed(out_row, count);
   }
   return bad;
 }
@@ -280,6 +327,30 @@ Reach reach(int64_t c, float ref, float scale) {
   return r;
 }
 
+// Adds the shares of one input row, whose columns reach as columns says and
+// which reaches the output rows j0 ... j1 as ry says. With carried, a bad
+// element is carried as a NaN into the elements it shares with, and only
+// into those.
+template <bool carried>
+void scale_row(const float* row, const std::vector<Reach>& columns, const Reach& ry, int64_t j0, int64_t j1,
+               const REGION_RECORD& out_region, const DIM_RECORD& out_dim, float* out_array) {
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Reach& rx = columns[c];
+    const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
+    const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
+    if (i0 > i1) continue;
+    const float v = carried ? rebin_carrier(row[c]) : row[c];
+    const bool bad = carried && std::isnan(v);
+    for (int64_t j = j0; j <= j1; ++j) {
+      const float wy = ry.weight(j);
+      if (bad && !(wy > 0.0f)) continue;
+      float* out_row = out_array + element(out_dim, i0, j);
+      for (int64_t i = i0; i <= i1; ++i)
+        if (!bad || rx.weight(i) > 0.0f) out_row[i - i0] += v * rx.weight(i) * wy;
+    }
+  }
+}
+
 }  // namespace
 
 void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const float* in_array, float x_scale,
@@ -319,28 +390,23 @@ void MA_RSCALE(const DIM_RECORD& in_dim, const REGION_RECORD& in_region, const f
   if (!view.ok()) return status_fail(status, MA_NO_MEMORY, position);
   MA_RVALUE(out_dim, out_region, 0.0f, out_array, status);
   if (status != STATUS_GOOD) return;
+  // The reach of each column is the same in every row.
+  std::vector<Reach> columns;
+  if (!try_allocate(columns, static_cast<std::size_t>(in_region.x_end - in_region.x_start + 1)))
+    return status_fail(status, MA_NO_MEMORY, position);
+  for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x)
+    columns[static_cast<std::size_t>(x - in_region.x_start)] = reach(x, x_reference, x_scale);
   for (int64_t y = in_region.y_start; y <= in_region.y_end; ++y) {
     const Reach ry = reach(y, y_reference, y_scale);
     const int64_t j0 = std::max<int64_t>(ry.first, out_region.y_start);
     const int64_t j1 = std::min<int64_t>(ry.last, out_region.y_end);
     if (j0 > j1) continue;
     const float* row = view.at(in_region.x_start, y);
-    for (int64_t x = in_region.x_start; x <= in_region.x_end; ++x) {
-      const Reach rx = reach(x, x_reference, x_scale);
-      const int64_t i0 = std::max<int64_t>(rx.first, out_region.x_start);
-      const int64_t i1 = std::min<int64_t>(rx.last, out_region.x_end);
-      if (i0 > i1) continue;
-      // A bad element is carried as a NaN into the elements it shares with,
-      // and only into those.
-      const float v = rebin_carrier(row[x - in_region.x_start]);
-      const bool bad = std::isnan(v);
-      for (int64_t j = j0; j <= j1; ++j) {
-        const float wy = ry.weight(j);
-        if (bad && !(wy > 0.0f)) continue;
-        float* out_row = out_array + element(out_dim, i0, j);
-        for (int64_t i = i0; i <= i1; ++i)
-          if (!bad || rx.weight(i) > 0.0f) out_row[i - i0] += v * rx.weight(i) * wy;
-      }
-    }
+    // A row without a value that needs the carrier gives the same sums read
+    // plainly.
+    if (carrier_needed(row, static_cast<int64_t>(columns.size())))
+      scale_row<true>(row, columns, ry, j0, j1, out_region, out_dim, out_array);
+    else
+      scale_row<false>(row, columns, ry, j0, j1, out_region, out_dim, out_array);
   }
 }

@@ -31,6 +31,28 @@ void add_shifted(const InputView<float>& in, int64_t src_row, bool carrier, int6
     for (int64_t i = 0; i < n; ++i) o[i] += s[i] * wa * wb;
 }
 
+// The four shares of the columns whose sources all lie in the input, read
+// plainly: out[k] takes those of p[k], p[k + 1], q[k] and q[k + 1] with
+// the weights (fx, fy), (gx, fy), (fx, gy) and (gx, gy), in that order.
+// Returns the largest magnitude_bits of q[0 .. n], found in the same pass.
+// A second version for processors with 256-bit vectors takes eight columns
+// at a time (the sums are the same).
+__attribute__((target_clones("avx2", "default"))) uint32_t add_four_shares(const float* p, const float* q, int64_t n,
+                                                                            float fx, float fy, float gx, float gy,
+                                                                            float* out) {
+  uint32_t largest = magnitude_bits(q[n]);
+  for (int64_t k = 0; k < n; ++k) {
+    float v = out[k];
+    v += p[k] * fx * fy;
+    v += p[k + 1] * gx * fy;
+    v += q[k] * fx * gy;
+    v += q[k + 1] * gx * gy;
+    out[k] = v;
+    largest = std::max(largest, magnitude_bits(q[k]));
+  }
+  return largest;
+}
+
 }  // namespace
 
 void MA_2DTRANSLATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, float x_shift,
@@ -88,14 +110,14 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
   // (xo - ix, yo - iy - 1), (xo - ix - 1, yo - iy) and (xo - ix, yo - iy).
   const float gx = 1.0f - fx;
   const float gy = 1.0f - fy;
-  // Whether each input row needs the carrier, found when the row is first
-  // read (it is then in the cache for the sums). An output element is a
-  // weighted mean of at most four values: from rows that need no carrier it
-  // cannot be bad.
+  // Whether each input row needs the carrier (-1: not yet known). An output
+  // element is a weighted mean of at most four values: from rows that need
+  // no carrier it cannot be bad.
   std::vector<int8_t> row_needs(static_cast<std::size_t>(region.y_end - region.y_start + 1), -1);
   const int64_t width = static_cast<int64_t>(region.x_end) - region.x_start + 1;
+  auto known = [&](int64_t y) -> int8_t& { return row_needs[static_cast<std::size_t>(y - region.y_start)]; };
   auto carrier = [&](int64_t y) {
-    int8_t& needs = row_needs[static_cast<std::size_t>(y - region.y_start)];
+    int8_t& needs = known(y);
     if (needs < 0) {
       needs = carrier_needed(in.at(region.x_start, y), width) ? 1 : 0;
       if (needs) may_be_bad = true;
@@ -108,10 +130,8 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
     const int64_t same = yo - iy;
     const bool has_below = below >= region.y_start && below <= region.y_end;
     const bool has_same = same >= region.y_start && same <= region.y_end;
-    const bool below_carrier = has_below && carrier(below);
-    const bool same_carrier = has_same && carrier(same);
     // Output columns a .. b, one share after the other.
-    auto passes = [&](int64_t a, int64_t b) {
+    auto passes = [&](int64_t a, int64_t b, bool below_carrier, bool same_carrier) {
       if (a > b) return;
       float* oa = o + (a - ox0);
       if (has_below) {
@@ -128,14 +148,35 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
     const int64_t lo = std::max(ox0, region.x_start + ix + 1);
     const int64_t hi = std::min(ox1, region.x_end + ix);
     if (!(has_below && has_same) || lo > hi) {
-      passes(ox0, ox1);
+      const bool below_carrier = has_below && carrier(below);
+      const bool same_carrier = has_same && carrier(same);
+      passes(ox0, ox1, below_carrier, same_carrier);
       continue;
     }
-    passes(ox0, lo - 1);
     const float* p = in.at(lo - ix - 1, below);
     const float* q = in.at(lo - ix - 1, same);
     float* oo = o + (lo - ox0);
     const int64_t n = hi - lo + 1;
+    const bool below_carrier = carrier(below);
+    // The row below was read as this row's predecessor's own row; this row
+    // is read for the first time. It is read plainly and looked at as it is
+    // read; only when a value of it needs the carrier is the output row
+    // cleared and formed again through the carrier. The columns q[0 .. n]
+    // are all that any output row reads of it: the columns before lo and
+    // after hi read no others inside the region.
+    if (!below_carrier && known(same) < 0) {
+      passes(ox0, lo - 1, false, false);
+      const bool needs = add_four_shares(p, q, n, fx, fy, gx, gy, oo) >= kCarrierBits;
+      known(same) = needs ? 1 : 0;
+      if (!needs) {
+        passes(hi + 1, ox1, false, false);
+        continue;
+      }
+      may_be_bad = true;
+      std::fill(o, o + (ox1 - ox0 + 1), 0.0f);
+    }
+    const bool same_carrier = carrier(same);
+    passes(ox0, lo - 1, below_carrier, same_carrier);
     if (below_carrier || same_carrier) {
       for (int64_t k = 0; k < n; ++k) {
         float v = oo[k];
@@ -148,16 +189,9 @@ bool talvo::translate_region(const DIM_RECORD& dim, const REGION_RECORD& region,
     } else {
       // A share of weight 0 adds a zero to a sum that starts at +0.0 and so
       // is never -0.0: the sums are those of the loop above.
-      for (int64_t k = 0; k < n; ++k) {
-        float v = oo[k];
-        v += p[k] * fx * fy;
-        v += p[k + 1] * gx * fy;
-        v += q[k] * fx * gy;
-        v += q[k + 1] * gx * gy;
-        oo[k] = v;
-      }
+      add_four_shares(p, q, n, fx, fy, gx, gy, oo);
     }
-    passes(hi + 1, ox1);
+    passes(hi + 1, ox1, below_carrier, same_carrier);
   }
   return may_be_bad;
 }

@@ -191,8 +191,10 @@ namespace {
 
 // The re-binning of one triangle. say(first_row, which) receives each
 // failed cut: which names the case of this routine, or is null for a cut of
-// the quadrant kernel; first_row is the triangle's first grid row.
-template <typename Say>
+// the quadrant kernel; first_row is the triangle's first grid row. With
+// not_a_number the intensity is not a number (a bad pixel); callers choose
+// the version, so that the usual one has no test for it.
+template <bool not_a_number, typename Say>
 inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                            const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
                            int32_t& tall_count, float* array, const Say& say) {
@@ -223,11 +225,10 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   const int64_t width = dim.x;
   // An intensity that is not a number (a bad pixel) reaches only the
   // elements of a share greater than 0.
-  const bool bad = std::isnan(intensity);
   auto add = [&](int64_t dc, int64_t dr, float part) __attribute__((always_inline)) {
     const int64_t x = c0 + dc;
     const int64_t y = r0 + dr;
-    if (bad && !(part > 0.0f)) return;
+    if (not_a_number && !(part > 0.0f)) return;
     if (all_inside || inside_region(region, x, y)) array[(y - 1) * width + (x - 1)] += intensity * part;
   };
   const auto cut_failed = [&](const char* which) { say(r0, which); };
@@ -313,18 +314,24 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
 void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                          const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
                          int32_t& tall_count, float* array) {
-  rebin_triangle(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array,
-                 [](int64_t, const char* which) { write_cut_message(which); });
+  const auto say = [](int64_t, const char* which) { write_cut_message(which); };
+  if (std::isnan(intensity))
+    rebin_triangle<true>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array, say);
+  else
+    rebin_triangle<false>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array, say);
 }
 
 void talvo::trirebin_band(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                           const DIM_RECORD& dim, const REGION_RECORD& band, bool top_band, int64_t triangle,
                           std::vector<HeldCutMessage>& held, float* array) {
   int32_t wide = 0, tall = 0;
-  rebin_triangle(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array,
-                 [&](int64_t first_row, const char* which) {
-                   if (first_row >= band.y_start || top_band) held.push_back({triangle, which});
-                 });
+  const auto say = [&](int64_t first_row, const char* which) {
+    if (first_row >= band.y_start || top_band) held.push_back({triangle, which});
+  };
+  if (std::isnan(intensity))
+    rebin_triangle<true>(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array, say);
+  else
+    rebin_triangle<false>(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array, say);
 }
 
 void talvo::write_held_cut_messages(std::vector<HeldCutMessage>& held) {

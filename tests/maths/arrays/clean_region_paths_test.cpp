@@ -6,6 +6,7 @@
 // routine says that no output element can be bad, none is.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "dialogue/records.h"
@@ -23,6 +25,7 @@
 #include "maths/arrays/rebin.h"
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/rotate.h"
+#include "maths/arrays/translate.h"
 
 namespace talvo::test::clean_region_paths_test {
 namespace {
@@ -84,10 +87,10 @@ Apply transform(float degrees, float x_shift, float y_shift) {
   };
 }
 
-Apply sub_pixel_rotation(float degrees) {
+Apply sub_pixel_rotation(float degrees, int32_t x_subpixels = 1, int32_t y_subpixels = 1) {
   return [=](const float* in, std::vector<float>& out, int32_t& status) {
-    MA_RROTATE(kDim, kRegion, in, 11.0f, 12.0f, radians(degrees), 0.5f, 0.0f, 1, 1, kDim, REGION_RECORD{1, 1, kN, kN},
-               out.data(), status);
+    MA_RROTATE(kDim, kRegion, in, 11.0f, 12.0f, radians(degrees), 0.5f, 0.0f, x_subpixels, y_subpixels, kDim,
+               REGION_RECORD{1, 1, kN, kN}, out.data(), status);
     return true;
   };
 }
@@ -136,6 +139,8 @@ TEST(CleanRegionPaths, EveryRoutineGivesThePinnedResultsWithAndWithoutBadPixels)
        {0x420ec748fbf2df9bull, 0x973974dfad9fff7aull, 0x4d9bfd8b0e238fdeull}},
       {"rotation by sub-pixels", sub_pixel_rotation(30.0f), false,
        {0xa7532cc287a304e5ull, 0xd3afbe271c94a191ull, 0x16889e614b7eeaf2ull}},
+      {"rotation by 3 x 2 sub-pixels", sub_pixel_rotation(30.0f, 3, 2), false,
+       {0x7b4516679736b541ull, 0x704b9a944ea8ad68ull, 0x1bb8e2f5e2e1162eull}},
       {"re-binning by 2", rebin(2, 2, false), true,
        {0xd6fe240243946dbeull, 0x6fb2eaf4cff67ae7ull, 0x961b0639050d5188ull}},
       {"re-binning by 1 x 3, averaged", rebin(1, 3, true), true,
@@ -169,6 +174,106 @@ TEST(CleanRegionPaths, EveryRoutineGivesThePinnedResultsWithAndWithoutBadPixels)
       if (kind == CLEAN && c.looks) EXPECT_FALSE(may_be_bad) << c.name;
     }
   }
+}
+
+// Rows longer than the blocks and vectors that a plain reading takes at a
+// time, with bad pixels in later blocks, at both ends and in the first and
+// last rows: every output element that takes a share of a bad pixel is not
+// finite, and every other one is, bit for bit, what the routine gives for the
+// image without them.
+TEST(CleanRegionPaths, WideRowsMarkExactlyTheOutputsOfTheirBadPixels) {
+  constexpr int32_t kW = 300, kH = 8;
+  const DIM_RECORD dim{kW, kH};
+  const REGION_RECORD region{1, 1, kW, kH};
+  auto at = [](int32_t x, int32_t y) {
+    return static_cast<std::size_t>(y - 1) * kW + static_cast<std::size_t>(x - 1);
+  };
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> value(-50.0f, 50.0f);
+  std::vector<float> clean(static_cast<std::size_t>(kW) * kH);
+  for (float& f : clean) f = value(gen);
+  std::vector<float> with_bad = clean;
+  const std::pair<int32_t, int32_t> bad_at[] = {{1, 1}, {2, 4}, {77, 3}, {140, 2}, {201, 5}, {299, 7}, {300, 8}};
+  // The marker, finite, is the one that a plain reading would let through.
+  const float bad_values[] = {MA_DIVIDE_BY_ZERO, std::nanf(""), MA_DIVIDE_BY_ZERO, INFINITY,
+                              MA_DIVIDE_BY_ZERO, -INFINITY,      MA_DIVIDE_BY_ZERO};
+  for (std::size_t k = 0; k < std::size(bad_at); ++k) with_bad[at(bad_at[k].first, bad_at[k].second)] = bad_values[k];
+  auto bad_input = [&](int64_t x, int64_t y) {
+    return x >= 1 && x <= kW && y >= 1 && y <= kH &&
+           bad_pixel(with_bad[at(static_cast<int32_t>(x), static_cast<int32_t>(y))]);
+  };
+
+  using Run = std::function<bool(const float*, std::vector<float>&, int32_t&)>;
+  using TakesBad = std::function<bool(int64_t, int64_t)>;
+  auto rebin_by = [&](int32_t bx, int32_t by) {
+    return std::pair<Run, TakesBad>{
+        [=](const float* in, std::vector<float>& out, int32_t& status) {
+          REGION_RECORD o{1, 1, 0, 0};
+          return rebin_region(false, dim, region, in, nullptr, bx, by, false, dim, o, out.data(), status);
+        },
+        [=](int64_t xo, int64_t yo) {
+          if (xo > kW / bx || yo > kH / by) return false;
+          for (int64_t y = (yo - 1) * by + 1; y <= yo * by; ++y)
+            for (int64_t x = (xo - 1) * bx + 1; x <= xo * bx; ++x)
+              if (bad_input(x, y)) return true;
+          return false;
+        }};
+  };
+  // Shifts whose fractions are not 0: each output element takes a share of
+  // each of its four sources.
+  auto shift_by = [&](float sx, float sy) {
+    const int64_t ix = static_cast<int64_t>(std::floor(sx)), iy = static_cast<int64_t>(std::floor(sy));
+    return std::pair<Run, TakesBad>{
+        [=](const float* in, std::vector<float>& out, int32_t& status) {
+          return translate_region(dim, region, in, sx, sy, 1.0f, 1.0f, dim, region, out.data(), status);
+        },
+        [=](int64_t xo, int64_t yo) {
+          return bad_input(xo - ix - 1, yo - iy - 1) || bad_input(xo - ix, yo - iy - 1) ||
+                 bad_input(xo - ix - 1, yo - iy) || bad_input(xo - ix, yo - iy);
+        }};
+  };
+  const std::pair<const char*, std::pair<Run, TakesBad>> cases[] = {
+      {"re-binning by 2", rebin_by(2, 2)},
+      {"re-binning by 3 x 2", rebin_by(3, 2)},
+      {"re-binning by 1 x 3", rebin_by(1, 3)},
+      {"shift by (3.3, -2.6)", shift_by(3.3f, -2.6f)},
+      {"shift by (-2.5, 0.75)", shift_by(-2.5f, 0.75f)},
+  };
+  for (const auto& [name, routine] : cases) {
+    const auto& [run, takes_bad] = routine;
+    std::vector<float> plain(clean.size(), -7.0f), marked(clean.size(), -7.0f);
+    int32_t status = STATUS_GOOD;
+    EXPECT_FALSE(run(clean.data(), plain, status)) << name;
+    EXPECT_TRUE(run(with_bad.data(), marked, status)) << name;
+    ASSERT_EQ(status, STATUS_GOOD) << name;
+    int64_t taking = 0;
+    for (int32_t y = 1; y <= kH; ++y)
+      for (int32_t x = 1; x <= kW; ++x) {
+        const float v = marked[at(x, y)];
+        if (takes_bad(x, y)) {
+          ++taking;
+          EXPECT_FALSE(std::isfinite(v)) << name << " at " << x << ", " << y;
+        } else {
+          EXPECT_EQ(std::bit_cast<uint32_t>(v), std::bit_cast<uint32_t>(plain[at(x, y)]))
+              << name << " at " << x << ", " << y;
+        }
+      }
+    EXPECT_GT(taking, 0) << name;
+  }
+}
+
+// Values well below the carrier's size whose bin sums overflow: the
+// re-binning cannot say that its output holds no bad element.
+TEST(CleanRegionPaths, BinSumsThatOverflowAreLookedAt) {
+  const DIM_RECORD dim{8, 4};
+  const std::vector<float> in(32, 0.3f * kCarrierSize);
+  std::vector<float> out(32, 0.0f);
+  int32_t status = STATUS_GOOD;
+  REGION_RECORD o{1, 1, 0, 0};
+  EXPECT_TRUE(rebin_region(false, dim, REGION_RECORD{1, 1, 8, 4}, in.data(), nullptr, 4, 4, false, dim, o,
+                           out.data(), status));
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_TRUE(std::isinf(out[0]));
 }
 
 }  // namespace
