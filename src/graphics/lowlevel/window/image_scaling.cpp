@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Processors that have AVX2 scale eight values a step where the program
+// is built for any x86-64.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TALVO_EIGHT_INDICES 1
+#endif
 
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
@@ -103,10 +109,65 @@ class FourIndices {
 };
 #endif
 
+#if defined(TALVO_EIGHT_INDICES)
+// The linear indices of eight values at once, in the same steps as
+// FourIndices (no fused multiply-add: the rounding stays that of a
+// multiplication and an addition).
+struct EightIndices {
+  __m256 minimum, factor, top;
+  __m256i first;
+};
+
+__attribute__((target("avx2"))) inline __m256i eight_indices(const EightIndices& e, __m256 values) {
+  __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(values, e.minimum), e.factor), _mm256_set1_ps(0.5f));
+  steps = _mm256_min_ps(_mm256_max_ps(steps, _mm256_setzero_ps()), e.top);
+  return _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(steps), e.first), _mm256_set1_epi32(0xFF));
+}
+
+// All ones in the lanes whose magnitude is not below infinity.
+__attribute__((target("avx2"))) inline __m256i eight_not_finite(__m256 values) {
+  const __m256 magnitude = _mm256_and_ps(values, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+  return _mm256_castps_si256(
+      _mm256_cmp_ps(magnitude, _mm256_set1_ps(std::numeric_limits<float>::infinity()), _CMP_NLT_UQ));
+}
+
+// Thirty-two values at a time while a whole group is left; the count done.
+__attribute__((target("avx2"))) int64_t linear_run_eight(const float* run, int64_t n, float minimum, float factor,
+                                                         int32_t first, int32_t last, uint8_t mask_index,
+                                                         uint8_t* out) {
+  const EightIndices e{_mm256_set1_ps(minimum), _mm256_set1_ps(factor),
+                       _mm256_set1_ps(static_cast<float>(last - first)), _mm256_set1_epi32(first)};
+  const __m256i colour = _mm256_set1_epi8(static_cast<char>(mask_index));
+  // The packs work within halves of the register: this puts the groups of
+  // four back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int64_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256 v0 = _mm256_loadu_ps(run + i), v1 = _mm256_loadu_ps(run + i + 8);
+    const __m256 v2 = _mm256_loadu_ps(run + i + 16), v3 = _mm256_loadu_ps(run + i + 24);
+    const __m256i indices = _mm256_packus_epi16(_mm256_packs_epi32(eight_indices(e, v0), eight_indices(e, v1)),
+                                                _mm256_packs_epi32(eight_indices(e, v2), eight_indices(e, v3)));
+    const __m256i bad = _mm256_packs_epi16(_mm256_packs_epi32(eight_not_finite(v0), eight_not_finite(v1)),
+                                           _mm256_packs_epi32(eight_not_finite(v2), eight_not_finite(v3)));
+    const __m256i blended = _mm256_or_si256(_mm256_andnot_si256(bad, indices), _mm256_and_si256(bad, colour));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(blended, order));
+  }
+  return i;
+}
+
+bool has_eight_indices() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 void IndexScaling::linear_run(const float* run, int64_t n, uint8_t mask_index, uint8_t* out) const {
   int64_t i = 0;
+#if defined(TALVO_EIGHT_INDICES)
+  if (has_eight_indices()) i = linear_run_eight(run, n, minimum_, factor_, first_, last_, mask_index, out);
+#endif
 #if defined(__SSE2__)
   // Sixteen values at a time, without a branch: the lanes that are not
   // finite take the mask colour by a blend of the packed bytes.
