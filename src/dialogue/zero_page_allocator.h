@@ -23,8 +23,16 @@ void release_zero_pages(void* block) noexcept;
 
 namespace zero_pages_detail {
 // True only while zeroed_image_array constructs an array in a block fresh
-// from allocate_zero_pages, whose elements are zero already.
+// from allocate_zero_pages, whose elements are zero already, or while
+// resize_unwritten adds elements that need no value.
 inline thread_local bool fresh_block = false;
+// Sets fresh_block for its lifetime.
+struct fresh_scope {
+  fresh_scope() { fresh_block = true; }
+  ~fresh_scope() { fresh_block = false; }
+  fresh_scope(const fresh_scope&) = delete;
+  fresh_scope& operator=(const fresh_scope&) = delete;
+};
 }  // namespace zero_pages_detail
 
 template <typename T>
@@ -61,11 +69,17 @@ using image_array = std::vector<T, zero_page_allocator<T>>;
 // or std::length_error when it cannot be had.
 template <typename T>
 image_array<T> zeroed_image_array(std::size_t n) {
-  struct fresh_scope {
-    fresh_scope() { zero_pages_detail::fresh_block = true; }
-    ~fresh_scope() { zero_pages_detail::fresh_block = false; }
-  } scope;
+  const zero_pages_detail::fresh_scope scope;
   return image_array<T>(n);
+}
+
+// Gives the array n elements without writing the ones it gains: within its
+// capacity they hold whatever its memory held, beyond it they are zero. For
+// a buffer that is written whole before it is read.
+template <typename T>
+void resize_unwritten(image_array<T>& array, std::size_t n) {
+  const zero_pages_detail::fresh_scope scope;
+  array.resize(n);
 }
 
 }  // namespace talvo

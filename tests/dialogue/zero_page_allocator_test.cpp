@@ -113,6 +113,23 @@ TEST_F(ZeroPagesTest, ElementsAddedLaterAreWrittenWithZero) {
   }
 }
 
+// A buffer grown without writing keeps what its memory held within its
+// capacity and reads zero beyond it; ordinary growth zeroes again after.
+TEST_F(ZeroPagesTest, GrowingUnwrittenSkipsTheZeros) {
+  image_array<uint8_t> bytes = zeroed_image_array<uint8_t>(4096);
+  std::fill(bytes.begin(), bytes.end(), uint8_t{9});
+  bytes.resize(16);
+  resize_unwritten(bytes, 4096);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v == 9; }));
+  resize_unwritten(bytes, 8193);
+  EXPECT_EQ(bytes[4095], 9);
+  EXPECT_TRUE(all_zero(std::vector<uint8_t>(bytes.begin() + 4096, bytes.end())));
+  std::fill(bytes.begin(), bytes.end(), uint8_t{9});
+  bytes.resize(16);
+  bytes.resize(4096);
+  EXPECT_TRUE(all_zero(std::vector<uint8_t>(bytes.begin() + 16, bytes.end())));
+}
+
 TEST_F(ZeroPagesTest, FailedAllocationsThrowAndLeaveLaterArraysZeroed) {
   const std::size_t too_many = std::numeric_limits<std::size_t>::max() / 2;
   EXPECT_THROW(allocate_zero_pages(too_many, sizeof(float)), std::bad_alloc);

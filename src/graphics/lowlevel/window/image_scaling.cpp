@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Processors that have AVX2 scale eight values a step where the program
+// is built for any x86-64.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TALVO_EIGHT_INDICES 1
+#endif
 
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
@@ -103,20 +109,90 @@ class FourIndices {
 };
 #endif
 
+#if defined(TALVO_EIGHT_INDICES)
+// The linear indices of eight values at once, in the same steps as
+// FourIndices (no fused multiply-add: the rounding stays that of a
+// multiplication and an addition).
+struct EightIndices {
+  __m256 minimum, factor, top;
+  __m256i first;
+};
+
+__attribute__((target("avx2"))) inline __m256i eight_indices(const EightIndices& e, __m256 values) {
+  __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(values, e.minimum), e.factor), _mm256_set1_ps(0.5f));
+  steps = _mm256_min_ps(_mm256_max_ps(steps, _mm256_setzero_ps()), e.top);
+  return _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(steps), e.first), _mm256_set1_epi32(0xFF));
+}
+
+// All ones in the lanes whose magnitude is not below infinity.
+__attribute__((target("avx2"))) inline __m256i eight_not_finite(__m256 values) {
+  const __m256 magnitude = _mm256_and_ps(values, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+  return _mm256_castps_si256(
+      _mm256_cmp_ps(magnitude, _mm256_set1_ps(std::numeric_limits<float>::infinity()), _CMP_NLT_UQ));
+}
+
+// Thirty-two values at a time while a whole group is left; the count done.
+__attribute__((target("avx2"))) int64_t linear_run_eight(const float* run, int64_t n, float minimum, float factor,
+                                                         int32_t first, int32_t last, uint8_t mask_index,
+                                                         uint8_t* out) {
+  const EightIndices e{_mm256_set1_ps(minimum), _mm256_set1_ps(factor),
+                       _mm256_set1_ps(static_cast<float>(last - first)), _mm256_set1_epi32(first)};
+  const __m256i colour = _mm256_set1_epi8(static_cast<char>(mask_index));
+  // The packs work within halves of the register: this puts the groups of
+  // four back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int64_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256 v0 = _mm256_loadu_ps(run + i), v1 = _mm256_loadu_ps(run + i + 8);
+    const __m256 v2 = _mm256_loadu_ps(run + i + 16), v3 = _mm256_loadu_ps(run + i + 24);
+    const __m256i indices = _mm256_packus_epi16(_mm256_packs_epi32(eight_indices(e, v0), eight_indices(e, v1)),
+                                                _mm256_packs_epi32(eight_indices(e, v2), eight_indices(e, v3)));
+    const __m256i bad = _mm256_packs_epi16(_mm256_packs_epi32(eight_not_finite(v0), eight_not_finite(v1)),
+                                           _mm256_packs_epi32(eight_not_finite(v2), eight_not_finite(v3)));
+    const __m256i blended = _mm256_or_si256(_mm256_andnot_si256(bad, indices), _mm256_and_si256(bad, colour));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(blended, order));
+  }
+  return i;
+}
+
+bool has_eight_indices() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
-void IndexScaling::linear_run(const float* run, int64_t n, uint8_t* out) const {
+void IndexScaling::linear_run(const float* run, int64_t n, uint8_t mask_index, uint8_t* out) const {
   int64_t i = 0;
+#if defined(TALVO_EIGHT_INDICES)
+  if (has_eight_indices()) i = linear_run_eight(run, n, minimum_, factor_, first_, last_, mask_index, out);
+#endif
 #if defined(__SSE2__)
-  // Sixteen values at a time.
+  // Sixteen values at a time, without a branch: the lanes that are not
+  // finite take the mask colour by a blend of the packed bytes.
   const FourIndices four(minimum_, factor_, first_, last_);
+  const __m128 no_sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128i colour = _mm_set1_epi8(static_cast<char>(mask_index));
+  // All ones in the lanes whose magnitude is not below infinity (infinities
+  // and NaN).
+  const auto not_finite = [&](__m128 values) {
+    return _mm_castps_si128(_mm_cmpnlt_ps(_mm_and_ps(values, no_sign), infinity));
+  };
   for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_packs_epi32(four(_mm_loadu_ps(run + i)), four(_mm_loadu_ps(run + i + 4)));
-    const __m128i b = _mm_packs_epi32(four(_mm_loadu_ps(run + i + 8)), four(_mm_loadu_ps(run + i + 12)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    const __m128 v0 = _mm_loadu_ps(run + i), v1 = _mm_loadu_ps(run + i + 4);
+    const __m128 v2 = _mm_loadu_ps(run + i + 8), v3 = _mm_loadu_ps(run + i + 12);
+    const __m128i a = _mm_packs_epi32(four(v0), four(v1));
+    const __m128i b = _mm_packs_epi32(four(v2), four(v3));
+    const __m128i indices = _mm_packus_epi16(a, b);
+    const __m128i bad = _mm_packs_epi16(_mm_packs_epi32(not_finite(v0), not_finite(v1)),
+                                        _mm_packs_epi32(not_finite(v2), not_finite(v3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_andnot_si128(bad, indices), _mm_and_si128(bad, colour)));
   }
 #endif
-  for (; i < n; ++i) out[i] = static_cast<uint8_t>(linear_index(run[i]));
+  for (; i < n; ++i) out[i] = std::isfinite(run[i]) ? static_cast<uint8_t>(linear_index(run[i])) : mask_index;
 }
 
 namespace {
@@ -138,45 +214,26 @@ void mask_run(const uint8_t* mask, int32_t n, uint8_t mask_index, uint8_t* out) 
     if (mask[i] != 0) out[i] = mask_index;
 }
 
-// Puts the mask colour where an element of the row is not finite.
-void mark_not_finite(const float* row, const int32_t* columns, int32_t count, bool contiguous, uint8_t mask_index,
-                     uint8_t* out) {
-  if (contiguous) {
-    const float* run = row + columns[0];
-    for (int32_t i = 0; i < count; ++i)
-      if (!std::isfinite(run[i])) out[i] = mask_index;
-    return;
-  }
-  for (int32_t i = 0; i < count; ++i)
-    if (!std::isfinite(row[columns[i]])) out[i] = mask_index;
-}
-
 }  // namespace
 
 void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
                            int32_t low, int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const {
   if (count < 1) return;
-  scaled_indices(row, mask_row, columns, count, low, high, contiguous, mask_colour, out);
-  mark_not_finite(row, columns, count, contiguous, static_cast<uint8_t>(mask_colour & 0xFF), out);
-}
-
-void IndexScaling::scaled_indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
-                                  int32_t low, int32_t high, bool contiguous, int32_t mask_colour,
-                                  uint8_t* out) const {
   const auto mask_index = static_cast<uint8_t>(mask_colour & 0xFF);
+  // The index of element c, or the mask colour.
+  const auto index_of = [&](int32_t c) {
+    return (mask_row && mask_row[c] != 0) || !std::isfinite(row[c]) ? mask_index
+                                                                      : static_cast<uint8_t>(index(row[c]) & 0xFF);
+  };
   if (log_) {
-    for (int32_t i = 0; i < count; ++i) {
-      const int32_t c = columns[i];
-      out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(index(row[c]) & 0xFF);
-    }
+    for (int32_t i = 0; i < count; ++i) out[i] = index_of(columns[i]);
     return;
   }
-  if (count < 1) return;
   const int64_t span = static_cast<int64_t>(high) - low + 1;
   // Columns that are the run low..high in order (an image shown at its own
   // size) take the run's indices as they are.
   if (contiguous) {
-    linear_run(row + low, span, out);
+    linear_run(row + low, span, mask_index, out);
     if (mask_row) mask_run(mask_row + low, count, mask_index, out);
     return;
   }
@@ -189,17 +246,14 @@ void IndexScaling::scaled_indices(const float* row, const uint8_t* mask_row, con
     thread_local std::vector<uint8_t> run_indices;
     run_indices.resize(static_cast<std::size_t>(span));
     uint8_t* const run = run_indices.data();
-    linear_run(row + low, span, run);
+    linear_run(row + low, span, mask_index, run);
     for (int32_t i = 0; i < count; ++i) {
       const int32_t c = columns[i];
       out[i] = mask_row && mask_row[c] != 0 ? mask_index : run[c - low];
     }
     return;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t c = columns[i];
-    out[i] = mask_row && mask_row[c] != 0 ? mask_index : static_cast<uint8_t>(linear_index(row[c]));
-  }
+  for (int32_t i = 0; i < count; ++i) out[i] = index_of(columns[i]);
 }
 
 void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,

@@ -58,12 +58,9 @@ class IndexScaling {
     steps = steps < top ? steps : top;
     return first_ + static_cast<int32_t>(steps);
   }
-  // indices() before the elements that are not finite are given the mask
-  // colour.
-  void scaled_indices(const float* row, const uint8_t* mask_row, const int32_t* columns, int32_t count,
-                      int32_t low, int32_t high, bool contiguous, int32_t mask_colour, uint8_t* out) const;
-  // The linear indices of n consecutive values.
-  void linear_run(const float* run, int64_t n, uint8_t* out) const;
+  // The linear indices of n consecutive values, mask_index for a value that
+  // is not finite.
+  void linear_run(const float* run, int64_t n, uint8_t mask_index, uint8_t* out) const;
   int32_t first_ = 0, last_ = 0, n_ = 1;
   std::vector<float> thresholds_;
 };

@@ -1,6 +1,7 @@
 #include "graphics/lowlevel/window/images.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -224,23 +225,98 @@ void draw_cells(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t x
   }
 }
 
-// The colour index of every element of a region of a real image, row after
-// row, worked out on all cores.
-KeptBytes region_indices(int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny, const float* data,
-                         const uint8_t* mask, int32_t mask_colour, const IndexScaling& scaling) {
-  KeptBytes cells = x11_page_buffer(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
-  uint8_t* out = cells->data();
-  std::vector<int32_t> columns(static_cast<std::size_t>(nx));
-  for (int32_t i = 0; i < nx; ++i) columns[static_cast<std::size_t>(i)] = x_start - 1 + i;
-  for_row_blocks(ny, nx, [&](int first, int end) {
-    for (int row = first; row < end; ++row) {
-      const std::size_t start = (static_cast<std::size_t>(y_start) - 1 + static_cast<std::size_t>(row)) *
-                                static_cast<std::size_t>(x_dim);
-      scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), nx, x_start - 1,
-                      x_start - 2 + nx, true, mask_colour, out + static_cast<std::size_t>(row) * static_cast<std::size_t>(nx));
+// Works out the colour indices of rows of a region of a real image into
+// `kept`, nx a row.
+class RegionIndices {
+ public:
+  RegionIndices(int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, const float* data, const uint8_t* mask,
+                int32_t mask_colour, const IndexScaling& scaling, uint8_t* kept)
+      : x_dim_(x_dim), x_start_(x_start), y_start_(y_start), nx_(nx), data_(data), mask_(mask),
+        mask_colour_(mask_colour), scaling_(scaling), kept_(kept), columns_(static_cast<std::size_t>(nx)) {
+    for (int32_t i = 0; i < nx; ++i) columns_[static_cast<std::size_t>(i)] = x_start - 1 + i;
+  }
+  // The indices of row r (from 0) into out.
+  void row(int64_t r, uint8_t* out) const {
+    const std::size_t start = (static_cast<std::size_t>(y_start_) - 1 + static_cast<std::size_t>(r)) *
+                              static_cast<std::size_t>(x_dim_);
+    scaling_.indices(data_ + start, mask_ ? mask_ + start : nullptr, columns_.data(), nx_, x_start_ - 1,
+                     x_start_ - 2 + nx_, true, mask_colour_, out);
+  }
+  // Row r of the kept indices.
+  uint8_t* kept(int64_t r) const { return kept_ + static_cast<std::size_t>(r) * static_cast<std::size_t>(nx_); }
+  // Rows first..end - 1 into the kept indices, on all cores.
+  void rows(int64_t first, int64_t end) const {
+    if (end <= first) return;
+    for_row_blocks(static_cast<int>(end - first), nx_, [&](int a, int b) {
+      for (int64_t r = first + a; r < first + b; ++r) row(r, kept(r));
+    });
+  }
+
+ private:
+  int32_t x_dim_, x_start_, y_start_, nx_;
+  const float* data_;
+  const uint8_t* mask_;
+  int32_t mask_colour_;
+  const IndexScaling& scaling_;
+  uint8_t* kept_;
+  std::vector<int32_t> columns_;
+};
+
+// Works out the colour index of every element of a region of a real image
+// into the kept indices (nx x ny bytes, row after row) and draws the image
+// into the rectangle from them, as a page drawn again draws it. Where the
+// window rows reach most rows of the region, both happen in one pass over
+// the window rows: each works out the element rows from the one it shows up
+// to the one the row above shows, and takes its pixels from them while they
+// are still in the cache; the rows that lie beyond the window rows are
+// worked out after. False when the image could not be made; the indices are
+// complete all the same.
+bool draw_keeping_indices(const PixelRect& rect, const RegionIndices& region, int32_t nx, int32_t ny) {
+  const Visible v = x11_has_surface() ? visible_part(rect) : Visible{};
+  // The element row (from 0) that window row y shows.
+  const auto shown = [&](int32_t y) { return element_row(rect, y, 1, ny); };
+  const int64_t top = v.empty() ? 0 : shown(v.y1), bottom = v.empty() ? 0 : shown(v.y2 - 1);
+  const int64_t reached = top - bottom + 1;
+  if (v.empty() || reached * nx > 4 * static_cast<int64_t>(v.x2 - v.x1) * (v.y2 - v.y1)) {
+    region.rows(0, ny);
+    return v.empty() || draw_cell_rect(rect, nx, 1, 1, nx, ny, region.kept(0));
+  }
+  const std::vector<int32_t> columns = element_columns(v, rect, 1, nx);
+  std::atomic<int64_t> done{0};
+  // The indices window row y shows. A row shown again (an enlarged image)
+  // is worked out once more on the side.
+  const auto indices_of = [&](int32_t y) -> const uint8_t* {
+    const int64_t r = shown(y);
+    const int64_t above = y == v.y1 ? r + 1 : shown(y - 1);
+    for (int64_t k = r; k < above; ++k) region.row(k, region.kept(k));
+    if (above > r) {
+      done.fetch_add(above - r, std::memory_order_relaxed);
+      return region.kept(r);
     }
-  });
-  return cells;
+    thread_local std::vector<uint8_t> again;
+    again.resize(static_cast<std::size_t>(nx));
+    region.row(r, again.data());
+    return again.data();
+  };
+  const bool ok = put_rows(
+      v,
+      [&](int32_t y, uint8_t* out) {
+        const uint8_t* row = indices_of(y);
+        for (std::size_t k = 0; k < columns.size(); ++k) out[k] = row[columns[k]];
+      },
+      [&](int32_t y, const uint32_t* pixels, uint32_t* out) {
+        const uint8_t* row = indices_of(y);
+        const int32_t* c = columns.data();
+        store_pixel_row(out, static_cast<int>(columns.size()), [&](int k) { return pixels[row[c[k]]]; });
+      });
+  // An image that could not be made may have left rows out.
+  if (done.load() != reached) {
+    region.rows(0, ny);
+  } else {
+    region.rows(0, bottom);
+    region.rows(top + 1, ny);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -327,25 +403,29 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
     return;
   }
   // The page record keeps the colour index of every element of the region,
-  // a byte each: the page is drawn from them now and again at any size.
+  // a byte each: the page is drawn again from them at any size.
   const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   KeptBytes cells;
   if (x11_page_room(count)) {
     try {
-      cells = region_indices(x_dim, x_start, y_start, nx, ny, data, mask_wanted ? mask : nullptr, mask_colour,
-                             scaling);
+      cells = x11_page_buffer(count);
     } catch (const std::bad_alloc&) {
       x11_page_lost();
     }
   }
+  PixelRect rect = x11_image_rect(x1, y1, x2, y2);
+  rect.width = std::max<int64_t>(rect.width, 1);
+  rect.height = std::max<int64_t>(rect.height, 1);
+  const uint8_t* shown_mask = mask_wanted ? mask : nullptr;
   if (!cells) {
-    PixelRect rect = x11_image_rect(x1, y1, x2, y2);
-    rect.width = std::max<int64_t>(rect.width, 1);
-    rect.height = std::max<int64_t>(rect.height, 1);
-    if (!x11_draw_real_image(rect, x_dim, x_start, y_start, nx, ny, data, mask_wanted ? mask : nullptr,
-                             mask_colour, scaling))
+    if (!x11_draw_real_image(rect, x_dim, x_start, y_start, nx, ny, data, shown_mask, mask_colour, scaling))
       code = 1;
     return;
+  }
+  const RegionIndices region(x_dim, x_start, y_start, nx, data, shown_mask, mask_colour, scaling, cells->data());
+  if (!draw_keeping_indices(rect, region, nx, ny)) {
+    bitmap_refused(rect, true);
+    code = 1;
   }
   const auto draw = [=](const uint8_t* indices, int32_t& c) {
     PixelRect rect = x11_image_rect(x1, y1, x2, y2);
@@ -356,7 +436,6 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
       c = 1;
     }
   };
-  draw(cells->data(), code);
   const std::size_t bytes = kept_bytes(cells);
   x11_page_drawing([draw, cells] {
     int32_t c = 0;

@@ -195,7 +195,8 @@ std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size) {
   } else {
     buffer = std::make_unique<X11PageBytes>(zeroed_image_array<uint8_t>(size));
   }
-  buffer->resize(size);
+  // A spare that held a smaller copy grows without a pass over its bytes.
+  resize_unwritten(*buffer, size);
   return {buffer.release(), [](X11PageBytes* done) {
             SpareBuffers& kept = spares();
             std::unique_ptr<X11PageBytes> owned(done);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -61,7 +62,15 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
                             150.0f, -5.0f, nan, inf, -inf, 999.0f, 1000.0f, 5000.0f};
   // A row longer than the groups of values scaled at once, with a few left
   // over.
+  // Extreme values in each of the groups of values scaled at once (the
+  // groups of thirty-two, of sixteen, and the few left over after them).
+  const float big = std::numeric_limits<float>::max();
+  const float extremes[] = {big, -big, std::numeric_limits<float>::denorm_min(), -0.0f, nan, -inf};
+  row.insert(row.end(), std::begin(extremes), std::end(extremes));
   for (int i = 0; i < 21; ++i) row.push_back(static_cast<float>(i) * 3.7f - 10.0f);
+  row.insert(row.end(), std::begin(extremes), std::end(extremes));
+  for (int i = 0; i < 5; ++i) row.push_back(static_cast<float>(i) * 25.0f);
+  row.insert(row.end(), std::begin(extremes), std::end(extremes));
   std::vector<uint8_t> mask(row.size(), 0);
   mask[3] = 1;
   mask[8] = 4;  // any non-zero byte masks
