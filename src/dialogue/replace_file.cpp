@@ -71,13 +71,19 @@ void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; 
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
     path_ = temporary_name_beside(beside, temporary_tag());
+    // Noted before it is made, so that a signal arriving as the file comes
+    // into being finds it in the table: removing a name not yet made is
+    // harmless, as the run then ends.
+    entry_ = note_temporary(path_.c_str());
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0 && errno == EEXIST) {
+      forget_temporary(std::exchange(entry_, -1));
+      continue;
+    }
     // A name that could not be created for another reason is ours all the
     // same: the writer's open fails there too, or makes the file we remove.
     if (fd >= 0) ::close(fd);
     ours_ = true;
-    entry_ = note_temporary(path_.c_str());
     return;
   }
   path_.clear();
