@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace talvo {
 
@@ -11,18 +12,24 @@ namespace talvo {
 // a time. Values at least kCarrierSize in size, not finite or not, have
 // their bits without the sign (magnitude_bits) at least kCarrierBits: the
 // carrier's scans keep the largest of these.
-__attribute__((target_clones("avx2", "default"))) bool any_not_finite(const float* values, int64_t n) {
-  uint32_t bad = 0;
-  for (int64_t i = 0; i < n; ++i)
-    bad |= static_cast<uint32_t>((std::bit_cast<uint32_t>(values[i]) & 0x7FFFFFFFu) >= 0x7F800000u);
-  return bad != 0;
-}
+namespace {
 
-__attribute__((target_clones("avx2", "default"))) bool carrier_needed(const float* values, int64_t n) {
+// The largest magnitude_bits of values[0 .. n).
+__attribute__((target_clones("avx2", "default"))) uint32_t largest_magnitude_bits(const float* values, int64_t n) {
   uint32_t largest = 0;
   for (int64_t i = 0; i < n; ++i) largest = std::max(largest, magnitude_bits(values[i]));
-  return largest >= kCarrierBits;
+  return largest;
 }
+
+}  // namespace
+
+// Infinities and NaNs have every exponent bit set: their magnitude bits are
+// at least those of +Inf.
+bool any_not_finite(const float* values, int64_t n) {
+  return largest_magnitude_bits(values, n) >= std::bit_cast<uint32_t>(HUGE_VALF);
+}
+
+bool carrier_needed(const float* values, int64_t n) { return largest_magnitude_bits(values, n) >= kCarrierBits; }
 
 __attribute__((target_clones("avx2", "default"))) bool copy_carrier_needed(float* out, const float* in, int64_t n) {
   uint32_t largest = 0;
