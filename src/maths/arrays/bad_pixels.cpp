@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace talvo {
 
@@ -31,9 +32,18 @@ bool any_not_finite(const float* values, int64_t n) {
 
 bool carrier_needed(const float* values, int64_t n) { return largest_magnitude_bits(values, n) >= kCarrierBits; }
 
+// The values before the first output address on a 32-byte boundary are
+// copied one by one, so that no vector store of the rest straddles two
+// cache lines (an output row starts wherever the shift puts it).
 __attribute__((target_clones("avx2", "default"))) bool copy_carrier_needed(float* out, const float* in, int64_t n) {
   uint32_t largest = 0;
-  for (int64_t i = 0; i < n; ++i) {
+  const int64_t head =
+      std::min(n, static_cast<int64_t>((32 - reinterpret_cast<std::uintptr_t>(out) % 32) % 32 / sizeof(float)));
+  for (int64_t i = 0; i < head; ++i) {
+    out[i] = in[i];
+    largest = std::max(largest, magnitude_bits(in[i]));
+  }
+  for (int64_t i = head; i < n; ++i) {
     const float v = in[i];
     out[i] = v;
     largest = std::max(largest, magnitude_bits(v));

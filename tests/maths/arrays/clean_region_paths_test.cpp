@@ -6,6 +6,7 @@
 // routine says that no output element can be bad, none is.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cinttypes>
 #include <cmath>
@@ -274,6 +275,41 @@ TEST(CleanRegionPaths, BinSumsThatOverflowAreLookedAt) {
                            out.data(), status));
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(std::isinf(out[0]));
+}
+
+// The copy of a whole-pixel shift, whose output row starts at any address
+// (its values up to a 32-byte boundary are copied apart from the rest):
+// every value copied to the bit, nothing written beyond, and a value that
+// needs the carrier found wherever it lies.
+TEST(CleanRegionPaths, TheCheckedCopyFindsAValueNeedingTheCarrierWhereverItLies) {
+  const float needing[] = {MA_DIVIDE_BY_ZERO, std::nanf(""), -INFINITY, -kCarrierSize};
+  std::vector<float> in(41);
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i) * 1.5f - 20.0f;
+  alignas(64) std::array<float, 64> out{};
+  auto copied_exactly = [&](int64_t offset, int64_t n) {
+    for (int64_t i = 0; i < static_cast<int64_t>(out.size()); ++i) {
+      const bool inside = i >= offset && i < offset + n;
+      const float want = inside ? in[static_cast<std::size_t>(i - offset)] : -7.0f;
+      if (std::bit_cast<uint32_t>(out[static_cast<std::size_t>(i)]) != std::bit_cast<uint32_t>(want)) return false;
+    }
+    return true;
+  };
+  for (const int64_t n : {0, 1, 7, 8, 9, 17, 31, 41})
+    for (int64_t offset = 0; offset < 9; ++offset) {
+      out.fill(-7.0f);
+      EXPECT_FALSE(copy_carrier_needed(out.data() + offset, in.data(), n)) << n << " values at " << offset;
+      EXPECT_TRUE(copied_exactly(offset, n)) << n << " values at " << offset;
+      for (int64_t at = 0; at < n; ++at)
+        for (const float value : needing) {
+          const float kept = in[static_cast<std::size_t>(at)];
+          in[static_cast<std::size_t>(at)] = value;
+          out.fill(-7.0f);
+          EXPECT_TRUE(copy_carrier_needed(out.data() + offset, in.data(), n))
+              << n << " values at " << offset << ", " << value << " at " << at;
+          EXPECT_TRUE(copied_exactly(offset, n)) << n << " values at " << offset << ", " << value << " at " << at;
+          in[static_cast<std::size_t>(at)] = kept;
+        }
+    }
 }
 
 }  // namespace
