@@ -60,12 +60,15 @@ const IMAGE_RECORD& image() {
 }
 
 // The graphics window of 2048 x 2048 pixels with the geographical colour
-// table, opened once for the run.
+// table, opened once for the run; then, as the program does when it has
+// made its image arrays, room for the window's copy of an image as large
+// as the arrays is made ready.
 bool window_open() {
   static const bool open = [] {
     int32_t status = talvo::STATUS_GOOD;
     GS_OPEN_GRAPHICS(true, 0, 0, N, N, status);
     GS_COLOURS(status);
+    talvo::gs_prepare_image_copies(N, N);
     return status == talvo::STATUS_GOOD && talvo::x11_has_surface() && talvo::x11_surface().width == N &&
            talvo::x11_surface().height == N;
   }();

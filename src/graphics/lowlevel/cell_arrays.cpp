@@ -5,11 +5,19 @@
 #include "dialogue/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
+#include "graphics/lowlevel/pg_state.h"
+#include "graphics/lowlevel/workstations.h"
 #include "graphics/lowlevel/postscript/ps_images.h"
 
 using namespace talvo;
 
 namespace talvo {
+
+void pg_prepare_image_copies(int64_t elements) {
+  int32_t status = STATUS_GOOD;
+  if (pg_state().windowless || !pg_x11().prepare_image_copy || !PG_INQ_OPEN(status)) return;
+  pg_x11().prepare_image_copy(elements);
+}
 
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high) {
   low = minimum;

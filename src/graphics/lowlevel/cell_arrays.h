@@ -22,6 +22,10 @@ void PG_SPYGLASS(bool on, const talvo::IMAGE_RECORD& image, const float page[4],
 
 namespace talvo {
 
+// Room is made ready, ahead of the first display, for what the window keeps
+// of an image of this many elements; nothing without a window.
+void pg_prepare_image_copies(int64_t elements);
+
 // The display range the drivers get: never empty, and positive for
 // logarithmic scaling.
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high);

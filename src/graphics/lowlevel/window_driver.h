@@ -74,6 +74,9 @@ struct PG_X11_DRIVER {
   void (*inq_colours)(int32_t& device_first, int32_t& device_last, int32_t& image_first,
                       int32_t& image_last) = nullptr;
   void (*inq_colourmapping)(int32_t& kind, int32_t& count, int32_t& code) = nullptr;
+  // Room made ready, ahead of time, for the copy the window keeps of an
+  // image of this many elements.
+  void (*prepare_image_copy)(int64_t elements) = nullptr;
 };
 
 // The window driver of this build.

@@ -9,6 +9,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "dialogue/strings.h"
+#include "graphics/system/session/graphics_session.h"
 #include "records/main_state.h"
 
 using namespace talvo;
@@ -79,6 +80,7 @@ void TVO_ARRAYS(int32_t x_dimension, int32_t y_dimension, bool create_memory, bo
 
   prepare_record(current, status);
   if (create_memory) prepare_record(memory, status);
+  if (status == STATUS_GOOD) gs_prepare_image_copies(x_dimension, y_dimension);
 
   // The results vectors are made whatever became of the data records.
   int32_t results_status = STATUS_GOOD;

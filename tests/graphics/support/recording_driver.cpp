@@ -310,6 +310,7 @@ void install_fake_x11() {
     count = 0;
     record("INQ_COLOURMAPPING", "", code);
   };
+  d.prepare_image_copy = [](int64_t elements) { record_only("PREPARE_IMAGE_COPY", std::to_string(elements)); };
   pg_x11() = d;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dialogue/messages.h"
+#include "graphics/system/gs_drawing_fixture.h"
 #include "records/main_state.h"
 #include "main/interface/program_arrays.h"
 #include "support/capture.h"
@@ -317,6 +318,27 @@ TEST_F(ProgramArraysTest, AxesTable) {
   TVO_AXES(2, 2, 0.0f, 1.0f, kept, status);
   EXPECT_EQ(kept, (std::vector<float>{u, u}));
   EXPECT_EQ(std::string(trim_blanks(io_error_position())), "Subroutine TVO_AXES V0.2");
+}
+
+// With the window open, room for the window's copy of an image as large as
+// the arrays is made ready when they are made; without a window none is.
+class ProgramArraysWindowTest : public talvo::test::GsDrawingTest {
+ protected:
+  IMAGE_RECORD current;
+  IMAGE_RECORD memory;
+  RESULTS_VECTORS_RECORD results;
+};
+
+TEST_F(ProgramArraysWindowTest, RoomForTheFirstImageIsMadeReadyWithTheArrays) {
+  using talvo::test::fake_x11;
+  TVO_ARRAYS(300, 200, true, false, false, 0, current, memory, results, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(fake_x11().calls, (std::vector<std::string>{"PREPARE_IMAGE_COPY 60000"}));
+  fake_x11().calls.clear();
+  GS_CLOSE_GRAPHICS(status);
+  TVO_ARRAYS(300, 200, true, false, false, 0, current, memory, results, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(talvo::test::calls_named("PREPARE_IMAGE_COPY"), 0);
 }
 
 }  // namespace

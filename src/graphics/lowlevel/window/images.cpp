@@ -21,6 +21,11 @@ using namespace talvo;
 
 namespace talvo {
 
+void x11_prepare_image_copy(int64_t elements) {
+  if (!x11_has_surface() || elements < 1) return;
+  x11_page_prepare(static_cast<std::size_t>(elements));
+}
+
 uint32_t x11_index_colour(int32_t index) {
   if (index < 0 || index > 255) return 0x000000u;
   return x11_state().window_colours[static_cast<std::size_t>(index)];

@@ -36,6 +36,11 @@ void PG_X11_INQ_COLOURMAPPING(int32_t& kind, int32_t& count, int32_t& code);
 
 namespace talvo {
 
+// Makes room ready, on a thread of its own, for the page record's copy of a
+// real image of this many elements, while the window is open (the copy is
+// a byte an element); see x11_page_prepare.
+void x11_prepare_image_copy(int64_t elements);
+
 // The window colour of an index (black for an index outside 0..255).
 uint32_t x11_index_colour(int32_t index);
 // The bitmap colour of an index, as a colour value.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <exception>
+#include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,9 @@ constexpr std::size_t kAllocationOverhead = 16;
 
 // Buffers of copies kept for use again while they take no more than this.
 constexpr std::size_t kLargestSpare = std::size_t{64} << 20;
+
+// Memory taken ahead of a copy that may never be made stays this small.
+constexpr std::size_t kLargestPrepared = std::size_t{16} << 20;
 
 using Call = std::function<void()>;
 constexpr std::size_t kKinds = static_cast<std::size_t>(X11Setting::count);
@@ -65,11 +71,37 @@ struct PageRecord {
 struct SpareBuffers {
   std::vector<std::unique_ptr<X11PageBytes>> buffers;
   std::size_t bytes = 0;
+  // A buffer being made ready (x11_page_prepare).
+  std::future<std::unique_ptr<X11PageBytes>> prepared;
 };
 
 SpareBuffers& spares() {
   static SpareBuffers s;
   return s;
+}
+
+// A buffer joins the spares, which keep the latest within their bound.
+void keep_spare(SpareBuffers& s, std::unique_ptr<X11PageBytes> buffer) {
+  if (!buffer) return;
+  while (!s.buffers.empty() && s.bytes + buffer->capacity() > kLargestSpare) {
+    s.bytes -= s.buffers.front()->capacity();
+    s.buffers.erase(s.buffers.begin());
+  }
+  if (buffer->capacity() > kLargestSpare) return;
+  s.bytes += buffer->capacity();
+  s.buffers.push_back(std::move(buffer));
+}
+
+// The buffer being made ready joins the spares, when it is made.
+void take_prepared(SpareBuffers& s) {
+  if (!s.prepared.valid()) return;
+  std::unique_ptr<X11PageBytes> buffer;
+  try {
+    buffer = s.prepared.get();
+  } catch (const std::exception&) {
+    return;  // no memory for it: a copy takes fresh memory as before
+  }
+  keep_spare(s, std::move(buffer));
 }
 
 PageRecord& record() {
@@ -99,6 +131,7 @@ void lose(PageRecord& r) {
 
 void release_spares() {
   SpareBuffers& s = spares();
+  take_prepared(s);
   s.buffers.clear();
   s.bytes = 0;
 }
@@ -183,6 +216,7 @@ void x11_page_lost() {
 
 std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size) {
   SpareBuffers& s = spares();
+  take_prepared(s);
   std::unique_ptr<X11PageBytes> buffer;
   // The smallest spare that holds the size.
   auto best = s.buffers.end();
@@ -197,18 +231,30 @@ std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size) {
   }
   // A spare that held a smaller copy grows without a pass over its bytes.
   resize_unwritten(*buffer, size);
-  return {buffer.release(), [](X11PageBytes* done) {
-            SpareBuffers& kept = spares();
-            std::unique_ptr<X11PageBytes> owned(done);
-            // The spares keep the latest buffers within their bound.
-            while (!kept.buffers.empty() && kept.bytes + owned->capacity() > kLargestSpare) {
-              kept.bytes -= kept.buffers.front()->capacity();
-              kept.buffers.erase(kept.buffers.begin());
-            }
-            if (owned->capacity() > kLargestSpare) return;
-            kept.bytes += owned->capacity();
-            kept.buffers.push_back(std::move(owned));
-          }};
+  return {buffer.release(),
+          [](X11PageBytes* done) { keep_spare(spares(), std::unique_ptr<X11PageBytes>(done)); }};
+}
+
+void x11_page_prepare(std::size_t size) {
+  SpareBuffers& s = spares();
+  take_prepared(s);
+  if (size == 0 || size > kLargestPrepared) return;
+  for (const std::unique_ptr<X11PageBytes>& spare : s.buffers)
+    if (spare->capacity() >= size) return;
+  try {
+    s.prepared = std::async(std::launch::async, [size] {
+      auto buffer = std::make_unique<X11PageBytes>(zeroed_image_array<uint8_t>(size));
+      // A write every 4096 bytes and one at the end touch every page the
+      // buffer spans (pages are 4096 bytes or more), which takes them from
+      // the system; the bytes stay zero.
+      volatile uint8_t* bytes = buffer->data();
+      for (std::size_t i = 0; i < size; i += 4096) bytes[i] = 0;
+      bytes[size - 1] = 0;
+      return buffer;
+    });
+  } catch (const std::system_error&) {
+    // No thread for it: the first copy takes fresh memory as before.
+  }
 }
 
 void x11_page_cleared() {

@@ -103,6 +103,12 @@ using X11PageBytes = talvo::image_array<uint8_t>;
 // the memory of the copies of a page forgotten is handed out again, so that
 // a page drawn over and over again does not take new memory each time.
 std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size);
+// Makes a buffer of `size` bytes ready for the first copy to come, on a
+// thread of its own: fresh memory is taken from the system a page at a time
+// as it is first written, which can be most of the time of a first display.
+// The buffer joins the spares when a buffer is next asked for. None is made
+// above 16 MiB, nor while a spare holds the size already.
+void x11_page_prepare(std::size_t size);
 // Keeps a drawing of n points, copied into the record's blocks.
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y);
 

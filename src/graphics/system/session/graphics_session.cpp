@@ -2,6 +2,7 @@
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
@@ -109,4 +110,9 @@ void GS_CLOSE_GRAPHICS(int32_t& status) {
   PG_CLOSE_WK(GS_WINDOW_WORKSTATION, status);
   GS_CLOSE_PS(status);
   PG_CLOSE(status);
+}
+
+void talvo::gs_prepare_image_copies(int32_t x_dimension, int32_t y_dimension) {
+  if (x_dimension < 1 || y_dimension < 1) return;
+  pg_prepare_image_copies(int64_t{x_dimension} * y_dimension);
 }

@@ -11,6 +11,12 @@ namespace talvo {
 inline constexpr int32_t GS_WINDOW_WORKSTATION = 1;
 inline constexpr int32_t GS_POSTSCRIPT_WORKSTATION = 2;
 
+// The program's image arrays are x_dimension by y_dimension: room is made
+// ready, in the background, for the window's copy of an image of that size,
+// so that the first display does not wait for fresh memory. Nothing
+// without a window.
+void gs_prepare_image_copies(int32_t x_dimension, int32_t y_dimension);
+
 }  // namespace talvo
 
 // Opens the graphics: the store's defaults and the command-line options, the

@@ -1,12 +1,17 @@
 // The page record's count of its bytes against what the allocator really
 // hands out for it, for pages of many kinds of calls: its bound on a page
-// is only as good as that count.
+// is only as good as that count. Pages taken back, and the buffers of
+// image copies made ready ahead of time.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +142,45 @@ TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
   ASSERT_TRUE(x11_page_redraw());
   ASSERT_EQ(drawn_points.size(), 3u);
   EXPECT_EQ(drawn_points[2], (std::vector<float>{50.0f, 51.0f, 52.0f, 53.0f}));
+}
+
+// Whether every page of the bytes is in memory.
+bool resident(const uint8_t* bytes, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(bytes) & ~(page - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(bytes) + size;
+  std::vector<unsigned char> in((end - first + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0) return false;
+  return std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1u) != 0; });
+}
+
+// A buffer made ready ahead of time is the memory of the next copy, already
+// in memory and all zero; none is made above 16 MiB, and one made ready is
+// let go with the page's spares.
+TEST_F(PageRecord, ABufferMadeReadyIsTheNextCopysMemoryAlreadyInMemory) {
+  x11_page_forget();
+  constexpr std::size_t kReady = std::size_t{3} << 20;
+  x11_page_prepare(kReady);
+  {
+    const std::shared_ptr<X11PageBytes> copy = x11_page_buffer(1000);
+    ASSERT_GE(copy->capacity(), kReady);
+    EXPECT_TRUE(resident(copy->data(), kReady));
+    resize_unwritten(*copy, kReady);
+    EXPECT_TRUE(std::all_of(copy->begin(), copy->end(), [](uint8_t b) { return b == 0; }));
+  }
+  // The buffer went back to the spares and holds the next copy too.
+  x11_page_prepare(kReady);
+  EXPECT_GE(x11_page_buffer(kReady)->capacity(), kReady);
+
+  x11_page_forget();
+  x11_page_prepare(std::size_t{17} << 20);
+  EXPECT_EQ(x11_page_buffer(1000)->capacity(), 1000u);
+
+  x11_page_forget();
+  x11_page_prepare(kReady);
+  x11_page_forget();
+  EXPECT_EQ(x11_page_buffer(1000)->capacity(), 1000u);
+  x11_page_forget();
 }
 
 }  // namespace
