@@ -53,15 +53,25 @@ template <typename Read>
 }
 
 // add_row_bins reading plainly; returns the largest magnitude_bits of the
-// values of the bins. The row is taken in short blocks, each looked at right
-// after it is added, while it is in the nearest cache. A second version for
+// values of the bins. Bins two values wide are added and looked at in one
+// pass; wider ones are taken in short blocks, each looked at right after it
+// is added, while it is in the nearest cache. A second version for
 // processors with 256-bit vectors takes eight values at a time (the sums are
 // the same).
 __attribute__((target_clones("avx2", "default"))) uint32_t add_row_bins_largest(const float* row, int32_t x_bin,
                                                                                  int64_t count, bool first,
                                                                                  float* out_row) {
-  constexpr int64_t kBlock = 64;
   uint32_t largest = 0;
+  if (x_bin == 2) {
+    for (int64_t i = 0; i < count; ++i) {
+      const float a = row[2 * i];
+      const float b = row[2 * i + 1];
+      out_row[i] = first ? 0.0f + (a + b) : out_row[i] + (a + b);
+      largest = std::max(largest, std::max(magnitude_bits(a), magnitude_bits(b)));
+    }
+    return largest;
+  }
+  constexpr int64_t kBlock = 64;
   for (int64_t i = 0; i < count; i += kBlock) {
     const int64_t n = std::min(kBlock, count - i);
     const float* values = row + i * x_bin;
