@@ -14,6 +14,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/stdin_reader.h"
 #include "fileio/fileio_state.h"
@@ -107,6 +108,24 @@ class FileioRun : public FreshRun {
     EXPECT_EQ(data.size.y, before.size.y);
     EXPECT_EQ(data.title, before.title);
     EXPECT_EQ(data.defined, before.defined);
+  }
+
+  // What a read that must fail is handed: a defined record with a title and
+  // an experiment with a wavelength, and the record as it was.
+  struct RefusedReadTarget {
+    IMAGE_RECORD data = make_record(4, 3, true);
+    IMAGE_RECORD before;
+    EXPERIMENT_RECORD experiment;
+    RefusedReadTarget() {
+      data.title = "previous";
+      before = data;
+      experiment.wavelength = 1.5e-10f;
+    }
+  };
+  // The read left the record and the experiment as they were.
+  static void expect_target_kept(const RefusedReadTarget& target) {
+    expect_record_kept(target.data, target.before);
+    EXPECT_EQ(target.experiment.wavelength, 1.5e-10f);
   }
 
   std::filesystem::path dir_;

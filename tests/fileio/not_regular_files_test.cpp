@@ -179,17 +179,13 @@ TEST_F(NotRegularFiles, ReadersFailAndKeepTheRecord) {
   for (const auto& [what, read] : readers) {
     for (const std::string& name : {dir, std::string("/dev/null")}) {
       SCOPED_TRACE(std::string(what) + " of " + name);
-      IMAGE_RECORD data = make_record(4, 3, true);
-      data.title = "previous";
-      const IMAGE_RECORD before = data;
-      EXPERIMENT_RECORD experiment;
-      experiment.wavelength = 1.5e-10f;
+      RefusedReadTarget target;
       status = STATUS_GOOD;
       std::vector<std::string> lines;
       int32_t result = 0;
       {
         ConsoleCapture console;
-        result = read(name, data, experiment);
+        result = read(name, target.data, target.experiment);
         lines = console.lines();
       }
       const std::string warning = "WARNING: " + name + (name == dir ? " is a folder" : " is not a regular file");
@@ -199,8 +195,7 @@ TEST_F(NotRegularFiles, ReadersFailAndKeepTheRecord) {
                               [&](const std::string& line) { return line.ends_with(warning); }))
           << ::testing::PrintToString(lines);
       EXPECT_TRUE(result != 0 || status != STATUS_GOOD);
-      expect_record_kept(data, before);
-      EXPECT_EQ(experiment.wavelength, 1.5e-10f);
+      expect_target_kept(target);
     }
   }
 }

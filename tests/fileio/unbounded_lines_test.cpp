@@ -99,16 +99,12 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
   for (const Case& c : cases) {
     for (const std::string& file : {long_line, long_header, std::string("/dev/zero")}) {
       SCOPED_TRACE(std::string(c.name) + " reading " + file);
-      IMAGE_RECORD data = make_record(4, 3, true);
-      data.title = "previous";
-      const IMAGE_RECORD before = data;
-      EXPERIMENT_RECORD experiment;
-      experiment.wavelength = 1.5e-10f;
+      RefusedReadTarget target;
       status = STATUS_GOOD;
       std::vector<std::string> lines;
       {
         ConsoleCapture console;
-        c.read(file, data, experiment);
+        c.read(file, target.data, target.experiment);
         lines = console.lines();
       }
       const bool device = file == "/dev/zero";
@@ -116,17 +112,13 @@ TEST_F(UnboundedLines, EveryTextReaderRefusesAndKeepsTheRecord) {
                                   : c.file_message != nullptr ? c.file_message
                                                               : c.message;
       EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                              [&](const std::string& line) {
-                                return line.size() >= message.size() &&
-                                       line.compare(line.size() - message.size(), message.size(), message) == 0;
-                              }))
+                              [&](const std::string& line) { return line.ends_with(message); }))
           << ::testing::PrintToString(lines);
       // A reader that asks for the name asks again after the refusal, and
       // the input ends there.
       if (device && status == STATUS_USER_ESCAPE) status = STATUS_GOOD;
       EXPECT_EQ(status, STATUS_GOOD);
-      expect_record_kept(data, before);
-      EXPECT_EQ(experiment.wavelength, 1.5e-10f);
+      expect_target_kept(target);
     }
   }
 }
