@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dialogue/bounded_line.h"
 #include "dialogue/dialogue_state.h"
-#include "dialogue/files.h"
 #include "dialogue/io_state.h"
+#include "dialogue/kept_copy.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/paths.h"
@@ -86,30 +87,86 @@ void store_typed(std::string_view name, const std::string& text, int& return_cod
   IO_ACCESS_DATABASE(0, key, length, value, return_code, status);
 }
 
-// The name of the copy kept of a defaults file read in part: the file's
-// own name with this added.
-constexpr std::string_view kKeptSuffix = ".bad";
+// A defaults file read in part whose copy could not be kept is not written
+// over, so that the part left out of the run is not lost; false, with a
+// warning, for such a file.
+bool may_write_over(const std::string& path) {
+  const std::vector<std::string>& unkept = dialogue_state().defaults_not_kept;
+  if (std::find(unkept.begin(), unkept.end(), path) == unkept.end()) return true;
+  say("WARNING: The defaults file \"" + path + "\" was read in part and could not be kept: it is not written over");
+  return false;
+}
 
-// Before a defaults file whose reading stopped early is written over, the
-// file as it was is copied to its name with kKeptSuffix (replacing an older
-// copy); false, with a warning, when that copy could not be made, and the
-// file must then not be written over. A file no longer there has nothing
-// to keep.
-bool keep_file_read_in_part(const std::string& path) {
-  std::vector<std::string>& kept = dialogue_state().defaults_read_in_part;
-  const auto entry = std::find(kept.begin(), kept.end(), path);
-  if (entry == kept.end()) return true;
-  bool exists = false;
-  bool directory = false;
-  IO_FILEEXIST_C(path, exists, directory);
-  const std::string copy = path + std::string(kKeptSuffix);
-  if (exists && (refused_as_not_regular(copy) || !copy_file_replacing(path, copy))) {
-    say("WARNING: The defaults file \"" + path + "\" could not be kept as \"" + copy +
-        "\": it is not written over");
-    return false;
+// The warning for an entry that the database has no room for: it names the
+// entry, its line and the limit reached.
+std::string capacity_warning(const std::string& name, std::size_t line_number, const std::string& path) {
+  const bool counted_out = database_count() >= DATABASE_MAX_ENTRIES && find_entry(name) < 0;
+  const std::string limit = counted_out ? std::to_string(DATABASE_MAX_ENTRIES) + " entries"
+                                        : std::to_string(DATABASE_STORE_LENGTH - 2) + " characters";
+  return "WARNING: Entry \"" + name + "\" on line " + std::to_string(line_number) + " of the defaults file \"" +
+         path + "\" and those after it are not read: the internal database holds at most " + limit;
+}
+
+// Stores the entries of a defaults file, the two header lines first
+// passed over. The reading stops at the end of the file, at the first line
+// that cannot be read (longer than the text-file line length, not text, or
+// a read error) and at the first entry the database has no room for: the
+// entries before it are stored and a warning names the line. True when the
+// reading stopped before the end. The name is read into 80 characters, the
+// value into 256, and the value is stored without its trailing blanks.
+bool store_entries(std::FILE* file, const std::string& path, int& return_code, int32_t& status) {
+  std::size_t line_number = 0;
+  line_result read = line_result::line;
+  std::string name_line;
+  std::string value_line;
+  for (int i = 0; i < 2 && read == line_result::line; ++i, ++line_number) read = read_bounded_line(file, name_line);
+  bool warned = false;
+  while (read == line_result::line) {
+    const std::size_t name_line_number = ++line_number;
+    read = read_bounded_line(file, name_line);
+    if (read != line_result::line) break;
+    ++line_number;
+    read = read_bounded_line(file, value_line);
+    if (read != line_result::line) break;
+    std::string name = name_line.substr(0, 80);
+    std::string value(trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
+    int length = static_cast<int>(value.size());
+    int store_code = 0;
+    IO_ACCESS_DATABASE(0, name, length, value, store_code, status);
+    if (store_code != 1) continue;
+    return_code = 1;
+    // A damaged name loses only its own entry; a full database takes
+    // nothing more.
+    if (storable_name(trim_blanks(name))) {
+      IO_WRITE(capacity_warning(std::string(trim_blanks(name)), name_line_number, path), status);
+      return true;
+    }
+    if (!warned) IO_WRITE("WARNING: Problem storing value in internal data-base from input file", status);
+    warned = true;
   }
-  kept.erase(entry);
+  if (!line_refused(read)) return false;
+  const std::string outcome = "the entries before it are kept";
+  IO_WRITE(read == line_result::error ? "WARNING: Line " + std::to_string(line_number) + " of the defaults file \"" +
+                                            path + "\" could not be read: " + outcome
+                                      : refused_line_warning(line_number, "defaults file", path, outcome),
+           status);
+  if (return_code == 0) return_code = 2;
   return true;
+}
+
+// The file read in part, open as source, is kept beside itself and the
+// warning goes on with the copy's name; where no copy can be kept, the file
+// is not written over in this run.
+void keep_file_read_in_part(int source, const std::string& path, int32_t& status) {
+  const std::string copy = keep_copy_beside(source, path);
+  std::vector<std::string>& unkept = dialogue_state().defaults_not_kept;
+  if (copy.empty()) {
+    IO_WRITE("         The file as it was could not be kept beside it: it is not written over", status);
+    if (std::find(unkept.begin(), unkept.end(), path) == unkept.end()) unkept.push_back(path);
+    return;
+  }
+  IO_WRITE("         The file as it was is kept as \"" + copy + "\"", status);
+  unkept.erase(std::remove(unkept.begin(), unkept.end(), path), unkept.end());
 }
 
 // A unit for the defaults file: its own unit when that is free, else any
@@ -132,7 +189,7 @@ int database_characters() { return dialogue_state().database_characters; }
 
 void database_reset_for_tests() {
   dialogue_state().database.clear();
-  dialogue_state().defaults_read_in_part.clear();
+  dialogue_state().defaults_not_kept.clear();
   dialogue_state().database_characters = 0;
 }
 
@@ -317,69 +374,27 @@ void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int3
 void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_LOAD_DATABASE V0.1 ")) return;
   return_code = 0;
-  const int unit = defaults_unit();
-  if (unit < 0) {
+  std::string path;
+  int translate_code = 0;
+  IO_TRANS_PATH(file_name, translate_code, path, status);
+  if (translate_code != 0) {
+    IO_WRITE("WARNING: Problem translating: ", status);
+    IO_WRITE(file_name, status);
+  }
+  // Only a regular file is read: a named pipe would hold the start-up.
+  if (translate_code != 0 || status != STATUS_GOOD || refused_as_not_regular(path)) {
     return_code = -1;
     return;
   }
-  std::string name_copy(file_name);
-  int open_code = 0;
-  IO_OPEN_ASCIIFILE(false, "READ", unit, name_copy, open_code, status);
-  if (open_code != 0 || status != STATUS_GOOD) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
     return_code = -1;
     return;
   }
-
-  // Reading stops at the first line that cannot be read (longer than the
-  // text-file line length, not text, or a read error): the entries before
-  // it are stored, and the file as it was is kept beside it before it is
-  // next written over, so that the unread rest is not lost. The name is
-  // read into 80 characters, the value into 256, and the value is stored
-  // without its trailing blanks.
-  text_unit_closer closer(unit);
-  const std::string path = unit_path(unit);
-  std::vector<std::pair<std::string, std::string>> entries;
-  std::size_t line_number = 0;
-  int code = UNIT_OK;
-  std::string line;
-  for (int i = 0; i < 2 && code == UNIT_OK; ++i, ++line_number) code = unit_read_line(unit, line);
-  std::string name_line;
-  std::string value_line;
-  while (code == UNIT_OK) {
-    ++line_number;
-    code = unit_read_line(unit, name_line);
-    if (code != UNIT_OK) break;
-    ++line_number;
-    code = unit_read_line(unit, value_line);
-    if (code != UNIT_OK) break;
-    entries.emplace_back(name_line.substr(0, 80),
-                         trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
-  }
-  closer.close();
-  bool warned = false;
-  for (auto& [name, value] : entries) {
-    int length = static_cast<int>(value.size());
-    int store_code = 0;
-    IO_ACCESS_DATABASE(0, name, length, value, store_code, status);
-    if (store_code != 1) continue;
-    if (!warned) IO_WRITE("WARNING: Problem storing value in internal data-base from input file", status);
-    warned = true;
-    return_code = 1;
-    // A damaged name loses only its own entry; a full database takes
-    // nothing more.
-    if (storable_name(trim_blanks(name))) break;
-  }
-  if (code != UNIT_LINE_REFUSED && code != UNIT_IO_ERROR) return;
-  const std::string outcome = "the entries before it are kept";
-  IO_WRITE(code == UNIT_LINE_REFUSED ? refused_line_warning(line_number, "defaults file", path, outcome)
-                                     : "WARNING: Line " + std::to_string(line_number) + " of the defaults file \"" +
-                                           path + "\" could not be read: " + outcome,
-           status);
-  const std::string copy = path + std::string(kKeptSuffix);
-  IO_WRITE("         The file as it was is kept as \"" + copy + "\" before it is written again", status);
-  std::vector<std::string>& kept = dialogue_state().defaults_read_in_part;
-  if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(path);
-  if (return_code == 0) return_code = 2;
+  // The file is read a block at a time, and only up to where the reading
+  // stops.
+  std::setvbuf(file.get(), nullptr, _IOFBF, std::size_t{1} << 16);
+  if (store_entries(file.get(), path, return_code, status)) keep_file_read_in_part(fileno(file.get()), path, status);
 }
 
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
@@ -410,7 +425,7 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     open_failed();
     return;
   }
-  if (!keep_file_read_in_part(target_path)) {
+  if (!may_write_over(target_path)) {
     return_code = 1;
     return;
   }

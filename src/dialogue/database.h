@@ -35,16 +35,18 @@ void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int3
 // file cannot be opened (a name that is not a regular file is refused with
 // a warning), 1 an entry cannot be stored, 2 the reading stopped at a line
 // that could not be read (longer than the text-file line length, not
-// text, or a read error): the entries before it are stored, the warning
-// names the line, and the file as it was is kept as "<name>.bad" before
-// IO_SAVE_DATABASE next writes over it.
+// text, or a read error). The reading stops at such a line and at the
+// first entry the database has no room for: the entries before it are
+// stored, a warning names the line, and the file as it was is kept beside
+// it (kept_copy.h) under a name the warning gives; a file whose copy could
+// not be kept is not written over by IO_SAVE_DATABASE.
 void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
 
 // Writes the database to a defaults file (entries whose names begin with "#"
 // are left out): return code 0 written, -1 the file cannot be opened (also
 // a name that is not a regular file, which stays as it is), 1 the file
-// could not be written completely, or a file read in part could not first
-// be kept beside itself (the old file is then kept).
+// could not be written completely, or it was read in part and no copy of
+// it could be kept (the old file is then kept).
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
 
 namespace talvo {

@@ -29,9 +29,9 @@ struct DIALOGUE_STATE {
   // (name, one blank, value each).
   std::vector<DATABASE_ENTRY> database;
   int database_characters = 0;
-  // Defaults files whose reading stopped at a line that could not be read:
-  // before one is next written over, the file as it was is kept beside it.
-  std::vector<std::string> defaults_read_in_part;
+  // Defaults files read in part whose copy could not be kept: they are not
+  // written over.
+  std::vector<std::string> defaults_not_kept;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dialogue/text_units.h"
 #include "dialogue/value_text.h"
 #include "support/capture.h"
+#include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
@@ -368,10 +370,10 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
 
 // Reading stops at the first line that is not text of bounded length (a
 // NUL byte, more than 8192 characters): the entries before it are stored,
-// the warning names the line, and the next save over the file first keeps
-// the file as it was, byte for byte, as "<name>.bad" (replacing an older
-// copy); a later save finds nothing more to keep.
-TEST_F(DatabaseRun, ReadingStopsAtABadLineAndTheFileIsKeptBeforeItIsWrittenOver) {
+// the warning names the line, and the file as it was is kept, byte for
+// byte, under the next free name beside it ("<name>.bad" holds an older
+// copy of other bytes, which stays). Saves write over the file itself.
+TEST_F(DatabaseRun, ReadingStopsAtABadLineAndTheFileIsKeptBesideItself) {
   const std::string good = std::string(kHeader) + "GOOD\n42\nUSER_KEY\nmine\n";
   const std::string rest = "AFTER\n1\n";
   struct Case {
@@ -390,10 +392,13 @@ TEST_F(DatabaseRun, ReadingStopsAtABadLineAndTheFileIsKeptBeforeItIsWrittenOver)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     talvo::database_reset_for_tests();
+    fs::remove_all(home_.root());
+    fs::create_directories(home_.root());
     const std::string file = path("broken.def");
-    const std::string kept = file + ".bad";
+    const std::string older = file + ".bad";
+    const std::string kept = file + ".bad.1";
     write_file(file, c.text);
-    write_file(kept, "an older copy\n");
+    write_file(older, "an older copy\n");
     int code = 0;
     std::string said;
     {
@@ -403,49 +408,108 @@ TEST_F(DatabaseRun, ReadingStopsAtABadLineAndTheFileIsKeptBeforeItIsWrittenOver)
     }
     EXPECT_EQ(said, "WARNING: Line " + std::to_string(c.line) + " of the defaults file \"" + file +
                         "\" is longer than 8192 characters or is not text: the entries before it are kept\n"
-                        "         The file as it was is kept as \"" + kept + "\" before it is written again\n");
+                        "         The file as it was is kept as \"" + kept + "\"\n");
     EXPECT_EQ(code, 2);
     EXPECT_EQ(status, talvo::STATUS_GOOD);
     EXPECT_EQ(text_of("GOOD"), c.good_kept ? "42" : "<code 2>");
     EXPECT_EQ(text_of("USER_KEY"), c.good_kept ? "mine" : "<code 2>");
     EXPECT_EQ(text_of("AFTER"), "<code 2>");
     EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
-    // Loading does not touch the older copy; saving replaces it.
-    EXPECT_EQ(read_file(kept), "an older copy\n");
+    EXPECT_EQ(read_file(kept), c.text);
 
     IO_SET_IKEYVALUE("NEW", 7, code, status);
     IO_SAVE_DATABASE(file, code, status);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(read_file(kept), c.text);
     EXPECT_NE(read_file(file).find("\nNEW\n7\n"), std::string::npos);
     IO_SAVE_DATABASE(file, code, status);
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(older), "an older copy\n");
     EXPECT_EQ(read_file(kept), c.text);
-    int others = 0;
-    for (const auto& entry : fs::directory_iterator(home_.root()))
-      others += entry.path() != fs::path(file) && entry.path() != fs::path(kept);
-    EXPECT_EQ(others, 0);
+    EXPECT_EQ(talvo::test::folder_entries(home_.root()),
+              (std::vector<std::string>{"broken.def", "broken.def.bad", "broken.def.bad.1"}));
   }
 }
 
-// When the file read in part cannot be kept beside itself, it is not
-// written over.
+// The copy takes the first name that is free or already holds the file's
+// bytes. A name holding anything else (other bytes, a folder, a link, the
+// file itself under a second name) is passed over and left as it was.
+TEST_F(DatabaseRun, TheCopyOfAFileReadInPartTakesTheFirstFreeNameOrItsOwnBytes) {
+  const std::string text = std::string(kHeader) + "GOOD\n42\n" + std::string(9000, 'n') + "\nv\nAFTER\n1\n";
+  const std::string file = path("broken.def");
+  struct Case {
+    const char* name;
+    std::function<void()> lay;  // what stands beside the file before the load
+    std::string copy;           // the name the warning gives
+    std::vector<std::string> entries;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, ".bad", {"", ".bad"}},
+      {"a copy of the same bytes", [&] { write_file(file + ".bad", text); }, ".bad", {"", ".bad"}},
+      {"other bytes", [&] { write_file(file + ".bad", "other\n"); }, ".bad.1", {"", ".bad", ".bad.1"}},
+      {"other bytes, then the same",
+       [&] {
+         write_file(file + ".bad", text + "more");
+         write_file(file + ".bad.1", text);
+       },
+       ".bad.1",
+       {"", ".bad", ".bad.1"}},
+      {"a folder", [&] { fs::create_directory(file + ".bad"); }, ".bad.1", {"", ".bad", ".bad.1"}},
+      {"a link to the file", [&] { fs::create_symlink(file, file + ".bad"); }, ".bad.1", {"", ".bad", ".bad.1"}},
+      {"the file under a second name", [&] { fs::create_hard_link(file, file + ".bad"); }, ".bad.1",
+       {"", ".bad", ".bad.1"}},
+      {"a link to nothing", [&] { fs::create_symlink(path("nowhere"), file + ".bad"); }, ".bad.1",
+       {"", ".bad", ".bad.1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    talvo::database_reset_for_tests();
+    fs::remove_all(home_.root());
+    fs::create_directories(home_.root());
+    write_file(file, text);
+    c.lay();
+    int code = 0;
+    std::string said;
+    {
+      ConsoleCapture console;
+      IO_LOAD_DATABASE(file, code, status);
+      said = console.text();
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("\n         The file as it was is kept as \"" + file + c.copy + "\"\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(read_file(file + c.copy), text);
+    std::vector<std::string> entries;
+    for (const std::string& suffix : c.entries) entries.push_back("broken.def" + suffix);
+    EXPECT_EQ(talvo::test::folder_entries(home_.root()), entries);
+    EXPECT_EQ(read_file(file), text);
+    EXPECT_EQ(text_of("GOOD"), "42");
+  }
+  EXPECT_FALSE(fs::exists(path("nowhere")));
+}
+
+// When no copy of a file read in part can be kept (here the disk takes no
+// more bytes), nothing is left beside it and it is not written over.
 TEST_F(DatabaseRun, AFileReadInPartIsNotWrittenOverWhenItCannotBeKept) {
   const std::string file = path("broken.def");
   const std::string text = std::string(kHeader) + "GOOD\n42\n" + std::string(9000, 'n') + "\n";
   write_file(file, text);
-  fs::create_directory(file + ".bad");
   int code = 0;
+  std::string said;
   {
-    ConsoleCapture quiet;
+    talvo::test::FileSizeLimit full_disk(4096);
+    ConsoleCapture console;
     IO_LOAD_DATABASE(file, code, status);
+    said = console.text();
   }
+  EXPECT_EQ(said, "WARNING: Line 5 of the defaults file \"" + file +
+                      "\" is longer than 8192 characters or is not text: the entries before it are kept\n"
+                      "         The file as it was could not be kept beside it: it is not written over\n");
   EXPECT_EQ(code, 2);
+  EXPECT_EQ(talvo::test::folder_entries(home_.root()), std::vector<std::string>{"broken.def"});
   ConsoleCapture console;
   IO_SAVE_DATABASE(file, code, status);
-  EXPECT_EQ(console.text(), "WARNING: " + file + ".bad is a folder\n"
-                            "WARNING: The defaults file \"" + file + "\" could not be kept as \"" + file +
-                                ".bad\": it is not written over\n");
+  EXPECT_EQ(console.text(), "WARNING: The defaults file \"" + file +
+                                "\" was read in part and could not be kept: it is not written over\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(read_file(file), text);
   EXPECT_EQ(status, talvo::STATUS_GOOD);
@@ -491,17 +555,49 @@ TEST_F(DatabaseRun, ANameThatIsNotARegularFileIsNeitherReadNorReplaced) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home_.root()), fs::directory_iterator()), 1);
 }
 
+// A file of more entries than the database has room for is read up to the
+// first entry that does not fit, and kept beside itself as a file read in
+// part; the warning names that entry and the limit reached, the number of
+// entries or the characters of the store.
 TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {
-  int code = 0;
-  for (int i = 1; i <= 399; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), i, code, status);
-  write_file(path("more.def"), std::string(kHeader) + "N1\n1\nN2\n2\nN3\n3\n");
-  ConsoleCapture console;
-  IO_LOAD_DATABASE(path("more.def"), code, status);
-  EXPECT_EQ(console.text(), "WARNING: Problem storing value in internal data-base from input file\n");
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(text_of("N1"), "1");
-  EXPECT_EQ(text_of("N2"), "<code 2>");
-  EXPECT_EQ(text_of("N3"), "<code 2>");
+  // Before the load the database holds K1 = "1" and either 398 more such
+  // entries or long values up to 4 characters short of the 29998 the store
+  // takes: room for K1's new value and for N1, and none for N2.
+  struct Case {
+    const char* name;
+    bool by_characters;
+    std::string limit;
+  };
+  const Case cases[] = {{"by the number of entries", false, "400 entries"},
+                        {"by the characters", true, "29998 characters"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    talvo::database_reset_for_tests();
+    fs::remove_all(home_.root());
+    fs::create_directories(home_.root());
+    int code = 0;
+    IO_SET_IKEYVALUE("K1", 1, code, status);
+    for (int i = 2; i <= 399 && !c.by_characters; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), 1, code, status);
+    for (int i = 100; c.by_characters && talvo::database_characters() < 29994; ++i) {
+      const int length = std::min(256, 29994 - talvo::database_characters() - 5);
+      IO_SET_KEYVALUE("F" + std::to_string(i), length, std::string(256, 'f'), code, status);
+    }
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(c.by_characters ? talvo::database_characters() : talvo::database_count(), c.by_characters ? 29994 : 399);
+    const std::string file = path("more.def");
+    const std::string text = std::string(kHeader) + "K1\n1\nN1\n1\nN2\n2\nN3\n3\n";
+    write_file(file, text);
+    ConsoleCapture console;
+    IO_LOAD_DATABASE(file, code, status);
+    EXPECT_EQ(console.text(), "WARNING: Entry \"N2\" on line 7 of the defaults file \"" + file +
+                                  "\" and those after it are not read: the internal database holds at most " +
+                                  c.limit + "\n         The file as it was is kept as \"" + file + ".bad\"\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(text_of("N1"), "1");
+    EXPECT_EQ(text_of("N2"), "<code 2>");
+    EXPECT_EQ(text_of("N3"), "<code 2>");
+    EXPECT_EQ(read_file(file + ".bad"), text);
+  }
 }
 
 TEST_F(DatabaseRun, SaveThatCannotOpen) {

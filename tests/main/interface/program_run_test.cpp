@@ -128,25 +128,11 @@ TEST_F(ProgramRun, AMissingMacroEndsWithAFailureCode) {
   EXPECT_FALSE(fs::exists(defaults_file()));
 }
 
-TEST_F(ProgramRun, AnUnreadableDefaultsEntryIsReportedAndTheRunGoesOn) {
-  {
-    std::ofstream out(defaults_file());
-    out << "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
-    for (int i = 0; i < 450; ++i) out << "KEY_" << i << "\n" << i << "\n";
-  }
-  const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
-  EXPECT_EQ(r.exit_code, 0);
-  ASSERT_FALSE(r.lines.empty());
-  ASSERT_GE(r.lines.size(), 2u);
-  EXPECT_EQ(r.lines[1], "WARNING: Problem inputting internal database");
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
-}
-
 // A defaults file whose reading stops at a line that is not text of
 // bounded length (a NUL byte, 9,000 characters, 100 kB without a line end)
 // gives the entries before that line to the run, and says on which line
-// the reading stopped; before the run's end writes the file again, the file
-// as it was is kept beside it, byte for byte, replacing an older copy.
+// the reading stopped; the file as it was is kept beside it, byte for
+// byte, under the next free name: an older copy of other bytes stays.
 TEST_F(ProgramRun, ADefaultsFileReadInPartKeepsItsEntriesAndItsUnreadRest) {
   time_limit_seconds_ = 120;
   const std::string header = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
@@ -157,11 +143,14 @@ TEST_F(ProgramRun, ADefaultsFileReadInPartKeepsItsEntriesAndItsUnreadRest) {
       {"a line of 9,000 characters", good + "NAME\n" + std::string(9000, 'v') + rest},
       {"a line without an end", good + "KEY\n" + std::string(100000, '7')},
   };
-  const fs::path kept = home() / ".talvo.def.bad";
+  const fs::path older = home() / ".talvo.def.bad";
+  const fs::path kept = home() / ".talvo.def.bad.1";
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
+    fs::remove_all(home());
+    fs::create_directories(home());
     std::ofstream(defaults_file(), std::ios::binary) << text;
-    std::ofstream(kept, std::ios::binary) << "an older copy\n";
+    std::ofstream(older, std::ios::binary) << "an older copy\n";
     const Outcome r = run("-nogr", "\n\nno\nEXIT\nyes\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.errors, "");
@@ -169,7 +158,7 @@ TEST_F(ProgramRun, ADefaultsFileReadInPartKeepsItsEntriesAndItsUnreadRest) {
     const std::vector<std::string> warnings = {
         "WARNING: Line 10 of the defaults file \"" + file +
             "\" is longer than 8192 characters or is not text: the entries before it are kept",
-        "         The file as it was is kept as \"" + kept.string() + "\" before it is written again",
+        "         The file as it was is kept as \"" + kept.string() + "\"",
         "WARNING: Problem inputting internal database"};
     EXPECT_EQ(slice(r.lines, 0, warnings.size()), warnings) << text_of(r);
     // The banner follows, and the stored size is offered.
@@ -179,6 +168,7 @@ TEST_F(ProgramRun, ADefaultsFileReadInPartKeepsItsEntriesAndItsUnreadRest) {
               "X DIMENSION FOR ARRAYS (Range: 1 to 1000000) [2048]:");
     EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
     EXPECT_EQ(read_file(kept), text);
+    EXPECT_EQ(read_file(older), "an older copy\n");
     EXPECT_EQ(stored("DIM1_DATA"), "2048");
     EXPECT_EQ(stored("SECOND_KEY"), "second");
     EXPECT_EQ(stored("MY_KEY"), "mine");

@@ -1,0 +1,125 @@
+#include "dialogue/kept_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace talvo {
+
+namespace {
+
+constexpr std::string_view kKeptSuffix = ".bad";
+// Names tried before the keeping gives up: "<path>.bad" and 999 numbered.
+constexpr int kMostNames = 1000;
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+class descriptor {
+ public:
+  explicit descriptor(int fd) : fd_(fd) {}
+  ~descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  descriptor(const descriptor&) = delete;
+  descriptor& operator=(const descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes the file; false when the close reports lost data.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads up to size bytes at the offset, as many as the file holds there;
+// -1 on a read error.
+ssize_t read_at(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Whether the name is a regular file of its own (not a link, not the
+// source itself under another name) holding exactly the source's bytes.
+bool holds_the_same_bytes(int source, const struct stat& source_info, const std::string& name) {
+  descriptor copy(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (copy.get() < 0 || ::fstat(copy.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_dev == source_info.st_dev && info.st_ino == source_info.st_ino) return false;
+  if (info.st_size != source_info.st_size) return false;
+  std::vector<char> ours(kBlock);
+  std::vector<char> theirs(kBlock);
+  for (off_t offset = 0;; offset += static_cast<off_t>(kBlock)) {
+    const ssize_t a = read_at(source, ours.data(), kBlock, offset);
+    const ssize_t b = read_at(copy.get(), theirs.data(), kBlock, offset);
+    if (a < 0 || a != b || std::memcmp(ours.data(), theirs.data(), static_cast<std::size_t>(a)) != 0) return false;
+    if (a < static_cast<ssize_t>(kBlock)) return true;
+  }
+}
+
+enum class made { copy, name_taken, failed };
+
+// Creates the name exclusively and writes the source's bytes into it, on
+// the disk before it counts as kept; a copy that failed is removed.
+made create_copy(int source, mode_t mode, const std::string& name) {
+  descriptor copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (copy.get() < 0) return errno == EEXIST ? made::name_taken : made::failed;
+  std::vector<char> block(kBlock);
+  bool good = true;
+  for (off_t offset = 0; good; offset += static_cast<off_t>(kBlock)) {
+    const ssize_t n = read_at(source, block.data(), kBlock, offset);
+    good = n >= 0 && write_all(copy.get(), block.data(), static_cast<std::size_t>(n));
+    if (n < static_cast<ssize_t>(kBlock)) break;
+  }
+  good = good && ::fsync(copy.get()) == 0;
+  good = copy.close() && good;
+  if (good) return made::copy;
+  ::unlink(name.c_str());
+  return made::failed;
+}
+
+}  // namespace
+
+std::string keep_copy_beside(int source, const std::string& path) {
+  struct stat info {};
+  if (::fstat(source, &info) != 0) return "";
+  // The copy is as private as the file.
+  const mode_t mode = info.st_mode & 0666;
+  for (int n = 0; n < kMostNames; ++n) {
+    const std::string name = path + std::string(kKeptSuffix) + (n == 0 ? "" : "." + std::to_string(n));
+    switch (create_copy(source, mode, name)) {
+      case made::copy: return name;
+      case made::failed: return "";
+      case made::name_taken:
+        if (holds_the_same_bytes(source, info, name)) return name;
+        break;
+    }
+  }
+  return "";
+}
+
+}  // namespace talvo

@@ -1,0 +1,215 @@
+// End-to-end runs with a defaults file that the run cannot take whole: one
+// damaged part-way, one read by two runs at once, one damaged again later,
+// and one holding more entries than the database takes. Whatever part of
+// the file the run leaves out survives in a copy that a warning names, and
+// no copy is written over by a later run.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "program_run.h"
+
+namespace talvo::test::defaults_file_run_test {
+namespace {
+
+const std::string kHeader = "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n";
+const std::string kKeptLead = "         The file as it was is kept as \"";
+
+// A defaults file whose line 8 holds a NUL byte; the entry after it,
+// holding the marker, is not read.
+std::string damaged_file(const std::string& marker) {
+  return kHeader + "DIM1_DATA\n64\nMY_KEY\nmine\nNAME\n" + std::string("v\0v", 3) + "\nLATER_KEY\n" + marker + "\n";
+}
+
+// The start of the console of a run that read the damaged file above.
+std::vector<std::string> damaged_warnings(const std::string& file, const std::string& copy) {
+  return {"WARNING: Line 8 of the defaults file \"" + file +
+              "\" is longer than 8192 characters or is not text: the entries before it are kept",
+          kKeptLead + copy + "\"", "WARNING: Problem inputting internal database"};
+}
+
+// The copy a run's warning names, or "" when none is named.
+std::string named_copy(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.starts_with(kKeptLead) && line.ends_with("\"")) return line.substr(kKeptLead.size(), line.size() - kKeptLead.size() - 1);
+  return "";
+}
+
+// Whether the file holds exactly these bytes; a failure tells the sizes,
+// not the texts, which may be megabytes long.
+::testing::AssertionResult holds(const std::string& path, const std::string& text) {
+  const std::string found = read_file(path);
+  if (found == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << path << " holds " << found.size() << " bytes, not the " << text.size()
+                                       << " expected" << (found.size() < 300 ? ": " + found : std::string());
+}
+
+// Bytes read so far by this process and by every child it has waited for
+// (and theirs in turn); -1 where the system does not count them.
+long long bytes_read_by_this_process_and_its_children() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Two runs start on one damaged defaults file before either has ended: the
+// second to end must not put the first one's rewritten file in place of
+// the damaged file's copy. Both runs name the one copy of those bytes.
+TEST_F(ProgramRun, TwoRunsReadingOneDamagedDefaultsFileKeepItsBytes) {
+  time_limit_seconds_ = 120;
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string original = damaged_file("the tail");
+  std::ofstream(defaults_file(), std::ios::binary) << original;
+
+  // The first run reads its answers from a named pipe and waits at its
+  // first prompt, the defaults file read, while the second runs to its end.
+  input_source_ = folder_ / "typed";
+  ASSERT_EQ(::mkfifo(input_source_.c_str(), 0600), 0);
+  std::thread first_run([&] { run("-nogr -dim10x10", ""); });
+  std::FILE* typed = std::fopen(input_source_.c_str(), "w");
+  ASSERT_NE(typed, nullptr);
+  input_source_.clear();
+  const fs::path first_output = folder_ / "output1.txt";
+  bool waiting = false;
+  for (int i = 0; i < 600 && !waiting; ++i) {
+    waiting = read_file(first_output).find("ENTER COMMAND") != std::string::npos;
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const Outcome second = run("-nogr -dim10x10", "EXIT\nyes\n");
+  std::fputs("EXIT\nyes\n", typed);
+  std::fclose(typed);
+  first_run.join();
+  ASSERT_TRUE(waiting) << read_file(first_output);
+  const std::vector<std::string> first = split_lines(read_file(first_output));
+
+  const std::string file = defaults_file().string();
+  const std::string copy = file + ".bad";
+  EXPECT_EQ(slice(first, 0, 3), damaged_warnings(file, copy)) << read_file(first_output);
+  EXPECT_EQ(slice(second.lines, 0, 3), damaged_warnings(file, copy)) << text_of(second);
+  EXPECT_EQ(tail(first, kTrailerEnd.size()), kTrailerEnd);
+  EXPECT_EQ(tail(second.lines, kTrailerEnd.size()), kTrailerEnd);
+  EXPECT_TRUE(holds(copy, original));
+  EXPECT_EQ(stored("MY_KEY"), "mine");
+  EXPECT_FALSE(fs::exists(copy + ".1"));
+}
+
+// A damage found in a later run is kept under the next free name, beside
+// the copy of the earlier one; the same damaged bytes read again are named
+// by their copy, and no further copy is made.
+TEST_F(ProgramRun, ALaterDamageIsKeptBesideTheEarlierCopy) {
+  time_limit_seconds_ = 120;
+  const std::string file = defaults_file().string();
+  const std::string earlier = damaged_file("earlier");
+  const std::string later = damaged_file("later");
+  struct Step {
+    const std::string* text;
+    std::string copy;  // named in the warning
+  };
+  const Step steps[] = {{&earlier, file + ".bad"}, {&later, file + ".bad.1"}, {&later, file + ".bad.1"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.copy);
+    std::ofstream(defaults_file(), std::ios::binary) << *step.text;
+    const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(slice(r.lines, 0, 3), damaged_warnings(file, step.copy)) << text_of(r);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    EXPECT_EQ(stored("MY_KEY"), "mine");
+  }
+  EXPECT_TRUE(holds(file + ".bad", earlier));
+  EXPECT_TRUE(holds(file + ".bad.1", later));
+  EXPECT_FALSE(fs::exists(file + ".bad.2"));
+}
+
+// A defaults file of more entries than the database holds, by their number
+// or by their characters: the entries that fit are read, a warning names
+// the first entry left out and the capacity, and the file as it was is
+// kept before the run's end writes the entries that fit over it.
+TEST_F(ProgramRun, ADefaultsFileBeyondTheDatabaseCapacityIsKeptWithItsEntriesLeftOut) {
+  time_limit_seconds_ = 120;
+  struct Case {
+    int entries;
+    int value_length;
+    int kept;  // the entries that fit
+    std::string capacity;
+  };
+  const Case cases[] = {
+      {450, 3, 400, "400 entries"},
+      // An entry takes 7 + 1 + 70 characters: 384 of them fit in 29998.
+      {600, 70, 384, "29998 characters"},
+  };
+  const auto key = [](int i) {
+    std::string number = std::to_string(i);
+    return "KEY_" + std::string(3 - number.size(), '0') + number;
+  };
+  const auto value = [](int i, int length) {
+    std::string text = std::to_string(i);
+    return text + std::string(static_cast<std::size_t>(length) - text.size(), 'v');
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    fs::remove_all(home());
+    fs::create_directories(home());
+    std::string text = kHeader;
+    for (int i = 0; i < c.entries; ++i) text += key(i) + "\n" + value(i, c.value_length) + "\n";
+    std::ofstream(defaults_file(), std::ios::binary) << text;
+    const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
+    const std::string file = defaults_file().string();
+    const std::vector<std::string> warnings = {
+        "WARNING: Entry \"" + key(c.kept) + "\" on line " + std::to_string(3 + 2 * c.kept) +
+            " of the defaults file \"" + file +
+            "\" and those after it are not read: the internal database holds at most " + c.capacity,
+        kKeptLead + file + ".bad\"", "WARNING: Problem inputting internal database"};
+    EXPECT_EQ(slice(r.lines, 0, warnings.size()), warnings) << text_of(r);
+    EXPECT_EQ(slice(r.lines, warnings.size(), kStartup.size()), kStartup);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    // Every entry is in the file written at the end, or in the copy from
+    // the entry named on.
+    EXPECT_TRUE(holds(file + ".bad", text));
+    int missing = 0;
+    for (int i = 0; i < c.kept; ++i) missing += stored(key(i)) != value(i, c.value_length);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(stored(key(c.kept)), "(absent)");
+  }
+}
+
+// The reading of a large defaults file stops at the first entry that does
+// not fit: the file is read once, to keep its copy, and not a second time
+// to its end (where a damaged line is never reached).
+TEST_F(ProgramRun, ReadingALargeDefaultsFileStopsAtTheCapacity) {
+  time_limit_seconds_ = 240;
+  const long long before_nothing = bytes_read_by_this_process_and_its_children();
+  if (before_nothing < 0) GTEST_SKIP() << "the system does not count the bytes a process reads";
+  std::string text = kHeader;
+  for (int i = 0; text.size() < (std::size_t{16} << 20); ++i)
+    text += "KEY_" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+  text += "BAD\n" + std::string("\0", 1) + "\n";
+  std::ofstream(defaults_file(), std::ios::binary) << text;
+  const long long size = static_cast<long long>(text.size());
+
+  const long long before = bytes_read_by_this_process_and_its_children();
+  const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+  const long long read = bytes_read_by_this_process_and_its_children() - before;
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string file = defaults_file().string();
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(r.lines[0], "WARNING: Entry \"KEY_400\" on line 803 of the defaults file \"" + file +
+                            "\" and those after it are not read: the internal database holds at most 400 entries");
+  EXPECT_EQ(named_copy(r.lines), file + ".bad");
+  EXPECT_LT(read, size + size / 2) << "bytes read by the run, of a file of " << size;
+  EXPECT_TRUE(holds(file + ".bad", text));
+  EXPECT_EQ(stored("KEY_399"), "399");
+  EXPECT_EQ(stored("KEY_400"), "(absent)");
+}
+
+}  // namespace
+}  // namespace talvo::test::defaults_file_run_test
