@@ -1,8 +1,11 @@
 // Start-up to the first prompt and EXIT of the program with 2048 x 2048
 // arrays and with 64 x 64 arrays (which leaves what every start costs
-// besides its arrays: loading the program and its libraries), beside the
-// floor of starting a program that does nothing (/bin/true), all started
-// the same way in the same run.
+// besides its arrays: loading the program and its libraries), and with 64 x
+// 64 arrays and a defaults file of 300 entries read at start-up and written
+// at the end, beside the floor of starting a program that does nothing
+// (/bin/true), all started the same way in the same run. The program is
+// the one built beside the benchmark, or the one named by
+// TALVO_BENCH_PROGRAM, so that two builds can be timed in turn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "normal_defaults.h"
 
 extern char** environ;
 
@@ -73,14 +78,31 @@ void run_or_fail(benchmark::State& state, const std::vector<std::string>& argv) 
 
 void BM_Floor_True(benchmark::State& state) { run_or_fail(state, {"/bin/true"}); }
 
-void startup_exit(benchmark::State& state, const char* dimensions) {
-  setenv("HOME", scratch().folder.c_str(), 1);
-  unsetenv("DISPLAY");
-  run_or_fail(state, {TALVO_PROGRAM, "-nogr", dimensions});
+std::string program() {
+  const char* chosen = std::getenv("TALVO_BENCH_PROGRAM");
+  return chosen != nullptr && *chosen != '\0' ? chosen : TALVO_PROGRAM;
 }
 
-void BM_Startup_Exit_2048(benchmark::State& state) { startup_exit(state, "-dim2048x2048"); }
-void BM_Startup_Exit_64(benchmark::State& state) { startup_exit(state, "-dim64x64"); }
+void startup_exit(benchmark::State& state, const char* dimensions, const fs::path& home) {
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("DISPLAY");
+  run_or_fail(state, {program(), "-nogr", dimensions});
+}
+
+// A home folder whose defaults file holds 300 entries besides those every
+// run writes; each run reads and writes them all again.
+fs::path home_with_defaults() {
+  const fs::path home = scratch().folder / "with_defaults";
+  fs::create_directories(home);
+  std::ofstream(home / ".talvo.def", std::ios::binary) << normal_defaults_text();
+  return home;
+}
+
+void BM_Startup_Exit_2048(benchmark::State& state) { startup_exit(state, "-dim2048x2048", scratch().folder); }
+void BM_Startup_Exit_64(benchmark::State& state) { startup_exit(state, "-dim64x64", scratch().folder); }
+void BM_Startup_Exit_64_Defaults(benchmark::State& state) {
+  startup_exit(state, "-dim64x64", home_with_defaults());
+}
 
 }  // namespace
 
@@ -89,5 +111,6 @@ void BM_Startup_Exit_64(benchmark::State& state) { startup_exit(state, "-dim64x6
 BENCHMARK(BM_Floor_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Startup_Exit_2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Startup_Exit_64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Startup_Exit_64_Defaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
