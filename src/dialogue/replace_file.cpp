@@ -77,7 +77,8 @@ std::string scratch_folder() {
 // it is one of the user's own, and otherwise the file stays the run's.
 void keep_owner(const std::string& path, const struct stat& old) {
   if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
-  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0) (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
+  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Writes the whole file into the open stream at its present position.
