@@ -109,6 +109,11 @@ bool copy_into_stream(const std::string& path, int stream) {
 
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
 
+std::string scratch_place(const std::string& output_name) {
+  const output_target target = resolve_output_target(output_name);
+  return target.what == output_target::kind::descriptor ? scratch_folder() + "talvo-output" : target.path;
+}
+
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
     path_ = temporary_name_beside(beside, temporary_tag());

@@ -50,6 +50,11 @@ class temporary_file {
   bool ours_ = false;
 };
 
+// The name a writer's scratch file for an output is made beside: the file
+// the output's name leads to (links followed), or a name in the run's
+// temporary folder when the output goes into one of the run's own streams.
+std::string scratch_place(const std::string& output_name);
+
 // For tests: the part of a temporary's name that tells runs apart comes
 // from source instead of the process id and random bytes (nullptr: from
 // those again).

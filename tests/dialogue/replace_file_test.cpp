@@ -245,7 +245,9 @@ TEST_F(ReplaceFile, LinkWritesTheFileItNamesAndStays) {
       EXPECT_EQ(read_file(path(c.file)), "new\n");
       for (const auto& [link, names] : c.links) {
         EXPECT_TRUE(fs::is_symlink(path(link))) << link;
-        if (fs::is_symlink(path(link))) EXPECT_EQ(fs::read_symlink(path(link)).string(), names);
+        if (fs::is_symlink(path(link))) {
+          EXPECT_EQ(fs::read_symlink(path(link)).string(), names);
+        }
       }
       // No temporary is left in either folder.
       for (const char* folder : {"data", "dotfiles"})

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,40 @@ TEST_F(ProgramRun, OutputThroughALinkWritesTheFileItNames) {
   EXPECT_EQ(folder_entries(folder_ / "data"),
             (std::vector<std::string>{"far.tvo", "made.mca", "made.tvo", "old.mca", "old.tvo"}));
   EXPECT_EQ(without_temporaries(folder_), std::vector<std::string>{});
+}
+
+// The binary writers gather their records in a scratch file first: it is
+// made beside the file written, not beside a link to it, so a link in a
+// folder the run may not write into (here mounted read-only) still writes
+// the file it names.
+TEST_F(ProgramRun, BinaryOutputThroughALinkInAFolderNotWritableWritesTheFileItNames) {
+  fs::create_directories(folder_ / "links");
+  fs::create_directories(folder_ / "data");
+  const struct {
+    const char* format;
+    const char* answers;  // after the name
+    const char* name;
+  } outputs[] = {{"4-BYTE INTEGERS", "\n\n\n\n\n", "four.bin"}, {"DENZO MAR FORMAT", "\n\n\n\n", "mar.corr"}};
+  std::string script = kMakeImage;
+  for (const auto& o : outputs) {
+    fs::create_symlink(std::string("../data/") + o.name, folder_ / "links" / o.name);
+    script += "OUTPUT DATA\n" + std::string(o.format) + "\nref_" + o.name + "\n" + o.answers;
+    script += "OUTPUT DATA\n" + std::string(o.format) + "\nlinks/" + o.name + "\n" + o.answers;
+  }
+  write_file((folder_ / "input.txt").string(), script + "EXIT\nYES\n");
+  if (std::system("unshare -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made here";
+  const std::string command = "cd '" + folder_.string() + "' && unshare -m sh -c 'mount --bind -o ro links links && " +
+                              "env -u DISPLAY HOME=\"" + home().string() + "\" \"" + TALVO_PROGRAM +
+                              "\" -nogr -dim8x8 < input.txt > output.txt 2>&1'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << read_file(folder_ / "output.txt");
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.format);
+    ASSERT_TRUE(fs::exists(folder_ / "data" / o.name)) << read_file(folder_ / "output.txt");
+    EXPECT_EQ(read_file(folder_ / "data" / o.name), read_file(folder_ / (std::string("ref_") + o.name)));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "links" / o.name));
+  }
+  EXPECT_EQ(folder_entries(folder_ / "data"), (std::vector<std::string>{"four.bin", "mar.corr"}));
+  EXPECT_EQ(folder_entries(folder_ / "links"), (std::vector<std::string>{"four.bin", "mar.corr"}));
 }
 
 TEST_F(ProgramRun, DefaultsFileThatIsALinkToAFileNotYetMadeIsMadeWhereItPoints) {
