@@ -8,12 +8,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "dialogue/files.h"
+#include "dialogue/output_target.h"
 #include "dialogue/pending_temporaries.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
@@ -64,9 +64,55 @@ std::string temporary_name_beside(const std::string& path, const std::string& ta
   return folder + "." + entry + suffix;
 }
 
+// The folder of the run's scratch files, with its delimiter.
+std::string scratch_folder() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string text = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+  if (text.back() != '/') text += '/';
+  return text;
+}
+
+// Gives the new file the owner and group of the file it replaces, where
+// the run may: a user who is not the owner keeps at least the group when
+// it is one of the user's own, and otherwise the file stays the run's.
+void keep_owner(const std::string& path, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
+}
+
+// Writes the whole file into the open stream at its present position.
+bool copy_into_stream(const std::string& path, int stream) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::vector<char> block(1 << 16);
+  bool good = true;
+  while (good) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      good = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; done < got && good;) {
+      const ssize_t put = ::write(stream, block.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      good = put > 0;
+      if (good) done += put;
+    }
+  }
+  ::close(in);
+  return good;
+}
+
 }  // namespace
 
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
+
+std::string scratch_place(const std::string& output_name) {
+  const output_target target = resolve_output_target(output_name);
+  return target.what == output_target::kind::descriptor ? scratch_folder() + "talvo-output" : target.path;
+}
 
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
@@ -128,22 +174,36 @@ void temporary_file::forget() {
   forget_temporary(std::exchange(entry_, -1));
 }
 
-file_replacement::file_replacement(const std::string& target_path, mode_t mode)
-    : target_(target_path), pending_(true) {
-  struct stat st {};
-  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(target_.c_str(), resolved) != nullptr) target_ = resolved;
+file_replacement::file_replacement(const std::string& target_path, mode_t mode) : pending_(true) {
+  const output_target resolved = resolve_output_target(target_path);
+  switch (resolved.what) {
+    case output_target::kind::file:
+      target_ = resolved.path;
+      temporary_ = temporary_file(target_, mode);
+      break;
+    case output_target::kind::direct:
+      target_ = resolved.path;
+      direct_ = true;
+      break;
+    case output_target::kind::descriptor:
+      // The writer may place its bytes anywhere in its file and read them
+      // back, which a stream does not allow: it writes a scratch file, and
+      // the stream takes a copy when the file is complete.
+      stream_ = open_output_descriptor(resolved);
+      if (stream_ >= 0) temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
+      break;
+    case output_target::kind::unusable:
+      // temporary() stays empty: the writer's open fails.
+      break;
   }
-  direct_ = ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-  if (!direct_) temporary_ = temporary_file(target_, mode);
 }
 
 file_replacement::file_replacement(file_replacement&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       direct_(other.direct_),
-      pending_(std::exchange(other.pending_, false)) {}
+      pending_(std::exchange(other.pending_, false)),
+      stream_(std::exchange(other.stream_, -1)) {}
 
 file_replacement& file_replacement::operator=(file_replacement&& other) noexcept {
   if (this != &other) {
@@ -152,6 +212,7 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
     temporary_ = std::move(other.temporary_);
     direct_ = other.direct_;
     pending_ = std::exchange(other.pending_, false);
+    stream_ = std::exchange(other.stream_, -1);
   }
   return *this;
 }
@@ -160,8 +221,19 @@ bool file_replacement::commit() {
   if (!pending_) return false;
   pending_ = false;
   if (direct_) return true;
+  if (stream_ >= 0) {
+    const bool copied = copy_into_stream(temporary_.path(), stream_);
+    temporary_.remove();
+    close_stream();
+    return copied;
+  }
   struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) ::chmod(temporary_.path().c_str(), old.st_mode & 07777);
+  if (::stat(target_.c_str(), &old) == 0) {
+    // A change of owner clears the set-user and set-group bits, so the
+    // permissions are given after it.
+    keep_owner(temporary_.path(), old);
+    ::chmod(temporary_.path().c_str(), old.st_mode & 07777);
+  }
   return temporary_.move_to(target_);
 }
 
@@ -169,6 +241,11 @@ void file_replacement::discard() {
   if (!pending_) return;
   pending_ = false;
   temporary_.remove();
+  close_stream();
+}
+
+void file_replacement::close_stream() {
+  if (stream_ >= 0) ::close(std::exchange(stream_, -1));
 }
 
 bool copy_file_replacing(const std::string& source_path, const std::string& target_path) {

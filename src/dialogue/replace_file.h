@@ -50,6 +50,11 @@ class temporary_file {
   bool ours_ = false;
 };
 
+// The name a writer's scratch file for an output is made beside: the file
+// the output's name leads to (links followed), or a name in the run's
+// temporary folder when the output goes into one of the run's own streams.
+std::string scratch_place(const std::string& output_name);
+
 // For tests: the part of a temporary's name that tells runs apart comes
 // from source instead of the process id and random bytes (nullptr: from
 // those again).
@@ -58,9 +63,14 @@ void set_temporary_tag_source(std::string (*source)());
 // The temporary beside one target file. The writer opens temporary() with
 // whatever file layer it uses, writes and closes it, then calls commit();
 // a replacement left without commit() removes its temporary, so the target
-// stays as it was. A target that exists and is not a regular file (a
-// device, a pipe) is written directly: temporary() is the target itself.
-// A target that is a symbolic link is replaced where the link points.
+// stays as it was. A target that is a symbolic link writes the file the
+// link names (the end of a chain of links; a file not made yet is made
+// there), and the link stays. A target that exists and is not a regular
+// file (a device, a pipe) is written directly: temporary() is the target
+// itself. A target that is one of the run's open descriptors (/dev/stdout)
+// is written into that stream at commit(), in one piece, from a scratch
+// file of the run's temporary folder: the file behind the stream is
+// neither replaced nor cut.
 class file_replacement {
  public:
   file_replacement() = default;
@@ -72,22 +82,27 @@ class file_replacement {
   file_replacement(const file_replacement&) = delete;
   file_replacement& operator=(const file_replacement&) = delete;
 
+  // The file replaced (empty for a descriptor's stream).
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return direct_ ? target_ : temporary_.path(); }
   // True from construction until commit() or discard().
   bool pending() const { return pending_; }
 
   // Renames the temporary over the target, keeping the old file's
-  // permissions; false when that failed (the temporary is then removed).
+  // permissions and, where the run may set them, its owner and group;
+  // false when that failed (the temporary is then removed).
   bool commit();
   // Removes the temporary; the target stays as it was.
   void discard();
 
  private:
+  void close_stream();
+
   std::string target_;
   temporary_file temporary_;
   bool direct_ = false;
   bool pending_ = false;
+  int stream_ = -1;  // the descriptor written into at commit()
 };
 
 // Writes a copy of the file source_path, byte for byte, through a

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "dialogue/output_target.h"
 #include "dialogue/replace_file.h"
 
 namespace talvo {
@@ -20,6 +21,7 @@ struct Unit {
   long last_line_start = -1; // offset where the last complete line began
   bool writing = false;      // last operation was a write (for read/write switches)
   bool write_failed = false; // a write did not reach the file
+  bool stream = false;       // written into a stream the run was given
   file_replacement replacement;  // the temporary of a Replace unit
 };
 
@@ -44,9 +46,29 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
     case UnitMode::Replace: how = "wb"; break;
   }
   file_replacement replacement;
-  if (mode == UnitMode::Replace) replacement = file_replacement(path);
-  std::FILE* f = std::fopen(mode == UnitMode::Replace ? replacement.temporary().c_str() : path.c_str(), how);
+  std::FILE* f = nullptr;
+  bool stream = false;
+  if (mode == UnitMode::Replace) {
+    replacement = file_replacement(path);
+    f = std::fopen(replacement.temporary().c_str(), how);
+  } else if (mode == UnitMode::Write || mode == UnitMode::Append) {
+    // A log written into one of the run's own streams (/dev/stdout) goes
+    // on where the stream is: the file behind it is neither cut nor
+    // written from its start.
+    const output_target target = resolve_output_target(path);
+    if (target.what == output_target::kind::descriptor) {
+      stream = true;
+      const int descriptor = open_output_descriptor(target);
+      if (descriptor >= 0) f = ::fdopen(descriptor, "wb");
+      if (descriptor >= 0 && !f) ::close(descriptor);
+    } else {
+      f = std::fopen(path.c_str(), how);
+    }
+  } else {
+    f = std::fopen(path.c_str(), how);
+  }
   if (!f) return UNIT_OPEN_FAILED;
+  u.stream = stream;
   u.replacement = std::move(replacement);
   u.write_failed = false;
   u.file = f;
@@ -115,6 +137,9 @@ int unit_backspace(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
   if (u.last_line_start < 0) return UNIT_OK;  // nothing to step back over
+  // What went into a stream the run was given is out of reach: cutting the
+  // file behind it would cut what others wrote there after the line.
+  if (u.stream) return UNIT_IO_ERROR;
   if (u.writing) {
     if (std::fflush(u.file) != 0) return UNIT_IO_ERROR;
     if (ftruncate(fileno(u.file), u.last_line_start) != 0) return UNIT_IO_ERROR;

@@ -15,7 +15,8 @@ namespace talvo {
 enum class UnitMode {
   Read,    // an existing file, read only
   Update,  // an existing file, read and write
-  Write,   // created or truncated, written from the start
+  Write,   // created or truncated, written from the start; one of the
+           // run's own streams (/dev/stdout) is written where it stands
   Append,  // created when missing, written at its end
   Replace, // written under a temporary name beside the file and renamed
            // over it at a close after which every byte is on the disk
@@ -54,7 +55,8 @@ bool unit_regular_file(int unit);
 int unit_write(int unit, std::string_view text, bool end_line);
 
 // Steps back over the last complete line written, so that the next write
-// replaces it (the file is cut there).
+// replaces it (the file is cut there). A line written into one of the
+// run's own streams stays: UNIT_IO_ERROR.
 int unit_backspace(int unit);
 
 int unit_flush(int unit);

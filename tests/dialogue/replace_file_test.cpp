@@ -5,6 +5,7 @@
 // name each write a file of their own, and a run ended by a signal removes
 // its temporaries first.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/files.h"
@@ -199,6 +201,163 @@ TEST_F(ReplaceFile, WritersFormingOneTemporaryNameEachReplaceTheFileWhole) {
     EXPECT_TRUE(layer.second.close());
     EXPECT_TRUE(read_file(path("out.bin")) == half_b + half_b) << "not the second writer's whole file";
     EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.bin"});
+  }
+}
+
+// Every layout of links a user may give as an output name: the file at the
+// end of the chain is written, made when it is not there yet, and each link
+// stays as it was.
+TEST_F(ReplaceFile, LinkWritesTheFileItNamesAndStays) {
+  fs::create_directories(path("data"));
+  fs::create_directories(path("dotfiles"));
+  const struct {
+    const char* layout;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    const char* name;                                       // the name written to
+    const char* file;                                       // the file written
+  } cases[] = {
+      {"absolute", {{"abs.out", path("data/real.out")}}, "abs.out", "data/real.out"},
+      {"relative", {{"rel.out", "data/real.out"}}, "rel.out", "data/real.out"},
+      {"chain", {{"first.out", "second.out"}, {"second.out", path("data/real.out")}}, "first.out", "data/real.out"},
+      {"dangling", {{"new.out", "dotfiles/made.out"}}, "new.out", "dotfiles/made.out"},
+      {"dangling from another folder", {{"data/up.out", "../dotfiles/up.out"}}, "data/up.out", "dotfiles/up.out"},
+      {"chain to a dangling link", {{"one.out", "data/two.out"}, {"data/two.out", path("dotfiles/end.out")}},
+       "one.out", "dotfiles/end.out"},
+  };
+  const struct {
+    const char* layer;
+    Writer writer;
+  } layers[] = {{"stream", stream_writer()}, {"text unit", unit_writer(30)}};
+  for (const auto& layer : layers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(layer.layer) + ", " + c.layout);
+      write_file(path("data/real.out"), kOld);
+      fs::remove(path("dotfiles/made.out"));
+      fs::remove(path("dotfiles/up.out"));
+      fs::remove(path("dotfiles/end.out"));
+      for (const auto& [link, names] : c.links) {
+        fs::remove(path(link));
+        fs::create_symlink(names, path(link));
+      }
+      ASSERT_TRUE(layer.writer.open(path(c.name)));
+      layer.writer.write("new\n");
+      EXPECT_TRUE(layer.writer.close());
+      EXPECT_EQ(read_file(path(c.file)), "new\n");
+      for (const auto& [link, names] : c.links) {
+        EXPECT_TRUE(fs::is_symlink(path(link))) << link;
+        if (fs::is_symlink(path(link))) {
+          EXPECT_EQ(fs::read_symlink(path(link)).string(), names);
+        }
+      }
+      // No temporary is left in either folder.
+      for (const char* folder : {"data", "dotfiles"})
+        for (const std::string& entry : folder_entries(path(folder)))
+          EXPECT_EQ(entry.find(".tmp"), std::string::npos) << entry;
+      for (const auto& [link, names] : c.links) fs::remove(path(link));
+    }
+  }
+}
+
+TEST_F(ReplaceFile, LinksThatNeverEndAreNotWritten) {
+  fs::create_symlink("loop_b", path("loop_a"));
+  fs::create_symlink("loop_a", path("loop_b"));
+  for (Writer writer : {stream_writer(), unit_writer(30)}) {
+    EXPECT_FALSE(writer.open(path("loop_a")));
+    EXPECT_EQ(folder_entries(scratch_.root()), (std::vector<std::string>{"loop_a", "loop_b"}));
+    EXPECT_TRUE(fs::is_symlink(path("loop_a")));
+  }
+}
+
+// A descriptor the run was given, open on a regular file as the shell opens
+// the console's file for "> run.log": the output goes into that stream where
+// it stands, between what was written before and after, and the file is
+// neither replaced nor written from its start.
+TEST_F(ReplaceFile, OwnStreamTakesTheOutputWhereItStands) {
+  const int log = ::open(path("run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(log, 0);
+  const std::string own = std::to_string(log);
+  fs::create_symlink("/proc/self/fd/" + own, path("console"));
+  const std::string names[] = {"/proc/self/fd/" + own, "/dev/fd/" + own, path("console")};
+  const struct {
+    const char* layer;
+    Writer writer;
+  } layers[] = {{"stream", stream_writer()}, {"text unit", unit_writer(30)}};
+  std::string expected;
+  auto written = [&](const std::string& text) {
+    ASSERT_EQ(::write(log, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    expected += text;
+  };
+  written("console before\n");
+  for (const auto& layer : layers) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(layer.layer) + ", " + name);
+      ASSERT_TRUE(layer.writer.open(name));
+      layer.writer.write("output through " + name + "\n");
+      EXPECT_TRUE(layer.writer.close());
+      expected += "output through " + name + "\n";
+      written("console after\n");
+      EXPECT_EQ(read_file(path("run.log")), expected);
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(path("console")));
+  EXPECT_EQ(folder_entries(scratch_.root()), (std::vector<std::string>{"console", "run.log"}));
+
+  // An output given up puts nothing into the stream.
+  {
+    talvo::file_replacement abandoned(path("console"));
+    write_file(abandoned.temporary(), "half");
+  }
+  EXPECT_EQ(read_file(path("run.log")), expected);
+  ::close(log);
+
+  // A descriptor open for reading only is not written, nor is its file.
+  const int input = ::open(path("run.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  for (Writer writer : {stream_writer(), unit_writer(30)})
+    EXPECT_FALSE(writer.open("/proc/self/fd/" + std::to_string(input)));
+  ::close(input);
+  EXPECT_EQ(read_file(path("run.log")), expected);
+}
+
+// A log opened on the run's own stream writes as the run goes, after what
+// the stream holds, and cannot step back over a line there.
+TEST_F(ReplaceFile, LogIntoOwnStreamGoesOnWhereTheStreamIs) {
+  const int log = ::open(path("run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(log, 0);
+  ASSERT_EQ(::write(log, "console\n", 8), 8);
+  for (const talvo::UnitMode mode : {talvo::UnitMode::Write, talvo::UnitMode::Append}) {
+    ASSERT_EQ(talvo::unit_open(30, "/dev/fd/" + std::to_string(log), mode), talvo::UNIT_OK);
+    EXPECT_EQ(talvo::unit_write(30, "logged", true), talvo::UNIT_OK);
+    EXPECT_NE(talvo::unit_backspace(30), talvo::UNIT_OK);
+    EXPECT_EQ(talvo::unit_close(30), talvo::UNIT_OK);
+  }
+  ASSERT_EQ(::write(log, "more\n", 5), 5);
+  ::close(log);
+  EXPECT_EQ(read_file(path("run.log")), "console\nlogged\nlogged\nmore\n");
+  EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"run.log"});
+}
+
+// A file of another user that the run may give away again (the run is the
+// super-user's) keeps its owner, group and permissions, set-user and
+// set-group bits included.
+TEST_F(ReplaceFile, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the super-user gives a file to another user";
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{06750}}) {
+    for (Writer writer : {stream_writer(), unit_writer(30)}) {
+      SCOPED_TRACE(mode);
+      write_file(path("theirs.txt"), kOld);
+      ASSERT_EQ(::chown(path("theirs.txt").c_str(), 12345, 23456), 0);
+      ASSERT_EQ(::chmod(path("theirs.txt").c_str(), mode), 0);
+      ASSERT_TRUE(writer.open(path("theirs.txt")));
+      writer.write("new\n");
+      EXPECT_TRUE(writer.close());
+      struct stat st {};
+      ASSERT_EQ(::stat(path("theirs.txt").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 12345u);
+      EXPECT_EQ(st.st_gid, 23456u);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+      EXPECT_EQ(read_file(path("theirs.txt")), "new\n");
+    }
   }
 }
 

@@ -82,7 +82,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
-  talvo::temporary_file scratch_file(path);
+  talvo::temporary_file scratch_file(talvo::scratch_place(path));
   const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {

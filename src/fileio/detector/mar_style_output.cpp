@@ -79,7 +79,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   // The records are gathered in a scratch file beside the output and then
   // laid out in 4-byte units; the file ends after the last record, so that
   // nothing of a longer older file stays behind the image.
-  talvo::temporary_file scratch_file(path);
+  talvo::temporary_file scratch_file(talvo::scratch_place(path));
   const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
   if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {

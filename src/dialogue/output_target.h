@@ -1,0 +1,37 @@
+// Where an output named by the user really goes. A name may be a symbolic
+// link (a chain of them, or one whose target is not made yet), a device or
+// a pipe, or one of this run's own open descriptors (/dev/stdout,
+// /proc/self/fd/N): each is written in its own way, and a link itself is
+// never written over.
+#pragma once
+
+#include <string>
+
+namespace talvo {
+
+struct output_target {
+  enum class kind {
+    file,        // a regular file, or a name not made yet: replaced whole
+    direct,      // a device, pipe, socket or folder: opened by its name
+    descriptor,  // an open descriptor of this run: written into its stream
+    unusable,    // a chain of links that does not end
+  };
+  kind what = kind::file;
+  // The file the name leads to, every link followed (for a descriptor, the
+  // name given).
+  std::string path;
+  // For a descriptor: its number in this run.
+  int descriptor = -1;
+};
+
+// Follows the links of name, as the system does when it opens a name,
+// but stops at a link that is one of this run's open descriptors.
+output_target resolve_output_target(const std::string& name);
+
+// A descriptor of its own on the stream of a resolved descriptor target,
+// or -1 when that descriptor is closed or not open for writing. The
+// console's own buffer is written out first, so that what the program
+// printed before stays before the output.
+int open_output_descriptor(const output_target& target);
+
+}  // namespace talvo

@@ -1,0 +1,207 @@
+// Outputs named through links and special files, end to end: with the
+// console sent to a file, an output to /dev/stdout (or a link to the run's
+// descriptor 1) goes into the console's stream where it stands; an output
+// through a link writes the file the link names, made when it is not there
+// yet, and the link stays; and a file of another user that the super-user
+// writes over keeps its owner.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "program_run.h"
+#include "support/file_size_limit.h"
+#include "support/file_text.h"
+
+namespace talvo::test::output_links_run_test {
+namespace {
+
+// An 8 by 8 image with a peak at its centre.
+const std::string kMakeImage = "CREATE DATA\n8\n8\nGAUSSIAN\n4\n4\n1000\n0\n2\n2\n";
+
+// The output of the current data in a format to a name, answering the
+// format's further questions with their defaults.
+std::string output(const std::string& format, const std::string& name) {
+  return "OUTPUT DATA\n" + format + "\n" + name + "\n" + (format == "MCA FORMAT" ? "\n" : "");
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> without_temporaries(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (const std::string& entry : folder_entries(folder))
+    if (entry.find(".tmp") != std::string::npos) left.push_back(entry);
+  return left;
+}
+
+TEST_F(ProgramRun, OutputsToStandardOutputGoIntoTheConsoleFileWhereItStands) {
+  fs::create_symlink("/proc/self/fd/1", folder_ / "console.tvo");
+  fs::create_symlink("/dev/stdout", folder_ / "console.log");
+  const Outcome r = run("-nogr -dim8x8",
+                        kMakeImage + output("MCA FORMAT", "ref.mca") + output("TALVO STANDARD FORMAT", "ref.tvo") +
+                            // The log echoes each answer into the stream as the run goes.
+                            "OPEN LOG\nconsole.log\n" + output("MCA FORMAT", "/dev/stdout") +
+                            output("TALVO STANDARD FORMAT", "console.tvo") + "CLOSE LOG\nEXIT\nYES\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string console = read_file(folder_ / "output1.txt");
+  const std::string mca = read_file(folder_ / "ref.mca");
+  const std::string native = read_file(folder_ / "ref.tvo");
+  ASSERT_FALSE(mca.empty());
+  ASSERT_FALSE(native.empty());
+  // The console's file is the one the shell opened, whole: the banner at its
+  // start, the farewell at its end, and each output between the questions
+  // before it and after it.
+  EXPECT_EQ(console.substr(0, joined(kStartup).size()), joined(kStartup)) << console;
+  const std::string farewell = joined(kTrailerEnd);
+  ASSERT_GE(console.size(), farewell.size());
+  EXPECT_EQ(console.substr(console.size() - farewell.size()), farewell) << console;
+  const std::size_t text_output = console.find("SCALING (DIVISION) CONSTANT [1.000000]:" + mca + "Main menu:");
+  EXPECT_NE(text_output, std::string::npos) << console;
+  const std::size_t binary_output = console.find("OUTPUT FILE NAME [ref.tvo]:" + native + "Main menu:");
+  EXPECT_NE(binary_output, std::string::npos) << console;
+  EXPECT_LT(text_output, binary_output);
+  // The log's record of the session follows, written at its close.
+  const std::size_t logged = console.find("FILE NAME [ref.mca]:/dev/stdout\n");
+  EXPECT_NE(logged, std::string::npos) << console;
+  EXPECT_LT(binary_output, logged);
+  // The links stay links; nothing else is made.
+  EXPECT_EQ(fs::read_symlink(folder_ / "console.tvo"), "/proc/self/fd/1");
+  EXPECT_EQ(fs::read_symlink(folder_ / "console.log"), "/dev/stdout");
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"console.log", "console.tvo", "errors.txt", "home",
+                                                                "input.txt", "output1.txt", "ref.mca", "ref.tvo"}));
+}
+
+TEST_F(ProgramRun, OutputThroughALinkWritesTheFileItNames) {
+  fs::create_directories(folder_ / "data");
+  write_file((folder_ / "data/old.tvo").string(), "an old file\n");
+  write_file((folder_ / "data/old.mca").string(), "an old file\n");
+  const struct {
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    const char* name;                                       // the output's name
+    const char* file;                                       // the file written
+  } cases[] = {
+      {{{"rel.tvo", "data/old.tvo"}}, "rel.tvo", "data/old.tvo"},
+      {{{"chain.mca", "rel.mca"}, {"rel.mca", (folder_ / "data/old.mca").string()}}, "chain.mca", "data/old.mca"},
+      {{{"new.tvo", "data/made.tvo"}}, "new.tvo", "data/made.tvo"},
+      {{{"new.mca", "data/made.mca"}}, "new.mca", "data/made.mca"},
+      {{{"far.tvo", "new_link.tvo"}, {"new_link.tvo", (folder_ / "data/far.tvo").string()}}, "far.tvo",
+       "data/far.tvo"},
+  };
+  std::string script = kMakeImage + output("MCA FORMAT", "ref.mca") + output("TALVO STANDARD FORMAT", "ref.tvo");
+  for (const auto& c : cases) {
+    for (const auto& [link, names] : c.links) fs::create_symlink(names, folder_ / link);
+    const bool text = std::string(c.name).ends_with(".mca");
+    script += output(text ? "MCA FORMAT" : "TALVO STANDARD FORMAT", c.name);
+  }
+  const Outcome r = run("-nogr -dim8x8", script + "EXIT\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool text = std::string(c.name).ends_with(".mca");
+    EXPECT_EQ(read_file(folder_ / c.file), read_file(folder_ / (text ? "ref.mca" : "ref.tvo")));
+    for (const auto& [link, names] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(folder_ / link)) << link;
+      EXPECT_EQ(fs::read_symlink(folder_ / link).string(), names);
+    }
+  }
+  EXPECT_EQ(folder_entries(folder_ / "data"),
+            (std::vector<std::string>{"far.tvo", "made.mca", "made.tvo", "old.mca", "old.tvo"}));
+  EXPECT_EQ(without_temporaries(folder_), std::vector<std::string>{});
+}
+
+// The binary writers gather their records in a scratch file first: it is
+// made beside the file written, not beside a link to it, so a link in a
+// folder the run may not write into (here mounted read-only) still writes
+// the file it names.
+TEST_F(ProgramRun, BinaryOutputThroughALinkInAFolderNotWritableWritesTheFileItNames) {
+  fs::create_directories(folder_ / "links");
+  fs::create_directories(folder_ / "data");
+  const struct {
+    const char* format;
+    const char* answers;  // after the name
+    const char* name;
+  } outputs[] = {{"4-BYTE INTEGERS", "\n\n\n\n\n", "four.bin"}, {"DENZO MAR FORMAT", "\n\n\n\n", "mar.corr"}};
+  std::string script = kMakeImage;
+  for (const auto& o : outputs) {
+    fs::create_symlink(std::string("../data/") + o.name, folder_ / "links" / o.name);
+    script += "OUTPUT DATA\n" + std::string(o.format) + "\nref_" + o.name + "\n" + o.answers;
+    script += "OUTPUT DATA\n" + std::string(o.format) + "\nlinks/" + o.name + "\n" + o.answers;
+  }
+  write_file((folder_ / "input.txt").string(), script + "EXIT\nYES\n");
+  if (std::system("unshare -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made here";
+  const std::string command = "cd '" + folder_.string() + "' && unshare -m sh -c 'mount --bind -o ro links links && " +
+                              "env -u DISPLAY HOME=\"" + home().string() + "\" \"" + TALVO_PROGRAM +
+                              "\" -nogr -dim8x8 < input.txt > output.txt 2>&1'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << read_file(folder_ / "output.txt");
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.format);
+    ASSERT_TRUE(fs::exists(folder_ / "data" / o.name)) << read_file(folder_ / "output.txt");
+    EXPECT_EQ(read_file(folder_ / "data" / o.name), read_file(folder_ / (std::string("ref_") + o.name)));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "links" / o.name));
+  }
+  EXPECT_EQ(folder_entries(folder_ / "data"), (std::vector<std::string>{"four.bin", "mar.corr"}));
+  EXPECT_EQ(folder_entries(folder_ / "links"), (std::vector<std::string>{"four.bin", "mar.corr"}));
+}
+
+TEST_F(ProgramRun, DefaultsFileThatIsALinkToAFileNotYetMadeIsMadeWhereItPoints) {
+  fs::create_directories(home() / "dotfiles");
+  fs::create_symlink("dotfiles/talvo.def", defaults_file());
+  EXPECT_EQ(run("-nogr -dim8x8", "EXIT\nYES\n").exit_code, 0);
+  ASSERT_TRUE(fs::is_symlink(defaults_file()));
+  EXPECT_EQ(fs::read_symlink(defaults_file()), "dotfiles/talvo.def");
+  const std::vector<std::string> saved = split_lines(read_file(home() / "dotfiles/talvo.def"));
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[0], "DATABASE DEFAULT VALUES FILE");
+  EXPECT_EQ(folder_entries(home() / "dotfiles"), std::vector<std::string>{"talvo.def"});
+  // The next run reads what the last one saved through the link.
+  EXPECT_EQ(stored("DIM1_DATA"), "8");
+}
+
+TEST_F(ProgramRun, FilesOfAnotherUserKeepTheirOwnerWhenTheSuperUserWritesThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the super-user writes over another user's file";
+  // The defaults file of a user whose HOME the super-user's run kept, and an
+  // image of that user's.
+  ASSERT_EQ(run("-nogr -dim8x8", kMakeImage + output("TALVO STANDARD FORMAT", "theirs.tvo") + "EXIT\nYES\n").exit_code,
+            0);
+  const struct {
+    fs::path file;
+    mode_t mode;
+  } files[] = {{defaults_file(), 0600}, {folder_ / "theirs.tvo", 0640}};
+  for (const auto& f : files) {
+    ASSERT_EQ(::chown(f.file.c_str(), 12345, 12345), 0);
+    ASSERT_EQ(::chmod(f.file.c_str(), f.mode), 0);
+  }
+  struct stat first {};
+  ASSERT_EQ(::stat(defaults_file().c_str(), &first), 0);
+  const std::string image = read_file(folder_ / "theirs.tvo");
+  EXPECT_EQ(run("-nogr -dim8x8", kMakeImage + "GAUSSIAN\n2\n2\n500\n0\n1\n1\n" +
+                                     output("TALVO STANDARD FORMAT", "theirs.tvo") + "EXIT\nYES\n")
+                .exit_code,
+            0);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(f.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 12345u);
+    EXPECT_EQ(st.st_mode & 07777, f.mode);
+  }
+  // Both were written again: the defaults file is a new file, the image
+  // holds the new data.
+  struct stat again {};
+  ASSERT_EQ(::stat(defaults_file().c_str(), &again), 0);
+  EXPECT_NE(again.st_ino, first.st_ino);
+  EXPECT_NE(read_file(folder_ / "theirs.tvo"), image);
+  EXPECT_EQ(without_temporaries(folder_), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace talvo::test::output_links_run_test
