@@ -248,24 +248,6 @@ void file_replacement::close_stream() {
   if (stream_ >= 0) ::close(std::exchange(stream_, -1));
 }
 
-bool copy_file_replacing(const std::string& source_path, const std::string& target_path) {
-  std::FILE* in = std::fopen(source_path.c_str(), "rb");
-  if (in == nullptr) return false;
-  file_replacement copy(target_path);
-  std::FILE* out = std::fopen(copy.temporary().c_str(), "wb");
-  bool good = out != nullptr;
-  std::vector<char> block(1 << 16);
-  while (good) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), in);
-    good = std::fwrite(block.data(), 1, got, out) == got;
-    if (got < block.size()) break;
-  }
-  good = good && std::ferror(in) == 0;
-  std::fclose(in);
-  if (out != nullptr) good = std::fclose(out) == 0 && good;
-  return good && copy.commit();
-}
-
 replace_result replace_text_file(int unit, const std::string& target_path, const std::vector<std::string>& lines,
                                  int& open_code, int32_t& status) {
   open_code = 1;

@@ -105,12 +105,6 @@ class file_replacement {
   int stream_ = -1;  // the descriptor written into at commit()
 };
 
-// Writes a copy of the file source_path, byte for byte, through a
-// temporary beside target_path that replaces target_path when complete.
-// False when the source could not be read whole or the copy not written
-// (target_path is then as it was).
-bool copy_file_replacing(const std::string& source_path, const std::string& target_path);
-
 enum class replace_result { written, not_opened, not_written };
 
 // Writes the lines through the text unit to a temporary file beside
