@@ -10,6 +10,11 @@
 namespace talvo::test::trirebin_test {
 namespace {
 
+// The area of the triangle with the vertices (x[i], y[i]), in 4-byte reals.
+float area_of(const float (&x)[3], const float (&y)[3]) {
+  return 0.5f * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+}
+
 class TriRebin : public ArraysTest {
  protected:
   void rebin(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area) {
@@ -183,7 +188,7 @@ TEST_F(TriRebin, OrdinaryTrianglesKeepTheirShares) {
     Image o(6, 6);
     Image expected(6, 6);
     for (const Share& s : c.shares) expected.at(s.x, s.y) = s.value;
-    const float area = 0.5f * std::fabs((c.x[1] - c.x[0]) * (c.y[2] - c.y[0]) - (c.x[2] - c.x[0]) * (c.y[1] - c.y[0]));
+    const float area = area_of(c.x, c.y);
     MA_TRIREBIN(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], 2.5f, area, o.dim, REGION_RECORD{1, 1, 6, 6}, wide,
                 tall, o.data(), status);
     EXPECT_EQ(o.v, expected.v);
@@ -225,7 +230,7 @@ TEST_F(TriRebin, SliversOnAGridLineGoWhollyToTheirElement) {
                 x[i] = static_cast<float>(k + border) + s.dx[i];
                 y[i] = static_cast<float>(j + border) + s.dy[i];
               }
-              const float area = 0.5f * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+              const float area = area_of(x, y);
               Image o(5 + 2 * border, 5 + 2 * border);
               const REGION_RECORD inner{1 + border, 1 + border, 5 + border, 5 + border};
               int32_t w = 0, t = 0;
