@@ -276,7 +276,8 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
 }
 
 // An image wider or higher than the arrays is refused with the box that
-// names both sizes and tells how to enlarge the arrays to read it.
+// names both sizes and tells how to enlarge the arrays to read all of it at
+// once.
 TEST_F(PilatusFile, AnImageLargerThanTheArraysIsRefusedWithHowToEnlargeThem) {
   struct Case {
     int32_t x, y;
@@ -291,6 +292,12 @@ TEST_F(PilatusFile, AnImageLargerThanTheArraysIsRefusedWithHowToEnlargeThem) {
        {"The image is too high for the data arrays", "Internal height =      100 pixels",
         "Image height =      195 pixels", "To input all of it, enlarge the arrays: start the program",
         "with \"-dim700x195\" or enter larger sizes in the start-up form", "(keyboard interface: \"DIMENSIONS\")."}},
+      // Too wide and too high: the refusal of the width already names the
+      // height that the header gives further on.
+      {400, 100,
+       {"The image is too wide for the data arrays", "Internal width =      400 pixels",
+        "Image width =      487 pixels", "To input all of it, enlarge the arrays: start the program",
+        "with \"-dim487x195\" or enter larger sizes in the start-up form", "(keyboard interface: \"DIMENSIONS\")."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box[0]);

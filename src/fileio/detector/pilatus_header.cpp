@@ -26,8 +26,10 @@ constexpr std::string_view kDistanceName = "Detector_Distance";
 
 // The image's width (width true) or height from its token into the header
 // record's size; -1 when the token is not a positive integer. A size beyond
-// the arrays is refused with a box that also tells how to enlarge them.
-void take_size(std::string_view token, bool width, talvo::IMAGE_RECORD& image, int32_t& retstat, int32_t& status) {
+// the arrays is refused with a box that also tells how to enlarge them to
+// hold the whole image, whose size the header names (0 where unknown).
+void take_size(std::string_view token, bool width, const talvo::DIM_RECORD& named, talvo::IMAGE_RECORD& image,
+               int32_t& retstat, int32_t& status) {
   int32_t& size = width ? image.size.x : image.size.y;
   const int32_t dimension = width ? image.dim.x : image.dim.y;
   bool ok = false;
@@ -42,7 +44,8 @@ void take_size(std::string_view token, bool width, talvo::IMAGE_RECORD& image, i
         width ? "The image is too wide for the data arrays" : "The image is too high for the data arrays",
         (width ? "Internal width = " : "Internal height = ") + talvo::format_i(dimension, 8) + " pixels",
         (width ? "Image width = " : "Image height = ") + talvo::format_i(value, 8) + " pixels"};
-    for (std::string& line : talvo::arrays_enlarged_lines(width ? value : 0, width ? 0 : value, image.dim))
+    for (std::string& line :
+         talvo::arrays_enlarged_lines(width ? value : named.x, width ? named.y : value, image.dim))
       lines.push_back(std::move(line));
     talvo::macro_graphics().GS_FWARNING(lines, status);
     size = -1;
@@ -65,6 +68,13 @@ bool detector_key(std::string_view word) {
 
 void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment,
                       bool& big_endian, bool& continue_header, int32_t& retstat, int32_t& status) {
+  talvo::pilatus_header_line(line, talvo::DIM_RECORD{0, 0}, image, experiment, big_endian, continue_header, retstat,
+                             status);
+}
+
+void talvo::pilatus_header_line(std::string_view line, const DIM_RECORD& named, IMAGE_RECORD& image,
+                                EXPERIMENT_RECORD& experiment, bool& big_endian, bool& continue_header,
+                                int32_t& retstat, int32_t& status) {
   if (talvo::status_bad_on_entry(status, "Subroutine FIO_PILATUS_LINE V0.1 ")) return;
   continue_header = true;
   // The key of a line of two words is its first word, of a longer line its
@@ -89,9 +99,9 @@ void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::
     if (key == kPaddingKey) {
       continue_header = false;
     } else if (key == kWidthKey) {
-      take_size(tokens[1], true, image, retstat, status);
+      take_size(tokens[1], true, named, image, retstat, status);
     } else if (key == kHeightKey) {
-      take_size(tokens[1], false, image, retstat, status);
+      take_size(tokens[1], false, named, image, retstat, status);
     } else if (key == kByteOrderKey) {
       big_endian = tokens[1] != "LITTLE_ENDIAN";
     }

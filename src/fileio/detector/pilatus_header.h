@@ -18,3 +18,14 @@
 // not convert are not stored; no defined flag is changed.
 void FIO_PILATUS_LINE(std::string_view line, talvo::IMAGE_RECORD& image, talvo::EXPERIMENT_RECORD& experiment,
                       bool& big_endian, bool& continue_header, int32_t& retstat, int32_t& status);
+
+namespace talvo {
+
+// FIO_PILATUS_LINE for a reader that knows the image size the whole header
+// names (0 for a size it does not name): a size beyond the arrays is refused
+// with the array size that holds the width and the height at once.
+void pilatus_header_line(std::string_view line, const DIM_RECORD& named, IMAGE_RECORD& image,
+                         EXPERIMENT_RECORD& experiment, bool& big_endian, bool& continue_header, int32_t& retstat,
+                         int32_t& status);
+
+}  // namespace talvo

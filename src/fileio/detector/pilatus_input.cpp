@@ -1,6 +1,7 @@
 #include "fileio/detector/pilatus_input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -63,6 +64,36 @@ class line_ends {
   std::size_t next_feed_;
 };
 
+// Hands each line of the text that ends before header_end, cut to kMaxLine
+// characters, with the index of its end, to take, until take returns false.
+template <typename Take>
+void for_each_header_line(std::string_view text, std::size_t header_end, const Take& take) {
+  line_ends ends(text.substr(0, header_end));
+  for (std::size_t line_start = 0, line_end = ends.next(0); line_end < header_end;
+       line_start = line_end + 1, line_end = ends.next(line_start)) {
+    if (!take(text.substr(line_start, std::min(line_end - line_start, kMaxLine)), line_end)) return;
+  }
+}
+
+// The image size that the header's size lines name, 0 for a size it does
+// not name: found before the lines are interpreted, so that a size beyond
+// the arrays is refused with the array size that holds the whole image.
+talvo::DIM_RECORD named_size(std::string_view text, std::size_t header_end) {
+  talvo::IMAGE_RECORD probe;
+  probe.dim = {INT32_MAX, INT32_MAX};
+  probe.size = {0, 0};
+  talvo::EXPERIMENT_RECORD values;
+  bool big_endian = false;
+  bool more = true;
+  int32_t retstat = 0;
+  int32_t status = talvo::STATUS_GOOD;
+  for_each_header_line(text, header_end, [&](std::string_view line, std::size_t) {
+    if (!line.empty()) FIO_PILATUS_LINE(line, probe, values, big_endian, more, retstat, status);
+    return more && status == talvo::STATUS_GOOD;
+  });
+  return {std::max(probe.size.x, 0), std::max(probe.size.y, 0)};
+}
+
 }  // namespace
 
 void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD& data,
@@ -112,25 +143,24 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
       std::string_view(reinterpret_cast<const char*>(talvo::BINARY_START_MARKER), sizeof talvo::BINARY_START_MARKER));
   const std::size_t header_end = marker == std::string_view::npos ? text.size() : marker + 3;
   int32_t position = marker == std::string_view::npos ? bytes_valid : static_cast<int32_t>(marker + 4);
-  line_ends ends(text.substr(0, header_end));
-  for (std::size_t line_start = 0, line_end = ends.next(0); line_end < header_end;
-       line_start = line_end + 1, line_end = ends.next(line_start)) {
-    const std::string_view line = text.substr(line_start, std::min(line_end - line_start, kMaxLine));
+  const talvo::DIM_RECORD named = named_size(text, header_end);
+  for_each_header_line(text, header_end, [&](std::string_view line, std::size_t line_end) {
     // Only byte-offset compressed images are decoded here.
     const std::string_view compression = named_compression(line);
     if (!compression.empty() && compression != "x-CBF_BYTE_OFFSET") {
       say("WARNING: The image is not \"BYTE_OFFSET\" compressed: image not input");
       retstat = 8;
-      break;
+      return false;
     }
     if (!line.empty()) {
-      FIO_PILATUS_LINE(line, header, values, big_endian, continue_header, retstat, status);
+      talvo::pilatus_header_line(line, named, header, values, big_endian, continue_header, retstat, status);
       if (!continue_header || retstat != 0 || status != talvo::STATUS_GOOD) {
         position = static_cast<int32_t>(line_end + 1);
-        break;
+        return false;
       }
     }
-  }
+    return true;
+  });
   if (retstat != 0 || status != talvo::STATUS_GOOD) {
     return;
   }

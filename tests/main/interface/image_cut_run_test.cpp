@@ -121,5 +121,59 @@ TEST_F(ProgramRun, CbfImageCutToTheArraysIsWarnedOfAsEveryImageIs) {
   EXPECT_EQ(count_containing(fits.lines, "bigger than the"), 0) << text_of(fits);
 }
 
+// A pixel-array detector image (its header and byte-offset pixels written
+// here from the published layout) both wider and higher than the arrays is
+// refused with one box that advises arrays holding both sizes; started with
+// that advice, the program reads it.
+TEST_F(ProgramRun, PilatusImageTooWideAndTooHighIsRefusedWithTheSizeThatHoldsBoth) {
+  constexpr int32_t width = 2100;
+  constexpr int32_t height = 2050;
+  {
+    const std::string header =
+        "###CBF: VERSION 1.5, CBFlib v0.7.8 - PILATUS detectors\r\n"
+        "_array_data.header_convention \"PILATUS_1.2\"\r\n"
+        "_array_data.header_contents\r\n;\r\n# Pixel_size 172e-6 m x 172e-6 m\r\n;\r\n"
+        "_array_data.data\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n"
+        "Content-Type: application/octet-stream;\r\n     conversions=\"x-CBF_BYTE_OFFSET\"\r\n"
+        "X-Binary-Element-Byte-Order: LITTLE_ENDIAN\r\n"
+        "X-Binary-Size-Fastest-Dimension: " + std::to_string(width) + "\r\n"
+        "X-Binary-Size-Second-Dimension: " + std::to_string(height) + "\r\n"
+        "X-Binary-Size-Padding: 4095\r\n\r\n\x0c\x1a\x04\xd5";
+    // Every difference 0: an image of zeros.
+    std::ofstream out(folder_ / "frame.cbf", std::ios::binary);
+    out << header << std::string(static_cast<std::size_t>(width) * height, '\0') << std::string(4095, '\0');
+  }
+  const std::string script = "IMAGE PROCESSING (GENERAL)\nINPUT\nframe.cbf\nEXIT\nEXIT TALVO\nYES\n";
+  auto box = [](const std::string& which, int32_t internal, int32_t image) {
+    const std::string side = which == "wide" ? "width" : "height";
+    return std::vector<std::string>{"The image is too " + which + " for the data arrays",
+                                    "Internal " + side + " =     " + std::to_string(internal) + " pixels",
+                                    "Image " + side + " =     " + std::to_string(image) + " pixels",
+                                    "To input all of it, enlarge the arrays: start the program",
+                                    "with \"-dim2100x2050\" or enter larger sizes in the start-up form",
+                                    "(keyboard interface: \"DIMENSIONS\")."};
+  };
+  struct Case {
+    const char* arguments;
+    std::vector<std::string> box;  // empty: the image is read
+  };
+  const Case cases[] = {
+      {"-gmm -dim1024x1024 -com", box("wide", 1024, 2100)},
+      {"-gmm -dim2100x1024 -com", box("high", 1024, 2050)},
+      {"-gmm -dim1024x2050 -com", box("wide", 1024, 2100)},
+      {"-gmm -dim2100x2050 -com", {}},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.arguments, script);
+    const std::string text = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << text;
+    EXPECT_EQ(count_containing(r.lines, "for the data arrays"), c.box.empty() ? 0 : 1) << c.arguments << "\n" << text;
+    if (c.box.empty()) continue;
+    const auto at = std::find(r.lines.begin(), r.lines.end(), c.box[0]);
+    ASSERT_NE(at, r.lines.end()) << c.arguments << "\n" << text;
+    EXPECT_EQ(slice(r.lines, static_cast<std::size_t>(at - r.lines.begin()), c.box.size()), c.box) << text;
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::image_cut_run_test

@@ -1,4 +1,6 @@
 #include <random>
+#include <string>
+#include <vector>
 
 #include <cmath>
 
@@ -7,6 +9,11 @@
 
 namespace talvo::test::trirebin_test {
 namespace {
+
+// The area of the triangle with the vertices (x[i], y[i]), in 4-byte reals.
+float area_of(const float (&x)[3], const float (&y)[3]) {
+  return 0.5f * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+}
 
 class TriRebin : public ArraysTest {
  protected:
@@ -122,6 +129,133 @@ TEST_F(TriRebin, QuadrantAreasSumToTheArea) {
   EXPECT_FLOAT_EQ(lr, 0.5f);
   EXPECT_FLOAT_EQ(ul, 0.5f);
   EXPECT_NEAR(ur, 0.0f, 1e-6);
+}
+
+// The shares of ordinary triangles of every case, held to the last bit:
+// one element, two and three in a column or a row, and the blocks of 2 x 2
+// to 3 x 3 elements, inside the array and at its edge. Intensity 2.5.
+TEST_F(TriRebin, OrdinaryTrianglesKeepTheirShares) {
+  struct Share {
+    int32_t x, y;
+    float value;
+  };
+  struct Case {
+    float x[3], y[3];
+    std::vector<Share> shares;
+  };
+  const Case cases[] = {
+      {{2.2f, 2.7f, 2.3f}, {3.1f, 3.4f, 3.9f}, {{3, 4, 0x1.d999a2p-2f}}},
+      {{1.2f, 1.8f, 1.5f}, {2.6f, 2.7f, 3.45f}, {{2, 3, 0x1.a33cd6p-2f}, {2, 4, 0x1.86531cp-3f}}},
+      {{3.1f, 3.9f, 3.4f},
+       {1.2f, 2.1f, 3.8f},
+       {{4, 2, 0x1.3cd3cep-1f}, {4, 3, 0x1.50eb9ap+0f}, {4, 4, 0x1.4f76dep-2f}}},
+      {{2.6f, 3.3f, 2.9f}, {4.1f, 4.2f, 4.8f}, {{3, 5, 0x1.8f8b08p-2f}, {4, 5, 0x1.7a83b4p-3f}}},
+      {{1.3f, 3.7f, 2.2f},
+       {5.05f, 5.2f, 5.9f},
+       {{2, 6, 0x1.1493eap-1f}, {3, 6, 0x1.84568p+0f}, {4, 6, 0x1.4be4b2p-2f}}},
+      {{2.5f, 3.5f, 2.5f}, {2.5f, 2.5f, 3.5f}, {{3, 3, 0x1.4p-1f}, {4, 3, 0x1.4p-2f}, {3, 4, 0x1.4p-2f}}},
+      {{3.0f, 3.75f, 3.25f}, {2.0f, 2.3f, 3.0f}, {{4, 3, 0x1.bp-1f}}},
+      {{1.4f, 2.3f, 1.9f},
+       {1.2f, 1.6f, 3.7f},
+       {{2, 2, 0x1.ae1478p-1f},
+        {3, 2, 0x1.3f63fp-2f},
+        {2, 3, 0x1.b3334p-1f},
+        {3, 3, 0x1.49248ap-2f},
+        {2, 4, 0x1.dae14ap-3f},
+        {3, 4, 0x1.dddd8ep-8f}}},
+      {{1.1f, 3.6f, 2.4f},
+       {4.3f, 4.9f, 5.6f},
+       {{2, 5, 0x1.70623ep-1f},
+        {3, 5, 0x1.d1eb8p-1f},
+        {4, 5, 0x1.e47f8p-3f},
+        {2, 6, 0x1.999976p-5f},
+        {3, 6, 0x1.099998p+0f},
+        {4, 6, 0x1.124926p-3f}}},
+      {{1.2f, 3.8f, 2.1f},
+       {1.7f, 2.4f, 3.9f},
+       {{2, 2, 0x1.5ab7f6p-2f},
+        {3, 2, 0x1.105148p-5f},
+        {2, 3, 0x1.2e8ba8p+0f},
+        {3, 3, 0x1.2bbeb4p+1f},
+        {4, 3, 0x1.cf8e9p-1f},
+        {2, 4, 0x1.c2119cp-3f},
+        {3, 4, 0x1.5378dp+0f},
+        {4, 4, 0x1.043784p-6f}}},
+      {{4.9f, 5.6f, 5.1f}, {0.3f, 0.8f, 1.4f}, {{5, 1, 0x1.ea0e8p-5f}, {6, 1, 0x1.263846p-1f}, {6, 2, 0x1.9fce5ep-3f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x[0]);
+    Image o(6, 6);
+    Image expected(6, 6);
+    for (const Share& s : c.shares) expected.at(s.x, s.y) = s.value;
+    const float area = area_of(c.x, c.y);
+    MA_TRIREBIN(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], 2.5f, area, o.dim, REGION_RECORD{1, 1, 6, 6}, wide,
+                tall, o.data(), status);
+    EXPECT_EQ(o.v, expected.v);
+  }
+  EXPECT_EQ(wide + tall, 0);
+}
+
+// A sliver narrower than the upper tolerance that starts on a grid line lies
+// wholly in the element after the line: all of its intensity goes there,
+// with no failed cut and nothing written elsewhere. Slivers 0.004 wide and
+// 0.9 long at every whole position of a 5 x 5 array (its corners, edges and
+// inside), narrow in x and narrow in y, pointing either way; each is
+// re-binned into a 5 x 5 array that is the whole output (a write past it is
+// a sanitizer error) and into the 5 x 5 region of a 7 x 7 output whose
+// border must stay 0, by the routine and by the band of a parallel pass,
+// with an ordinary intensity and with a bad pixel's.
+TEST_F(TriRebin, SliversOnAGridLineGoWhollyToTheirElement) {
+  struct Shape {
+    const char* name;
+    float dx[3], dy[3];
+  };
+  const Shape shapes[] = {
+      {"narrow in x", {0.0f, 0.004f, 0.0f}, {0.0f, 0.0f, 0.9f}},
+      {"narrow in x, point down", {0.0f, 0.004f, 0.0f}, {0.9f, 0.9f, 0.0f}},
+      {"narrow in y", {0.0f, 0.9f, 0.0f}, {0.0f, 0.0f, 0.004f}},
+      {"narrow in y, point left", {0.9f, 0.0f, 0.9f}, {0.0f, 0.0f, 0.004f}},
+  };
+  for (const Shape& s : shapes)
+    for (int j = 0; j < 5; ++j)
+      for (int k = 0; k < 5; ++k)
+        for (const int border : {0, 1})
+          for (const bool band : {false, true})
+            for (const float intensity : {1.0f, NAN}) {
+              SCOPED_TRACE(std::string(s.name) + " at (" + std::to_string(k) + ", " + std::to_string(j) + ")" +
+                           (border ? " in a guarded region" : " in the whole array") + (band ? " by a band" : "") +
+                           (std::isnan(intensity) ? ", bad pixel" : ""));
+              float x[3], y[3];
+              for (int i = 0; i < 3; ++i) {
+                x[i] = static_cast<float>(k + border) + s.dx[i];
+                y[i] = static_cast<float>(j + border) + s.dy[i];
+              }
+              const float area = area_of(x, y);
+              Image o(5 + 2 * border, 5 + 2 * border);
+              const REGION_RECORD inner{1 + border, 1 + border, 5 + border, 5 + border};
+              int32_t w = 0, t = 0;
+              std::vector<HeldCutMessage> held;
+              ConsoleCapture cap;
+              if (band)
+                trirebin_band(x[0], y[0], x[1], y[1], x[2], y[2], intensity, area, o.dim, inner, true, 0, held,
+                              o.data());
+              else
+                MA_TRIREBIN(x[0], y[0], x[1], y[1], x[2], y[2], intensity, area, o.dim, inner, w, t, o.data(),
+                            status);
+              EXPECT_EQ(cap.text(), "");
+              EXPECT_TRUE(held.empty());
+              ASSERT_EQ(status, STATUS_GOOD);
+              EXPECT_EQ(w + t, 0);
+              float& element = o.at(k + 1 + border, j + 1 + border);
+              if (std::isnan(intensity)) {
+                EXPECT_TRUE(std::isnan(element));
+                element = 0.0f;
+                EXPECT_EQ(o.sum(), 0.0);
+              } else {
+                EXPECT_EQ(element, area);
+                EXPECT_EQ(o.sum(), static_cast<double>(area));
+              }
+            }
 }
 
 // Every triangle within the output: the sum added is intensity x area, and

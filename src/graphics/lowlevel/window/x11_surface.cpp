@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "dialogue/before_wait.h"
 #include "dialogue/wait_service.h"
@@ -23,6 +24,7 @@
 #include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/shared_images.h"
 #include "graphics/lowlevel/window/window.h"
+#include "graphics/lowlevel/window/x11_display_open.h"
 #include "graphics/lowlevel/window/x11_library.h"
 
 namespace talvo {
@@ -52,6 +54,15 @@ int on_x_error(Display*, XErrorEvent* event) {
 int on_x_io_error(Display*) {
   connection_lost = true;
   x11_end_program("ERROR: Lost the connection to the X display: ending the program", 1);
+}
+
+// A display that did not answer in time: the run goes on without the
+// window, as the option that turns graphics off makes it do.
+void say_display_silent(const char* name) {
+  console_write("WARNING: The X display \"" + std::string(name) + "\" did not answer within " +
+                    std::to_string(X11_DISPLAY_WAIT.count()) + " seconds: going on",
+                true);
+  console_write("         without the graphics window, as with the \"-nogr\" option", true);
 }
 
 unsigned long channel_pixel(uint32_t value8, unsigned long mask) {
@@ -150,8 +161,12 @@ bool x11_connect() {
   const char* name = std::getenv("DISPLAY");
   // The X libraries are loaded when the first display is to be opened;
   // without them there is no display.
-  Display* display = (name && *name && x11_library_or_say() != nullptr) ? x11().XOpenDisplay(nullptr) : nullptr;
+  bool timed_out = false;
+  Display* display = (name && *name && x11_library_or_say() != nullptr)
+                         ? x11_open_display_within(X11_DISPLAY_WAIT, timed_out)
+                         : nullptr;
   if (!display) {
+    if (timed_out) say_display_silent(name);
     // The caller's warnings tell the user; the display name is kept for the
     // log.
     if (io_state().LOG_OPEN) {
