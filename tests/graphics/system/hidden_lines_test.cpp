@@ -2,7 +2,8 @@
 // pinned here: FNV-1a hashes of the PostScript page, byte for byte, and of
 // the bits of every point drawn in the window. The images are powder-like
 // rings with noise, a smooth peak, clamped and flat parts, bad values,
-// regions of one or two rows, one or two columns, and wide regions.
+// regions of one or two rows, one or two columns, and wide regions. The
+// work of hiding a row grows with the points of the row and its horizon.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -182,6 +183,34 @@ const PlotCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Images, HiddenLinePlot, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+
+// The rows of a powder image of n x n elements walked against their
+// horizons as the plot walks them. Each row reads the places of a few
+// horizon points for each point of row and horizon; one pass over the
+// horizon for each segment of the row would read the horizon n times.
+TEST(HiddenLineWork, EachRowWalksItsHorizonOnce) {
+  for (const int32_t n : {60, 240}) {
+    const float scale = static_cast<float>(n) / 96.0f;
+    const PlotCase c{"powder", n, n, {1, 1, n, n},
+                     [scale](float x, float y, Noise& noise) { return powder(x / scale, y / scale, noise); }, 0, 0};
+    const IMAGE_RECORD image = image_of(c);
+    const float zmin = 0.0f;
+    const float zmax = 1500.0f;
+    const float ny = static_cast<float>(n);
+    std::vector<GS_PROFILE_POINT> row;
+    std::vector<GS_PROFILE_POINT> horizon;
+    std::vector<GS_PROFILE_POINT> next;
+    std::vector<GS_PROFILE_POINT> pieces;
+    gs_hidden_line_row(image, 1, zmin, zmax, ny, row);
+    horizon = row;
+    for (int32_t j = 2; j <= n; ++j) {
+      gs_hidden_line_row(image, j, zmin, zmax, ny, row);
+      const std::size_t reads = gs_hide_row(row, horizon, zmin - (zmax - zmin), ny, pieces, next);
+      ASSERT_LE(reads, 6 * (row.size() + horizon.size())) << "n " << n << ", row " << j;
+      horizon.swap(next);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace talvo::test::hidden_lines_test
