@@ -76,7 +76,7 @@ const IMAGE_RECORD& image(int32_t n) {
 bool window_open() {
   static const bool open = [] {
     int32_t status = talvo::STATUS_GOOD;
-    GS_OPEN_GRAPHICS(true, 0, 0, 0, 0, status);
+    GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
     GS_COLOURS(status);
     return status == talvo::STATUS_GOOD && talvo::x11_has_surface();
   }();
