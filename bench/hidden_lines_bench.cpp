@@ -4,9 +4,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/hidden_lines_bench
 // - BM_HiddenLinePlot: the whole plot (frame, axes, the rows against their
 //   horizons, title) drawn into the window and kept in the page record,
-//   then the server's round trip; counter: the page record's megabytes
-//   (the peak memory of the program on this road is measured on the
-//   program itself, with its maximum resident size);
+//   then the server's round trip; counters: the page record's megabytes
+//   and the growth of the resident peak over what the process held before;
 // - BM_HorizonWalk: the rows walked against their horizons alone, nothing
 //   drawn; counters: the lines that would be drawn, the largest horizon,
 //   and the reads of horizon points for each point of row and horizon;
@@ -18,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "dialogue/records.h"
@@ -82,20 +83,34 @@ bool window_open() {
   return open;
 }
 
+// A field of /proc/self/status in bytes.
+double status_bytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) * 1024.0;
+  return 0.0;
+}
+
 void BM_HiddenLinePlot(benchmark::State& state) {
   if (!window_open()) return state.SkipWithError("no graphics window on the display");
   const IMAGE_RECORD& r = image(static_cast<int32_t>(state.range(0)));
   int32_t status = talvo::STATUS_GOOD;
   GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+  double growth = 0.0;
   for (auto _ : state) {
     // The page before is forgotten, as when the program clears the page.
     talvo::x11_page_forget();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = status_bytes("VmRSS:");
     GS_3DLINES(true, r, status);
     talvo::x11_flush();
     XSync(talvo::x11_surface().display, False);
+    growth = std::max(growth, status_bytes("VmHWM:") - before);
   }
   if (status != talvo::STATUS_GOOD) state.SkipWithError("the plot failed");
   state.counters["record_MB"] = static_cast<double>(talvo::x11_page_bytes()) / 1048576.0;
+  state.counters["peak_growth_MB"] = growth / 1048576.0;
 }
 
 void BM_HorizonWalk(benchmark::State& state) {
