@@ -4,9 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +29,23 @@ struct Outcome {
   int exit_code = -1;
   std::vector<std::string> lines;  // standard output
   std::string errors;              // standard error
+  long peak_resident_kb = 0;       // the largest resident size the run reached
 };
+
+// Runs the command in the shell, as std::system does, and notes the largest
+// resident size in kilobytes that the shell or any program it waited for
+// reached. The status is std::system's.
+inline int run_shell(const std::string& command, long& peak_resident_kb) {
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), ::environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0)
+    if (errno != EINTR) return -1;
+  peak_resident_kb = usage.ru_maxrss;
+  return status;
+}
 
 inline std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -76,8 +96,8 @@ class ProgramRun : public ::testing::Test {
     const std::string command = "cd '" + folder_.string() + "' && " + limit + "env " + display + "HOME='" +
                                 home().string() + "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
                                 " < '" + source + "' > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
-    const int result = std::system(command.c_str());
     Outcome r;
+    const int result = run_shell(command, r.peak_resident_kb);
     r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     r.lines = split_lines(read_file(folder_ / ("output" + std::to_string(runs_) + ".txt")));
     r.errors = read_file(folder_ / "errors.txt");

@@ -11,7 +11,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -27,6 +26,7 @@
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/rotate.h"
 #include "maths/arrays/translate.h"
+#include "support/fnv_hash.h"
 
 namespace talvo::test::clean_region_paths_test {
 namespace {
@@ -59,19 +59,6 @@ std::vector<float> input(Kind kind) {
     at(15, 15) = -1.0e38f;
   }
   return v;
-}
-
-uint64_t fnv(const std::vector<float>& values) {
-  uint64_t h = 14695981039346656037ull;
-  for (float f : values) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    for (int k = 0; k < 4; ++k) {
-      h ^= (bits >> (8 * k)) & 0xFFu;
-      h *= 1099511628211ull;
-    }
-  }
-  return h;
 }
 
 // A routine applied to the input, writing into an output array that starts

@@ -551,6 +551,9 @@ bool fill_in_place(const X11Surface& s, int left, int top, int w, int h, uint32_
   return true;
 }
 
+// Lines held before they are sent as one request: 128 KiB of them.
+constexpr std::size_t kHeldLinesMost = std::size_t{1} << 14;
+
 std::vector<XPoint> to_xpoints(const X11Point* points, int n) {
   std::vector<XPoint> out(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = XPoint{points[i].x, points[i].y};
@@ -576,6 +579,9 @@ void x11_polyline(const X11Point* points, int n) {
   if (n == 2 && x11_state().selected_pen.style == PEN_SOLID) {
     s.held_lines.push_back(XSegment{points[0].x, points[0].y, points[1].x, points[1].y});
     present_points(points, n, pen_margin());
+    // A page of millions of lines (a 3-D line plot) goes in requests of a
+    // bounded size, not as one copy of them all held in memory.
+    if (s.held_lines.size() >= kHeldLinesMost) x11_draw_held_lines();
     return;
   }
   x11_draw_held_lines();

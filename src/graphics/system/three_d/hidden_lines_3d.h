@@ -5,6 +5,7 @@
 // behind the rows in front of it are left out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,16 @@ struct GS_PROFILE_POINT {
 // The visible pieces of a row against the horizon of the rows in front of
 // it, and the new horizon: the upper envelope of both over the row's span,
 // the old horizon before it, and two closing points far below after it.
-void gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon, float low,
-                 float reach, std::vector<GS_PROFILE_POINT>& pieces, std::vector<GS_PROFILE_POINT>& next);
+// Row and horizon are walked together, once each; the return is how many
+// times the place of a horizon point was read, the measure of that work.
+std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
+                        float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
+                        std::vector<GS_PROFILE_POINT>& next);
+
+// The points of row j of the region as the plot places them: each column
+// at its centre shifted by the row's place in the stack, each value limited
+// to zmin..zmax and raised by the row's step.
+void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
+                        std::vector<GS_PROFILE_POINT>& row);
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 // bottom, so pixel row = height - y.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +167,34 @@ TEST_F(Drawing, LinesInTheOrderAndPensTheyWereDrawnWith) {
   EXPECT_EQ(solid_gaps, 0);
   // The window shows the same picture once it is brought up to date.
   EXPECT_EQ(read_picture(true), p);
+}
+
+// A page of many lines of two points in one pen (a 3-D line plot draws
+// millions) is sent in batches as it goes: what is held stays far below
+// what was drawn, and the picture is still the one drawn line by line.
+TEST_F(Drawing, ManyLinesAreSentInBatchesInTheirOrder) {
+  constexpr int kLines = 100000;
+  std::size_t most_held = 0;
+  PG_X11_LINECOLOUR(3, code);
+  for (int i = 0; i < kLines; ++i) {
+    const float y = 20 + static_cast<float>(i % 250);
+    line(10, y, 390, y);
+    most_held = std::max(most_held, x11_surface().held_lines.capacity());
+  }
+  // The last lines over the first 200 rows, in another pen, and one
+  // across all of them on top.
+  PG_X11_LINECOLOUR(4, code);
+  for (int k = 0; k < 200; ++k) line(10, 20 + static_cast<float>(k), 390, 20 + static_cast<float>(k));
+  PG_X11_LINECOLOUR(20, code);
+  line(200, 10, 200, 280);
+  EXPECT_LE(most_held, static_cast<std::size_t>(kLines / 4));
+  const Picture p = read_picture();
+  for (int k : {0, 117, 199}) {
+    EXPECT_EQ(p.at(100, H - (20 + k)), distinct_colour(4)) << k;
+    EXPECT_EQ(p.at(200, H - (20 + k)), distinct_colour(20)) << k;
+  }
+  for (int k : {200, 249}) EXPECT_EQ(p.at(100, H - (20 + k)), distinct_colour(3)) << k;
+  EXPECT_EQ(p.at(100, H - 19), WHITE);
 }
 
 TEST_F(Drawing, Markers) {
