@@ -400,6 +400,28 @@ TEST_F(Curves, MarkersKeepTheirPageSize) {
   }
 }
 
+// y runs over 80 single-precision steps at 128: a plus of size 2 is still
+// 0.02 of the page across both ways, about its point's page position, and
+// the data window and viewport are those of the graph again afterwards.
+TEST_F(Curves, MarkersKeepTheirPageSizeOnARangeOfFewSteps) {
+  PG_DATAWINDOW(0.0f, 128.0f, 10.0f, 128.0012f, status);
+  PG_VIEWPORT(0.1f, 0.2f, 0.6f, 0.8f, status);
+  GS_SET_CURVEMARKERS(1, 5, 1, 2.0f, status);
+  GS_MARKER(5.0f, 128.0006f, 1, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  const auto& p = fake_x11().primitives;
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(p[0].page_x[1] - p[0].page_x[0], 0.02f, 1e-5f);
+  EXPECT_NEAR(p[1].page_y[1] - p[1].page_y[0], 0.02f, 1e-5f);
+  EXPECT_NEAR(p[1].page_x[0], 0.35f, 1e-5f);
+  EXPECT_NEAR(p[1].page_y[0] + 0.01f, 0.2f + 0.6f * (128.0006f - 128.0f) / (128.0012f - 128.0f), 1e-5f);
+  float w[4], v[4];
+  PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
+  PG_INQ_VIEWPORT(v[0], v[1], v[2], v[3], status);
+  EXPECT_EQ(std::vector<float>(w, w + 4), (std::vector<float>{0.0f, 128.0f, 10.0f, 128.0012f}));
+  EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0.1f, 0.2f, 0.6f, 0.8f}));
+}
+
 TEST_F(Curves, DotMarkersAreOneDeviceCallWithoutTheDetails) {
   GS_SET_CURVEMARKERS(3, 1, 6, 2.5f, status);
   GS_SET_CURVESOFTMARKERS(3, 4.0f, true, 9, status);
