@@ -88,6 +88,25 @@ std::vector<std::vector<int>> point_lists(const std::string& postscript) {
   return lists;
 }
 
+// The strokes of a page of crosses or stars of size 1 over a graph's frame:
+// at least `least` straight strokes shorter than the frame's axis lines
+// (ticks, some 79 device units long for large ones and 40 for small ones,
+// and the upright strokes of stars), each at least 35 long, and every
+// slanted stroke (a diagonal of a marker) some 55 units wide and high.
+void expect_whole_strokes(const Strokes& s, int least) {
+  int short_strokes = 0;
+  for (int length : s.straight) {
+    if (length > 200) continue;  // the axis lines of the frame
+    ++short_strokes;
+    EXPECT_GE(length, 35) << "a tick or a marker stroke of length " << length;
+  }
+  EXPECT_GE(short_strokes, least);
+  for (const auto& [dx, dy] : s.slanted) {
+    EXPECT_NEAR(dx, 55, 3);
+    EXPECT_NEAR(dy, 55, 3);
+  }
+}
+
 // Nine values each of scans whose spread is narrow beside their size, or
 // tiny in itself: the frame's ticks (large ones some 79 device units long,
 // small ones some 40) keep their length, and each of the nine crosses is
@@ -114,19 +133,8 @@ TEST_F(ProgramRun, PrintedTicksAndMarkersKeepTheirSizeOnNarrowRanges) {
   for (const Scan& scan : scans) {
     SCOPED_TRACE(scan.file);
     const Strokes s = strokes_of(read_file(folder_ / (std::string(scan.file) + ".ps")));
-    ASSERT_FALSE(s.straight.empty()) << text_of(r);
-    int ticks = 0;
-    for (int length : s.straight) {
-      if (length > 200) continue;  // the axis lines of the frame
-      ++ticks;
-      EXPECT_GE(length, 35) << "a tick of length " << length;
-    }
-    EXPECT_GE(ticks, 20);
-    ASSERT_EQ(s.slanted.size(), 18u) << "crosses drawn as dashes";
-    for (const auto& [dx, dy] : s.slanted) {
-      EXPECT_NEAR(dx, 55, 3);
-      EXPECT_NEAR(dy, 55, 3);
-    }
+    EXPECT_EQ(s.slanted.size(), 18u) << "crosses drawn as dashes";
+    expect_whole_strokes(s, 20);
   }
 }
 
@@ -143,18 +151,8 @@ TEST_F(ProgramRun, APredictedPatternOnOneLinePrintsWithWholeTicksAndMarkers) {
   const std::string page = read_file(folder_ / "pattern.ps");
   ASSERT_NE(page.find("(128.0000)"), std::string::npos) << text_of(r);
   const Strokes s = strokes_of(page);
-  int short_strokes = 0;
-  for (int length : s.straight) {
-    if (length > 200) continue;  // the axis lines of the frame
-    ++short_strokes;
-    EXPECT_GE(length, 35) << "a tick or a marker stroke of length " << length;
-  }
-  EXPECT_GE(short_strokes, 100);
-  ASSERT_GE(s.slanted.size(), 20u) << "stars drawn without their diagonals";
-  for (const auto& [dx, dy] : s.slanted) {
-    EXPECT_NEAR(dx, 55, 3);
-    EXPECT_NEAR(dy, 55, 3);
-  }
+  EXPECT_GE(s.slanted.size(), 20u) << "stars drawn without their diagonals";
+  expect_whole_strokes(s, 100);
 }
 
 // 60 points all at x = 3.0: the x range is opened about 3.0 as a range of
