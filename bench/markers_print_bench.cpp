@@ -11,6 +11,7 @@
 
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
+#include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
@@ -45,13 +46,16 @@ void open_page() {
   opened = true;
   int32_t status = talvo::STATUS_GOOD;
   PG_OPEN(0, status);
-  talvo::unit_open(kUnit, "/dev/null", talvo::UnitMode::Write);
-  PG_OPEN_WK(2, kUnit, PG_DEVICE_PS_COLOUR_PORTRAIT, status);
+  const int unit = talvo::unit_open(kUnit, "/dev/null", talvo::UnitMode::Write);
+  PG_TEXTHEIGHT(0.0167f, status);
+  PG_OPEN_WK(2, kUnit, talvo::PG_DEVICE_PS_COLOUR_PORTRAIT, status);
+  const int32_t opened_status = status;
   PG_ACTIVATE_WK(2, status);
   PG_VIEWPORT(0.1f, 0.3f, 0.6f, 0.9f, status);
   PG_DATAWINDOW(-50.0f, -50.0f, 1050.0f, 1050.0f, status);
   GS_SET_CURVEMARKERS(1, 2, 1, 1.0f, status);
-  if (status != talvo::STATUS_GOOD) std::fprintf(stderr, "the page did not open\n");
+  if (status != talvo::STATUS_GOOD)
+    std::fprintf(stderr, "the page did not open: unit %d, open %d, status %d\n", unit, opened_status, status);
 }
 
 void BM_CrossMarkers(benchmark::State& state) {

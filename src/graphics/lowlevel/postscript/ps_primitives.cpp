@@ -61,6 +61,9 @@ void PG_PS_PL(int32_t n, const float* x, const float* y, int32_t& status) {
       ps_write(ps_int(std::abs(y1 - y2)) + " " + ps_int(x1) + " " + ps_int(y1 < y2 ? y1 : y2) + " vl", status);
       return;
     }
+    // Two points apart on the page: last to first, as every list is.
+    ps_write(ps_int(x2) + " " + ps_int(y2) + " " + ps_int(x1) + " " + ps_int(y1) + " 2 pl", status);
+    return;
   }
   int32_t points = n;
   const char* op = "pl";
