@@ -240,6 +240,40 @@ TEST_F(Axes, LargeTicksGoWhereTheyAreToldSmallTicksStayInsideTheRange) {
   }
 }
 
+// An x axis at y = 128 of a y range 80 single-precision steps high, on a
+// linear and a logarithmic axis: every tick keeps its page length (large
+// ticks 0.01 of the page on each side, small ones 0.005), where lengths
+// added in data units would vanish or snap to whole steps.
+TEST_F(Axes, TicksKeepTheirPageLengthOnARangeOfFewSteps) {
+  const float height = 128.0012f - 128.0f;  // as the data window holds it
+  const float y_scale = (PY1 - PY0) / height;
+  for (const bool logarithmic : {false, true}) {
+    SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+    graph(0.0f, 128.0f, 2.0f, 128.0012f);
+    if (logarithmic)
+      GS_ALOGTICKS(true, 0.0f, 2.0f, 128.0006f, true, true, 0.01f / y_scale, 0.005f / y_scale, status);
+    else
+      GS_LINTICKS(true, 0.0f, 2.0f, 128.0006f, 0.0f, 1.0f, 3, 1, true, true, 0.01f / y_scale, 0.005f / y_scale,
+                  status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<FakePrimitive> pl = lines();
+    ASSERT_GE(pl.size(), 5u);
+    const float axis_y = pl[0].page_y[0];
+    EXPECT_NEAR(axis_y, PY0 + (PY1 - PY0) * (128.0006f - 128.0f) / height, 1e-5f);
+    int large = 0;
+    for (std::size_t i = 1; i < pl.size(); ++i) {
+      const float half = (pl[i].page_y[1] - pl[i].page_y[0]) / 2.0f;
+      EXPECT_NEAR(pl[i].page_y[0] + half, axis_y, 1e-5f);
+      EXPECT_TRUE(std::fabs(half - 0.01f) < 1e-5f || std::fabs(half - 0.005f) < 1e-5f) << half;
+      large += std::fabs(half - 0.01f) < 1e-5f ? 1 : 0;
+    }
+    EXPECT_EQ(large, 3);
+    float w[4];
+    PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
+    EXPECT_EQ(std::vector<float>(w, w + 4), (std::vector<float>{0.0f, 128.0f, 2.0f, 128.0012f}));
+  }
+}
+
 TEST_F(Axes, TickLengthsAndGapsArePageUnitsTurnedIntoDataUnits) {
   graph(0.0f, 0.0f, 10.0f, 100.0f);
   GS_LINAXIS(true, 0.0f, 10.0f, 0.0f, 0.0f, 5.0f, 3, true, false, true, true, status);

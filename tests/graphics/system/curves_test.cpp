@@ -374,24 +374,56 @@ TEST_F(Curves, MarkerShapes) {
 }
 
 TEST_F(Curves, MarkersKeepTheirPageSize) {
-  // x runs 0..1000 over the page width, y 0..1.
+  // A plus of size 2 is 0.02 of the page across both ways about its point's
+  // page position: with x running 0..1000 over the page width and y 0..1,
+  // and with y over 80 single-precision steps at 128, where the marker is
+  // drawn in page units. The data window and viewport are those of the
+  // graph again afterwards.
+  struct Case {
+    float window[4], viewport[4];
+    float x, y, page_x, page_y;
+  } cases[] = {
+      {{0.0f, 0.0f, 1000.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, 500.0f, 0.5f, 0.5f, 0.5f},
+      {{0.0f, 128.0f, 10.0f, 128.0012f},
+       {0.1f, 0.2f, 0.6f, 0.8f},
+       5.0f,
+       128.0006f,
+       0.35f,
+       0.2f + 0.6f * (128.0006f - 128.0f) / (128.0012f - 128.0f)},
+  };
+  GS_SET_CURVEMARKERS(1, 5, 1, 2.0f, status);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window[3]);
+    PG_DATAWINDOW(c.window[0], c.window[1], c.window[2], c.window[3], status);
+    PG_VIEWPORT(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3], status);
+    fake_x11().primitives.clear();
+    GS_MARKER(c.x, c.y, 1, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const auto& p = fake_x11().primitives;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_NEAR(p[0].page_x[1] - p[0].page_x[0], 0.02f, 1e-5f);
+    EXPECT_NEAR(p[1].page_y[1] - p[1].page_y[0], 0.02f, 1e-5f);
+    EXPECT_NEAR(p[1].page_x[0], c.page_x, 1e-5f);
+    EXPECT_NEAR(p[1].page_y[0] + 0.01f, c.page_y, 1e-5f);
+    float w[4], v[4];
+    PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
+    PG_INQ_VIEWPORT(v[0], v[1], v[2], v[3], status);
+    EXPECT_EQ(std::vector<float>(w, w + 4), std::vector<float>(c.window, c.window + 4));
+    EXPECT_EQ(std::vector<float>(v, v + 4), std::vector<float>(c.viewport, c.viewport + 4));
+  }
+  // On an ordinary range the marker is drawn in data units.
   PG_DATAWINDOW(0.0f, 0.0f, 1000.0f, 1.0f, status);
   PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
-  GS_SET_CURVEMARKERS(1, 5, 1, 2.0f, status);
+  fake_x11().primitives.clear();
   GS_MARKER(500.0f, 0.5f, 1, status);
-  ASSERT_EQ(status, STATUS_GOOD);
-  const auto& p = fake_x11().primitives;
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_NEAR(p[0].page_x[1] - p[0].page_x[0], 0.02f, 1e-5f);
-  EXPECT_NEAR(p[1].page_y[1] - p[1].page_y[0], 0.02f, 1e-5f);
-  EXPECT_NEAR(p[0].x[1] - p[0].x[0], 20.0f, 1e-3f);
+  EXPECT_NEAR(fake_x11().primitives[0].x[1] - fake_x11().primitives[0].x[0], 20.0f, 1e-3f);
 
   // Circles: 9 segments per unit of size, at least 12 and at most 199.
-  struct Case {
+  struct Circle {
     float size;
     std::size_t points;
   };
-  for (const Case& c : {Case{0.5f, 13}, Case{2.0f, 19}, Case{30.0f, 200}}) {
+  for (const Circle& c : {Circle{0.5f, 13}, Circle{2.0f, 19}, Circle{30.0f, 200}}) {
     GS_SET_CURVEMARKERS(1, 4, 1, c.size, status);
     fake_x11().primitives.clear();
     GS_MARKER(500.0f, 0.5f, 1, status);

@@ -113,6 +113,7 @@ TEST_F(PlotData, AxisValuesThatDoNotIncreaseFailBeforeAnythingIsDrawn) {
     int x_swap, y_swap;  // axis elements set below their predecessor (0: none)
     int32_t expected;
     std::string console;
+    bool all_equal = false;  // every axis value 3.0
   } cases[] = {
       {"row, X falls", {1, 2, 3, 2}, 3, 0, 140013,
        "GS_MPLOT: image%XAXIS(image%roi%x_start) =   10.00000    \n"
@@ -123,6 +124,14 @@ TEST_F(PlotData, AxisValuesThatDoNotIncreaseFailBeforeAnythingIsDrawn) {
        "GS_MPLOT: image%YAXIS(image%roi%y_start) =   100.0000    \n"
        "GS_MPLOT: image%YAXIS(image%roi%y_end) =   50.00000    \n"},
       {"one column, X falls elsewhere", {2, 1, 2, 4}, 3, 0, STATUS_GOOD, ""},
+      // A row or a column is a curve whose range is opened about equal
+      // positions; an image needs rising axis values.
+      {"row, X all equal", {1, 2, 5, 2}, 0, 0, STATUS_GOOD, "", true},
+      {"column, Y all equal", {2, 1, 2, 4}, 0, 0, STATUS_GOOD, "", true},
+      {"image, X all equal", {1, 1, 5, 4}, 0, 0, 140013,
+       "GS_MPLOT: image%XAXIS(image%roi%x_start) =   3.000000    \n"
+       "GS_MPLOT: image%XAXIS(image%roi%x_end) =   3.000000    \n",
+       true},
   };
   for (const bool open : {true, false}) {
     if (!open) GS_CLOSE_GRAPHICS(status);
@@ -131,6 +140,10 @@ TEST_F(PlotData, AxisValuesThatDoNotIncreaseFailBeforeAnythingIsDrawn) {
       IMAGE_RECORD image = record(c.roi);
       if (c.x_swap > 0) image.XAXIS[static_cast<std::size_t>(c.x_swap - 1)] = 5.0f;
       if (c.y_swap > 0) image.YAXIS[static_cast<std::size_t>(c.y_swap - 1)] = 50.0f;
+      if (c.all_equal) {
+        std::fill(image.XAXIS.begin(), image.XAXIS.end(), 3.0f);
+        std::fill(image.YAXIS.begin(), image.YAXIS.end(), 3.0f);
+      }
       fake_x11().primitives.clear();
       fake_x11().calls.clear();
       int32_t s = STATUS_GOOD;
@@ -141,6 +154,13 @@ TEST_F(PlotData, AxisValuesThatDoNotIncreaseFailBeforeAnythingIsDrawn) {
       if (c.expected != STATUS_GOOD || !open) {
         EXPECT_TRUE(fake_x11().primitives.empty());
         EXPECT_EQ(cell_arrays(), 0);
+      } else if (c.all_equal) {
+        // The graph is drawn over a range opened about 3.0.
+        EXPECT_FALSE(fake_x11().primitives.empty());
+        GS_REGION ddr;
+        GS_INQ_DDDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
+        EXPECT_FLOAT_EQ(ddr.x_min, 2.99f);
+        EXPECT_FLOAT_EQ(ddr.x_max, 3.01f);
       }
     }
   }

@@ -1,6 +1,5 @@
 #include "graphics/lowlevel/postscript/ps_primitives.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -46,23 +45,29 @@ void PG_PS_PL(int32_t n, const float* x, const float* y, int32_t& status) {
     status_fail(status, PG_BAD_ARGUMENT, POSITION);
     return;
   }
-  if (n == 2 && std::fabs(y[0] - y[1]) < 0.0001f) {
+  // Horizontal, vertical and closed are judged on the page, in device
+  // units: a test in world units would take every segment of a range
+  // narrower than the tolerance for a flat one.
+  if (n == 2) {
     const int32_t x1 = ps_device_x(x[0]);
     const int32_t x2 = ps_device_x(x[1]);
     const int32_t y1 = ps_device_y(y[0]);
-    ps_write(ps_int(std::abs(x1 - x2)) + " " + ps_int(x1 < x2 ? x1 : x2) + " " + ps_int(y1) + " hl", status);
-    return;
-  }
-  if (n == 2 && std::fabs(x[0] - x[1]) < 0.0001f) {
-    const int32_t x1 = ps_device_x(x[0]);
-    const int32_t y1 = ps_device_y(y[0]);
     const int32_t y2 = ps_device_y(y[1]);
-    ps_write(ps_int(std::abs(y1 - y2)) + " " + ps_int(x1) + " " + ps_int(y1 < y2 ? y1 : y2) + " vl", status);
+    if (y1 == y2) {
+      ps_write(ps_int(std::abs(x1 - x2)) + " " + ps_int(x1 < x2 ? x1 : x2) + " " + ps_int(y1) + " hl", status);
+      return;
+    }
+    if (x1 == x2) {
+      ps_write(ps_int(std::abs(y1 - y2)) + " " + ps_int(x1) + " " + ps_int(y1 < y2 ? y1 : y2) + " vl", status);
+      return;
+    }
+    // Two points apart on the page: last to first, as every list is.
+    ps_write(ps_int(x2) + " " + ps_int(y2) + " " + ps_int(x1) + " " + ps_int(y1) + " 2 pl", status);
     return;
   }
   int32_t points = n;
   const char* op = "pl";
-  if (n <= BATCH && std::fabs(x[n - 1] - x[0]) < 0.0001f && std::fabs(y[n - 1] - y[0]) < 0.0001f) {
+  if (n <= BATCH && ps_device_x(x[n - 1]) == ps_device_x(x[0]) && ps_device_y(y[n - 1]) == ps_device_y(y[0])) {
     points = n - 1;
     op = "cl";
   }

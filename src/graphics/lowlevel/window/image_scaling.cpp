@@ -55,7 +55,9 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
     factor_ = static_cast<float>(n_) / range_;
     return true;
   }
-  if (!(minimum >= 1.0e-12f) || !(maximum > minimum)) return false;
+  // Any positive minimum: single-precision logarithms and powers hold down
+  // to the smallest value, so an image of 1E-30 to 2E-30 is drawn.
+  if (!(minimum > 0.0f) || !(maximum > minimum)) return false;
   // Thresholds t(k) = 10 ** (log10(min) + k (log10(max) - log10(min)) / (last - first)).
   float lmin = std::log10(minimum), lmax = std::log10(maximum);
   int32_t steps = last_ - first_;

@@ -25,7 +25,7 @@ int32_t x11_sample_offset(int64_t c, int32_t n, int64_t size);
 // Scaling of real values into the colour indices first..last.
 class IndexScaling {
  public:
-  // False when logarithmic scaling is asked for with a minimum below 1e-12
+  // False when logarithmic scaling is asked for with a minimum not above 0
   // or a maximum not above it.
   bool set(bool log, float minimum, float maximum, int32_t first, int32_t last);
   int32_t index(float value) const;

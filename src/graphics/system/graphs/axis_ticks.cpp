@@ -1,9 +1,11 @@
 #include "graphics/system/graphs/axis_ticks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
 #include "maths/arrays/extremes.h"
 
@@ -19,7 +21,17 @@ void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first,
 }
 
 void gs_draw_tick(bool x_axis, float value, float position, float length, bool negative_side, bool positive_side,
-                  int32_t& status) {
+                  const GsPageUnits* page, int32_t& status) {
+  if (page) {
+    // Both ends worked out in double precision on the page.
+    const double from = negative_side ? static_cast<double>(position) - length : position;
+    const double to = positive_side ? static_cast<double>(position) + length : position;
+    if (x_axis)
+      GS_LINE(page->x(value), page->y(from), page->x(value), page->y(to), status);
+    else
+      GS_LINE(page->x(from), page->y(value), page->x(to), page->y(value), status);
+    return;
+  }
   const float from = negative_side ? position - length : position;
   const float to = positive_side ? position + length : position;
   if (x_axis)
@@ -29,6 +41,29 @@ void gs_draw_tick(bool x_axis, float value, float position, float length, bool n
 }
 
 }  // namespace talvo
+
+namespace {
+
+// The axis line from the minimum to the maximum at the position.
+void axis_line(bool x_axis, float axis_min, float axis_max, float position, const GsPageUnits* page,
+               int32_t& status) {
+  if (page && x_axis)
+    GS_LINE(page->x(axis_min), page->y(position), page->x(axis_max), page->y(position), status);
+  else if (page)
+    GS_LINE(page->x(position), page->y(axis_min), page->x(position), page->y(axis_max), status);
+  else if (x_axis)
+    GS_LINE(axis_min, position, axis_max, position, status);
+  else
+    GS_LINE(position, axis_min, position, axis_max, status);
+}
+
+// Ticks are drawn in page units where their lengths would not hold beside
+// the axis position in single precision.
+bool ticks_hold(float position, float large_length, float small_length) {
+  return gs_offset_holds(position, large_length) && gs_offset_holds(position, small_length);
+}
+
+}  // namespace
 
 void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval, int32_t& number, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_CAL_TICKS ";
@@ -66,14 +101,14 @@ void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, fl
   if (number < 0 || small_count < 0 || small_count > 100) return status_fail(status, GS_BASE + 17, POSITION);
   if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
 
-  if (x_axis)
-    GS_LINE(axis_min, position, axis_max, position, status);
-  else
-    GS_LINE(position, axis_min, position, axis_max, status);
+  std::optional<GsPageUnits> units;
+  if (!ticks_hold(position, large_length, small_length)) units.emplace(status);
+  const GsPageUnits* page = units ? &*units : nullptr;
+  axis_line(x_axis, axis_min, axis_max, position, page, status);
 
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
     const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
-    gs_draw_tick(x_axis, value, position, large_length, negative_side, positive_side, status);
+    gs_draw_tick(x_axis, value, position, large_length, negative_side, positive_side, page, status);
   }
   if (small_count < 1) return;
   const double small_interval = static_cast<double>(interval) / (small_count + 1);
@@ -81,7 +116,8 @@ void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, fl
     for (int32_t k = 1; k <= small_count && status == STATUS_GOOD; ++k) {
       const double value = static_cast<double>(start) + j * static_cast<double>(interval) + k * small_interval;
       if (value < axis_min || value > axis_max) continue;
-      gs_draw_tick(x_axis, static_cast<float>(value), position, small_length, negative_side, positive_side, status);
+      gs_draw_tick(x_axis, static_cast<float>(value), position, small_length, negative_side, positive_side, page,
+                   status);
     }
   }
 }
@@ -93,22 +129,22 @@ void GS_ALOGTICKS(bool x_axis, float axis_min, float axis_max, float position, b
   if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 13, POSITION);
   if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
 
-  if (x_axis)
-    GS_LINE(axis_min, position, axis_max, position, status);
-  else
-    GS_LINE(position, axis_min, position, axis_max, status);
+  std::optional<GsPageUnits> units;
+  if (!ticks_hold(position, large_length, small_length)) units.emplace(status);
+  const GsPageUnits* page = units ? &*units : nullptr;
+  axis_line(x_axis, axis_min, axis_max, position, page, status);
 
   int32_t first = 0;
   int32_t last = 0;
   gs_log_decades(axis_min, axis_max, 0.9999, first, last);
   for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
-    gs_draw_tick(x_axis, static_cast<float>(d), position, large_length, negative_side, positive_side, status);
+    gs_draw_tick(x_axis, static_cast<float>(d), position, large_length, negative_side, positive_side, page, status);
   if (last - first > 20) return;
   for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d) {
     for (const float multiple : GS_LOG_MULTIPLES) {
       const float value = static_cast<float>(d) + multiple;
       if (value < axis_min || value > axis_max) continue;
-      gs_draw_tick(x_axis, value, position, small_length, negative_side, positive_side, status);
+      gs_draw_tick(x_axis, value, position, small_length, negative_side, positive_side, page, status);
       if (status != STATUS_GOOD) return;
     }
   }

@@ -1,7 +1,9 @@
 // Tick marks of graph axes: the automatic choice of the large ticks, and the
 // axis line with its large and small ticks on a linear or a logarithmic
 // axis. Positions and lengths are in data units of the current transform;
-// a logarithmic axis runs over decimal logarithms of the data values.
+// a logarithmic axis runs over decimal logarithms of the data values. Ticks
+// whose lengths do not hold in single precision beside the axis position
+// are drawn in page units, so they keep their length on any range.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +42,13 @@ void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first,
 inline constexpr float GS_LOG_MULTIPLES[8] = {0.30103f,  0.47712126f, 0.60206f, 0.69897f,
                                               0.7781513f, 0.845098f,   0.90309f, 0.9542425f};
 
+class GsPageUnits;
+
 // A line across an axis at a value along it: from position - length on the
 // negative side to position + length on the positive side (no length on a
-// side that is not asked for).
+// side that is not asked for). With page units its ends are worked out in
+// double precision and drawn on the page.
 void gs_draw_tick(bool x_axis, float value, float position, float length, bool negative_side, bool positive_side,
-                  int32_t& status);
+                  const GsPageUnits* page, int32_t& status);
 
 }  // namespace talvo

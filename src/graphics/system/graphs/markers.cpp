@@ -9,6 +9,7 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
 
 using namespace talvo;
@@ -131,7 +132,23 @@ void GS_MARKERS(int32_t max_points, int32_t first, int32_t last, const float* x,
   m.dy = MARKER_HALF_SIZE * m.size / y_scale;
   GS_LINESTYLE(1, m.line_width, m.colour, status);
   GS_FILLSTYLE(1, m.fill_colour, status);
-  for (int32_t i = first; i <= last && status == STATUS_GOOD; ++i) shape(x[i - 1], y[i - 1], m, status);
+  if (status != STATUS_GOOD) return;
+  // The smallest offsets of the shapes are half the half-size.
+  bool holds = true;
+  for (int32_t i = first; i <= last && holds; ++i)
+    holds = gs_offset_holds(x[i - 1], 0.5f * m.dx) && gs_offset_holds(y[i - 1], 0.5f * m.dy);
+  if (holds) {
+    for (int32_t i = first; i <= last && status == STATUS_GOOD; ++i) shape(x[i - 1], y[i - 1], m, status);
+    return;
+  }
+  // On a range of few single-precision steps the shapes are drawn on the
+  // page about their points' page positions.
+  const GsPageUnits page(status);
+  MarkerShape on_page = m;
+  on_page.dx = MARKER_HALF_SIZE * m.size;
+  on_page.dy = on_page.dx;
+  for (int32_t i = first; i <= last && status == STATUS_GOOD; ++i)
+    shape(page.x(x[i - 1]), page.y(y[i - 1]), on_page, status);
 }
 
 void GS_MARKER(float x, float y, int32_t curve, int32_t& status) {

@@ -99,18 +99,22 @@ void plot_column(const IMAGE_RECORD& image, std::string_view position, int32_t& 
 }
 
 // The console lines and status of axis values that do not increase over the
-// region; true when they increase (or the region is one pixel wide).
+// region; true when they increase (or the region is one pixel wide). A row
+// or a column is drawn as a curve, whose range is opened when all its
+// positions are equal: there the axis values only must not decrease.
 bool axes_increase(const IMAGE_RECORD& image, std::string_view position, int32_t& status) {
   const REGION_RECORD& roi = image.roi;
   const auto x_at = [&](int32_t x) { return image.XAXIS[static_cast<std::size_t>(x - 1)]; };
   const auto y_at = [&](int32_t y) { return image.YAXIS[static_cast<std::size_t>(y - 1)]; };
-  if (roi.x_start != roi.x_end && !(x_at(roi.x_end) > x_at(roi.x_start))) {
+  const bool curve = IO_REGION_NX(roi) == 1 || IO_REGION_NY(roi) == 1;
+  const auto in_order = [curve](float first, float last) { return curve ? last >= first : last > first; };
+  if (roi.x_start != roi.x_end && !in_order(x_at(roi.x_start), x_at(roi.x_end))) {
     console_write("GS_MPLOT: image%XAXIS(image%roi%x_start) = " + format_g(x_at(roi.x_start), 14, 7), true);
     console_write("GS_MPLOT: image%XAXIS(image%roi%x_end) = " + format_g(x_at(roi.x_end), 14, 7), true);
     status_fail(status, GS_BASE + 13, position);
     return false;
   }
-  if (roi.y_start != roi.y_end && !(y_at(roi.y_end) > y_at(roi.y_start))) {
+  if (roi.y_start != roi.y_end && !in_order(y_at(roi.y_start), y_at(roi.y_end))) {
     console_write("GS_MPLOT: image%roi%y_start = " + format_i(roi.y_start, 12), true);
     console_write("GS_MPLOT: image%roi%y_end = " + format_i(roi.y_end, 12), true);
     console_write("GS_MPLOT: image%YAXIS(image%roi%y_start) = " + format_g(y_at(roi.y_start), 14, 7), true);

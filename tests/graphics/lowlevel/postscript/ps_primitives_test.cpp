@@ -51,6 +51,35 @@ TEST_F(PsPrimitiveTest, ClosedOutlineDropsItsLastPoint) {
   EXPECT_EQ(drawn(), Lines{"967 1804 1754 1804 1754 1017 967 1017 4 cl"});
 }
 
+// A data window a millionth high: upright and slanted segments and an open
+// outline keep their shape, since flat, upright and closed are judged in
+// device units, not in data units.
+TEST_F(PsPrimitiveTest, SegmentsOfATinyDataRangeAreJudgedOnThePage) {
+  PG_DATAWINDOW(0.0f, 2.0e-6f, 1.0f, 3.0e-6f, status);
+  struct Case {
+    float x1, y1, x2, y2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0.5f, 2.1e-6f, 0.5f, 2.9e-6f, "6296 4115 1017 vl"},
+      {0.1f, 2.1e-6f, 0.9f, 2.1e-6f, "6296 967 1017 hl"},
+      {0.1f, 2.1e-6f, 0.5f, 2.9e-6f, "4115 7313 967 1017 2 pl"},
+  };
+  for (const Case& c : cases) {
+    const float x[2] = {c.x1, c.x2};
+    const float y[2] = {c.y1, c.y2};
+    PG_POLYLINE(2, x, y, status);
+    EXPECT_EQ(drawn(), Lines{c.line}) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+  }
+  // Three sides of a square whose last corner lies below its first.
+  const float x[4] = {0.1f, 0.2f, 0.2f, 0.1f};
+  const float y[4] = {2.2e-6f, 2.2e-6f, 2.3e-6f, 2.3e-6f};
+  PG_POLYLINE(4, x, y, status);
+  const Lines lines = drawn();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 4), "4 pl");
+}
+
 // The points of the lines as pairs, in the order written.
 std::vector<std::pair<int, int>> pairs_of(const Lines& lines, std::vector<int>& counts, std::vector<std::string>& ops) {
   std::vector<std::pair<int, int>> out;

@@ -35,6 +35,10 @@ TEST(ImageScaling, LinearAndLogarithmicIndices) {
       {true, 1, 1000, 1, 9},     {true, 1, 1000, 0.5f, 9},  {true, 1, 1000, 1000, 255},
       {true, 1, 1000, 5000, 255}, {true, 1, 1000, 20, 115}, {true, 1, 1000, 2, 33},
       {true, 1, 1000, nan, 9},   {true, 1, 1000, -inf, 9},
+      // Tiny values are scaled like any others: 1E-30 to 2E-30, the middle
+      // of the decade's share at the root of 2.
+      {true, 1.0e-30f, 2.0e-30f, 1.0e-30f, 9}, {true, 1.0e-30f, 2.0e-30f, 1.4142136e-30f, 132},
+      {true, 1.0e-30f, 2.0e-30f, 2.0e-30f, 255},
   };
   for (const Case& c : cases) {
     IndexScaling s;
@@ -43,9 +47,11 @@ TEST(ImageScaling, LinearAndLogarithmicIndices) {
   }
   IndexScaling s;
   EXPECT_FALSE(s.set(true, 0.0f, 100.0f, 9, 255));
-  EXPECT_FALSE(s.set(true, 1.0e-13f, 100.0f, 9, 255));
+  EXPECT_FALSE(s.set(true, -1.0f, 100.0f, 9, 255));
+  EXPECT_FALSE(s.set(true, nan, 100.0f, 9, 255));
   EXPECT_FALSE(s.set(true, 5.0f, 5.0f, 9, 255));
-  EXPECT_TRUE(s.set(true, 1.0e-12f, 1.0f, 9, 255));
+  EXPECT_TRUE(s.set(true, 1.0e-13f, 1.0f, 9, 255));
+  EXPECT_TRUE(s.set(true, 1.0e-45f, 1.0e-44f, 9, 255));
   // A range of one index gives that index for every value.
   ASSERT_TRUE(s.set(true, 1.0f, 10.0f, 40, 40));
   EXPECT_EQ(s.index(3.0f), 40);

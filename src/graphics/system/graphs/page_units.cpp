@@ -1,0 +1,52 @@
+#include "graphics/system/graphs/page_units.h"
+
+#include <cmath>
+
+#include "dialogue/status.h"
+#include "graphics/lowlevel/transformations.h"
+
+namespace talvo {
+
+namespace {
+
+// A position on one axis of the data window on the viewport.
+float on_page(double data, float w_min, float w_max, float v_min, float v_max) {
+  const double page = v_min + (data - w_min) * (static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min);
+  return static_cast<float>(page);
+}
+
+}  // namespace
+
+bool gs_offset_holds(float value, float offset) {
+  if (!(offset > 0.0f)) return true;
+  const float up = value + offset;
+  const float down = value - offset;
+  const double tolerance = 0.01 * offset;
+  return std::fabs((static_cast<double>(up) - value) - offset) <= tolerance &&
+         std::fabs((static_cast<double>(value) - down) - offset) <= tolerance;
+}
+
+GsPageUnits::GsPageUnits(int32_t& status) {
+  if (status != STATUS_GOOD) return;
+  PG_INQ_DATAWINDOW(window_[0], window_[1], window_[2], window_[3], status);
+  PG_INQ_VIEWPORT(viewport_[0], viewport_[1], viewport_[2], viewport_[3], status);
+  if (status != STATUS_GOOD) return;
+  switched_ = true;
+  PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
+  PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
+}
+
+GsPageUnits::~GsPageUnits() {
+  if (!switched_) return;
+  // Put back even after a failure while drawing, so that later drawing in
+  // data units lands on the graph.
+  int32_t own = STATUS_GOOD;
+  PG_DATAWINDOW(window_[0], window_[1], window_[2], window_[3], own);
+  PG_VIEWPORT(viewport_[0], viewport_[1], viewport_[2], viewport_[3], own);
+}
+
+float GsPageUnits::x(double data_x) const { return on_page(data_x, window_[0], window_[2], viewport_[0], viewport_[2]); }
+
+float GsPageUnits::y(double data_y) const { return on_page(data_y, window_[1], window_[3], viewport_[1], viewport_[3]); }
+
+}  // namespace talvo

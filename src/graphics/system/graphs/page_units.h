@@ -1,0 +1,38 @@
+// Sizes given on the page (tick lengths, marker sizes) drawn beside data
+// positions. A size turned into data units and added to a single-precision
+// value keeps its length only while it spans enough steps of that value;
+// on a range of few steps it is drawn in page units instead, from page
+// positions worked out in double precision.
+#pragma once
+
+#include <cstdint>
+
+namespace talvo {
+
+// True when a single-precision value and that value plus or minus an
+// offset (in the same units, not negative) lie the offset apart to within
+// 1 % of it.
+bool gs_offset_holds(float value, float offset);
+
+// While it lives drawing is in page units: the data window and the viewport
+// are both the unit square. Data positions of the transformation in force
+// when it was made are turned into page positions in double precision; that
+// transformation is put back when it ends. Made with a bad status it
+// changes nothing.
+class GsPageUnits {
+ public:
+  explicit GsPageUnits(int32_t& status);
+  ~GsPageUnits();
+  GsPageUnits(const GsPageUnits&) = delete;
+  GsPageUnits& operator=(const GsPageUnits&) = delete;
+
+  float x(double data_x) const;
+  float y(double data_y) const;
+
+ private:
+  bool switched_ = false;
+  float window_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // x_min, y_min, x_max, y_max
+  float viewport_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace talvo
