@@ -16,6 +16,7 @@
 // first is left out with a warning, as a missing file is.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,11 @@ class SeriesMask : public ProgramRun {
 
   std::vector<double> scan_of(const std::string& file) { return values_of(read_file(folder_ / file)); }
 
+  // The frames with masks of their own and the frame of another size made,
+  // then the series that series(k) gives for each road k integrated in one
+  // run, which must end well.
+  Outcome run_on_every_road(const std::function<std::string(int)>& series);
+
   static int bins_off_100(const std::vector<double>& scan) {
     return static_cast<int>(
         std::count_if(scan.begin(), scan.end(), [](double v) { return std::abs(v - 100.0) > 1.0e-3; }));
@@ -161,16 +167,22 @@ std::string scan_file(const std::string& stem, int k, const std::string& scans) 
   return stem + "_00" + std::to_string(k) + "." + scans;
 }
 
+Outcome SeriesMask::run_on_every_road(const std::function<std::string(int)>& series) {
+  EXPECT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
+  std::string script;
+  for (int k = 0; k < 3; ++k) script += series(k);
+  Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  return r;
+}
+
 // The block and the gaps masked: 100 in every bin of every frame.
 TEST_F(SeriesMask, ANativeFrameIsIntegratedWithItsOwnMaskJoinedToTheSeriesMask) {
-  ASSERT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
-  std::string script;
-  for (int k = 0; k < 3; ++k)
-    script += integrate(frame("own", 1), frame("own", kRoads[k].frames), kGapsMasked, kRoads[k].table,
-                        scans_of(k, "m"));
-  const Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
-  ASSERT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  run_on_every_road([](int k) {
+    return integrate(frame("own", 1), frame("own", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+                     scans_of(k, "m"));
+  });
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(kRoads[k].path);
     for (int f = 1; f <= kRoads[k].frames; ++f) {
@@ -185,15 +197,10 @@ TEST_F(SeriesMask, ANativeFrameIsIntegratedWithItsOwnMaskJoinedToTheSeriesMask) 
 // it gives alone, as a series of one, which keeps the mask its file
 // carries.
 TEST_F(SeriesMask, ANativeFrameKeepsItsOwnMaskWithoutASeriesMask) {
-  ASSERT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
-  std::string script;
-  for (int k = 0; k < 3; ++k) {
-    script += integrate(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table, scans_of(k, "u"));
-    script += integrate(frame("own", 2), frame("own", 2), "", kRoads[k].table, scans_of(k, "r"));
-  }
-  const Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
-  ASSERT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  run_on_every_road([](int k) {
+    return integrate(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table, scans_of(k, "u")) +
+           integrate(frame("own", 2), frame("own", 2), "", kRoads[k].table, scans_of(k, "r"));
+  });
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(kRoads[k].path);
     const std::vector<double> alone = scan_of(scan_file("own", 2, scans_of(k, "r")));
@@ -211,14 +218,10 @@ TEST_F(SeriesMask, ANativeFrameKeepsItsOwnMaskWithoutASeriesMask) {
 // left out as a missing file is: no scan file, and the others integrated
 // with the series mask.
 TEST_F(SeriesMask, AFrameOfAnotherSizeIsLeftOutWithAWarning) {
-  ASSERT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
-  std::string script;
-  for (int k = 0; k < 3; ++k)
-    script += integrate(frame("wide", 1), frame("wide", kRoads[k].frames), kGapsMasked, kRoads[k].table,
-                        scans_of(k, "w"));
-  const Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
-  ASSERT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  const Outcome r = run_on_every_road([](int k) {
+    return integrate(frame("wide", 1), frame("wide", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+                     scans_of(k, "w"));
+  });
   const std::vector<std::string> left_out = {
       "WARNING: The file wide_002.tvo is 260 by 260 pixels, not 200 by 200 as the first file of the series",
       "WARNING: File not input: wide_002.tvo"};
