@@ -18,7 +18,7 @@ constexpr std::string_view kIntegrationEnginePosition = "Subroutine integrate_fi
 
 // Member i read (but for the first, which the caller has read), corrected
 // and integrated into its row; false when the series ends here.
-bool integrate_member(const SeriesIntegrationInput& input, const series_mask& mask, int32_t i,
+bool integrate_member(const SeriesIntegrationInput& input, const series_frame& frame, int32_t i,
                       SeriesIntegrationDisplay& display, IMAGE_RECORD& image, EXPERIMENT_RECORD& image_experiment,
                       IMAGE_RECORD& corrected, IMAGE_RECORD& scan, std::vector<float>& weights, IMAGE_RECORD& scans,
                       series_integration_progress& progress, SeriesIntegrationResult& result, int32_t& status) {
@@ -27,7 +27,7 @@ bool integrate_member(const SeriesIntegrationInput& input, const series_mask& ma
   const std::string name = series_member_name(input.series, i - 1, status);
   ++result.handled;
   result.last_member = name;
-  if (i > 1 && series_member_prepared(input, mask, name, image, image_experiment, progress, status)) {
+  if (i > 1 && series_member_prepared(input, frame, name, image, image_experiment, progress, status)) {
     if (setup.spline != nullptr && status == STATUS_GOOD) {
       display.working("CORRECTING SPATIAL DISTORTION", status);
       IO_WRITE("INFO: Applying spatial distortion correction", status);
@@ -94,9 +94,10 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
     result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
     return;
   }
-  // The mask the series definition left on the first member, for all.
-  series_mask mask;
-  if (!take_series_mask(image, mask)) {
+  // The first member's size and the mask the series definition left on it,
+  // for all.
+  series_frame frame;
+  if (!take_series_frame(image, frame)) {
     result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
     return;
   }
@@ -129,12 +130,12 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
   bool going = true;
   auto one_by_one = [&](int32_t first, int32_t last) {
     for (int32_t i = first; i <= last && going && status == STATUS_GOOD; ++i)
-      going = integrate_member(input, mask, i, display, image, image_experiment, corrected, scan, weights, scans,
+      going = integrate_member(input, frame, i, display, image, image_experiment, corrected, scan, weights, scans,
                                progress, result, status);
   };
   one_by_one(1, alone);
   if (going && status == STATUS_GOOD && alone < n) {
-    const series_pipeline_run run{input, mask, threads, alone + 1, n, image.defined, image.roi};
+    const series_pipeline_run run{input, frame, threads, alone + 1, n, image.defined, image.roi};
     // Without the work records for several members they go one by one.
     if (!integrate_members_pipelined(run, display, image, image_experiment, corrected, scan, scans, progress, result,
                                      status))

@@ -68,11 +68,13 @@ class SeriesIntegrationDisplay {
 // The first member is already in image (read and corrected for dark current
 // and flat field; corrected holds its distortion-corrected copy when the
 // setup has a spline); image and corrected are the work records for the
-// others. The mask the first member carries (the one the series definition
-// left) is the mask of every member. Row i of scans receives the scan of
-// member i, zeros for a member that could not be read; when rows were
-// integrated, scans takes the scans' axis, labels and the series title and
-// scans_experiment the series geometry (never the scans' bin widths).
+// others. Each member is integrated with the mask the first member carries
+// (the one the series definition left) joined to the mask its own file
+// carries. Row i of scans receives the scan of member i, zeros for a member
+// that could not be read or whose size is not the first member's; when
+// rows were integrated, scans takes the scans' axis, labels and the series
+// title and scans_experiment the series geometry (never the scans' bin
+// widths).
 void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegrationDisplay& display, IMAGE_RECORD& image,
                            EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected, IMAGE_RECORD& scans,
                            EXPERIMENT_RECORD& scans_experiment, SeriesIntegrationResult& result, int32_t& status);

@@ -247,7 +247,7 @@ class pipeline {
     job.input_called = job.status == STATUS_GOOD;
     // Each input starts from the experiment as the one before left it.
     job.experiment = experiment_;
-    if (series_member_prepared(run_.input, run_.mask, job.name, job.image, job.experiment, progress_, job.status))
+    if (series_member_prepared(run_.input, run_.frame, job.name, job.image, job.experiment, progress_, job.status))
       job.distort = setup_.spline != nullptr && job.status == STATUS_GOOD;
     job.integrate = job.status == STATUS_GOOD && job.image.defined;
     job.input_lines = capture.take();

@@ -26,7 +26,7 @@ int32_t series_pipeline_threads(const series_integration_setup& setup);
 
 struct series_pipeline_run {
   const SeriesIntegrationInput& input;
-  const series_mask& mask;
+  const series_frame& frame;
   int32_t threads;
   // Members first ... last (counted from 1).
   int32_t first;

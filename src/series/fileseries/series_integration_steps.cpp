@@ -12,30 +12,38 @@
 
 namespace talvo {
 
-bool take_series_mask(const IMAGE_RECORD& first, series_mask& mask) {
-  mask.defined = first.mask_defined;
+bool take_series_frame(const IMAGE_RECORD& first, series_frame& frame) {
+  frame.size = first.size;
+  frame.mask_defined = first.mask_defined;
   try {
-    if (mask.defined)
-      mask.elements = first.mask;
+    if (frame.mask_defined)
+      frame.mask = first.mask;
     else
-      image_array<uint8_t>().swap(mask.elements);
+      image_array<uint8_t>().swap(frame.mask);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
-bool series_member_prepared(const SeriesIntegrationInput& input, const series_mask& mask, const std::string& name,
+bool series_member_prepared(const SeriesIntegrationInput& input, const series_frame& frame, const std::string& name,
                             IMAGE_RECORD& image, EXPERIMENT_RECORD& experiment,
                             series_integration_progress& progress, int32_t& status) {
-  if (!series_member_read(input.options, name, input.input_boxes, image, experiment, status)) return false;
-  // A file's reader may keep, replace or drop the mask the record held, and
-  // a record new to the run holds none. Without a series mask the member's
-  // own elements stay, unused, so nothing is copied. The records of a run
-  // all have the first member's dimensions.
-  image.mask_defined = mask.defined;
-  if (mask.defined)
-    std::copy_n(mask.elements.begin(), std::min(mask.elements.size(), image.mask.size()), image.mask.begin());
+  // The record's mask is the previous member's: cleared, so that it is
+  // defined after the input only when the file carries a mask of its own
+  // (a native-format file does; a TIFF file's reader leaves it alone).
+  image.mask_defined = false;
+  if (!series_member_of_size_read(input.options, name, input.input_boxes, frame.size, image, experiment, status))
+    return false;
+  // The records of a run all have the first member's dimensions.
+  if (frame.mask_defined) {
+    const std::size_t n = std::min(frame.mask.size(), image.mask.size());
+    if (image.mask_defined)
+      for (std::size_t k = 0; k < n; ++k) image.mask[k] |= frame.mask[k];
+    else
+      std::copy_n(frame.mask.begin(), n, image.mask.begin());
+    image.mask_defined = true;
+  }
   correct_series_image(input.setup, false, image, progress, status);
   return true;
 }

@@ -1,8 +1,9 @@
 // The steps of integrating one member of a file series that the
 // member-by-member run and the run on several threads share: the member
-// read, given the series mask and corrected; after its integration, the
-// scan saved to a file of its own and placed as one row of the result, or a
-// row of zeros for a member that could not be read.
+// read, checked against the first member's size, masked and corrected;
+// after its integration, the scan saved to a file of its own and placed as
+// one row of the result, or a row of zeros for a member that could not be
+// read or was left out.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +17,26 @@
 
 namespace talvo {
 
-// The mask the first member carries when the series starts: the one the
-// series definition left on it (and the dead flat-field elements of its
-// corrections). Every member is integrated with it, whatever its file
-// holds or its record held before.
-struct series_mask {
-  bool defined = false;
-  image_array<uint8_t> elements;  // only when defined
+// What the first member sets for every member when the series starts: its
+// size, which every member must have, and the mask it carries, the one the
+// series definition left on it (with the dead flat-field elements of its
+// corrections). Every member is integrated with that mask joined to the
+// mask its own file carries, if any.
+struct series_frame {
+  DIM_RECORD size;
+  bool mask_defined = false;
+  image_array<uint8_t> mask;  // only when defined
 };
 
-// The first member's mask taken; false when memory for it was not
-// available.
-bool take_series_mask(const IMAGE_RECORD& first, series_mask& mask);
+// The first member's size and mask taken; false when memory for the mask
+// was not available.
+bool take_series_frame(const IMAGE_RECORD& first, series_frame& frame);
 
 // The named member read into the record (which has the first member's
-// dimensions), given the series mask in place of any mask of its own, and
-// corrected for dark current and flat field; true when the record holds
-// the member.
-bool series_member_prepared(const SeriesIntegrationInput& input, const series_mask& mask, const std::string& name,
+// dimensions), left out when its size is not the first member's, masked
+// where the series mask or the file's own mask is set, and corrected for
+// dark current and flat field; true when the record holds the member.
+bool series_member_prepared(const SeriesIntegrationInput& input, const series_frame& frame, const std::string& name,
                             IMAGE_RECORD& image, EXPERIMENT_RECORD& experiment,
                             series_integration_progress& progress, int32_t& status);
 

@@ -47,8 +47,13 @@ void series_started(int32_t& status) {
   macro_graphics().GS_UPDATE(status);
 }
 
-bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
-                        IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+namespace {
+
+// The member read; with a size given, a file of another size is left out
+// with a warning naming both sizes, its record marked undefined like that
+// of a file that could not be read.
+bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box, const DIM_RECORD* size,
+                 IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status != STATUS_GOOD) return false;
   if (show_box) {
     macro_graphics().GS_FPROMPT({"INPUTTING FILE:", name.substr(0, kBoxName)}, status);
@@ -63,8 +68,29 @@ bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& n
     data.defined = false;
   }
   if (status != STATUS_GOOD || !data.defined) return false;
+  if (size != nullptr && (data.size.x != size->x || data.size.y != size->y)) {
+    IO_WRITE("WARNING: The file " + name + " is " + std::to_string(data.size.x) + " by " +
+                 std::to_string(data.size.y) + " pixels, not " + std::to_string(size->x) + " by " +
+                 std::to_string(size->y) + " as the first file of the series",
+             status);
+    data.defined = false;
+    return false;
+  }
   IO_WRITE("INFO: Input " + name, status);
   return true;
+}
+
+}  // namespace
+
+bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                        IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+  return member_read(options, name, show_box, nullptr, data, experiment, status);
+}
+
+bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                const DIM_RECORD& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                int32_t& status) {
+  return member_read(options, name, show_box, &size, data, experiment, status);
 }
 
 void series_background_read(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,

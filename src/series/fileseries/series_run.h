@@ -31,6 +31,13 @@ void series_started(int32_t& status);
 bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                         IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status);
 
+// The same for a member that must have the given size: a file of another
+// size is left out, with a warning naming it, its size and the given one,
+// and the record marked undefined.
+bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                const DIM_RECORD& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                int32_t& status);
+
 // The background image subtracted from every member: chosen with the file
 // selection, shown with the title "Background" and asked "FILE O.K." until
 // the user confirms it.

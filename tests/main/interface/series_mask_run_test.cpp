@@ -10,7 +10,13 @@
 // with frames as TIFF, whose reader leaves the record's mask alone, and in
 // the native format, whose reader sets the record's mask from the file; in
 // a fresh program and after a file was read in the powder interface.
+//
+// A native-format frame that carries a mask of its own is integrated with
+// that mask joined to the series mask, and a frame of another size than the
+// first is left out with a warning, as a missing file is.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,15 +60,24 @@ const std::vector<Series> kSeries = {
     {"direct, native", "tvo", 3, false, "d3"},
 };
 
-// The series definition with the gaps masked below -0.5, the geometry and
-// the integration form, and the scans saved.
-std::string integrate(const Series& s) {
-  const std::string last = "gap_00" + std::to_string(s.frames) + "." + s.extension;
-  return "FILE SERIES\nINTEGRATE\ngap_001." + s.extension + "\nYES\nTHRESHOLD MASK\nYES\n-0.5\nEXIT\n" + last +
+// The series from first to last defined with the masking given (commands of
+// the masking menu, empty for none), the geometry and the integration form,
+// and the scans saved as spread-sheet text with the extension given.
+std::string integrate(const std::string& first, const std::string& last, const std::string& masking, bool table,
+                      const std::string& scans) {
+  return "FILE SERIES\nINTEGRATE\n" + first + "\nYES\n" + masking + "EXIT\n" + last +
          "\n1\nO.K.\nX-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
          "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
-         (s.table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\n" +
-         s.scans + "\nEXIT\n";
+         (table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\n" + scans +
+         "\nEXIT\n";
+}
+
+// The gaps masked below -0.5 in the series definition.
+const std::string kGapsMasked = "THRESHOLD MASK\nYES\n-0.5\n";
+
+std::string integrate(const Series& s) {
+  return integrate("gap_001." + s.extension, "gap_00" + std::to_string(s.frames) + "." + s.extension, kGapsMasked,
+                   s.table, s.scans);
 }
 
 // The values of a spread-sheet file after its heading line.
@@ -90,10 +105,20 @@ class SeriesMask : public ProgramRun {
         const std::string file = "gap_00" + std::to_string(k) + "." + s.scans;
         const std::vector<double> scan = values_of(read_file(folder_ / file));
         ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << s.path << ": " << file;
-        int wrong = 0;
-        for (double v : scan) wrong += std::abs(v - 100.0) > 1.0e-3;
-        EXPECT_EQ(wrong, 0) << s.path << ": " << file << " has " << wrong << " bins off 100";
+        EXPECT_EQ(bins_off_100(scan), 0) << s.path << ": " << file;
       }
+  }
+
+  std::vector<double> scan_of(const std::string& file) { return values_of(read_file(folder_ / file)); }
+
+  // The frames with masks of their own and the frame of another size made,
+  // then the series that series(k) gives for each road k integrated in one
+  // run, which must end well.
+  Outcome run_on_every_road(const std::function<std::string(int)>& series);
+
+  static int bins_off_100(const std::vector<double>& scan) {
+    return static_cast<int>(
+        std::count_if(scan.begin(), scan.end(), [](double v) { return std::abs(v - 100.0) > 1.0e-3; }));
   }
 };
 
@@ -101,6 +126,120 @@ TEST_F(SeriesMask, EveryFrameOfTheSeriesIsMaskedInAFreshProgram) { check_every_s
 
 TEST_F(SeriesMask, EveryFrameOfTheSeriesIsMaskedAfterAPowderInput) {
   check_every_series("POWDER DIFFRACTION (2-D)\nINPUT\ngap_002.tif\nO.K.\nEXIT\n");
+}
+
+// Frames of 200 x 200 of 100 with the gaps of -1 in the native format:
+// own_001.tvo, and wide_001.tvo and wide_003.tvo like it; own_002.tvo and
+// own_003.tvo with a 40 x 40 block of 5000 (columns 30-69, rows 130-169)
+// that their stored mask covers; wide_002.tvo of 260 x 260, 100 with
+// 9000 in the columns past 200.
+std::string make_own_masks() {
+  std::string script =
+      "KEYBOARD INTERFACE\nCREATE DATA\n200\n200\nCADD\n100\nROI\n1\n60\n200\n62\nCADD\n-101\nROI\n120\n1\n123\n200\n"
+      "CADD\n-101\nFULL REGION\nTHRESHOLD\n-1\n\n";
+  for (const char* name : {"own_001", "wide_001", "wide_003"})
+    script += "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(name) + ".tvo\n";
+  script +=
+      "ROI\n30\n130\n69\n169\nCADD\n4900\nFULL REGION\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\nTHRESHOLD MASK\nNO\n"
+      "1000\nEXIT\nEXIT\nKEYBOARD INTERFACE\n";
+  for (const char* name : {"own_002", "own_003"})
+    script += "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(name) + ".tvo\n";
+  script +=
+      "CREATE DATA\n260\n260\nCADD\n100\nROI\n201\n1\n260\n260\nCADD\n8900\nFULL REGION\n"
+      "OUTPUT DATA\nTALVO STANDARD FORMAT\nwide_002.tvo\n";
+  return script + "EXIT\nEXIT TALVO\nYES\n";
+}
+
+// The roads of the integration: the table on several threads (three
+// frames, on a machine with more than one processor), the table member by
+// member (two frames) and direct integration.
+struct Road {
+  const char* path;
+  bool table;
+  int frames;
+};
+const Road kRoads[] = {
+    {"table on several threads", true, 3}, {"table member by member", true, 2}, {"direct", false, 3}};
+
+std::string frame(const std::string& stem, int k) { return stem + "_00" + std::to_string(k) + ".tvo"; }
+std::string scans_of(int road, const std::string& kind) { return kind + std::to_string(road); }
+std::string scan_file(const std::string& stem, int k, const std::string& scans) {
+  return stem + "_00" + std::to_string(k) + "." + scans;
+}
+
+Outcome SeriesMask::run_on_every_road(const std::function<std::string(int)>& series) {
+  EXPECT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
+  std::string script;
+  for (int k = 0; k < 3; ++k) script += series(k);
+  Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  return r;
+}
+
+// The block and the gaps masked: 100 in every bin of every frame.
+TEST_F(SeriesMask, ANativeFrameIsIntegratedWithItsOwnMaskJoinedToTheSeriesMask) {
+  run_on_every_road([](int k) {
+    return integrate(frame("own", 1), frame("own", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+                     scans_of(k, "m"));
+  });
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(kRoads[k].path);
+    for (int f = 1; f <= kRoads[k].frames; ++f) {
+      const std::vector<double> scan = scan_of(scan_file("own", f, scans_of(k, "m")));
+      ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << "frame " << f;
+      EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
+    }
+  }
+}
+
+// Without a series mask each frame with a mask of its own gives the scan
+// it gives alone, as a series of one, which keeps the mask its file
+// carries.
+TEST_F(SeriesMask, ANativeFrameKeepsItsOwnMaskWithoutASeriesMask) {
+  run_on_every_road([](int k) {
+    return integrate(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table, scans_of(k, "u")) +
+           integrate(frame("own", 2), frame("own", 2), "", kRoads[k].table, scans_of(k, "r"));
+  });
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(kRoads[k].path);
+    const std::vector<double> alone = scan_of(scan_file("own", 2, scans_of(k, "r")));
+    ASSERT_EQ(alone.size(), static_cast<std::size_t>(kBins));
+    for (int f = 2; f <= kRoads[k].frames; ++f) {
+      const std::vector<double> scan = scan_of(scan_file("own", f, scans_of(k, "u")));
+      ASSERT_EQ(scan.size(), alone.size()) << "frame " << f;
+      for (std::size_t b = 0; b < scan.size(); ++b)
+        EXPECT_NEAR(scan[b], alone[b], 1.0e-3) << "frame " << f << ", bin " << b + 1;
+    }
+  }
+}
+
+// The 260 x 260 frame between two of 200 x 200 is named with both sizes and
+// left out as a missing file is: no scan file, and the others integrated
+// with the series mask.
+TEST_F(SeriesMask, AFrameOfAnotherSizeIsLeftOutWithAWarning) {
+  const Outcome r = run_on_every_road([](int k) {
+    return integrate(frame("wide", 1), frame("wide", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+                     scans_of(k, "w"));
+  });
+  const std::vector<std::string> left_out = {
+      "WARNING: The file wide_002.tvo is 260 by 260 pixels, not 200 by 200 as the first file of the series",
+      "WARNING: File not input: wide_002.tvo"};
+  std::size_t found = 0;
+  for (auto at = r.lines.begin();
+       (at = std::search(at, r.lines.end(), left_out.begin(), left_out.end())) != r.lines.end(); ++at)
+    ++found;
+  EXPECT_EQ(found, 3u) << text_of(r);
+  for (int k = 0; k < 3; ++k) {
+    const Road& road = kRoads[k];
+    SCOPED_TRACE(road.path);
+    EXPECT_FALSE(fs::exists(folder_ / scan_file("wide", 2, scans_of(k, "w"))));
+    for (int f = 1; f <= road.frames; f += 2) {
+      const std::vector<double> scan = scan_of(scan_file("wide", f, scans_of(k, "w")));
+      ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << "frame " << f;
+      EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
+    }
+  }
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ class SeriesAnswers : public MacroGraphics {
 };
 
 using pixel_values = std::function<float(int32_t k, int32_t x, int32_t y)>;
+// Whether pixel (x, y) of image k is masked.
+using pixel_mask = std::function<bool(int32_t k, int32_t x, int32_t y)>;
 
 inline IMAGE_RECORD synthetic_image(int32_t nx, int32_t ny, int32_t k, const pixel_values& f) {
   IMAGE_RECORD image;
@@ -146,15 +148,22 @@ class SeriesTest : public ScriptedInput {
   EXPERIMENT_RECORD& memory_experiment() { return *record_pointers().memory_experiment; }
 
   // Writes images 1 to n of the function as <stem>_NNN.<ext>; the format
-  // follows the extension ("tif" or "tvo").
+  // follows the extension ("tif" or "tvo"). A native-format file carries
+  // the mask given, if any.
   std::vector<std::string> write_series(const std::string& stem, const std::string& ext, int32_t n, int32_t nx,
-                                        int32_t ny, const pixel_values& f, const EXPERIMENT_RECORD& e = {}) {
+                                        int32_t ny, const pixel_values& f, const EXPERIMENT_RECORD& e = {},
+                                        const pixel_mask& masked = nullptr) {
     std::vector<std::string> names;
     for (int32_t k = 1; k <= n; ++k) {
       char number[16];
       std::snprintf(number, sizeof number, "%03d", k);
       const std::string name = folder.path(stem + "_" + number + "." + ext);
-      const IMAGE_RECORD image = synthetic_image(nx, ny, k, f);
+      IMAGE_RECORD image = synthetic_image(nx, ny, k, f);
+      if (masked) {
+        for (int32_t y = 1; y <= ny; ++y)
+          for (int32_t x = 1; x <= nx; ++x) image.mask[image.index(x, y)] = masked(k, x, y) ? 1 : 0;
+        image.mask_defined = true;
+      }
       if (ext == "tif") {
         write_tiff16(name, image);
       } else {

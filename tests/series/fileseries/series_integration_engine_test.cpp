@@ -196,9 +196,10 @@ struct SeriesRun {
 };
 
 TEST_F(SeriesIntegrationEngine, SeveralThreadsGiveWhatOneGives) {
-  // Nine members: the fourth missing, the seventh smaller (its table is
-  // made anew, and again for the eighth); a dark current subtracted from
-  // each; every scan saved.
+  // Nine members: the fourth missing, the seventh smaller (left out); the
+  // first integrated over a region inside the image, so that the table is
+  // made anew for the second; a dark current subtracted from each; every
+  // scan saved.
   std::vector<std::string> names = write_series("run", "tif", 9, kSide, kSide, pixel, series_geometry());
   std::filesystem::remove(names[3]);
   write_tiff16(names[6], synthetic_image(12, 12, 7, pixel));
@@ -211,6 +212,7 @@ TEST_F(SeriesIntegrationEngine, SeveralThreadsGiveWhatOneGives) {
     calibration_state().integration_lut.built = false;
     for (const std::string& name : names) std::filesystem::remove(series_output_name(name, "int", status));
     SeriesIntegrationInput input = series_input(names);
+    memory().roi = REGION_RECORD{2, 2, kSide - 1, kSide - 1};
     input.setup.dark_current = &dark;
     input.save_scans = true;
     input.format = "CURVO";
@@ -253,12 +255,16 @@ TEST_F(SeriesIntegrationEngine, SeveralThreadsGiveWhatOneGives) {
 
   const SeriesRun one = run(1);
   ASSERT_EQ(one.result.rows, 9);
-  EXPECT_EQ(one.shown.size(), 8u);
+  EXPECT_EQ(one.shown.size(), 7u);
   EXPECT_TRUE(one.files[3].empty());
-  EXPECT_FALSE(one.files[6].empty());
+  EXPECT_TRUE(one.files[6].empty());
+  EXPECT_EQ(std::count(one.lines.begin(), one.lines.end(),
+                       "WARNING: The file " + names[6] + " is 12 by 12 pixels, not " + std::to_string(kSide) +
+                           " by " + std::to_string(kSide) + " as the first file of the series"),
+            1);
   EXPECT_EQ(std::count(one.lines.begin(), one.lines.end(),
                        "INFO: Starting to calculate look-up table (this may take some time)"),
-            3);
+            2);
   for (int32_t threads : {2, 3, 8}) {
     const SeriesRun several = run(threads);
     EXPECT_EQ(several.lines, one.lines) << threads << " threads";

@@ -5,10 +5,14 @@
 // the record's mask alone (TIFF) and for those whose reader sets it from
 // the file (native format). Identical frames with gap rows then give
 // identical scans, which without the distortion step are the scan of the
-// frame without gaps.
+// frame without gaps. A member whose native-format file carries a mask of
+// its own is integrated with that mask joined to the series mask, and a
+// member of another size than the first is left out: a row of zeros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,10 @@ bool in_gap(int32_t y) { return y == kGapRows[0] || y == kGapRows[1]; }
 // Frames of 100 whose gap rows read 0.
 float gapped(int32_t, int32_t, int32_t y) { return in_gap(y) ? 0.0f : 100.0f; }
 float gapless(int32_t, int32_t, int32_t) { return 100.0f; }
+
+// Members after the first have a block of 5000 that their own mask covers.
+bool in_block(int32_t k, int32_t x, int32_t y) { return k > 1 && x >= 10 && x <= 13 && y >= 10 && y <= 13; }
+float blocked(int32_t k, int32_t x, int32_t y) { return in_block(k, x, y) ? 5000.0f : gapped(k, x, y); }
 
 EXPERIMENT_RECORD flat_geometry() {
   EXPERIMENT_RECORD e;
@@ -98,8 +106,10 @@ class SeriesMask : public SeriesTest {
     SeriesTest::TearDown();
   }
 
-  // The scan of the file alone on the road, without a mask.
-  std::vector<float> scan_alone(const series_integration_setup& setup, const std::string& name) {
+  // The scan of the file alone on the road, with the mask the file
+  // carries, if any, and the gap rows masked when asked.
+  std::vector<float> scan_alone(const series_integration_setup& setup, const std::string& name,
+                                bool gaps_masked = false) {
     IMAGE_RECORD corrected;
     IMAGE_RECORD scan = blank_image(setup.bins, 1);
     std::vector<float> weights(static_cast<std::size_t>(setup.bins), 0.0f);
@@ -107,6 +117,13 @@ class SeriesMask : public SeriesTest {
     IMAGE_RECORD& frame = memory();
     frame.mask_defined = false;
     EXPECT_TRUE(series_member_read(INPUT_OPTIONS_BLOCK{}, name, false, frame, memory_experiment(), status));
+    if (gaps_masked) {
+      if (!frame.mask_defined) std::fill(frame.mask.begin(), frame.mask.end(), uint8_t{0});
+      for (int32_t y = 1; y <= frame.size.y; ++y)
+        for (int32_t x = 1; x <= frame.size.x; ++x)
+          if (in_gap(y)) frame.mask[frame.index(x, y)] = 1;
+      frame.mask_defined = true;
+    }
     correct_series_distortion(setup, frame, corrected, status);
     integrate_series_image(setup, setup.spline != nullptr && !setup.kr19 ? corrected : frame, scan, weights,
                            status);
@@ -115,8 +132,10 @@ class SeriesMask : public SeriesTest {
   }
 
   // The rows of the series integrated on the road, its first member masked
-  // on the gap rows as the series definition leaves it.
-  std::vector<std::vector<float>> rows_of(const std::vector<std::string>& names, const series_integration_setup& setup) {
+  // on the gap rows as the series definition leaves it (or left with the
+  // mask its file gave it), and the console's lines.
+  std::vector<std::vector<float>> rows_of(const std::vector<std::string>& names, const series_integration_setup& setup,
+                                          bool gaps_masked = true, std::vector<std::string>* console = nullptr) {
     calibration_state().integration_lut.built = false;
     SeriesIntegrationInput input;
     TVO_FILE_SERIES& s = input.series;
@@ -134,15 +153,19 @@ class SeriesMask : public SeriesTest {
     SeriesIntegrationDisplay display;
     SeriesIntegrationResult result;
     {
-      ConsoleCapture quiet;
+      ConsoleCapture capture;
+      memory().mask_defined = false;
       EXPECT_TRUE(series_member_read(input.options, names.front(), false, memory(), memory_experiment(), status));
       IMAGE_RECORD& first = memory();
-      for (int32_t y = 1; y <= first.size.y; ++y)
-        for (int32_t x = 1; x <= first.size.x; ++x) first.mask[first.index(x, y)] = in_gap(y) ? 1 : 0;
-      first.mask_defined = true;
+      if (gaps_masked) {
+        for (int32_t y = 1; y <= first.size.y; ++y)
+          for (int32_t x = 1; x <= first.size.x; ++x) first.mask[first.index(x, y)] = in_gap(y) ? 1 : 0;
+        first.mask_defined = true;
+      }
       correct_series_distortion(setup, first, corrected, status);
       integrate_file_series(input, display, memory(), memory_experiment(), corrected, scans, scans_experiment, result,
                             status);
+      if (console != nullptr) *console = capture.lines();
     }
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(result.rows, kMembers);
@@ -181,6 +204,40 @@ TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
           EXPECT_EQ(rows[static_cast<std::size_t>(i - 1)], rows[0]) << "member " << i;
       }
     }
+  }
+}
+
+// Member 1 gapped; members 2 and 4 gapped with a block of 5000 that their
+// native-format files mask; member 3 of 20 x 20. Members 2 and 4 give the
+// scan of member 2 alone with its own mask, joined to the gap rows when
+// the series masks them; member 3 is left out with its warning and a row
+// of zeros. On every road, plain and on 3 threads.
+TEST_F(SeriesMask, EveryMemberOnEveryRoadIsMaskedByItsOwnFileToo) {
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, 0.0f, 0.0f);
+  const std::vector<std::string> names = write_series("own", "tvo", kMembers, kSide, kSide, blocked, {}, in_block);
+  const std::string wide = write_series("wide", "tvo", 1, kSide + 4, kSide + 4, gapless).front();
+  std::filesystem::rename(wide, names[2]);
+  const std::vector<std::string> left_out = {
+      "WARNING: The file " + names[2] + " is 20 by 20 pixels, not 16 by 16 as the first file of the series",
+      "WARNING: File not input: " + names[2]};
+  for (const Road& road : kRoads) {
+    const series_integration_setup setup = setup_of(road, spline);
+    for (const bool gaps_masked : {true, false})
+      for (const int32_t threads : {1, 3}) {
+        SCOPED_TRACE(std::string(road.name) + (gaps_masked ? ", gaps masked, " : ", no series mask, ") +
+                     std::to_string(threads) + " threads");
+        calibration_state().integration_threads = threads;
+        std::vector<std::string> console;
+        const std::vector<std::vector<float>> rows = rows_of(names, setup, gaps_masked, &console);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMembers));
+        const std::vector<float> want = scan_alone(setup, names[1], gaps_masked);
+        for (const int32_t i : {2, 4})
+          for (std::size_t b = 0; b < want.size(); ++b)
+            EXPECT_NEAR(rows[static_cast<std::size_t>(i - 1)][b], want[b], 1.0e-4f * std::abs(want[b]) + 1.0e-6f)
+                << "member " << i << ", bin " << b + 1;
+        EXPECT_EQ(rows[2], std::vector<float>(want.size(), 0.0f));
+        EXPECT_NE(std::search(console.begin(), console.end(), left_out.begin(), left_out.end()), console.end());
+      }
   }
 }
 
