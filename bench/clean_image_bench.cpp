@@ -6,7 +6,7 @@
 //     30 degrees by triangle re-binning (0 sub-pixels) and by one sub-pixel;
 //   - REBIN by 2 and by 1.5;
 //   - BLUR with a 3 x 3 and an 11 x 11 box;
-//   - STATISTICS.
+//   - STATISTICS, without a mask and with a mask in use that is all clear.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -132,6 +132,16 @@ void BM_Statistics(benchmark::State& state) {
   run_command(state, "", [](Records& r, int32_t& status) { TVO_STATISTICS(r.current, status); });
 }
 
+// The same with a mask in use that leaves nothing out (a mask loaded or
+// made, all clear).
+void BM_StatisticsClearMask(benchmark::State& state) {
+  Records& r = records();
+  r.current.mask.assign(r.current.data.size(), 0);
+  r.current.mask_defined = true;
+  run_command(state, "", [](Records& rec, int32_t& status) { TVO_STATISTICS(rec.current, status); });
+  r.current.mask_defined = false;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
@@ -145,3 +155,4 @@ BENCHMARK(BM_RebinBy2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebinBy1_5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Arg(3)->Arg(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsClearMask)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 #include <string>
@@ -28,18 +29,29 @@ float axis_value(const std::vector<float>& axis, int32_t element) {
   return axis[static_cast<std::size_t>(element - 1)];
 }
 
+// Whether a byte of the n has its lowest bit set: eight bytes at a time,
+// each its own lane of a word.
+bool any_flagged(const uint8_t* bytes, int64_t n) {
+  uint64_t flags = 0;
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof word);
+    flags |= word;
+  }
+  for (; i < n; ++i) flags |= bytes[i];
+  return (flags & 0x0101010101010101u) != 0;
+}
+
 // Whether an element of the region is masked; true for a region that the
 // arrays do not hold, which the statistics of the finite unmasked values
 // refuse.
 bool mask_in_region(const IMAGE_RECORD& image, const REGION_RECORD& r) {
   if (r.x_end > image.dim.x || r.y_end > image.dim.y || r.x_start > r.x_end || r.y_start > r.y_end) return true;
   if (!image.mask_defined || image.mask.size() != image.data.size()) return false;
-  unsigned flags = 0;
-  for (int32_t y = r.y_start; y <= r.y_end; ++y) {
-    const uint8_t* row = image.mask.data() + image.index(r.x_start, y);
-    for (int32_t i = 0; i <= r.x_end - r.x_start; ++i) flags |= row[i];
-  }
-  return (flags & 1u) != 0;
+  for (int32_t y = r.y_start; y <= r.y_end; ++y)
+    if (any_flagged(image.mask.data() + image.index(r.x_start, y), r.x_end - r.x_start + 1)) return true;
+  return false;
 }
 
 }  // namespace

@@ -119,6 +119,34 @@ TEST_F(RegionSummary, StatisticsComeFromTheFiniteUnmaskedValues) {
   }
 }
 
+TEST_F(RegionSummary, StatisticsFindAMaskedElementWhereverItLiesInTheRegion) {
+  // Rows of the region 19 elements long from the second element: a masked
+  // element at each place of the region is left out; one outside it, or a
+  // mask byte without its lowest bit, leaves nothing out.
+  struct Place {
+    int32_t x, y;
+    uint8_t byte;
+    bool left_out;
+  };
+  std::vector<Place> places;
+  for (int32_t y = 2; y <= 4; ++y)
+    for (int32_t x = 2; x <= 20; ++x) places.push_back({x, y, 1, true});
+  for (const Place p : {Place{1, 3, 1, false}, Place{21, 3, 1, false}, Place{10, 1, 1, false},
+                        Place{10, 5, 1, false}, Place{9, 3, 0xFE, false}, Place{20, 4, 0xFF, true}})
+    places.push_back(p);
+  for (const Place& p : places) {
+    IMAGE_RECORD image = make_image(21, 5);
+    for (std::size_t i = 0; i < image.data.size(); ++i) image.data[i] = static_cast<float>(i % 7);
+    image.roi = REGION_RECORD{2, 2, 20, 4};
+    image.mask[image.index(p.x, p.y)] = p.byte;
+    image.mask_defined = true;
+    const std::string text = run("", [&](int32_t& s) { TVO_STATISTICS(image, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(has_line(text, "INFO:  Masked data values left out =          1"), p.left_out)
+        << p.x << " " << p.y << "\n" << text;
+  }
+}
+
 TEST_F(RegionSummary, StatisticsVariableOfOtherTypeIsKept) {
   int code = 0;
   int32_t s = STATUS_GOOD;

@@ -7,15 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// Processors that have AVX2 scale eight values a step where the program
-// is built for any x86-64.
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define TALVO_EIGHT_INDICES 1
-#endif
-
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/colour_index.h"
+#include "graphics/lowlevel/window/eight_indices.h"
 #include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/x11_state.h"
 
@@ -48,7 +42,6 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
   first_ = first;
   last_ = std::max(first, last);
   n_ = last_ - first_ + 1;
-  thresholds_.clear();
   if (!log) {
     range_ = maximum - minimum;
     if (range_ < 1.0e-36f) range_ = 1.0f;
@@ -58,32 +51,12 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
   // Any positive minimum: single-precision logarithms and powers hold down
   // to the smallest value, so an image of 1E-30 to 2E-30 is drawn.
   if (!(minimum > 0.0f) || !(maximum > minimum)) return false;
-  // Thresholds t(k) = 10 ** (log10(min) + k (log10(max) - log10(min)) / (last - first)).
-  float lmin = std::log10(minimum), lmax = std::log10(maximum);
-  int32_t steps = last_ - first_;
-  thresholds_.resize(static_cast<std::size_t>(steps) + 1);
-  for (int32_t k = 0; k <= steps; ++k) {
-    float exponent = steps > 0 ? lmin + static_cast<float>(k) * (lmax - lmin) / static_cast<float>(steps)
-                               : lmin;
-    thresholds_[static_cast<std::size_t>(k)] = std::pow(10.0f, exponent);
-  }
+  log_steps_.set(minimum, maximum, last_ - first_);
   return true;
 }
 
 int32_t IndexScaling::index(float value) const {
-  if (!log_) return linear_index(value);
-  if (value >= maximum_) return last_;
-  if (value <= minimum_) return first_;
-  // The largest k with t(k) <= value, by halving.
-  int32_t lo = 0, hi = last_ - first_;
-  while (hi - lo > 1) {
-    int32_t mid = (lo + hi) / 2;
-    if (thresholds_[static_cast<std::size_t>(mid)] <= value)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return first_ + lo;
+  return log_ ? first_ + log_steps_.step(value) : linear_index(value);
 }
 
 namespace {
@@ -118,20 +91,12 @@ class FourIndices {
 struct EightIndices {
   __m256 minimum, factor, top;
   __m256i first;
+  __attribute__((target("avx2"))) __m256i operator()(__m256 values) const {
+    __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(values, minimum), factor), _mm256_set1_ps(0.5f));
+    steps = _mm256_min_ps(_mm256_max_ps(steps, _mm256_setzero_ps()), top);
+    return _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(steps), first), _mm256_set1_epi32(0xFF));
+  }
 };
-
-__attribute__((target("avx2"))) inline __m256i eight_indices(const EightIndices& e, __m256 values) {
-  __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(values, e.minimum), e.factor), _mm256_set1_ps(0.5f));
-  steps = _mm256_min_ps(_mm256_max_ps(steps, _mm256_setzero_ps()), e.top);
-  return _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(steps), e.first), _mm256_set1_epi32(0xFF));
-}
-
-// All ones in the lanes whose magnitude is not below infinity.
-__attribute__((target("avx2"))) inline __m256i eight_not_finite(__m256 values) {
-  const __m256 magnitude = _mm256_and_ps(values, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
-  return _mm256_castps_si256(
-      _mm256_cmp_ps(magnitude, _mm256_set1_ps(std::numeric_limits<float>::infinity()), _CMP_NLT_UQ));
-}
 
 // Thirty-two values at a time while a whole group is left; the count done.
 __attribute__((target("avx2"))) int64_t linear_run_eight(const float* run, int64_t n, float minimum, float factor,
@@ -139,27 +104,7 @@ __attribute__((target("avx2"))) int64_t linear_run_eight(const float* run, int64
                                                          uint8_t* out) {
   const EightIndices e{_mm256_set1_ps(minimum), _mm256_set1_ps(factor),
                        _mm256_set1_ps(static_cast<float>(last - first)), _mm256_set1_epi32(first)};
-  const __m256i colour = _mm256_set1_epi8(static_cast<char>(mask_index));
-  // The packs work within halves of the register: this puts the groups of
-  // four back in order.
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  int64_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256 v0 = _mm256_loadu_ps(run + i), v1 = _mm256_loadu_ps(run + i + 8);
-    const __m256 v2 = _mm256_loadu_ps(run + i + 16), v3 = _mm256_loadu_ps(run + i + 24);
-    const __m256i indices = _mm256_packus_epi16(_mm256_packs_epi32(eight_indices(e, v0), eight_indices(e, v1)),
-                                                _mm256_packs_epi32(eight_indices(e, v2), eight_indices(e, v3)));
-    const __m256i bad = _mm256_packs_epi16(_mm256_packs_epi32(eight_not_finite(v0), eight_not_finite(v1)),
-                                           _mm256_packs_epi32(eight_not_finite(v2), eight_not_finite(v3)));
-    const __m256i blended = _mm256_or_si256(_mm256_andnot_si256(bad, indices), _mm256_and_si256(bad, colour));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(blended, order));
-  }
-  return i;
-}
-
-bool has_eight_indices() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return indices_by_eight(e, run, n, mask_index, out);
 }
 #endif
 
@@ -197,6 +142,13 @@ void IndexScaling::linear_run(const float* run, int64_t n, uint8_t mask_index, u
   for (; i < n; ++i) out[i] = std::isfinite(run[i]) ? static_cast<uint8_t>(linear_index(run[i])) : mask_index;
 }
 
+void IndexScaling::run(const float* values, int64_t n, uint8_t mask_index, uint8_t* out) const {
+  if (log_)
+    log_steps_.run(values, n, first_, mask_index, out);
+  else
+    linear_run(values, n, mask_index, out);
+}
+
 namespace {
 
 // Puts the mask colour where a mask byte of the run is not zero.
@@ -227,15 +179,11 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
     return (mask_row && mask_row[c] != 0) || !std::isfinite(row[c]) ? mask_index
                                                                       : static_cast<uint8_t>(index(row[c]) & 0xFF);
   };
-  if (log_) {
-    for (int32_t i = 0; i < count; ++i) out[i] = index_of(columns[i]);
-    return;
-  }
   const int64_t span = static_cast<int64_t>(high) - low + 1;
   // Columns that are the run low..high in order (an image shown at its own
   // size) take the run's indices as they are.
   if (contiguous) {
-    linear_run(row + low, span, mask_index, out);
+    run(row + low, span, mask_index, out);
     if (mask_row) mask_run(mask_row + low, count, mask_index, out);
     return;
   }
@@ -247,11 +195,10 @@ void IndexScaling::indices(const float* row, const uint8_t* mask_row, const int3
     // Kept per thread: rows are scaled on several threads at once.
     thread_local std::vector<uint8_t> run_indices;
     run_indices.resize(static_cast<std::size_t>(span));
-    uint8_t* const run = run_indices.data();
-    linear_run(row + low, span, mask_index, run);
+    run(row + low, span, mask_index, run_indices.data());
     for (int32_t i = 0; i < count; ++i) {
       const int32_t c = columns[i];
-      out[i] = mask_row && mask_row[c] != 0 ? mask_index : run[c - low];
+      out[i] = mask_row && mask_row[c] != 0 ? mask_index : run_indices[static_cast<std::size_t>(c - low)];
     }
     return;
   }

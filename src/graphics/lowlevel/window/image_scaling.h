@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/lowlevel/window/log_steps.h"
+
 namespace talvo {
 
 // A block of pixels of the window: left, top, width and height.
@@ -61,8 +63,10 @@ class IndexScaling {
   // The linear indices of n consecutive values, mask_index for a value that
   // is not finite.
   void linear_run(const float* run, int64_t n, uint8_t mask_index, uint8_t* out) const;
+  // The indices of n consecutive values in the scaling in force.
+  void run(const float* values, int64_t n, uint8_t mask_index, uint8_t* out) const;
   int32_t first_ = 0, last_ = 0, n_ = 1;
-  std::vector<float> thresholds_;
+  LogSteps log_steps_;
 };
 
 }  // namespace talvo

@@ -269,22 +269,22 @@ class RegionIndices {
 
 // Works out the colour index of every element of a region of a real image
 // into the kept indices (nx x ny bytes, row after row) and draws the image
-// into the rectangle from them, as a page drawn again draws it. Where the
-// window rows reach most rows of the region, both happen in one pass over
-// the window rows: each works out the element rows from the one it shows up
-// to the one the row above shows, and takes its pixels from them while they
-// are still in the cache; the rows that lie beyond the window rows are
-// worked out after. False when the image could not be made; the indices are
-// complete all the same.
+// into the rectangle from them, as a page drawn again draws it. Both happen
+// in one pass over the window rows, however much the image is shrunk: each
+// works out the element rows from the one it shows up to the one the row
+// above shows, and takes its pixels from them while they are still in the
+// cache; the rows that lie beyond the window rows are worked out after.
+// False when the image could not be made; the indices are complete all the
+// same.
 bool draw_keeping_indices(const PixelRect& rect, const RegionIndices& region, int32_t nx, int32_t ny) {
   const Visible v = x11_has_surface() ? visible_part(rect) : Visible{};
   // The element row (from 0) that window row y shows.
   const auto shown = [&](int32_t y) { return element_row(rect, y, 1, ny); };
   const int64_t top = v.empty() ? 0 : shown(v.y1), bottom = v.empty() ? 0 : shown(v.y2 - 1);
   const int64_t reached = top - bottom + 1;
-  if (v.empty() || reached * nx > 4 * static_cast<int64_t>(v.x2 - v.x1) * (v.y2 - v.y1)) {
+  if (v.empty()) {
     region.rows(0, ny);
-    return v.empty() || draw_cell_rect(rect, nx, 1, 1, nx, ny, region.kept(0));
+    return true;
   }
   const std::vector<int32_t> columns = element_columns(v, rect, 1, nx);
   std::atomic<int64_t> done{0};

@@ -61,6 +61,10 @@ struct PageRecord {
   std::deque<Kept> calls;
   std::vector<std::vector<float>> blocks;
   std::size_t block_bytes = 0;  // the blocks' capacity in bytes
+  // The first block of the page last cleared, for the next page's points:
+  // a block is large enough to come straight from the system, which hands
+  // over fresh pages and zeroes them at each first write.
+  std::vector<float> spare_block;
   std::size_t call_bytes = 0;   // what the kept calls hold
   std::size_t clears = 0;
   bool lost = false;
@@ -112,11 +116,14 @@ PageRecord& record() {
 }
 
 std::size_t record_bytes(const PageRecord& r) {
+  const std::size_t spare = r.spare_block.capacity() == 0 ? 0
+                                                          : r.spare_block.capacity() * sizeof(float) + kAllocationOverhead;
   return r.entries.size() * sizeof(Entry) + r.calls.size() * sizeof(Kept) +
-         r.blocks.capacity() * sizeof(std::vector<float>) + r.block_bytes + r.call_bytes;
+         r.blocks.capacity() * sizeof(std::vector<float>) + r.block_bytes + r.call_bytes + spare;
 }
 
 void drop_calls(PageRecord& r) {
+  r.spare_block = std::vector<float>();
   r.entries = {};
   r.calls = {};
   r.blocks = {};
@@ -181,8 +188,13 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
                                 : 0;
   if (!room_for(r, new_bytes + moved + sizeof(Entry))) return lose(r);
   if (!fits) {
-    r.blocks.emplace_back();
-    r.blocks.back().reserve(new_block);
+    if (new_block == kBlockValues && r.spare_block.capacity() == kBlockValues) {
+      r.blocks.push_back(std::move(r.spare_block));
+      r.spare_block = std::vector<float>();
+    } else {
+      r.blocks.emplace_back();
+      r.blocks.back().reserve(new_block);
+    }
     r.block_bytes += new_bytes;
   }
   std::vector<float>& block = r.blocks.back();
@@ -261,7 +273,11 @@ void x11_page_cleared() {
   PageRecord& r = record();
   if (r.replaying) return;
   r.at_start = r.latest;
+  std::vector<float> kept_block = std::move(r.spare_block);
+  if (!r.blocks.empty() && r.blocks.front().capacity() == kBlockValues) kept_block = std::move(r.blocks.front());
   drop_calls(r);
+  kept_block.clear();
+  r.spare_block = std::move(kept_block);
   r.lost = false;
   ++r.clears;
 }

@@ -144,6 +144,38 @@ TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
   EXPECT_EQ(drawn_points[2], (std::vector<float>{50.0f, 51.0f, 52.0f, 53.0f}));
 }
 
+// Where the points of the page's first drawing are kept.
+const float* first_points = nullptr;
+void note_place(int32_t, const float* x, const float*, int32_t& code) {
+  if (!first_points) first_points = x;
+  code = 0;
+}
+
+// The points of a page go into the block of the page cleared before it,
+// even past a page that drew no points: a page drawn over and over again
+// takes no fresh memory for its points; a page forgotten lets it go.
+TEST_F(PageRecord, APageKeepsItsPointsInTheBlockOfThePageBefore) {
+  const float x[2] = {1.0f, 2.0f}, y[2] = {3.0f, 4.0f};
+  const auto page_points = [&](bool draw) {
+    x11_page_cleared();
+    if (draw) x11_page_points(note_place, 2, x, y);
+    first_points = nullptr;
+    EXPECT_TRUE(x11_page_redraw());
+    return first_points;
+  };
+  x11_page_forget();
+  const float* first = page_points(true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(page_points(true), first);
+  EXPECT_EQ(page_points(false), nullptr);
+  EXPECT_EQ(page_points(true), first);
+  // The block kept for the next page counts in the record's bytes.
+  x11_page_cleared();
+  EXPECT_GE(x11_page_bytes(), (std::size_t{1} << 18) * sizeof(float));
+  x11_page_forget();
+  EXPECT_LT(x11_page_bytes(), std::size_t{1} << 16);
+}
+
 // Whether every page of the bytes is in memory.
 bool resident(const uint8_t* bytes, std::size_t size) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

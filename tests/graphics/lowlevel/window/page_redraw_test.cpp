@@ -186,7 +186,7 @@ TEST_F(PageRedraw, ARealImageShowsTheSameElementsDrawnAndDrawnAgain) {
   // A region of 150 x 200 elements of a larger array, with elements that
   // are not finite and masked ones, drawn through the page record and drawn
   // again after a resize must show exactly what the values drawn straight
-  // from the array show at each size.
+  // from the array show at each size, in linear and in logarithmic scaling.
   constexpr int32_t XD = 160, YD = 210, X0 = 3, Y0 = 5, NX = 150, NY = 200;
   std::vector<float> values(static_cast<std::size_t>(XD) * YD);
   std::vector<uint8_t> mask(values.size(), 0);
@@ -196,38 +196,40 @@ TEST_F(PageRedraw, ARealImageShowsTheSameElementsDrawnAndDrawnAgain) {
     if (i % 89 == 0) values[i] = -std::numeric_limits<float>::infinity();
     if (i % 41 == 0) mask[i] = 1;
   }
-  IndexScaling scaling;
-  ASSERT_TRUE(scaling.set(false, 10.0f, 250.0f, 9, 255));
-  PG_X11_SET_IMAGEMODE(false);
   // The world corners: rows shrunk into fewer pixels, the top rows and the
   // left columns off the window, columns spread over more pixels; the rows
   // shrunk a great deal; the whole image spread over more pixels.
   struct Corners {
     float x1, y1, x2, y2;
   } cases[] = {{-30, 200, 219, 360}, {50, 50, 80, 70}, {20, 10, 380, 290}};
-  for (const Corners& c : cases) {
-    resize_by_user(400, 300);
-    x11_serve_exposes();
-    // The image drawn straight from the values, on a white page.
-    const auto straight = [&] {
+  for (const bool log : {false, true}) {
+    for (const Corners& c : cases) {
+      IndexScaling scaling;
+      ASSERT_TRUE(scaling.set(log, 10.0f, 250.0f, 9, 255));
+      PG_X11_SET_IMAGEMODE(log);
+      resize_by_user(400, 300);
+      x11_serve_exposes();
+      // The image drawn straight from the values, on a white page.
+      const auto straight = [&] {
+        PG_X11_CLEAR(code);
+        x11_fill_surface_white();
+        PixelRect rect = x11_image_rect(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_TRUE(x11_draw_real_image(rect, XD, X0, Y0, NX, NY, values.data(), mask.data(), 5, scaling));
+        return read_picture();
+      };
+      const Picture want = straight();
       PG_X11_CLEAR(code);
       x11_fill_surface_white();
-      PixelRect rect = x11_image_rect(c.x1, c.y1, c.x2, c.y2);
-      EXPECT_TRUE(x11_draw_real_image(rect, XD, X0, Y0, NX, NY, values.data(), mask.data(), 5, scaling));
-      return read_picture();
-    };
-    const Picture want = straight();
-    PG_X11_CLEAR(code);
-    x11_fill_surface_white();
-    PG_X11_RMCA(true, c.x1, c.y1, c.x2, c.y2, XD, YD, X0, Y0, NX, NY, values.data(), mask.data(), 10.0f, 250.0f, 5,
-                code);
-    ASSERT_EQ(code, 0);
-    EXPECT_TRUE(read_picture() == want) << "drawn, corners " << c.x1 << " " << c.y1;
-    resize_by_user(800, 600);
-    x11_serve_exposes();
-    const Picture served = read_picture();
-    ASSERT_EQ(served.width, 800);
-    EXPECT_TRUE(served == straight()) << "drawn again, corners " << c.x1 << " " << c.y1;
+      PG_X11_RMCA(true, c.x1, c.y1, c.x2, c.y2, XD, YD, X0, Y0, NX, NY, values.data(), mask.data(), 10.0f, 250.0f, 5,
+                  code);
+      ASSERT_EQ(code, 0);
+      EXPECT_TRUE(read_picture() == want) << "drawn, log " << log << ", corners " << c.x1 << " " << c.y1;
+      resize_by_user(800, 600);
+      x11_serve_exposes();
+      const Picture served = read_picture();
+      ASSERT_EQ(served.width, 800);
+      EXPECT_TRUE(served == straight()) << "drawn again, log " << log << ", corners " << c.x1 << " " << c.y1;
+    }
   }
 }
 
