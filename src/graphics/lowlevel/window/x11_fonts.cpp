@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* FONT_FAMILY = "DejaVu Sans";
 constexpr int FIXED_HEIGHTS[6] = {10, 12, 14, 16, 20, 24};
+// The smallest asked cell height, in pixels, that chooses each fixed font.
+constexpr int FIRST_ASKED[6] = {0, 12, 14, 16, 20, 24};
 
 XftFont* open_font(double pixel_size, double angle_degrees) {
   X11Surface& s = x11_surface();
@@ -109,6 +111,32 @@ bool x11_make_custom_font(int cell_height, int angle_tenths) {
   s.custom_exists = true;
   s.selected_font = 12;
   return true;
+}
+
+int x11_size_class(int asked_cell) {
+  int size_class = 0;
+  while (size_class < 5 && asked_cell >= FIRST_ASKED[size_class + 1]) ++size_class;
+  return size_class;
+}
+
+void x11_widest_text(float page_height, std::string_view text, float& width, float& cell) {
+  width = 0.0f;
+  cell = 0.0f;
+  X11Surface& s = x11_surface();
+  if (!s.display || !(page_height > 0.0f)) return;
+  for (int c = 0; c < 6; ++c) {
+    const X11Font& f = s.fixed[static_cast<std::size_t>(c)];
+    if (!f.measure) continue;
+    // A font drawn larger for its page scale the smaller the window, so at
+    // its widest in the smallest window that chooses it.
+    const double scale = std::max(static_cast<double>(X11_SMALLEST_PAGE_SCALE), FIRST_ASKED[c] / static_cast<double>(page_height));
+    if (c < 5 && scale * page_height >= FIRST_ASKED[c + 1]) continue;
+    XGlyphInfo info{};
+    x11().XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
+                          static_cast<int>(text.size()), &info);
+    width = std::max(width, static_cast<float>(info.xOff / scale));
+    cell = std::max(cell, static_cast<float>((f.measure->ascent + f.measure->descent) / scale));
+  }
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

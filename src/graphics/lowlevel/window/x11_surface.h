@@ -186,6 +186,16 @@ void x11_select_fixed_font(int index);
 // Makes and selects a font of the given cell height at the given angle (in
 // tenths of a degree); false (previous font kept) when it cannot be made.
 bool x11_make_custom_font(int cell_height, int angle_tenths);
+// The fixed font (0 to 5, smallest first) chosen for a text whose cell is
+// asked to be that many pixels high.
+int x11_size_class(int asked_cell);
+// The page scale (the larger side in pixels) of the smallest window the
+// layout of a page is made for.
+constexpr int X11_SMALLEST_PAGE_SCALE = 400;
+// The width and the cell height, in page units, of the text of that page
+// height as the window draws it at its widest: the fixed fonts are drawn
+// larger for their page the smaller the window, down to the smallest.
+void x11_widest_text(float page_height, std::string_view text, float& width, float& cell);
 // Width and cell height in pixels of the text in the selected font.
 void x11_text_extent(std::string_view text, int& width, int& height);
 // Draws the text at the pixel position with the surface's alignment and
