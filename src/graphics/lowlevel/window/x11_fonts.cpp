@@ -124,13 +124,22 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   cell = 0.0f;
   X11Surface& s = x11_surface();
   if (!s.display || !(page_height > 0.0f)) return;
+  // A font is drawn larger for its page scale the smaller the window, so
+  // at its widest in the smallest window that chooses it. Texts are measured
+  // in the fonts whose cell is then within a fifth of the largest: in a font
+  // relatively smaller than that no text is wider, whatever its hinting.
+  double scales[6] = {};
+  double largest = 0.0;
+  for (int c = 0; c < 6; ++c) {
+    scales[c] = std::max(static_cast<double>(X11_SMALLEST_PAGE_SCALE), FIRST_ASKED[c] / static_cast<double>(page_height));
+    const bool chosen = c == 5 || scales[c] * page_height < FIRST_ASKED[c + 1];
+    if (!chosen) scales[c] = 0.0;
+    if (chosen) largest = std::max(largest, FIXED_HEIGHTS[c] / scales[c]);
+  }
   for (int c = 0; c < 6; ++c) {
     const X11Font& f = s.fixed[static_cast<std::size_t>(c)];
-    if (!f.measure) continue;
-    // A font drawn larger for its page scale the smaller the window, so at
-    // its widest in the smallest window that chooses it.
-    const double scale = std::max(static_cast<double>(X11_SMALLEST_PAGE_SCALE), FIRST_ASKED[c] / static_cast<double>(page_height));
-    if (c < 5 && scale * page_height >= FIRST_ASKED[c + 1]) continue;
+    if (!f.measure || !(scales[c] > 0.0) || FIXED_HEIGHTS[c] / scales[c] < 0.8 * largest) continue;
+    const double scale = scales[c];
     XGlyphInfo info{};
     x11().XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
                           static_cast<int>(text.size()), &info);
