@@ -80,6 +80,7 @@ void x11_fonts_create() {
                     true);
   }
   s.selected_font = 0;
+  s.widest_texts.clear();
 }
 
 void x11_fonts_release() {
@@ -89,6 +90,7 @@ void x11_fonts_release() {
   close_font(s.custom);
   s.custom_exists = false;
   s.selected_font = 0;
+  s.widest_texts.clear();
 }
 
 void x11_select_fixed_font(int index) {
@@ -124,6 +126,12 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   cell = 0.0f;
   X11Surface& s = x11_surface();
   if (!s.display || !(page_height > 0.0f)) return;
+  for (const X11Surface::WidestText& kept : s.widest_texts)
+    if (kept.page_height == page_height && kept.text == text) {
+      width = kept.width;
+      cell = kept.cell;
+      return;
+    }
   // A font is drawn larger for its page scale the smaller the window, so
   // at its widest in the smallest window that chooses it. Texts are measured
   // in the fonts whose cell is then within a fifth of the largest: in a font
@@ -146,6 +154,9 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
     width = std::max(width, static_cast<float>(info.xOff / scale));
     cell = std::max(cell, static_cast<float>((f.measure->ascent + f.measure->descent) / scale));
   }
+  constexpr std::size_t KEPT = 64;
+  if (s.widest_texts.size() >= KEPT) s.widest_texts.clear();
+  s.widest_texts.push_back({std::string(text), page_height, width, cell});
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

@@ -57,6 +57,17 @@ struct X11Surface {
   X11Font custom{};
   bool custom_exists = false;
   int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
+  // The widest rooms of texts measured last (the numbers of a graph's axes
+  // are measured for its layout and again as they are written, and a page
+  // drawn again has the same numbers), for the fixed fonts they were
+  // measured in.
+  struct WidestText {
+    std::string text;
+    float page_height = 0.0f;
+    float width = 0.0f;
+    float cell = 0.0f;
+  };
+  std::vector<WidestText> widest_texts;
 
   // Surface settings that a new window starts without.
   uint32_t text_colour = 0x000000u;
