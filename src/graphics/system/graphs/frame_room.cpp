@@ -8,6 +8,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/enumeration_style.h"
 #include "graphics/system/graphs/axes.h"
@@ -125,7 +126,7 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   if (status != STATUS_GOOD) return page;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  pg_kept_page_extent(x_extent, y_extent, status);
   float gaps[5] = {};
   GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
   bool x_linear = true;
