@@ -1,5 +1,6 @@
 #include "graphics/lowlevel/attributes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialogue/messages.h"
@@ -276,24 +277,69 @@ void PG_INQ_TEXTWIDTH(int32_t n, std::string_view text, float& width, int32_t& s
 
 namespace talvo {
 
+namespace {
+
+struct ActiveKinds {
+  bool window = false;
+  bool postscript = false;
+};
+
+ActiveKinds active_kinds() {
+  const PG_WORKSTATION_TABLE& t = pg_table();
+  ActiveKinds kinds;
+  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
+    const PG_WORKSTATION_SLOT& slot = t.slots[static_cast<std::size_t>(i)];
+    if (slot.state != PG_WS_ACTIVE) continue;
+    kinds.window = kinds.window || slot.driver_class == PG_CLASS_WINDOW;
+    kinds.postscript = kinds.postscript || slot.driver_class == PG_CLASS_POSTSCRIPT;
+  }
+  return kinds;
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+}  // namespace
+
+void pg_text_room(std::string_view text, float page_height, float& width, float& cell, int32_t& status) {
+  width = 0.0f;
+  cell = 0.0f;
+  if (status_bad_on_entry(status, "Function pg_text_room ")) return;
+  const PG_WORKSTATION_TABLE& t = pg_table();
+  if (t.open == 0) return;
+  text = without_trailing_blanks(text);
+  const ActiveKinds kinds = active_kinds();
+  if (kinds.postscript) {
+    width = ps_text_width_at(text, t.text_font, page_height);
+    cell = page_height;
+  }
+  if (kinds.window || !kinds.postscript) {
+    float window_width = 0.0f;
+    float window_cell = 0.0f;
+    if (pg_x11().inq_widest_text) {
+      pg_x11().inq_widest_text(page_height, text, window_width, window_cell);
+    } else if (pg_x11().inq_textwidth) {
+      // A driver that knows only its current font: the text as it draws it.
+      pg_x11().inq_textwidth(static_cast<int32_t>(text.size()), window_width, text);
+      window_cell = page_height;
+    }
+    width = std::max(width, window_width);
+    cell = std::max(cell, window_cell);
+  }
+}
+
 float pg_drawn_text_width(std::string_view text, int32_t& status) {
   if (status_bad_on_entry(status, "Function pg_drawn_text_width ")) return 0.0f;
   const PG_WORKSTATION_TABLE& t = pg_table();
   if (t.open == 0) return 0.0f;
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  text = text.substr(0, n);
-  bool window_active = false;
-  bool postscript_active = false;
-  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
-    const PG_WORKSTATION_SLOT& slot = t.slots[static_cast<std::size_t>(i)];
-    if (slot.state != PG_WS_ACTIVE) continue;
-    window_active = window_active || slot.driver_class == PG_CLASS_WINDOW;
-    postscript_active = postscript_active || slot.driver_class == PG_CLASS_POSTSCRIPT;
-  }
-  if (postscript_active && !window_active) return ps_text_width(text, t.text_font);
+  text = without_trailing_blanks(text);
+  const ActiveKinds kinds = active_kinds();
+  if (kinds.postscript && !kinds.window) return ps_text_width(text, t.text_font);
   float width = 0.0f;
-  if (pg_x11().inq_textwidth) pg_x11().inq_textwidth(static_cast<int32_t>(n), width, text);
+  if (pg_x11().inq_textwidth) pg_x11().inq_textwidth(static_cast<int32_t>(text.size()), width, text);
   return width;
 }
 

@@ -73,16 +73,28 @@ bool pg_library_open(const char* routine) {
   return false;
 }
 
-void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status) {
+namespace {
+
+void page_extent_of_window(bool refresh, float& x_extent, float& y_extent, int32_t& status) {
   x_extent = 0.7071f;
   y_extent = 1.0f;
   if (status_bad_on_entry(status, "Function PG_INQ_OPEN V0.1 ") || pg_table().open != 1) return;
   const int found = pg_find_slot(1);
   if (found < 0) return;
   PG_WORKSTATION_SLOT& slot = pg_table().slots[found];
-  if (slot.driver_class == PG_CLASS_WINDOW) pg_refresh_extent(slot);
+  if (refresh && slot.driver_class == PG_CLASS_WINDOW) pg_refresh_extent(slot);
   x_extent = slot.x_extent;
   y_extent = slot.y_extent;
+}
+
+}  // namespace
+
+void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status) {
+  page_extent_of_window(true, x_extent, y_extent, status);
+}
+
+void pg_kept_page_extent(float& x_extent, float& y_extent, int32_t& status) {
+  page_extent_of_window(false, x_extent, y_extent, status);
 }
 
 }  // namespace talvo

@@ -162,5 +162,8 @@ bool pg_library_open(const char* routine);
 // The page extent of the window (workstation 1) while the library is open,
 // otherwise that of an A4 portrait page (0.7071 by 1.0).
 void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status);
+// The same as last found, without asking the window system (no round trip
+// to the display server): for layouts worked out on every drawing.
+void pg_kept_page_extent(float& x_extent, float& y_extent, int32_t& status);
 
 }  // namespace talvo

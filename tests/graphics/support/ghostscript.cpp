@@ -1,8 +1,10 @@
 #include "graphics/support/ghostscript.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "support/file_text.h"
 
@@ -85,6 +87,22 @@ bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, s
     Raster r;
     if (!read_ppm(name, r)) break;
     pages.push_back(std::move(r));
+  }
+  return rc == 0 && errors.find("Error") == std::string::npos;
+}
+
+bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array<double, 4>>& boxes,
+                              std::string& errors) {
+  const int rc = run_ghostscript(ps_file, "-sDEVICE=bbox", errors);
+  boxes.clear();
+  std::istringstream lines(errors);
+  std::string line;
+  const std::string key = "%%HiResBoundingBox:";
+  while (std::getline(lines, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::array<double, 4> box{};
+    std::istringstream numbers(line.substr(key.size()));
+    if (numbers >> box[0] >> box[1] >> box[2] >> box[3]) boxes.push_back(box);
   }
   return rc == 0 && errors.find("Error") == std::string::npos;
 }

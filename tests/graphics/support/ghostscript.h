@@ -2,6 +2,7 @@
 // a run without rendering, and pages rendered and read back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,5 +26,12 @@ bool ghostscript_runs(const std::string& ps_file, std::string& errors);
 // Runs Ghostscript over the file; false (with its messages in errors) when it
 // reports an error. Every page is read back.
 bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, std::string& errors);
+
+// Runs Ghostscript's bounding-box device over the file: for every page, the
+// box (x_min, y_min, x_max, y_max in PostScript points from the lower left
+// corner of the sheet) of everything it marks. False (with its messages in
+// errors) when it reports an error.
+bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array<double, 4>>& boxes,
+                              std::string& errors);
 
 }  // namespace talvo::test

@@ -165,6 +165,39 @@ TEST_F(ThreeD, NumbersOfAThreeDimensionalAxis) {
   EXPECT_EQ(texts_written(), (std::vector<std::string>{"**", "**", "**"}));
 }
 
+// Numbers of an axis crowded with ticks (41 along a fifth of the page,
+// seen across, and seen nearly end on, where they all fall together) leave
+// numbers out rather than write them over or against each other: the boxes
+// of the numbers written, centred under their points, keep apart along the
+// page's x and y.
+TEST_F(ThreeD, CrowdedNumbersOfAThreeDimensionalAxisLeaveSomeOut) {
+  PG_DATAWINDOW(-1.0f, -1.0f, 1.0f, 1.0f, status);
+  struct Case {
+    const char* what;
+    int32_t direction;
+    float step;
+    std::size_t fewest;  // numbers written at the least
+  };
+  for (const Case& c : {Case{"across", 1, 0.01f, 3}, Case{"end on", 2, 0.01f, 1}}) {
+    SCOPED_TRACE(c.what);
+    fake_x11().primitives.clear();
+    GS_3LINAXENUM(c.direction, 0.0f, 0.0f, 0.0f, c.step, 1000.0f, 1.0f, 41, 0.05f, 0.0f, 0.0f, -1.0f, 2, 3,
+                  status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<FakePrimitive> texts = primitives_of("TEXT");
+    ASSERT_GE(texts.size(), c.fewest);
+    EXPECT_LT(texts.size(), 41u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        const float half = 0.5f * (drawn_width(texts[i]) + drawn_width(texts[j]));
+        const float cell = texts[i].attributes.text_height;
+        const bool apart_x = std::fabs(texts[i].page_x[0] - texts[j].page_x[0]) >= half;
+        const bool apart_y = std::fabs(texts[i].page_y[0] - texts[j].page_y[0]) >= cell;
+        EXPECT_TRUE(apart_x || apart_y) << texts[i].text << " and " << texts[j].text << " overlap";
+      }
+  }
+}
+
 TEST_F(ThreeD, SurfaceOrderAndBands) {
   struct Case {
     float azimuth;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 
 namespace talvo {
@@ -30,7 +31,9 @@ constexpr int WIDEST = 944;
 
 }  // namespace
 
-float ps_text_width(std::string_view text, int32_t font) {
+namespace {
+
+float width_at_size(std::string_view text, int32_t font, int32_t size) {
   const PG_PS_STATE& ps = ps_state();
   if (ps.extent <= 0) return 0.0f;
   std::size_t n = text.size();
@@ -44,8 +47,15 @@ float ps_text_width(std::string_view text, int32_t font) {
       thousandths += (c >= 32 && c <= 126) ? TIMES_ROMAN[c - 32] : WIDEST;
     }
   }
-  return static_cast<float>(thousandths) / 1000.0f * static_cast<float>(ps.text_size) /
-         static_cast<float>(ps.extent);
+  return static_cast<float>(thousandths) / 1000.0f * static_cast<float>(size) / static_cast<float>(ps.extent);
+}
+
+}  // namespace
+
+float ps_text_width(std::string_view text, int32_t font) { return width_at_size(text, font, ps_state().text_size); }
+
+float ps_text_width_at(std::string_view text, int32_t font, float page_height) {
+  return width_at_size(text, font, real_to_nearest_int(page_height * static_cast<float>(ps_state().extent)));
 }
 
 }  // namespace talvo

@@ -10,5 +10,7 @@ namespace talvo {
 // The width in page units of the text in the PostScript font of that number
 // at the file's current text size.
 float ps_text_width(std::string_view text, int32_t font);
+// The same at the size a text of that page height is printed in.
+float ps_text_width_at(std::string_view text, int32_t font, float page_height);
 
 }  // namespace talvo

@@ -72,7 +72,7 @@ void x11_choose_font() {
   st.font_choice_needed = false;
   int hp = real_to_int(static_cast<float>(st.page_scale) * st.text_height);
   int a = real_to_int(10.0 * st.text_angle * 180.0 / 3.1415926 + 0.4999);
-  int size_class = hp < 12 ? 0 : hp < 14 ? 1 : hp < 16 ? 2 : hp < 20 ? 3 : hp > 23 ? 5 : 4;
+  const int size_class = x11_size_class(hp);
   if (a == 0) {
     x11_select_fixed_font(size_class);
   } else if (a >= 890 && a <= 910) {

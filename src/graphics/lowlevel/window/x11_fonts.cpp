@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* FONT_FAMILY = "DejaVu Sans";
 constexpr int FIXED_HEIGHTS[6] = {10, 12, 14, 16, 20, 24};
+// The smallest asked cell height, in pixels, that chooses each fixed font.
+constexpr int FIRST_ASKED[6] = {0, 12, 14, 16, 20, 24};
 
 XftFont* open_font(double pixel_size, double angle_degrees) {
   X11Surface& s = x11_surface();
@@ -78,6 +80,7 @@ void x11_fonts_create() {
                     true);
   }
   s.selected_font = 0;
+  s.widest_texts.clear();
 }
 
 void x11_fonts_release() {
@@ -87,6 +90,7 @@ void x11_fonts_release() {
   close_font(s.custom);
   s.custom_exists = false;
   s.selected_font = 0;
+  s.widest_texts.clear();
 }
 
 void x11_select_fixed_font(int index) {
@@ -109,6 +113,50 @@ bool x11_make_custom_font(int cell_height, int angle_tenths) {
   s.custom_exists = true;
   s.selected_font = 12;
   return true;
+}
+
+int x11_size_class(int asked_cell) {
+  int size_class = 0;
+  while (size_class < 5 && asked_cell >= FIRST_ASKED[size_class + 1]) ++size_class;
+  return size_class;
+}
+
+void x11_widest_text(float page_height, std::string_view text, float& width, float& cell) {
+  width = 0.0f;
+  cell = 0.0f;
+  X11Surface& s = x11_surface();
+  if (!s.display || !(page_height > 0.0f)) return;
+  for (const X11Surface::WidestText& kept : s.widest_texts)
+    if (kept.page_height == page_height && kept.text == text) {
+      width = kept.width;
+      cell = kept.cell;
+      return;
+    }
+  // A font is drawn larger for its page scale the smaller the window, so
+  // at its widest in the smallest window that chooses it. Texts are measured
+  // in the fonts whose cell is then within a fifth of the largest: in a font
+  // relatively smaller than that no text is wider, whatever its hinting.
+  double scales[6] = {};
+  double largest = 0.0;
+  for (int c = 0; c < 6; ++c) {
+    scales[c] = std::max(static_cast<double>(X11_SMALLEST_PAGE_SCALE), FIRST_ASKED[c] / static_cast<double>(page_height));
+    const bool chosen = c == 5 || scales[c] * page_height < FIRST_ASKED[c + 1];
+    if (!chosen) scales[c] = 0.0;
+    if (chosen) largest = std::max(largest, FIXED_HEIGHTS[c] / scales[c]);
+  }
+  for (int c = 0; c < 6; ++c) {
+    const X11Font& f = s.fixed[static_cast<std::size_t>(c)];
+    if (!f.measure || !(scales[c] > 0.0) || FIXED_HEIGHTS[c] / scales[c] < 0.8 * largest) continue;
+    const double scale = scales[c];
+    XGlyphInfo info{};
+    x11().XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
+                          static_cast<int>(text.size()), &info);
+    width = std::max(width, static_cast<float>(info.xOff / scale));
+    cell = std::max(cell, static_cast<float>((f.measure->ascent + f.measure->descent) / scale));
+  }
+  constexpr std::size_t KEPT = 64;
+  if (s.widest_texts.size() >= KEPT) s.widest_texts.clear();
+  s.widest_texts.push_back({std::string(text), page_height, width, cell});
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

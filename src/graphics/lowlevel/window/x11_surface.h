@@ -57,6 +57,17 @@ struct X11Surface {
   X11Font custom{};
   bool custom_exists = false;
   int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
+  // The widest rooms of texts measured last (the numbers of a graph's axes
+  // are measured for its layout and again as they are written, and a page
+  // drawn again has the same numbers), for the fixed fonts they were
+  // measured in.
+  struct WidestText {
+    std::string text;
+    float page_height = 0.0f;
+    float width = 0.0f;
+    float cell = 0.0f;
+  };
+  std::vector<WidestText> widest_texts;
 
   // Surface settings that a new window starts without.
   uint32_t text_colour = 0x000000u;
@@ -186,6 +197,16 @@ void x11_select_fixed_font(int index);
 // Makes and selects a font of the given cell height at the given angle (in
 // tenths of a degree); false (previous font kept) when it cannot be made.
 bool x11_make_custom_font(int cell_height, int angle_tenths);
+// The fixed font (0 to 5, smallest first) chosen for a text whose cell is
+// asked to be that many pixels high.
+int x11_size_class(int asked_cell);
+// The page scale (the larger side in pixels) of the smallest window the
+// layout of a page is made for.
+constexpr int X11_SMALLEST_PAGE_SCALE = 400;
+// The width and the cell height, in page units, of the text of that page
+// height as the window draws it at its widest: the fixed fonts are drawn
+// larger for their page the smaller the window, down to the smallest.
+void x11_widest_text(float page_height, std::string_view text, float& width, float& cell);
 // Width and cell height in pixels of the text in the selected font.
 void x11_text_extent(std::string_view text, int& width, int& height);
 // Draws the text at the pixel position with the surface's alignment and

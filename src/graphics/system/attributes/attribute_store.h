@@ -394,6 +394,10 @@ struct GS_ATTRIBUTE_STORE {
   // reach (page units), and that region: the y label stands clear of them.
   GS_REGION y_numbers_page{};
   float y_numbers_reach = 0.0f;
+  // How far below the graph's page region the numbers of its bottom x axis
+  // reach, and that region: the x label stands clear of them.
+  GS_REGION x_numbers_page{};
+  float x_numbers_reach = 0.0f;
   GS_AXES_STYLE haxes_style{};
   GS_AXES_STYLE vaxes_style{};
   bool x_axis_linear = true;

@@ -47,21 +47,28 @@ float height_in_data_units(float scale_factor, int32_t& status) {
   return scale_factor * SIXTIETH / y_scale;
 }
 
-// The numbers of a left y axis start afresh: none reaches out yet.
-void start_y_numbers(bool x_axis, bool negative_side, int32_t& status) {
-  if (x_axis || !negative_side) return;
+// The numbers of a left y axis or a bottom x axis start afresh: none
+// reaches out yet.
+void start_reach(bool x_axis, bool negative_side, int32_t& status) {
+  if (!negative_side) return;
   GS_ATTRIBUTE_STORE& store = gs_store();
-  GS_INQ_DGPP(store.y_numbers_page.x_min, store.y_numbers_page.y_min, store.y_numbers_page.x_max,
-              store.y_numbers_page.y_max, status);
-  store.y_numbers_reach = 0.0f;
+  GS_REGION& page = x_axis ? store.x_numbers_page : store.y_numbers_page;
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  (x_axis ? store.x_numbers_reach : store.y_numbers_reach) = 0.0f;
 }
 
-// A number written right-aligned at world x position of a left y axis, in
-// the text style in force: how far left of the page region it reaches.
-void note_y_number(bool x_axis, bool negative_side, float position, const std::string& text, int32_t& status) {
-  if (x_axis || !negative_side) return;
+// A number written at the world position across a left y axis (right-
+// aligned) or a bottom x axis (its top there), taking that room: how far
+// left of or below the page region it reaches.
+void note_reach(bool x_axis, bool negative_side, float position, const GS_TEXT_ROOM& room, int32_t& status) {
+  if (!negative_side) return;
   GS_ATTRIBUTE_STORE& store = gs_store();
-  const float left = PG_WC2PC(true, position, status) - pg_drawn_text_width(text, status);
+  if (x_axis) {
+    const float bottom = PG_WC2PC(false, position, status) - room.cell;
+    store.x_numbers_reach = std::max(store.x_numbers_reach, store.x_numbers_page.y_min - bottom);
+    return;
+  }
+  const float left = PG_WC2PC(true, position, status) - room.width;
   store.y_numbers_reach = std::max(store.y_numbers_reach, store.y_numbers_page.x_min - left);
 }
 
@@ -78,9 +85,15 @@ double power_of_ten_number(float exponent) {
   return std::fabs(mantissa - whole) <= 1.0e-5 * mantissa ? whole * power : value;
 }
 
-// The text of a power of ten: mode 1 "10E" and the exponent (after "*"
-// when the multiplication sign is on), mode 2 the number itself.
-std::string exponent_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status) {
+}  // namespace
+
+GS_TEXT_ROOM talvo::gs_text_room(std::string_view text, float page_height, int32_t& status) {
+  GS_TEXT_ROOM room;
+  pg_text_room(text, page_height, room.width, room.cell, status);
+  return room;
+}
+
+std::string talvo::gs_power_of_ten_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status) {
   bool fitted = false;
   std::string number;
   if (mode == 1) {
@@ -90,8 +103,6 @@ std::string exponent_text(int32_t mode, bool multiplication_sign, float exponent
   IO_VTOC(static_cast<float>(power_of_ten_number(exponent)), 8, 2, false, true, true, fitted, number, 10, status);
   return number;
 }
-
-}  // namespace
 
 void GS_CAL_ENUMFIELD(float start, float interval, int32_t fraction_length, int32_t& digits, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_CAL_ENUMFIELD ";
@@ -116,7 +127,7 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   if (!(char_height > 0.0f)) return status_fail(status, GS_BASE + 21, POSITION);
   PG_TEXTHEIGHT(char_height, status);
   PG_TEXTALIGNMENT(horizontal, vertical, status);
-  const std::string text = exponent_text(mode, multiplication_sign, exponent, status);
+  const std::string text = gs_power_of_ten_text(mode, multiplication_sign, exponent, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   PG_TEXT(x, y, text, status);
 }
@@ -133,7 +144,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
     return;
   }
-  start_y_numbers(x_axis, negative_side, status);
+  start_reach(x_axis, negative_side, status);
   if (!style.draw) return;
   const float char_height = height_in_data_units(style.height, status);
 
@@ -151,12 +162,12 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   gs_axis_numbers(style, start, interval, number, numbers, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
-  // A number whose box along the axis would reach the box of the last one
-  // written is left out, so crowded ticks never print numbers over each
-  // other. Along a horizontal axis a box is the number's drawn width, along
-  // a vertical one its height; both in page units.
+  // A number whose box along the axis would come within half a character
+  // of the box of the last one written is left out, so crowded ticks never
+  // print numbers over or against each other. Along a horizontal axis a box
+  // is the number's width, along a vertical one its cell; both in page
+  // units, at their largest on any workstation and window size.
   const float page_height = style.height * SIXTIETH;
-  const float gap = 0.25f * page_height;
   bool written = false;
   float written_low = 0.0f;
   float written_high = 0.0f;
@@ -165,7 +176,9 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.find_first_not_of(' ') == std::string::npos) continue;
     const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
-    const float half = x_axis ? 0.5f * pg_drawn_text_width(text, status) : 0.5f * page_height;
+    const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
+    const float half = 0.5f * (x_axis ? room.width : room.cell);
+    const float gap = 0.5f * room.cell;
     if (written && centre - half < written_high + gap && centre + half > written_low - gap) continue;
     written = true;
     written_low = centre - half;
@@ -174,7 +187,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
       PG_TEXT(static_cast<float>(value), position, text, status);
     else
       PG_TEXT(position, static_cast<float>(value), text, status);
-    note_y_number(x_axis, negative_side, position, text, status);
+    note_reach(x_axis, negative_side, position, room, status);
   }
 
   if (!numbers.factor_label) return;
@@ -198,7 +211,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   if (!(axis_min < axis_max)) return status_fail(status, GS_BASE + 21, POSITION);
   const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   const float char_height = height_in_data_units(style.height, status);
-  start_y_numbers(x_axis, negative_side, status);
+  start_reach(x_axis, negative_side, status);
   if (!style.draw) return;
 
   int32_t horizontal = 2;
@@ -211,27 +224,25 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
                status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
-  // A number whose box along the axis would reach the box of one already
-  // written is left out, so crowded positions never print numbers over each
-  // other; the decades come first and so are kept. Along a horizontal axis
-  // a box is the number's drawn width, along a vertical one its height;
-  // both in page units.
+  // A number whose box along the axis would come within half a character
+  // of the box of one already written is left out, so crowded positions
+  // never print numbers over or against each other; the decades come first
+  // and so are kept. Boxes as for a linear axis.
   const float page_height = style.height * SIXTIETH;
-  const float gap = 0.25f * page_height;
   std::vector<std::pair<float, float>> written;
   auto write = [&](float exponent) {
     const float x = x_axis ? exponent : position;
     const float y = x_axis ? position : exponent;
     const float centre = PG_WC2PC(x_axis, exponent, status);
-    const float half = x_axis ? 0.5f * pg_drawn_text_width(exponent_text(label_mode, false, exponent, status), status)
-                              : 0.5f * page_height;
+    const GS_TEXT_ROOM room = gs_text_room(gs_power_of_ten_text(label_mode, false, exponent, status), page_height, status);
+    const float half = 0.5f * (x_axis ? room.width : room.cell);
+    const float gap = 0.5f * room.cell;
     if (status != STATUS_GOOD) return;
     for (const auto& [low, high] : written)
       if (centre - half < high + gap && centre + half > low - gap) return;
     written.emplace_back(centre - half, centre + half);
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
-    if (status != STATUS_GOOD || x_axis) return;
-    note_y_number(x_axis, negative_side, position, exponent_text(label_mode, false, exponent, status), status);
+    if (status == STATUS_GOOD) note_reach(x_axis, negative_side, position, room, status);
   };
 
   int32_t first = 0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The fraction digits needed to write start and interval with at most
 // fraction_length digits after the point, trailing zeros removed: the larger
@@ -36,3 +38,18 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
 // maximum.
 void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,
                    bool negative_side, int32_t& status);
+
+namespace talvo {
+
+// The room of a text in page units as the active workstations draw it at
+// its widest (see pg_text_room): its width and the height of its cell.
+struct GS_TEXT_ROOM {
+  float width = 0.0f;
+  float cell = 0.0f;
+};
+GS_TEXT_ROOM gs_text_room(std::string_view text, float page_height, int32_t& status);
+
+// The text GS_EXPONT writes for a power of ten in that mode.
+std::string gs_power_of_ten_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status);
+
+}  // namespace talvo

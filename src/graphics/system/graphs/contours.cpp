@@ -16,6 +16,7 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/images/image_display.h"
 #include "graphics/system/images/image_range.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "maths/arrays/extremes.h"
 
@@ -128,7 +129,8 @@ void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  const GS_REGION page = gs_fitted_page(gpp, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  const GS_REGION room = gs_frame_room(gpp, idr, image.x_axis_label, image.y_axis_label, status);
+  const GS_REGION page = gs_fitted_page(room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 

@@ -19,6 +19,7 @@
 #include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/graphs/curves.h"
 #include "graphics/system/graphs/data_region.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/graph_key.h"
 #include "graphics/system/graphs/graph_titles.h"
@@ -157,8 +158,10 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   GS_INQ_DDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   GS_SET_DDDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
-  GS_SET_DGPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
-  PG_VIEWPORT(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+  // The frame leaves room on the page for the numbers and labels of its axes.
+  const GS_REGION page = gs_frame_room(gpp, ddr, x_label, y_label, status);
+  GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 
   GS_BACKGROUND(status);
   axis_frame(status);

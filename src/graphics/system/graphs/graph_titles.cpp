@@ -11,6 +11,7 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/page_regions.h"
 
@@ -73,7 +74,41 @@ bool same_region(const GS_REGION& a, const GS_REGION& b) {
   return a.x_min == b.x_min && a.y_min == b.y_min && a.x_max == b.x_max && a.y_max == b.y_max;
 }
 
+// How far from the frame the numbers of an axis drawn last on the region
+// drawn now reach (0 when they were drawn on another).
+float numbers_reach(bool x_axis, int32_t& status) {
+  const GS_ATTRIBUTE_STORE& store = gs_store();
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  if (x_axis) return same_region(page, store.x_numbers_page) ? store.x_numbers_reach : 0.0f;
+  return same_region(page, store.y_numbers_page) ? store.y_numbers_reach : 0.0f;
+}
+
 }  // namespace
+
+namespace talvo {
+
+float gs_x_label_offset(float numbers_reach, std::string_view label, float height_scale, int32_t& status) {
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  if (!(numbers_reach > 0.0f)) return gaps[3];
+  return std::max(gaps[3], numbers_reach + gs_text_room(label, TITLE_LABEL_HEIGHT * height_scale, status).cell);
+}
+
+float gs_y_label_offset(float numbers_reach, float height_scale, int32_t& status) {
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  // Half a label height between them: room for the descenders of a label
+  // written upwards.
+  if (!(numbers_reach > 0.0f)) return gaps[2];
+  return std::max(gaps[2], numbers_reach + 0.5f * TITLE_LABEL_HEIGHT * height_scale);
+}
+
+float gs_label_cell(std::string_view label, float height_scale, int32_t& status) {
+  return gs_text_room(label, TITLE_LABEL_HEIGHT * height_scale, status).cell;
+}
+
+}  // namespace talvo
 
 void GS_TITLE(std::string_view title, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_TITLE ")) return;
@@ -97,8 +132,10 @@ void GS_XLABEL(std::string_view label, int32_t& status) {
   if (status != STATUS_GOOD || !drawn(s, "GS_XLABEL")) return;
   GS_TEXTSTYLE(s.font, s.colour, TITLE_LABEL_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
                BASELINE, 0.0f, 1.0f, status);
-  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_min - p.x_label_gap / p.y_scale,
-          trim_blanks(label), status);
+  // The label stands below the numbers of the axis, as the workstations
+  // draw them at their largest: its whole cell under their reach.
+  const float gap = gs_x_label_offset(numbers_reach(true, status), trim_blanks(label), s.height, status);
+  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_min - gap / p.y_scale, trim_blanks(label), status);
 }
 
 void GS_YLABEL(std::string_view label, int32_t& status) {
@@ -111,17 +148,7 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   GS_INQ_YLABELORIENTATION(orientation, status);
   if (status != STATUS_GOOD || !drawn(s, "GS_YLABEL")) return;
   const float height = TITLE_LABEL_HEIGHT * s.height / p.y_scale;
-  // The label stands clear of the widest number of the axis, as the font
-  // draws it: beyond the layout's gap where a number reaches further, with
-  // half a label height between them (room for the descenders of a label
-  // written upwards).
-  float gap = p.y_label_gap;
-  const GS_ATTRIBUTE_STORE& store = gs_store();
-  GS_REGION page{};
-  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
-  if (store.y_numbers_reach > 0.0f && same_region(page, store.y_numbers_page)) {
-    gap = std::max(gap, store.y_numbers_reach + 0.5f * TITLE_LABEL_HEIGHT * s.height);
-  }
+  const float gap = gs_y_label_offset(numbers_reach(false, status), s.height, status);
   if (orientation == 1) {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, CENTRE, BASELINE, -1.0f, 0.0f, status);
   } else {

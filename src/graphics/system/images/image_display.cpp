@@ -10,6 +10,7 @@
 #include "graphics/system/graphs/annotation_drawing.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/graphs/axes.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/images/colour_scale_bar.h"
 #include "graphics/system/graphs/graph_titles.h"
@@ -150,6 +151,7 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   if (landscape_bar(status) && gpp.x_max - gpp.x_min > 2.0f * LANDSCAPE_BAR_ROOM) {
     image_room.x_max -= LANDSCAPE_BAR_ROOM;
   }
+  image_room = gs_frame_room(image_room, idr, image.x_axis_label, image.y_axis_label, status);
   const GS_REGION page = gs_fitted_page(image_room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);

@@ -1,10 +1,15 @@
 #include "graphics/system/three_d/axes_3d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "dialogue/status.h"
+#include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/graph_texts.h"
@@ -111,6 +116,29 @@ void GS_3LINTICKS(int32_t direction, float start, float end, float c1, float c2,
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
 
+namespace {
+
+struct PageBox {
+  float x_min = 0.0f, y_min = 0.0f, x_max = 0.0f, y_max = 0.0f;
+};
+
+// The page box of a text of that room written at (x, y) in the alignment:
+// horizontal 1 left, 2 centre, 3 right; vertical 1 and 2 top, 3 and 6
+// middle, 5 bottom, else the baseline (a fifth of the cell below it).
+PageBox text_box(float x, float y, const GS_TEXT_ROOM& room, int32_t horizontal, int32_t vertical) {
+  PageBox b;
+  b.x_min = horizontal == 3 ? x - room.width : horizontal == 2 ? x - 0.5f * room.width : x;
+  b.x_max = b.x_min + room.width;
+  b.y_max = vertical == 1 || vertical == 2   ? y
+            : vertical == 3 || vertical == 6 ? y + 0.5f * room.cell
+            : vertical == 5                  ? y + room.cell
+                                             : y + 0.8f * room.cell;
+  b.y_min = b.y_max - room.cell;
+  return b;
+}
+
+}  // namespace
+
 void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, float first_value,
                    float value_interval, int32_t number, float distance, float dx, float dy, float dz,
                    int32_t horizontal, int32_t vertical, int32_t& status) {
@@ -134,11 +162,28 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
   GS_LINEAR_NUMBERS numbers;
   gs_linear_numbers(true, first_value, value_interval, number, numbers, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  // A number whose box on the page would come within half a character of
+  // the box of one already written is left out, so an axis seen steeply or
+  // crowded with ticks never prints numbers over or against each other.
+  const float page_height = style.height * AXES_3D_SIXTIETH;
+  std::vector<PageBox> written;
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.empty()) continue;
     const Point3 p = on_axis(direction, first + static_cast<float>(i) * step, c1, c2);
-    GS_3TEXT(p.x + ox, p.y + oy, p.z + oz, text, status);
+    float wx = 0.0f;
+    float wy = 0.0f;
+    if (!gs_project_3d(p.x + ox, p.y + oy, p.z + oz, wx, wy)) continue;
+    const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
+    const PageBox box = text_box(PG_WC2PC(true, wx, status), PG_WC2PC(false, wy, status), room, horizontal, vertical);
+    const float gap = 0.5f * room.cell;
+    const bool crowded = std::any_of(written.begin(), written.end(), [&](const PageBox& b) {
+      return box.x_min < b.x_max + gap && box.x_max > b.x_min - gap && box.y_min < b.y_max + gap &&
+             box.y_max > b.y_min - gap;
+    });
+    if (crowded) continue;
+    written.push_back(box);
+    PG_TEXT(wx, wy, text, status);
   }
   if (numbers.factor_label && status == STATUS_GOOD) {
     const Point3 p = on_axis(direction, first + static_cast<float>(number) * step, c1, c2);

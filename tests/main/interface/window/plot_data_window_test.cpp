@@ -5,6 +5,7 @@
 // graphics the command only warns. Scans of values close together are
 // printed, and the numbers of the printed y axis read back.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "graphical_question_script.h"
+#include "graphics/support/ghostscript.h"
 #include "program_run.h"
 #include "window_clicks.h"
 
@@ -150,6 +152,13 @@ std::vector<std::map<int, std::vector<std::string>>> texts_by_x(const std::strin
   return pages;
 }
 
+// The keyboard lines that read a scan file of x and y columns, plot it and
+// print it alone to "<file>.ps".
+std::string plot_and_print(const std::string& file) {
+  return "INPUT DATA\n1-D ASCII FREE FORMAT\n" + file + "\n\n0\n0\n0\n1\n2\nPLOT DATA\nPRINT GRAPHICS\n" + file +
+         ".ps\nEND GRAPHICS FILE\n";
+}
+
 // Nine values close together, each a one-row image read from a scan file,
 // plotted from the keyboard and printed: the left y axis numbers its ticks
 // so that neighbours differ, with the right power of ten, and small values
@@ -175,8 +184,7 @@ TEST_F(PlotDataWindow, PrintedNumbersOfValuesCloseTogetherTellTheTicksApart) {
   for (const Scan& scan : scans) {
     std::ofstream out(folder_ / scan.file);
     for (int i = 0; i < 9; ++i) out << i + 1 << " " << scan.values[i] << "\n";
-    commands += std::string("INPUT DATA\n1-D ASCII FREE FORMAT\n") + scan.file + "\n\n0\n0\n0\n1\n2\nPLOT DATA\n";
-    commands += std::string("PRINT GRAPHICS\n") + scan.file + ".ps\nEND GRAPHICS FILE\n";
+    commands += plot_and_print(scan.file);
   }
   const Outcome r = run("-key -dim64x64 -com", commands + "EXIT\nyes\n", true, kEnvironment);
   expect_clean(r);
@@ -193,6 +201,42 @@ TEST_F(PlotDataWindow, PrintedNumbersOfValuesCloseTogetherTellTheTicksApart) {
     for (const auto& [x, texts] : pages[0])
       if (texts.size() == 1 && texts[0].rfind("*10E", 0) == 0) numbers.push_back(texts[0]);
     EXPECT_EQ(numbers, scan.numbers);
+  }
+}
+
+// Scans of long numbers plotted from the keyboard and printed: everything
+// the printed page marks, the numbers and the axis labels beside them,
+// lies within the 18 point margins of the sheet.
+TEST_F(PlotDataWindow, PrintedNumbersAndLabelsStayWithinTheMargins) {
+  struct Scan {
+    const char* file;
+    double x0, x_step, y0, y_step;
+  } scans[] = {
+      {"ten_characters.txt", 1.0, 1.0, -0.3249971, 0.00000045},
+      {"seven_digits.txt", 1.234561, 0.000001, 1.0, 1.0},
+      {"factors.txt", 2.0e-6, 0.1e-6, -9999.9, 0.1},
+  };
+  std::string commands;
+  for (const Scan& scan : scans) {
+    std::ofstream out(folder_ / scan.file);
+    out.precision(9);
+    for (int i = 0; i < 9; ++i) out << scan.x0 + i * scan.x_step << " " << scan.y0 + i * scan.y_step << "\n";
+    commands += plot_and_print(scan.file);
+  }
+  const Outcome r = run("-key -dim64x64 -com", commands + "EXIT\nyes\n", true, kEnvironment);
+  expect_clean(r);
+  for (const Scan& scan : scans) {
+    SCOPED_TRACE(scan.file);
+    std::vector<std::array<double, 4>> boxes;
+    std::string errors;
+    ASSERT_TRUE(ghostscript_marked_boxes((folder_ / (std::string(scan.file) + ".ps")).string(), boxes, errors))
+        << errors << text_of(r);
+    ASSERT_EQ(boxes.size(), 1u) << errors;
+    // An A4 sheet is 595 by 842 points.
+    EXPECT_GE(boxes[0][0], 18.0);
+    EXPECT_GE(boxes[0][1], 18.0);
+    EXPECT_LE(boxes[0][2], 595.0 - 18.0);
+    EXPECT_LE(boxes[0][3], 842.0 - 18.0);
   }
 }
 

@@ -103,8 +103,8 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
   // macro's earlier steps show the lines elsewhere.)
   const double compressed = cubic_edge_at(kA0, kK0, kK0P, kTypedPressure);
   const auto page_drawn = [&](const Picture& p) {
-    const std::vector<double> flanks = runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0x000000);
-    const std::vector<double> lines = runs_of(p, pixel_y(0.55f), pixel_x(0.1f), pixel_x(0.6f), 0xFF0000);
+    const std::vector<double> flanks = runs_of(p, pixel_y(0.55f), pixel_x(0.12f), pixel_x(0.6f), 0x000000);
+    const std::vector<double> lines = runs_of(p, pixel_y(0.55f), pixel_x(0.12f), pixel_x(0.6f), 0xFF0000);
     if (flanks.size() != 4 || lines.size() != 2) return false;
     const double column1 = 0.5 * (flanks[0] + flanks[1]);
     const double column2 = 0.5 * (flanks[2] + flanks[3]);
@@ -144,7 +144,7 @@ TEST_F(ProgramRun, PressureInterfaceDrawsTheCardLinesAtTheTypedPressure) {
   // A row a little below the middle of the graph crosses each spike twice
   // and each card line once; away from the graph's frame and its ticks.
   const int row = pixel_y(0.55f);
-  const int from = pixel_x(0.1f);
+  const int from = pixel_x(0.12f);
   const int to = pixel_x(0.6f);
   const std::vector<double> flanks = runs_of(page, row, from, to, kBlack);
   const std::vector<double> lines = runs_of(page, row, from, to, kRed);

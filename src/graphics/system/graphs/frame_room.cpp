@@ -1,0 +1,198 @@
+#include "graphics/system/graphs/frame_room.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogue/messages.h"
+#include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
+#include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/attributes/enumeration_style.h"
+#include "graphics/system/graphs/axes.h"
+#include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/linear_numbers.h"
+
+namespace talvo {
+
+namespace {
+
+// One sixtieth of a page unit: character height scale factors count in it.
+constexpr float SIXTIETH = 0.0166667f;
+
+// What the numbers of one direction take: the widest number and the
+// tallest cell, how far the numbers reach beyond the low and the high end of
+// the axis (page units, for a frame over `page`), and the width of the
+// power-of-ten label when there is one.
+struct NumbersRoom {
+  float widest = 0.0f;
+  float cell = 0.0f;
+  float beyond_low = 0.0f;
+  float beyond_high = 0.0f;
+  bool factor = false;
+  float factor_width = 0.0f;
+};
+
+// A number of an axis and where it is written (data units of the axis).
+struct AxisText {
+  std::string text;
+  float at = 0.0f;
+};
+
+// The numbers of the axes of a direction over lo to hi, as the frame will
+// write them.
+std::vector<AxisText> axis_texts(bool x_axis, bool linear, const GS_ENUM_STYLE& style, float lo, float hi,
+                                 std::string& factor, int32_t& status) {
+  std::vector<AxisText> texts;
+  if (linear) {
+    float start = 0.0f;
+    float interval = 1.0f;
+    int32_t number = 0;
+    gs_direction_ticks(x_axis, lo, hi, start, interval, number, status);
+    GS_LINEAR_NUMBERS numbers;
+    gs_axis_numbers(style, start, interval, number, numbers, status);
+    if (numbers.factor_label) factor = gs_factor_label(numbers.scale, status);
+    for (std::size_t i = 0; i < numbers.texts.size(); ++i)
+      texts.push_back({numbers.texts[i], static_cast<float>(static_cast<double>(start) +
+                                                            static_cast<double>(i) * static_cast<double>(interval))});
+    return texts;
+  }
+  int32_t first = 0;
+  int32_t last = 0;
+  gs_log_decades(lo, hi, 0.9999, first, last);
+  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
+    texts.push_back({gs_power_of_ten_text(2, false, static_cast<float>(d), status), static_cast<float>(d)});
+  if (last - first > 2) return texts;
+  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
+    for (const float multiple : GS_LOG_MULTIPLES) {
+      const float value = static_cast<float>(d) + multiple;
+      if (value >= lo && value <= hi) texts.push_back({gs_power_of_ten_text(2, false, value, status), value});
+    }
+  return texts;
+}
+
+NumbersRoom numbers_room(bool x_axis, bool linear, float lo, float hi, float page_lo, float page_hi,
+                         int32_t& status) {
+  NumbersRoom room;
+  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f) || !(lo < hi)) return room;
+  PG_TEXTFONT(style.font, status);
+  const float page_height = style.height * SIXTIETH;
+  std::string factor;
+  for (const AxisText& t : axis_texts(x_axis, linear, style, lo, hi, factor, status)) {
+    const GS_TEXT_ROOM r = gs_text_room(t.text, page_height, status);
+    room.widest = std::max(room.widest, r.width);
+    room.cell = std::max(room.cell, r.cell);
+    // Centred on its tick along the axis: half its width along an x axis,
+    // half its cell along a y axis.
+    const float half = 0.5f * (x_axis ? r.width : r.cell);
+    const float at = page_lo + (t.at - lo) / (hi - lo) * (page_hi - page_lo);
+    room.beyond_low = std::max(room.beyond_low, page_lo - (at - half));
+    room.beyond_high = std::max(room.beyond_high, at + half - page_hi);
+  }
+  if (!factor.empty()) {
+    room.factor = true;
+    const GS_TEXT_ROOM r = gs_text_room(factor, page_height, status);
+    room.factor_width = r.width;
+    room.cell = std::max(room.cell, r.cell);
+  }
+  return room;
+}
+
+// The height scale of a label that is drawn, else 0.
+float label_height(bool x_axis, std::string_view label, int32_t& font, int32_t& status) {
+  bool draw = false;
+  int32_t colour = 1;
+  float height = 0.0f;
+  float width = 1.0f;
+  float spacing = 0.0f;
+  if (x_axis)
+    GS_INQ_XLABELSTYLE(draw, font, colour, height, width, spacing, status);
+  else
+    GS_INQ_YLABELSTYLE(draw, font, colour, height, width, spacing, status);
+  const bool blank = trim_blanks(label).empty();
+  return draw && !blank && height > 0.0f ? height : 0.0f;
+}
+
+}  // namespace
+
+GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                        std::string_view y_label, int32_t& status) {
+  if (status != STATUS_GOOD) return page;
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  pg_kept_page_extent(x_extent, y_extent, status);
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  bool x_linear = true;
+  bool y_linear = true;
+  GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
+  const NumbersRoom x = numbers_room(true, x_linear, data.x_min, data.x_max, page.x_min, page.x_max, status);
+  const NumbersRoom y = numbers_room(false, y_linear, data.y_min, data.y_max, page.y_min, page.y_max, status);
+  if (status != STATUS_GOOD) return page;
+
+  // Left of the frame: the y numbers, right-aligned a gap from it, and the
+  // y label beyond them (written upwards it takes its cell, else its
+  // width); the y factor label starts 0.05 left of the frame; the first x
+  // number may reach beyond it.
+  float left = y.widest > 0.0f ? gaps[0] + y.widest : 0.0f;
+  int32_t font = 1;
+  const float y_label_scale = label_height(false, y_label, font, status);
+  if (y_label_scale > 0.0f) {
+    PG_TEXTFONT(font, status);
+    int32_t orientation = 1;
+    GS_INQ_YLABELORIENTATION(orientation, status);
+    const GS_TEXT_ROOM label = gs_text_room(trim_blanks(y_label), 0.0166667f * y_label_scale, status);
+    left = gs_y_label_offset(left, y_label_scale, status) + (orientation == 1 ? label.cell : label.width);
+  }
+  if (y.factor) left = std::max(left, 0.05f);
+  left = std::max(left, x.beyond_low);
+
+  // Right of the frame: the last x number, the x factor label from 0.01
+  // beyond it.
+  float right = x.beyond_high;
+  if (x.factor) right = std::max(right, 0.01f + x.factor_width);
+
+  // Below the frame: the x numbers a gap under it, the x label's cell under
+  // them; the x factor label's baseline 0.05 under it; the lowest y
+  // number.
+  float below = x.cell > 0.0f ? gaps[1] + x.cell : 0.0f;
+  const float x_label_scale = label_height(true, x_label, font, status);
+  if (x_label_scale > 0.0f) {
+    PG_TEXTFONT(font, status);
+    const float cell = gs_label_cell(trim_blanks(x_label), x_label_scale, status);
+    below = gs_x_label_offset(below, trim_blanks(x_label), x_label_scale, status) + 0.5f * cell;
+  }
+  if (x.factor) below = std::max(below, 0.05f + 0.5f * x.cell);
+  below = std::max(below, y.beyond_low);
+
+  // Above the frame: the y factor label from 0.01 over it, the highest y
+  // number.
+  float above = y.beyond_high;
+  if (y.factor) above = std::max(above, 0.01f + y.cell);
+  if (status != STATUS_GOOD) return page;
+
+  GS_REGION room = page;
+  room.x_min = std::max(page.x_min, GS_PAGE_EDGE_ROOM + left);
+  room.x_max = std::min(page.x_max, x_extent - GS_PAGE_EDGE_ROOM - right);
+  room.y_min = std::max(page.y_min, GS_PAGE_EDGE_ROOM + below);
+  room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - above);
+  // A page too small for its texts keeps its frame: a graph squeezed to a
+  // strip could not be read either.
+  if (room.x_max - room.x_min < 0.25f * (page.x_max - page.x_min)) {
+    room.x_min = page.x_min;
+    room.x_max = page.x_max;
+  }
+  if (room.y_max - room.y_min < 0.25f * (page.y_max - page.y_min)) {
+    room.y_min = page.y_min;
+    room.y_max = page.y_max;
+  }
+  return room;
+}
+
+}  // namespace talvo
