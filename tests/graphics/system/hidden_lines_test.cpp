@@ -165,20 +165,20 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
 }
 
 const PlotCase kCases[] = {
-    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0x2aa0889758cad8ecull, 0x677653276f4dc3bdull},
-    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x2af382fcd9930e99ull, 0x9bc42f05633f9c17ull},
-    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0x16474932f82b9371ull, 0x91eca788dc84cdbfull, 1, 120.0f,
+    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0xf3be6e2b066d8d72ull, 0x677653276f4dc3bdull},
+    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x2de0c8a918e63d8dull, 0x9bc42f05633f9c17ull},
+    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xdcbdc7dea07c098bull, 0x91eca788dc84cdbfull, 1, 120.0f,
      400.0f},
-    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0x2472f8c0ce253f4bull, 0x50fa35df57a0dec3ull},
-    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0x9e8de0985df4eedull, 0x86083844a93de30aull, 1,
+    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xf1ce99957232b2acull, 0x50fa35df57a0dec3ull},
+    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0xf50524f8325da8e4ull, 0x86083844a93de30aull, 1,
      0.0f, 600.0f, true},
-    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xd8b65bc716630db3ull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
-    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0xa59ff7d7ee0605f2ull, 0x5f12b753f10c1410ull},
-    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0x2062713845d82a3aull, 0x9168767a8cf4a5e7ull},
-    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x99e30d561c7520a9ull, 0x390d96370dd62aadull},
-    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xa12464cd2087def8ull, 0xd6da2b24d48364baull},
-    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0x5bc3d4dc7c792e8ull, 0x7e569799dedd5a86ull},
-    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x6ffbd2977cdb55c5ull, 0xd89e35f0f499ebccull},
+    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xebc26438ef92890eull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
+    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x89953073d14e39caull, 0x5f12b753f10c1410ull},
+    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0xdf7634e87acf5713ull, 0x9168767a8cf4a5e7ull},
+    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0xe390431d2b4a42eeull, 0x390d96370dd62aadull},
+    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xb0d0844f0ed57298ull, 0xd6da2b24d48364baull},
+    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0x7cd848dbd5cf6f4ull, 0x7e569799dedd5a86ull},
+    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x5ab33d80830f54b2ull, 0xd89e35f0f499ebccull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Images, HiddenLinePlot, ::testing::ValuesIn(kCases),
