@@ -311,9 +311,9 @@ TEST_F(Axes, LogarithmicNumbersThinOutWithTheNumberOfPositions) {
   EXPECT_EQ(texts_written(), (std::vector<std::string>{"10E-3", "10E-2", "10E-1", "10E0", "10E1", "10E2", "10E3"}));
 }
 
-// Over every decade from 1E-7 to 1E+7 the numbers are the decade marks as
-// meant, k times a power of ten, never the rounding of the logarithm (a
-// mark of 2E+4 is not "20000.01").
+// Over every decade from 1E-7 to 1E+7, and below 1E-31, the numbers are the
+// decade marks as meant, k times a power of ten, never the rounding of the
+// logarithm (a mark of 2E+4 is not "20000.01") nor 0 for a tiny mark.
 TEST_F(Axes, LogarithmicNumbersAreTheMarksAsMeantOverFourteenDecades) {
   struct Case {
     int32_t decade;
@@ -333,6 +333,10 @@ TEST_F(Axes, LogarithmicNumbersAreTheMarksAsMeantOverFourteenDecades) {
       {4, {"10000", "1.E5", "20000", "30000", "40000", "60000"}},
       {5, {"1.E5", "1.E6", "2.E5", "3.E5", "4.E5", "6.E5"}},
       {6, {"1.E6", "1.E7", "2.E6", "3.E6", "4.E6", "6.E6"}},
+      // Below 1E-31 as above it.
+      {-32, {"1.E-32", "1.E-31", "2.E-32", "3.E-32", "4.E-32", "6.E-32"}},
+      {-33, {"1.E-33", "1.E-32", "2.E-33", "3.E-33", "4.E-33", "6.E-33"}},
+      {-37, {"1.E-37", "1.E-36", "2.E-37", "3.E-37", "4.E-37", "6.E-37"}},
   };
   for (const Case& c : cases) {
     const float lo = static_cast<float>(c.decade);

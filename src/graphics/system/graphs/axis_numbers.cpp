@@ -100,7 +100,16 @@ std::string talvo::gs_power_of_ten_text(int32_t mode, bool multiplication_sign, 
     IO_VTOC(exponent, 5, 1, false, true, false, fitted, number, 5, status);
     return std::string(multiplication_sign ? "*10" : "10") + "E" + number;
   }
-  IO_VTOC(static_cast<float>(power_of_ten_number(exponent)), 8, 2, false, true, true, fitted, number, 10, status);
+  const float value = static_cast<float>(power_of_ten_number(exponent));
+  // The converter writes a magnitude below 1E-31 in the fixed form, as 0:
+  // such a mark is written from its value 1E20 times larger, with its
+  // exponent taken back down, so 1E-33 reads "1.E-33" as 1E-30 reads "1.E-30".
+  constexpr int32_t kLift = 20;
+  const bool tiny = value > 0.0f && value < 1.0e-31f;
+  IO_VTOC(tiny ? value * 1.0e20f : value, 8, 2, false, true, true, fitted, number, 10, status);
+  const std::size_t e = number.find('E');
+  if (tiny && e != std::string::npos)
+    number = number.substr(0, e + 1) + std::to_string(std::stoi(number.substr(e + 1)) - kLift);
   return number;
 }
 

@@ -1,6 +1,7 @@
 // An end-to-end run that shows an image of tiny values, 1E-30 to 2E-30,
 // with logarithmic z-scaling in the program's window: it is drawn like any
-// other image, without an error or a status report.
+// other image, without an error or a status report, and the decades of its
+// colour bar are written as their values, in the window and on paper.
 #include <string>
 #include <thread>
 
@@ -17,7 +18,7 @@ TEST_F(ProgramRun, AnImageOfTinyValuesIsDrawnWithLogarithmicScaling) {
   // A Gaussian of height 1E-30 on a floor of 1E-30, scaled logarithmically.
   const std::string commands =
       "CREATE DATA\n20\n20\nGAUSSIAN\n10\n10\n1\n0\n5\n5\nCMULTIPLY\n1E-30\nCADD\n1E-30\n"
-      "Z-SCALE\n0\nYES\nPLOT DATA\n";
+      "Z-SCALE\n0\nYES\nPLOT DATA\nPRINT GRAPHICS\ntiny.ps\nEND GRAPHICS FILE\n";
   Outcome r;
   Picture p;
   std::thread program(
@@ -40,6 +41,10 @@ TEST_F(ProgramRun, AnImageOfTinyValuesIsDrawnWithLogarithmicScaling) {
   save_picture(p, "tiny_log_image.ppm");
   EXPECT_NE(floor, background);
   EXPECT_NE(peak, floor);
+  // The bar spans 2E-34 to 2E-30: each decade reads as itself, never as 0.
+  const std::string page = read_file(folder_ / "tiny.ps");
+  for (const char* decade : {"(1.E-33)", "(1.E-32)", "(1.E-31)", "(1.E-30)"})
+    EXPECT_NE(page.find(decade), std::string::npos) << decade;
 }
 
 }  // namespace
