@@ -1,10 +1,10 @@
 // Memory for the program's large arrays. A block of 1 MiB or more is mapped
-// straight from the system, starts on a 2 MiB boundary and is marked for huge
-// pages, so the zero pages of a fresh image come in a few large faults
-// instead of thousands of small ones, and the block goes back to the system
-// when it is freed. Smaller blocks come from malloc as usual. Only the
-// program links this file; the sanitizer builds keep the standard allocator
-// so that every block stays checked.
+// straight from the system and starts on a 2 MiB boundary; the huge pages it
+// fills are marked as such, so the zero pages of a fresh image come in a few
+// large faults instead of thousands of small ones, and the block goes back
+// to the system when it is freed. Smaller blocks come from malloc as usual.
+// Only the program (and the test of this file) links it; the sanitizer
+// builds keep the standard allocator so that every block stays checked.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TALVO_CHECKED_ALLOCATOR 1
@@ -46,7 +46,11 @@ void* allocate(std::size_t size) {
   if (mapping == MAP_FAILED) throw std::bad_alloc();
   const auto base = reinterpret_cast<std::uintptr_t>(mapping);
   const std::uintptr_t start = (base + sizeof(LargeBlockHeader) + kHugePage - 1) & ~(kHugePage - 1);
-  madvise(reinterpret_cast<void*>(start), (size + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);
+  // Only the whole huge pages the block fills are advised: a tail short of
+  // a huge page keeps small pages, so a block of 1 MiB (a page record's
+  // block of points) takes 1 MiB when written, not a 2 MiB huge page.
+  const std::size_t whole = size & ~(kHugePage - 1);
+  if (whole > 0) madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
   auto* header = reinterpret_cast<LargeBlockHeader*>(start) - 1;
   header->mark = kMark ^ start;
   header->mapping = mapping;
