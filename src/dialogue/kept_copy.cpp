@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/descriptor_copy.h"
+
 namespace talvo {
 
 namespace {
@@ -52,17 +54,6 @@ ssize_t read_at(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Whether the name is a regular file of its own (not a link, not the
 // source itself under another name) holding exactly the source's bytes.
 bool holds_the_same_bytes(int source, const struct stat& source_info, const std::string& name) {
@@ -88,14 +79,7 @@ enum class made { copy, name_taken, failed };
 made create_copy(int source, mode_t mode, const std::string& name) {
   descriptor copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (copy.get() < 0) return errno == EEXIST ? made::name_taken : made::failed;
-  std::vector<char> block(kBlock);
-  bool good = true;
-  for (off_t offset = 0; good; offset += static_cast<off_t>(kBlock)) {
-    const ssize_t n = read_at(source, block.data(), kBlock, offset);
-    good = n >= 0 && write_all(copy.get(), block.data(), static_cast<std::size_t>(n));
-    if (n < static_cast<ssize_t>(kBlock)) break;
-  }
-  good = good && ::fsync(copy.get()) == 0;
+  bool good = copy_whole_file(source, copy.get()) && ::fsync(copy.get()) == 0;
   good = copy.close() && good;
   if (good) return made::copy;
   ::unlink(name.c_str());

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "dialogue/descriptor_copy.h"
 #include "dialogue/files.h"
 #include "dialogue/output_target.h"
 #include "dialogue/pending_temporaries.h"
@@ -85,22 +86,7 @@ void keep_owner(const std::string& path, const struct stat& old) {
 bool copy_into_stream(const std::string& path, int stream) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  std::vector<char> block(1 << 16);
-  bool good = true;
-  while (good) {
-    const ssize_t got = ::read(in, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      good = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; done < got && good;) {
-      const ssize_t put = ::write(stream, block.data() + done, static_cast<std::size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      good = put > 0;
-      if (good) done += put;
-    }
-  }
+  const bool good = copy_whole_file(in, stream);
   ::close(in);
   return good;
 }
