@@ -213,6 +213,21 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
 }
 
+std::vector<talvo::GS_LOG_POSITION> talvo::gs_log_positions(float lo, float hi) {
+  std::vector<GS_LOG_POSITION> positions;
+  int32_t first = 0;
+  int32_t last = 0;
+  gs_log_decades(lo, hi, 0.9999, first, last);
+  for (int32_t d = first; d <= last; ++d) positions.push_back({static_cast<float>(d), 1});
+  if (last - first > 2) return positions;
+  for (int32_t d = first - 1; d <= last + 1; ++d)
+    for (int32_t k = 2; k <= 9; ++k) {
+      const float value = static_cast<float>(d) + GS_LOG_MULTIPLES[k - 2];
+      if (value >= lo && value <= hi) positions.push_back({value, k});
+    }
+  return positions;
+}
+
 void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,
                    bool negative_side, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_ALOGAXENUM ";
@@ -254,19 +269,13 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     if (status == STATUS_GOOD) note_reach(x_axis, negative_side, position, room, status);
   };
 
-  int32_t first = 0;
-  int32_t last = 0;
-  gs_log_decades(axis_min, axis_max, 0.9999, first, last);
-  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d) write(static_cast<float>(d));
-  if (status != STATUS_GOOD || last - first > 2) return;
+  const std::vector<GS_LOG_POSITION> positions = gs_log_positions(axis_min, axis_max);
+  for (const GS_LOG_POSITION& p : positions)
+    if (p.multiple == 1 && status == STATUS_GOOD) write(p.value);
+  if (status != STATUS_GOOD) return;
 
   // Fewer multiples the more positions the axis would have to show.
-  int32_t count = last - first + 1;
-  for (int32_t d = first - 1; d <= last + 1; ++d)
-    for (const float multiple : GS_LOG_MULTIPLES) {
-      const float value = static_cast<float>(d) + multiple;
-      if (value >= axis_min && value <= axis_max) ++count;
-    }
+  const std::size_t count = positions.size();
   const char* chosen = "3";
   if (count <= 5)
     chosen = "23456789";
@@ -282,10 +291,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     chosen = "24";
   const std::string shown(chosen);
 
-  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
-    for (int k = 2; k <= 9 && status == STATUS_GOOD; ++k) {
-      const float value = static_cast<float>(d) + GS_LOG_MULTIPLES[k - 2];
-      if (value < axis_min || value > axis_max) continue;
-      if (shown.find(static_cast<char>('0' + k)) != std::string::npos) write(value);
-    }
+  for (const GS_LOG_POSITION& p : positions)
+    if (p.multiple > 1 && status == STATUS_GOOD && shown.find(static_cast<char>('0' + p.multiple)) != std::string::npos)
+      write(p.value);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The fraction digits needed to write start and interval with at most
 // fraction_length digits after the point, trailing zeros removed: the larger
@@ -40,6 +41,16 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
                    bool negative_side, int32_t& status);
 
 namespace talvo {
+
+// A position a logarithmic axis can number: its value (decimal logarithm)
+// and its multiple of the decade, 1 for the decade itself.
+struct GS_LOG_POSITION {
+  float value = 0.0f;
+  int32_t multiple = 1;
+};
+// The positions of an axis over lo to hi: the whole decades, then, over three
+// decades or fewer, every multiple mark within the range, decade by decade.
+std::vector<GS_LOG_POSITION> gs_log_positions(float lo, float hi);
 
 // The room of a text in page units as the active workstations draw it at
 // its widest (see pg_text_room): its width and the height of its cell.

@@ -62,17 +62,8 @@ std::vector<AxisText> axis_texts(bool x_axis, bool linear, const GS_ENUM_STYLE& 
                                                             static_cast<double>(i) * static_cast<double>(interval))});
     return texts;
   }
-  int32_t first = 0;
-  int32_t last = 0;
-  gs_log_decades(lo, hi, 0.9999, first, last);
-  for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
-    texts.push_back({gs_power_of_ten_text(2, false, static_cast<float>(d), status), static_cast<float>(d)});
-  if (last - first > 2) return texts;
-  for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
-    for (const float multiple : GS_LOG_MULTIPLES) {
-      const float value = static_cast<float>(d) + multiple;
-      if (value >= lo && value <= hi) texts.push_back({gs_power_of_ten_text(2, false, value, status), value});
-    }
+  for (const GS_LOG_POSITION& p : gs_log_positions(lo, hi))
+    if (status == STATUS_GOOD) texts.push_back({gs_power_of_ten_text(2, false, p.value, status), p.value});
   return texts;
 }
 
