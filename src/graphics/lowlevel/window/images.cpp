@@ -1,7 +1,6 @@
 #include "graphics/lowlevel/window/images.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -230,98 +229,21 @@ void draw_cells(float x1, float y1, float x2, float y2, int32_t x_dim, int32_t x
   }
 }
 
-// Works out the colour indices of rows of a region of a real image into
-// `kept`, nx a row.
-class RegionIndices {
- public:
-  RegionIndices(int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, const float* data, const uint8_t* mask,
-                int32_t mask_colour, const IndexScaling& scaling, uint8_t* kept)
-      : x_dim_(x_dim), x_start_(x_start), y_start_(y_start), nx_(nx), data_(data), mask_(mask),
-        mask_colour_(mask_colour), scaling_(scaling), kept_(kept), columns_(static_cast<std::size_t>(nx)) {
-    for (int32_t i = 0; i < nx; ++i) columns_[static_cast<std::size_t>(i)] = x_start - 1 + i;
-  }
-  // The indices of row r (from 0) into out.
-  void row(int64_t r, uint8_t* out) const {
-    const std::size_t start = (static_cast<std::size_t>(y_start_) - 1 + static_cast<std::size_t>(r)) *
-                              static_cast<std::size_t>(x_dim_);
-    scaling_.indices(data_ + start, mask_ ? mask_ + start : nullptr, columns_.data(), nx_, x_start_ - 1,
-                     x_start_ - 2 + nx_, true, mask_colour_, out);
-  }
-  // Row r of the kept indices.
-  uint8_t* kept(int64_t r) const { return kept_ + static_cast<std::size_t>(r) * static_cast<std::size_t>(nx_); }
-  // Rows first..end - 1 into the kept indices, on all cores.
-  void rows(int64_t first, int64_t end) const {
-    if (end <= first) return;
-    for_row_blocks(static_cast<int>(end - first), nx_, [&](int a, int b) {
-      for (int64_t r = first + a; r < first + b; ++r) row(r, kept(r));
-    });
-  }
-
- private:
-  int32_t x_dim_, x_start_, y_start_, nx_;
-  const float* data_;
-  const uint8_t* mask_;
-  int32_t mask_colour_;
-  const IndexScaling& scaling_;
-  uint8_t* kept_;
-  std::vector<int32_t> columns_;
-};
-
 // Works out the colour index of every element of a region of a real image
-// into the kept indices (nx x ny bytes, row after row) and draws the image
-// into the rectangle from them, as a page drawn again draws it. Both happen
-// in one pass over the window rows, however much the image is shrunk: each
-// works out the element rows from the one it shows up to the one the row
-// above shows, and takes its pixels from them while they are still in the
-// cache; the rows that lie beyond the window rows are worked out after.
-// False when the image could not be made; the indices are complete all the
-// same.
-bool draw_keeping_indices(const PixelRect& rect, const RegionIndices& region, int32_t nx, int32_t ny) {
-  const Visible v = x11_has_surface() ? visible_part(rect) : Visible{};
-  // The element row (from 0) that window row y shows.
-  const auto shown = [&](int32_t y) { return element_row(rect, y, 1, ny); };
-  const int64_t top = v.empty() ? 0 : shown(v.y1), bottom = v.empty() ? 0 : shown(v.y2 - 1);
-  const int64_t reached = top - bottom + 1;
-  if (v.empty()) {
-    region.rows(0, ny);
-    return true;
-  }
-  const std::vector<int32_t> columns = element_columns(v, rect, 1, nx);
-  std::atomic<int64_t> done{0};
-  // The indices window row y shows. A row shown again (an enlarged image)
-  // is worked out once more on the side.
-  const auto indices_of = [&](int32_t y) -> const uint8_t* {
-    const int64_t r = shown(y);
-    const int64_t above = y == v.y1 ? r + 1 : shown(y - 1);
-    for (int64_t k = r; k < above; ++k) region.row(k, region.kept(k));
-    if (above > r) {
-      done.fetch_add(above - r, std::memory_order_relaxed);
-      return region.kept(r);
+// into `kept` (nx x ny bytes, row after row), its rows shared out between
+// the cores.
+void keep_region_indices(int32_t x_dim, int32_t x_start, int32_t y_start, int32_t nx, int32_t ny, const float* data,
+                         const uint8_t* mask, int32_t mask_colour, const IndexScaling& scaling, uint8_t* kept) {
+  std::vector<int32_t> columns(static_cast<std::size_t>(nx));
+  for (int32_t i = 0; i < nx; ++i) columns[static_cast<std::size_t>(i)] = x_start - 1 + i;
+  for_row_blocks(ny, nx, [&](int first, int end) {
+    for (int r = first; r < end; ++r) {
+      const std::size_t start =
+          (static_cast<std::size_t>(y_start) - 1 + static_cast<std::size_t>(r)) * static_cast<std::size_t>(x_dim);
+      scaling.indices(data + start, mask ? mask + start : nullptr, columns.data(), nx, x_start - 1, x_start - 2 + nx,
+                      true, mask_colour, kept + static_cast<std::size_t>(r) * static_cast<std::size_t>(nx));
     }
-    thread_local std::vector<uint8_t> again;
-    again.resize(static_cast<std::size_t>(nx));
-    region.row(r, again.data());
-    return again.data();
-  };
-  const bool ok = put_rows(
-      v,
-      [&](int32_t y, uint8_t* out) {
-        const uint8_t* row = indices_of(y);
-        for (std::size_t k = 0; k < columns.size(); ++k) out[k] = row[columns[k]];
-      },
-      [&](int32_t y, const uint32_t* pixels, uint32_t* out) {
-        const uint8_t* row = indices_of(y);
-        const int32_t* c = columns.data();
-        store_pixel_row(out, static_cast<int>(columns.size()), [&](int k) { return pixels[row[c[k]]]; });
-      });
-  // An image that could not be made may have left rows out.
-  if (done.load() != reached) {
-    region.rows(0, ny);
-  } else {
-    region.rows(0, bottom);
-    region.rows(top + 1, ny);
-  }
-  return ok;
+  });
 }
 
 }  // namespace
@@ -427,8 +349,12 @@ void PG_X11_RMCA(bool mask_wanted, float x1, float y1, float x2, float y2, int32
       code = 1;
     return;
   }
-  const RegionIndices region(x_dim, x_start, y_start, nx, data, shown_mask, mask_colour, scaling, cells->data());
-  if (!draw_keeping_indices(rect, region, nx, ny)) {
+  // Every element's index first, shared out between the cores by element
+  // rows (a shrunk image shows few of them, so the window's rows are no
+  // measure of the work); the image is then drawn from the kept indices,
+  // as the page drawn again draws it.
+  keep_region_indices(x_dim, x_start, y_start, nx, ny, data, shown_mask, mask_colour, scaling, cells->data());
+  if (!draw_cell_rect(rect, nx, 1, 1, nx, ny, cells->data())) {
     bitmap_refused(rect, true);
     code = 1;
   }
