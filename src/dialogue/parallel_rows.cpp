@@ -26,8 +26,12 @@ constexpr int64_t kPixelsPerThread = 1 << 18;
 constexpr unsigned kMostThreads = 8;
 constexpr unsigned kPartsPerThread = 4;
 
-// How long a worker looks for a next job before it sleeps.
-constexpr std::chrono::microseconds kSpin{500};
+// How long a worker looks for a next job before it sleeps: long enough for
+// the steps of one display (its range, the page, its pixels), which follow
+// one another within some microseconds. Every worker that looks takes a
+// core for that long after each job, from the thread that goes on with the
+// command and from the rest of the machine.
+constexpr std::chrono::microseconds kSpin{50};
 
 // A pause in a busy wait, easing the core for its sibling.
 inline void pause() {
