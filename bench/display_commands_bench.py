@@ -22,6 +22,7 @@ import argparse
 import os
 import re
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,7 @@ MODES = {
     "wheel": "Z-SCALE\n\nNO\nCOLOUR TABLE\nCOLOUR WHEEL\n\n",
     "log-zoomed": "Z-SCALE\n\nYES\nPIXEL REGION\n{x4}\n{y4}\n{x2}\n{y2}\n",
     "zoomed": "Z-SCALE\n\nNO\nPIXEL REGION\n{x4}\n{y4}\n{x2}\n{y2}\n",
+    "masked": "Z-SCALE\n\nNO\nLOAD MASK\n{mask}\n",
     "statistics": "",
 }
 
@@ -42,8 +44,27 @@ MODES = {
 PROMPT = b"ENTER COMMAND"
 
 
-def setup(width, height, mode):
-    setting = MODES[mode].format(x4=width // 4, y4=height // 4, x2=width // 2, y2=height // 2)
+def write_mask(path, width, height):
+    """A mask file masking every fifth row and a block of a ninth of the
+    image: 32-bit little-endian words, a header of 256 (77, 65, 83, 75,
+    width, height, 1, ...), then each row's bits from its first element."""
+    words = (width + 31) // 32
+    header = [77, 65, 83, 75, width, height, 1] + [0] * 249
+    full, empty = b"\xff\xff\xff\xff" * words, b"\0" * (4 * words)
+    block = bytearray(empty)
+    for x in range(width // 3, 2 * width // 3):
+        block[x // 8] |= 1 << (x % 8)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<256i", *header))
+        for y in range(height):
+            f.write(full if y % 5 == 0 else bytes(block) if height // 3 <= y < 2 * height // 3 else empty)
+
+
+def setup(width, height, mode, home="."):
+    mask = os.path.join(home, f"mask{width}x{height}.msk")
+    if mode == "masked" and not os.path.exists(mask):
+        write_mask(mask, width, height)
+    setting = MODES[mode].format(x4=width // 4, y4=height // 4, x2=width // 2, y2=height // 2, mask=mask)
     return f"CREATE DATA\n{width}\n{height}\nGAUSSIAN\n\n\n\n\n{width / 4}\n{height / 4}\n" + setting
 
 
@@ -103,7 +124,7 @@ class Session:
 
 def one_session(program, width, height, mode, m, home):
     s = Session(program, width, height, home)
-    text = setup(width, height, mode)
+    text = setup(width, height, mode, home)
     s.send(text)
     # The first prompt, and one after each command of the set-up.
     s.wait_for(1 + setup_commands(text))
@@ -115,7 +136,7 @@ def one_session(program, width, height, mode, m, home):
 
 def setup_commands(text):
     """The commands the set-up types (each answer line that is a command)."""
-    commands = ("CREATE DATA", "GAUSSIAN", "Z-SCALE", "COLOUR TABLE", "PIXEL REGION")
+    commands = ("CREATE DATA", "GAUSSIAN", "Z-SCALE", "COLOUR TABLE", "PIXEL REGION", "LOAD MASK")
     return sum(1 for line in text.split("\n") if line in commands)
 
 
