@@ -36,6 +36,21 @@ struct Sums {
     minimum = std::min(minimum, v);
     maximum = std::max(maximum, v);
   }
+  // The n values from v on, in the same order as one add() each (the sums
+  // in double precision are the same to the bit). Four at a time: the three
+  // running sums are chains of additions, each waiting for the last, and
+  // the loop's own steps are better shared by four values than spent on
+  // each.
+  void add_run(const float* v, int64_t count) {
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      add(v[i]);
+      add(v[i + 1]);
+      add(v[i + 2]);
+      add(v[i + 3]);
+    }
+    for (; i < count; ++i) add(v[i]);
+  }
   // Squares of single-precision values cannot overflow a double, so the sum
   // of squares is finite exactly when every value is: an infinity or NaN
   // leaves the spread of the values undefined.
@@ -83,9 +98,8 @@ void MA_STATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   if (status_bad_on_entry(status, kPosition)) return;
   if (region_failed(dim, region, status, kPosition)) return;
   Sums s;
-  for (int64_t y = region.y_start; y <= region.y_end; ++y) {
-    for (int64_t x = region.x_start; x <= region.x_end; ++x) s.add(array[element(dim, x, y)]);
-  }
+  for (int64_t y = region.y_start; y <= region.y_end; ++y)
+    s.add_run(array + element(dim, region.x_start, y), static_cast<int64_t>(region.x_end) - region.x_start + 1);
   // One finite element has no spread: 0.0 rather than 0/0.
   const double sd = s.n > 1 || !s.finite() ? spread(s) : 0.0;
   maximum = s.maximum;
