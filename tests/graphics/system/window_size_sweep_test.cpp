@@ -233,5 +233,9 @@ TEST_F(WindowSizeSweep, GraphsFitEveryWindowSize) {
   for (const Format& f : formats(false)) sweep(f, kinds_of("graph"), status);
 }
 
+TEST_F(WindowSizeSweep, ImagesWithTheirBarsFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, kinds_of("image"), status);
+}
+
 }  // namespace
 }  // namespace talvo::test::window_size_sweep_test

@@ -1,10 +1,13 @@
 #include "graphics/system/images/image_display.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/annotation_drawing.h"
@@ -14,6 +17,8 @@
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/images/colour_scale_bar.h"
 #include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/grids.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/attributes/image_attributes.h"
@@ -70,31 +75,98 @@ namespace {
 
 // On a landscape page the colour scale bar stands right of the image, with
 // its numbers right of it and its label below it: the image is fitted into
-// the graph page position less this width, so that the bar, its numbers and
-// its label stay inside the page position and clear of the menu strip.
+// the graph page position less at least this width, so that the bar, its
+// numbers and its label stay inside the page position and clear of the
+// menu strip.
 constexpr float LANDSCAPE_BAR_ROOM = 0.16f;
 
-bool landscape_bar(int32_t& status) {
+bool landscape_page(int32_t& status) {
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  return y_extent / x_extent < 1.0f;
+}
+
+// How far the colour scale bar with its numbers and labels reaches beyond
+// the image's frame (page units): right of it on a landscape page (the bar
+// from 0.06 to 0.085, its numbers a gap right of it, its label centred
+// under it); else below it (the bar from 0.1 to 0.125, its numbers under
+// it and its label under them) and beyond its right side (the last number
+// centred on the bar's end, the power-of-ten label from 0.01 beyond it).
+struct BarReach {
+  float out = 0.0f;
+  float right = 0.0f;
+};
+
+BarReach bar_reach(bool landscape, float minimum, float maximum, std::string_view label, int32_t& status) {
+  BarReach reach;
+  bool log_z = false;
+  PG_INQ_LOGZSCALING(log_z, status);
+  const GS_LUT_NUMBERS_ROOM numbers = gs_lut_numbers_room(landscape, log_z, minimum, maximum, status);
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  bool draw = false;
+  int32_t font = 1;
+  int32_t colour = 1;
+  float height = 1.0f;
+  float width = 1.0f;
+  float spacing = 0.0f;
+  GS_INQ_XLABELSTYLE(draw, font, colour, height, width, spacing, status);
+  const std::string_view text = trim_blanks(label);
+  const bool labelled = draw && !text.empty() && height > 0.0f;
+  if (labelled) PG_TEXTFONT(font, status);
+  if (status != STATUS_GOOD) return reach;
+  if (landscape) {
+    reach.out = numbers.widest > 0.0f ? 0.085f + gaps[0] + numbers.widest : 0.085f;
+    if (labelled)
+      reach.out = std::max(reach.out, 0.0725f + 0.5f * gs_text_room(text, 0.0166667f * height, status).width);
+    return reach;
+  }
+  reach.right = std::max(0.5f * numbers.widest, numbers.factor_width > 0.0f ? 0.01f + numbers.factor_width : 0.0f);
+  const float numbers_reach = numbers.cell > 0.0f ? gaps[1] + numbers.cell : 0.0f;
+  reach.out = labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, height, status) +
+                             0.5f * gs_label_cell(text, height, status)
+                       : 0.125f + numbers_reach;
+  return reach;
+}
+
+// The part of the graph page position the image may take, so that its
+// colour scale bar beside it stays on the page and clear of the menu strip.
+// A bar that would leave the image less than half the page keeps the room
+// it always had.
+GS_REGION image_room(const GS_REGION& gpp, float minimum, float maximum, std::string_view label, int32_t& status) {
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
-  return style.bar && y_extent / x_extent < 1.0f;
+  if (status != STATUS_GOOD || !style.bar) return gpp;
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  const bool landscape = y_extent / x_extent < 1.0f;
+  const GS_REGION edges = gs_menu_strip_edges(gpp, x_extent, y_extent, status);
+  const BarReach reach = bar_reach(landscape, minimum, maximum, label, status);
+  if (status != STATUS_GOOD) return gpp;
+  GS_REGION room = gpp;
+  const float width = gpp.x_max - gpp.x_min;
+  const float height = gpp.y_max - gpp.y_min;
+  if (landscape && width > 2.0f * LANDSCAPE_BAR_ROOM) room.x_max -= LANDSCAPE_BAR_ROOM;
+  const float right = edges.x_max - GS_PAGE_EDGE_ROOM - (landscape ? reach.out : reach.right);
+  if (right < room.x_max && right - gpp.x_min >= 0.5f * width) room.x_max = right;
+  if (!landscape) {
+    const float foot = edges.y_min + GS_PAGE_EDGE_ROOM + reach.out;
+    if (foot > room.y_min && gpp.y_max - foot >= 0.5f * height) room.y_min = foot;
+  }
+  return room;
 }
 
 // The colour scale bar right of the drawn image on a landscape page, else
 // below it; the colour-table style is changed for the bar alone.
 void draw_scale_bar(const GS_REGION& image_page, float minimum, float maximum, const std::string& label,
                     int32_t& status) {
-  float x_extent = 0.7071f;
-  float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
   GS_LUT_STYLE kept;
   GS_INQLUTSTYLE(kept, status);
   if (status != STATUS_GOOD) return;
   GS_LUT_STYLE bar = kept;
-  if (y_extent / x_extent < 1.0f) {
+  if (landscape_page(status)) {
     bar.orientation = 1;
     bar.x_min = image_page.x_max + 0.06f;
     bar.y_min = image_page.y_min;
@@ -147,17 +219,19 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  GS_REGION image_room = gpp;
-  if (landscape_bar(status) && gpp.x_max - gpp.x_min > 2.0f * LANDSCAPE_BAR_ROOM) {
-    image_room.x_max -= LANDSCAPE_BAR_ROOM;
-  }
-  image_room = gs_frame_room(image_room, idr, image.x_axis_label, image.y_axis_label, status);
-  const GS_REGION page = gs_fitted_page(image_room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  // The intensity range is settled first: the bar's numbers take their
+  // room by it.
+  const bool settled = gs_settle_zrange(image, 1, mode, minimum, maximum, status);
+  if (status != STATUS_GOOD) return;
+  const GS_REGION room =
+      gs_frame_room(image_room(gpp, minimum, maximum, image.z_axis_label, status), idr, image.x_axis_label,
+                    image.y_axis_label, status);
+  const GS_REGION page = gs_fitted_page(room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 
   GS_BACKGROUND(status);
-  GS_2DMCELLARRAY(image, mode, minimum, maximum, status);
+  if (settled) gs_masked_cells(image, minimum, maximum, status);
 
   GS_AXISFRAME(status);
   GS_GRID(status);
