@@ -237,5 +237,9 @@ TEST_F(WindowSizeSweep, ImagesWithTheirBarsFitEveryWindowSize) {
   for (const Format& f : formats(true)) sweep(f, kinds_of("image"), status);
 }
 
+TEST_F(WindowSizeSweep, SurfacesFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, kinds_of("surface"), status);
+}
+
 }  // namespace
 }  // namespace talvo::test::window_size_sweep_test
