@@ -241,5 +241,9 @@ TEST_F(WindowSizeSweep, SurfacesFitEveryWindowSize) {
   for (const Format& f : formats(true)) sweep(f, kinds_of("surface"), status);
 }
 
+TEST_F(WindowSizeSweep, LinePlotsFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, kinds_of("lines"), status);
+}
+
 }  // namespace
 }  // namespace talvo::test::window_size_sweep_test
