@@ -193,15 +193,20 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - above);
   // A page too small for its texts keeps its frame: a graph squeezed to a
   // strip could not be read either.
-  if (room.x_max - room.x_min < 0.25f * (page.x_max - page.x_min)) {
-    room.x_min = page.x_min;
-    room.x_max = page.x_max;
+  return gs_unsqueezed(room, page, 0.25f);
+}
+
+GS_REGION gs_unsqueezed(const GS_REGION& room, const GS_REGION& page, float share) {
+  GS_REGION kept = room;
+  if (room.x_max - room.x_min < share * (page.x_max - page.x_min)) {
+    kept.x_min = page.x_min;
+    kept.x_max = page.x_max;
   }
-  if (room.y_max - room.y_min < 0.25f * (page.y_max - page.y_min)) {
-    room.y_min = page.y_min;
-    room.y_max = page.y_max;
+  if (room.y_max - room.y_min < share * (page.y_max - page.y_min)) {
+    kept.y_min = page.y_min;
+    kept.y_max = page.y_max;
   }
-  return room;
+  return kept;
 }
 
 }  // namespace talvo

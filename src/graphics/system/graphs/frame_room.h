@@ -46,4 +46,8 @@ GS_REGION gs_menu_strip_edges(const GS_REGION& page, float x_extent, float y_ext
 GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
                         std::string_view y_label, int32_t& status, bool far_numbers = true);
 
+// `room` where it keeps at least `share` of the width and of the height of
+// `page`, else in that direction the sides of `page`.
+GS_REGION gs_unsqueezed(const GS_REGION& room, const GS_REGION& page, float share);
+
 }  // namespace talvo

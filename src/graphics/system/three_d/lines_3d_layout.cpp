@@ -154,16 +154,8 @@ GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPA
     view.y_min = std::max(view.y_min, edges.y_min + GS_PAGE_EDGE_ROOM + reach.below);
   }
   // A page too small for its texts keeps its plot.
-  if (view.x_max - view.x_min < 0.5f * (page.x_max - page.x_min)) {
-    view.x_min = page.x_min;
-    view.x_max = page.x_max;
-  }
-  if (view.y_max - view.y_min < 0.5f * (page.y_max - page.y_min)) {
-    view.y_min = page.y_min;
-    view.y_max = page.y_max;
-  }
-  place.view = view;
-  place.frame = frame_in(view, span);
+  place.view = gs_unsqueezed(view, page, 0.5f);
+  place.frame = frame_in(place.view, span);
   return place;
 }
 
