@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axis_kinds.h"
+#include "graphics/lowlevel/input_services.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
@@ -86,6 +87,9 @@ void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status)
     GS_REGION menu{};
     GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
     for (const AxisKind& k : drawn) {
+      // A blank page: nothing of the page drawn before the resize is left.
+      PG_CLEAR(status);
+      x11_fill_surface_white();
       GS_SET_AUTODDR(true, true, true, true, status);
       k.draw(status);
       GS_UPDATE(status);

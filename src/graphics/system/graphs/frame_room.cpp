@@ -122,12 +122,10 @@ GS_REGION gs_menu_strip_edges(const GS_REGION& page, float x_extent, float y_ext
   return edges;
 }
 
-GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
-                        std::string_view y_label, int32_t& status, bool far_numbers) {
-  if (status != STATUS_GOOD) return page;
-  float x_extent = 0.7071f;
-  float y_extent = 1.0f;
-  pg_kept_page_extent(x_extent, y_extent, status);
+GS_FRAME_REACH gs_frame_reach(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                              std::string_view y_label, int32_t& status, bool far_numbers) {
+  GS_FRAME_REACH reach;
+  if (status != STATUS_GOOD) return reach;
   float gaps[5] = {};
   GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
   bool x_linear = true;
@@ -135,7 +133,7 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
   const NumbersRoom x = numbers_room(true, x_linear, data.x_min, data.x_max, page.x_min, page.x_max, status);
   const NumbersRoom y = numbers_room(false, y_linear, data.y_min, data.y_max, page.y_min, page.y_max, status);
-  if (status != STATUS_GOOD) return page;
+  if (status != STATUS_GOOD) return reach;
 
   // Left of the frame: the y numbers, right-aligned a gap from it, and the
   // y label beyond them (written upwards it takes its cell, else its
@@ -181,16 +179,27 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   float above = y.beyond_high;
   if (y.factor) above = std::max(above, 0.01f + y.cell);
   if (x_style == 0 && x.cell > 0.0f) above = std::max(above, gaps[1] + x.cell);
+  if (status == STATUS_GOOD) reach = {left, right, below, above};
+  return reach;
+}
+
+GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                        std::string_view y_label, int32_t& status, bool far_numbers) {
+  if (status != STATUS_GOOD) return page;
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  pg_kept_page_extent(x_extent, y_extent, status);
+  const GS_FRAME_REACH reach = gs_frame_reach(page, data, x_label, y_label, status, far_numbers);
   if (status != STATUS_GOOD) return page;
 
   // The menu strip along the right or the bottom of the page is an edge
   // too, for a page clear of it.
   const GS_REGION strip = gs_menu_strip_edges(page, x_extent, y_extent, status);
   GS_REGION room = page;
-  room.x_min = std::max(page.x_min, GS_PAGE_EDGE_ROOM + left);
-  room.x_max = std::min(page.x_max, strip.x_max - GS_PAGE_EDGE_ROOM - right);
-  room.y_min = std::max(page.y_min, strip.y_min + GS_PAGE_EDGE_ROOM + below);
-  room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - above);
+  room.x_min = std::max(page.x_min, GS_PAGE_EDGE_ROOM + reach.left);
+  room.x_max = std::min(page.x_max, strip.x_max - GS_PAGE_EDGE_ROOM - reach.right);
+  room.y_min = std::max(page.y_min, strip.y_min + GS_PAGE_EDGE_ROOM + reach.below);
+  room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - reach.above);
   // A page too small for its texts keeps its frame: a graph squeezed to a
   // strip could not be read either.
   return gs_unsqueezed(room, page, 0.25f);

@@ -35,6 +35,18 @@ std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style,
 // lies clear of it.
 GS_REGION gs_menu_strip_edges(const GS_REGION& page, float x_extent, float y_extent, int32_t& status);
 
+// How far the numbers and labels of a frame over `page` reach beyond its
+// left, right, lower and upper side (page units), as gs_frame_room counts
+// them.
+struct GS_FRAME_REACH {
+  float left = 0.0f;
+  float right = 0.0f;
+  float below = 0.0f;
+  float above = 0.0f;
+};
+GS_FRAME_REACH gs_frame_reach(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                              std::string_view y_label, int32_t& status, bool far_numbers = true);
+
 // The page rectangle for a frame over the data region (data units of the
 // axes; decades on a logarithmic axis) that keeps the numbers and labels of
 // its axes on the page and clear of the menu strip: `page` itself where they fit, else `page` with its
