@@ -138,9 +138,10 @@ GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPA
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
   const GS_REGION edges = gs_menu_strip_edges(page, x_extent, y_extent, status);
-  // The frame's numbers and labels move the plot's left side and foot in.
+  // The frame's numbers and labels move the plot's left side and foot in;
+  // its right and top axes carry no numbers.
   const GS_REGION frame = gs_frame_room(place.frame, {span.x_start, span.z_min, span.x_end, span.z_max}, x_label,
-                                        z_label, status);
+                                        z_label, status, false);
   GS_REGION view = page;
   view.x_min = frame.x_min;
   view.y_min = frame.y_min;
