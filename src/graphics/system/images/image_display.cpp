@@ -232,8 +232,10 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  // The intensity range is settled first: the bar's numbers take their
-  // room by it.
+  // The page is cleared first, so that the display server clears it while
+  // the intensity range is settled; the bar's numbers take their room by
+  // the range.
+  GS_BACKGROUND(status);
   const bool settled = gs_settle_zrange(image, 1, mode, minimum, maximum, status);
   if (status != STATUS_GOOD) return;
   const BarPlace bar = bar_place(gpp, idr, minimum, maximum, image, status);
@@ -242,7 +244,6 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 
-  GS_BACKGROUND(status);
   if (settled) gs_masked_cells(image, minimum, maximum, status);
 
   GS_AXISFRAME(status);
