@@ -110,8 +110,8 @@ void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status)
 // placed by its user takes any shape.
 std::vector<Format> formats(bool narrow) {
   std::vector<Format> table = {
-      {"portrait", {"talvo"}, false, {{500, 707}, {141, 200}, {200, 283}, {283, 400}, {707, 1000}}},
-      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {200, 141}, {283, 200}, {400, 283}, {1000, 707}}},
+      {"portrait", {"talvo"}, false, {{500, 707}, {106, 150}, {141, 200}, {200, 283}, {283, 400}, {707, 1000}}},
+      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {150, 106}, {200, 141}, {283, 200}, {400, 283}, {1000, 707}}},
       {"free", {"talvo"}, true, {{600, 600}, {200, 150}, {800, 200}}},
   };
   if (narrow) table.back().sizes.push_back({200, 800});
