@@ -9,6 +9,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/annotation_drawing.h"
 #include "graphics/system/attributes/attribute_store.h"
@@ -82,10 +83,12 @@ constexpr float LANDSCAPE_BAR_ROOM = 0.16f;
 // The bar stands at least this far right of the image on a landscape page.
 constexpr float LANDSCAPE_BAR_GAP = 0.06f;
 
+// The page extent as the page's clearing last found it, without a round
+// trip to the display server while it clears the page.
 bool landscape_page(int32_t& status) {
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  pg_kept_page_extent(x_extent, y_extent, status);
   return y_extent / x_extent < 1.0f;
 }
 
@@ -114,7 +117,7 @@ BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, f
   if (status != STATUS_GOOD || !style.bar) return place;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  pg_kept_page_extent(x_extent, y_extent, status);
   const bool landscape = y_extent / x_extent < 1.0f;
   const GS_REGION edges = gs_menu_strip_edges(gpp, x_extent, y_extent, status);
   bool log_z = false;
