@@ -16,6 +16,7 @@
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
+#include "window_picture.h"
 // The window driver's headers bring the X11 names; they come after the test
 // framework's.
 #include "graphics/lowlevel/window/attributes.h"
@@ -28,15 +29,7 @@ namespace {
 
 using AxisFitWindow = GsTest;
 
-struct Shot {
-  std::vector<uint32_t> colours;
-  int width = 0;
-  int height = 0;
-  bool ink(int x, int y) const {
-    const uint32_t c = colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    return (c & 0xFFu) + ((c >> 8) & 0xFFu) + ((c >> 16) & 0xFFu) < 600;
-  }
-};
+using Shot = WindowPicture;
 
 // The picture as a binary PPM file in the working folder, to look at when a
 // check fails.

@@ -228,7 +228,12 @@ TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
     EXPECT_TRUE(drawn);
     // On a landscape page the image keeps 0.16 of the graph page's width for
     // the bar: the square image is 0.24 wide and high, centred in height.
-    const GS_REGION expected = c.right ? GS_REGION{0.4f, 0.28f, 0.425f, 0.52f} : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
+    // On a portrait page the image is raised from the foot of the page
+    // position so that the bar under it, its numbers and its label keep
+    // above the menu strip: the square image is 0.2903 wide and high.
+    const GS_REGION expected = c.right  ? GS_REGION{0.4f, 0.28f, 0.425f, 0.52f}
+                               : c.width < c.height ? GS_REGION{0.1548333f, 0.1846667f, 0.4451667f, 0.2096667f}
+                                                    : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
     EXPECT_NEAR(bar.x_min, expected.x_min, 1e-6f);
     EXPECT_NEAR(bar.y_min, expected.y_min, 1e-6f);
     EXPECT_NEAR(bar.x_max, expected.x_max, 1e-6f);
@@ -241,8 +246,55 @@ TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
     EXPECT_EQ(after.x_min, before.x_min);
     EXPECT_EQ(after.y_max, before.y_max);
     EXPECT_EQ(fake_x11().window[2], 4.0f);
-    EXPECT_NEAR(fake_x11().viewport[0], 0.1f, 1e-6f);
+    EXPECT_NEAR(fake_x11().viewport[0], c.right ? 0.1f : expected.x_min, 1e-6f);
   }
+}
+
+// On a landscape page the image's numbers right of its frame stand clear of
+// the bar's power-of-ten label, written left of the bar's top, and of the
+// bar's label centred under it: the bar stands further from the image
+// where they need it.
+TEST_F(ColourScaleBar, OnALandscapePageTheBarsTextsStandClearOfTheImagesNumbers) {
+  fake_x11().client_width = 707;
+  fake_x11().client_height = 500;
+  GS_SET_GPP(0.05f, 0.05f, 0.75f, 0.6071f, status);
+  IMAGE_RECORD image;
+  image.defined = true;
+  image.dim = image.size = {120, 100};
+  image.roi = {1, 1, 120, 100};
+  image.data.assign(120 * 100, 100.0f);
+  image.data[5] = 60000.0f;
+  for (int i = 0; i < 120; ++i) image.XAXIS.push_back(static_cast<float>(i) + 0.5f);
+  for (int i = 0; i < 100; ++i) image.YAXIS.push_back(static_cast<float>(i) + 0.5f);
+  image.z_axis_label = "Intensity (counts)";
+  GS_2DMIMAGE(image, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  GS_REGION frame;
+  GS_INQ_DGPP(frame.x_min, frame.y_min, frame.x_max, frame.y_max, status);
+  bool drawn = false;
+  GS_REGION bar;
+  GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  ASSERT_TRUE(drawn);
+  float numbers_end = frame.x_max;
+  float label_start = bar.x_min;
+  float factor_start = bar.x_min;
+  int numbers = 0;
+  for (const FakePrimitive& p : primitives_of("TEXT")) {
+    const float x = p.page_x[0];
+    if (x > frame.x_max && x < bar.x_min && p.text.rfind("*10", 0) != 0 && p.text != image.z_axis_label) {
+      // A number of the frame's right axis, written from its place on.
+      numbers_end = std::max(numbers_end, x + drawn_width(p));
+      ++numbers;
+    } else if (p.text == image.z_axis_label) {
+      label_start = x - 0.5f * drawn_width(p);
+    } else if (p.text.rfind("*10", 0) == 0 && x < bar.x_min) {
+      factor_start = x;
+    }
+  }
+  EXPECT_GE(numbers, 3);
+  EXPECT_LT(factor_start, bar.x_min) << "the bar has no power-of-ten label";
+  EXPECT_LT(numbers_end, factor_start);
+  EXPECT_LT(numbers_end, label_start);
 }
 
 }  // namespace

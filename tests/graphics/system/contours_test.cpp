@@ -12,6 +12,7 @@
 #include "graphics/support/ghostscript.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/session/postscript_output.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/contours.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
@@ -242,6 +243,9 @@ TEST_F(Contours, APrintedPlotRendersItsCirclesInGhostscript) {
   bool open = false;
   GS_ON_PRINT(true, open, status);
   ASSERT_TRUE(open);
+  // The right and top axes without numbers, which would take room from the
+  // frame at the right of the sheet.
+  GS_SET_AXESSTYLE(2, 2, status);
   GS_SET_GPP(0.1f, 0.2f, 0.7f, 0.8f, status);
   const IMAGE_RECORD image =
       surface(31, 31, [](float x, float y) { return (x - 16.0f) * (x - 16.0f) + (y - 16.0f) * (y - 16.0f); });

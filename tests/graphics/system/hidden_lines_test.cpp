@@ -165,11 +165,11 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
 }
 
 const PlotCase kCases[] = {
-    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0xf3be6e2b066d8d72ull, 0x677653276f4dc3bdull},
-    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x2de0c8a918e63d8dull, 0x9bc42f05633f9c17ull},
+    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0x11ddd5ddcdb2c9c8ull, 0x3b225b716e69c662ull},
+    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x4f6334daa7a8ceabull, 0xe60c0c7948894f83ull},
     {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xdcbdc7dea07c098bull, 0x91eca788dc84cdbfull, 1, 120.0f,
      400.0f},
-    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xf1ce99957232b2acull, 0x50fa35df57a0dec3ull},
+    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xd0a4fd533e1bb25eull, 0x7fa049b261156610ull},
     {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0xf50524f8325da8e4ull, 0x86083844a93de30aull, 1,
      0.0f, 600.0f, true},
     {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xebc26438ef92890eull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},

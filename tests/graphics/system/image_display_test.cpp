@@ -9,6 +9,7 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/images/image_cells.h"
@@ -83,6 +84,11 @@ TEST_F(ImageDisplay, PixelBlockIsFittedIntoTheGraphPagePosition) {
       {3, 758, true, {0.1f, 0.1f, 0.5f, 0.5f}},
       {100, 11, true, {0.1f, 0.278f, 0.5f, 0.322f}},
   };
+  // Without the colour scale bar, which would take room under the image.
+  GS_LUT_STYLE style;
+  GS_INQLUTSTYLE(style, status);
+  style.bar = false;
+  GS_SET_LUTSTYLE(style, status);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
     GS_SET_GPP(0.1f, 0.1f, 0.5f, 0.5f, status);

@@ -7,6 +7,7 @@
 
 #include "dialogue/messages.h"
 #include "graphics/lowlevel/window/x11_library.h"
+#include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
 namespace talvo {
@@ -126,8 +127,12 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   cell = 0.0f;
   X11Surface& s = x11_surface();
   if (!s.display || !(page_height > 0.0f)) return;
+  // A window smaller than the smallest the layouts are made for draws its
+  // fonts larger still: its page is laid out for itself.
+  const int page_scale = x11_state().page_scale;
+  const int smallest = page_scale > 0 ? std::min(X11_SMALLEST_PAGE_SCALE, page_scale) : X11_SMALLEST_PAGE_SCALE;
   for (const X11Surface::WidestText& kept : s.widest_texts)
-    if (kept.page_height == page_height && kept.text == text) {
+    if (kept.page_height == page_height && kept.smallest_scale == smallest && kept.text == text) {
       width = kept.width;
       cell = kept.cell;
       return;
@@ -139,7 +144,7 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   double scales[6] = {};
   double largest = 0.0;
   for (int c = 0; c < 6; ++c) {
-    scales[c] = std::max(static_cast<double>(X11_SMALLEST_PAGE_SCALE), FIRST_ASKED[c] / static_cast<double>(page_height));
+    scales[c] = std::max(static_cast<double>(smallest), FIRST_ASKED[c] / static_cast<double>(page_height));
     const bool chosen = c == 5 || scales[c] * page_height < FIRST_ASKED[c + 1];
     if (!chosen) scales[c] = 0.0;
     if (chosen) largest = std::max(largest, FIXED_HEIGHTS[c] / scales[c]);
@@ -156,7 +161,7 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   }
   constexpr std::size_t KEPT = 64;
   if (s.widest_texts.size() >= KEPT) s.widest_texts.clear();
-  s.widest_texts.push_back({std::string(text), page_height, width, cell});
+  s.widest_texts.push_back({std::string(text), page_height, smallest, width, cell});
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

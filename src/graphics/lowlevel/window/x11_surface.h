@@ -64,6 +64,7 @@ struct X11Surface {
   struct WidestText {
     std::string text;
     float page_height = 0.0f;
+    int smallest_scale = 0;  // the page scale of the smallest window measured for
     float width = 0.0f;
     float cell = 0.0f;
   };
@@ -205,7 +206,8 @@ int x11_size_class(int asked_cell);
 constexpr int X11_SMALLEST_PAGE_SCALE = 400;
 // The width and the cell height, in page units, of the text of that page
 // height as the window draws it at its widest: the fixed fonts are drawn
-// larger for their page the smaller the window, down to the smallest.
+// larger for their page the smaller the window, down to the smallest, or
+// down to the window as it is when it is smaller still.
 void x11_widest_text(float page_height, std::string_view text, float& width, float& cell);
 // Width and cell height in pixels of the text in the selected font.
 void x11_text_extent(std::string_view text, int& width, int& height);

@@ -17,6 +17,7 @@
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/graph_titles.h"
 #include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/graphs/page_regions.h"
 
 namespace talvo {
 
@@ -38,35 +39,6 @@ struct NumbersRoom {
   float factor_width = 0.0f;
 };
 
-// A number of an axis and where it is written (data units of the axis).
-struct AxisText {
-  std::string text;
-  float at = 0.0f;
-};
-
-// The numbers of the axes of a direction over lo to hi, as the frame will
-// write them.
-std::vector<AxisText> axis_texts(bool x_axis, bool linear, const GS_ENUM_STYLE& style, float lo, float hi,
-                                 std::string& factor, int32_t& status) {
-  std::vector<AxisText> texts;
-  if (linear) {
-    float start = 0.0f;
-    float interval = 1.0f;
-    int32_t number = 0;
-    gs_direction_ticks(x_axis, lo, hi, start, interval, number, status);
-    GS_LINEAR_NUMBERS numbers;
-    gs_axis_numbers(style, start, interval, number, numbers, status);
-    if (numbers.factor_label) factor = gs_factor_label(numbers.scale, status);
-    for (std::size_t i = 0; i < numbers.texts.size(); ++i)
-      texts.push_back({numbers.texts[i], static_cast<float>(static_cast<double>(start) +
-                                                            static_cast<double>(i) * static_cast<double>(interval))});
-    return texts;
-  }
-  for (const GS_LOG_POSITION& p : gs_log_positions(lo, hi))
-    if (status == STATUS_GOOD) texts.push_back({gs_power_of_ten_text(2, false, p.value, status), p.value});
-  return texts;
-}
-
 NumbersRoom numbers_room(bool x_axis, bool linear, float lo, float hi, float page_lo, float page_hi,
                          int32_t& status) {
   NumbersRoom room;
@@ -74,8 +46,12 @@ NumbersRoom numbers_room(bool x_axis, bool linear, float lo, float hi, float pag
   if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f) || !(lo < hi)) return room;
   PG_TEXTFONT(style.font, status);
   const float page_height = style.height * SIXTIETH;
+  float start = 0.0f;
+  float interval = 1.0f;
+  int32_t number = 0;
+  if (linear) gs_direction_ticks(x_axis, lo, hi, start, interval, number, status);
   std::string factor;
-  for (const AxisText& t : axis_texts(x_axis, linear, style, lo, hi, factor, status)) {
+  for (const GS_AXIS_TEXT& t : gs_axis_texts(linear, style, lo, hi, start, interval, number, factor, status)) {
     const GS_TEXT_ROOM r = gs_text_room(t.text, page_height, status);
     room.widest = std::max(room.widest, r.width);
     room.cell = std::max(room.cell, r.cell);
@@ -112,12 +88,44 @@ float label_height(bool x_axis, std::string_view label, int32_t& font, int32_t& 
 
 }  // namespace
 
-GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
-                        std::string_view y_label, int32_t& status) {
-  if (status != STATUS_GOOD) return page;
-  float x_extent = 0.7071f;
-  float y_extent = 1.0f;
-  pg_kept_page_extent(x_extent, y_extent, status);
+std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style, float lo, float hi, float start,
+                                        float interval, int32_t number, std::string& factor, int32_t& status) {
+  std::vector<GS_AXIS_TEXT> texts;
+  if (linear) {
+    GS_LINEAR_NUMBERS numbers;
+    gs_axis_numbers(style, start, interval, number, numbers, status);
+    if (numbers.factor_label) factor = gs_factor_label(numbers.scale, status);
+    for (std::size_t i = 0; i < numbers.texts.size(); ++i)
+      texts.push_back({numbers.texts[i], static_cast<float>(static_cast<double>(start) +
+                                                            static_cast<double>(i) * static_cast<double>(interval))});
+    return texts;
+  }
+  for (const GS_LOG_POSITION& p : gs_log_positions(lo, hi))
+    if (status == STATUS_GOOD) texts.push_back({gs_power_of_ten_text(2, false, p.value, status), p.value});
+  return texts;
+}
+
+GS_REGION gs_menu_strip_edges(const GS_REGION& page, float x_extent, float y_extent, int32_t& status) {
+  GS_REGION edges{0.0f, 0.0f, x_extent, y_extent};
+  GS_REGION menu{};
+  GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
+  if (status != STATUS_GOOD) return edges;
+  // A strip counts when it runs the page's whole height at its right, or
+  // its whole width at its foot.
+  constexpr float SLACK = 0.001f;
+  const bool right = menu.x_min >= page.x_max && menu.x_max >= x_extent - SLACK && menu.y_min <= SLACK &&
+                     menu.y_max >= y_extent - SLACK;
+  const bool foot = menu.y_max <= page.y_min && menu.y_min <= SLACK && menu.x_min <= SLACK &&
+                    menu.x_max >= x_extent - SLACK;
+  if (right) edges.x_max = menu.x_min;
+  if (foot) edges.y_min = menu.y_max;
+  return edges;
+}
+
+GS_FRAME_REACH gs_frame_reach(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                              std::string_view y_label, int32_t& status, bool far_numbers) {
+  GS_FRAME_REACH reach;
+  if (status != STATUS_GOOD) return reach;
   float gaps[5] = {};
   GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
   bool x_linear = true;
@@ -125,7 +133,7 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
   const NumbersRoom x = numbers_room(true, x_linear, data.x_min, data.x_max, page.x_min, page.x_max, status);
   const NumbersRoom y = numbers_room(false, y_linear, data.y_min, data.y_max, page.y_min, page.y_max, status);
-  if (status != STATUS_GOOD) return page;
+  if (status != STATUS_GOOD) return reach;
 
   // Left of the frame: the y numbers, right-aligned a gap from it, and the
   // y label beyond them (written upwards it takes its cell, else its
@@ -145,9 +153,13 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   left = std::max(left, x.beyond_low);
 
   // Right of the frame: the last x number, the x factor label from 0.01
-  // beyond it.
+  // beyond it; the y numbers again where the style numbers both sides.
+  int32_t x_style = 1;
+  int32_t y_style = 1;
+  if (far_numbers) GS_INQ_AXESSTYLE(x_style, y_style, status);
   float right = x.beyond_high;
   if (x.factor) right = std::max(right, 0.01f + x.factor_width);
+  if (y_style == 0 && y.widest > 0.0f) right = std::max(right, gaps[0] + y.widest);
 
   // Below the frame: the x numbers a gap under it, the x label's cell under
   // them; the x factor label's baseline 0.05 under it; the lowest y
@@ -166,24 +178,44 @@ GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::strin
   // number.
   float above = y.beyond_high;
   if (y.factor) above = std::max(above, 0.01f + y.cell);
+  if (x_style == 0 && x.cell > 0.0f) above = std::max(above, gaps[1] + x.cell);
+  if (status == STATUS_GOOD) reach = {left, right, below, above};
+  return reach;
+}
+
+GS_REGION gs_frame_room(const GS_REGION& page, const GS_REGION& data, std::string_view x_label,
+                        std::string_view y_label, int32_t& status, bool far_numbers) {
+  if (status != STATUS_GOOD) return page;
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  pg_kept_page_extent(x_extent, y_extent, status);
+  const GS_FRAME_REACH reach = gs_frame_reach(page, data, x_label, y_label, status, far_numbers);
   if (status != STATUS_GOOD) return page;
 
+  // The menu strip along the right or the bottom of the page is an edge
+  // too, for a page clear of it.
+  const GS_REGION strip = gs_menu_strip_edges(page, x_extent, y_extent, status);
   GS_REGION room = page;
-  room.x_min = std::max(page.x_min, GS_PAGE_EDGE_ROOM + left);
-  room.x_max = std::min(page.x_max, x_extent - GS_PAGE_EDGE_ROOM - right);
-  room.y_min = std::max(page.y_min, GS_PAGE_EDGE_ROOM + below);
-  room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - above);
+  room.x_min = std::max(page.x_min, GS_PAGE_EDGE_ROOM + reach.left);
+  room.x_max = std::min(page.x_max, strip.x_max - GS_PAGE_EDGE_ROOM - reach.right);
+  room.y_min = std::max(page.y_min, strip.y_min + GS_PAGE_EDGE_ROOM + reach.below);
+  room.y_max = std::min(page.y_max, y_extent - GS_PAGE_EDGE_ROOM - reach.above);
   // A page too small for its texts keeps its frame: a graph squeezed to a
   // strip could not be read either.
-  if (room.x_max - room.x_min < 0.25f * (page.x_max - page.x_min)) {
-    room.x_min = page.x_min;
-    room.x_max = page.x_max;
+  return gs_unsqueezed(room, page, 0.25f);
+}
+
+GS_REGION gs_unsqueezed(const GS_REGION& room, const GS_REGION& page, float share) {
+  GS_REGION kept = room;
+  if (room.x_max - room.x_min < share * (page.x_max - page.x_min)) {
+    kept.x_min = page.x_min;
+    kept.x_max = page.x_max;
   }
-  if (room.y_max - room.y_min < 0.25f * (page.y_max - page.y_min)) {
-    room.y_min = page.y_min;
-    room.y_max = page.y_max;
+  if (room.y_max - room.y_min < share * (page.y_max - page.y_min)) {
+    kept.y_min = page.y_min;
+    kept.y_max = page.y_max;
   }
-  return room;
+  return kept;
 }
 
 }  // namespace talvo

@@ -158,8 +158,9 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   GS_INQ_DDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   GS_SET_DDDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
-  // The frame leaves room on the page for the numbers and labels of its axes.
-  const GS_REGION page = gs_frame_room(gpp, ddr, x_label, y_label, status);
+  // The frame leaves room on the page for the numbers and labels of its
+  // axes; its right and top axes carry no numbers.
+  const GS_REGION page = gs_frame_room(gpp, ddr, x_label, y_label, status, false);
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/enumeration_style.h"
 #include "graphics/system/graphs/axes.h"
+#include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/colour_attributes.h"
@@ -64,6 +69,34 @@ void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& 
     low = z_min * 0.5f;
     high = z_max * 2.0f;
   }
+}
+
+GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, float z_max, int32_t& status) {
+  GS_LUT_NUMBERS_ROOM room;
+  if (status != STATUS_GOOD || z_min > z_max) return room;
+  const GS_ENUM_STYLE style = gs_enum_style(!vertical, status);
+  if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f)) return room;
+  float lo = z_min;
+  float hi = z_max;
+  gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
+  float start = 0.0f;
+  float interval = 1.0f;
+  int32_t number = 0;
+  if (log_z) {
+    lo = std::log10(lo);
+    hi = std::log10(hi);
+  } else {
+    GS_CAL_TICKS(lo, hi, start, interval, number, status);
+  }
+  PG_TEXTFONT(style.font, status);
+  std::string factor;
+  for (const GS_AXIS_TEXT& t : gs_axis_texts(!log_z, style, lo, hi, start, interval, number, factor, status)) {
+    const GS_TEXT_ROOM r = gs_text_room(t.text, style.height * 0.0166667f, status);
+    room.widest = std::max(room.widest, r.width);
+    room.cell = std::max(room.cell, r.cell);
+  }
+  if (!factor.empty()) room.factor_width = gs_text_room(factor, style.height * 0.0166667f, status).width;
+  return room;
 }
 
 }  // namespace talvo

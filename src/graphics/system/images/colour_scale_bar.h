@@ -22,4 +22,14 @@ namespace talvo {
 // lower limit of a ten-thousandth of a small maximum.
 void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high);
 
+// The widest number of the bar for an intensity range, the tallest cell and
+// the width of the power-of-ten label when the numbers take one (page
+// units), as the numbers of a vertical or a horizontal bar are written.
+struct GS_LUT_NUMBERS_ROOM {
+  float widest = 0.0f;
+  float cell = 0.0f;
+  float factor_width = 0.0f;
+};
+GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, float z_max, int32_t& status);
+
 }  // namespace talvo

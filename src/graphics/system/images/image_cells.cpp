@@ -14,11 +14,16 @@ void GS_2DMCELLARRAY(const IMAGE_RECORD& image, int32_t mode, float& minimum, fl
   static constexpr const char* POSITION = "Subroutine GS_2DMCELLARRAY ";
   if (status_bad_on_entry(status, POSITION)) return;
   if (!gs_image_ok(image, POSITION, status)) return;
+  if (!gs_settle_zrange(image, 1, mode, minimum, maximum, status) || status != STATUS_GOOD) return;
+  gs_masked_cells(image, minimum, maximum, status);
+}
+
+void talvo::gs_masked_cells(const IMAGE_RECORD& image, float minimum, float maximum, int32_t& status) {
   float x_min = 0.0f, y_min = 0.0f, x_max = 1.0f, y_max = 1.0f;
   GS_INQ_IDR(x_min, y_min, x_max, y_max, status);
   int32_t mask_colour = 3;
   GS_INQ_MASKCOLOUR(mask_colour, status);
-  if (!gs_settle_zrange(image, 1, mode, minimum, maximum, status) || status != STATUS_GOOD) return;
+  if (status != STATUS_GOOD) return;
   PG_RMASKCELLARRAY(x_min, y_min, x_max, y_max, image, minimum, maximum, gs_colour_index(mask_colour), status);
 }
 

@@ -13,6 +13,11 @@
 void GS_2DMCELLARRAY(const talvo::IMAGE_RECORD& image, int32_t mode, float& minimum, float& maximum,
                      int32_t& status);
 
+namespace talvo {
+// The masked cells of GS_2DMCELLARRAY for a range already settled.
+void gs_masked_cells(const IMAGE_RECORD& image, float minimum, float maximum, int32_t& status);
+}  // namespace talvo
+
 // The same without the mask, after fitting the range to the scaling: with
 // logarithmic scaling a positive range, with linear scaling a range that is
 // not empty. The range drawn is returned.

@@ -1,11 +1,15 @@
 #include "graphics/system/images/image_display.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/annotation_drawing.h"
 #include "graphics/system/attributes/attribute_store.h"
@@ -14,6 +18,8 @@
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/images/colour_scale_bar.h"
 #include "graphics/system/graphs/graph_titles.h"
+#include "graphics/system/graphs/graph_texts.h"
+#include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/grids.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/attributes/image_attributes.h"
@@ -70,35 +76,117 @@ namespace {
 
 // On a landscape page the colour scale bar stands right of the image, with
 // its numbers right of it and its label below it: the image is fitted into
-// the graph page position less this width, so that the bar, its numbers and
-// its label stay inside the page position and clear of the menu strip.
+// the graph page position less at least this width, so that the bar, its
+// numbers and its label stay inside the page position and clear of the
+// menu strip.
 constexpr float LANDSCAPE_BAR_ROOM = 0.16f;
+// The bar stands at least this far right of the image on a landscape page.
+constexpr float LANDSCAPE_BAR_GAP = 0.06f;
 
-bool landscape_bar(int32_t& status) {
+// The page extent as the page's clearing last found it, without a round
+// trip to the display server while it clears the page.
+bool landscape_page(int32_t& status) {
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
-  GS_LUT_STYLE style;
-  GS_INQLUTSTYLE(style, status);
-  return style.bar && y_extent / x_extent < 1.0f;
+  pg_kept_page_extent(x_extent, y_extent, status);
+  return y_extent / x_extent < 1.0f;
 }
 
-// The colour scale bar right of the drawn image on a landscape page, else
-// below it; the colour-table style is changed for the bar alone.
-void draw_scale_bar(const GS_REGION& image_page, float minimum, float maximum, const std::string& label,
-                    int32_t& status) {
+// Where the colour scale bar goes beside an image: the part of the graph
+// page position the image may take, and on a landscape page how far right
+// of the image the bar stands.
+struct BarPlace {
+  GS_REGION image_room;
+  float gap = LANDSCAPE_BAR_GAP;
+};
+
+// On a landscape page the bar stands 0.06 right of the image, further
+// where the numbers right of the image's frame would come against the
+// bar's power-of-ten label (from 0.05 left of the bar) or against its label
+// centred under it; its numbers stand a gap right of the bar. Else the bar
+// stands from 0.1 to 0.125 under the image, its numbers under it and its
+// label under them; its last number is centred on its right end and its
+// power-of-ten label starts 0.01 beyond it. The image keeps room for all of
+// it on the page and clear of the menu strip; a bar that would leave the
+// image less than half the page keeps the room it always had.
+BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, float maximum,
+                   const IMAGE_RECORD& image, int32_t& status) {
+  BarPlace place{gpp};
+  GS_LUT_STYLE style;
+  GS_INQLUTSTYLE(style, status);
+  if (status != STATUS_GOOD || !style.bar) return place;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
-  PG_INQ_MAXPC(1, x_extent, y_extent, status);
+  pg_kept_page_extent(x_extent, y_extent, status);
+  const bool landscape = y_extent / x_extent < 1.0f;
+  const GS_REGION edges = gs_menu_strip_edges(gpp, x_extent, y_extent, status);
+  bool log_z = false;
+  PG_INQ_LOGZSCALING(log_z, status);
+  const GS_LUT_NUMBERS_ROOM numbers = gs_lut_numbers_room(landscape, log_z, minimum, maximum, status);
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  bool draw = false;
+  int32_t font = 1;
+  int32_t colour = 1;
+  float height = 1.0f;
+  float width = 1.0f;
+  float spacing = 0.0f;
+  GS_INQ_XLABELSTYLE(draw, font, colour, height, width, spacing, status);
+  const std::string_view text = trim_blanks(image.z_axis_label);
+  const bool labelled = draw && !text.empty() && height > 0.0f;
+  if (labelled) PG_TEXTFONT(font, status);
+  const float label_width = labelled ? gs_text_room(text, 0.0166667f * height, status).width : 0.0f;
+  if (status != STATUS_GOOD) return place;
+
+  GS_REGION& room = place.image_room;
+  const float page_width = gpp.x_max - gpp.x_min;
+  const float page_height = gpp.y_max - gpp.y_min;
+  if (landscape) {
+    if (page_width > 2.0f * LANDSCAPE_BAR_ROOM) room.x_max -= LANDSCAPE_BAR_ROOM;
+    const float frame_right =
+        gs_frame_reach(gpp, data, image.x_axis_label, image.y_axis_label, status).right + 2.0f * GS_PAGE_EDGE_ROOM;
+    const float clear = std::max({LANDSCAPE_BAR_GAP, numbers.factor_width > 0.0f ? frame_right + 0.05f : 0.0f,
+                                 labelled ? frame_right + 0.5f * label_width - 0.0125f : 0.0f});
+    // The gap that keeps the bar's texts clear of the image's numbers where
+    // the page has room for it, else the least gap.
+    for (const float gap : {clear, LANDSCAPE_BAR_GAP}) {
+      const float out = std::max(gap + 0.025f + (numbers.widest > 0.0f ? gaps[0] + numbers.widest : 0.0f),
+                                 gap + 0.0125f + 0.5f * label_width);
+      const float right = edges.x_max - GS_PAGE_EDGE_ROOM - out;
+      if (right - gpp.x_min < 0.5f * page_width) continue;
+      place.gap = gap;
+      room.x_max = std::min(room.x_max, right);
+      break;
+    }
+    return place;
+  }
+  const float beyond =
+      std::max(0.5f * numbers.widest, numbers.factor_width > 0.0f ? 0.01f + numbers.factor_width : 0.0f);
+  const float right = edges.x_max - GS_PAGE_EDGE_ROOM - beyond;
+  if (right < room.x_max && right - gpp.x_min >= 0.5f * page_width) room.x_max = right;
+  const float numbers_reach = numbers.cell > 0.0f ? gaps[1] + numbers.cell : 0.0f;
+  const float out = labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, height, status) +
+                                   0.5f * gs_label_cell(text, height, status)
+                             : 0.125f + numbers_reach;
+  const float foot = edges.y_min + GS_PAGE_EDGE_ROOM + out;
+  if (foot > room.y_min && gpp.y_max - foot >= 0.5f * page_height) room.y_min = foot;
+  return place;
+}
+
+// The colour scale bar right of the drawn image on a landscape page, the
+// gap given from it, else below it; the colour-table style is changed for
+// the bar alone.
+void draw_scale_bar(const GS_REGION& image_page, float gap, float minimum, float maximum, const std::string& label,
+                    int32_t& status) {
   GS_LUT_STYLE kept;
   GS_INQLUTSTYLE(kept, status);
   if (status != STATUS_GOOD) return;
   GS_LUT_STYLE bar = kept;
-  if (y_extent / x_extent < 1.0f) {
+  if (landscape_page(status)) {
     bar.orientation = 1;
-    bar.x_min = image_page.x_max + 0.06f;
+    bar.x_min = image_page.x_max + gap;
     bar.y_min = image_page.y_min;
-    bar.x_max = image_page.x_max + 0.085f;
+    bar.x_max = image_page.x_max + gap + 0.025f;
     bar.y_max = image_page.y_max;
   } else {
     bar.orientation = 0;
@@ -147,23 +235,25 @@ void GS_2DMIMAGE(const IMAGE_RECORD& image, int32_t& status) {
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   bool keep_aspect = true;
   GS_INQ_IASPECT(keep_aspect, status);
-  GS_REGION image_room = gpp;
-  if (landscape_bar(status) && gpp.x_max - gpp.x_min > 2.0f * LANDSCAPE_BAR_ROOM) {
-    image_room.x_max -= LANDSCAPE_BAR_ROOM;
-  }
-  image_room = gs_frame_room(image_room, idr, image.x_axis_label, image.y_axis_label, status);
-  const GS_REGION page = gs_fitted_page(image_room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
+  // The page is cleared first, so that the display server clears it while
+  // the intensity range is settled; the bar's numbers take their room by
+  // the range.
+  GS_BACKGROUND(status);
+  const bool settled = gs_settle_zrange(image, 1, mode, minimum, maximum, status);
+  if (status != STATUS_GOOD) return;
+  const BarPlace bar = bar_place(gpp, idr, minimum, maximum, image, status);
+  const GS_REGION room = gs_frame_room(bar.image_room, idr, image.x_axis_label, image.y_axis_label, status);
+  const GS_REGION page = gs_fitted_page(room, keep_aspect, IO_REGION_NX(roi), IO_REGION_NY(roi));
   GS_SET_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   PG_VIEWPORT(page.x_min, page.y_min, page.x_max, page.y_max, status);
 
-  GS_BACKGROUND(status);
-  GS_2DMCELLARRAY(image, mode, minimum, maximum, status);
+  if (settled) gs_masked_cells(image, minimum, maximum, status);
 
   GS_AXISFRAME(status);
   GS_GRID(status);
   GS_TITLE(image.title, status);
   GS_XLABEL(image.x_axis_label, status);
-  draw_scale_bar(page, minimum, maximum, image.z_axis_label, status);
+  draw_scale_bar(page, bar.gap, minimum, maximum, image.z_axis_label, status);
   GS_ATEXT(status);
   GS_ARROWS(status);
   GS_ALABELS(status);

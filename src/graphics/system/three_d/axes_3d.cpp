@@ -8,6 +8,8 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/axis_ticks.h"
@@ -137,6 +139,50 @@ PageBox text_box(float x, float y, const GS_TEXT_ROOM& room, int32_t horizontal,
   return b;
 }
 
+// How texts of an axis are written: their alignment, the scales of the
+// transformation (page units per world unit) and the page extent.
+struct TextPage {
+  int32_t horizontal = 2;
+  int32_t vertical = 1;
+  float x_scale = 1.0f;
+  float y_scale = 1.0f;
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+};
+
+// Where a text of that room written at a point of data space stands: its
+// world position and page box, moved onto the page a little clear of its
+// edges where it would reach beyond them.
+struct PlacedText {
+  float wx = 0.0f;
+  float wy = 0.0f;
+  PageBox box;
+};
+
+// False when the point has no picture or the text is too large for the page.
+bool place_on_page(const Point3& at, const GS_TEXT_ROOM& room, const TextPage& page, PlacedText& placed,
+                   int32_t& status) {
+  if (!gs_project_3d(at.x, at.y, at.z, placed.wx, placed.wy)) return false;
+  PageBox& box = placed.box;
+  box = text_box(PG_WC2PC(true, placed.wx, status), PG_WC2PC(false, placed.wy, status), room, page.horizontal,
+                 page.vertical);
+  // Twice the room of a frame's texts: the window rounds the picture of the
+  // point to a pixel.
+  const float low = 2.0f * GS_PAGE_EDGE_ROOM;
+  const float x_high = page.x_extent - low;
+  const float y_high = page.y_extent - low;
+  if (box.x_max - box.x_min > x_high - low || box.y_max - box.y_min > y_high - low) return false;
+  const float in_x = box.x_min < low ? low - box.x_min : box.x_max > x_high ? x_high - box.x_max : 0.0f;
+  const float in_y = box.y_min < low ? low - box.y_min : box.y_max > y_high ? y_high - box.y_max : 0.0f;
+  box.x_min += in_x;
+  box.x_max += in_x;
+  box.y_min += in_y;
+  box.y_max += in_y;
+  placed.wx += in_x / page.x_scale;
+  placed.wy += in_y / page.y_scale;
+  return true;
+}
+
 }  // namespace
 
 void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, float first_value,
@@ -159,23 +205,26 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
   GS_TEXTSTYLE(style.font, style.colour, style.height * AXES_3D_SIXTIETH / y_scale, style.width, style.spacing, 3,
                horizontal, vertical, 0.0f, 1.0f, status);
 
+  TextPage page{horizontal, vertical, x_scale, y_scale};
+  pg_kept_page_extent(page.x_extent, page.y_extent, status);
   GS_LINEAR_NUMBERS numbers;
   gs_linear_numbers(true, first_value, value_interval, number, numbers, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
-  // A number whose box on the page would come within half a character of
-  // the box of one already written is left out, so an axis seen steeply or
-  // crowded with ticks never prints numbers over or against each other.
+  // A number reaching beyond the page is moved onto it by what it reaches
+  // over. A number whose box on the page would then come within half a
+  // character of the box of one already written is left out, so an axis
+  // seen steeply or crowded with ticks never prints numbers over or against
+  // each other.
   const float page_height = style.height * AXES_3D_SIXTIETH;
   std::vector<PageBox> written;
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.empty()) continue;
     const Point3 p = on_axis(direction, first + static_cast<float>(i) * step, c1, c2);
-    float wx = 0.0f;
-    float wy = 0.0f;
-    if (!gs_project_3d(p.x + ox, p.y + oy, p.z + oz, wx, wy)) continue;
     const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
-    const PageBox box = text_box(PG_WC2PC(true, wx, status), PG_WC2PC(false, wy, status), room, horizontal, vertical);
+    PlacedText placed;
+    if (!place_on_page({p.x + ox, p.y + oy, p.z + oz}, room, page, placed, status)) continue;
+    const PageBox& box = placed.box;
     const float gap = 0.5f * room.cell;
     const bool crowded = std::any_of(written.begin(), written.end(), [&](const PageBox& b) {
       return box.x_min < b.x_max + gap && box.x_max > b.x_min - gap && box.y_min < b.y_max + gap &&
@@ -183,11 +232,15 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
     });
     if (crowded) continue;
     written.push_back(box);
-    PG_TEXT(wx, wy, text, status);
+    PG_TEXT(placed.wx, placed.wy, text, status);
   }
   if (numbers.factor_label && status == STATUS_GOOD) {
     const Point3 p = on_axis(direction, first + static_cast<float>(number) * step, c1, c2);
-    GS_3TEXT(p.x + ox, p.y + oy, p.z + oz, gs_factor_label(numbers.scale, status), status);
+    const std::string factor = gs_factor_label(numbers.scale, status);
+    PlacedText placed;
+    if (place_on_page({p.x + ox, p.y + oy, p.z + oz}, gs_text_room(factor, page_height, status), page, placed,
+                      status))
+      PG_TEXT(placed.wx, placed.wy, factor, status);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

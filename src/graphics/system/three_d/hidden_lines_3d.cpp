@@ -21,6 +21,7 @@
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
+#include "graphics/system/three_d/lines_3d_layout.h"
 #include "graphics/system/three_d/view_3d.h"
 #include "graphics/system/attributes/enumeration_style.h"
 #include "maths/arrays/extremes.h"
@@ -358,13 +359,16 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   GS_SET_DDR(left, zmin, left + nx, zmax, status);
   GS_SET_DDDR(left, zmin, left + nx, zmax, status);
   PG_DATAWINDOW(left, zmin, right, zmax + half, status);
-  float gx_min = 0.0f;
-  float gy_min = 0.0f;
-  float gx_max = 1.0f;
-  float gy_max = 1.0f;
-  GS_INQ_GPP(gx_min, gy_min, gx_max, gy_max, status);
-  PG_VIEWPORT(gx_min, gy_min, gx_max, gy_max, status);
-  GS_SET_DGPP(gx_min, gy_min, gx_max, gy_max, status);
+  GS_REGION gpp;
+  GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+  const GS_LINES_3D_SPAN span{left,  left + nx, right, zmin, zmax, half, static_cast<float>(roi.y_start - 1),
+                              static_cast<float>(roi.y_end)};
+  const GS_LINES_3D_PLACE place =
+      gs_lines_3d_place(gpp, span, image.x_axis_label, image.z_axis_label, image.y_axis_label, status);
+  const GS_REGION& view = place.view;
+  PG_VIEWPORT(view.x_min, view.y_min, view.x_max, view.y_max, status);
+  // The frame's numbers take their power-of-ten labels by the frame.
+  GS_SET_DGPP(place.frame.x_min, place.frame.y_min, place.frame.x_max, place.frame.y_max, status);
 
   int32_t x_style = 1;
   int32_t y_style = 1;
@@ -381,6 +385,7 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
 
   GS_SET_DDR(left, zmin, right, zmax + half, status);
   GS_SET_DDDR(left, zmin, right, zmax + half, status);
+  GS_SET_DGPP(view.x_min, view.y_min, view.x_max, view.y_max, status);
   PG_DATAWINDOW(left, zmin, right, zmax + half, status);
   PG_CLIPWINDOW(left, zmin, right, zmax + half, status);
   PG_CLIP(true, status);

@@ -17,7 +17,9 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/three_d/axes_3d.h"
 #include "graphics/system/attributes/axes_styles.h"
+#include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/attributes/image_attributes.h"
@@ -358,7 +360,13 @@ void GS_3DSURFACE(const IMAGE_RECORD& image, int32_t& status) {
   float page_y = 1.0f;
   PG_INQ_MAXPC(1, page_x, page_y, status);
   const std::string title(trim_blanks(image.title.substr(0, IMAGE_TEXT_LENGTH)));
-  if (!title.empty()) PG_TEXT(page_x * 0.5f, page_y - 0.03f * size, title, status);
+  if (title.empty()) return;
+  // Its baseline 0.03 under the page's top, lower where the window draws
+  // the title so large that its cell would reach over the top.
+  PG_TEXTFONT(font, status);
+  const float cell = gs_text_room(title, 0.02f * size, status).cell;
+  const float baseline = std::min(page_y - 0.03f * size, page_y - GS_PAGE_EDGE_ROOM - 0.8f * cell);
+  PG_TEXT(page_x * 0.5f, baseline, title, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
 

@@ -1,0 +1,140 @@
+// Every kind of axis drawn in the real graphics window on the virtual
+// display, at window sizes from the smallest to the largest and of odd
+// shapes: graphs with linear and logarithmic axes, an image with its colour
+// scale bar, a 3-D surface with numbered axes and a 3-D line plot. After
+// each resize the page regions are made anew as the program makes them. No
+// number or title is cut at the window's edge, and nothing reaches into the
+// menu strip.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "axis_kinds.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "gs_fixture.h"
+#include "window_picture.h"
+// The window driver's headers bring the X11 names; they come after the test
+// framework's.
+#include "graphics/lowlevel/window/window.h"
+#include "graphics/lowlevel/window/x11_surface.h"
+
+namespace talvo::test::window_size_sweep_test {
+namespace {
+
+using WindowSizeSweep = GsTest;
+
+struct Size {
+  int width, height;
+};
+
+WindowPicture read_picture() {
+  WindowPicture p;
+  EXPECT_TRUE(x11_read_colours(false, p.colours, p.width, p.height));
+  return p;
+}
+
+// What the picture must show: nothing drawn in the outermost rows and
+// columns of the window, where a text reaching beyond it is cut, nothing in
+// the menu strip.
+void expect_inside(const WindowPicture& p, const GS_REGION& menu) {
+  int edge = 0;
+  int strip = 0;
+  const float scale = static_cast<float>(std::max(p.width, p.height));
+  const int menu_left = static_cast<int>(menu.x_min * scale) + 1;
+  const int menu_right = static_cast<int>(menu.x_max * scale) - 1;
+  const int menu_top = p.height - static_cast<int>(menu.y_max * scale) + 1;
+  const int menu_bottom = p.height - static_cast<int>(menu.y_min * scale) - 1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (!p.ink(x, y)) continue;
+      if (x == 0 || x == p.width - 1 || y == 0 || y == p.height - 1) ++edge;
+      if (x >= menu_left && x <= menu_right && y >= menu_top && y <= menu_bottom) ++strip;
+    }
+  EXPECT_EQ(edge, 0) << "pixels drawn at the window's edge";
+  EXPECT_EQ(strip, 0) << "pixels drawn in the menu strip";
+}
+
+// A window of the format opened afresh, then resized to each size; the
+// page regions are made anew after each resize as the program makes them.
+struct Format {
+  const char* what;
+  std::vector<std::string> arguments;
+  bool placed;
+  std::vector<Size> sizes;
+};
+
+void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status) {
+  set_program_arguments(f.arguments);
+  const Size first = f.sizes.front();
+  GS_OPEN_GRAPHICS(f.placed, 0, 0, first.width, first.height, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  GS_CAL_COLOURS(status);
+  for (const Size size : f.sizes) {
+    // Resized as its user resizes it; a portrait or landscape window is
+    // made again in its proportion.
+    X11Surface& surface = x11_surface();
+    XResizeWindow(surface.display, surface.window, static_cast<unsigned>(size.width),
+                  static_cast<unsigned>(size.height));
+    XSync(surface.display, False);
+    x11_serve_exposes();
+    GS_DEF_MENUREGION(status);
+    GS_DEF_MESSAGE(status);
+    GS_DEF_GUIREGION(status);
+    GS_DEF_GPP(status);
+    GS_REGION menu{};
+    GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
+    for (const AxisKind& k : drawn) {
+      // A blank page: nothing of the page drawn before the resize is left.
+      PG_CLEAR(status);
+      x11_fill_surface_white();
+      GS_SET_AUTODDR(true, true, true, true, status);
+      k.draw(status);
+      GS_UPDATE(status);
+      EXPECT_EQ(status, STATUS_GOOD);
+      status = STATUS_GOOD;
+      const WindowPicture p = read_picture();
+      const std::string at = std::to_string(p.width) + "x" + std::to_string(p.height);
+      SCOPED_TRACE(std::string(k.what) + " in a " + f.what + " window of " + at);
+      expect_inside(p, menu);
+      if (::testing::Test::HasFailure())
+        save_window_picture(std::string(k.file) + "_" + f.what + "_" + at + ".ppm", p.colours, p.width, p.height);
+    }
+  }
+  GS_CLOSE_GRAPHICS(status);
+}
+
+// Portrait and landscape windows keep the page's proportion; a window
+// placed by its user takes any shape.
+std::vector<Format> formats(bool narrow) {
+  std::vector<Format> table = {
+      {"portrait", {"talvo"}, false, {{500, 707}, {106, 150}, {141, 200}, {200, 283}, {283, 400}, {707, 1000}}},
+      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {150, 106}, {200, 141}, {283, 200}, {400, 283}, {1000, 707}}},
+      {"free", {"talvo"}, true, {{600, 600}, {200, 150}, {800, 200}}},
+  };
+  if (narrow) table.back().sizes.push_back({200, 800});
+  return table;
+}
+
+// A page a quarter as wide as high has no room for the ten-character
+// numbers of a graph at the type size of the smallest window.
+TEST_F(WindowSizeSweep, GraphsFitEveryWindowSize) {
+  for (const Format& f : formats(false)) sweep(f, axis_kinds_of("graph"), status);
+}
+
+TEST_F(WindowSizeSweep, ImagesWithTheirBarsFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("image"), status);
+}
+
+TEST_F(WindowSizeSweep, SurfacesFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("surface"), status);
+}
+
+TEST_F(WindowSizeSweep, LinePlotsFitEveryWindowSize) {
+  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("lines"), status);
+}
+
+}  // namespace
+}  // namespace talvo::test::window_size_sweep_test
