@@ -69,19 +69,35 @@ class RowHiding {
   // the horizon would come to segment i itself.
   std::size_t hide_run(std::size_t i, float end) {
     if (!(k_ == i || k_ + 1 == i)) return i;
+    // The horizon's heights are found for a few segments ahead at a time,
+    // apart from the tests on them, so that one division need not wait
+    // for the test before it.
+    constexpr std::size_t kAhead = 8;
+    float ha[kAhead];
+    float hb[kAhead];
+    const std::size_t first = i;
     while (i + 1 < m_) {
-      const GS_PROFILE_POINT& p = h_[i];
-      const GS_PROFILE_POINT& q = h_[i + 1];
-      looked_at_ += 2;
-      if (!(q.x > p.x) || !(q.x < end)) break;
-      const float slope = (q.y - p.y) / (q.x - p.x);
-      const float ha = p.y + (p.x - p.x) * slope;
-      const float hb = p.y + (q.x - p.x) * slope;
-      if (!(ha > top_ && hb > top_)) break;
-      add_point(next_, p.x, ha);
-      add_point(next_, q.x, hb);
-      k_ = i;
-      ++i;
+      const std::size_t count = std::min(kAhead, m_ - 1 - i);
+      for (std::size_t j = 0; j < count; ++j) {
+        const GS_PROFILE_POINT& p = h_[i + j];
+        const GS_PROFILE_POINT& q = h_[i + j + 1];
+        const float slope = (q.y - p.y) / (q.x - p.x);
+        ha[j] = p.y + (p.x - p.x) * slope;
+        hb[j] = p.y + (q.x - p.x) * slope;
+      }
+      std::size_t j = 0;
+      for (; j < count; ++j, ++i) {
+        const GS_PROFILE_POINT& p = h_[i];
+        const GS_PROFILE_POINT& q = h_[i + 1];
+        if (!(q.x > p.x) || !(q.x < end) || !(ha[j] > top_ && hb[j] > top_)) break;
+        add_point(next_, p.x, ha[j]);
+        add_point(next_, q.x, hb[j]);
+      }
+      if (j < count) break;
+    }
+    looked_at_ += 2 * (i - first + 1);
+    if (i != first) {
+      k_ = i - 1;
       known_ = false;
       sloped_ = 0;
     }
