@@ -132,6 +132,20 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   }
 }
 
+void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) {
+  code = 0;
+  if (n < 1 || !x || !y) {
+    code = 2;
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i, x += 2, y += 2) {
+    x11_page_points(PG_X11_PL, 2, x, y);
+    const X11Point line[2] = {X11Point{x11_line_px(x[0]), x11_line_py(y[0])},
+                              X11Point{x11_line_px(x[1]), x11_line_py(y[1])}};
+    x11_polyline(line, 2);
+  }
+}
+
 void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code) {
   code = 0;
   if (n < 1 || !x || !y) {

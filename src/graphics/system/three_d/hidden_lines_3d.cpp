@@ -50,6 +50,8 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
   std::vector<GS_PROFILE_POINT> next;
   std::vector<GS_PROFILE_POINT> row;
   std::vector<GS_PROFILE_POINT> pieces;
+  std::vector<float> xs;
+  std::vector<float> ys;
   for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
     gs_hidden_line_row(image, j, zmin, zmax, ny, row);
     if (j == roi.y_start) {
@@ -59,8 +61,14 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
       continue;
     }
     gs_hide_row(row, horizon, low, ny, pieces, next);
-    for (std::size_t i = 0; i + 1 < pieces.size() && status == STATUS_GOOD; i += 2)
-      GS_LINE(pieces[i].x, pieces[i].y, pieces[i + 1].x, pieces[i + 1].y, status);
+    // The row's visible pieces go to the workstations in one call.
+    xs.resize(pieces.size());
+    ys.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      xs[i] = pieces[i].x;
+      ys[i] = pieces[i].y;
+    }
+    if (pieces.size() >= 2) PG_LINE_PIECES(static_cast<int32_t>(pieces.size() / 2), xs.data(), ys.data(), status);
     horizon.swap(next);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
