@@ -1,6 +1,7 @@
 #include "graphics/system/three_d/horizon_3d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace talvo {
@@ -51,19 +52,21 @@ class RowHiding {
     p_ = p;
     q_ = q;
     known_ = false;
-    // The row between p and q, found by interpolation as in a stretch,
-    // lies below p and q's higher one by less than the millionth of their
-    // sizes (and a tiny amount for values near zero). Not a number where
-    // either is not one: no horizon is found above that.
-    top_ = std::max(p.y, q.y) + (std::fabs(p.y) + std::fabs(q.y)) * 1e-6f + 1e-30f;
+    // The row's height found at x by interpolation as in a stretch, and
+    // p.y + (x - p.x) * slope_, lie within a millionth of p and q's sizes
+    // of the true height each (and a tiny amount for values near zero);
+    // the margin holds both several times. Not a number where a height is
+    // not one: no horizon is found above that.
+    slope_row_ = (q.y - p.y) / (q.x - p.x);
+    margin_ = (std::fabs(p.y) + std::fabs(q.y)) * 4e-6f + 1e-30f;
   }
 
   // Whether the stretch last taken hid the row.
   bool hidden() const { return hidden_; }
 
   // The stretches from horizon point i on, each from one horizon point to
-  // the next before `end`, as long as the horizon lies above the top of
-  // the row segment at both ends: the row is hidden there, and the new
+  // the next before `end`, as long as the horizon lies above the row
+  // segment at both ends by more than the margin: the row is hidden there, and the new
   // horizon takes the old one's heights as a stretch finds them. Returns
   // the horizon point reached (i when none was). Only where the walk along
   // the horizon would come to segment i itself.
@@ -75,21 +78,39 @@ class RowHiding {
     constexpr std::size_t kAhead = 8;
     float ha[kAhead];
     float hb[kAhead];
+    bool behind[kAhead];
     const std::size_t first = i;
     while (i + 1 < m_) {
       const std::size_t count = std::min(kAhead, m_ - 1 - i);
+      // Whether every one of the segments ahead is behind and its heights
+      // at its ends are its end points' own, bit for bit.
+      unsigned same = count == kAhead ? 1u : 0u;
       for (std::size_t j = 0; j < count; ++j) {
         const GS_PROFILE_POINT& p = h_[i + j];
         const GS_PROFILE_POINT& q = h_[i + j + 1];
         const float slope = (q.y - p.y) / (q.x - p.x);
         ha[j] = p.y + (p.x - p.x) * slope;
         hb[j] = p.y + (q.x - p.x) * slope;
+        // Above the row at both ends, beyond the margin.
+        const float ra = p_.y + (p.x - p_.x) * slope_row_ + margin_;
+        const float rb = p_.y + (q.x - p_.x) * slope_row_ + margin_;
+        behind[j] = q.x > p.x && q.x < end && ha[j] > ra && hb[j] > rb;
+        same &= static_cast<unsigned>(behind[j] &&
+                                      std::bit_cast<uint32_t>(ha[j]) == std::bit_cast<uint32_t>(p.y) &&
+                                      std::bit_cast<uint32_t>(hb[j]) == std::bit_cast<uint32_t>(q.y));
+      }
+      if (same != 0) {
+        // The new horizon takes these points of the old one as they are.
+        add_point(next_, h_[i].x, h_[i].y);
+        next_.insert(next_.end(), h_ + i + 1, h_ + i + 1 + count);
+        i += count;
+        continue;
       }
       std::size_t j = 0;
       for (; j < count; ++j, ++i) {
         const GS_PROFILE_POINT& p = h_[i];
         const GS_PROFILE_POINT& q = h_[i + 1];
-        if (!(q.x > p.x) || !(q.x < end) || !(ha[j] > top_ && hb[j] > top_)) break;
+        if (!behind[j]) break;
         add_point(next_, p.x, ha[j]);
         add_point(next_, q.x, hb[j]);
       }
@@ -181,7 +202,8 @@ class RowHiding {
   bool known_ = false;  // the row's height known_y_ at known_x_
   float known_x_ = 0.0f;
   float known_y_ = 0.0f;
-  float top_ = 0.0f;  // above the row segment
+  float slope_row_ = 0.0f;  // of the row segment
+  float margin_ = 0.0f;     // above the row segment's interpolated heights
   bool hidden_ = false;
 };
 
