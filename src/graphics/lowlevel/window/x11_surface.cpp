@@ -590,6 +590,21 @@ void x11_polyline(const X11Point* points, int n) {
   present_points(points, n, pen_margin());
 }
 
+void x11_line_pieces(const X11Point* points, int n) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || n < 1 || x11_state().selected_pen.null) return;
+  if (x11_state().selected_pen.style != PEN_SOLID) {
+    for (int i = 0; i < n; ++i) x11_polyline(points + 2 * i, 2);
+    return;
+  }
+  const int margin = pen_margin();
+  for (int i = 0; i < n; ++i, points += 2) {
+    s.held_lines.push_back(XSegment{points[0].x, points[0].y, points[1].x, points[1].y});
+    present_points(points, 2, margin);
+    if (s.held_lines.size() >= kHeldLinesMost) x11_draw_held_lines();
+  }
+}
+
 void x11_polygon(const X11Point* points, int n) {
   x11_draw_held_lines();
   X11Surface& s = x11_surface();
