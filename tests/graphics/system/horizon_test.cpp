@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/system/three_d/horizon_3d.h"
@@ -210,8 +211,9 @@ TEST(HorizonWalk, HidesEveryRowAsThePlainWalkDoes) {
           const float reach = static_cast<float>(ny);
           Noise noise{++seed};
           Line ref_horizon = row_of(surfaces[s], 1, nx, ny, stack, zmin, zmax, noise);
-          Line horizon = ref_horizon;
-          Line ref_pieces, ref_next, pieces, next;
+          GS_HORIZON horizon{ref_horizon, {}};
+          GS_HORIZON next;
+          Line ref_pieces, ref_next, pieces;
           for (int32_t j = 2; j <= ny; ++j) {
             const Line row = row_of(surfaces[s], j, nx, ny, stack, zmin, zmax, noise);
             ref_hide_row(row, ref_horizon, low, reach, ref_pieces, ref_next);
@@ -221,12 +223,13 @@ TEST(HorizonWalk, HidesEveryRowAsThePlainWalkDoes) {
                                       std::to_string(stack.rise) + ", range " + std::to_string(zmin) + ".." +
                                       std::to_string(zmax) + ", row " + std::to_string(j);
             ASSERT_TRUE(same_bits(ref_pieces, pieces)) << where;
-            ASSERT_TRUE(same_tail(ref_next, next)) << where;
+            ASSERT_TRUE(same_tail(ref_next, next.points)) << where;
             // No later row reads the old horizon before this row's start.
-            ASSERT_FALSE(next.empty()) << where;
-            ASSERT_GE(next.front().x, row.front().x) << where;
+            ASSERT_FALSE(next.points.empty()) << where;
+            ASSERT_GE(next.points.front().x, row.front().x) << where;
+            ASSERT_EQ(next.kept.size(), next.points.size()) << where;
             ref_horizon.swap(ref_next);
-            horizon.swap(next);
+            std::swap(horizon, next);
             ++rows;
             drawn += pieces.size() / 2;
           }

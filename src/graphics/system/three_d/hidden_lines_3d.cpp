@@ -1,6 +1,7 @@
 #include "graphics/system/three_d/hidden_lines_3d.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <string>
 
@@ -46,8 +47,8 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
   if (nx > capacity) return status_fail(status, GS_BASE + 9, POSITION);
 
   const float low = zmin - (zmax - zmin);
-  std::vector<GS_PROFILE_POINT> horizon;
-  std::vector<GS_PROFILE_POINT> next;
+  GS_HORIZON horizon;
+  GS_HORIZON next;
   std::vector<GS_PROFILE_POINT> row;
   std::vector<GS_PROFILE_POINT> pieces;
   std::vector<float> xs;
@@ -57,7 +58,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
     if (j == roi.y_start) {
       for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
         GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
-      horizon = row;
+      horizon.points = row;
       continue;
     }
     gs_hide_row(row, horizon, low, ny, pieces, next);
@@ -69,7 +70,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
       ys[i] = pieces[i].y;
     }
     if (pieces.size() >= 2) PG_LINE_PIECES(static_cast<int32_t>(pieces.size() / 2), xs.data(), ys.data(), status);
-    horizon.swap(next);
+    std::swap(horizon, next);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace talvo {
@@ -13,16 +14,19 @@ float linear(const GS_PROFILE_POINT& p, const GS_PROFILE_POINT& q, float x) {
   return p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x);
 }
 
-// Room for `size` points at least; grown by doubling, so that a line
+// Room for `size` values at least; grown by doubling, so that a line
 // growing by a little with each row is not moved with each row.
-void make_room(std::vector<GS_PROFILE_POINT>& line, std::size_t size) {
+template <class T>
+void make_room(std::vector<T>& line, std::size_t size) {
   if (line.capacity() < size) line.reserve(std::max(size, 2 * line.capacity()));
 }
 
-// A point of the new horizon; one equal to the point before adds nothing.
-inline void add_point(std::vector<GS_PROFILE_POINT>& line, float x, float y) {
-  if (!line.empty() && line.back().x == x && line.back().y == y) return;
-  line.push_back({x, y});
+// A point of the new horizon, its segment on not known; one equal to the
+// point before adds nothing.
+inline void add_point(GS_HORIZON& line, float x, float y) {
+  if (!line.points.empty() && line.points.back().x == x && line.points.back().y == y) return;
+  line.points.push_back({x, y});
+  line.kept.push_back(0);
 }
 
 // One row hidden behind one horizon. The row is taken a segment at a time;
@@ -33,9 +37,14 @@ inline void add_point(std::vector<GS_PROFILE_POINT>& line, float x, float y) {
 // the stretches over it.
 class RowHiding {
  public:
-  RowHiding(const std::vector<GS_PROFILE_POINT>& horizon, float low, std::vector<GS_PROFILE_POINT>& pieces,
-            std::vector<GS_PROFILE_POINT>& next)
-      : h_(horizon.data()), m_(horizon.size()), low_(low), pieces_(pieces), next_(next) {}
+  RowHiding(const GS_HORIZON& horizon, float low, std::vector<GS_PROFILE_POINT>& pieces, GS_HORIZON& next)
+      : h_(horizon.points.data()),
+        m_(horizon.points.size()),
+        kept_(horizon.kept.data()),
+        known_kept_(std::min(horizon.kept.size(), horizon.points.size())),
+        low_(low),
+        pieces_(pieces),
+        next_(next) {}
 
   // The place of horizon point n, counted.
   float x_at(std::size_t n) {
@@ -82,6 +91,23 @@ class RowHiding {
     const std::size_t first = i;
     while (i + 1 < m_) {
       const std::size_t count = std::min(kAhead, m_ - 1 - i);
+      if (count == kAhead && i + count <= known_kept_) {
+        // Segments known to give back their end points' heights need no
+        // division: behind where their points are above the row.
+        unsigned known = 1u;
+        for (std::size_t j = 0; j < count; ++j) {
+          const GS_PROFILE_POINT& p = h_[i + j];
+          const GS_PROFILE_POINT& q = h_[i + j + 1];
+          const float ra = p_.y + (p.x - p_.x) * slope_row_ + margin_;
+          const float rb = p_.y + (q.x - p_.x) * slope_row_ + margin_;
+          known &= static_cast<unsigned>(kept_[i + j] == 1 && q.x < end && p.y > ra && q.y > rb);
+        }
+        if (known != 0) {
+          keep_as_they_are(i, count);
+          i += count;
+          continue;
+        }
+      }
       // Whether every one of the segments ahead is behind and its heights
       // at its ends are its end points' own, bit for bit.
       unsigned same = count == kAhead ? 1u : 0u;
@@ -100,9 +126,7 @@ class RowHiding {
                                       std::bit_cast<uint32_t>(hb[j]) == std::bit_cast<uint32_t>(q.y));
       }
       if (same != 0) {
-        // The new horizon takes these points of the old one as they are.
-        add_point(next_, h_[i].x, h_[i].y);
-        next_.insert(next_.end(), h_ + i + 1, h_ + i + 1 + count);
+        keep_as_they_are(i, count);
         i += count;
         continue;
       }
@@ -171,6 +195,20 @@ class RowHiding {
   }
 
  private:
+  // The new horizon takes the old one's points i to i + count as they are,
+  // the count segments between them known to give back their points.
+  void keep_as_they_are(std::size_t i, std::size_t count) {
+    add_point(next_, h_[i].x, h_[i].y);
+    std::vector<GS_PROFILE_POINT>& points = next_.points;
+    // The first point may be one equal in value, not in its bits, that was
+    // there before: then its segment is not known.
+    const GS_PROFILE_POINT& start = points.back();
+    next_.kept.back() = std::bit_cast<uint64_t>(start) == std::bit_cast<uint64_t>(h_[i]) ? 1 : 0;
+    points.insert(points.end(), h_ + i + 1, h_ + i + 1 + count);
+    next_.kept.insert(next_.kept.end(), count - 1, 1);
+    next_.kept.push_back(0);
+  }
+
   // The heights at a and b of the horizon segment that spans a..b (a < b),
   // walking on from the segment of the stretch before; false when the
   // horizon does not reach there.
@@ -190,9 +228,11 @@ class RowHiding {
 
   const GS_PROFILE_POINT* h_;
   std::size_t m_;
+  const uint8_t* kept_;
+  std::size_t known_kept_;  // the segments whose entries there are
   float low_;
   std::vector<GS_PROFILE_POINT>& pieces_;
-  std::vector<GS_PROFILE_POINT>& next_;
+  GS_HORIZON& next_;
   std::size_t looked_at_ = 0;
   std::size_t k_ = 0;
   std::size_t sloped_ = 0;  // 1 + the horizon segment whose slope is held
@@ -209,22 +249,24 @@ class RowHiding {
 
 }  // namespace
 
-std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
-                        float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
-                        std::vector<GS_PROFILE_POINT>& next) {
+std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const GS_HORIZON& old, float low, float reach,
+                        std::vector<GS_PROFILE_POINT>& pieces, GS_HORIZON& next) {
   pieces.clear();
-  next.clear();
+  next.points.clear();
+  next.kept.clear();
   if (row.empty()) {
-    next = horizon;
+    next = old;
     return 0;
   }
+  const std::vector<GS_PROFILE_POINT>& horizon = old.points;
   // Each stretch gives at most two piece points and three horizon points;
   // there are at most as many stretches as row and horizon points.
   const std::size_t stretches = row.size() + horizon.size();
   make_room(pieces, 2 * stretches);
-  make_room(next, 3 * stretches + 3);
+  make_room(next.points, 3 * stretches + 3);
+  make_room(next.kept, 3 * stretches + 3);
 
-  RowHiding hiding(horizon, low, pieces, next);
+  RowHiding hiding(old, low, pieces, next);
   const std::size_t m = horizon.size();
   // The horizon before the row starts is passed over.
   const float start = row.front().x;
@@ -280,6 +322,17 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vec
   add_point(next, row.back().x, low);
   add_point(next, row.back().x + reach, low);
   return hiding.looked_at();
+}
+
+std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
+                        float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
+                        std::vector<GS_PROFILE_POINT>& next) {
+  const GS_HORIZON old{horizon, {}};
+  GS_HORIZON made;
+  made.points.swap(next);
+  const std::size_t reads = gs_hide_row(row, old, low, reach, pieces, made);
+  next.swap(made.points);
+  return reads;
 }
 
 void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
