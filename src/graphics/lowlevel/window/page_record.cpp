@@ -6,7 +6,6 @@
 #include <deque>
 #include <exception>
 #include <future>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -54,7 +53,9 @@ struct Kept {
 // Lines of two points each starting where the one before ended (the rows
 // of a 3-D line plot) share an entry of the other kind, joined: their
 // points once each, x and y of each point together, each line drawn from
-// one point to the next.
+// one point to the next. A line that does not start where the one before
+// ended follows a mark (kMarkBits in the place of an x): its two points
+// start anew.
 struct Entry {
   X11PointsDraw draw = nullptr;
   std::size_t index = 0;  // the call, or the first value in the block
@@ -165,22 +166,31 @@ bool room_for(const PageRecord& r, std::size_t more) {
 
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-// For a line of two points by `draw` from (x, y): true when the page's last
-// drawing is a line by it ending there, bit for bit, whose entry is joined;
-// false when that entry is not joined; none when the line does not continue
-// the last drawing.
-std::optional<bool> continues_last(const PageRecord& r, X11PointsDraw draw, float x, float y) {
-  if (r.entries.empty()) return std::nullopt;
+// The x of a mark in a joined entry: a quiet not-a-number of its own; a
+// line with a point of that x is kept apart.
+constexpr uint32_t kMarkBits = 0x7fc0d1e5u;
+
+// How a line of two points by `draw` goes with the page's last entry.
+enum class Join {
+  apart,         // in an entry of lines apart
+  after_plain,   // from where the last line, kept apart, ended
+  after_joined,  // from where the last line of a joined entry ended
+  into_joined,   // into a joined entry, after a mark
+};
+
+Join join_last(const PageRecord& r, X11PointsDraw draw, const float* x, const float* y) {
+  if (r.entries.empty() || same_bits(x[0], std::bit_cast<float>(kMarkBits)) ||
+      same_bits(x[1], std::bit_cast<float>(kMarkBits)))
+    return Join::apart;
   const Entry& last = r.entries.back();
-  if (last.draw != draw || last.n != 2) return std::nullopt;
+  if (last.draw != draw || last.n != 2) return Join::apart;
+  // The last entry's values end its block: the last point is x and y last
+  // of a joined entry, of one apart the second x and y of its last line.
   const std::vector<float>& block = r.blocks[last.block];
-  // The last point: x and y last of a joined entry; of a plain one the
-  // second x and y of its last drawing.
-  const std::size_t end = last.joined ? last.index + 2 * (last.drawings + 1) : last.index + 4 * last.drawings;
-  const float last_x = block[last.joined ? end - 2 : end - 3];
-  const float last_y = block[end - 1];
-  if (!same_bits(last_x, x) || !same_bits(last_y, y)) return std::nullopt;
-  return last.joined;
+  const std::size_t end = block.size();
+  const bool continues = same_bits(block[last.joined ? end - 2 : end - 3], x[0]) && same_bits(block[end - 1], y[0]);
+  if (last.joined) return continues ? Join::after_joined : Join::into_joined;
+  return continues ? Join::after_plain : Join::apart;
 }
 
 void keep(Kept kept) {
@@ -211,14 +221,23 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
   PageRecord& r = record();
   if (r.replaying || r.lost || n < 1) return;
   // A line of two points from where the line before ended adds its end to
-  // that line's entry, or starts a joined entry.
-  const std::optional<bool> continued = n == 2 ? continues_last(r, draw, x[0], y[0]) : std::nullopt;
-  if (continued == true && r.blocks.back().capacity() - r.blocks.back().size() >= 2) {
+  // that line's entry, or starts a joined entry; once in a joined entry, a
+  // line from elsewhere goes there after a mark.
+  const Join join = n == 2 ? join_last(r, draw, x, y) : Join::apart;
+  if (join == Join::after_joined || join == Join::into_joined) {
     std::vector<float>& block = r.blocks.back();
-    block.push_back(x[1]);
-    block.push_back(y[1]);
-    ++r.entries.back().drawings;
-    return;
+    const std::size_t room = block.capacity() - block.size();
+    if (join == Join::after_joined && room >= 2) {
+      block.push_back(x[1]);
+      block.push_back(y[1]);
+      ++r.entries.back().drawings;
+      return;
+    }
+    if (join == Join::into_joined && room >= 6) {
+      block.insert(block.end(), {std::bit_cast<float>(kMarkBits), 0.0f, x[0], y[0], x[1], y[1]});
+      ++r.entries.back().drawings;
+      return;
+    }
   }
   const std::size_t values = 2 * static_cast<std::size_t>(n);
   const bool fits = !r.blocks.empty() && r.blocks.back().capacity() - r.blocks.back().size() >= values;
@@ -242,7 +261,7 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
   std::vector<float>& block = r.blocks.back();
   const std::size_t first = block.size();
   const auto block_index = static_cast<uint32_t>(r.blocks.size() - 1);
-  if (continued.has_value()) {
+  if (join != Join::apart) {
     block.insert(block.end(), {x[0], y[0], x[1], y[1]});
     r.entries.push_back(Entry{draw, first, block_index, n, 1, true});
     return;
@@ -383,11 +402,22 @@ bool x11_page_redraw() {
     }
     const float* x = r.blocks[e.block].data() + e.index;
     if (e.joined) {
-      for (uint32_t k = 0; k < e.drawings; ++k, x += 2) {
-        const float xs[2] = {x[0], x[2]};
-        const float ys[2] = {x[1], x[3]};
-        int32_t code = 0;
-        e.draw(2, xs, ys, code);
+      // Each point after the first draws the line from the point before;
+      // after a mark the next point starts anew.
+      bool from = false;
+      for (uint32_t k = 0; k < e.drawings; x += 2) {
+        if (same_bits(x[0], std::bit_cast<float>(kMarkBits))) {
+          from = false;
+          continue;
+        }
+        if (from) {
+          const float xs[2] = {x[-2], x[0]};
+          const float ys[2] = {x[-1], x[1]};
+          int32_t code = 0;
+          e.draw(2, xs, ys, code);
+          ++k;
+        }
+        from = true;
       }
       continue;
     }

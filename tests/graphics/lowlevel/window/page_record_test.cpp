@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -147,10 +148,11 @@ TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
 
 // Lines of two points each starting where the one before ended, bit for
 // bit, as the rows of a 3-D line plot come, are drawn again each with its
-// own two points, in order, past the end of a block and among other
-// drawings; a page taken back into such a run draws the lines before the
-// place. Their ends are kept once each: such a page takes about half the
-// memory of as many lines apart.
+// own two points, in order, past the end of a block, among other drawings
+// and among lines from elsewhere; a page taken back into such a run draws
+// the lines before the place. Their ends are kept once each: a long run
+// takes about half the memory of as many lines apart, short runs one
+// after the other less than lines apart too.
 TEST_F(PageRecord, LinesFromWhereTheLastEndedAreKeptByTheirEnds) {
   x11_page_forget();
   std::vector<std::vector<float>> expected;
@@ -176,6 +178,9 @@ TEST_F(PageRecord, LinesFromWhereTheLastEndedAreKeptByTheirEnds) {
   line(x + 1.0f, y, x + 2.0f, 0.0f);
   line(x + 2.0f, -0.0f, x + 3.0f, 5.0f);
   line(x + 3.0f, 5.0f, x + 4.0f, 6.0f);
+  line(std::nanf(""), 6.0f, x + 5.0f, 7.0f);
+  line(x + 5.0f, 7.0f, x + 6.0f, std::nanf(""));
+  line(x + 6.0f, 1.0f, x + 7.0f, 2.0f);
   const float x3[3] = {1.0f, 2.0f, 3.0f};
   x11_page_points(note_points, 3, x3, x3);
   expected.push_back({1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f});
@@ -209,6 +214,18 @@ TEST_F(PageRecord, LinesFromWhereTheLastEndedAreKeptByTheirEnds) {
     x += 0.5f;
   }
   EXPECT_LT(x11_page_bytes(), 1000000u * 16u * 6u / 10u);
+
+  // Runs of four lines, each run from elsewhere.
+  x11_page_forget();
+  x = 0.0f;
+  for (int i = 0; i < 1500000; ++i) {
+    const float start_y = i % 4 == 0 ? 1000.0f : static_cast<float>(i % 1000);
+    const float xs[2] = {x, x + 0.5f};
+    const float ys[2] = {start_y, static_cast<float>((i + 1) % 1000)};
+    x11_page_points(note_points, 2, xs, ys);
+    x += 0.5f;
+  }
+  EXPECT_LT(x11_page_bytes(), 1500000u * 16u * 85u / 100u);
   x11_page_forget();
 }
 
