@@ -100,7 +100,9 @@ class RowHiding {
           const GS_PROFILE_POINT& q = h_[i + j + 1];
           const float ra = p_.y + (p.x - p_.x) * slope_row_ + margin_;
           const float rb = p_.y + (q.x - p_.x) * slope_row_ + margin_;
-          known &= static_cast<unsigned>(kept_[i + j] == 1 && q.x < end && p.y > ra && q.y > rb);
+          // Tests joined without branches, so that they go side by side.
+          known &= static_cast<unsigned>(kept_[i + j] == 1) & static_cast<unsigned>(q.x < end) &
+                   static_cast<unsigned>(p.y > ra) & static_cast<unsigned>(q.y > rb);
         }
         if (known != 0) {
           keep_as_they_are(i, count);
@@ -120,10 +122,11 @@ class RowHiding {
         // Above the row at both ends, beyond the margin.
         const float ra = p_.y + (p.x - p_.x) * slope_row_ + margin_;
         const float rb = p_.y + (q.x - p_.x) * slope_row_ + margin_;
-        behind[j] = q.x > p.x && q.x < end && ha[j] > ra && hb[j] > rb;
-        same &= static_cast<unsigned>(behind[j] &&
-                                      std::bit_cast<uint32_t>(ha[j]) == std::bit_cast<uint32_t>(p.y) &&
-                                      std::bit_cast<uint32_t>(hb[j]) == std::bit_cast<uint32_t>(q.y));
+        const unsigned is_behind = static_cast<unsigned>(q.x > p.x) & static_cast<unsigned>(q.x < end) &
+                                   static_cast<unsigned>(ha[j] > ra) & static_cast<unsigned>(hb[j] > rb);
+        behind[j] = is_behind != 0;
+        same &= is_behind & static_cast<unsigned>(std::bit_cast<uint32_t>(ha[j]) == std::bit_cast<uint32_t>(p.y)) &
+                static_cast<unsigned>(std::bit_cast<uint32_t>(hb[j]) == std::bit_cast<uint32_t>(q.y));
       }
       if (same != 0) {
         keep_as_they_are(i, count);
