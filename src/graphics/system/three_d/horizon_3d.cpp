@@ -75,10 +75,10 @@ class RowHiding {
 
   // The stretches from horizon point i on, each from one horizon point to
   // the next before `end`, as long as the horizon lies above the row
-  // segment at both ends by more than the margin: the row is hidden there, and the new
-  // horizon takes the old one's heights as a stretch finds them. Returns
-  // the horizon point reached (i when none was). Only where the walk along
-  // the horizon would come to segment i itself.
+  // segment at both ends by more than the margin: the row is hidden there,
+  // and the new horizon takes the old one's heights as a stretch finds
+  // them. Returns the horizon point reached (i when none was). Only where
+  // the walk along the horizon would come to segment i itself.
   std::size_t hide_run(std::size_t i, float end) {
     if (!(k_ == i || k_ + 1 == i)) return i;
     // The horizon's heights are found for a few segments ahead at a time,
