@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace talvo {
@@ -84,7 +85,7 @@ class RowHiding {
     // The horizon's heights are found for a few segments ahead at a time,
     // apart from the tests on them, so that one division need not wait
     // for the test before it.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 8;  // as many as the bytes of a uint64_t
     float ha[kAhead];
     float hb[kAhead];
     bool behind[kAhead];
@@ -93,16 +94,15 @@ class RowHiding {
       const std::size_t count = std::min(kAhead, m_ - 1 - i);
       if (count == kAhead && i + count <= known_kept_) {
         // Segments known to give back their end points' heights need no
-        // division: behind where their points are above the row.
-        unsigned known = 1u;
-        for (std::size_t j = 0; j < count; ++j) {
+        // division: behind where their points are above the row. Their
+        // places increase, so the last one alone is tested against the end.
+        uint64_t flags = 0;
+        std::memcpy(&flags, kept_ + i, sizeof flags);
+        unsigned known = static_cast<unsigned>(flags == 0x0101010101010101ull) &
+                         static_cast<unsigned>(h_[i + count].x < end);
+        for (std::size_t j = 0; j <= count; ++j) {
           const GS_PROFILE_POINT& p = h_[i + j];
-          const GS_PROFILE_POINT& q = h_[i + j + 1];
-          const float ra = p_.y + (p.x - p_.x) * slope_row_ + margin_;
-          const float rb = p_.y + (q.x - p_.x) * slope_row_ + margin_;
-          // Tests joined without branches, so that they go side by side.
-          known &= static_cast<unsigned>(kept_[i + j] == 1) & static_cast<unsigned>(q.x < end) &
-                   static_cast<unsigned>(p.y > ra) & static_cast<unsigned>(q.y > rb);
+          known &= static_cast<unsigned>(p.y > p_.y + (p.x - p_.x) * slope_row_ + margin_);
         }
         if (known != 0) {
           keep_as_they_are(i, count);
