@@ -1,9 +1,9 @@
 #include "graphics/system/three_d/hidden_lines_3d.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
