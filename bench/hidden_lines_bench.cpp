@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/records.h"
@@ -123,20 +124,22 @@ void BM_HorizonWalk(benchmark::State& state) {
     zmax = std::max(zmax, v);
   }
   const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);
-  std::vector<talvo::GS_PROFILE_POINT> row, horizon, next, pieces;
+  std::vector<talvo::GS_PROFILE_POINT> row, pieces;
+  talvo::GS_HORIZON horizon, next;
   double lines = 0.0, largest = 0.0, reads = 0.0, points = 0.0;
   for (auto _ : state) {
     lines = largest = reads = points = 0.0;
-    talvo::gs_hidden_line_row(r, roi.y_start, zmin, zmax, ny, horizon);
+    talvo::gs_hidden_line_row(r, roi.y_start, zmin, zmax, ny, horizon.points);
+    horizon.kept.clear();
     for (int32_t j = roi.y_start + 1; j <= roi.y_end; ++j) {
       talvo::gs_hidden_line_row(r, j, zmin, zmax, ny, row);
       reads += static_cast<double>(talvo::gs_hide_row(row, horizon, zmin - (zmax - zmin), ny, pieces, next));
-      points += static_cast<double>(row.size() + horizon.size());
+      points += static_cast<double>(row.size() + horizon.points.size());
       lines += static_cast<double>(pieces.size() / 2);
-      largest = std::max(largest, static_cast<double>(next.size()));
-      horizon.swap(next);
+      largest = std::max(largest, static_cast<double>(next.points.size()));
+      std::swap(horizon, next);
     }
-    benchmark::DoNotOptimize(horizon.data());
+    benchmark::DoNotOptimize(horizon.points.data());
   }
   state.counters["lines"] = lines;
   state.counters["largest_horizon"] = largest;

@@ -26,6 +26,31 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
       [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
 }
 
+void PG_LINE_PIECES(int32_t n, const float* x, const float* y, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_LINE_PIECES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (n < 1 || x == nullptr || y == nullptr) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  PG_WORKSTATION_TABLE& t = pg_table();
+  if (t.raster_mode) {
+    for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i)
+      PG_RAS_PL(2, x + 2 * i, y + 2 * i, t.raster_nx, t.raster_ny, t.raster.data(), status);
+    return;
+  }
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
+      [&](int32_t& code) {
+        const PG_X11_DRIVER& d = pg_x11();
+        if (d.pl_pieces) return d.pl_pieces(n, x, y, code);
+        for (int32_t i = 0; i < n && code == 0 && d.pl; ++i) d.pl(2, x + 2 * i, y + 2 * i, code);
+      },
+      [&](int32_t& s) {
+        for (int32_t i = 0; i < n && s == STATUS_GOOD; ++i) PG_PS_PL(2, x + 2 * i, y + 2 * i, s);
+      });
+}
+
 void PG_POLYMARKER(int32_t n, const float* x, const float* y, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_POLYMARKER V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;

@@ -25,6 +25,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.transform = PG_X11_TRANSFORM;
   d.clip = PG_X11_CLIP;
   d.pl = PG_X11_PL;
+  d.pl_pieces = PG_X11_PL_PIECES;
   d.pm = PG_X11_PM;
   d.fa = PG_X11_FA;
   d.text = PG_X11_TEXT;

@@ -42,6 +42,9 @@ struct PG_X11_DRIVER {
                     float vy2, int32_t& code) = nullptr;
   void (*clip)(bool on, float x1, float y1, float x2, float y2, int32_t& code) = nullptr;
   void (*pl)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
+  // n lines of two points each, line i from point 2i to point 2i + 1, each
+  // drawn as pl draws a line of two points; empty: pl is called for each.
+  void (*pl_pieces)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
   void (*pm)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
   void (*fa)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
   void (*text)(float x, float y, std::string_view text, int32_t& status) = nullptr;

@@ -374,8 +374,10 @@ TEST_F(ThreeD, HorizonOfARowBehindARidge) {
   float seen = 0.0f;
   for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) seen += pieces[i + 1].x - pieces[i].x;
   EXPECT_NEAR(seen, 6.0f - 1.5f, 1e-4f);
-  // The new horizon keeps the ridge and ends in two points far below.
-  EXPECT_EQ(next.front().x, 0.0f);
+  // The new horizon starts where the row starts (no row further back
+  // reaches further left), keeps the ridge and ends in two points far below.
+  EXPECT_EQ(next.front().x, 1.0f);
+  EXPECT_EQ(next.front().y, 2.0f);
   EXPECT_EQ(next.back().x, 9.0f);
   EXPECT_EQ(next.back().y, -10.0f);
   EXPECT_TRUE(std::any_of(next.begin(), next.end(), [](const GS_PROFILE_POINT& p) { return p.y == 4.0f; }));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <deque>
 #include <exception>
 #include <future>
@@ -21,6 +22,11 @@ constexpr std::size_t kLargestPage = std::size_t{256} << 20;
 // call), so that many small drawings share a few allocations, and a block is
 // never moved as the record grows.
 constexpr std::size_t kBlockValues = std::size_t{1} << 18;
+// The blocks after the first hold a huge page each (2 MiB): a page of
+// millions of lines (a 3-D line plot) takes its memory from the system in a
+// few large faults, not in hundreds of thousands of small ones, while a page
+// of a few drawings keeps to one block of small pages.
+constexpr std::size_t kLargeBlockValues = std::size_t{1} << 19;
 
 // The allocator's own bytes beside each block it hands out.
 constexpr std::size_t kAllocationOverhead = 16;
@@ -44,12 +50,19 @@ struct Kept {
 // (draw null) the kept call `index`. Drawings of as many points by the same
 // routine one after the other (the segments of a 3-D plot, say) share an
 // entry, their values one after the other in the block.
+// Lines of two points each starting where the one before ended (the rows
+// of a 3-D line plot) share an entry of the other kind, joined: their
+// points once each, x and y of each point together, each line drawn from
+// one point to the next. A line that does not start where the one before
+// ended follows a mark (kMarkBits in the place of an x): its two points
+// start anew.
 struct Entry {
   X11PointsDraw draw = nullptr;
   std::size_t index = 0;  // the call, or the first value in the block
   uint32_t block = 0;
   int32_t n = 0;
-  std::size_t drawings = 1;
+  uint32_t drawings = 1;  // a page of at most kLargestPage holds fewer
+  bool joined = false;
 };
 
 struct PageRecord {
@@ -151,6 +164,35 @@ bool room_for(const PageRecord& r, std::size_t more) {
   return record_bytes(r) + more <= kLargestPage;
 }
 
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The x of a mark in a joined entry: a quiet not-a-number of its own; a
+// line with a point of that x is kept apart.
+constexpr uint32_t kMarkBits = 0x7fc0d1e5u;
+
+// How a line of two points by `draw` goes with the page's last entry.
+enum class Join {
+  apart,         // in an entry of lines apart
+  after_plain,   // from where the last line, kept apart, ended
+  after_joined,  // from where the last line of a joined entry ended
+  into_joined,   // into a joined entry, after a mark
+};
+
+Join join_last(const PageRecord& r, X11PointsDraw draw, const float* x, const float* y) {
+  if (r.entries.empty() || same_bits(x[0], std::bit_cast<float>(kMarkBits)) ||
+      same_bits(x[1], std::bit_cast<float>(kMarkBits)))
+    return Join::apart;
+  const Entry& last = r.entries.back();
+  if (last.draw != draw || last.n != 2) return Join::apart;
+  // The last entry's values end its block: the last point is x and y last
+  // of a joined entry, of one apart the second x and y of its last line.
+  const std::vector<float>& block = r.blocks[last.block];
+  const std::size_t end = block.size();
+  const bool continues = same_bits(block[last.joined ? end - 2 : end - 3], x[0]) && same_bits(block[end - 1], y[0]);
+  if (last.joined) return continues ? Join::after_joined : Join::into_joined;
+  return continues ? Join::after_plain : Join::apart;
+}
+
 void keep(Kept kept) {
   PageRecord& r = record();
   if (r.lost) return;
@@ -178,9 +220,28 @@ void x11_page_keep_drawing(std::function<void()> call, std::size_t bytes) {
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y) {
   PageRecord& r = record();
   if (r.replaying || r.lost || n < 1) return;
+  // A line of two points from where the line before ended adds its end to
+  // that line's entry, or starts a joined entry; once in a joined entry, a
+  // line from elsewhere goes there after a mark.
+  const Join join = n == 2 ? join_last(r, draw, x, y) : Join::apart;
+  if (join == Join::after_joined || join == Join::into_joined) {
+    std::vector<float>& block = r.blocks.back();
+    const std::size_t room = block.capacity() - block.size();
+    if (join == Join::after_joined && room >= 2) {
+      block.push_back(x[1]);
+      block.push_back(y[1]);
+      ++r.entries.back().drawings;
+      return;
+    }
+    if (join == Join::into_joined && room >= 6) {
+      block.insert(block.end(), {std::bit_cast<float>(kMarkBits), 0.0f, x[0], y[0], x[1], y[1]});
+      ++r.entries.back().drawings;
+      return;
+    }
+  }
   const std::size_t values = 2 * static_cast<std::size_t>(n);
   const bool fits = !r.blocks.empty() && r.blocks.back().capacity() - r.blocks.back().size() >= values;
-  const std::size_t new_block = fits ? 0 : std::max(values, kBlockValues);
+  const std::size_t new_block = fits ? 0 : std::max(values, r.blocks.empty() ? kBlockValues : kLargeBlockValues);
   const std::size_t new_bytes = fits ? 0 : new_block * sizeof(float) + kAllocationOverhead;
   // A new block may move the list of blocks: both lists are counted then.
   const std::size_t moved = !fits && r.blocks.size() == r.blocks.capacity()
@@ -199,12 +260,17 @@ void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float*
   }
   std::vector<float>& block = r.blocks.back();
   const std::size_t first = block.size();
+  const auto block_index = static_cast<uint32_t>(r.blocks.size() - 1);
+  if (join != Join::apart) {
+    block.insert(block.end(), {x[0], y[0], x[1], y[1]});
+    r.entries.push_back(Entry{draw, first, block_index, n, 1, true});
+    return;
+  }
   block.insert(block.end(), x, x + n);
   block.insert(block.end(), y, y + n);
-  const auto block_index = static_cast<uint32_t>(r.blocks.size() - 1);
   if (!r.entries.empty()) {
     Entry& last = r.entries.back();
-    if (last.draw == draw && last.n == n && last.block == block_index &&
+    if (last.draw == draw && last.n == n && !last.joined && last.block == block_index &&
         last.index + last.drawings * values == first) {
       ++last.drawings;
       return;
@@ -312,7 +378,7 @@ void x11_page_cut(const X11PageMark& mark) {
     return;
   }
   r.entries.resize(mark.entries);
-  if (!r.entries.empty()) r.entries.back().drawings = mark.last_drawings;
+  if (!r.entries.empty()) r.entries.back().drawings = static_cast<uint32_t>(mark.last_drawings);
   r.calls.resize(mark.calls);
   r.call_bytes = mark.call_bytes;
   for (std::size_t b = mark.blocks; b < r.blocks.size(); ++b)
@@ -335,7 +401,27 @@ bool x11_page_redraw() {
       continue;
     }
     const float* x = r.blocks[e.block].data() + e.index;
-    for (std::size_t k = 0; k < e.drawings; ++k, x += 2 * static_cast<std::size_t>(e.n)) {
+    if (e.joined) {
+      // Each point after the first draws the line from the point before;
+      // after a mark the next point starts anew.
+      bool from = false;
+      for (uint32_t k = 0; k < e.drawings; x += 2) {
+        if (same_bits(x[0], std::bit_cast<float>(kMarkBits))) {
+          from = false;
+          continue;
+        }
+        if (from) {
+          const float xs[2] = {x[-2], x[0]};
+          const float ys[2] = {x[-1], x[1]};
+          int32_t code = 0;
+          e.draw(2, xs, ys, code);
+          ++k;
+        }
+        from = true;
+      }
+      continue;
+    }
+    for (uint32_t k = 0; k < e.drawings; ++k, x += 2 * static_cast<std::size_t>(e.n)) {
       int32_t code = 0;
       e.draw(e.n, x, x + e.n, code);
     }

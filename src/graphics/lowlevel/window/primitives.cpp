@@ -132,6 +132,27 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   }
 }
 
+void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) {
+  code = 0;
+  if (n < 1 || !x || !y) {
+    code = 2;
+    return;
+  }
+  // Pieces of at most 256 lines, each line kept and placed, then drawn.
+  X11Point buffer[512];
+  for (int32_t first = 0; first < n; first += 256) {
+    const int32_t count = std::min<int32_t>(256, n - first);
+    for (int32_t i = 0; i < 2 * count; i += 2) {
+      const float* px = x + 2 * first + i;
+      const float* py = y + 2 * first + i;
+      x11_page_points(PG_X11_PL, 2, px, py);
+      buffer[i] = X11Point{x11_line_px(px[0]), x11_line_py(py[0])};
+      buffer[i + 1] = X11Point{x11_line_px(px[1]), x11_line_py(py[1])};
+    }
+    x11_line_pieces(buffer, count);
+  }
+}
+
 void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code) {
   code = 0;
   if (n < 1 || !x || !y) {

@@ -10,6 +10,9 @@ void PG_X11_TRANSFORM(float wx1, float wy1, float wx2, float wy2, float vx1, flo
 void PG_X11_CLIP(bool on, float x1, float y1, float x2, float y2, int32_t& code);
 // Code 2 with fewer than 2 points.
 void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code);
+// n lines of two points each, line i from point 2i to point 2i + 1: as
+// many calls of PG_X11_PL with two points, in one.
+void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code);
 // Code 2 with no points.
 void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code);
 // Code 1 with more than 200 points, 2 with fewer than 2.

@@ -399,25 +399,41 @@ uint32_t x11_colour(unsigned long pixel) {
          (channel_value(pixel, s.visual->blue_mask) << 16);
 }
 
-void x11_present(int x, int y, int w, int h) {
-  X11Surface& s = x11_surface();
-  if (!s.pixmap || !s.window) return;
-  int x2 = std::min(x + w, s.width), y2 = std::min(y + h, s.height);
-  x = std::max(x, 0);
-  y = std::max(y, 0);
-  if (x2 <= x || y2 <= y) return;
+namespace {
+
+// The block at (x, y) of w x h pixels within the surface, from (x1, y1) to
+// before (x2, y2); false when none of it is.
+bool block_on_surface(const X11Surface& s, int x, int y, int w, int h, int& x1, int& y1, int& x2, int& y2) {
+  x2 = std::min(x + w, s.width);
+  y2 = std::min(y + h, s.height);
+  x1 = std::max(x, 0);
+  y1 = std::max(y, 0);
+  return x1 < x2 && y1 < y2;
+}
+
+// Adds the block from (x1, y1) to before (x2, y2) to those marked.
+void mark_block(X11Surface& s, int x1, int y1, int x2, int y2) {
   if (!s.marked) {
     s.marked = true;
-    s.marked_x1 = x;
-    s.marked_y1 = y;
+    s.marked_x1 = x1;
+    s.marked_y1 = y1;
     s.marked_x2 = x2;
     s.marked_y2 = y2;
     return;
   }
-  s.marked_x1 = std::min(s.marked_x1, x);
-  s.marked_y1 = std::min(s.marked_y1, y);
+  s.marked_x1 = std::min(s.marked_x1, x1);
+  s.marked_y1 = std::min(s.marked_y1, y1);
   s.marked_x2 = std::max(s.marked_x2, x2);
   s.marked_y2 = std::max(s.marked_y2, y2);
+}
+
+}  // namespace
+
+void x11_present(int x, int y, int w, int h) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || !s.window) return;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (block_on_surface(s, x, y, w, h, x1, y1, x2, y2)) mark_block(s, x1, y1, x2, y2);
 }
 
 void x11_present_all() {
@@ -588,6 +604,36 @@ void x11_polyline(const X11Point* points, int n) {
   std::vector<XPoint> p = to_xpoints(points, n);
   x11().XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n, CoordModeOrigin);
   present_points(points, n, pen_margin());
+}
+
+void x11_line_pieces(const X11Point* points, int n) {
+  X11Surface& s = x11_surface();
+  if (!s.pixmap || n < 1 || x11_state().selected_pen.null) return;
+  if (x11_state().selected_pen.style != PEN_SOLID) {
+    for (int i = 0; i < n; ++i) x11_polyline(points + 2 * i, 2);
+    return;
+  }
+  // The blocks of the lines, as x11_present takes each, marked as one.
+  const int margin = pen_margin();
+  const bool shown = s.window != 0;
+  bool any = false;
+  int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+  for (int i = 0; i < n; ++i, points += 2) {
+    s.held_lines.push_back(XSegment{points[0].x, points[0].y, points[1].x, points[1].y});
+    const int left = std::min<int>(points[0].x, points[1].x), right = std::max<int>(points[0].x, points[1].x);
+    const int top = std::min<int>(points[0].y, points[1].y), bottom = std::max<int>(points[0].y, points[1].y);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (shown && block_on_surface(s, left - margin, top - margin, right - left + 2 * margin + 1,
+                                  bottom - top + 2 * margin + 1, x1, y1, x2, y2)) {
+      bx1 = any ? std::min(bx1, x1) : x1;
+      by1 = any ? std::min(by1, y1) : y1;
+      bx2 = any ? std::max(bx2, x2) : x2;
+      by2 = any ? std::max(by2, y2) : y2;
+      any = true;
+    }
+    if (s.held_lines.size() >= kHeldLinesMost) x11_draw_held_lines();
+  }
+  if (any) mark_block(s, bx1, by1, bx2, by2);
 }
 
 void x11_polygon(const X11Point* points, int n) {

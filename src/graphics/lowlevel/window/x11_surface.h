@@ -166,6 +166,9 @@ struct X11Point {
 
 // Drawing with the selected pen and brush; each shows its block at once.
 void x11_polyline(const X11Point* points, int n);
+// n lines of two points, line i from points[2i] to points[2i + 1]: as
+// x11_polyline draws each.
+void x11_line_pieces(const X11Point* points, int n);
 void x11_polygon(const X11Point* points, int n);  // brush fill, pen outline
 void x11_rectangle(int left, int top, int right, int bottom);  // right, bottom excluded
 void x11_line(int x1, int y1, int x2, int y2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -34,152 +35,7 @@ namespace {
 constexpr int32_t HORIZON_CAPACITY = 10000;
 constexpr float HIDDEN_LINES_SIXTIETH = 0.0166667f;
 
-// The height of the horizon on the stretch from a to b, where the horizon is
-// one straight segment: its heights at a and b. The horizon is walked from
-// index k on; x beyond its end reads as far below. Every horizon point
-// whose place is read is counted in `looked_at`.
-struct HorizonWalk {
-  const std::vector<GS_PROFILE_POINT>& h;
-  std::size_t k = 0;
-  std::size_t& looked_at;
-
-  float x_at(std::size_t n) {
-    ++looked_at;
-    return h[n].x;
-  }
-
-  // The segment of the horizon that spans a..b (a < b); false when the
-  // horizon does not reach there.
-  bool span(float a, float b, float& ya, float& yb) {
-    while (k + 1 < h.size() && !(x_at(k + 1) > a)) ++k;
-    if (k + 1 >= h.size() || x_at(k) > a || x_at(k + 1) < b) return false;
-    const GS_PROFILE_POINT& p = h[k];
-    const GS_PROFILE_POINT& q = h[k + 1];
-    const float slope = (q.y - p.y) / (q.x - p.x);
-    ya = p.y + (a - p.x) * slope;
-    yb = p.y + (b - p.x) * slope;
-    return true;
-  }
-};
-
-float linear(const GS_PROFILE_POINT& p, const GS_PROFILE_POINT& q, float x) {
-  if (q.x == p.x) return q.y;
-  return p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x);
-}
-
-void add_point(std::vector<GS_PROFILE_POINT>& line, float x, float y) {
-  if (!line.empty() && line.back().x == x && line.back().y == y) return;
-  line.push_back({x, y});
-}
-
 }  // namespace
-
-std::size_t talvo::gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
-                               float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
-                               std::vector<GS_PROFILE_POINT>& next) {
-  pieces.clear();
-  next.clear();
-  if (row.empty()) {
-    next = horizon;
-    return 0;
-  }
-  // The old horizon before the row starts stays as it was.
-  std::size_t looked_at = 0;
-  const auto x_at = [&](std::size_t n) {
-    ++looked_at;
-    return horizon[n].x;
-  };
-  std::size_t k = 0;
-  while (k < horizon.size() && x_at(k) < row.front().x) next.push_back(horizon[k++]);
-  if (k > 0 && k < horizon.size()) {
-    // Where the row starts, the envelope starts at the higher of the two.
-    const float hy = linear(horizon[k - 1], horizon[k], row.front().x);
-    add_point(next, row.front().x, std::max(hy, row.front().y));
-  }
-
-  HorizonWalk walk{horizon, k > 0 ? k - 1 : 0, looked_at};
-  // The stretch from a to b of the row segment from p to q, where the
-  // horizon is one straight segment: the row's visible piece there, and
-  // the higher of the two into the new horizon.
-  const auto stretch = [&](const GS_PROFILE_POINT& p, const GS_PROFILE_POINT& q, float a, float b) {
-    if (!(b > a)) return;
-    const float ra = linear(p, q, a);
-    const float rb = linear(p, q, b);
-    float ha = low;
-    float hb = low;
-    if (!walk.span(a, b, ha, hb)) ha = hb = low;
-    const float da = ra - ha;
-    const float db = rb - hb;
-    if (da >= 0.0f && db >= 0.0f) {
-      pieces.push_back({a, ra});
-      pieces.push_back({b, rb});
-      add_point(next, a, ra);
-      add_point(next, b, rb);
-    } else if (da < 0.0f && db < 0.0f) {
-      add_point(next, a, ha);
-      add_point(next, b, hb);
-    } else {
-      // The row crosses the horizon inside the stretch.
-      const float f = da / (da - db);
-      const float cx = a + f * (b - a);
-      const float cy = ra + f * (rb - ra);
-      if (da >= 0.0f) {
-        pieces.push_back({a, ra});
-        pieces.push_back({cx, cy});
-        add_point(next, a, ra);
-        add_point(next, cx, cy);
-        add_point(next, b, hb);
-      } else {
-        pieces.push_back({cx, cy});
-        pieces.push_back({b, rb});
-        add_point(next, a, ha);
-        add_point(next, cx, cy);
-        add_point(next, b, rb);
-      }
-    }
-  };
-
-  // Row and horizon are both ordered in x (a crossing lies within its
-  // stretch; one of a bad value has no x and never breaks a segment), so
-  // the horizon points inside each row segment follow those of the segment
-  // before: one walk along the horizon finds them all.
-  std::size_t inside = k;
-  for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-    const GS_PROFILE_POINT& p = row[i];
-    const GS_PROFILE_POINT& q = row[i + 1];
-    if (!(q.x > p.x)) continue;
-    while (inside < horizon.size() && !(x_at(inside) > p.x)) ++inside;
-    // Break points: the segment's ends and every horizon point inside it.
-    float a = p.x;
-    for (; inside < horizon.size() && !(x_at(inside) >= q.x); ++inside) {
-      const float x = horizon[inside].x;
-      if (!(x > p.x)) continue;
-      stretch(p, q, a, x);
-      a = x;
-    }
-    stretch(p, q, a, q.x);
-  }
-  if (row.size() == 1) add_point(next, row.front().x, row.front().y);
-  // Beyond the row the horizon drops far below, so that later rows reaching
-  // further right are seen there.
-  add_point(next, row.back().x, low);
-  add_point(next, row.back().x + reach, low);
-  return looked_at;
-}
-
-void talvo::gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
-                               std::vector<GS_PROFILE_POINT>& row) {
-  const REGION_RECORD& roi = image.roi;
-  const float rise = 0.5f * (zmax - zmin) / ny;
-  const float k = static_cast<float>(j - roi.y_start);
-  const float xo = 0.5f * (k + 0.5f);
-  const float yo = (k + 0.5f) * rise;
-  row.clear();
-  for (int32_t x = roi.x_start; x <= roi.x_end; ++x) {
-    const float value = std::clamp(image.data[image.index(x, j)], zmin, zmax);
-    row.push_back({static_cast<float>(x) - 0.5f + xo, value + yo});
-  }
-}
 
 void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
                     int32_t& status) {
@@ -192,22 +48,30 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
   if (nx > capacity) return status_fail(status, GS_BASE + 9, POSITION);
 
   const float low = zmin - (zmax - zmin);
-  std::vector<GS_PROFILE_POINT> horizon;
-  std::vector<GS_PROFILE_POINT> next;
+  GS_HORIZON horizon;
+  GS_HORIZON next;
   std::vector<GS_PROFILE_POINT> row;
   std::vector<GS_PROFILE_POINT> pieces;
+  std::vector<float> xs;
+  std::vector<float> ys;
   for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
     gs_hidden_line_row(image, j, zmin, zmax, ny, row);
     if (j == roi.y_start) {
       for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
         GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
-      horizon = row;
+      horizon.points = row;
       continue;
     }
     gs_hide_row(row, horizon, low, ny, pieces, next);
-    for (std::size_t i = 0; i + 1 < pieces.size() && status == STATUS_GOOD; i += 2)
-      GS_LINE(pieces[i].x, pieces[i].y, pieces[i + 1].x, pieces[i + 1].y, status);
-    horizon.swap(next);
+    // The row's visible pieces go to the workstations in one call.
+    xs.resize(pieces.size());
+    ys.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      xs[i] = pieces[i].x;
+      ys[i] = pieces[i].y;
+    }
+    if (pieces.size() >= 2) PG_LINE_PIECES(static_cast<int32_t>(pieces.size() / 2), xs.data(), ys.data(), status);
+    std::swap(horizon, next);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

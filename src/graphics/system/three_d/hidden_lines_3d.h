@@ -5,12 +5,11 @@
 // behind the rows in front of it are left out.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "dialogue/records.h"
+#include "graphics/system/three_d/horizon_3d.h"
 
 // The whole plot with frame, labels, the oblique row axis and the title.
 void GS_3DLINES(bool hide, const talvo::IMAGE_RECORD& image, int32_t& status);
@@ -27,28 +26,3 @@ void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, fl
 // do not increase.
 void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
                 bool enumerate, bool numbers_left, std::string_view label, int32_t& status);
-
-namespace talvo {
-
-// One point of a horizon or a row.
-struct GS_PROFILE_POINT {
-  float x;
-  float y;
-};
-
-// The visible pieces of a row against the horizon of the rows in front of
-// it, and the new horizon: the upper envelope of both over the row's span,
-// the old horizon before it, and two closing points far below after it.
-// Row and horizon are walked together, once each; the return is how many
-// times the place of a horizon point was read, the measure of that work.
-std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
-                        float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
-                        std::vector<GS_PROFILE_POINT>& next);
-
-// The points of row j of the region as the plot places them: each column
-// at its centre shifted by the row's place in the stack, each value limited
-// to zmin..zmax and raised by the row's step.
-void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
-                        std::vector<GS_PROFILE_POINT>& row);
-
-}  // namespace talvo

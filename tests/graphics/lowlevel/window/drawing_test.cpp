@@ -197,6 +197,34 @@ TEST_F(Drawing, ManyLinesAreSentInBatchesInTheirOrder) {
   EXPECT_EQ(p.at(100, H - 19), WHITE);
 }
 
+// Lines of two points given together are drawn as the same lines given
+// one by one: in a solid pen and a dashed one, slanted, joined end to end
+// and apart, beyond the window's edge too. The left half holds them given
+// together, the right half the same lines 200 pixels further right, one
+// by one; the halves are alike pixel for pixel.
+TEST_F(Drawing, LinePiecesAreDrawnAsTheirLinesOneByOne) {
+  const std::vector<float> x = {10, 60, 60, 90, 90, 95, 20, 180, 5, 5, 150, 190, 30, 170};
+  const std::vector<float> y = {20, 80, 80, 40, 40, 140, 150, 160, 10, 290, 200, 320, 250, 230};
+  const int32_t n = static_cast<int32_t>(x.size() / 2);
+  std::vector<float> right = x;
+  for (float& v : right) v += 200.0f;
+  for (const int32_t style : {1, 2}) {
+    PG_X11_LINESTYLE(style, code);
+    PG_X11_LINECOLOUR(3 + style, code);
+    PG_X11_PL_PIECES(n, x.data(), y.data(), code);
+    EXPECT_EQ(code, 0);
+    for (int32_t i = 0; i < n; ++i) PG_X11_PL(2, right.data() + 2 * i, y.data() + 2 * i, code);
+    const Picture p = read_picture();
+    EXPECT_GT(p.inked(0, 0, 199, H - 1), 400) << style;
+    for (int row = 0; row < H; ++row)
+      for (int col = 0; col < 200; ++col)
+        ASSERT_EQ(p.at(col, row), p.at(col + 200, row)) << "style " << style << " at " << col << ", " << row;
+    EXPECT_EQ(read_picture(true), p);
+  }
+  PG_X11_PL_PIECES(0, x.data(), y.data(), code);
+  EXPECT_EQ(code, 2);
+}
+
 TEST_F(Drawing, Markers) {
   // Page scale 400, marker scale 1: s = trunc(400 / 150) = 2, d = 1.414.
   float x[1] = {100}, y[1] = {100};

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,6 +144,89 @@ TEST_F(PageRecord, APageTakenBackKeepsTheDrawingsBeforeThePlace) {
   ASSERT_TRUE(x11_page_redraw());
   ASSERT_EQ(drawn_points.size(), 3u);
   EXPECT_EQ(drawn_points[2], (std::vector<float>{50.0f, 51.0f, 52.0f, 53.0f}));
+}
+
+// Lines of two points each starting where the one before ended, bit for
+// bit, as the rows of a 3-D line plot come, are drawn again each with its
+// own two points, in order, past the end of a block, among other drawings
+// and among lines from elsewhere; a page taken back into such a run draws
+// the lines before the place. Their ends are kept once each: a long run
+// takes about half the memory of as many lines apart, short runs one
+// after the other less than lines apart too.
+TEST_F(PageRecord, LinesFromWhereTheLastEndedAreKeptByTheirEnds) {
+  x11_page_forget();
+  std::vector<std::vector<float>> expected;
+  const auto line = [&](float x1, float y1, float x2, float y2) {
+    const float x[2] = {x1, x2};
+    const float y[2] = {y1, y2};
+    x11_page_points(note_points, 2, x, y);
+    expected.push_back({x1, x2, y1, y2});
+  };
+  // A run long enough to fill the first block, a break, a point equal in
+  // value but not in its bits, a drawing of three points, and other runs.
+  float x = 0.0f;
+  float y = 1.0f;
+  X11PageMark mark;
+  for (int i = 0; i < 200000; ++i) {
+    const float next_y = static_cast<float>((i * 7919) % 1000) * 0.25f;
+    line(x, y, x + 0.5f, next_y);
+    x += 0.5f;
+    y = next_y;
+    if (i == 150000) mark = x11_page_mark();
+  }
+  const std::size_t marked_lines = 150001;
+  line(x + 1.0f, y, x + 2.0f, 0.0f);
+  line(x + 2.0f, -0.0f, x + 3.0f, 5.0f);
+  line(x + 3.0f, 5.0f, x + 4.0f, 6.0f);
+  line(std::nanf(""), 6.0f, x + 5.0f, 7.0f);
+  line(x + 5.0f, 7.0f, x + 6.0f, std::nanf(""));
+  line(x + 6.0f, 1.0f, x + 7.0f, 2.0f);
+  const float x3[3] = {1.0f, 2.0f, 3.0f};
+  x11_page_points(note_points, 3, x3, x3);
+  expected.push_back({1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f});
+  line(3.0f, 3.0f, 4.0f, 4.0f);
+  line(4.0f, 4.0f, 5.0f, 5.0f);
+
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(std::memcmp(drawn_points[i].data(), expected[i].data(), expected[i].size() * sizeof(float)), 0)
+        << "drawing " << i;
+  x11_page_cut(mark);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), marked_lines);
+  EXPECT_EQ(drawn_points.back(), expected[marked_lines - 1]);
+  line(7.0f, 8.0f, 9.0f, 10.0f);
+  drawn_points.clear();
+  ASSERT_TRUE(x11_page_redraw());
+  ASSERT_EQ(drawn_points.size(), marked_lines + 1);
+  EXPECT_EQ(drawn_points.back(), (std::vector<float>{7.0f, 9.0f, 8.0f, 10.0f}));
+
+  // A million lines in one run; apart they would take 16 bytes each.
+  x11_page_forget();
+  x = 0.0f;
+  for (int i = 0; i < 1000000; ++i) {
+    const float xs[2] = {x, x + 0.5f};
+    const float ys[2] = {static_cast<float>(i % 1000), static_cast<float>((i + 1) % 1000)};
+    x11_page_points(note_points, 2, xs, ys);
+    x += 0.5f;
+  }
+  EXPECT_LT(x11_page_bytes(), 1000000u * 16u * 6u / 10u);
+
+  // Runs of four lines, each run from elsewhere.
+  x11_page_forget();
+  x = 0.0f;
+  for (int i = 0; i < 1500000; ++i) {
+    const float start_y = i % 4 == 0 ? 1000.0f : static_cast<float>(i % 1000);
+    const float xs[2] = {x, x + 0.5f};
+    const float ys[2] = {start_y, static_cast<float>((i + 1) % 1000)};
+    x11_page_points(note_points, 2, xs, ys);
+    x += 0.5f;
+  }
+  EXPECT_LT(x11_page_bytes(), 1500000u * 16u * 85u / 100u);
+  x11_page_forget();
 }
 
 // Where the points of the page's first drawing are kept.
