@@ -87,9 +87,10 @@ void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status)
     GS_REGION menu{};
     GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
     for (const AxisKind& k : drawn) {
-      // A blank page: nothing of the page drawn before the resize is left.
+      // Drawn over what the window shows, as the program draws a new page:
+      // the page drawn before, or its replay at the new size, must be
+      // wholly covered.
       PG_CLEAR(status);
-      x11_fill_surface_white();
       GS_SET_AUTODDR(true, true, true, true, status);
       k.draw(status);
       GS_UPDATE(status);
