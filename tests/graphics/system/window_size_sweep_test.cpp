@@ -87,9 +87,10 @@ void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status)
     GS_REGION menu{};
     GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
     for (const AxisKind& k : drawn) {
-      // A blank page: nothing of the page drawn before the resize is left.
+      // Drawn over what the window shows, as the program draws a new page:
+      // the page drawn before, or its replay at the new size, must be
+      // wholly covered.
       PG_CLEAR(status);
-      x11_fill_surface_white();
       GS_SET_AUTODDR(true, true, true, true, status);
       k.draw(status);
       GS_UPDATE(status);
@@ -108,32 +109,28 @@ void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status)
 
 // Portrait and landscape windows keep the page's proportion; a window
 // placed by its user takes any shape.
-std::vector<Format> formats(bool narrow) {
-  std::vector<Format> table = {
+std::vector<Format> formats() {
+  return {
       {"portrait", {"talvo"}, false, {{500, 707}, {106, 150}, {141, 200}, {200, 283}, {283, 400}, {707, 1000}}},
       {"landscape", {"talvo", "-land"}, false, {{707, 500}, {150, 106}, {200, 141}, {283, 200}, {400, 283}, {1000, 707}}},
-      {"free", {"talvo"}, true, {{600, 600}, {200, 150}, {800, 200}}},
+      {"free", {"talvo"}, true, {{600, 600}, {200, 150}, {800, 200}, {200, 800}}},
   };
-  if (narrow) table.back().sizes.push_back({200, 800});
-  return table;
 }
 
-// A page a quarter as wide as high has no room for the ten-character
-// numbers of a graph at the type size of the smallest window.
 TEST_F(WindowSizeSweep, GraphsFitEveryWindowSize) {
-  for (const Format& f : formats(false)) sweep(f, axis_kinds_of("graph"), status);
+  for (const Format& f : formats()) sweep(f, axis_kinds_of("graph"), status);
 }
 
 TEST_F(WindowSizeSweep, ImagesWithTheirBarsFitEveryWindowSize) {
-  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("image"), status);
+  for (const Format& f : formats()) sweep(f, axis_kinds_of("image"), status);
 }
 
 TEST_F(WindowSizeSweep, SurfacesFitEveryWindowSize) {
-  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("surface"), status);
+  for (const Format& f : formats()) sweep(f, axis_kinds_of("surface"), status);
 }
 
 TEST_F(WindowSizeSweep, LinePlotsFitEveryWindowSize) {
-  for (const Format& f : formats(true)) sweep(f, axis_kinds_of("lines"), status);
+  for (const Format& f : formats()) sweep(f, axis_kinds_of("lines"), status);
 }
 
 }  // namespace

@@ -128,9 +128,15 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   X11Surface& s = x11_surface();
   if (!s.display || !(page_height > 0.0f)) return;
   // A window smaller than the smallest the layouts are made for draws its
-  // fonts larger still: its page is laid out for itself.
-  const int page_scale = x11_state().page_scale;
-  const int smallest = page_scale > 0 ? std::min(X11_SMALLEST_PAGE_SCALE, page_scale) : X11_SMALLEST_PAGE_SCALE;
+  // fonts larger still: its page is laid out for itself. So is a window
+  // narrower than the smallest portrait window: shrunk in its proportion
+  // to that smallest scale it would leave a number of ten characters in
+  // the smallest font no room beside a frame.
+  const X11State& st = x11_state();
+  const int page_scale = st.page_scale;
+  const bool narrow = std::min(st.client_width, st.client_height) * 1.414214 < X11_SMALLEST_PAGE_SCALE;
+  const int smallest = page_scale > 0 && (narrow || page_scale < X11_SMALLEST_PAGE_SCALE) ? page_scale
+                                                                                          : X11_SMALLEST_PAGE_SCALE;
   for (const X11Surface::WidestText& kept : s.widest_texts)
     if (kept.page_height == page_height && kept.smallest_scale == smallest && kept.text == text) {
       width = kept.width;
