@@ -19,7 +19,11 @@ constexpr int FIXED_HEIGHTS[6] = {10, 12, 14, 16, 20, 24};
 // The smallest asked cell height, in pixels, that chooses each fixed font.
 constexpr int FIRST_ASKED[6] = {0, 12, 14, 16, 20, 24};
 
-XftFont* open_font(double pixel_size, double angle_degrees) {
+// A font at a size and angle; one that is not rendered is only measured:
+// its glyphs' measures are those of the rendered font (the same outlines,
+// hinted alike), but they are never drawn for the display server, which
+// spares a layout measured in a font the window does not draw in.
+XftFont* open_font(double pixel_size, double angle_degrees, bool rendered = true) {
   X11Surface& s = x11_surface();
   FcMatrix matrix;
   FcMatrixInit(&matrix);
@@ -29,7 +33,8 @@ XftFont* open_font(double pixel_size, double angle_degrees) {
   }
   return x11().XftFontOpen(s.display, s.screen, XFT_FAMILY, XftTypeString, FONT_FAMILY,
                      XFT_PIXEL_SIZE, XftTypeDouble, pixel_size, XFT_MATRIX, XftTypeMatrix,
-                     &matrix, XFT_ANTIALIAS, XftTypeBool, True, nullptr);
+                     &matrix, XFT_ANTIALIAS, XftTypeBool, True, XFT_RENDER, XftTypeBool, rendered ? True : False,
+                     nullptr);
 }
 
 // A font whose cell (ascent plus descent) is the given number of pixels: the
@@ -42,7 +47,7 @@ X11Font open_cell_font(int cell_height, double angle_degrees) {
   int cell = trial->ascent + trial->descent;
   double size = cell > 0 ? cell_height * static_cast<double>(cell_height) / cell : cell_height;
   x11().XftFontClose(x11_surface().display, trial);
-  font.measure = open_font(size, 0.0);
+  font.measure = open_font(size, 0.0, false);
   if (!font.measure) return font;
   font.draw = open_font(size, angle_degrees);
   if (!font.draw) {
