@@ -66,6 +66,17 @@ void GS_INQ_HAXESSTYLE(int32_t& line_type, float& width, int32_t& colour, float&
   inq_axes(gs_store().haxes_style, line_type, width, colour, large_tick, small_tick, small_ticks);
 }
 
+GS_AXES_STYLE gs_axes_style(bool horizontal, int32_t& status) {
+  GS_AXES_STYLE style{1, 1.0f, 1, 0.0f, 0.0f, 0};
+  if (horizontal)
+    GS_INQ_HAXESSTYLE(style.line_type, style.width, style.colour, style.large_tick, style.small_tick,
+                      style.small_ticks, status);
+  else
+    GS_INQ_VAXESSTYLE(style.line_type, style.width, style.colour, style.large_tick, style.small_tick,
+                      style.small_ticks, status);
+  return style;
+}
+
 void GS_SET_HAXESSTYLE(int32_t line_type, float width, int32_t colour, float large_tick, float small_tick,
                        int32_t small_ticks, int32_t& status) {
   set_axes(gs_store().haxes_style, line_type, width, colour, large_tick, small_tick, small_ticks,

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
+#include "graphics/system/attributes/attribute_store.h"
+
 // Line type, line width scale, colour, large-tick length, small-tick length,
 // number of small ticks between large ticks. Line type 0 to 4 (else 140017),
 // width above 0 (else 140021).
 void GS_INQ_HAXESSTYLE(int32_t& line_type, float& width, int32_t& colour, float& large_tick, float& small_tick,
                        int32_t& small_ticks, int32_t& status);
+// The style of the horizontal axes, or of the vertical ones, in one record:
+// line type 1, width 1, colour 1 and no ticks when status is bad on entry.
+talvo::GS_AXES_STYLE gs_axes_style(bool horizontal, int32_t& status);
 void GS_SET_HAXESSTYLE(int32_t line_type, float width, int32_t colour, float large_tick, float small_tick,
                        int32_t small_ticks, int32_t& status);
 void GS_INQ_VAXESSTYLE(int32_t& line_type, float& width, int32_t& colour, float& large_tick, float& small_tick,

@@ -99,16 +99,9 @@ void GS_GRID(int32_t& status) {
   auto direction = [&](bool horizontal, bool fine) {
     const bool linear = horizontal ? y_linear : x_linear;
     if (!linear) return GS_ALOGGRID(horizontal, x_min, y_min, x_max, y_max, fine, status);
-    int32_t line_type = 1;
-    float width = 1.0f;
-    int32_t colour = 1;
-    float large = 0.0f;
-    float small = 0.0f;
-    int32_t small_count = 0;
-    if (horizontal)
-      GS_INQ_VAXESSTYLE(line_type, width, colour, large, small, small_count, status);
-    else
-      GS_INQ_HAXESSTYLE(line_type, width, colour, large, small, small_count, status);
+    // The lines stand at the ticks of the axis across them, its small ticks
+    // among them when fine.
+    const int32_t small_count = gs_axes_style(!horizontal, status).small_ticks;
     const float lo = horizontal ? y_min : x_min;
     const float hi = horizontal ? y_max : x_max;
     float start = 0.0f;

@@ -106,14 +106,8 @@ namespace {
 // The bar itself in the bar's transformation: cells, the lines across its
 // ends and the axes along two edges.
 void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& status) {
-  int32_t line_type = 1;
-  float width = 1.0f;
-  int32_t colour = 1;
-  float large_tick = 0.0f;
-  float small_tick = 0.0f;
-  int32_t small_ticks = 0;
-  GS_INQ_VAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
-  GS_LINESTYLE(line_type, width, colour, status);
+  const GS_AXES_STYLE axes = gs_axes_style(false, status);
+  GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
   float start = 0.0f;
   float interval = 1.0f;
   int32_t number = 0;

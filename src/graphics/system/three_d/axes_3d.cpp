@@ -59,17 +59,11 @@ void GS_3LINAXIS(int32_t direction, float start, float end, float value_start, f
   float x_scale = 1.0f;
   float y_scale = 1.0f;
   PG_INQ_SCALING(x_scale, y_scale, status);
-  int32_t line_type = 1;
-  float width = 1.0f;
-  int32_t colour = 1;
-  float large_tick = 0.0f;
-  float small_tick = 0.0f;
-  int32_t small_ticks = 0;
-  GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
-  const float large = large_tick / y_scale;
-  const float small = small_tick / y_scale;
-  const float distance = (large_tick + y_numbers) / y_scale;
-  GS_LINESTYLE(line_type, width, colour, status);
+  const GS_AXES_STYLE axes = gs_axes_style(true, status);
+  const float large = axes.large_tick / y_scale;
+  const float small = axes.small_tick / y_scale;
+  const float distance = (axes.large_tick + y_numbers) / y_scale;
+  GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
 
   float t0 = 0.0f;
   float dt = 0.0f;
@@ -79,7 +73,7 @@ void GS_3LINAXIS(int32_t direction, float start, float end, float value_start, f
   const float per_value = (end - start) / (value_end - value_start);
   const float step = dt * per_value;
   const float first = start + (t0 - value_start) * per_value;
-  GS_3LINTICKS(direction, start, end, c1, c2, first, step, n, small_ticks, dx, dy, dz, large, small, status);
+  GS_3LINTICKS(direction, start, end, c1, c2, first, step, n, axes.small_ticks, dx, dy, dz, large, small, status);
   if (enumerate)
     GS_3LINAXENUM(direction, c1, c2, first, step, t0, dt, n, distance, dx, dy, dz, horizontal, vertical, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);

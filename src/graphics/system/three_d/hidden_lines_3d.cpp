@@ -90,14 +90,8 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   float sx = 1.0f;
   float sy = 1.0f;
   PG_INQ_SCALING(sx, sy, status);
-  int32_t line_type = 1;
-  float width = 1.0f;
-  int32_t colour = 1;
-  float large_tick = 0.0f;
-  float small_tick = 0.0f;
-  int32_t small_ticks = 0;
-  GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
-  GS_LINESTYLE(line_type, width, colour, status);
+  const GS_AXES_STYLE axes = gs_axes_style(true, status);
+  GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
   // The axis direction on the page and the two sides of it in world units.
@@ -110,10 +104,10 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   const float right_x = uy / sx;
   const float right_y = -ux / sy;
   const float side = ticks_left ? -1.0f : 1.0f;
-  const float large_x = side * large_tick * right_x;
-  const float large_y = side * large_tick * right_y;
-  const float small_x = side * small_tick * right_x;
-  const float small_y = side * small_tick * right_y;
+  const float large_x = side * axes.large_tick * right_x;
+  const float large_y = side * axes.large_tick * right_y;
+  const float small_x = side * axes.small_tick * right_x;
+  const float small_y = side * axes.small_tick * right_y;
 
   float t0 = 0.0f;
   float dt = 0.0f;
@@ -132,11 +126,11 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
     const float y = first_y + static_cast<float>(i) * step_y;
     GS_LINE(x, y, x + large_x, y + large_y, status);
   }
-  if (small_ticks >= 1) {
-    const float sstep_x = step_x / static_cast<float>(small_ticks + 1);
-    const float sstep_y = step_y / static_cast<float>(small_ticks + 1);
+  if (axes.small_ticks >= 1) {
+    const float sstep_x = step_x / static_cast<float>(axes.small_ticks + 1);
+    const float sstep_y = step_y / static_cast<float>(axes.small_ticks + 1);
     for (int32_t i = -1; i <= n && status == STATUS_GOOD; ++i)
-      for (int32_t j = 1; j <= small_ticks && status == STATUS_GOOD; ++j) {
+      for (int32_t j = 1; j <= axes.small_ticks && status == STATUS_GOOD; ++j) {
         const float x = first_x + static_cast<float>(i) * step_x + static_cast<float>(j) * sstep_x;
         const float y = first_y + static_cast<float>(i) * step_y + static_cast<float>(j) * sstep_y;
         if (x1 <= x && x <= x2 && y1 <= y && y <= y2) GS_LINE(x, y, x + small_x, y + small_y, status);
@@ -149,7 +143,7 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
     const GS_ENUM_STYLE style = gs_enum_style(false, status);
     GS_TEXTSTYLE(style.font, style.colour, style.height * HIDDEN_LINES_SIXTIETH / sy, style.width, style.spacing, 3,
                  numbers_left ? 3 : 1, 6, 0.0f, 1.0f, status);
-    const float gap = ticks_left == numbers_left ? y_numbers + large_tick : y_numbers;
+    const float gap = ticks_left == numbers_left ? y_numbers + axes.large_tick : y_numbers;
     const float off_x = numbers_side * gap / 1.41f * right_x;
     const float off_y = numbers_side * gap / 1.41f * right_y;
     GS_LINEAR_NUMBERS numbers;

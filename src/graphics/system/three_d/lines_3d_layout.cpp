@@ -48,14 +48,8 @@ RowAxisTexts row_axis_texts(const GS_LINES_3D_SPAN& span, std::string_view label
   float x_label = 0.0f;
   float title = 0.0f;
   GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, texts.label_gap, x_label, title, status);
-  int32_t line_type = 1;
-  float width = 1.0f;
-  int32_t colour = 1;
-  float large_tick = 0.0f;
-  float small_tick = 0.0f;
-  int32_t small_ticks = 0;
-  GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
-  texts.gap = (y_numbers + large_tick) / 1.41f;
+  const GS_AXES_STYLE axes = gs_axes_style(true, status);
+  texts.gap = (y_numbers + axes.large_tick) / 1.41f;
   const GS_ENUM_STYLE style = gs_enum_style(false, status);
   if (status != STATUS_GOOD || !(span.rows_start < span.rows_end)) return texts;
   if (style.draw && style.height > 0.001f) {
@@ -75,7 +69,9 @@ RowAxisTexts row_axis_texts(const GS_LINES_3D_SPAN& span, std::string_view label
   }
   bool draw = false;
   int32_t font = 1;
+  int32_t colour = 1;
   float size = 1.0f;
+  float width = 1.0f;
   float spacing = 0.0f;
   GS_INQ_YLABELSTYLE(draw, font, colour, size, width, spacing, status);
   const std::string_view text = trim_blanks(label);

@@ -494,14 +494,8 @@ void GS_3SURFACE(float azimuth, float elevation, float height_scale, const IMAGE
   if (low_image && elevation >= 0.0f) flat_image(b, 0.0f, image, image_lo, image_hi, status);
   if (top_image && elevation < 0.0f) flat_image(b, top, image, image_lo, image_hi, status);
   if (box) {
-    int32_t line_type = 1;
-    float width = 1.0f;
-    int32_t colour = 1;
-    float large_tick = 0.0f;
-    float small_tick = 0.0f;
-    int32_t small_ticks = 0;
-    GS_INQ_HAXESSTYLE(line_type, width, colour, large_tick, small_tick, small_ticks, status);
-    GS_LINESTYLE(line_type, width, colour, status);
+    const GS_AXES_STYLE axes = gs_axes_style(true, status);
+    GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
     for (const float h : {0.0f, top}) {
       GS_3LINE(b.x0, b.y0, h, b.x1, b.y0, h, status);
       GS_3LINE(b.x1, b.y0, h, b.x1, b.y1, h, status);
