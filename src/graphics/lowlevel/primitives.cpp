@@ -51,6 +51,37 @@ void PG_LINE_PIECES(int32_t n, const float* x, const float* y, int32_t& status) 
       });
 }
 
+void PG_MADE_LINE_PIECES(std::shared_ptr<const PG_PIECES_MAKER> maker, std::size_t bytes, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_MADE_LINE_PIECES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!maker || !*maker) {
+    status_fail(status, PG_BAD_ARGUMENT, POSITION);
+    return;
+  }
+  const PG_WORKSTATION_TABLE& t = pg_table();
+  const PG_X11_DRIVER& d = pg_x11();
+  bool window = false;
+  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i)
+    window = window || (t.slots[i].state >= PG_WS_ACTIVE && t.slots[i].driver_class == PG_CLASS_WINDOW);
+  window = window && !t.raster_mode && d.pieces_made_by && d.pl_pieces;
+  if (window) {
+    // Drawn again, the pieces go to the window alone.
+    d.pieces_made_by(
+        [maker, draw = d.pl_pieces] {
+          int32_t again = STATUS_GOOD;
+          (*maker)(
+              [draw](int32_t n, const float* x, const float* y, int32_t&) {
+                int32_t code = 0;
+                draw(n, x, y, code);
+              },
+              again);
+        },
+        bytes);
+  }
+  (*maker)([](int32_t n, const float* x, const float* y, int32_t& s) { PG_LINE_PIECES(n, x, y, s); }, status);
+  if (window) d.pieces_made_by({}, 0);
+}
+
 void PG_POLYMARKER(int32_t n, const float* x, const float* y, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_POLYMARKER V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;

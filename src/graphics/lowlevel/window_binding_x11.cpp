@@ -26,6 +26,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.clip = PG_X11_CLIP;
   d.pl = PG_X11_PL;
   d.pl_pieces = PG_X11_PL_PIECES;
+  d.pieces_made_by = PG_X11_PIECES_MADE_BY;
   d.pm = PG_X11_PM;
   d.fa = PG_X11_FA;
   d.text = PG_X11_TEXT;

@@ -7,7 +7,9 @@
 // nothing, everything else does nothing). Tests put recording drivers in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,10 @@ struct PG_X11_DRIVER {
   // n lines of two points each, line i from point 2i to point 2i + 1, each
   // drawn as pl draws a line of two points; empty: pl is called for each.
   void (*pl_pieces)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
+  // The line pieces that follow are drawn again by `again` (which holds
+  // `bytes`), not kept one by one, until it is called with none; empty:
+  // they are kept as they come.
+  void (*pieces_made_by)(std::function<void()> again, std::size_t bytes) = nullptr;
   void (*pm)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
   void (*fa)(int32_t n, const float* x, const float* y, int32_t& code) = nullptr;
   void (*text)(float x, float y, std::string_view text, int32_t& status) = nullptr;

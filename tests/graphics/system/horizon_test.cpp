@@ -211,7 +211,7 @@ TEST(HorizonWalk, HidesEveryRowAsThePlainWalkDoes) {
           const float reach = static_cast<float>(ny);
           Noise noise{++seed};
           Line ref_horizon = row_of(surfaces[s], 1, nx, ny, stack, zmin, zmax, noise);
-          GS_HORIZON horizon{ref_horizon, {}};
+          GS_HORIZON horizon{ref_horizon, {}, {}};
           GS_HORIZON next;
           Line ref_pieces, ref_next, pieces;
           for (int32_t j = 2; j <= ny; ++j) {

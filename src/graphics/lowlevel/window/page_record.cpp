@@ -82,6 +82,7 @@ struct PageRecord {
   std::size_t clears = 0;
   bool lost = false;
   bool replaying = false;
+  bool drawn_by_call = false;  // the points coming are drawn by a kept call
 };
 
 // Buffers of the copies of pages forgotten, handed out again.
@@ -217,9 +218,21 @@ void x11_page_keep_drawing(std::function<void()> call, std::size_t bytes) {
   keep(Kept{std::move(call), bytes});
 }
 
+void x11_page_drawn_by(std::function<void()> again, std::size_t bytes) {
+  PageRecord& r = record();
+  if (r.replaying) return;
+  r.drawn_by_call = static_cast<bool>(again);
+  if (again) keep(Kept{std::move(again), bytes + x11_closure_bytes(sizeof(std::function<void()>))});
+}
+
+bool x11_page_keeps_points() {
+  const PageRecord& r = record();
+  return !r.replaying && !r.lost && !r.drawn_by_call;
+}
+
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y) {
   PageRecord& r = record();
-  if (r.replaying || r.lost || n < 1) return;
+  if (r.replaying || r.lost || r.drawn_by_call || n < 1) return;
   // A line of two points from where the line before ended adds its end to
   // that line's entry, or starts a joined entry; once in a joined entry, a
   // line from elsewhere goes there after a mark.

@@ -13,6 +13,9 @@
 // that are handed out again once their page is forgotten; the buffers kept
 // for that count under the same bound.
 //
+// Line pieces that a kept call makes again (the rows of a 3-D line plot,
+// made from a copy of the image's values) are kept as that call alone.
+//
 // Each setting (a colour, a width, the transformation, the clip, ...) also
 // keeps its latest call, so that a page drawn again starts in the settings
 // it started in and ends in the settings in force now.
@@ -111,6 +114,11 @@ std::shared_ptr<X11PageBytes> x11_page_buffer(std::size_t size);
 void x11_page_prepare(std::size_t size);
 // Keeps a drawing of n points, copied into the record's blocks.
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y);
+// Keeps `again` (holding `bytes` on the heap) as the drawing of the points
+// that follow: until it is called with none, x11_page_points keeps nothing.
+void x11_page_drawn_by(std::function<void()> again, std::size_t bytes);
+// Whether x11_page_points keeps what it is given now.
+bool x11_page_keeps_points();
 
 // The bytes the record holds now.
 std::size_t x11_page_bytes();

@@ -138,19 +138,29 @@ void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) 
     code = 2;
     return;
   }
-  // Pieces of at most 256 lines, each line kept and placed, then drawn.
+  if (x11_page_keeps_points())
+    for (int32_t i = 0; i < n; ++i) x11_page_points(PG_X11_PL, 2, x + 2 * i, y + 2 * i);
+  // Pieces of at most 256 lines, placed as x11_line_px and x11_line_py
+  // place them, then drawn.
+  const X11State& st = x11_state();
+  const float scale_x = st.scale_x;
+  const float offset_x = st.offset_x;
+  const float scale_y = st.scale_y;
+  const float top = static_cast<float>(st.client_height) - st.offset_y;
   X11Point buffer[512];
   for (int32_t first = 0; first < n; first += 256) {
     const int32_t count = std::min<int32_t>(256, n - first);
-    for (int32_t i = 0; i < 2 * count; i += 2) {
-      const float* px = x + 2 * first + i;
-      const float* py = y + 2 * first + i;
-      x11_page_points(PG_X11_PL, 2, px, py);
-      buffer[i] = X11Point{x11_line_px(px[0]), x11_line_py(py[0])};
-      buffer[i + 1] = X11Point{x11_line_px(px[1]), x11_line_py(py[1])};
-    }
+    const float* px = x + 2 * first;
+    const float* py = y + 2 * first;
+    for (int32_t i = 0; i < 2 * count; ++i)
+      buffer[i] = X11Point{clamp_to_16(real_to_int(px[i] * scale_x + offset_x)),
+                           clamp_to_16(real_to_int(top - py[i] * scale_y))};
     x11_line_pieces(buffer, count);
   }
+}
+
+void PG_X11_PIECES_MADE_BY(std::function<void()> again, std::size_t bytes) {
+  x11_page_drawn_by(std::move(again), bytes);
 }
 
 void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code) {

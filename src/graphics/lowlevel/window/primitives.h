@@ -2,7 +2,9 @@
 // polylines, markers, filled polygons and text, in world coordinates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 void PG_X11_TRANSFORM(float wx1, float wy1, float wx2, float wy2, float vx1, float vy1, float vx2,
@@ -13,6 +15,9 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code);
 // n lines of two points each, line i from point 2i to point 2i + 1: as
 // many calls of PG_X11_PL with two points, in one.
 void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code);
+// The line pieces that follow are kept as the call that draws them again
+// (holding `bytes`), until a call with none.
+void PG_X11_PIECES_MADE_BY(std::function<void()> again, std::size_t bytes);
 // Code 2 with no points.
 void PG_X11_PM(int32_t n, const float* x, const float* y, int32_t& code);
 // Code 1 with more than 200 points, 2 with fewer than 2.

@@ -619,7 +619,15 @@ void x11_line_pieces(const X11Point* points, int n) {
   bool any = false;
   int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
   for (int i = 0; i < n; ++i, points += 2) {
-    s.held_lines.push_back(XSegment{points[0].x, points[0].y, points[1].x, points[1].y});
+    const XSegment line{points[0].x, points[0].y, points[1].x, points[1].y};
+    // Pieces of a plot of millions of lines mostly fall on the pixels of the
+    // piece before: the pen draws them over in the same colour, so a line
+    // equal to the one held last is left out.
+    if (!s.held_lines.empty()) {
+      const XSegment& last = s.held_lines.back();
+      if (last.x1 == line.x1 && last.y1 == line.y1 && last.x2 == line.x2 && last.y2 == line.y2) continue;
+    }
+    s.held_lines.push_back(line);
     const int left = std::min<int>(points[0].x, points[1].x), right = std::max<int>(points[0].x, points[1].x);
     const int top = std::min<int>(points[0].y, points[1].y), bottom = std::max<int>(points[0].y, points[1].y);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -35,6 +38,42 @@ namespace {
 constexpr int32_t HORIZON_CAPACITY = 10000;
 constexpr float HIDDEN_LINES_SIXTIETH = 0.0166667f;
 
+// The values of the rows of a hidden-line plot, as the plot takes them.
+struct HiddenRows {
+  std::vector<float> values;  // count rows of nx, the front row first
+  int32_t nx = 0;
+  int32_t count = 0;
+  int32_t x_start = 1;
+  float zmin = 0.0f;
+  float zmax = 0.0f;
+  float ny = 1.0f;
+
+  // The visible pieces of each row behind the front row, a row at a time.
+  void draw_behind_front(const PG_PIECES_SINK& sink, int32_t& status) const {
+    const float low = zmin - (zmax - zmin);
+    GS_HORIZON horizon;
+    GS_HORIZON next;
+    std::vector<GS_PROFILE_POINT> row;
+    std::vector<GS_PROFILE_POINT> pieces;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    gs_profile_row(values.data(), nx, x_start, 0, zmin, zmax, ny, horizon.points);
+    for (int32_t k = 1; k < count && status == STATUS_GOOD; ++k) {
+      gs_profile_row(values.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(nx), nx, x_start, k,
+                     zmin, zmax, ny, row);
+      gs_hide_row(row, horizon, low, ny, pieces, next);
+      xs.resize(pieces.size());
+      ys.resize(pieces.size());
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        xs[i] = pieces[i].x;
+        ys[i] = pieces[i].y;
+      }
+      if (pieces.size() >= 2) sink(static_cast<int32_t>(pieces.size() / 2), xs.data(), ys.data(), status);
+      std::swap(horizon, next);
+    }
+  }
+};
+
 }  // namespace
 
 void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
@@ -47,31 +86,31 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
   const int32_t nx = roi.x_end - roi.x_start + 1;
   if (nx > capacity) return status_fail(status, GS_BASE + 9, POSITION);
 
-  const float low = zmin - (zmax - zmin);
-  GS_HORIZON horizon;
-  GS_HORIZON next;
+  // The front row is drawn whole.
   std::vector<GS_PROFILE_POINT> row;
-  std::vector<GS_PROFILE_POINT> pieces;
-  std::vector<float> xs;
-  std::vector<float> ys;
-  for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
-    gs_hidden_line_row(image, j, zmin, zmax, ny, row);
-    if (j == roi.y_start) {
-      for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
-        GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
-      horizon.points = row;
-      continue;
+  gs_hidden_line_row(image, roi.y_start, zmin, zmax, ny, row);
+  for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
+    GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
+  // The rows behind it are made from a copy of the region's values, which
+  // the window keeps to make them again for a new size.
+  if (roi.y_end > roi.y_start && status == STATUS_GOOD) {
+    auto rows = std::make_shared<HiddenRows>();
+    rows->nx = nx;
+    rows->count = roi.y_end - roi.y_start + 1;
+    rows->x_start = roi.x_start;
+    rows->zmin = zmin;
+    rows->zmax = zmax;
+    rows->ny = ny;
+    rows->values.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(rows->count));
+    for (int32_t j = roi.y_start; j <= roi.y_end; ++j) {
+      const float* from = image.data.data() + image.index(roi.x_start, j);
+      std::copy(from, from + nx, rows->values.begin() + static_cast<std::ptrdiff_t>(j - roi.y_start) * nx);
     }
-    gs_hide_row(row, horizon, low, ny, pieces, next);
-    // The row's visible pieces go to the workstations in one call.
-    xs.resize(pieces.size());
-    ys.resize(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      xs[i] = pieces[i].x;
-      ys[i] = pieces[i].y;
-    }
-    if (pieces.size() >= 2) PG_LINE_PIECES(static_cast<int32_t>(pieces.size() / 2), xs.data(), ys.data(), status);
-    std::swap(horizon, next);
+    const std::size_t bytes = rows->values.capacity() * sizeof(float) + sizeof(HiddenRows);
+    PG_MADE_LINE_PIECES(std::make_shared<const PG_PIECES_MAKER>([rows](const PG_PIECES_SINK& sink, int32_t& s) {
+                          rows->draw_behind_front(sink, s);
+                        }),
+                        bytes, status);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
+#include <limits>
 
 namespace talvo {
 
@@ -43,6 +44,8 @@ class RowHiding {
         m_(horizon.points.size()),
         kept_(horizon.kept.data()),
         known_kept_(std::min(horizon.kept.size(), horizon.points.size())),
+        blocks_(horizon.blocks.data()),
+        summed_(std::min(horizon.blocks.size(), horizon.points.empty() ? 0 : (horizon.points.size() - 1) / 8)),
         low_(low),
         pieces_(pieces),
         next_(next) {}
@@ -90,8 +93,24 @@ class RowHiding {
     float hb[kAhead];
     bool behind[kAhead];
     const std::size_t first = i;
+    // Segments found behind and known to give back their points, from
+    // run_ on to i: the new horizon takes them as they are, in one copy.
+    run_ = i;
     while (i + 1 < m_) {
-      const std::size_t count = std::min(kAhead, m_ - 1 - i);
+      // A block summed up lies above the row where its lowest point is
+      // above the row's higher end over it: the row's interpolated heights
+      // rise or fall with x step by step, rounding and all.
+      if (i % kAhead == 0 && i / kAhead < summed_ && h_[i + kAhead].x < end) {
+        const float ra = p_.y + (h_[i].x - p_.x) * slope_row_;
+        const float rb = p_.y + (h_[i + kAhead].x - p_.x) * slope_row_;
+        const float lowest = blocks_[i / kAhead];
+        if (lowest > ra + margin_ && lowest > rb + margin_) {
+          i += kAhead;
+          continue;
+        }
+      }
+      // Up to the next block's start, so that the blocks are met.
+      const std::size_t count = std::min(kAhead - i % kAhead, m_ - 1 - i);
       if (count == kAhead && i + count <= known_kept_) {
         // Segments known to give back their end points' heights need no
         // division: behind where their points are above the row. Their
@@ -105,14 +124,13 @@ class RowHiding {
           known &= static_cast<unsigned>(p.y > p_.y + (p.x - p_.x) * slope_row_ + margin_);
         }
         if (known != 0) {
-          keep_as_they_are(i, count);
           i += count;
           continue;
         }
       }
       // Whether every one of the segments ahead is behind and its heights
       // at its ends are its end points' own, bit for bit.
-      unsigned same = count == kAhead ? 1u : 0u;
+      unsigned same = 1u;
       for (std::size_t j = 0; j < count; ++j) {
         const GS_PROFILE_POINT& p = h_[i + j];
         const GS_PROFILE_POINT& q = h_[i + j + 1];
@@ -129,10 +147,10 @@ class RowHiding {
                 static_cast<unsigned>(std::bit_cast<uint32_t>(hb[j]) == std::bit_cast<uint32_t>(q.y));
       }
       if (same != 0) {
-        keep_as_they_are(i, count);
         i += count;
         continue;
       }
+      keep_run(i);
       std::size_t j = 0;
       for (; j < count; ++j, ++i) {
         const GS_PROFILE_POINT& p = h_[i];
@@ -141,8 +159,10 @@ class RowHiding {
         add_point(next_, p.x, ha[j]);
         add_point(next_, q.x, hb[j]);
       }
+      run_ = i;
       if (j < count) break;
     }
+    keep_run(i);
     looked_at_ += 2 * (i - first + 1);
     if (i != first) {
       k_ = i - 1;
@@ -200,6 +220,7 @@ class RowHiding {
  private:
   // The new horizon takes the old one's points i to i + count as they are,
   // the count segments between them known to give back their points.
+  // Runs taken one after the other come out as one run taken whole.
   void keep_as_they_are(std::size_t i, std::size_t count) {
     add_point(next_, h_[i].x, h_[i].y);
     std::vector<GS_PROFILE_POINT>& points = next_.points;
@@ -210,6 +231,12 @@ class RowHiding {
     points.insert(points.end(), h_ + i + 1, h_ + i + 1 + count);
     next_.kept.insert(next_.kept.end(), count - 1, 1);
     next_.kept.push_back(0);
+  }
+
+  // The run found behind up to point i taken into the new horizon.
+  void keep_run(std::size_t i) {
+    if (i > run_) keep_as_they_are(run_, i - run_);
+    run_ = i;
   }
 
   // The heights at a and b of the horizon segment that spans a..b (a < b),
@@ -233,6 +260,9 @@ class RowHiding {
   std::size_t m_;
   const uint8_t* kept_;
   std::size_t known_kept_;  // the segments whose entries there are
+  const float* blocks_;
+  std::size_t summed_;      // the blocks summed up
+  std::size_t run_ = 0;     // where the run behind being walked started
   float low_;
   std::vector<GS_PROFILE_POINT>& pieces_;
   GS_HORIZON& next_;
@@ -250,6 +280,24 @@ class RowHiding {
   bool hidden_ = false;
 };
 
+// The horizon's blocks summed up, for the walk of the next row.
+void sum_up_blocks(GS_HORIZON& line) {
+  const std::vector<GS_PROFILE_POINT>& points = line.points;
+  const std::size_t count = points.empty() ? 0 : std::min(points.size() - 1, line.kept.size()) / 8;
+  line.blocks.resize(count);
+  for (std::size_t b = 0; b < count; ++b) {
+    uint64_t flags = 0;
+    std::memcpy(&flags, line.kept.data() + 8 * b, sizeof flags);
+    const GS_PROFILE_POINT* p = points.data() + 8 * b;
+    float lowest = p[0].y;
+    for (std::size_t j = 1; j <= 8; ++j) lowest = std::min(lowest, p[j].y);
+    // Segments known to give back their points have heights that are
+    // numbers; the test keeps a block of others out all the same.
+    const bool known = flags == 0x0101010101010101ull && lowest == lowest;
+    line.blocks[b] = known ? lowest : -std::numeric_limits<float>::infinity();
+  }
+}
+
 }  // namespace
 
 std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const GS_HORIZON& old, float low, float reach,
@@ -257,6 +305,7 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const GS_HORIZ
   pieces.clear();
   next.points.clear();
   next.kept.clear();
+  next.blocks.clear();
   if (row.empty()) {
     next = old;
     return 0;
@@ -324,13 +373,14 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const GS_HORIZ
   // further right are seen there.
   add_point(next, row.back().x, low);
   add_point(next, row.back().x + reach, low);
+  sum_up_blocks(next);
   return hiding.looked_at();
 }
 
 std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
                         float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
                         std::vector<GS_PROFILE_POINT>& next) {
-  const GS_HORIZON old{horizon, {}};
+  const GS_HORIZON old{horizon, {}, {}};
   GS_HORIZON made;
   made.points.swap(next);
   const std::size_t reads = gs_hide_row(row, old, low, reach, pieces, made);
@@ -341,14 +391,20 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vec
 void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
                         std::vector<GS_PROFILE_POINT>& row) {
   const REGION_RECORD& roi = image.roi;
+  gs_profile_row(image.data.data() + image.index(roi.x_start, j), roi.x_end - roi.x_start + 1, roi.x_start,
+                 j - roi.y_start, zmin, zmax, ny, row);
+}
+
+void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
+                    std::vector<GS_PROFILE_POINT>& row) {
   const float rise = 0.5f * (zmax - zmin) / ny;
-  const float k = static_cast<float>(j - roi.y_start);
-  const float xo = 0.5f * (k + 0.5f);
-  const float yo = (k + 0.5f) * rise;
+  const float place = static_cast<float>(k);
+  const float xo = 0.5f * (place + 0.5f);
+  const float yo = (place + 0.5f) * rise;
   row.clear();
-  for (int32_t x = roi.x_start; x <= roi.x_end; ++x) {
-    const float value = std::clamp(image.data[image.index(x, j)], zmin, zmax);
-    row.push_back({static_cast<float>(x) - 0.5f + xo, value + yo});
+  for (int32_t i = 0; i < nx; ++i) {
+    const float value = std::clamp(values[i], zmin, zmax);
+    row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, value + yo});
   }
 }
 

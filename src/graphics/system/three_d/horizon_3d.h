@@ -21,9 +21,16 @@ struct GS_PROFILE_POINT {
 // segment from point k to point k + 1 is known to give back its end
 // points' heights, bit for bit, where it is read at them (a pure property
 // of the two points); 0, or no entry, where that is not known.
+//
+// blocks[b] sums up the eight segments from point 8b to point 8b + 8: the
+// lowest height of their nine points where all eight are known to give
+// back their end points, else minus infinity (and no entry for a block not
+// summed up). A walk along the horizon passes a block lying well above a
+// row with one comparison.
 struct GS_HORIZON {
   std::vector<GS_PROFILE_POINT> points;
   std::vector<uint8_t> kept;
+  std::vector<float> blocks;
 };
 
 // The visible pieces of a row against the horizon of the rows in front of
@@ -46,5 +53,9 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vec
 // to zmin..zmax and raised by the row's step.
 void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
                         std::vector<GS_PROFILE_POINT>& row);
+// The same for the nx values of a row from column x_start, k rows behind
+// the front row.
+void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
+                    std::vector<GS_PROFILE_POINT>& row);
 
 }  // namespace talvo

@@ -199,12 +199,26 @@ TEST_F(Drawing, ManyLinesAreSentInBatchesInTheirOrder) {
 
 // Lines of two points given together are drawn as the same lines given
 // one by one: in a solid pen and a dashed one, slanted, joined end to end
-// and apart, beyond the window's edge too. The left half holds them given
-// together, the right half the same lines 200 pixels further right, one
-// by one; the halves are alike pixel for pixel.
+// and apart, beyond the window's edge too, and runs of pieces shorter than
+// a pixel as a 3-D line plot draws them (on the same pixels as the piece
+// before, of no length, the same piece again after others). The left half
+// holds them given together, the right half the same lines 200 pixels
+// further right, one by one; the halves are alike pixel for pixel.
 TEST_F(Drawing, LinePiecesAreDrawnAsTheirLinesOneByOne) {
-  const std::vector<float> x = {10, 60, 60, 90, 90, 95, 20, 180, 5, 5, 150, 190, 30, 170};
-  const std::vector<float> y = {20, 80, 80, 40, 40, 140, 150, 160, 10, 290, 200, 320, 250, 230};
+  std::vector<float> x = {10, 60, 60, 90, 90, 95, 20, 180, 5, 5, 150, 190, 30, 170};
+  std::vector<float> y = {20, 80, 80, 40, 40, 140, 150, 160, 10, 290, 200, 320, 250, 230};
+  for (int i = 0; i < 60; ++i) {
+    const float from = 40.0f + 0.13f * static_cast<float>(i);
+    const float rise = i % 7 == 0 ? 0.9f : 0.05f;
+    x.insert(x.end(), {from, from + 0.13f});
+    y.insert(y.end(), {100.0f + rise * static_cast<float>(i), 100.0f + rise * static_cast<float>(i + 1)});
+    if (i % 5 == 0) {
+      // The same piece again, and one of no length.
+      x.insert(x.end(), {from, from + 0.13f, from, from});
+      y.insert(y.end(), {100.0f + rise * static_cast<float>(i), 100.0f + rise * static_cast<float>(i + 1), 120.0f,
+                         120.0f});
+    }
+  }
   const int32_t n = static_cast<int32_t>(x.size() / 2);
   std::vector<float> right = x;
   for (float& v : right) v += 200.0f;

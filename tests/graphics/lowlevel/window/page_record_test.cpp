@@ -261,6 +261,59 @@ TEST_F(PageRecord, APageKeepsItsPointsInTheBlockOfThePageBefore) {
   EXPECT_LT(x11_page_bytes(), std::size_t{1} << 16);
 }
 
+// Line pieces drawn by a call the record keeps are not kept themselves:
+// the record holds the call and what it says it holds, and drawing the
+// page again calls it once, in its place among the page's drawings, to
+// the same picture. After the call is done, pieces are kept again.
+TEST_F(PageRecord, PiecesMadeAgainAreKeptAsTheirMaker) {
+  std::vector<float> x, y;
+  for (int i = 0; i < 20000; ++i) {
+    x.insert(x.end(), {10.0f + 0.019f * static_cast<float>(i), 10.0f + 0.019f * static_cast<float>(i + 1)});
+    y.insert(y.end(), {150.0f + 100.0f * std::sin(0.003f * static_cast<float>(i)),
+                       150.0f + 100.0f * std::sin(0.003f * static_cast<float>(i + 1))});
+  }
+  const int32_t n = static_cast<int32_t>(x.size() / 2);
+  int made = 0;
+  const auto draw = [&] {
+    ++made;
+    int32_t draw_code = 0;
+    PG_X11_PL_PIECES(n, x.data(), y.data(), draw_code);
+  };
+  const float frame_x[2] = {5.0f, 395.0f}, frame_y[2] = {5.0f, 5.0f};
+  const float later_x[2] = {5.0f, 395.0f}, later_y[2] = {295.0f, 295.0f};
+  x11_page_forget();
+  PG_X11_PL(2, frame_x, frame_y, code);
+  const std::size_t framed = x11_page_bytes();
+  const std::size_t points = x11_page_mark().block_used;
+  PG_X11_PIECES_MADE_BY(draw, 4096);
+  draw();
+  PG_X11_PIECES_MADE_BY({}, 0);
+  EXPECT_EQ(x11_page_mark().block_used, points);
+  EXPECT_LT(x11_page_bytes(), framed + 4096 + 1024);
+  PG_X11_LINECOLOUR(5, code);
+  PG_X11_PL(2, later_x, later_y, code);
+  const X11PageMark drawn = x11_page_mark();
+  const Picture first = read_picture();
+  EXPECT_GT(first.inked(10, 10, 389, 289), 1000);
+
+  // Covered in white, then taken back to the page and drawn again.
+  const float cover_x[4] = {-10.0f, 410.0f, 410.0f, -10.0f}, cover_y[4] = {-10.0f, -10.0f, 310.0f, 310.0f};
+  PG_X11_FILLCOLOUR(0, code);
+  PG_X11_FA(4, cover_x, cover_y, code);
+  EXPECT_EQ(read_picture().inked(0, 0, 399, 299), 0);
+  x11_page_cut(drawn);
+  made = 0;
+  ASSERT_TRUE(x11_page_redraw());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(read_picture(), first);
+
+  // Pieces after the call are kept one by one again.
+  const std::size_t before = x11_page_mark().block_used;
+  PG_X11_PL_PIECES(n, x.data(), y.data(), code);
+  EXPECT_GE(x11_page_mark().block_used, before + x.size());
+  x11_page_forget();
+}
+
 // Whether every page of the bytes is in memory.
 bool resident(const uint8_t* bytes, std::size_t size) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
