@@ -22,6 +22,13 @@ namespace talvo {
 
 namespace {
 int16_t clamp_to_16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+// clamp_to_16(real_to_int(v)) without branches: limited first, then cut
+// towards zero; not a number gives 0.
+inline int16_t pixel_of(float v) {
+  const float number = v == v ? v : 0.0f;
+  return static_cast<int16_t>(static_cast<int32_t>(std::min(std::max(number, -32768.0f), 32767.0f)));
+}
 }  // namespace
 
 int16_t x11_line_px(float x) {
@@ -153,8 +160,7 @@ void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) 
     const float* px = x + 2 * first;
     const float* py = y + 2 * first;
     for (int32_t i = 0; i < 2 * count; ++i)
-      buffer[i] = X11Point{clamp_to_16(real_to_int(px[i] * scale_x + offset_x)),
-                           clamp_to_16(real_to_int(top - py[i] * scale_y))};
+      buffer[i] = X11Point{pixel_of(px[i] * scale_x + offset_x), pixel_of(top - py[i] * scale_y)};
     x11_line_pieces(buffer, count);
   }
 }

@@ -239,6 +239,23 @@ TEST_F(Drawing, LinePiecesAreDrawnAsTheirLinesOneByOne) {
   EXPECT_EQ(code, 2);
 }
 
+// Lines of two points given together that reach beyond what a pixel place
+// holds, or have places that are not numbers, are cut as the same lines
+// given one by one are.
+TEST_F(Drawing, LinePiecesFarOffAreCutAsTheirLinesAre) {
+  const float nan = std::nanf("");
+  const std::vector<float> x = {50, 1e9f, 120, -3e9f, nan, 140, 200, 32767.6f, 10, -32768.7f, 300, 350};
+  const std::vector<float> y = {60, 70, 180, 40000, 90, nan, 100, 110, 250, 20, -1e12f, 1e12f};
+  const int32_t n = static_cast<int32_t>(x.size() / 2);
+  PG_X11_PL_PIECES(n, x.data(), y.data(), code);
+  EXPECT_EQ(code, 0);
+  const Picture together = read_picture();
+  EXPECT_GT(together.inked(0, 0, 399, H - 1), 400);
+  PG_X11_CLEAR(code);
+  for (int32_t i = 0; i < n; ++i) PG_X11_PL(2, x.data() + 2 * i, y.data() + 2 * i, code);
+  EXPECT_EQ(read_picture(), together);
+}
+
 TEST_F(Drawing, Markers) {
   // Page scale 400, marker scale 1: s = trunc(400 / 150) = 2, d = 1.414.
   float x[1] = {100}, y[1] = {100};
