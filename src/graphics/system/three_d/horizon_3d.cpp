@@ -111,14 +111,18 @@ class RowHiding {
       }
       // Up to the next block's start, so that the blocks are met.
       const std::size_t count = std::min(kAhead - i % kAhead, m_ - 1 - i);
-      if (count == kAhead && i + count <= known_kept_) {
+      if (i + count <= known_kept_) {
         // Segments known to give back their end points' heights need no
         // division: behind where their points are above the row. Their
         // places increase, so the last one alone is tested against the end.
-        uint64_t flags = 0;
-        std::memcpy(&flags, kept_ + i, sizeof flags);
-        unsigned known = static_cast<unsigned>(flags == 0x0101010101010101ull) &
-                         static_cast<unsigned>(h_[i + count].x < end);
+        unsigned known = static_cast<unsigned>(h_[i + count].x < end);
+        if (count == kAhead) {
+          uint64_t flags = 0;
+          std::memcpy(&flags, kept_ + i, sizeof flags);
+          known &= static_cast<unsigned>(flags == 0x0101010101010101ull);
+        } else {
+          for (std::size_t j = 0; j < count; ++j) known &= static_cast<unsigned>(kept_[i + j] == 1);
+        }
         for (std::size_t j = 0; j <= count; ++j) {
           const GS_PROFILE_POINT& p = h_[i + j];
           known &= static_cast<unsigned>(p.y > p_.y + (p.x - p_.x) * slope_row_ + margin_);
