@@ -2,9 +2,11 @@
 // window with the default arrays: the image processing interface inputs a
 // 512 x 512 powder image with noise, DISPLAY, 3-D LINES, and the input
 // ends, which leaves the program. The same road without 3-D LINES is the
-// floor. The plot may take what the page record keeps of its lines (16
-// bytes a line, some 800,000 lines here) and a margin; a second copy of
-// every line held for the window, grown by doubling, takes as much again.
+// floor. The window keeps the plot as a copy of the image's values (1 MiB
+// here), from which it makes the lines again, not the lines themselves
+// (some 800,000 of them, 8 bytes a line where each starts at the end of
+// the last, 6 MiB here); the horizons, the pieces of a row and the address
+// sanitizer's own records take some 8 MiB beside it.
 #include <string>
 
 #include "program_run.h"
@@ -36,7 +38,7 @@ TEST_F(ProgramRun, ThreeDLinesTakeNoMoreMemoryThanThePageKeepsOfThem) {
   EXPECT_EQ(lines.errors, "");
   ASSERT_GT(floor.peak_resident_kb, 0);
   const long growth_kb = lines.peak_resident_kb - floor.peak_resident_kb;
-  EXPECT_LE(growth_kb, 22 * 1024) << "floor " << floor.peak_resident_kb << " kB, 3-D LINES "
+  EXPECT_LE(growth_kb, 12 * 1024) << "floor " << floor.peak_resident_kb << " kB, 3-D LINES "
                                   << lines.peak_resident_kb << " kB";
 }
 
