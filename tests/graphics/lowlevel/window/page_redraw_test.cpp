@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/lowlevel/window/attributes.h"
@@ -96,6 +97,51 @@ TEST_F(PageRedraw, AResizeWhileWaitingForTypedInputDrawsThePageAtTheNewSize) {
   if (!(served == fresh)) {
     served.save_ppm("page_redraw_served.ppm");
     fresh.save_ppm("page_redraw_fresh.ppm");
+  }
+}
+
+// Line pieces kept as the call that makes them (a 3-D line plot's rows)
+// are made again at each new size, larger and smaller, to the page that
+// the same pieces drawn afresh at that size give.
+TEST_F(PageRedraw, PiecesMadeAgainAreDrawnAtEachNewSizeAsOnAFreshPage) {
+  std::vector<float> x, y;
+  for (int i = 0; i < 6000; ++i) {
+    const float a = 30.0f + 0.057f * static_cast<float>(i);
+    const float b = a + 0.057f;
+    x.insert(x.end(), {a, b});
+    y.insert(y.end(), {150.0f + 90.0f * std::sin(0.011f * a * a), 150.0f + 90.0f * std::sin(0.011f * b * b)});
+  }
+  const int32_t n = static_cast<int32_t>(x.size() / 2);
+  const auto pieces = [&] {
+    int32_t piece_code = 0;
+    PG_X11_PL_PIECES(n, x.data(), y.data(), piece_code);
+  };
+  const auto plot = [&](bool kept_as_maker) {
+    page();
+    PG_X11_LINECOLOUR(7, code);
+    if (kept_as_maker) PG_X11_PIECES_MADE_BY(pieces, 1024);
+    pieces();
+    if (kept_as_maker) PG_X11_PIECES_MADE_BY({}, 0);
+  };
+  for (const auto& size : {std::pair{800, 600}, std::pair{200, 150}}) {
+    PG_X11_CLEAR(code);
+    plot(true);
+    resize_by_user(size.first, size.second);
+    x11_serve_exposes();
+    const Picture served = read_picture();
+    ASSERT_EQ(served.width, size.first);
+    PG_X11_CLEAR(code);
+    x11_fill_surface_white();
+    plot(false);
+    const Picture fresh = read_picture();
+    EXPECT_GT(fresh.inked(0, 0, size.first - 1, size.second - 1), 100);
+    EXPECT_TRUE(served == fresh) << size.first << " x " << size.second;
+    if (!(served == fresh)) {
+      served.save_ppm("pieces_made_again_served.ppm");
+      fresh.save_ppm("pieces_made_again_fresh.ppm");
+    }
+    resize_by_user(400, 300);
+    x11_serve_exposes();
   }
 }
 
