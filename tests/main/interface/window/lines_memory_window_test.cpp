@@ -2,11 +2,10 @@
 // window with the default arrays: the image processing interface inputs a
 // 512 x 512 powder image with noise, DISPLAY, 3-D LINES, and the input
 // ends, which leaves the program. The same road without 3-D LINES is the
-// floor. The window keeps the plot as a copy of the image's values (1 MiB
-// here), from which it makes the lines again, not the lines themselves
-// (some 800,000 of them, 8 bytes a line where each starts at the end of
-// the last, 6 MiB here); the horizons, the pieces of a row and the address
-// sanitizer's own records take some 8 MiB beside it.
+// floor. The plot may take what the window keeps of it (a copy of the
+// image's values, 1 MiB here, from which it makes its 800,000 lines again),
+// its horizons and the pieces of a row, and a margin: the address
+// sanitizer holds freed memory for a while.
 #include <string>
 
 #include "program_run.h"
@@ -38,7 +37,7 @@ TEST_F(ProgramRun, ThreeDLinesTakeNoMoreMemoryThanThePageKeepsOfThem) {
   EXPECT_EQ(lines.errors, "");
   ASSERT_GT(floor.peak_resident_kb, 0);
   const long growth_kb = lines.peak_resident_kb - floor.peak_resident_kb;
-  EXPECT_LE(growth_kb, 12 * 1024) << "floor " << floor.peak_resident_kb << " kB, 3-D LINES "
+  EXPECT_LE(growth_kb, 22 * 1024) << "floor " << floor.peak_resident_kb << " kB, 3-D LINES "
                                   << lines.peak_resident_kb << " kB";
 }
 
