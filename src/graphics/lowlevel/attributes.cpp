@@ -279,23 +279,6 @@ namespace talvo {
 
 namespace {
 
-struct ActiveKinds {
-  bool window = false;
-  bool postscript = false;
-};
-
-ActiveKinds active_kinds() {
-  const PG_WORKSTATION_TABLE& t = pg_table();
-  ActiveKinds kinds;
-  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
-    const PG_WORKSTATION_SLOT& slot = t.slots[static_cast<std::size_t>(i)];
-    if (slot.state != PG_WS_ACTIVE) continue;
-    kinds.window = kinds.window || slot.driver_class == PG_CLASS_WINDOW;
-    kinds.postscript = kinds.postscript || slot.driver_class == PG_CLASS_POSTSCRIPT;
-  }
-  return kinds;
-}
-
 std::string_view without_trailing_blanks(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && text[n - 1] == ' ') --n;
@@ -311,7 +294,7 @@ void pg_text_room(std::string_view text, float page_height, float& width, float&
   const PG_WORKSTATION_TABLE& t = pg_table();
   if (t.open == 0) return;
   text = without_trailing_blanks(text);
-  const ActiveKinds kinds = active_kinds();
+  const PG_ACTIVE_KINDS kinds = pg_active_kinds();
   if (kinds.postscript) {
     width = ps_text_width_at(text, t.text_font, page_height);
     cell = page_height;
@@ -336,7 +319,7 @@ float pg_drawn_text_width(std::string_view text, int32_t& status) {
   const PG_WORKSTATION_TABLE& t = pg_table();
   if (t.open == 0) return 0.0f;
   text = without_trailing_blanks(text);
-  const ActiveKinds kinds = active_kinds();
+  const PG_ACTIVE_KINDS kinds = pg_active_kinds();
   if (kinds.postscript && !kinds.window) return ps_text_width(text, t.text_font);
   float width = 0.0f;
   if (pg_x11().inq_textwidth) pg_x11().inq_textwidth(static_cast<int32_t>(text.size()), width, text);

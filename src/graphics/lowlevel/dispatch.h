@@ -31,6 +31,23 @@ void pg_dispatch(int32_t min_state, int32_t& status, int32_t fail_code, const ch
   }
 }
 
+// Whether a window and whether a PostScript workstation are active.
+struct PG_ACTIVE_KINDS {
+  bool window = false;
+  bool postscript = false;
+};
+inline PG_ACTIVE_KINDS pg_active_kinds() {
+  const PG_WORKSTATION_TABLE& t = pg_table();
+  PG_ACTIVE_KINDS kinds;
+  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i) {
+    const PG_WORKSTATION_SLOT& slot = t.slots[i];
+    if (slot.state != PG_WS_ACTIVE) continue;
+    kinds.window = kinds.window || slot.driver_class == PG_CLASS_WINDOW;
+    kinds.postscript = kinds.postscript || slot.driver_class == PG_CLASS_POSTSCRIPT;
+  }
+  return kinds;
+}
+
 // The common case: every active workstation.
 template <typename Window, typename PostScript>
 void pg_dispatch_active(int32_t& status, int32_t fail_code, const char* fail_position, Window&& window,

@@ -58,12 +58,8 @@ void PG_MADE_LINE_PIECES(std::shared_ptr<const PG_PIECES_MAKER> maker, std::size
     status_fail(status, PG_BAD_ARGUMENT, POSITION);
     return;
   }
-  const PG_WORKSTATION_TABLE& t = pg_table();
   const PG_X11_DRIVER& d = pg_x11();
-  bool window = false;
-  for (int i = 0; i < t.count && i < PG_MAX_WORKSTATIONS; ++i)
-    window = window || (t.slots[i].state >= PG_WS_ACTIVE && t.slots[i].driver_class == PG_CLASS_WINDOW);
-  window = window && !t.raster_mode && d.pieces_made_by && d.pl_pieces;
+  const bool window = pg_active_kinds().window && !pg_table().raster_mode && d.pieces_made_by && d.pl_pieces;
   if (window) {
     // Drawn again, the pieces go to the window alone.
     d.pieces_made_by(

@@ -58,6 +58,17 @@ void GS_SET_TITLESTYLE(bool draw, int32_t font, int32_t colour, float height, fl
            status);
 }
 
+GS_TEXT_STYLE gs_text_style(GS_TEXT_KIND kind, int32_t& status) {
+  GS_TEXT_STYLE s{false, 1, 1, 1.0f, 1.0f, 0.0f};
+  if (kind == GS_TEXT_KIND::title)
+    GS_INQ_TITLESTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  else if (kind == GS_TEXT_KIND::x_label)
+    GS_INQ_XLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  else
+    GS_INQ_YLABELSTYLE(s.draw, s.font, s.colour, s.height, s.width, s.spacing, status);
+  return s;
+}
+
 void GS_INQ_XLABELSTYLE(bool& draw, int32_t& font, int32_t& colour, float& height, float& width, float& spacing,
                         int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_XLABELSTYLE ")) return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/system/attributes/attribute_store.h"
+
 // Gaps: y numbers to axis, x numbers to axis, y label to axis, x label to
 // axis, title to axis.
 void GS_INQ_GRAPHLAYOUT(float& y_numbers, float& x_numbers, float& y_label, float& x_label, float& title,
@@ -28,6 +30,11 @@ void GS_INQ_YLABELSTYLE(bool& draw, int32_t& font, int32_t& colour, float& heigh
                         int32_t& status);
 void GS_SET_YLABELSTYLE(bool draw, int32_t font, int32_t colour, float height, float width, float spacing,
                         int32_t& status);
+// The style of the title, the x label or the y label in one record: not
+// drawn, font 1, colour 1, scales 1 and no spacing when status is bad on
+// entry.
+enum class GS_TEXT_KIND { title, x_label, y_label };
+talvo::GS_TEXT_STYLE gs_text_style(GS_TEXT_KIND kind, int32_t& status);
 
 // 1 rotated to vertical, 2 horizontal.
 void GS_INQ_YLABELORIENTATION(int32_t& orientation, int32_t& status);

@@ -125,17 +125,11 @@ BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, f
   const GS_LUT_NUMBERS_ROOM numbers = gs_lut_numbers_room(landscape, log_z, minimum, maximum, status);
   float gaps[5] = {};
   GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float height = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  GS_INQ_XLABELSTYLE(draw, font, colour, height, width, spacing, status);
+  const GS_TEXT_STYLE label = gs_text_style(GS_TEXT_KIND::x_label, status);
   const std::string_view text = trim_blanks(image.z_axis_label);
-  const bool labelled = draw && !text.empty() && height > 0.0f;
-  if (labelled) PG_TEXTFONT(font, status);
-  const float label_width = labelled ? gs_text_room(text, 0.0166667f * height, status).width : 0.0f;
+  const bool labelled = label.draw && !text.empty() && label.height > 0.0f;
+  if (labelled) PG_TEXTFONT(label.font, status);
+  const float label_width = labelled ? gs_text_room(text, 0.0166667f * label.height, status).width : 0.0f;
   if (status != STATUS_GOOD) return place;
 
   GS_REGION& room = place.image_room;
@@ -165,8 +159,8 @@ BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, f
   const float right = edges.x_max - GS_PAGE_EDGE_ROOM - beyond;
   if (right < room.x_max && right - gpp.x_min >= 0.5f * page_width) room.x_max = right;
   const float numbers_reach = numbers.cell > 0.0f ? gaps[1] + numbers.cell : 0.0f;
-  const float out = labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, height, status) +
-                                   0.5f * gs_label_cell(text, height, status)
+  const float out = labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, label.height, status) +
+                                   0.5f * gs_label_cell(text, label.height, status)
                              : 0.125f + numbers_reach;
   const float foot = edges.y_min + GS_PAGE_EDGE_ROOM + out;
   if (foot > room.y_min && gpp.y_max - foot >= 0.5f * page_height) room.y_min = foot;

@@ -196,17 +196,11 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
     if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   }
 
-  bool draw = false;
-  int32_t font = 1;
-  int32_t lcolour = 1;
-  float size = 1.0f;
-  float lwidth = 1.0f;
-  float spacing = 0.0f;
-  GS_INQ_YLABELSTYLE(draw, font, lcolour, size, lwidth, spacing, status);
+  const GS_TEXT_STYLE label_style = gs_text_style(GS_TEXT_KIND::y_label, status);
   const std::string text(trim_blanks(label));
-  if (!draw || text.empty()) return;
-  GS_TEXTSTYLE(font, lcolour, size * HIDDEN_LINES_SIXTIETH / sy, lwidth, spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux,
-               status);
+  if (!label_style.draw || text.empty()) return;
+  GS_TEXTSTYLE(label_style.font, label_style.colour, label_style.height * HIDDEN_LINES_SIXTIETH / sy,
+               label_style.width, label_style.spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux, status);
   PG_TEXT((x1 + x2) / 2.0f + numbers_side * y_label * right_x, (y1 + y2) / 2.0f + numbers_side * y_label * right_y,
           text, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);

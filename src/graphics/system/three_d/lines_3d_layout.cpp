@@ -67,17 +67,11 @@ RowAxisTexts row_axis_texts(const GS_LINES_3D_SPAN& span, std::string_view label
       texts.numbers.emplace_back(gs_text_room(text, style.height * SIXTIETH, status), at);
     }
   }
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float size = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  GS_INQ_YLABELSTYLE(draw, font, colour, size, width, spacing, status);
+  const GS_TEXT_STYLE label_style = gs_text_style(GS_TEXT_KIND::y_label, status);
   const std::string_view text = trim_blanks(label);
-  if (draw && !text.empty() && status == STATUS_GOOD) {
-    PG_TEXTFONT(font, status);
-    texts.label = gs_text_room(text, size * SIXTIETH, status);
+  if (label_style.draw && !text.empty() && status == STATUS_GOOD) {
+    PG_TEXTFONT(label_style.font, status);
+    texts.label = gs_text_room(text, label_style.height * SIXTIETH, status);
   }
   return texts;
 }

@@ -343,19 +343,14 @@ void GS_3DSURFACE(const IMAGE_RECORD& image, int32_t& status) {
   GS_3SURFACE(view[3], view[4], view[10], image, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
-  bool draw = false;
-  int32_t font = 1;
-  int32_t colour = 1;
-  float size = 1.0f;
-  float width = 1.0f;
-  float spacing = 0.0f;
-  GS_INQ_TITLESTYLE(draw, font, colour, size, width, spacing, status);
-  if (!draw) return;
+  const GS_TEXT_STYLE style = gs_text_style(GS_TEXT_KIND::title, status);
+  if (!style.draw) return;
   PG_UNITYTRANSFORM(true, status);
   float x_scale = 1.0f;
   float y_scale = 1.0f;
   PG_INQ_SCALING(x_scale, y_scale, status);
-  GS_TEXTSTYLE(font, colour, 0.02f * size / y_scale, width, spacing, 3, 2, 4, 0.0f, 1.0f, status);
+  GS_TEXTSTYLE(style.font, style.colour, 0.02f * style.height / y_scale, style.width, style.spacing, 3, 2, 4, 0.0f,
+               1.0f, status);
   float page_x = 0.7071f;
   float page_y = 1.0f;
   PG_INQ_MAXPC(1, page_x, page_y, status);
@@ -363,9 +358,9 @@ void GS_3DSURFACE(const IMAGE_RECORD& image, int32_t& status) {
   if (title.empty()) return;
   // Its baseline 0.03 under the page's top, lower where the window draws
   // the title so large that its cell would reach over the top.
-  PG_TEXTFONT(font, status);
-  const float cell = gs_text_room(title, 0.02f * size, status).cell;
-  const float baseline = std::min(page_y - 0.03f * size, page_y - GS_PAGE_EDGE_ROOM - 0.8f * cell);
+  PG_TEXTFONT(style.font, status);
+  const float cell = gs_text_room(title, 0.02f * style.height, status).cell;
+  const float baseline = std::min(page_y - 0.03f * style.height, page_y - GS_PAGE_EDGE_ROOM - 0.8f * cell);
   PG_TEXT(page_x * 0.5f, baseline, title, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
