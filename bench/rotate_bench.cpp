@@ -78,12 +78,10 @@ void BM_RotateOneThread(benchmark::State& state) {
   const float angle = radians(state);
   const talvo::MovingMap m{kCentre, kCentre, 0.0f, 0.0f, 1.0f, std::sin(angle), std::cos(angle)};
   const talvo::InputView<float> view(im.in.data(), kDim, kAll, im.out.data(), kCount);
-  std::vector<talvo::HeldCutMessage> held;
   for (auto _ : state) {
     MA_RVALUE(kDim, kAll, 0.0f, im.out.data(), status);
     const talvo::TriangleRotation rotation(view, kAll, m, kDim, kAll, im.out.data());
-    rotation.fill_rows(1, N, held);
-    talvo::write_held_cut_messages(held);
+    rotation.fill_rows(1, N);
     benchmark::ClobberMemory();
   }
   if (status != talvo::STATUS_GOOD) state.SkipWithError("clearing failed");

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <vector>
 
 #include "dialogue/parallel_rows.h"
 #include "maths/arrays/arithmetic.h"
@@ -76,16 +74,9 @@ void MA_2DROTATE(const DIM_RECORD& dim, const REGION_RECORD& region, const float
                             (static_cast<int64_t>(region.y_end) - region.y_start + 1);
   const int per_row =
       static_cast<int>(std::clamp<int64_t>(in_pixels / out_rows, 1, std::numeric_limits<int>::max()));
-  std::vector<HeldCutMessage> held;
-  std::mutex holding;
   for_row_blocks(out_rows, per_row, [&](int first, int end) {
-    std::vector<HeldCutMessage> band_held;
-    rotation.fill_rows(out_region.y_start + first, out_region.y_start + end - 1, band_held);
-    if (band_held.empty()) return;
-    const std::lock_guard<std::mutex> hold(holding);
-    held.insert(held.end(), band_held.begin(), band_held.end());
+    rotation.fill_rows(out_region.y_start + first, out_region.y_start + end - 1);
   });
-  write_held_cut_messages(held);
 }
 
 void MA_L1TRANSFORM(const DIM_RECORD& dim, const REGION_RECORD& region, const uint8_t* mask, float x_centre,

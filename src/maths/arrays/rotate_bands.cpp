@@ -62,33 +62,29 @@ void TriangleRotation::row_span(int64_t y, int64_t first, int64_t last, int64_t&
   to = std::min<int64_t>(to, region_.x_end);
 }
 
-void TriangleRotation::fill_rows(int64_t first, int64_t last, std::vector<HeldCutMessage>& held) const {
+void TriangleRotation::fill_rows(int64_t first, int64_t last) const {
   REGION_RECORD band = out_region_;
   band.y_start = static_cast<int32_t>(first);
   band.y_end = static_cast<int32_t>(last);
-  const bool top_band = first == out_region_.y_start;
-  const int64_t width = static_cast<int64_t>(region_.x_end) - region_.x_start + 1;
   for (int64_t y = region_.y_start; y <= region_.y_end; ++y) {
     int64_t from = 0, to = 0;
     row_span(y, first, last, from, to);
     if (from > to) continue;
     const float* row = in_.at(region_.x_start, y);
     // Pixel (x, y) is the square from x - 1 to x and y - 1 to y; corners
-    // shared with the previous pixel of the row are carried over. Its two
-    // triangles are numbered in input order.
+    // shared with the previous pixel of the row are carried over.
     const float q0 = static_cast<float>(y) - 1.0f;
     const float q1 = static_cast<float>(y);
     float p = from == region_.x_start ? static_cast<float>(from) - 1.0f : static_cast<float>(from - 1);
     float ax = m_.X(p, q0), ay = m_.Y(p, q0);
     float dx = m_.X(p, q1), dy = m_.Y(p, q1);
-    int64_t triangle = 2 * ((y - region_.y_start) * width + (from - region_.x_start));
-    for (int64_t x = from; x <= to; ++x, triangle += 2) {
+    for (int64_t x = from; x <= to; ++x) {
       p = static_cast<float>(x);
       const float bx = m_.X(p, q0), by = m_.Y(p, q0);
       const float cx = m_.X(p, q1), cy = m_.Y(p, q1);
       const float v = rebin_carrier(row[x - region_.x_start]);
-      trirebin_band(ax, ay, bx, by, cx, cy, v, 0.5f, out_dim_, band, top_band, triangle, held, out_);
-      trirebin_band(ax, ay, cx, cy, dx, dy, v, 0.5f, out_dim_, band, top_band, triangle + 1, held, out_);
+      trirebin_band(ax, ay, bx, by, cx, cy, v, 0.5f, out_dim_, band, out_);
+      trirebin_band(ax, ay, cx, cy, dx, dy, v, 0.5f, out_dim_, band, out_);
       ax = bx;
       ay = by;
       dx = cx;

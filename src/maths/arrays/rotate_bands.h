@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "dialogue/records.h"
 #include "maths/arrays/region_frame.h"
@@ -31,9 +30,9 @@ class TriangleRotation {
                    const DIM_RECORD& out_dim, const REGION_RECORD& out_region, float* out);
 
   // Adds to output rows first..last of the output region the shares of the
-  // triangles that land on them; messages of failed cuts are held in held.
-  // Calls for rows that do not overlap may run at the same time.
-  void fill_rows(int64_t first, int64_t last, std::vector<HeldCutMessage>& held) const;
+  // triangles that land on them. Calls for rows that do not overlap may run
+  // at the same time.
+  void fill_rows(int64_t first, int64_t last) const;
 
  private:
   // The first and last pixel of input row y whose triangles can reach

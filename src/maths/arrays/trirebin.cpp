@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "dialogue/messages.h"
-#include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 
@@ -49,23 +48,12 @@ inline bool single_cut(const Tri& t, bool horizontal, float line, float s_total,
   return true;
 }
 
+// The message of a cut of the quadrant kernel that finds all three vertices
+// on one side of its line: a grid point handed to MA_CAL_TRILINES outside
+// the triangle's span.
 void trilines_message() {
   console_write("Three vertices in the same side in MA_CAL_TRILINES", true);
   console_write("This should not happen !!!!!", true);
-}
-
-void trirebin_message(const char* which) {
-  console_write("Three vertices in the same side in MA_CAL_TRILINE", true);
-  console_write("This should not happen !!!!!", true);
-  console_write(which, true);
-}
-
-// The message of a failed cut: of the quadrant kernel when which is null.
-void write_cut_message(const char* which) {
-  if (which == nullptr)
-    trilines_message();
-  else
-    trirebin_message(which);
 }
 
 struct Quadrants {
@@ -147,22 +135,24 @@ inline Quadrants trilines(const Tri& t, float gx, float gy, float s, const Fail&
   return q;
 }
 
-// First and last grid cell covered by the coordinates: INT toward zero, with
-// a tolerance of 0.005 on the upper side. Coordinates are finite here and
-// are clamped far outside any array before conversion.
-int64_t first_cell(float lo) {
-  const double v = std::clamp(static_cast<double>(lo), -4.0e12, 4.0e12);
-  const int64_t t = real_to_int64(v);
-  return lo >= 0.0f ? t + 1 : t;
+// The grid cell that holds the coordinate v: element i covers [i - 1, i),
+// so it is floor(v) + 1, for negative coordinates as for positive ones.
+// The coordinate is finite here and is clamped far outside any array before
+// conversion.
+inline int64_t cell_holding(float v) {
+  const double c = std::clamp(static_cast<double>(v), -4.0e12, 4.0e12);
+  const int64_t t = static_cast<int64_t>(c);
+  return (static_cast<double>(t) > c ? t - 1 : t) + 1;
 }
 
-int64_t last_cell(float hi) {
-  if (hi >= 0.0f) {
-    const double v = std::min(static_cast<double>(hi - 0.005f), 4.0e12);
-    return real_to_int64(v) + 1;
-  }
-  return real_to_int64(std::max(static_cast<double>(hi), -4.0e12));
-}
+// First and last grid cell of a triangle's coordinates lo .. hi, with a
+// tolerance of 0.005 on the upper side: a triangle that passes a grid line
+// by less than that is taken as ending at the line. Every grid line between
+// the two cells then has a vertex strictly below it and one on or above it,
+// so every cut of the triangle by those lines finds both sides.
+inline int64_t first_cell(float lo) { return cell_holding(lo); }
+
+inline int64_t last_cell(float hi) { return cell_holding(hi - 0.005f); }
 
 }  // namespace
 
@@ -189,15 +179,13 @@ void MA_TRIREBIN(float x1, float y1, float x2, float y2, float x3, float y3, flo
 
 namespace {
 
-// The re-binning of one triangle. say(first_row, which) receives each
-// failed cut: which names the case of this routine, or is null for a cut of
-// the quadrant kernel; first_row is the triangle's first grid row. With
-// not_a_number the intensity is not a number (a bad pixel); callers choose
-// the version, so that the usual one has no test for it.
-template <bool not_a_number, typename Say>
+// The re-binning of one triangle. With not_a_number the intensity is not a
+// number (a bad pixel); callers choose the version, so that the usual one
+// has no test for it.
+template <bool not_a_number>
 inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                            const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
-                           int32_t& tall_count, float* array, const Say& say) {
+                           int32_t& tall_count, float* array) {
   // A vertex that is not finite lies outside every output.
   if (!(std::isfinite(x1) && std::isfinite(x2) && std::isfinite(x3) && std::isfinite(y1) && std::isfinite(y2) &&
         std::isfinite(y3)))
@@ -233,9 +221,10 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
     if (not_a_number && !(part > 0.0f)) return;
     if (all_inside || inside_region(region, x, y)) array[(y - 1) * width + (x - 1)] += intensity * part;
   };
-  const auto cut_failed = [&](const char* which) { say(r0, which); };
-  const auto quadrant_failed = [&] { say(r0, nullptr); };
-  auto trilines_at = [&](float x_line, float y_line) { return trilines(t, x_line, y_line, area, quadrant_failed); };
+  // The cells were chosen so that every cut below finds vertices on both
+  // sides of its line.
+  const auto never = [] {};
+  auto trilines_at = [&](float x_line, float y_line) { return trilines(t, x_line, y_line, area, never); };
   const float gx = static_cast<float>(c0);
   const float gy = static_cast<float>(r0);
   if (nc == 1 && nr == 1) {
@@ -243,14 +232,13 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   } else if (nc == 1) {
     if (nr == 2) {
       float below, above;
-      if (!single_cut(t, true, gy, area, below, above)) cut_failed("Two vertical pixels");
+      single_cut(t, true, gy, area, below, above);
       add(0, 0, below);
       add(0, 1, above);
     } else {
       float b1, u1, b2, u2;
-      bool ok = single_cut(t, true, gy, area, b1, u1);
-      ok = single_cut(t, true, gy + 1.0f, area, b2, u2) && ok;
-      if (!ok) cut_failed("Three vertical pixels");
+      single_cut(t, true, gy, area, b1, u1);
+      single_cut(t, true, gy + 1.0f, area, b2, u2);
       add(0, 0, b1);
       add(0, 1, b2 - b1);
       add(0, 2, u2);
@@ -258,14 +246,13 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   } else if (nr == 1) {
     if (nc == 2) {
       float left, right;
-      if (!single_cut(t, false, gx, area, left, right)) cut_failed("Two horizontal pixels");
+      single_cut(t, false, gx, area, left, right);
       add(0, 0, left);
       add(1, 0, right);
     } else {
       float l1, r1v, l2, r2v;
-      bool ok = single_cut(t, false, gx, area, l1, r1v);
-      ok = single_cut(t, false, gx + 1.0f, area, l2, r2v) && ok;
-      if (!ok) cut_failed("Three horizontal pixels");
+      single_cut(t, false, gx, area, l1, r1v);
+      single_cut(t, false, gx + 1.0f, area, l2, r2v);
       add(0, 0, l1);
       add(1, 0, l2 - l1);
       add(2, 0, r2v);
@@ -316,29 +303,14 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
 void talvo::trirebin_add(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                          const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& wide_count,
                          int32_t& tall_count, float* array) {
-  const auto say = [](int64_t, const char* which) { write_cut_message(which); };
   if (std::isnan(intensity))
-    rebin_triangle<true>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array, say);
+    rebin_triangle<true>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array);
   else
-    rebin_triangle<false>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array, say);
+    rebin_triangle<false>(x1, y1, x2, y2, x3, y3, intensity, area, dim, region, wide_count, tall_count, array);
 }
 
 void talvo::trirebin_band(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
-                          const DIM_RECORD& dim, const REGION_RECORD& band, bool top_band, int64_t triangle,
-                          std::vector<HeldCutMessage>& held, float* array) {
+                          const DIM_RECORD& dim, const REGION_RECORD& band, float* array) {
   int32_t wide = 0, tall = 0;
-  const auto say = [&](int64_t first_row, const char* which) {
-    if (first_row >= band.y_start || top_band) held.push_back({triangle, which});
-  };
-  if (std::isnan(intensity))
-    rebin_triangle<true>(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array, say);
-  else
-    rebin_triangle<false>(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array, say);
-}
-
-void talvo::write_held_cut_messages(std::vector<HeldCutMessage>& held) {
-  std::stable_sort(held.begin(), held.end(),
-                   [](const HeldCutMessage& a, const HeldCutMessage& b) { return a.triangle < b.triangle; });
-  for (const HeldCutMessage& m : held) write_cut_message(m.which);
-  held.clear();
+  trirebin_add(x1, y1, x2, y2, x3, y3, intensity, area, dim, band, wide, tall, array);
 }

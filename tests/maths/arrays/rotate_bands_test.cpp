@@ -82,9 +82,8 @@ const Rotation kRotations[] = {
     {"wide pixels", 30.0f, 22.0f, 2.2f, -2.0f, 0.0f, 100e-6f, 60e-6f},
     {"near a whole turn", 30.0f, 22.0f, 6.2f, 0.0f, 0.0f, 1.0f, 1.0f},
     {"moved mostly out", 30.0f, 22.0f, 1.0f, 45.0f, -30.0f, 1.0f, 1.0f},
-    // A pixel corner lands on x = -1 exactly, where a cut of the triangles
-    // that meet there finds all their vertices on one side; they span two
-    // rows, 20 and 21.
+    // A pixel corner lands on x = -1 exactly: the triangles that meet there
+    // end on the grid line x = -1 and span two rows, 20 and 21.
     {"corner on a whole negative x", 0.0f, 20.0f, 7.0f * kPi / 4, -1.0f, 0.5f, 1.0f, 1.0f},
 };
 
@@ -133,7 +132,7 @@ TEST_F(RotateBands, TheRotationEqualsOnePassInOrder) {
   }
 }
 
-TEST_F(RotateBands, AnySplitOfTheOutputRowsGivesTheSameImageAndMessages) {
+TEST_F(RotateBands, AnySplitOfTheOutputRowsGivesTheSameImageAndNoMessage) {
   const Image in = random_image(40, 30, 5);
   const REGION_RECORD region{1, 1, 40, 30};
   const REGION_RECORD out_region{1, 1, 40, 30};
@@ -152,19 +151,15 @@ TEST_F(RotateBands, AnySplitOfTheOutputRowsGivesTheSameImageAndMessages) {
       const MovingMap m{r.x_centre, r.y_centre, r.x_shift, r.y_shift, r.y_size / r.x_size, std::sin(r.angle),
                         std::cos(r.angle)};
       const TriangleRotation rotation(view, region, m, got.dim, out_region, got.data());
-      std::vector<HeldCutMessage> held;
-      for (int32_t first = 1 + (30 - 1) / rows_per_band * rows_per_band; first >= 1; first -= rows_per_band)
-        rotation.fill_rows(first, std::min(first + rows_per_band - 1, 30), held);
       {
         ConsoleCapture cap;
-        write_held_cut_messages(held);
+        for (int32_t first = 1 + (30 - 1) / rows_per_band * rows_per_band; first >= 1; first -= rows_per_band)
+          rotation.fill_rows(first, std::min(first + rows_per_band - 1, 30));
         got_text = cap.text();
       }
       expect_same_bits(got, want, r.name);
-      EXPECT_EQ(got_text, want_text) << r.name << ", bands of " << rows_per_band;
-      if (std::string(r.name) == "corner on a whole negative x") {
-        EXPECT_NE(want_text, "");
-      }
+      EXPECT_EQ(want_text, "") << r.name;
+      EXPECT_EQ(got_text, "") << r.name << ", bands of " << rows_per_band;
     }
   }
 }

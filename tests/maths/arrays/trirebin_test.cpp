@@ -1,11 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <cmath>
-
 #include "array_fixture.h"
 #include "maths/arrays/trirebin.h"
+#include "support/polygon_overlap.h"
 
 namespace talvo::test::trirebin_test {
 namespace {
@@ -79,23 +80,190 @@ TEST_F(TriRebin, OutsideTheRegionChangesNothing) {
   EXPECT_EQ(out.at(2, 3), 0.0f);
 }
 
-TEST_F(TriRebin, NegativeWholeCoordinateWritesTheMessageOnly) {
-  // Two rows: the quadrant kernel at the grid point x = -1 fails its cut.
-  {
-    ConsoleCapture cap;
-    rebin(-1.0f, 0.25f, 0.5f, 0.25f, -1.0f, 1.25f, 1.0f, 0.75f);
-    EXPECT_EQ(cap.text(), "Three vertices in the same side in MA_CAL_TRILINES\nThis should not happen !!!!!\n");
+// The share of each element of an nx x ny output that the re-binning owes a
+// triangle, at index (i - 1) + (j - 1) * nx: the exact overlap of the
+// triangle with the element's square, except that a part passing the
+// triangle's last grid line by less than 0.005 belongs to the element
+// before that line (the routine's upper tolerance). Parts outside the
+// output are dropped.
+std::vector<double> owed_shares(const float (&x)[3], const float (&y)[3], int32_t nx, int32_t ny) {
+  const std::vector<Vertex> triangle{{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
+  // The cells that the coordinates reach along one axis, and whether the
+  // last holds only such a sliver.
+  struct Span {
+    int64_t first, last;
+    bool fold;
+  };
+  auto span_of = [](const float (&v)[3]) {
+    const double lo = std::min({v[0], v[1], v[2]});
+    const double hi = std::max({v[0], v[1], v[2]});
+    const double line = std::floor(hi);
+    return Span{static_cast<int64_t>(std::floor(lo)) + 1, static_cast<int64_t>(line) + 1, hi - line < 0.005 && lo < line};
+  };
+  const Span sx = span_of(x), sy = span_of(y);
+  std::vector<double> owed(static_cast<std::size_t>(nx) * ny, 0.0);
+  for (int64_t j = sy.first; j <= sy.last; ++j)
+    for (int64_t i = sx.first; i <= sx.last; ++i) {
+      const int64_t to_i = sx.fold && i == sx.last ? i - 1 : i;
+      const int64_t to_j = sy.fold && j == sy.last ? j - 1 : j;
+      if (to_i < 1 || to_i > nx || to_j < 1 || to_j > ny) continue;
+      owed[static_cast<std::size_t>((to_j - 1) * nx + (to_i - 1))] +=
+          overlap_area(triangle, static_cast<double>(i - 1), static_cast<double>(j - 1), static_cast<double>(i),
+                       static_cast<double>(j));
+    }
+  return owed;
+}
+
+// Re-bins the triangle (given in the coordinates of a 4 x 4 output) into a
+// 4 x 4 output whole, and into the 4 x 4 region of a 6 x 6 output whose
+// border must stay 0; by the routine itself and by two bands of rows as the
+// threads of the rotation do; with an ordinary intensity and a bad pixel's.
+// Each element gets the intensity times the share the triangle owes it,
+// none gets less than 0, their sum is the triangle's area inside the output
+// (conservation), only a share above 0 carries the bad pixel, and nothing
+// is written to the console.
+void expect_owed_shares(const float (&x)[3], const float (&y)[3]) {
+  const std::vector<double> owed = owed_shares(x, y, 4, 4);
+  double owed_sum = 0.0;
+  for (double a : owed) owed_sum += a;
+  const float area = static_cast<float>(polygon_area({{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}));
+  for (const int32_t border : {0, 1})
+    for (const bool bands : {false, true})
+      for (const float intensity : {2.5f, NAN}) {
+        SCOPED_TRACE(std::string(border ? "4 x 4 region of a 6 x 6 output" : "whole 4 x 4 output") +
+                     (bands ? ", by bands" : "") + (std::isnan(intensity) ? ", bad pixel" : ""));
+        const float b = static_cast<float>(border);
+        const float bx[3] = {x[0] + b, x[1] + b, x[2] + b}, by[3] = {y[0] + b, y[1] + b, y[2] + b};
+        Image o(4 + 2 * border, 4 + 2 * border);
+        const REGION_RECORD region{1 + border, 1 + border, 4 + border, 4 + border};
+        int32_t wide = 0, tall = 0, status = STATUS_GOOD;
+        ConsoleCapture cap;
+        if (bands) {
+          for (const int32_t first : {3, 1}) {
+            REGION_RECORD band = region;
+            band.y_start = first + border;
+            band.y_end = first + 1 + border;
+            trirebin_band(bx[0], by[0], bx[1], by[1], bx[2], by[2], intensity, area, o.dim, band, o.data());
+          }
+        } else {
+          MA_TRIREBIN(bx[0], by[0], bx[1], by[1], bx[2], by[2], intensity, area, o.dim, region, wide, tall, o.data(),
+                      status);
+        }
+        EXPECT_EQ(cap.text(), "");
+        ASSERT_EQ(status, STATUS_GOOD);
+        EXPECT_EQ(wide + tall, 0);
+        double sum = 0.0;
+        for (int32_t j = 1; j <= o.dim.y; ++j)
+          for (int32_t i = 1; i <= o.dim.x; ++i) {
+            const float got = o.at(i, j);
+            const bool inside = i > border && i <= 4 + border && j > border && j <= 4 + border;
+            const double share = inside ? owed[static_cast<std::size_t>((j - 1 - border) * 4 + (i - 1 - border))] : 0.0;
+            if (std::isnan(intensity)) {
+              EXPECT_EQ(std::isnan(got), share > 0.0) << "element " << i << "," << j << " owed " << share;
+              continue;
+            }
+            EXPECT_NEAR(got, intensity * share, 2e-6) << "element " << i << "," << j;
+            EXPECT_GE(got, 0.0f) << "element " << i << "," << j;
+            sum += got;
+          }
+        if (!std::isnan(intensity)) {
+          EXPECT_NEAR(sum, intensity * owed_sum, 4e-6);
+        }
+      }
+}
+
+// Triangles beside the output on each side, touching its edges and
+// corners, with coordinates on grid lines, whole and negative, reaching
+// less than 0.005 past a grid line, and straddling the output's edges. A
+// 4 x 4 output covers 0 <= x, y < 4.
+TEST_F(TriRebin, TrianglesAddExactlyTheirOverlapWithTheOutput) {
+  struct Case {
+    const char* name;
+    float x[3], y[3];
+  };
+  const Case cases[] = {
+      {"below left, a corner on (0, 0)", {-1, 0, -1}, {0, 0, -1}},
+      {"left, a corner on x = 0", {-1, -1, 0}, {3, 1, 2}},
+      {"left, an edge along x = 0", {-0.5f, 0, 0}, {1, 1, 2.5f}},
+      {"left, on whole negative numbers", {-2, -1, -2}, {1, 1, 2}},
+      {"left, passing x = 0 by 0.003", {-0.5f, 0.003f, -0.5f}, {1, 1.5f, 2}},
+      {"below, a corner on y = 0", {1, 2.5f, 1.5f}, {-1, -1, 0}},
+      {"below, passing y = 0 by 0.004", {0.5f, 1.5f, 2.2f}, {-0.8f, 0.004f, -0.3f}},
+      {"below, from y = -2 to -1", {1.2f, 2.1f, 1.6f}, {-2, -1, -1.5f}},
+      {"right, an edge along x = 4", {4, 4, 5}, {1, 2, 1.5f}},
+      {"right, a corner on x = 4", {4, 5, 4.5f}, {1, 1.5f, 2.5f}},
+      {"above, an edge along y = 4", {1, 2, 1.5f}, {4, 4, 5}},
+      {"above right, a corner on (4, 4)", {4, 5, 4}, {4, 4, 5}},
+      {"far below left", {-3, -2, -3}, {-3, -3, -2}},
+      {"across x = 0 from x = -1", {-1, 0.5f, -1}, {0.25f, 0.25f, 1.25f}},
+      {"across x = 0 from x = -1, one row", {-1, 0.5f, -1}, {0.25f, 0.25f, 0.75f}},
+      {"across y = 0 from y = -1", {1.5f, 2.5f, 1.2f}, {-1, 0.5f, 1}},
+      {"across x = 0 from x = -1 to 2", {-1, 2, 0.5f}, {1, 1, 3}},
+      {"across the corner (0, 0)", {-0.6f, 0.7f, 0.1f}, {-0.4f, 0.2f, 0.9f}},
+      {"across x = 4", {3.5f, 4.6f, 3.8f}, {2.2f, 2.5f, 3.4f}},
+      {"across y = 4 from y = 3", {1, 2, 1.5f}, {3, 3, 5}},
+      {"across x = 4 by 0.003", {2.5f, 4.003f, 3}, {1.2f, 1.5f, 2.6f}},
+      {"on grid lines inside", {1, 3, 1}, {1, 1, 3}},
+      {"a sliver from x = 0 narrower than 0.005", {0, 0.004f, 0}, {1, 1, 1.9f}},
+      {"a sliver from x = -1 narrower than 0.005", {-1, -0.996f, -1}, {1, 1, 1.9f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_owed_shares(c.x, c.y);
   }
-  // Column 1 holds exactly the part of the triangle right of x = 0.
-  EXPECT_NEAR(out.at(1, 1), 1.0 / 12.0, 1e-6);
-  EXPECT_NEAR(out.sum(), 1.0 / 12.0, 1e-6);
-  // One row: the routine's own cut fails.
-  Image o(8, 8);
+}
+
+// Random triangles about a 4 x 4 output, many with vertices on grid lines
+// or just past them, held to the shares they owe as above.
+TEST_F(TriRebin, RandomTrianglesAboutTheOutputAddTheirOverlap) {
+  std::mt19937 gen(17);
+  std::uniform_real_distribution<float> pos(-2.0f, 6.0f), d(-1.3f, 1.3f);
+  std::uniform_int_distribution<int> kind(0, 5);
+  // A coordinate kept, or moved onto its grid line, or just past it.
+  auto place = [&](float v) {
+    switch (kind(gen)) {
+      case 0:
+        return std::floor(v);
+      case 1:
+        return std::floor(v) + 0.003f;
+      case 2:
+        return std::floor(v) - 0.003f;
+      default:
+        return v;
+    }
+  };
+  int checked = 0;
+  for (int k = 0; k < 400; ++k) {
+    float x[3], y[3];
+    const float x0 = pos(gen), y0 = pos(gen);
+    for (int i = 0; i < 3; ++i) {
+      x[i] = place(x0 + (i ? d(gen) : 0.0f));
+      y[i] = place(y0 + (i ? d(gen) : 0.0f));
+    }
+    const float area = static_cast<float>(polygon_area({{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}));
+    Image o(4, 4);
+    int32_t wide = 0, tall = 0;
+    MA_TRIREBIN(x[0], y[0], x[1], y[1], x[2], y[2], 1.0f, area, o.dim, REGION_RECORD{1, 1, 4, 4}, wide, tall,
+                o.data(), status);
+    if (wide + tall > 0) continue;
+    ++checked;
+    SCOPED_TRACE(::testing::Message() << "triangle " << k << ": (" << x[0] << ", " << y[0] << ") (" << x[1] << ", "
+                                      << y[1] << ") (" << x[2] << ", " << y[2] << ")");
+    expect_owed_shares(x, y);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(checked, 200);
+}
+
+// The message of a failed cut is left to the quadrant kernel called on its
+// own with a grid point beyond the triangle: it gives four zero areas.
+TEST_F(TriRebin, QuadrantKernelBeyondTheTriangleSaysSo) {
+  float ll = 1, lr = 1, ul = 1, ur = 1;
   ConsoleCapture cap;
-  MA_TRIREBIN(-1.0f, 0.25f, 0.5f, 0.25f, -1.0f, 0.75f, 1.0f, 0.375f, o.dim, region, wide, tall, o.data(), status);
-  EXPECT_EQ(cap.text(), "Three vertices in the same side in MA_CAL_TRILINE\nThis should not happen !!!!!\n"
-                        "Three horizontal pixels\n");
-  EXPECT_NEAR(o.at(1, 1), 0.5 * 0.5 * (0.5 * 0.5 / 1.5), 1e-6);
+  MA_CAL_TRILINES(0.5f, 0.5f, 1.5f, 0.5f, 0.5f, 1.5f, 0.25f, 1.0f, 0.5f, ll, lr, ul, ur, status);
+  EXPECT_EQ(cap.text(), "Three vertices in the same side in MA_CAL_TRILINES\nThis should not happen !!!!!\n");
+  EXPECT_EQ(ll + lr + ul + ur, 0.0f);
+  EXPECT_EQ(status, STATUS_GOOD);
 }
 
 TEST_F(TriRebin, BadRegionAndBadEntry) {
@@ -234,16 +402,13 @@ TEST_F(TriRebin, SliversOnAGridLineGoWhollyToTheirElement) {
               Image o(5 + 2 * border, 5 + 2 * border);
               const REGION_RECORD inner{1 + border, 1 + border, 5 + border, 5 + border};
               int32_t w = 0, t = 0;
-              std::vector<HeldCutMessage> held;
               ConsoleCapture cap;
               if (band)
-                trirebin_band(x[0], y[0], x[1], y[1], x[2], y[2], intensity, area, o.dim, inner, true, 0, held,
-                              o.data());
+                trirebin_band(x[0], y[0], x[1], y[1], x[2], y[2], intensity, area, o.dim, inner, o.data());
               else
                 MA_TRIREBIN(x[0], y[0], x[1], y[1], x[2], y[2], intensity, area, o.dim, inner, w, t, o.data(),
                             status);
               EXPECT_EQ(cap.text(), "");
-              EXPECT_TRUE(held.empty());
               ASSERT_EQ(status, STATUS_GOOD);
               EXPECT_EQ(w + t, 0);
               float& element = o.at(k + 1 + border, j + 1 + border);
