@@ -42,6 +42,43 @@ TEST_F(Reflect, VerticalLineThroughAPixelEdgeMirrorsTheColumns) {
   EXPECT_EQ(memory_experiment, current_experiment);
 }
 
+TEST_F(Reflect, LinesThatMirrorPixelsOffTheArrayKeepOnlyWhatLandsOnIt) {
+  // Lines through pixel edges near the first column and row, by area
+  // re-binning: the mirrored pixels that land on the 4 x 3 region hold the
+  // value of their source, those that land beyond it onto whole negative
+  // coordinates or touching its edges add nothing, and nothing is said.
+  struct Case {
+    const char* what;
+    const char* answers;
+    int32_t (*source_x)(int32_t x, int32_t y);  // 0: no source
+    int32_t (*source_y)(int32_t x, int32_t y);
+  };
+  const Case cases[] = {
+      {"the line x = 1", "1\n0\n1\n3\n0\n", [](int32_t x, int32_t) { return x <= 2 ? 3 - x : 0; },
+       [](int32_t, int32_t y) { return y; }},
+      {"the line x = 0.5", "0.5\n0\n0.5\n3\n0\n", [](int32_t x, int32_t) { return x == 1 ? 1 : 0; },
+       [](int32_t, int32_t y) { return y; }},
+      {"the line y = 1", "0\n1\n4\n1\n0\n", [](int32_t x, int32_t) { return x; },
+       [](int32_t, int32_t y) { return y <= 2 ? 3 - y : 0; }},
+      {"the line x + y = 1", "0\n1\n1\n0\n0\n", [](int32_t x, int32_t y) { return x == 1 && y == 1 ? 1 : 0; },
+       [](int32_t, int32_t) { return 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    memory = filled(5, 5, -7.0f, true);
+    const std::string out = reflect(c.answers);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(out.find("should not happen"), std::string::npos) << out;
+    for (int32_t y = 1; y <= 3; ++y)
+      for (int32_t x = 1; x <= 4; ++x) {
+        const int32_t sx = c.source_x(x, y);
+        const float expected = sx == 0 ? 0.0f : at(current, sx, c.source_y(x, y));
+        EXPECT_NEAR(at(memory, x, y), expected, 1.0e-4f) << x << "," << y;
+      }
+    EXPECT_EQ(at(memory, 5, 1), -7.0f);
+  }
+}
+
 TEST_F(Reflect, FiveSubPixelsOrMoreSelectTheAreaRebinning) {
   // A line off the pixel edges, so that area shares and sub-pixel samples
   // give different values (on a pixel edge both land whole pixels).
