@@ -110,10 +110,13 @@ void TVO_CORR6_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
         const float max_x = std::max({llx, lrx, ulx, urx});
         const float min_y = std::min({lly, lry, uly, ury});
         const float max_y = std::max({lly, lry, uly, ury});
-        const int32_t c0 = std::max(talvo::real_to_int(min_x), 0) + 1;
-        const int32_t c1 = std::min(talvo::real_to_int(max_x) + 1, out_dim.x);
-        const int32_t r0 = std::max(talvo::real_to_int(min_y), 0) + 1;
-        const int32_t r1 = std::min(talvo::real_to_int(max_y) + 1, out_dim.y);
+        // The pixels that hold the corners, kept to the output: a pixel
+        // that lies wholly before the first column or row, or beyond the
+        // last, marks none.
+        const int32_t c0 = std::clamp(talvo::real_to_floor_int(min_x), 0, out_dim.x) + 1;
+        const int32_t c1 = std::min(talvo::real_to_floor_int(max_x), out_dim.x - 1) + 1;
+        const int32_t r0 = std::clamp(talvo::real_to_floor_int(min_y), 0, out_dim.y) + 1;
+        const int32_t r1 = std::min(talvo::real_to_floor_int(max_y), out_dim.y - 1) + 1;
         for (int32_t q = r0; q <= r1; ++q)
           for (int32_t p = c0; p <= c1; ++p) out[static_cast<std::size_t>(q - 1) * out_dim.x + (p - 1)] += v;
         continue;

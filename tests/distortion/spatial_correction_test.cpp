@@ -141,6 +141,77 @@ TEST_F(SpatialCorrection, OverloadedPixelAddsItsFullValueWhereItTouches) {
   }
 }
 
+// Uniform shifts, corrected by triangles, that move pixels off the output
+// wholly or in part: onto whole and negative coordinates, touching its
+// edges, or passing a pixel edge by less than 0.005. Each output pixel holds
+// exactly the shares of the input pixels that land on it (a part passing an
+// edge by less than 0.005 counts to the pixel before the edge), none less
+// than 0, and nothing is said of the cuts. An over-loaded pixel moved off
+// the output marks nothing in it.
+TEST_F(SpatialCorrection, PixelsMovedOffTheOutputAddOnlyWhereTheyLand) {
+  // The share of input pixel i that output pixel x takes along one axis
+  // when pixels move by d.
+  auto weight = [](float d, int32_t i, int32_t x) {
+    const int32_t whole = static_cast<int32_t>(std::floor(d));
+    float part = d - static_cast<float>(whole);
+    if (part < 0.005f) part = 0.0f;
+    if (x == i + whole) return 1.0f - part;
+    if (x == i + whole + 1) return part;
+    return 0.0f;
+  };
+  const struct {
+    const char* what;
+    float dx, dy;
+  } cases[] = {
+      {"(-1, -1)", -1.0f, -1.0f},  {"(-1, 0)", -1.0f, 0.0f},       {"(0, -1)", 0.0f, -1.0f},
+      {"(-2, -1)", -2.0f, -1.0f},  {"(-1.5, -0.25)", -1.5f, -0.25f}, {"(-0.997, 0)", -0.997f, 0.0f},
+      {"(0.5, -1)", 0.5f, -1.0f},  {"(1, 1)", 1.0f, 1.0f},
+  };
+  const int32_t nx = 10, ny = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IMAGE_RECORD input = make_image(nx, ny, ramp);
+    std::vector<std::string> lines;
+    const IMAGE_RECORD output = correct(shift_spline({0.0f, 0.0f, 10.0f, 8.0f}, c.dx, c.dy), input, -4, &lines);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("should not happen"), std::string::npos);
+    for (int32_t y = 1; y <= ny; ++y)
+      for (int32_t x = 1; x <= nx; ++x) {
+        double expected = 0.0;
+        for (int32_t j = 1; j <= ny; ++j)
+          for (int32_t i = 1; i <= nx; ++i)
+            expected += input.data[input.index(i, j)] * weight(c.dx, i, x) * weight(c.dy, j, y);
+        const float got = output.data[output.index(x, y)];
+        EXPECT_NEAR(got, expected, 1e-3) << x << "," << y;
+        EXPECT_GE(got, 0.0f) << x << "," << y;
+      }
+  }
+
+  // Over-loaded pixels beside the first column and row, moved wholly off
+  // the output or onto its first column.
+  const struct {
+    const char* what;
+    int32_t x, y;
+    float dx, dy;
+    int32_t marked_x, marked_y;  // 0: none
+  } overloaded[] = {
+      {"off the left", 1, 5, -1.5f, 0.0f, 0, 0},
+      {"off the bottom", 5, 1, 0.0f, -1.25f, 0, 0},
+      {"onto the first column", 2, 5, -1.5f, 0.0f, 1, 5},
+  };
+  for (const auto& c : overloaded) {
+    SCOPED_TRACE(c.what);
+    IMAGE_RECORD input = make_image(10, 10, [&](int32_t x, int32_t y) { return x == c.x && y == c.y ? 900.0f : 0.0f; });
+    input.overload_value = 500.0f;
+    const IMAGE_RECORD output = correct(shift_spline({0.0f, 0.0f, 10.0f, 10.0f}, c.dx, c.dy), input, -4);
+    for (int32_t y = 1; y <= 10; ++y)
+      for (int32_t x = 1; x <= 10; ++x) {
+        // A corner on a pixel edge marks the pixel after the edge too.
+        const bool marked = x == c.marked_x && (y == c.marked_y || y == c.marked_y + 1);
+        EXPECT_EQ(output.data[output.index(x, y)], marked ? 900.0f : 0.0f) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(SpatialCorrection, RegionOutsideTheValidRegionIsWarnedAndLeftZero) {
   IMAGE_RECORD input = make_image(20, 20, [](int32_t, int32_t) { return 1.0f; });
   std::vector<std::string> lines;
