@@ -23,12 +23,10 @@ using talvo::SPLINE_SURFACE_VALUES;
 // At most this many edge rows are evaluated together.
 constexpr int32_t kLutBlockRows = 2000;
 
-// The shift of a block: the integer part of the smallest corner
-// coordinate, one less for a negative one.
-int32_t block_shift(float smallest) {
-  const int32_t t = talvo::real_to_int(smallest);
-  return smallest < 0.0f ? t - 1 : t;
-}
+// The shift of a block: the whole part below the smallest corner
+// coordinate, so that the block's first column (row) is the one that holds
+// that corner, for a negative coordinate as for a positive one.
+int32_t block_shift(float smallest) { return talvo::real_to_floor_int(smallest); }
 
 int8_t clip_shift(int32_t shift, bool& clipped) {
   if (shift > 127) {

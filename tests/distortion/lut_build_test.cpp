@@ -57,6 +57,40 @@ TEST_F(LutBuild, UniformDistortionsGiveTheirBlocks) {
   }
 }
 
+// The first pixel stretched to 2.5 pixels from a corner that the distortion
+// puts on -1 exactly (the spline's value at its corner, beyond the table's
+// first column or row): the block starts at the pixel that holds that
+// corner, so the whole pixel lies in it, its shares 0.4, 0.4 and 0.2 are
+// kept, and no fraction goes to a pixel that it does not reach.
+TEST_F(LutBuild, PixelsFromAWholeNegativeCornerKeepTheirWholeShares) {
+  // Control values of a distortion of -1 + 1.5 t along one axis over 0 .. 12.
+  patch along_x, along_y;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      along_x[i][j] = -1.0f + 6.0f * static_cast<float>(i);
+      along_y[i][j] = -1.0f + 6.0f * static_cast<float>(j);
+    }
+  const patch none = constant_patch(0.0f);
+  const struct {
+    const char* what;
+    patch x_control, y_control;
+    int32_t x, y;
+    int x_shift, y_shift;
+    fractions9 fractions;
+  } cases[] = {
+      {"stretched in X", along_x, none, 1, 1, -1, 0, {102, 102, 51, 0, 0, 0, 0, 0, 0}},
+      {"stretched in Y", none, along_y, 1, 1, 0, -1, {102, 0, 0, 102, 0, 0, 51, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DISTORTION_LUT lut = build(patch_spline({0.0f, 0.0f, 12.0f, 12.0f}, c.x_control, c.y_control), 12, 12);
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(lut.x_shift[lut.entry(c.x, c.y)], c.x_shift);
+    EXPECT_EQ(lut.y_shift[lut.entry(c.x, c.y)], c.y_shift);
+    EXPECT_EQ(fractions_of(lut, c.x, c.y), c.fractions);
+  }
+}
+
 TEST_F(LutBuild, ShiftsBeyondAByteAreClippedAndWarnedOnce) {
   std::vector<std::string> lines;
   const DISTORTION_LUT lut = build(shift_spline({0.0f, 0.0f, 6.0f, 6.0f}, 200.0f, 0.0f), 6, 6, &lines);
