@@ -43,6 +43,18 @@ class DatabaseRun : public talvo::test::FreshRun {
     FreshRun::TearDown();
   }
   std::string path(const std::string& name) const { return home_.path(name); }
+  // An empty database and an empty home folder.
+  void start_afresh() {
+    talvo::database_reset_for_tests();
+    fs::remove_all(home_.root());
+    fs::create_directories(home_.root());
+  }
+  // Loads the file; what the console was told.
+  std::string load_telling(const std::string& file, int& code) {
+    ConsoleCapture console;
+    IO_LOAD_DATABASE(file, code, status);
+    return console.text();
+  }
   std::string text_of(const std::string& name) {
     int length = -1, code = 9;
     std::string value = "unset";
@@ -421,19 +433,12 @@ TEST_F(DatabaseRun, EntriesThatCannotBeStoredAreNamedAndTheFileKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    talvo::database_reset_for_tests();
-    fs::remove_all(home_.root());
-    fs::create_directories(home_.root());
+    start_afresh();
     const std::string file = path("names.def");
     const std::string text = std::string(kHeader) + c.entries + "AFTER\n1\n";
     write_file(file, text);
     int code = 0;
-    std::string said;
-    {
-      ConsoleCapture console;
-      IO_LOAD_DATABASE(file, code, status);
-      said = console.text();
-    }
+    const std::string said = load_telling(file, code);
     std::string expected = c.warnings;
     for (std::size_t at = expected.find("<F>"); at != std::string::npos; at = expected.find("<F>", at))
       expected.replace(at, 3, file);
@@ -724,21 +729,14 @@ TEST_F(DatabaseRun, TheCapacityWarningNamesTheLimitReached) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    talvo::database_reset_for_tests();
-    fs::remove_all(home_.root());
-    fs::create_directories(home_.root());
+    start_afresh();
     c.fill();
     ASSERT_EQ(talvo::database_count(), 400);
     const std::string file = path("full.def");
     const std::string text = std::string(kHeader) + c.entry;
     write_file(file, text);
     int code = 0;
-    std::string said;
-    {
-      ConsoleCapture console;
-      IO_LOAD_DATABASE(file, code, status);
-      said = console.text();
-    }
+    const std::string said = load_telling(file, code);
     EXPECT_EQ(said, "WARNING: Entry \"" + fifty + "\" on line 3 of the defaults file \"" + file +
                         "\" and those after it are not read: the internal database holds at most " + c.limit +
                         "\n         The file as it was is kept as \"" + file + ".bad\"\n");
