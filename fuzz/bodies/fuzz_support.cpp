@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "dialogue/state_resets.h"
@@ -21,20 +24,52 @@ std::istringstream& answers_stream() {
   return in;
 }
 
-std::string scratch_folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp != nullptr && *tmp != '\0') ? std::string(tmp) : std::string("/tmp");
-}
-
-// The scratch files written by this process, removed when it exits, so that
-// neither a fuzzing run nor the regression test leaves them behind.
+// The scratch files written by this process.
 std::set<std::string>& scratch_files() {
   static std::set<std::string> files;
   return files;
 }
 
-void remove_scratch_files() {
-  for (const std::string& file : scratch_files()) std::remove(file.c_str());
+std::string& scratch_folder_made() {
+  static std::string folder;
+  return folder;
+}
+
+void remove_scratch_folder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch_folder_made(), ignored);
+}
+
+// This process's own folder under TMPDIR (or /tmp), made at its first use
+// and removed with all it holds when the process exits, so that neither a
+// fuzzing run nor the regression test leaves anything behind: the readers
+// and writers make files beside the scratch files (a kept copy of a
+// defaults file read in part, the header of a volume, temporaries).
+const std::string& scratch_folder() {
+  std::string& folder = scratch_folder_made();
+  if (folder.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    folder = ((tmp != nullptr && *tmp != '\0') ? std::string(tmp) : std::string("/tmp")) + "/talvo_fuzz_" +
+             std::to_string(::getpid());
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::atexit(remove_scratch_folder);
+  }
+  return folder;
+}
+
+// Removes what the last input left in the scratch folder beside the scratch
+// files, so that every input meets the folder as the first one did: a kept
+// copy left there would send the next input to the next free name, and
+// slow each keeping down as the copies pile up.
+void remove_leftovers() {
+  const std::string& folder = scratch_folder_made();
+  if (folder.empty()) return;
+  std::vector<std::filesystem::path> left;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (scratch_files().count(it->path().string()) == 0) left.push_back(it->path());
+  for (const std::filesystem::path& path : left) std::filesystem::remove_all(path, error);
 }
 
 }  // namespace
@@ -45,6 +80,7 @@ void silence_console() {
 }
 
 void fresh_run(std::string_view answers) {
+  remove_leftovers();
   reset_subsystem_states();
   install_macro_input_source();
   install_graphics_services();
@@ -60,7 +96,7 @@ std::string scratch_path(std::string_view suffix) {
 
 std::string scratch_file(const uint8_t* data, std::size_t size, std::string_view suffix) {
   std::string path = scratch_path(suffix);
-  if (scratch_files().insert(path).second && scratch_files().size() == 1) std::atexit(remove_scratch_files);
+  scratch_files().insert(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;

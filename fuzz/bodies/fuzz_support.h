@@ -17,11 +17,13 @@ void silence_console();
 
 // Puts every subsystem back to program start, installs the bindings the
 // program installs at start-up, and lets standard input give these lines
-// (one per "\n"), then end of input.
+// (one per "\n"), then end of input. What the last input left beside the
+// scratch files is removed.
 void fresh_run(std::string_view answers = {});
 
-// Writes the bytes into this process's scratch file (under TMPDIR, or /tmp)
-// and gives its path. The same path is used for every input of a process;
+// Writes the bytes into this process's scratch file (in a folder of the
+// process's own under TMPDIR, or /tmp, removed when the process exits) and
+// gives its path. The same path is used for every input of a process;
 // a name suffix tells apart the files a body needs at once.
 std::string scratch_file(const uint8_t* data, std::size_t size, std::string_view suffix = ".bin");
 

@@ -1,5 +1,7 @@
 #include "dialogue/database.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -12,7 +14,6 @@
 #include "dialogue/io_state.h"
 #include "dialogue/kept_copy.h"
 #include "dialogue/messages.h"
-#include "dialogue/number_format.h"
 #include "dialogue/paths.h"
 #include "dialogue/platform.h"
 #include "dialogue/regular_file_check.h"
@@ -20,6 +21,7 @@
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
 #include "dialogue/tokens.h"
+#include "dialogue/unwritable_reason.h"
 #include "dialogue/value_text.h"
 
 namespace talvo {
@@ -27,6 +29,10 @@ namespace talvo {
 namespace {
 
 using Entry = DATABASE_ENTRY;
+
+// Entries of a defaults file left out that a warning names each; the rest
+// are counted.
+constexpr int kEntriesNamed = 10;
 
 int entry_length(const Entry& entry) {
   return static_cast<int>(entry.name.size() + 1 + entry.value.size());
@@ -41,6 +47,80 @@ bool storable_name(std::string_view name) {
     if (u <= 0x20 || u == 0x7F) return false;
   }
   return true;
+}
+
+// What became of an entry given to the store.
+enum class store_outcome {
+  stored,
+  no_name,              // an empty name stores nothing
+  bad_name,             // a blank or a control character in the name
+  long_name,            // a name line of the defaults file over 80 characters
+  long_value,           // a value of more than 256 characters
+  too_many_entries,     // the database holds 400 entries
+  too_many_characters,  // the entry does not fit in the store's characters
+};
+
+std::string outcome_reason(store_outcome outcome) {
+  switch (outcome) {
+    case store_outcome::bad_name: return "its name holds a blank or a control character";
+    case store_outcome::long_name: return "its name is longer than 80 characters";
+    case store_outcome::long_value:
+      return "its value is longer than " + std::to_string(DATABASE_VALUE_LENGTH) + " characters";
+    case store_outcome::too_many_entries:
+      return "the internal database holds at most " + std::to_string(DATABASE_MAX_ENTRIES) + " entries";
+    case store_outcome::too_many_characters:
+      return "the internal database holds at most " + std::to_string(DATABASE_STORE_LENGTH - 2) + " characters";
+    case store_outcome::stored:
+    case store_outcome::no_name: break;
+  }
+  return "";
+}
+
+constexpr std::size_t kStoredValueLength = DATABASE_VALUE_LENGTH;
+
+// A setting of the run that the store refused is noted for the save to
+// name; settings of the run alone (names beginning with "#") are never
+// saved.
+void note_refusal(std::string_view name, store_outcome outcome) {
+  if (name.empty() || name[0] == '#') return;
+  std::vector<DATABASE_REFUSAL>& refusals = dialogue_state().database_refusals;
+  for (DATABASE_REFUSAL& r : refusals)
+    if (r.name == name) {
+      r.reason = outcome_reason(outcome);
+      return;
+    }
+  refusals.push_back({std::string(name), outcome_reason(outcome)});
+}
+
+void forget_refusal(std::string_view name) {
+  std::vector<DATABASE_REFUSAL>& refusals = dialogue_state().database_refusals;
+  if (refusals.empty()) return;
+  std::erase_if(refusals, [&](const DATABASE_REFUSAL& r) { return r.name == name; });
+}
+
+// Stores the value (at most 256 characters) under the name (without
+// trailing blanks). An entry of the same name is replaced; the new entry
+// must fit with the old one counted as free, and when it does not, the old
+// entry stays as it was.
+store_outcome store_entry(std::string_view name, std::string_view value) {
+  const std::string_view key = trim_blanks(name);
+  if (key.empty()) return store_outcome::no_name;
+  if (!storable_name(key)) return store_outcome::bad_name;
+  if (value.size() > kStoredValueLength) return store_outcome::long_value;
+  std::vector<Entry>& entries = dialogue_state().database;
+  Entry entry{std::string(key), std::string(value)};
+  int old = -1;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].name == entry.name) old = static_cast<int>(i);
+  if (old < 0 && static_cast<int>(entries.size()) >= DATABASE_MAX_ENTRIES) return store_outcome::too_many_entries;
+  const int characters =
+      dialogue_state().database_characters + entry_length(entry) - (old < 0 ? 0 : entry_length(entries[old]));
+  if (characters + 1 >= DATABASE_STORE_LENGTH) return store_outcome::too_many_characters;
+  if (old >= 0) entries.erase(entries.begin() + old);
+  forget_refusal(entry.name);
+  entries.push_back(std::move(entry));
+  dialogue_state().database_characters = characters;
+  return store_outcome::stored;
 }
 
 // The index of the entry whose name equals the name asked for, compared in
@@ -97,30 +177,36 @@ bool may_write_over(const std::string& path) {
   return false;
 }
 
-// The warning for an entry that the database has no room for: it names the
-// entry, its line and the limit reached.
-std::string capacity_warning(const std::string& name, std::size_t line_number, const std::string& path) {
-  const bool counted_out = database_count() >= DATABASE_MAX_ENTRIES && find_entry(name) < 0;
-  const std::string limit = counted_out ? std::to_string(DATABASE_MAX_ENTRIES) + " entries"
-                                        : std::to_string(DATABASE_STORE_LENGTH - 2) + " characters";
-  return "WARNING: Entry \"" + name + "\" on line " + std::to_string(line_number) + " of the defaults file \"" +
-         path + "\" and those after it are not read: the internal database holds at most " + limit;
+// The warning for an entry of a defaults file that is not read: it names
+// the entry, its line and the reason (for a full database, the limit
+// reached, after which nothing more is read).
+std::string entry_warning(std::string_view name, std::size_t line_number, const std::string& path,
+                          store_outcome outcome) {
+  const bool full = outcome == store_outcome::too_many_entries || outcome == store_outcome::too_many_characters;
+  const std::string shown = outcome == store_outcome::long_name
+                                ? std::string(name.substr(0, DATABASE_NAME_LINE)) + "..."
+                                : std::string(name);
+  return "WARNING: Entry \"" + shown + "\" on line " + std::to_string(line_number) + " of the defaults file \"" +
+         path + (full ? "\" and those after it are not read: " : "\" is not read: ") + outcome_reason(outcome);
 }
 
 // Stores the entries of a defaults file, the two header lines first
-// passed over. The reading stops at the end of the file, at the first line
-// that cannot be read (longer than the text-file line length, not text, or
-// a read error) and at the first entry the database has no room for: the
-// entries before it are stored and a warning names the line. True when the
-// reading stopped before the end. The name is read into 80 characters, the
-// value into 256, and the value is stored without its trailing blanks.
+// passed over. An entry that cannot be stored (a blank or a control
+// character in its name, a name over 80 or a value over 256 characters) is
+// left out and named in a warning, the first few of them. The reading stops
+// at the end of the file, at the first line that cannot be read (longer
+// than the text-file line length, not text, or a read error) and at the
+// first entry the database has no room for: the entries before it are
+// stored and a warning names the line. True when the file was read in part:
+// an entry left out or the reading stopped before the end. The value is
+// stored without its trailing blanks.
 bool store_entries(std::FILE* file, const std::string& path, int& return_code, int32_t& status) {
   std::size_t line_number = 0;
   line_result read = line_result::line;
   std::string name_line;
   std::string value_line;
   for (int i = 0; i < 2 && read == line_result::line; ++i, ++line_number) read = read_bounded_line(file, name_line);
-  bool warned = false;
+  int left_out = 0;
   while (read == line_result::line) {
     const std::size_t name_line_number = ++line_number;
     read = read_bounded_line(file, name_line);
@@ -128,23 +214,25 @@ bool store_entries(std::FILE* file, const std::string& path, int& return_code, i
     ++line_number;
     read = read_bounded_line(file, value_line);
     if (read != line_result::line) break;
-    std::string name = name_line.substr(0, 80);
-    std::string value(trim_blanks(std::string_view(value_line).substr(0, DATABASE_VALUE_LENGTH)));
-    int length = static_cast<int>(value.size());
-    int store_code = 0;
-    IO_ACCESS_DATABASE(0, name, length, value, store_code, status);
-    if (store_code != 1) continue;
+    const std::string_view name = trim_blanks(name_line);
+    const std::string_view value = trim_blanks(value_line);
+    const store_outcome outcome = name.size() > static_cast<std::size_t>(DATABASE_NAME_LINE) && storable_name(name)
+                                      ? store_outcome::long_name
+                                      : store_entry(name, value);
+    if (outcome == store_outcome::stored || outcome == store_outcome::no_name) continue;
     return_code = 1;
-    // A damaged name loses only its own entry; a full database takes
-    // nothing more.
-    if (storable_name(trim_blanks(name))) {
-      IO_WRITE(capacity_warning(std::string(trim_blanks(name)), name_line_number, path), status);
+    if (outcome == store_outcome::too_many_entries || outcome == store_outcome::too_many_characters) {
+      IO_WRITE(entry_warning(name, name_line_number, path, outcome), status);
       return true;
     }
-    if (!warned) IO_WRITE("WARNING: Problem storing value in internal data-base from input file", status);
-    warned = true;
+    // An entry that cannot be stored loses only itself.
+    if (++left_out <= kEntriesNamed) IO_WRITE(entry_warning(name, name_line_number, path, outcome), status);
   }
-  if (!line_refused(read)) return false;
+  if (left_out > kEntriesNamed)
+    IO_WRITE("WARNING: " + std::to_string(left_out - kEntriesNamed) + " more entries of the defaults file \"" + path +
+                 "\" are not read",
+             status);
+  if (!line_refused(read)) return left_out > 0;
   const std::string outcome = "the entries before it are kept";
   IO_WRITE(read == line_result::error ? "WARNING: Line " + std::to_string(line_number) + " of the defaults file \"" +
                                             path + "\" could not be read: " + outcome
@@ -169,6 +257,35 @@ void keep_file_read_in_part(int source, const std::string& path, int32_t& status
   unkept.erase(std::remove(unkept.begin(), unkept.end(), path), unkept.end());
 }
 
+// Settings of the run that the database could not take are not in the file
+// saved: a warning for each reason, with the names of the settings.
+void report_refusals() {
+  const std::vector<DATABASE_REFUSAL>& refusals = dialogue_state().database_refusals;
+  std::vector<std::string> reasons;
+  for (const DATABASE_REFUSAL& r : refusals)
+    if (std::find(reasons.begin(), reasons.end(), r.reason) == reasons.end()) reasons.push_back(r.reason);
+  for (const std::string& reason : reasons) {
+    std::vector<std::string> names;
+    for (const DATABASE_REFUSAL& r : refusals)
+      if (r.reason == reason) names.push_back(r.name);
+    if (names.size() == 1) {
+      say("WARNING: The setting \"" + names[0] + "\" of this run is not saved: " + reason);
+      continue;
+    }
+    say("WARNING: " + std::to_string(names.size()) + " settings of this run are not saved: " + reason);
+    // The names in lines of at most 78 characters.
+    std::string line = "        ";
+    for (const std::string& name : names) {
+      if (line.size() > 8 && line.size() + 1 + name.size() > 78) {
+        say(line);
+        line = "        ";
+      }
+      line += " " + name;
+    }
+    say(line);
+  }
+}
+
 // A unit for the defaults file: its own unit when that is free, else any
 // free unit, so that an open PostScript file is never disturbed.
 int defaults_unit() {
@@ -190,6 +307,7 @@ int database_characters() { return dialogue_state().database_characters; }
 void database_reset_for_tests() {
   dialogue_state().database.clear();
   dialogue_state().defaults_not_kept.clear();
+  dialogue_state().database_refusals.clear();
   dialogue_state().database_characters = 0;
 }
 
@@ -203,30 +321,17 @@ void IO_ACCESS_DATABASE(int mode, std::string& name, int& value_length, std::str
   std::vector<Entry>& entries = dialogue_state().database;
 
   if (mode == 0) {
-    std::string_view key = trim_blanks(name);
-    if (key.empty()) return;
-    if (!storable_name(key)) {
-      return_code = 1;
-      return;
-    }
-    int length = std::clamp(value_length, 0, DATABASE_VALUE_LENGTH);
-    Entry entry{std::string(key), std::string(value.substr(0, static_cast<std::size_t>(length)))};
-    entry.value.resize(static_cast<std::size_t>(length), ' ');
-
-    // The new entry must fit with the old one of the same name counted as
-    // free; when it does not, the old entry stays as it was.
-    int old = -1;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].name == entry.name) old = static_cast<int>(i);
-    int count = static_cast<int>(entries.size()) + (old < 0 ? 1 : 0);
-    int characters = dialogue_state().database_characters + entry_length(entry) - (old < 0 ? 0 : entry_length(entries[old]));
-    if (count > DATABASE_MAX_ENTRIES || characters + 1 >= DATABASE_STORE_LENGTH) {
-      return_code = 1;
-      return;
-    }
-    if (old >= 0) entries.erase(entries.begin() + old);
-    entries.push_back(std::move(entry));
-    dialogue_state().database_characters = characters;
+    // The value in value_length characters, blank-filled; blanks past the
+    // 256 characters a value holds carry nothing and are dropped, while a
+    // longer text is refused rather than cut.
+    const std::size_t wanted = static_cast<std::size_t>(std::max(value_length, 0));
+    const std::string_view given = std::string_view(value).substr(0, wanted);
+    std::string text(given.size() > kStoredValueLength ? trim_blanks(given) : given);
+    if (text.size() <= kStoredValueLength) text.resize(std::min(wanted, kStoredValueLength), ' ');
+    const store_outcome outcome = store_entry(name, text);
+    if (outcome == store_outcome::stored || outcome == store_outcome::no_name) return;
+    return_code = 1;
+    note_refusal(trim_blanks(name), outcome);
     return;
   }
 
@@ -260,7 +365,7 @@ void IO_SET_KEYVALUE(std::string_view name, int value_length, std::string_view v
                      int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_SET_KEYVALUE V0.1 ")) return;
   std::string key = typed_name(name);
-  std::string text(value.substr(0, static_cast<std::size_t>(std::clamp(value_length, 0, DATABASE_VALUE_LENGTH))));
+  std::string text(value.substr(0, static_cast<std::size_t>(std::max(value_length, 0))));
   int length = value_length;
   IO_ACCESS_DATABASE(0, key, length, text, return_code, status);
 }
@@ -400,31 +505,26 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_SAVE_DATABASE V0.1 ")) return;
   return_code = 0;
-  int open_code = 1;
-  auto open_failed = [&]() {
-    int32_t out = STATUS_GOOD;
-    IO_WRITE("IO_OPEN_ASCIIFILE retstat = " + format_i(open_code, 6), out);
+  // A save that cannot begin says which file and why.
+  auto refused = [&](const std::string& path, const std::string& reason) {
+    say(unwritable_warning("defaults file", path, reason));
     return_code = -1;
   };
   std::string target_path;
   int translate_code = 0;
   IO_TRANS_PATH(file_name, translate_code, target_path, status);
-  if (target_path.empty()) {
-    open_failed();
-    return;
-  }
   if (translate_code != 0) {
     IO_WRITE("WARNING: Problem translating: ", status);
     IO_WRITE(file_name, status);
-    open_failed();
+    return_code = -1;
     return;
   }
+  if (target_path.empty()) return refused(target_path, unwritable_reason(target_path));
   // Only a regular file is replaced: a folder, a named pipe or a device
   // named as the defaults file stays as it is.
-  if (refused_as_not_regular(target_path)) {
-    open_failed();
-    return;
-  }
+  struct stat info {};
+  if (::stat(target_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return refused(target_path, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   if (!may_write_over(target_path)) {
     return_code = 1;
     return;
@@ -443,13 +543,16 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     lines.push_back(value);
   }
   const int unit = defaults_unit();
-  if (unit <= 0) {
-    open_failed();
-    return;
-  }
+  if (unit <= 0) return refused(target_path, "every text unit of the run is in use");
+  int open_code = 1;
   switch (replace_text_file(unit, target_path, lines, open_code, status)) {
-    case replace_result::written: break;
-    case replace_result::not_opened: open_failed(); break;
-    case replace_result::not_written: return_code = 1; break;
+    case replace_result::written: report_refusals(); break;
+    case replace_result::not_opened: refused(target_path, unwritable_reason(target_path)); break;
+    case replace_result::not_written:
+      say("WARNING: The defaults file \"" + target_path +
+          "\" could not be written whole (the disk or the quota is full, or a file size limit was reached): "
+          "the file as it was is kept");
+      return_code = 1;
+      break;
   }
 }

@@ -21,6 +21,12 @@ struct DATABASE_ENTRY {
   std::string value;
 };
 
+// A setting of the run that the database could not store, and why.
+struct DATABASE_REFUSAL {
+  std::string name;
+  std::string reason;
+};
+
 struct DIALOGUE_STATE {
   IO_STATE io;
   // The first status reset of the run also sets up the dialogue block.
@@ -32,6 +38,9 @@ struct DIALOGUE_STATE {
   // Defaults files read in part whose copy could not be kept: they are not
   // written over.
   std::vector<std::string> defaults_not_kept;
+  // Settings of the run that could not be stored, named when the database
+  // is saved.
+  std::vector<DATABASE_REFUSAL> database_refusals;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

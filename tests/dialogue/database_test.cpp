@@ -43,6 +43,18 @@ class DatabaseRun : public talvo::test::FreshRun {
     FreshRun::TearDown();
   }
   std::string path(const std::string& name) const { return home_.path(name); }
+  // An empty database and an empty home folder.
+  void start_afresh() {
+    talvo::database_reset_for_tests();
+    fs::remove_all(home_.root());
+    fs::create_directories(home_.root());
+  }
+  // Loads the file; what the console was told.
+  std::string load_telling(const std::string& file, int& code) {
+    ConsoleCapture console;
+    IO_LOAD_DATABASE(file, code, status);
+    return console.text();
+  }
   std::string text_of(const std::string& name) {
     int length = -1, code = 9;
     std::string value = "unset";
@@ -199,9 +211,19 @@ TEST_F(DatabaseRun, ValueIsReturnedWholeWhateverItsNameLength) {
   ASSERT_EQ(value.size(), 256u);
   IO_SET_KEYVALUE(key, 256, value, code, status);
   EXPECT_EQ(text_of(key), value);
-  // Longer values are cut to 256 characters.
+  // A longer value is refused rather than cut (the save names it); blanks
+  // past the 256 characters carry nothing and are dropped.
   IO_SET_KEYVALUE("LONG", 300, value + std::string(44, 'q'), code, status);
-  EXPECT_EQ(text_of("LONG"), value);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(text_of("LONG"), "<code 2>");
+  code = 0;
+  IO_SET_KEYVALUE("PADDED", 300, value + std::string(44, ' '), code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(text_of("PADDED"), value);
+  // A length beyond the text given blank-fills it to at most 256.
+  IO_SET_KEYVALUE("SHORT", 1 << 30, "abc", code, status);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(text_of("SHORT"), "abc" + std::string(253, ' '));
 }
 
 TEST_F(DatabaseRun, AtMost400Entries) {
@@ -341,31 +363,96 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
                      "GOOD\n42\n" +
                      garbage + "\n" + garbage + "\n" +
                      "LAST\n";
-  write_file(path("damaged.def"), file);
+  const std::string damaged = path("damaged.def");
+  write_file(damaged, file);
   ConsoleCapture console;
   int code = 0;
-  IO_LOAD_DATABASE(path("damaged.def"), code, status);
-  EXPECT_EQ(console.text(), "WARNING: Problem storing value in internal data-base from input file\n");
+  IO_LOAD_DATABASE(damaged, code, status);
+  // Each entry that cannot be stored is named and left out, the others are
+  // read, and the file as it was is kept beside it.
+  const auto left_out = [&](const std::string& name, int line, const std::string& reason) {
+    return "WARNING: Entry \"" + name + "\" on line " + std::to_string(line) + " of the defaults file \"" + damaged +
+           "\" is not read: " + reason + "\n";
+  };
+  std::string garbage_name(talvo::trim_blanks(garbage));
+  if (garbage_name.ends_with('\r')) garbage_name.pop_back();
+  EXPECT_EQ(console.text(), left_out(std::string(80, 'L') + "...", 3, "its name is longer than 80 characters") +
+                                left_out("BIG", 5, "its value is longer than 256 characters") +
+                                left_out("TWO WORDS", 7, "its name holds a blank or a control character") +
+                                left_out(garbage_name, 11, "its name holds a blank or a control character") +
+                                "         The file as it was is kept as \"" + damaged + ".bad\"\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(status, talvo::STATUS_GOOD);
-  EXPECT_EQ(text_of("BIG"), std::string(256, 'v'));
+  EXPECT_EQ(read_file(damaged + ".bad"), file);
+  EXPECT_EQ(text_of("BIG"), "<code 2>");
   EXPECT_EQ(text_of("GOOD"), "42");
   EXPECT_EQ(text_of("LAST"), "<code 2>");
-  // The long name is kept in 80 characters, listed but never found.
-  std::string name, value;
-  int length = 0;
-  IO_ACCESS_DATABASE(-1, name, length, value, code, status);
-  EXPECT_EQ(name, std::string(80, 'L'));
-  EXPECT_EQ(value, "long-name value");
+  EXPECT_EQ(talvo::database_count(), 1);
   EXPECT_FALSE(talvo::unit_is_open(talvo::DEFAULTS_UNIT));
 
-  // Whatever was loaded saves and loads again.
-  IO_SAVE_DATABASE(path("again.def"), code, status);
+  // Whatever was loaded saves and loads again; the copy stays.
+  IO_SAVE_DATABASE(damaged, code, status);
   EXPECT_EQ(code, 0);
   talvo::database_reset_for_tests();
-  IO_LOAD_DATABASE(path("again.def"), code, status);
+  IO_LOAD_DATABASE(damaged, code, status);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(text_of("GOOD"), "42");
+  EXPECT_EQ(read_file(damaged + ".bad"), file);
+}
+
+// Entries that cannot be stored cost only themselves: a name with a blank
+// or a tab, a name over 80 and a value over 256 characters are each named
+// and left out (the first ten; the rest are counted), the file is kept as
+// read in part, and the entries after them are read.
+TEST_F(DatabaseRun, EntriesThatCannotBeStoredAreNamedAndTheFileKept) {
+  struct Case {
+    const char* what;
+    std::string entries;   // between the header and "AFTER 1"
+    std::string warnings;  // with <F> for the file's name
+  };
+  const std::string blank = "its name holds a blank or a control character";
+  std::string many;
+  std::string many_warnings;
+  for (int i = 1; i <= 12; ++i) {
+    many += "K " + std::to_string(i) + "\nv\n";
+    if (i <= 10)
+      many_warnings += "WARNING: Entry \"K " + std::to_string(i) + "\" on line " + std::to_string(1 + 2 * i) +
+                       " of the defaults file \"<F>\" is not read: " + blank + "\n";
+  }
+  many_warnings += "WARNING: 2 more entries of the defaults file \"<F>\" are not read\n";
+  const Case cases[] = {
+      {"a blank", "MY KEY\nmine\n", "WARNING: Entry \"MY KEY\" on line 3 of the defaults file \"<F>\" is not read: " + blank + "\n"},
+      {"a tab", "MY\tKEY\nmine\n", "WARNING: Entry \"MY\tKEY\" on line 3 of the defaults file \"<F>\" is not read: " + blank + "\n"},
+      {"a name of 81 characters", std::string(81, 'N') + "\nv\n",
+       "WARNING: Entry \"" + std::string(80, 'N') +
+           "...\" on line 3 of the defaults file \"<F>\" is not read: its name is longer than 80 characters\n"},
+      {"a value of 257 characters", "WIDE\n" + std::string(257, 'w') + "   \n",
+       "WARNING: Entry \"WIDE\" on line 3 of the defaults file \"<F>\" is not read: its value is longer than 256 "
+       "characters\n"},
+      {"twelve such names", many, many_warnings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_afresh();
+    const std::string file = path("names.def");
+    const std::string text = std::string(kHeader) + c.entries + "AFTER\n1\n";
+    write_file(file, text);
+    int code = 0;
+    const std::string said = load_telling(file, code);
+    std::string expected = c.warnings;
+    for (std::size_t at = expected.find("<F>"); at != std::string::npos; at = expected.find("<F>", at))
+      expected.replace(at, 3, file);
+    EXPECT_EQ(said, expected + "         The file as it was is kept as \"" + file + ".bad\"\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(talvo::database_count(), 1);
+    EXPECT_EQ(text_of("AFTER"), "1");
+    // The save writes what was read; the copy keeps the rest.
+    IO_SAVE_DATABASE(file, code, status);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(file), std::string(kHeader) + "AFTER\n1\n");
+    EXPECT_EQ(read_file(file + ".bad"), text);
+    EXPECT_EQ(status, talvo::STATUS_GOOD);
+  }
 }
 
 // Reading stops at the first line that is not text of bounded length (a
@@ -523,10 +610,12 @@ TEST_F(DatabaseRun, ANameThatIsNotARegularFileIsNeitherReadNorReplaced) {
   fs::create_directory(folder);
   struct Case {
     std::string file;
-    std::string warning;
+    std::string warning;  // at the load
+    std::string reason;   // at the save
   };
-  std::vector<Case> cases = {{folder, "WARNING: " + folder + " is a folder"}};
-  if (fs::exists("/dev/zero")) cases.push_back({"/dev/zero", "WARNING: /dev/zero is not a regular file"});
+  std::vector<Case> cases = {{folder, "WARNING: " + folder + " is a folder", "it is a folder"}};
+  if (fs::exists("/dev/zero"))
+    cases.push_back({"/dev/zero", "WARNING: /dev/zero is not a regular file", "it is not a regular file"});
   int code = 0;
   IO_SET_IKEYVALUE("A", 1, code, status);
   for (const Case& c : cases) {
@@ -546,7 +635,7 @@ TEST_F(DatabaseRun, ANameThatIsNotARegularFileIsNeitherReadNorReplaced) {
       saved = console.text();
     }
     EXPECT_EQ(code, -1);
-    EXPECT_EQ(saved, c.warning + "\nIO_OPEN_ASCIIFILE retstat =      1\n");
+    EXPECT_EQ(saved, "WARNING: The defaults file \"" + c.file + "\" cannot be written: " + c.reason + "\n");
     EXPECT_EQ(status, talvo::STATUS_GOOD);
     EXPECT_EQ(talvo::database_count(), 1);
   }
@@ -600,45 +689,174 @@ TEST_F(DatabaseRun, LoadStopsWhenTheDatabaseIsFull) {
   }
 }
 
+// The warning names the limit the entry met, with names compared whole as
+// the store keeps them: a name over 40 characters given again needs only
+// room for its new value, and a new name whose first 40 characters are
+// another entry's name is one entry more.
+TEST_F(DatabaseRun, TheCapacityWarningNamesTheLimitReached) {
+  const std::string forty(40, 'P');
+  const std::string fifty = forty + "0123456789";
+  struct Case {
+    const char* what;
+    std::function<void()> fill;  // the database before the load
+    std::string entry;           // the file's one entry
+    std::string limit;
+  };
+  const auto store = [&](const std::string& name, const std::string& value) {
+    std::string key = name;
+    std::string text = value;
+    int length = static_cast<int>(value.size());
+    int code = 0;
+    IO_ACCESS_DATABASE(0, key, length, text, code, status);
+    ASSERT_EQ(code, 0) << name;
+  };
+  const Case cases[] = {
+      // 399 entries of 75 characters and the 50-character name with one of
+      // 52: 29,977 of 29,998, and its new value of 31 characters does not
+      // fit.
+      {"a long name given again",
+       [&] {
+         for (int i = 100; i < 499; ++i) store("E" + std::to_string(i), std::string(70, 'e'));
+         store(fifty, "1");
+       },
+       fifty + "\n" + std::string(31, 'n') + "\n", "29998 characters"},
+      {"a new name that begins with another's 40 characters",
+       [&] {
+         for (int i = 100; i < 499; ++i) store("E" + std::to_string(i), "1");
+         store(forty, "1");
+       },
+       fifty + "\nnew\n", "400 entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_afresh();
+    c.fill();
+    ASSERT_EQ(talvo::database_count(), 400);
+    const std::string file = path("full.def");
+    const std::string text = std::string(kHeader) + c.entry;
+    write_file(file, text);
+    int code = 0;
+    const std::string said = load_telling(file, code);
+    EXPECT_EQ(said, "WARNING: Entry \"" + fifty + "\" on line 3 of the defaults file \"" + file +
+                        "\" and those after it are not read: the internal database holds at most " + c.limit +
+                        "\n         The file as it was is kept as \"" + file + ".bad\"\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read_file(file + ".bad"), text);
+  }
+}
+
+// Settings of the run that the database cannot take (it is full, or the
+// value is longer than 256 characters) are named when the database is
+// saved, with the reason, once each and grouped by reason; the file holds
+// what the database holds. A setting stored later, and settings of the run
+// alone ("#"), are not named.
+TEST_F(DatabaseRun, SettingsTheDatabaseCannotTakeAreNamedAtTheSave) {
+  int code = 0;
+  const std::string folder = "/data/" + std::string(300, 'd');
+  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", 5, "/data", code, status);
+  IO_SET_KEYVALUE("DEFAULT_OUTPUT_DIRECTORY", static_cast<int>(folder.size()), folder, code, status);
+  EXPECT_EQ(code, 1);
+  code = 0;
+  IO_SET_KEYVALUE("LATER_SHORT", 300, std::string(300, 'l'), code, status);
+  IO_SET_KEYVALUE("LATER_SHORT", 5, "short", code, status);
+  code = 0;
+  for (int i = 1; talvo::database_count() < 400; ++i) IO_SET_IKEYVALUE("K" + std::to_string(i), i, code, status);
+  EXPECT_EQ(code, 0);
+  IO_SET_LKEYVALUE("Z_SCALING_LOG", true, code, status);
+  IO_SET_LKEYVALUE("Z_SCALING_LOG", false, code, status);
+  IO_SET_IKEYVALUE("DIM1_DATA", 10, code, status);
+  IO_SET_KEYVALUE("#INPUT_FORMAT", 3, "TIF", code, status);
+  EXPECT_EQ(code, 1);
+  std::string said;
+  {
+    ConsoleCapture console;
+    IO_SAVE_DATABASE(path("d.def"), code, status);
+    said = console.text();
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(said,
+            "WARNING: The setting \"DEFAULT_OUTPUT_DIRECTORY\" of this run is not saved: its value is longer than 256 "
+            "characters\n"
+            "WARNING: 2 settings of this run are not saved: the internal database holds at most 400 entries\n"
+            "         Z_SCALING_LOG DIM1_DATA\n");
+  const std::string saved = read_file(path("d.def"));
+  EXPECT_NE(saved.find("\nDEFAULT_OUTPUT_DIRECTORY\n/data\n"), std::string::npos);
+  EXPECT_NE(saved.find("\nLATER_SHORT\nshort\n"), std::string::npos);
+  EXPECT_EQ(saved.find("Z_SCALING_LOG"), std::string::npos);
+  EXPECT_EQ(status, talvo::STATUS_GOOD);
+}
+
+// A save that cannot open its file says which file and why, and leaves
+// nothing behind.
 TEST_F(DatabaseRun, SaveThatCannotOpen) {
   int code = 0;
   IO_SET_IKEYVALUE("A", 1, code, status);
-  ConsoleCapture console;
-  IO_SAVE_DATABASE(path("no_folder/x.def"), code, status);
-  EXPECT_EQ(code, -1);
-  IO_SAVE_DATABASE("   ", code, status);
-  EXPECT_EQ(code, -1);
-  IO_SAVE_DATABASE("~no_such_user_zq7/x.def", code, status);
-  EXPECT_EQ(code, -1);
-  EXPECT_EQ(console.text(), "IO_OPEN_ASCIIFILE retstat =      1\n"
-                            "IO_OPEN_ASCIIFILE retstat =      1\n"
-                            "WARNING: Problem obtaining home directory information\n"
-                            "WARNING: Problem translating:\n"
-                            "~no_such_user_zq7/x.def\n"
-                            "IO_OPEN_ASCIIFILE retstat =      1\n");
-  EXPECT_EQ(status, talvo::STATUS_GOOD);
+  fs::create_symlink("loop.def", path("loop.def"));
+  // A chain of 41 links, one more than the system follows, to a file.
+  for (int i = 0; i < 41; ++i)
+    fs::create_symlink("chain" + std::to_string(i + 1), path("chain" + std::to_string(i)));
+  write_file(path("chain41"), std::string(kHeader));
+  const std::string links = "it is a chain of links that loops or holds more than 40 links";
+  struct Case {
+    std::string file;
+    std::string said;
+  };
+  const Case cases[] = {
+      {path("no_folder/x.def"), "WARNING: The defaults file \"" + path("no_folder/x.def") +
+                                    "\" cannot be written: the folder \"" + path("no_folder") + "\" does not exist\n"},
+      {"   ", "WARNING: The defaults file \"\" cannot be written: no name was given\n"},
+      {"~no_such_user_zq7/x.def",
+       "WARNING: Problem obtaining home directory information\n"
+       "WARNING: Problem translating:\n"
+       "~no_such_user_zq7/x.def\n"},
+      {path("loop.def"), "WARNING: The defaults file \"" + path("loop.def") + "\" cannot be written: " + links + "\n"},
+      {path("chain0"), "WARNING: The defaults file \"" + path("chain0") + "\" cannot be written: " + links + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string said;
+    {
+      ConsoleCapture console;
+      IO_SAVE_DATABASE(c.file, code, status);
+      said = console.text();
+    }
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(status, talvo::STATUS_GOOD);
+  }
+  EXPECT_EQ(read_file(path("chain41")), std::string(kHeader));
   int files = 0;
   for (const auto& entry : fs::directory_iterator(fs::current_path())) files += entry.path().string().find(".tmp") != std::string::npos;
+  for (const auto& entry : fs::directory_iterator(home_.root())) files += entry.path().string().find(".tmp") != std::string::npos;
   EXPECT_EQ(files, 0);
 }
 
 TEST_F(DatabaseRun, FailedWriteKeepsTheOldFile) {
   int code = 0;
   write_file(path("keep.def"), std::string(kHeader) + "OLD\n1\n");
-  IO_SET_KEYVALUE("BIG", 256, std::string(256, 'b'), code, status);
-  // Files may grow to 100 bytes only: the write fails when the file is
-  // flushed, and must not be taken for success.
+  for (int i = 0; i < 20; ++i) IO_SET_KEYVALUE("BIG" + std::to_string(i), 256, std::string(256, 'b'), code, status);
+  // Files may grow to 1024 bytes only (room for the console's message): the
+  // write fails when the file is flushed, and must not be taken for
+  // success.
   std::fflush(stdout);
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit old_limit {};
   getrlimit(RLIMIT_FSIZE, &old_limit);
   struct rlimit limit = old_limit;
-  limit.rlim_cur = 100;
+  limit.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  IO_SAVE_DATABASE(path("keep.def"), code, status);
+  std::string said;
+  {
+    ConsoleCapture console;
+    IO_SAVE_DATABASE(path("keep.def"), code, status);
+    said = console.text();
+  }
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(code, 1);
+  EXPECT_EQ(said, "WARNING: The defaults file \"" + path("keep.def") +
+                      "\" could not be written whole (the disk or the quota is full, or a file size limit was "
+                      "reached): the file as it was is kept\n");
   EXPECT_EQ(read_file(path("keep.def")), std::string(kHeader) + "OLD\n1\n");
   int files = 0;
   for (const auto& entry : fs::directory_iterator(home_.root())) files += entry.is_regular_file() ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "fileio/native/mask_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -208,6 +210,81 @@ TEST_F(MaskFiles, GraphicalNamesComeFromTheFileSelection) {
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(kept.mask, back.mask);
   }
+}
+
+// The file selection of ChosenFile, with the lines of the warning boxes
+// noted instead of shown.
+class ChosenFileNotingWarnings : public ChosenFile {
+ public:
+  using ChosenFile::ChosenFile;
+  void GS_FWARNING(const std::vector<std::string>& lines, int32_t&) override {
+    warnings.insert(warnings.end(), lines.begin(), lines.end());
+  }
+  std::vector<std::string> warnings;
+};
+
+// A mask file that cannot be written is reported with its name and the
+// reason, in the graphical interface as a warning box (and nothing is
+// made), at the keyboard before the name is asked again.
+TEST_F(MaskFiles, FilesThatCannotBeWrittenAreReportedWithTheReason) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("loop", path("loop"));
+  // A chain of 41 links, one more than the system follows.
+  for (int i = 0; i < 41; ++i) fs::create_symlink("chain" + std::to_string(i + 1), path("chain" + std::to_string(i)));
+  fs::create_directory(path("folder"));
+  write_file(path("plain"), {1, 2, 3});
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {path("loop"), "it is a chain of links that loops or holds more than 40 links"},
+      {path("chain0"), "it is a chain of links that loops or holds more than 40 links"},
+      {path("loop/x.msk"), "the links in \"" + path("loop") + "\" loop or hold more than 40 links"},
+      {path("none/x.msk"), "the folder \"" + path("none") + "\" does not exist"},
+      {path("folder"), "it is a folder"},
+      {path("plain/x.msk"), "\"" + path("plain") + "\" is not a folder"},
+      {path("plain/x/y.msk"), "a part of \"" + path("plain/x") + "\" is not a folder"},
+  };
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path(""))) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
+  const IMAGE_RECORD r = masked(8, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const std::string good = path("good.msk");
+    EXPECT_EQ(save(c.name + "\n" + good, r, &out), 0);
+    EXPECT_NE(out.find("WARNING: The mask file \"" + c.name + "\" cannot be written: " + c.reason +
+                       "\nError in opening file, Please retype name\n"),
+              std::string::npos)
+        << out;
+    fs::remove(good);
+
+    std::string box_reason = c.reason;
+    box_reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box_reason[0])));
+    ChosenFileNotingWarnings chosen(c.name);
+    std::string file = "talvo.msk";
+    int32_t rc = -9;
+    std::string said;
+    {
+      ConsoleCapture console;
+      FIO_OUT_MASK(true, file, r, rc, status);
+      said = console.text();
+    }
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(chosen.warnings, (std::vector<std::string>{"ERROR IN OPENING FILE", c.name, box_reason}));
+    EXPECT_EQ(said, "");
+  }
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(path(""))) after.push_back(entry.path().filename().string());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(fs::is_empty(path("folder")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "dialogue/unwritable_reason.h"
 #include "fileio/stream/byte_stream.h"
 #include "graphics/system/session/macro_graphics.h"
 
@@ -27,7 +29,9 @@ int32_t file_swap(int32_t& status) { return IO_BIG_ENDIAN(status) ? 2 : 0; }
 int32_t words_per_row(int32_t x) { return x < 1 ? 0 : (x + 31) / 32; }
 
 // Asks for the name until the file opens in the mode or the user escapes;
-// false with the return code set when it does not open.
+// false with the return code set when it does not open. A file to be
+// written that does not open is reported with the reason, in a warning box
+// or on the console.
 bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32_t& unit, int32_t& return_code,
                      int32_t& status) {
   if (graphical) {
@@ -53,7 +57,13 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
     FIO_FILEOPEN(file_name, reading ? "READ" : "WRITE", rc, unit, status);
     if (status != talvo::STATUS_GOOD || rc != 0) {
       // A blank name is no file either.
-      if (status != talvo::STATUS_GOOD) status = talvo::STATUS_GOOD;
+      if (status != talvo::STATUS_GOOD) {
+        status = talvo::STATUS_GOOD;
+      } else if (!reading) {
+        std::string reason = talvo::unwritable_reason(file_name);
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        talvo::macro_graphics().GS_FWARNING({"ERROR IN OPENING FILE", file_name, reason}, status);
+      }
       return_code = 1;
       return false;
     }
@@ -85,6 +95,7 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
       rc = 3;
     }
     if (rc == 0) return true;
+    if (!reading) say(talvo::unwritable_warning("mask file", file_name, talvo::unwritable_reason(file_name)));
     say("Error in opening file, Please retype name");
   }
 }

@@ -204,8 +204,10 @@ TEST_F(ProgramRun, ADefaultsFileThatIsNotARegularFileIsLeftAsItIs) {
       return start;
     }()) << text_of(r);
     // At the end, after the confirmation prompt on the same line.
-    const std::vector<std::string> end = {"CONFIRM EXIT [NO]:" + warning, "IO_OPEN_ASCIIFILE retstat =      1",
-                                          "WARNING: Problem saving default values"};
+    const std::vector<std::string> end = {
+        "CONFIRM EXIT [NO]:WARNING: The defaults file \"" + defaults_file().string() + "\" cannot be written: " +
+            (kind == "folder" ? "it is a folder" : "it is not a regular file"),
+        "WARNING: Problem saving default values"};
     const auto ends_with = [](const std::string& line, const std::string& part) { return line.ends_with(part); };
     const auto found = std::search(r.lines.begin(), r.lines.end(), end.begin(), end.end(), ends_with);
     EXPECT_NE(found, r.lines.end()) << text_of(r);

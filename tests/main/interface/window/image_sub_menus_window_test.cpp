@@ -1,8 +1,11 @@
 // End-to-end run of the maths, filter and geometric sub-menus of the image
 // processing interface drawn in the program's window, with every choice and
 // answer a line of standard input ("-com"); the keyboard's statistics then
-// report what the operations left as the current data.
+// report what the operations left as the current data. A mask saved into a
+// name that cannot be written says why.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "top_menu_script.h"
@@ -31,6 +34,27 @@ TEST_F(ProgramRun, ImageSubMenusWorkInTheWindow) {
   EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << out;
   EXPECT_EQ(count_containing(r.lines, "INFO:  Maximum data value =   2.0000"), 1) << out;
   EXPECT_EQ(count_containing(r.lines, "INFO:  Sum of data values =   109.00"), 1) << out;
+}
+
+// SAVE MASK into a name that cannot be written: the warning with the name
+// and the reason is the window's, and its lines reach the console while the
+// answers are typed; the session goes on and the next name is saved.
+TEST_F(ProgramRun, SaveMaskThatCannotBeWrittenSaysWhyInTheWindow) {
+  fs::create_symlink("loop", folder_ / "loop");
+  const std::string script =
+      "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\n"
+      "SAVE MASK\nloop\nSAVE MASK\nno_folder/x.msk\nSAVE MASK\ngood.msk\nEXIT\nEXIT\nEXIT TALVO\nYES\n";
+  const Outcome r = run("-com -dim10x10", script, true, kEnvironment);
+  const std::string out = text_of(r);
+  EXPECT_EQ(r.exit_code, 0) << out;
+  EXPECT_EQ(r.errors, "");
+  for (const std::vector<std::string>& said :
+       {std::vector<std::string>{"ERROR IN OPENING FILE", "loop",
+                                 "It is a chain of links that loops or holds more than 40 links"},
+        std::vector<std::string>{"ERROR IN OPENING FILE", "no_folder/x.msk",
+                                 "The folder \"no_folder\" does not exist"}})
+    EXPECT_NE(std::search(r.lines.begin(), r.lines.end(), said.begin(), said.end()), r.lines.end()) << out;
+  EXPECT_EQ(read_file(folder_ / "good.msk").size(), 1024u + 4u * 10u) << out;
 }
 
 }  // namespace
