@@ -73,15 +73,6 @@ std::string scratch_folder() {
   return text;
 }
 
-// Gives the new file the owner and group of the file it replaces, where
-// the run may: a user who is not the owner keeps at least the group when
-// it is one of the user's own, and otherwise the file stays the run's.
-void keep_owner(const std::string& path, const struct stat& old) {
-  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
-  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
-    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
-}
-
 // Writes the whole file into the open stream at its present position.
 bool copy_into_stream(const std::string& path, int stream) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -92,6 +83,12 @@ bool copy_into_stream(const std::string& path, int stream) {
 }
 
 }  // namespace
+
+void keep_owner(const std::string& path, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
+}
 
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
 

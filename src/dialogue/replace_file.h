@@ -4,6 +4,7 @@
 // damaged or empty file in place of the old one.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -54,6 +55,12 @@ class temporary_file {
 // the output's name leads to (links followed), or a name in the run's
 // temporary folder when the output goes into one of the run's own streams.
 std::string scratch_place(const std::string& output_name);
+
+// Gives the new file at path the owner and group of the file that old
+// describes, where the run may: a user who is not the owner keeps at least
+// the group when it is one of the user's own, and otherwise the file stays
+// the run's.
+void keep_owner(const std::string& path, const struct stat& old);
 
 // For tests: the part of a temporary's name that tells runs apart comes
 // from source instead of the process id and random bytes (nullptr: from
