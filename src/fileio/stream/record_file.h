@@ -23,7 +23,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   // False when the file cannot be opened (or created). Replace writes a
-  // temporary beside the file, which takes the file's place at close().
+  // temporary beside the file, which takes the file's place at close(); a
+  // device that can be written at places (/dev/null) is written itself,
+  // anything else that is not a regular file is refused.
   bool open(const std::string& path, Mode mode);
   // False when a write failed since the open or the close itself failed;
   // a replaced file is then left as it was. A file being replaced that is
