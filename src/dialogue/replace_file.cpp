@@ -157,7 +157,8 @@ void temporary_file::forget() {
   forget_temporary(std::exchange(entry_, -1));
 }
 
-file_replacement::file_replacement(const std::string& target_path, mode_t mode) : pending_(true) {
+file_replacement::file_replacement(const std::string& target_path, mode_t mode, device_writes devices)
+    : pending_(true) {
   const output_target resolved = resolve_output_target(target_path);
   switch (resolved.what) {
     case output_target::kind::file:
@@ -165,8 +166,14 @@ file_replacement::file_replacement(const std::string& target_path, mode_t mode) 
       temporary_ = temporary_file(target_, mode);
       break;
     case output_target::kind::direct:
-      target_ = resolved.path;
-      direct_ = true;
+      if (devices == device_writes::direct) {
+        target_ = resolved.path;
+        direct_ = true;
+        break;
+      }
+      // As a stream below; a folder cannot be opened and takes nothing.
+      stream_ = ::open(resolved.path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (stream_ >= 0) temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
       break;
     case output_target::kind::descriptor:
       // The writer may place its bytes anywhere in its file and read them

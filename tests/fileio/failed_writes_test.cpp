@@ -3,7 +3,7 @@
 // disk) leaves the old file as it was and nothing beside it, and the
 // failure is reported to the writer. Two record files whose temporaries
 // would have one name each replace the file with their own whole file. A
-// device or a pipe is written itself, with nothing made beside it.
+// device or a pipe takes the whole file, with nothing made beside it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,13 +74,14 @@ bool through_record_layout(const std::string& path) {
   return lay_out_records(scratch, 8192, 8, path, 1, true);
 }
 
+const Layer kLayers[] = {
+    {"byte stream", through_byte_stream},
+    {"record file", through_record_file},
+    {"record layout", through_record_layout},
+};
+
 TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
-  const Layer layers[] = {
-      {"byte stream", through_byte_stream},
-      {"record file", through_record_file},
-      {"record layout", through_record_layout},
-  };
-  for (const Layer& layer : layers) {
+  for (const Layer& layer : kLayers) {
     SCOPED_TRACE(layer.name);
     const std::string out = path("out.bin");
     write_text(out, kOld);
@@ -125,25 +126,15 @@ TEST_F(FailedWrites, RecordFilesFormingOneTemporaryNameEachReplaceTheFileWhole) 
   EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
 }
 
-// A device that takes bytes at any place (/dev/null) is written by every
-// layer as a file is. A pipe takes the bytes of the layers that can write
-// them in order, whole; the record file, which places its records where
-// they belong, refuses it. Nothing is made beside either.
-TEST_F(FailedWrites, DevicesAndPipesAreWrittenThemselves) {
-  struct Case {
-    Layer layer;
-    bool into_pipe;  // false: the pipe is refused
-  };
-  const Case cases[] = {
-      {{"byte stream", through_byte_stream}, true},
-      {{"record file", through_record_file}, false},
-      {{"record layout", through_record_layout}, true},
-  };
+// A device (/dev/null) or a pipe is written by every layer with the whole
+// file, and nothing is made beside it: the layers that place their bytes
+// anywhere in a file write a scratch file and pass it on whole.
+TEST_F(FailedWrites, DevicesAndPipesTakeTheWholeFile) {
   const std::string pipe = path("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.layer.name);
-    EXPECT_TRUE(c.layer.write("/dev/null"));
+  for (const Layer& layer : kLayers) {
+    SCOPED_TRACE(layer.name);
+    EXPECT_TRUE(layer.write("/dev/null"));
 
     // The reader holds the pipe open from before the layer's open to after
     // its close, through a writer of its own, so that it reads to the end
@@ -158,13 +149,12 @@ TEST_F(FailedWrites, DevicesAndPipesAreWrittenThemselves) {
       char block[4096];
       for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;) received.append(block, static_cast<std::size_t>(got));
     });
-    const bool written = c.layer.write(pipe);
+    const bool written = layer.write(pipe);
     ::close(holder);
     reading.join();
     ::close(reader);
-    EXPECT_EQ(written, c.into_pipe);
-    EXPECT_TRUE(received == (c.into_pipe ? std::string(8 * 8192, 7) : std::string()))
-        << received.size() << " bytes received";
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(received == std::string(8 * 8192, 7)) << received.size() << " bytes received";
     EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
   }
 }

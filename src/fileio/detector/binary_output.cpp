@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dialogue/messages.h"
-#include "dialogue/output_target.h"
 #include "dialogue/number_format.h"
+#include "dialogue/output_target.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/replace_file.h"

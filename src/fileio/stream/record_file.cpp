@@ -45,22 +45,17 @@ bool RecordFile::open(const std::string& path, Mode mode) {
   // without a writer would wait for ever.
   if (mode == Mode::Existing && refused_as_not_regular(path)) return false;
   file_replacement replacement;
-  if (mode == Mode::Replace) replacement = file_replacement(path);
+  if (mode == Mode::Replace) replacement = file_replacement(path, 0666, device_writes::from_scratch);
   fd_ = ::open(mode == Mode::Replace ? replacement.temporary().c_str() : path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd_ < 0) return false;
-  // A device written in place (/dev/null) takes records at their places as
-  // a file does; one that cannot be written at places (a pipe, a terminal)
-  // is refused.
   struct stat st {};
-  const bool placed = ::fstat(fd_, &st) == 0 &&
-                      (S_ISREG(st.st_mode) || (mode == Mode::Replace && ::lseek(fd_, 0, SEEK_CUR) >= 0));
-  if (!placed) {
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
     return false;
   }
   replacement_ = std::move(replacement);
-  file_bytes_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+  file_bytes_ = st.st_size;
   write_failed_ = false;
   pending_.clear();
   cache_bytes_ = 0;

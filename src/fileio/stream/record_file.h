@@ -24,8 +24,7 @@ class RecordFile {
 
   // False when the file cannot be opened (or created). Replace writes a
   // temporary beside the file, which takes the file's place at close(); a
-  // device that can be written at places (/dev/null) is written itself,
-  // anything else that is not a regular file is refused.
+  // device or a pipe takes the whole file at close().
   bool open(const std::string& path, Mode mode);
   // False when a write failed since the open or the close itself failed;
   // a replaced file is then left as it was. A file being replaced that is

@@ -1,7 +1,6 @@
 #include "fileio/stream/record_layout.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,17 +43,6 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
   return good;
 }
 
-// Writes the whole buffer at the file's present position.
-bool write_in_order(int fd, const std::vector<unsigned char>& buffer) {
-  for (std::size_t done = 0; done < buffer.size();) {
-    const ssize_t put = ::write(fd, buffer.data() + done, buffer.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count, const std::string& path,
@@ -65,29 +53,20 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   // A truncated output is a new file, which replaces the old one only when
   // complete; otherwise the records are laid into the existing file.
   file_replacement replacement;
-  if (truncate) replacement = file_replacement(path);
+  if (truncate) replacement = file_replacement(path, 0666, device_writes::from_scratch);
   const int fd = ::open(truncate ? replacement.temporary().c_str() : path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  // A device or pipe has no old records to keep and no end to set: it takes
-  // the bytes in order, zeros in place of the records before the first.
-  struct stat info {};
-  const bool in_order = ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
   bool good = true;
-  if (in_order)
-    for (int64_t n = 1; n < first && good; ++n) good = write_in_order(fd, buffer);
-  else if (truncate && replacement.temporary() != replacement.target())
+  if (truncate && replacement.temporary() != replacement.target())
     good = copy_leading_bytes(replacement.target(), fd, static_cast<off_t>((first - 1) * stride));
   for (int64_t n = 1; n <= count && good; ++n) {
     std::fill(buffer.begin(), buffer.end(), 0);
     good = scratch.read(n, buffer.data());
     const off_t offset = static_cast<off_t>((first - 1 + n - 1) * stride);
-    if (in_order)
-      good = good && write_in_order(fd, buffer);
-    else
-      good = good && ::pwrite(fd, buffer.data(), buffer.size(), offset) == static_cast<ssize_t>(buffer.size());
+    good = good && ::pwrite(fd, buffer.data(), buffer.size(), offset) == static_cast<ssize_t>(buffer.size());
   }
-  if (truncate && !in_order) good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
+  if (truncate) good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
   const int saved = errno;
   good = (::close(fd) == 0) && good;
   if (good && replacement.pending()) good = replacement.commit();
