@@ -1,6 +1,7 @@
 #include "dialogue/kept_copy.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/descriptor_copy.h"
+#include "dialogue/replace_file.h"
 
 namespace talvo {
 
@@ -74,16 +76,26 @@ bool holds_the_same_bytes(int source, const struct stat& source_info, const std:
 
 enum class made { copy, name_taken, failed };
 
-// Creates the name exclusively and writes the source's bytes into it, on
-// the disk before it counts as kept; a copy that failed is removed.
-made create_copy(int source, mode_t mode, const std::string& name) {
-  descriptor copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (copy.get() < 0) return errno == EEXIST ? made::name_taken : made::failed;
+// Gives the whole copy the name, never over a name that exists: renamed
+// where the file system can refuse an existing name, else linked (and the
+// temporary then removed by its owner).
+made place_copy(const std::string& whole, const std::string& name) {
+  if (::renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return made::copy;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno == EEXIST ? made::name_taken : made::failed;
+  if (::link(whole.c_str(), name.c_str()) == 0) return made::copy;
+  return errno == EEXIST ? made::name_taken : made::failed;
+}
+
+// Writes the source's bytes into the temporary, with the source's owner
+// and group where the run may give them, and on the disk before it counts
+// as whole.
+bool write_copy(int source, const struct stat& source_info, const std::string& temporary) {
+  descriptor copy(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+  if (copy.get() < 0) return false;
   bool good = copy_whole_file(source, copy.get()) && ::fsync(copy.get()) == 0;
   good = copy.close() && good;
-  if (good) return made::copy;
-  ::unlink(name.c_str());
-  return made::failed;
+  if (good) keep_owner(temporary, source_info);
+  return good;
 }
 
 }  // namespace
@@ -91,11 +103,14 @@ made create_copy(int source, mode_t mode, const std::string& name) {
 std::string keep_copy_beside(int source, const std::string& path) {
   struct stat info {};
   if (::fstat(source, &info) != 0) return "";
-  // The copy is as private as the file.
-  const mode_t mode = info.st_mode & 0666;
+  // The copy is made whole under a temporary name first (removed if a
+  // signal ends the run meanwhile), so that a kept name never holds part of
+  // the file. It is as private as the file.
+  temporary_file whole(path, info.st_mode & 0666);
+  if (whole.path().empty() || !write_copy(source, info, whole.path())) return "";
   for (int n = 0; n < kMostNames; ++n) {
     const std::string name = path + std::string(kKeptSuffix) + (n == 0 ? "" : "." + std::to_string(n));
-    switch (create_copy(source, mode, name)) {
+    switch (place_copy(whole.path(), name)) {
       case made::copy: return name;
       case made::failed: return "";
       case made::name_taken:

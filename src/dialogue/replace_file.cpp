@@ -73,15 +73,6 @@ std::string scratch_folder() {
   return text;
 }
 
-// Gives the new file the owner and group of the file it replaces, where
-// the run may: a user who is not the owner keeps at least the group when
-// it is one of the user's own, and otherwise the file stays the run's.
-void keep_owner(const std::string& path, const struct stat& old) {
-  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
-  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
-    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
-}
-
 // Writes the whole file into the open stream at its present position.
 bool copy_into_stream(const std::string& path, int stream) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -93,11 +84,17 @@ bool copy_into_stream(const std::string& path, int stream) {
 
 }  // namespace
 
+void keep_owner(const std::string& path, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
+}
+
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
 
 std::string scratch_place(const std::string& output_name) {
   const output_target target = resolve_output_target(output_name);
-  return target.what == output_target::kind::descriptor ? scratch_folder() + "talvo-output" : target.path;
+  return target.what == output_target::kind::file ? target.path : scratch_folder() + "talvo-output";
 }
 
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
@@ -160,7 +157,8 @@ void temporary_file::forget() {
   forget_temporary(std::exchange(entry_, -1));
 }
 
-file_replacement::file_replacement(const std::string& target_path, mode_t mode) : pending_(true) {
+file_replacement::file_replacement(const std::string& target_path, mode_t mode, device_writes devices)
+    : pending_(true) {
   const output_target resolved = resolve_output_target(target_path);
   switch (resolved.what) {
     case output_target::kind::file:
@@ -168,8 +166,14 @@ file_replacement::file_replacement(const std::string& target_path, mode_t mode) 
       temporary_ = temporary_file(target_, mode);
       break;
     case output_target::kind::direct:
-      target_ = resolved.path;
-      direct_ = true;
+      if (devices == device_writes::direct) {
+        target_ = resolved.path;
+        direct_ = true;
+        break;
+      }
+      // As a stream below; a folder cannot be opened and takes nothing.
+      stream_ = ::open(resolved.path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (stream_ >= 0) temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
       break;
     case output_target::kind::descriptor:
       // The writer may place its bytes anywhere in its file and read them

@@ -4,6 +4,7 @@
 // damaged or empty file in place of the old one.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -52,13 +53,26 @@ class temporary_file {
 
 // The name a writer's scratch file for an output is made beside: the file
 // the output's name leads to (links followed), or a name in the run's
-// temporary folder when the output goes into one of the run's own streams.
+// temporary folder when the output goes into one of the run's own streams
+// or anything else that is not a regular file (a device, a pipe).
 std::string scratch_place(const std::string& output_name);
+
+// Gives the new file at path the owner and group of the file that old
+// describes, where the run may: a user who is not the owner keeps at least
+// the group when it is one of the user's own, and otherwise the file stays
+// the run's.
+void keep_owner(const std::string& path, const struct stat& old);
 
 // For tests: the part of a temporary's name that tells runs apart comes
 // from source instead of the process id and random bytes (nullptr: from
 // those again).
 void set_temporary_tag_source(std::string (*source)());
+
+// How a target that exists and is not a regular file (a device such as
+// /dev/null, a pipe) is written: directly, by a writer that writes its
+// bytes in order, or from a scratch file copied into it at commit(), for a
+// writer that places its bytes anywhere in its file or reads them back.
+enum class device_writes { direct, from_scratch };
 
 // The temporary beside one target file. The writer opens temporary() with
 // whatever file layer it uses, writes and closes it, then calls commit();
@@ -66,23 +80,26 @@ void set_temporary_tag_source(std::string (*source)());
 // stays as it was. A target that is a symbolic link writes the file the
 // link names (the end of a chain of links; a file not made yet is made
 // there), and the link stays. A target that exists and is not a regular
-// file (a device, a pipe) is written directly: temporary() is the target
-// itself. A target that is one of the run's open descriptors (/dev/stdout)
-// is written into that stream at commit(), in one piece, from a scratch
-// file of the run's temporary folder: the file behind the stream is
-// neither replaced nor cut.
+// file (a device, a pipe) is written as devices says: directly, when
+// temporary() is the target itself, or like a stream. A target that is
+// one of the run's open descriptors (/dev/stdout) is written into that
+// stream at commit(), in one piece, from a scratch file of the run's
+// temporary folder: the file behind the stream is neither replaced nor
+// cut.
 class file_replacement {
  public:
   file_replacement() = default;
   // mode: as for temporary_file; a file replaced keeps its own.
-  explicit file_replacement(const std::string& target_path, mode_t mode = 0666);
+  explicit file_replacement(const std::string& target_path, mode_t mode = 0666,
+                            device_writes devices = device_writes::direct);
   ~file_replacement() { discard(); }
   file_replacement(file_replacement&& other) noexcept;
   file_replacement& operator=(file_replacement&& other) noexcept;
   file_replacement(const file_replacement&) = delete;
   file_replacement& operator=(const file_replacement&) = delete;
 
-  // The file replaced (empty for a descriptor's stream).
+  // The file replaced (empty for a stream, or a device written from a
+  // scratch file).
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return direct_ ? target_ : temporary_.path(); }
   // True from construction until commit() or discard().

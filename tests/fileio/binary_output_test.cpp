@@ -9,6 +9,7 @@
 #include "fileio/detector/binary_input.h"
 #include "fileio_fixture.h"
 #include "gui_script.h"
+#include "support/file_size_limit.h"
 
 namespace talvo::test::binary_output_test {
 namespace {
@@ -287,6 +288,76 @@ TEST_F(BinaryForm, CancelWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path("image_9.bin")));
   EXPECT_EQ(fileio_state().binary_output.file_name, "talvo.bin");
   EXPECT_TRUE(fileio_state().binary_output.big_endian);
+}
+
+}  // namespace
+}  // namespace talvo::test::binary_output_test
+
+namespace talvo::test::binary_output_test {
+namespace {
+
+// The header file describes the data written, from the keyboard and from
+// the graphical form alike: it is made beside the file the data went into
+// (a link's end, not the link), only when the data were written (a failed
+// write keeps the old data and their old header), and never for a device.
+TEST_F(BinaryForm, TheHeaderLiesBesideTheDataWrittenAndOnlyWhenWritten) {
+  const std::string no_header = "INFO: No header file is made: the data went into \"/dev/null\", which is not a file";
+  struct Case {
+    const char* name;
+    std::string output;         // the name given
+    std::string data;           // the file the data go into, where a header is made
+    std::string absent;         // a header that must not be made
+    bool fails;                 // the data write fails
+  };
+  const Case cases[] = {
+      {"a file", path("plain.bin"), path("plain.bin"), "", false},
+      {"a link", path("link.bin"), path("data/real.bin"), path("link.bin.info"), false},
+      {"a device", "/dev/null", "", "/dev/null.info", false},
+      {"a full disk", path("old.bin"), "", "", true},
+  };
+  // 40 x 40 two-byte values: 3200 bytes, past the limit of the full disk.
+  IMAGE_RECORD r = make_record(40, 40, false);
+  for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(i);
+  for (const bool graphical : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(graphical ? "graphical " : "keyboard ") + c.name);
+      std::filesystem::remove_all(dir_);
+      std::filesystem::create_directories(dir_ / "data");
+      std::filesystem::create_symlink("data/real.bin", path("link.bin"));
+      write_text(path("old.bin"), "old data\n");
+      write_text(path("old.bin.info"), "old header\n");
+      status = STATUS_GOOD;
+      int32_t rc = -9;
+      std::string text;
+      {
+        std::unique_ptr<FileSizeLimit> full_disk;
+        if (c.fails) full_disk = std::make_unique<FileSizeLimit>(2048);
+        if (graphical) {
+          GuiScript boxes;
+          text = write_graphical(r, "FILE NAME\n" + c.output + "\nO.K.\n", rc);
+        } else {
+          text = write(r, 2, true, c.output + "\n\n\n\n\n\n", rc);
+        }
+      }
+      EXPECT_EQ(status, STATUS_GOOD) << text;
+      EXPECT_EQ(rc, c.fails ? 1 : 0) << text;
+      if (!c.data.empty()) {
+        EXPECT_EQ(read_file(c.data).size(), 3200u);
+        const std::string header = text_of(c.data + ".info");
+        EXPECT_EQ(header.substr(0, header.find('\n')),
+                  "Name of binary file containing image data = " + std::filesystem::path(c.data).filename().string());
+      }
+      if (!c.absent.empty()) EXPECT_FALSE(std::filesystem::exists(c.absent));
+      EXPECT_EQ(text.find(no_header) != std::string::npos, c.output == "/dev/null") << text;
+      EXPECT_EQ(text_of(path("old.bin")), "old data\n");
+      EXPECT_EQ(text_of(path("old.bin.info")), "old header\n");
+      std::vector<std::string> entries = {"data", "link.bin", "old.bin", "old.bin.info"};
+      if (c.data == path("plain.bin")) entries.insert(entries.end(), {"plain.bin", "plain.bin.info"});
+      EXPECT_EQ(folder_entries(dir_), entries);
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove("/dev/null.info", ignored);
 }
 
 }  // namespace

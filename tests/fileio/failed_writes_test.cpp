@@ -2,11 +2,14 @@
 // new one: a write that fails (here past a file size limit, as on a full
 // disk) leaves the old file as it was and nothing beside it, and the
 // failure is reported to the writer. Two record files whose temporaries
-// would have one name each replace the file with their own whole file.
+// would have one name each replace the file with their own whole file. A
+// device or a pipe takes the whole file, with nothing made beside it.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue/replace_file.h"
@@ -59,7 +62,7 @@ bool through_record_file(const std::string& path) {
 }
 
 bool through_record_layout(const std::string& path) {
-  const talvo::temporary_file scratch_file(path);
+  const talvo::temporary_file scratch_file(talvo::scratch_place(path));
   const std::string& scratch = scratch_file.path();
   {
     // The scratch file is written whole, whatever limit the caller set.
@@ -71,13 +74,14 @@ bool through_record_layout(const std::string& path) {
   return lay_out_records(scratch, 8192, 8, path, 1, true);
 }
 
+const Layer kLayers[] = {
+    {"byte stream", through_byte_stream},
+    {"record file", through_record_file},
+    {"record layout", through_record_layout},
+};
+
 TEST_F(FailedWrites, OldFileStaysAndNothingIsLeftBeside) {
-  const Layer layers[] = {
-      {"byte stream", through_byte_stream},
-      {"record file", through_record_file},
-      {"record layout", through_record_layout},
-  };
-  for (const Layer& layer : layers) {
+  for (const Layer& layer : kLayers) {
     SCOPED_TRACE(layer.name);
     const std::string out = path("out.bin");
     write_text(out, kOld);
@@ -120,6 +124,39 @@ TEST_F(FailedWrites, RecordFilesFormingOneTemporaryNameEachReplaceTheFileWhole) 
   EXPECT_TRUE(second.close());
   EXPECT_TRUE(text_of(out) == std::string(320 * 8192, 'b')) << "not the second writer's whole file";
   EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
+}
+
+// A device (/dev/null) or a pipe is written by every layer with the whole
+// file, and nothing is made beside it: the layers that place their bytes
+// anywhere in a file write a scratch file and pass it on whole.
+TEST_F(FailedWrites, DevicesAndPipesTakeTheWholeFile) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const Layer& layer : kLayers) {
+    SCOPED_TRACE(layer.name);
+    EXPECT_TRUE(layer.write("/dev/null"));
+
+    // The reader holds the pipe open from before the layer's open to after
+    // its close, through a writer of its own, so that it reads to the end
+    // whatever the layer does.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int holder = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ::fcntl(reader, F_SETFL, 0);
+    std::string received;
+    std::thread reading([&] {
+      char block[4096];
+      for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;) received.append(block, static_cast<std::size_t>(got));
+    });
+    const bool written = layer.write(pipe);
+    ::close(holder);
+    reading.join();
+    ::close(reader);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(received == std::string(8 * 8192, 7)) << received.size() << " bytes received";
+    EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
+#include "dialogue/output_target.h"
 #include "dialogue/paths.h"
 #include "dialogue/prompts.h"
 #include "dialogue/replace_file.h"
@@ -109,7 +110,15 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   if (status != talvo::STATUS_GOOD) return;
   return_code = retstat == 0 ? 0 : 1;
   if (graphical && retstat != 0) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
-  if (header_file)
-    FIO_OUT_HEADERFILE(path, data, experiment, lowest, highest, element_bytes, big_endian, element_bytes == 4,
-                       record_length, first_record, pad, status);
+  // The header describes the data written: it is made only when they were,
+  // beside the file they went into (the end of a chain of links), and never
+  // for a stream or a device, which has no folder of its own to hold it.
+  if (!header_file || retstat != 0) return;
+  const talvo::output_target written = talvo::resolve_output_target(path);
+  if (written.what != talvo::output_target::kind::file) {
+    talvo::say("INFO: No header file is made: the data went into \"" + path + "\", which is not a file");
+    return;
+  }
+  FIO_OUT_HEADERFILE(written.path, data, experiment, lowest, highest, element_bytes, big_endian, element_bytes == 4,
+                     record_length, first_record, pad, status);
 }

@@ -1,6 +1,8 @@
 // Raw binary output: the region of interest as fixed-length records of
 // scaled 2- or 4-byte integers in either byte order, with an optional
-// ".info" header file that describes the layout.
+// ".info" header file that describes the layout: written only when the data
+// were, beside the file they went into (links followed); an output into a
+// stream or a device gets none, and the console says so.
 #pragma once
 
 #include <cstdint>

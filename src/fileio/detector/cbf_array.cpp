@@ -616,8 +616,9 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
                                static_cast<std::size_t>(nx), static_cast<std::size_t>(ny), 0, 0);
 
   // The file is written under a temporary name and takes the place of an
-  // older file of that name only once all of it is on the disk.
-  talvo::file_replacement replacement(file_name);
+  // older file of that name only once all of it is on the disk; a device or
+  // a pipe takes it whole then, as the library places its bytes in a file.
+  talvo::file_replacement replacement(file_name, 0666, talvo::device_writes::from_scratch);
   std::FILE* stream = std::fopen(replacement.temporary().c_str(), "w+b");
   if (stream == nullptr) {
     say_with_name("ERROR: Problem openning output file:", file_name);

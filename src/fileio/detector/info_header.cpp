@@ -1,12 +1,15 @@
 // The ".info" header file of raw binary images.
 #include "fileio/detector/info_header.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "dialogue/codecs.h"
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
+#include "dialogue/output_target.h"
 #include "dialogue/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/text_units.h"
@@ -37,6 +40,17 @@ bool token_int(const std::string& token, int32_t& value) {
 bool token_real(const std::string& token, float& value) {
   int32_t s = talvo::STATUS_GOOD;
   return talvo::token_real(token, value, s);
+}
+
+// The header of a data file: "<name>.info", or where there is none of that
+// name and the name is a link, the header beside the file the link leads to,
+// where the output wrote it.
+std::string header_beside(const std::string& data_name) {
+  const std::string beside_name = data_name + ".info";
+  struct stat info {};
+  if (::stat(beside_name.c_str(), &info) == 0) return beside_name;
+  const talvo::output_target data = talvo::resolve_output_target(data_name);
+  return data.what == talvo::output_target::kind::file ? data.path + ".info" : beside_name;
 }
 
 void corrupt(std::string_view first_line) {
@@ -108,7 +122,7 @@ void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, ta
   if (talvo::status_bad_on_entry(status, position)) return;
   if (talvo::trim_blanks(file_name).empty()) return talvo::status_fail(status, talvo::FIO_BASE + 1, position);
 
-  std::string header_name = std::string(talvo::trim_blanks(file_name)) + ".info";
+  std::string header_name = header_beside(std::string(talvo::trim_blanks(file_name)));
   int32_t rc = 0;
   int32_t unit = 0;
   int32_t s = talvo::STATUS_GOOD;

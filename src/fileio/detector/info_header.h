@@ -17,10 +17,11 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
                         bool big_endian, bool is_signed, int32_t record_length, int32_t first_record, bool padded,
                         int32_t& status);
 
-// Reads file_name + ".info" when it exists. Each value (and each record
-// field) is changed only when its line was read correctly; the first bad
-// line ends the reading with its message. No header problem changes the
-// status.
+// Reads file_name + ".info" when it exists (when it does not and the name
+// is a link, the header beside the file the link leads to). Each value (and
+// each record field) is changed only when its line was read correctly; the
+// first bad line ends the reading with its message. No header problem
+// changes the status.
 void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
                        float& lowest, float& highest, int32_t& bytes_per_pixel, bool& swap, bool& is_signed,
                        int32_t& status);

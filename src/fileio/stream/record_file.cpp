@@ -45,7 +45,7 @@ bool RecordFile::open(const std::string& path, Mode mode) {
   // without a writer would wait for ever.
   if (mode == Mode::Existing && refused_as_not_regular(path)) return false;
   file_replacement replacement;
-  if (mode == Mode::Replace) replacement = file_replacement(path);
+  if (mode == Mode::Replace) replacement = file_replacement(path, 0666, device_writes::from_scratch);
   fd_ = ::open(mode == Mode::Replace ? replacement.temporary().c_str() : path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd_ < 0) return false;
   struct stat st {};

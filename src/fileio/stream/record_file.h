@@ -23,7 +23,8 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   // False when the file cannot be opened (or created). Replace writes a
-  // temporary beside the file, which takes the file's place at close().
+  // temporary beside the file, which takes the file's place at close(); a
+  // device or a pipe takes the whole file at close().
   bool open(const std::string& path, Mode mode);
   // False when a write failed since the open or the close itself failed;
   // a replaced file is then left as it was. A file being replaced that is

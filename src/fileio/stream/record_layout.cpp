@@ -53,7 +53,7 @@ bool lay_out_records(const std::string& scratch_path, int32_t record_length, int
   // A truncated output is a new file, which replaces the old one only when
   // complete; otherwise the records are laid into the existing file.
   file_replacement replacement;
-  if (truncate) replacement = file_replacement(path);
+  if (truncate) replacement = file_replacement(path, 0666, device_writes::from_scratch);
   const int fd = ::open(truncate ? replacement.temporary().c_str() : path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);

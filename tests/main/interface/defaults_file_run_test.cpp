@@ -3,7 +3,11 @@
 // and one holding more entries than the database takes. Whatever part of
 // the file the run leaves out survives in a copy that a warning names, and
 // no copy is written over by a later run.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -13,6 +17,7 @@
 #include <thread>
 
 #include "program_run.h"
+#include "support/file_size_limit.h"
 
 namespace talvo::test::defaults_file_run_test {
 namespace {
@@ -58,6 +63,141 @@ long long bytes_read_by_this_process_and_its_children() {
   while (in >> key >> value)
     if (key == "rchar:") return value;
   return -1;
+}
+
+// A run of the program without a display, its home folder given, its
+// standard input a pipe that the test holds open (so the run waits at its
+// first prompt), its console into a file.
+class WaitingRun {
+ public:
+  WaitingRun(const fs::path& home, const fs::path& console) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    typing_ = ends[1];
+    std::vector<std::string> settings = {"HOME=" + home.string()};
+    for (char** e = ::environ; *e != nullptr; ++e)
+      if (!std::string(*e).starts_with("HOME=") && !std::string(*e).starts_with("DISPLAY=")) settings.push_back(*e);
+    std::vector<char*> environment;
+    for (std::string& setting : settings) environment.push_back(setting.data());
+    environment.push_back(nullptr);
+    const char* argv[] = {TALVO_PROGRAM, "-nogr", "-dim10x10", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, TALVO_PROGRAM, &actions, nullptr, const_cast<char* const*>(argv), environment.data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+  }
+  ~WaitingRun() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      end();
+    }
+    if (typing_ >= 0) ::close(typing_);
+  }
+  WaitingRun(const WaitingRun&) = delete;
+  WaitingRun& operator=(const WaitingRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running() {
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) == 0) return pid_ > 0;
+    pid_ = -1;
+    return false;
+  }
+  // Waits for the run's end.
+  void end() {
+    int status = 0;
+    while (pid_ > 0 && ::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int typing_ = -1;
+};
+
+// A signal that ends a run while it keeps the copy of a large damaged
+// defaults file, at any point of the copy, leaves no part of the copy:
+// nothing under a kept name unless it holds the whole file, and no
+// temporary. The next run keeps its copy under the first free name.
+TEST_F(ProgramRun, ARunEndedWhileKeepingACopyLeavesNoPartOfIt) {
+  time_limit_seconds_ = 120;
+  const std::string file = defaults_file().string();
+  const std::string copy = file + ".bad";
+  // The reading stops at line 8; the copy holds 20 megabytes.
+  std::string original = damaged_file("the tail");
+  original += std::string(std::size_t{20} << 20, 'x');
+  std::ofstream(defaults_file(), std::ios::binary) << original;
+  const fs::path console = folder_ / "interrupted.txt";
+  const auto entries = [&] { return folder_entries(home()); };
+  const std::vector<std::string> only_the_file = {".talvo.def"};
+  // Microseconds from the first new name beside the file to the signal.
+  const int delays[] = {0, 0, 100, 300, 1000, 3000, 10000};
+  int interrupted_copies = 0;
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    for (const int delay : delays) {
+      SCOPED_TRACE(std::string(signal_number == SIGINT ? "SIGINT" : "SIGTERM") + " " + std::to_string(delay) + " us");
+      ASSERT_EQ(entries(), only_the_file);
+      WaitingRun waiting(home(), console);
+      ASSERT_GT(waiting.pid(), 0);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (entries() == only_the_file && waiting.running() && std::chrono::steady_clock::now() < give_up) {
+      }
+      ASSERT_TRUE(waiting.running()) << read_file(console);
+      if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      ::kill(waiting.pid(), signal_number);
+      waiting.end();
+      // The file stays as it was, and a copy under the kept name is whole.
+      const std::vector<std::string> left = entries();
+      if (left != only_the_file) {
+        EXPECT_EQ(left, (std::vector<std::string>{".talvo.def", ".talvo.def.bad"}));
+        EXPECT_TRUE(holds(copy, original));
+        fs::remove(copy);
+      } else {
+        ++interrupted_copies;
+      }
+      EXPECT_TRUE(holds(file, original));
+      for (const std::string& entry : left)
+        if (entry != ".talvo.def") fs::remove(home() / entry);
+    }
+  }
+  EXPECT_GT(interrupted_copies, 0) << "no signal came before the copy was whole";
+  const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+  EXPECT_EQ(slice(r.lines, 0, 3), damaged_warnings(file, copy)) << text_of(r);
+  EXPECT_TRUE(holds(copy, original));
+  EXPECT_EQ(entries(), (std::vector<std::string>{".talvo.def", ".talvo.def.bad"}));
+}
+
+// The super-user's run on another user's damaged defaults file keeps the
+// copy of that user's entries as theirs: the file's owner, group and
+// permissions, so that its owner can read it.
+TEST_F(ProgramRun, TheKeptCopyOfAnotherUsersDefaultsFileIsTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the super-user reads and writes another user's defaults file";
+  time_limit_seconds_ = 120;
+  const std::string file = defaults_file().string();
+  const std::string original = damaged_file("theirs");
+  for (const mode_t mode : {0600, 0640, 0644}) {
+    SCOPED_TRACE(mode);
+    fs::remove_all(home());
+    fs::create_directories(home());
+    std::ofstream(defaults_file(), std::ios::binary) << original;
+    ASSERT_EQ(::chown(file.c_str(), 12345, 12345), 0);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    const Outcome r = run("-nogr -dim10x10", "EXIT\nyes\n");
+    EXPECT_EQ(slice(r.lines, 0, 3), damaged_warnings(file, file + ".bad")) << text_of(r);
+    struct stat kept {};
+    ASSERT_EQ(::stat((file + ".bad").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_uid, 12345u);
+    EXPECT_EQ(kept.st_gid, 12345u);
+    EXPECT_EQ(kept.st_mode & 07777, mode);
+    EXPECT_TRUE(holds(file + ".bad", original));
+    EXPECT_EQ(folder_entries(home()), (std::vector<std::string>{".talvo.def", ".talvo.def.bad"}));
+  }
 }
 
 // Two runs start on one damaged defaults file before either has ended: the

@@ -120,7 +120,7 @@ TEST_F(ProgramRun, OutputThroughALinkWritesTheFileItNames) {
 // The binary writers gather their records in a scratch file first: it is
 // made beside the file written, not beside a link to it, so a link in a
 // folder the run may not write into (here mounted read-only) still writes
-// the file it names.
+// the file it names, and the header file of the binary dump beside it.
 TEST_F(ProgramRun, BinaryOutputThroughALinkInAFolderNotWritableWritesTheFileItNames) {
   fs::create_directories(folder_ / "links");
   fs::create_directories(folder_ / "data");
@@ -147,8 +147,139 @@ TEST_F(ProgramRun, BinaryOutputThroughALinkInAFolderNotWritableWritesTheFileItNa
     EXPECT_EQ(read_file(folder_ / "data" / o.name), read_file(folder_ / (std::string("ref_") + o.name)));
     EXPECT_TRUE(fs::is_symlink(folder_ / "links" / o.name));
   }
-  EXPECT_EQ(folder_entries(folder_ / "data"), (std::vector<std::string>{"four.bin", "mar.corr"}));
+  // The header of the binary dump lies beside the file the data went into.
+  EXPECT_EQ(folder_entries(folder_ / "data"), (std::vector<std::string>{"four.bin", "four.bin.info", "mar.corr"}));
   EXPECT_EQ(folder_entries(folder_ / "links"), (std::vector<std::string>{"four.bin", "mar.corr"}));
+}
+
+// Every image output of the keyboard menu: the answers before its name and
+// after it (their defaults).
+struct ImageOutput {
+  const char* format;
+  const char* before;
+  const char* after;
+};
+const ImageOutput kImageOutputs[] = {
+    {"BINARY (UNFORMATTED)", "", "\n\n\n\n\n"},
+    {"DUMP", "", "\n\n\n\n\n"},
+    {"4-BYTE INTEGERS", "", "\n\n\n\n\n"},
+    {"BSL FORMAT", "", ""},
+    {"CURVO", "", "\n\n"},
+    {"COMPRESSED DIFFRACTION DATA", "", ""},
+    {"TALVO STANDARD FORMAT", "", ""},
+    {"HUFFMAN", "", "\n\n"},
+    {"\"VASKO\" FORMAT", "", ""},
+    {"DENZO MAR FORMAT", "", "\n\n\n\n"},
+    {"PowderCIF", "", "\n\n"},
+    {"TIFF INTEGERS", "", "\n\n\n"},
+    {"3CAM", "", "\n\n"},
+    {"MCA FORMAT", "", "\n"},
+    {"GSAS", "", "\n\n"},
+    {"SPREAD SHEET", "\n", ""},
+};
+
+std::string output(const ImageOutput& o, const std::string& name) {
+  return "OUTPUT DATA\n" + std::string(o.format) + "\n" + o.before + name + "\n" + o.after;
+}
+
+// The lines of the console that hold the text.
+std::size_t count_of(const std::string& console, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = console.find(text, at)) != std::string::npos; at += text.size()) ++count;
+  return count;
+}
+
+// Every image output into a device or one of the run's streams is written
+// there, as into a file, or refused with its reason (the BSL format names
+// a second file after the first, which these names cannot give). Nothing
+// else is made: no scratch file in /dev or left in the temporary folder,
+// and no header file for the binary dumps, whose data have no folder of
+// their own; the console says so.
+TEST_F(ProgramRun, ImageOutputsIntoADeviceOrAStreamAreWrittenThereAndMakeNothingElse) {
+  fs::create_symlink("/proc/self/fd/1", folder_ / "console.out");
+  fs::create_directories(folder_ / "tmp");
+  const std::string devices[] = {"/dev/null", "/dev/stdout", "console.out"};
+  for (const std::string& device : devices) {
+    SCOPED_TRACE(device);
+    std::string script = kMakeImage;
+    for (const ImageOutput& o : kImageOutputs) script += output(o, device);
+    const Outcome r = run("-nogr -dim8x8", script + "EXIT\nYES\n", false, "TMPDIR='" + (folder_ / "tmp").string() + "'");
+    const std::string console = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << console;
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd);
+    for (const char* refusal : {"Error in opening file", "Failed to output", "does not correspond", "STATUS:"})
+      EXPECT_EQ(count_of(console, refusal), 0u) << refusal << "\n" << console;
+    EXPECT_EQ(count_of(console, "WARNING: Error creating name of output \"memory\" file, the file name"), 1u);
+    EXPECT_EQ(count_of(console, "INFO: No header file is made: the data went into \"" + device + "\", which is not a file"),
+              3u)
+        << console;
+    for (const std::string& made : {"/dev/null.info", "/dev/stdout.info"}) {
+      EXPECT_FALSE(fs::exists(made)) << made;
+      std::error_code ignored;
+      fs::remove(made, ignored);
+    }
+    for (const auto& entry : fs::directory_iterator("/dev"))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".null.") ||
+                   entry.path().filename().string().starts_with(".stdout."))
+          << entry.path();
+    EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
+    EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"console.out", "errors.txt", "home", "input.txt",
+                                                                  "output" + std::to_string(runs_) + ".txt", "tmp"}));
+    fs::remove(folder_ / ("output" + std::to_string(runs_) + ".txt"));
+  }
+}
+
+// The header file of a binary dump describes the data written: it lies
+// beside the file they went into (through a link, beside the file the link
+// names, where the binary input finds it again), and is made only when the
+// data are written, so that an output refused by a folder makes none and
+// one that fails (here past a file size limit, as on a full disk) keeps the
+// old data and their old header.
+TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
+  const ImageOutput* dumps[] = {&kImageOutputs[0], &kImageOutputs[2]};
+  fs::create_directories(folder_ / "data");
+  fs::create_directories(folder_ / "folder.bin");
+  fs::create_symlink("data/real.bin", folder_ / "link.bin");
+  for (const ImageOutput* o : dumps) {
+    SCOPED_TRACE(o->format);
+    // An 8 x 8 image in old.bin; then a 200 x 200 one through the link and
+    // into the folder, and over old.bin with no room for it.
+    EXPECT_EQ(run("-nogr -dim8x8", kMakeImage + output(*o, "old.bin") + "EXIT\nYES\n").exit_code, 0);
+    const std::string old_data = read_file(folder_ / "old.bin");
+    const std::string old_header = read_file(folder_ / "old.bin.info");
+    ASSERT_NE(old_header.find("Number of pixels (horizontal/vertical) =          8         8"), std::string::npos);
+    const std::string large = "CREATE DATA\n200\n200\nCADD\n5\n";
+    Outcome failed;
+    {
+      // Room for the console, not for the data.
+      FileSizeLimit full_disk(64 * 1024);
+      failed = run("-nogr -dim200x200", large + output(*o, "old.bin") + "EXIT\nYES\n");
+    }
+    EXPECT_EQ(failed.exit_code, 0) << text_of(failed);
+    EXPECT_EQ(count_of(text_of(failed), "ERROR: Failed to output binary data to a file."), 1u) << text_of(failed);
+    EXPECT_EQ(read_file(folder_ / "old.bin"), old_data);
+    EXPECT_EQ(read_file(folder_ / "old.bin.info"), old_header);
+    const Outcome r = run("-nogr -dim200x200", large + output(*o, "link.bin") + output(*o, "folder.bin") +
+                                                   "INPUT DATA\nBINARY (UNFORMATTED)\nlink.bin\n\n\n\n\n\n" +
+                                                   "EXIT\nYES\n");
+    const std::string console = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << console;
+    // The folder refuses the data with the system's reason.
+    EXPECT_EQ(count_of(console, "ERROR: Failed to output binary data to a file."), 1u) << console;
+    const std::vector<std::string> header = split_lines(read_file(folder_ / "data/real.bin.info"));
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[0], "Name of binary file containing image data = real.bin");
+    EXPECT_EQ(header[1], "Number of pixels (horizontal/vertical) =        200       200");
+    EXPECT_EQ(count_of(console, "INFO: '.info' file has been found and will be used for defaults"), 1u) << console;
+    EXPECT_EQ(folder_entries(folder_ / "data"), (std::vector<std::string>{"real.bin", "real.bin.info"}));
+    EXPECT_EQ(folder_entries(folder_ / "folder.bin"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(folder_ / "link.bin.info"));
+    EXPECT_FALSE(fs::exists(folder_ / "folder.bin.info"));
+    EXPECT_EQ(without_temporaries(folder_), std::vector<std::string>{});
+    fs::remove_all(folder_ / "data");
+    fs::create_directories(folder_ / "data");
+    for (const char* made : {"old.bin", "old.bin.info"}) fs::remove(folder_ / made);
+  }
 }
 
 TEST_F(ProgramRun, DefaultsFileThatIsALinkToAFileNotYetMadeIsMadeWhereItPoints) {
