@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -184,6 +185,15 @@ TEST_F(ProgramRun, ACurveAtOneXPositionIsDrawnOverAnOpenedRange) {
   for (int x : xs) EXPECT_EQ(x, xs.front());
 }
 
+// Starts the run on a thread of its own, its standard input the named pipe
+// made at `pipe`; the pipe opened for typing, or null when it could not be
+// made.
+std::FILE* start_typed_run(const std::string& pipe, std::thread& program, std::function<void()> run) {
+  if (mkfifo(pipe.c_str(), 0600) != 0) return nullptr;
+  program = std::thread(std::move(run));
+  return std::fopen(pipe.c_str(), "w");
+}
+
 bool dark(unsigned long c) { return ((c >> 16) & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90; }
 
 // A box of dark pixels: columns left to right, rows high to low.
@@ -259,10 +269,9 @@ TEST_F(ProgramRun, TicksAndMarkersOfANarrowRangeKeepTheirSizeInTheWindow) {
     for (int i = 1; i <= 9; ++i) out << i << (i % 2 == 0 ? " 128.00002\n" : " 128\n");
   }
   input_source_ = folder_ / "typed";
-  ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
   Outcome r;
-  std::thread program([&] { r = run("-key -dim64x64 -com", "", true, kEnvironment); });
-  std::FILE* typed = std::fopen(input_source_.c_str(), "w");
+  std::thread program;
+  std::FILE* typed = start_typed_run(input_source_, program, [&] { r = run("-key -dim64x64 -com", "", true, kEnvironment); });
   ASSERT_NE(typed, nullptr);
   std::fputs((kCrossMarkers + read_scan("at_128.txt") + "PLOT DATA\n").c_str(), typed);
   std::fflush(typed);
@@ -491,10 +500,9 @@ TEST_F(ProgramRun, LinesAndNumbersOfANarrowRangeStandWhereTheirMarkersAndTicksDo
     for (const char* row : scan.rows) out << row << "\n";
   }
   input_source_ = folder_ / "typed";
-  ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
   Outcome r;
-  std::thread program([&] { r = run("-key -dim64x64 -com", "", true, kEnvironment); });
-  std::FILE* typed = std::fopen(input_source_.c_str(), "w");
+  std::thread program;
+  std::FILE* typed = start_typed_run(input_source_, program, [&] { r = run("-key -dim64x64 -com", "", true, kEnvironment); });
   ASSERT_NE(typed, nullptr);
   // Curve 1: a red straight line, blue circles of twice the usual size.
   std::fputs("CURVE STYLES\n1\n1\nYES\n1\nRED\n\nNO\n0\nYES\n4\nBLUE\n2\n\nNO\nNO\n", typed);
