@@ -3,7 +3,9 @@
 // single-precision steps, ranges far from zero beside their width,
 // logarithmic axes and ordinary ranges, the line of a curve passes through
 // the centres of its markers and every axis number stands on the tick it
-// numbers.
+// numbers. The recording window turns data positions into page positions
+// by its own arithmetic, so there the test sees what the graphs hand the
+// drivers; on paper it sees the whole road down to the device units.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
