@@ -240,6 +240,8 @@ void PG_PS_TRANSFORM(float wx_min, float wy_min, float wx_max, float wy_max, flo
   s.x_offset = static_cast<float>(s.x0) - wx_min * s.x_scale + vx_min * e;
   s.y_scale = (vy_max - vy_min) * e / (wy_max - wy_min);
   s.y_offset = static_cast<float>(s.y0) - wy_min * s.y_scale + vy_min * e;
+  s.x_axis = pg_device_axis(wx_min, wx_max, vx_min, vx_max, s.extent, s.x0);
+  s.y_axis = pg_device_axis(wy_min, wy_max, vy_min, vy_max, s.extent, s.y0);
 }
 
 void PG_PS_UPDATE(int32_t& status) {
@@ -278,10 +280,9 @@ void PG_PS_CLIP(bool clip, float x_min, float y_min, float x_max, float y_max, i
     ps_write("initclip", status);
     return;
   }
-  const PG_PS_STATE& s = ps_state();
-  const int32_t dx1 = real_to_int(x_min * s.x_scale + s.x_offset);
-  const int32_t dy1 = real_to_int(y_min * s.y_scale + s.y_offset);
-  const int32_t dx2 = real_to_int(x_max * s.x_scale + s.x_offset);
-  const int32_t dy2 = real_to_int(y_max * s.y_scale + s.y_offset);
+  const int32_t dx1 = ps_clip_x(x_min);
+  const int32_t dy1 = ps_clip_y(y_min);
+  const int32_t dx2 = ps_clip_x(x_max);
+  const int32_t dy2 = ps_clip_y(y_max);
   ps_write(ps_int(dx1) + " " + ps_int(dy1) + " " + ps_int(dx2) + " " + ps_int(dy2) + " cp", status);
 }

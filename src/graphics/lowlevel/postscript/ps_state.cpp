@@ -14,12 +14,24 @@ void ps_state_reset_for_tests() { pg_state().postscript = PG_PS_STATE{}; }
 
 int32_t ps_device_x(float x) {
   const PG_PS_STATE& s = ps_state();
+  if (s.x_axis.exact) return real_to_int(s.x_axis.at(x));
   return real_to_int(static_cast<float>(real_to_int(x * s.x_scale)) + s.x_offset);
 }
 
 int32_t ps_device_y(float y) {
   const PG_PS_STATE& s = ps_state();
+  if (s.y_axis.exact) return real_to_int(s.y_axis.at(y));
   return real_to_int(static_cast<float>(real_to_int(y * s.y_scale)) + s.y_offset);
+}
+
+int32_t ps_clip_x(float x) {
+  const PG_PS_STATE& s = ps_state();
+  return real_to_int(s.x_axis.exact ? s.x_axis.at(x) : x * s.x_scale + s.x_offset);
+}
+
+int32_t ps_clip_y(float y) {
+  const PG_PS_STATE& s = ps_state();
+  return real_to_int(s.y_axis.exact ? s.y_axis.at(y) : y * s.y_scale + s.y_offset);
 }
 
 void ps_write(std::string_view line, int32_t& status) { IO_WRITE_FILE(ps_state().unit, line, status); }

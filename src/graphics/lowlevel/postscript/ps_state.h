@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/lowlevel/window/device_axis.h"
+
 namespace talvo {
 
 struct PG_PS_STATE {
@@ -23,6 +25,10 @@ struct PG_PS_STATE {
   float y_offset = 0.0f;
   float x_scale = 0.0f;
   float y_scale = 0.0f;
+  // The same transformation in double precision, used where single
+  // precision would misplace the points of the data window.
+  PG_DEVICE_AXIS x_axis;
+  PG_DEVICE_AXIS y_axis;
   bool image_operators = false;
   // The clearing operator is written again under its own name once the image
   // operator has taken the name ca.
@@ -34,9 +40,16 @@ PG_PS_STATE& ps_state();
 void ps_state_reset_for_tests();
 
 // Device coordinates of a world point: the product is cut to an integer,
-// the offset added and the sum cut again.
+// the offset added and the sum cut again; on a data window that single
+// precision cannot place, the double-precision position cut once.
 int32_t ps_device_x(float x);
 int32_t ps_device_y(float y);
+
+// The device coordinates of a corner of the clipping rectangle: the
+// single-precision position cut once, or the double-precision one where
+// single precision cannot place the data window.
+int32_t ps_clip_x(float x);
+int32_t ps_clip_y(float y);
 
 // One line of the file, through the text unit of the driver.
 void ps_write(std::string_view line, int32_t& status);

@@ -33,6 +33,8 @@ void x11_compute_transform() {
   st.offset_x = st.view_x1 * s - st.data_x1 * st.scale_x;
   st.scale_y = dy != 0.0f ? (st.view_y2 - st.view_y1) * s / dy : 0.0f;
   st.offset_y = st.view_y1 * s - st.data_y1 * st.scale_y;
+  st.axis_x = pg_device_axis(st.data_x1, st.data_x2, st.view_x1, st.view_x2, st.page_scale, 0.0);
+  st.axis_y = pg_device_axis(st.data_y1, st.data_y2, st.view_y1, st.view_y2, st.page_scale, 0.0);
 }
 
 void x11_select_fill_brush() {

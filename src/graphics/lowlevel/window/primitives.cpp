@@ -31,24 +31,31 @@ inline int16_t pixel_of(float v) {
 }
 }  // namespace
 
+// On a data window that single precision cannot place, every position
+// below is the double-precision one, cut as the single-precision one is.
+
 int16_t x11_line_px(float x) {
   const X11State& st = x11_state();
+  if (st.axis_x.exact) return clamp_to_16(real_to_int(st.axis_x.at(x)));
   return clamp_to_16(real_to_int(x * st.scale_x + st.offset_x));
 }
 
 int16_t x11_line_py(float y) {
   const X11State& st = x11_state();
+  if (st.axis_y.exact) return clamp_to_16(real_to_int(static_cast<double>(st.client_height) - st.axis_y.at(y)));
   return clamp_to_16(real_to_int((static_cast<float>(st.client_height) - st.offset_y) - y * st.scale_y));
 }
 
 int32_t x11_text_px(float x) {
   const X11State& st = x11_state();
+  if (st.axis_x.exact) return real_to_int(st.axis_x.at(x));
   return real_to_int(x * st.scale_x + st.offset_x);
 }
 
 int32_t x11_text_py(float y) {
   const X11State& st = x11_state();
-  int64_t v = static_cast<int64_t>(st.client_height) - real_to_int(y * st.scale_y + st.offset_y);
+  const int32_t up = st.axis_y.exact ? real_to_int(st.axis_y.at(y)) : real_to_int(y * st.scale_y + st.offset_y);
+  int64_t v = static_cast<int64_t>(st.client_height) - up;
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
@@ -81,10 +88,16 @@ void PG_X11_CLIP(bool on, float x1, float y1, float x2, float y2, int32_t& code)
     // Kept in page units: the world corners as the transformation in force
     // places them, whatever transformation comes later.
     const float scale = static_cast<float>(std::max(st.page_scale, 1));
-    st.clip_page[0] = (x1 * st.scale_x + st.offset_x) / scale;
-    st.clip_page[1] = (y1 * st.scale_y + st.offset_y) / scale;
-    st.clip_page[2] = (x2 * st.scale_x + st.offset_x) / scale;
-    st.clip_page[3] = (y2 * st.scale_y + st.offset_y) / scale;
+    const auto page_x = [&](float x) {
+      return st.axis_x.exact ? static_cast<float>(st.axis_x.at(x) / scale) : (x * st.scale_x + st.offset_x) / scale;
+    };
+    const auto page_y = [&](float y) {
+      return st.axis_y.exact ? static_cast<float>(st.axis_y.at(y) / scale) : (y * st.scale_y + st.offset_y) / scale;
+    };
+    st.clip_page[0] = page_x(x1);
+    st.clip_page[1] = page_y(y1);
+    st.clip_page[2] = page_x(x2);
+    st.clip_page[3] = page_y(y2);
     auto clampi = [](int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); };
     x11_set_clip(true, clampi(x11_text_px(x1)), clampi(x11_text_py(y2)), clampi(x11_text_px(x2)),
                  clampi(x11_text_py(y1)));
@@ -154,13 +167,18 @@ void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) 
   const float offset_x = st.offset_x;
   const float scale_y = st.scale_y;
   const float top = static_cast<float>(st.client_height) - st.offset_y;
+  const bool exact = st.axis_x.exact || st.axis_y.exact;
   X11Point buffer[512];
   for (int32_t first = 0; first < n; first += 256) {
     const int32_t count = std::min<int32_t>(256, n - first);
     const float* px = x + 2 * first;
     const float* py = y + 2 * first;
-    for (int32_t i = 0; i < 2 * count; ++i)
-      buffer[i] = X11Point{pixel_of(px[i] * scale_x + offset_x), pixel_of(top - py[i] * scale_y)};
+    if (exact) {
+      for (int32_t i = 0; i < 2 * count; ++i) buffer[i] = X11Point{x11_line_px(px[i]), x11_line_py(py[i])};
+    } else {
+      for (int32_t i = 0; i < 2 * count; ++i)
+        buffer[i] = X11Point{pixel_of(px[i] * scale_x + offset_x), pixel_of(top - py[i] * scale_y)};
+    }
     x11_line_pieces(buffer, count);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/lowlevel/window/device_axis.h"
 #include "graphics/lowlevel/window/line_editor.h"
 
 namespace talvo {
@@ -64,6 +65,10 @@ struct X11State {
   float data_x1 = 0.0f, data_y1 = 0.0f, data_x2 = 1.0f, data_y2 = 1.0f;
   float view_x1 = 0.0f, view_y1 = 0.0f, view_x2 = 1.0f, view_y2 = 1.0f;
   float scale_x = 0.0f, offset_x = 0.0f, scale_y = 0.0f, offset_y = 0.0f;
+  // The same in double precision, pixels counted up from the foot of the
+  // client area, used where single precision would misplace the points of
+  // the data window.
+  PG_DEVICE_AXIS axis_x, axis_y;
 
   // Colours.
   std::array<uint32_t, 256> window_colours{};

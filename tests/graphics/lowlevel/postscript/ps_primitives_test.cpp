@@ -1,6 +1,7 @@
 // Lines of the PostScript file for primitives and attributes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,73 @@ TEST_F(PsPrimitiveTest, LongPolylinesGoOutInBatchesThatMeet) {
     if (!ends_a_batch) {
       EXPECT_GE(lines[i].size() + 1, 70u) << lines[i];
     }
+  }
+}
+
+// Data windows far from zero beside their width, and an ordinary one: the
+// points of a line, a text and the corners of a clipping rectangle are
+// written where their page positions, worked out in double precision, lie
+// (to the two device units of the page format's two cuts), as the ticks and
+// markers drawn on the page are.
+TEST_F(PsPrimitiveTest, PointsOfAnyDataWindowAreWrittenAtTheirPagePositions) {
+  struct Window {
+    const char* what;
+    float x1, x2, y1, y2;
+  };
+  const Window windows[] = {
+      {"steps at 332163.8 and -27.7", 332162.3f, 332165.4f, -27.70012f, -27.69993f},
+      {"1E5 to 1E5+1 over 0 to 10", 1.0e5f, 1.0e5f + 1.0f, 0.0f, 10.0f},
+      {"-24999.37 over half a unit, 9.87654E6 over 213", -24999.37f, -24999.37f + 0.53f, 9.87654e6f,
+       9.87654e6f + 213.0f},
+      {"ordinary ranges", 0.0f, 1000.0f, -500.0f, 2000.0f},
+  };
+  constexpr double SHARES[3][2] = {{0.137, 0.291}, {0.502, 0.853}, {0.829, 0.049}};
+  constexpr float V1 = 0.1f, VX2 = 0.9f, VY2 = 0.7f;
+  constexpr double CUTS = 2.0;
+  // The device coordinate of a page position: the page area's corner plus
+  // the page extent of 7871 units times the position.
+  const auto device = [](double corner, float v2, double share) { return corner + 7871.0 * (V1 + share * (v2 - V1)); };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.what);
+    PG_DATAWINDOW(w.x1, w.y1, w.x2, w.y2, status);
+    PG_VIEWPORT(V1, V1, VX2, VY2, status);
+    float x[3], y[3];
+    double at_x[3], at_y[3];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = static_cast<float>(w.x1 + SHARES[i][0] * (static_cast<double>(w.x2) - w.x1));
+      y[i] = static_cast<float>(w.y1 + SHARES[i][1] * (static_cast<double>(w.y2) - w.y1));
+      at_x[i] = device(180.0, VX2, (static_cast<double>(x[i]) - w.x1) / (static_cast<double>(w.x2) - w.x1));
+      at_y[i] = device(230.0, VY2, (static_cast<double>(y[i]) - w.y1) / (static_cast<double>(w.y2) - w.y1));
+    }
+    PG_POLYLINE(3, x, y, status);
+    std::vector<int> counts;
+    std::vector<std::string> ops;
+    const auto points = pairs_of(drawn(), counts, ops);
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      // Written from the last point back to the first.
+      EXPECT_NEAR(points[static_cast<std::size_t>(2 - i)].first, at_x[i], CUTS) << "point " << i;
+      EXPECT_NEAR(points[static_cast<std::size_t>(2 - i)].second, at_y[i], CUTS) << "point " << i;
+    }
+    PG_TEXT(x[1], y[1], "T", status);
+    const Lines text = drawn();
+    int tx = 0, ty = 0;
+    ASSERT_EQ(text.size(), 2u);
+    ASSERT_EQ(std::sscanf(text[1].c_str(), "%d %d tx", &tx, &ty), 2);
+    EXPECT_NEAR(tx, at_x[1], CUTS);
+    EXPECT_NEAR(ty, at_y[1], CUTS);
+    PG_CLIPWINDOW(x[0], y[2], x[2], y[1], status);
+    PG_CLIP(true, status);
+    PG_CLIP(false, status);
+    const Lines clip = drawn();
+    int cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    ASSERT_EQ(clip.size(), 2u);
+    ASSERT_EQ(std::sscanf(clip[0].c_str(), "%d %d %d %d cp", &cx1, &cy1, &cx2, &cy2), 4);
+    EXPECT_NEAR(cx1, at_x[0], CUTS);
+    EXPECT_NEAR(cy1, at_y[2], CUTS);
+    EXPECT_NEAR(cx2, at_x[2], CUTS);
+    EXPECT_NEAR(cy2, at_y[1], CUTS);
+    ASSERT_EQ(status, STATUS_GOOD);
   }
 }
 
