@@ -174,6 +174,7 @@ bool may_write_over(const std::string& path) {
   const std::vector<std::string>& unkept = dialogue_state().defaults_not_kept;
   if (std::find(unkept.begin(), unkept.end(), path) == unkept.end()) return true;
   say("WARNING: The defaults file \"" + path + "\" was read in part and could not be kept: it is not written over");
+  dialogue_state().database_save_failure = "it was read in part and could not be kept: it is not written over";
   return false;
 }
 
@@ -502,12 +503,17 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
   if (store_entries(file.get(), path, return_code, status)) keep_file_read_in_part(fileno(file.get()), path, status);
 }
 
+const std::string& database_save_failure() { return dialogue_state().database_save_failure; }
+
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_SAVE_DATABASE V0.1 ")) return;
   return_code = 0;
+  std::string& failure = dialogue_state().database_save_failure;
+  failure.clear();
   // A save that cannot begin says which file and why.
   auto refused = [&](const std::string& path, const std::string& reason) {
     say(unwritable_warning("defaults file", path, reason));
+    failure = reason;
     return_code = -1;
   };
   std::string target_path;
@@ -516,6 +522,7 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
   if (translate_code != 0) {
     IO_WRITE("WARNING: Problem translating: ", status);
     IO_WRITE(file_name, status);
+    failure = "the name cannot be translated";
     return_code = -1;
     return;
   }
@@ -552,6 +559,7 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
       say("WARNING: The defaults file \"" + target_path +
           "\" could not be written whole (the disk or the quota is full, or a file size limit was reached): "
           "the file as it was is kept");
+      failure = "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
       return_code = 1;
       break;
   }

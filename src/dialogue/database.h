@@ -58,6 +58,10 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
 // for each setting of the run that the database could not store.
 void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
 
+// Why the last IO_SAVE_DATABASE failed, in a few words ("the folder "x"
+// does not exist"); empty when it wrote the file.
+const std::string& database_save_failure();
+
 namespace talvo {
 
 inline constexpr int DATABASE_MAX_ENTRIES = 400;

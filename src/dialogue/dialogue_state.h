@@ -41,6 +41,9 @@ struct DIALOGUE_STATE {
   // Settings of the run that could not be stored, named when the database
   // is saved.
   std::vector<DATABASE_REFUSAL> database_refusals;
+  // Why the last save of the database failed, for the interfaces that
+  // show the failure in a box of their own; empty after a save that wrote.
+  std::string database_save_failure;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

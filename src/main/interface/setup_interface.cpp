@@ -1,5 +1,6 @@
 #include "main/interface/setup_interface.h"
 
+#include <cctype>
 #include <vector>
 
 #include "dialogue/database.h"
@@ -34,7 +35,11 @@ void save_defaults(const EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (cancelled || status != STATUS_GOOD) return;
   int rc = 0;
   IO_SAVE_DATABASE(name, rc, status);
-  if (rc != 0) setup_warning({"Problem outputting values to file"}, status);
+  if (rc == 0) return;
+  // The box says which file and why, as the console does.
+  std::string reason = database_save_failure();
+  if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  setup_warning({"Problem outputting values to file", name, reason}, status);
 }
 
 void load_defaults(EXPERIMENT_RECORD& experiment, int32_t& status) {

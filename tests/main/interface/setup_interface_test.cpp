@@ -72,6 +72,32 @@ TEST_F(SetUp_, SavedSettingsLoadBackIntoTheExperiment) {
   EXPECT_FLOAT_EQ(experiment().wavelength, 0.7e-10f) << text;
 }
 
+// A save that fails says in its box which file and why, as the console
+// does, for each kind of name that cannot be written.
+TEST_F(SetUp_, ASaveThatFailsSaysWhyInItsBox) {
+  std::filesystem::create_directories(path("folder"));
+  std::filesystem::create_symlink("loop", path("loop"));
+  const struct {
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {path("missing/saved.idb"), "The folder \"" + path("missing") + "\" does not exist"},
+      {path("folder"), "It is a folder"},
+      {path("loop"), "It is a chain of links that loops or holds more than 40 links"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = run("SAVE TALVO DEFAULTS\n" + c.name + "\nEXIT\n");
+    EXPECT_EQ(status, STATUS_GOOD);
+    const std::size_t box = text.find("Problem outputting values to file");
+    ASSERT_NE(box, std::string::npos) << text;
+    EXPECT_NE(text.find(c.name, box), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason, box), std::string::npos) << text;
+  }
+  // A save that writes leaves no reason behind.
+  run("SAVE TALVO DEFAULTS\n" + path("saved.idb") + "\nEXIT\n");
+  EXPECT_TRUE(database_save_failure().empty());
+}
+
 TEST_F(SetUp_, TheInputOptionsFormStoresEveryOption) {
   program_state& p = main_state();
   run("INPUT OPTIONS\nAUTO CIF INPUT\nYES\nINPUT WAVELENGTH\nNO\nO.K.\nEXIT\n");
