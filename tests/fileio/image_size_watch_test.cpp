@@ -12,9 +12,6 @@
 #include <string>
 
 #include "fileio/commands/gui_input.h"
-#include "fileio/detector/cbf_image.h"
-#include "fileio/detector/tiff_output.h"
-#include "fileio/native/native_format.h"
 #include "fileio_fixture.h"
 #include "fileio/fileio_state.h"
 #include "gui_script.h"
@@ -27,22 +24,11 @@ namespace {
 
 class ImageSizeWatch : public FileioRun {
  protected:
-  // The written formats' files of 9 x 7 (a shape that shows a transposition).
+  // The files of 9 x 7 in the formats the program writes.
   void write_own_files() {
-    IMAGE_RECORD source = make_record(9, 7, false);
-    source.mask[source.index(2, 3)] = 1;
-    source.mask_defined = true;
-    EXPERIMENT_RECORD ex;
+    const IMAGE_RECORD source = make_record(9, 7, false);
     int32_t s = STATUS_GOOD;
-    int32_t rc = -9;
-    ConsoleCapture quiet;
-    input(path("image.tvo") + "\n");
-    FIO_OUT_TALVO(false, "", source, ex, rc, s);
-    int32_t type = 8;
-    input(path("image.tif") + "\n2 BYTE\n\n\n");
-    FIO_OUT_TIFF(false, "", source, ex, type, s);
-    input(path("image.cbf") + "\n");
-    FIO_OUT_CBF(false, 1, source, ex, rc, s);
+    write_image_in_three_formats(source, s);
     ASSERT_EQ(s, STATUS_GOOD);
   }
 

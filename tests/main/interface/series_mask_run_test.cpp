@@ -127,11 +127,7 @@ std::string make_own_masks() {
 // The roads of the integration: the table on several threads (three
 // frames, on a machine with more than one processor), the table member by
 // member (two frames) and direct integration.
-struct Road {
-  const char* path;
-  bool table;
-  int frames;
-};
+using Road = SeriesRoad;
 const Road kRoads[] = {
     {"table on several threads", true, 3}, {"table member by member", true, 2}, {"direct", false, 3}};
 

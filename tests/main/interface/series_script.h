@@ -13,6 +13,15 @@ namespace talvo::test {
 
 inline constexpr int kSeriesBins = 50;
 
+// A road of the integration: through the look-up table or not, over the
+// first so many frames (a table road of more than two frames runs on
+// several threads on a machine with more than one processor).
+struct SeriesRoad {
+  const char* path;
+  bool table;
+  int frames;
+};
+
 // The series from first to last defined with the masking given (commands of
 // the masking menu, empty for none), the geometry and the integration form
 // (geometrical and polarisation corrections and intensity conservation off,

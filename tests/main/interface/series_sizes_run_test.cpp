@@ -39,12 +39,7 @@ std::string make_frames() {
 // The integration roads: the table on several threads (five frames, on a
 // machine with more than one processor), the table member by member (two
 // frames) and direct integration.
-struct Road {
-  const char* path;
-  bool table;
-  int frames;
-};
-const Road kRoads[] = {
+const SeriesRoad kRoads[] = {
     {"table on several threads", true, 5}, {"table member by member", true, 2}, {"direct", false, 5}};
 
 // The warnings that leave a frame out.
