@@ -14,6 +14,7 @@
 #include "dialogue/zero_page_allocator.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/mdf_header.h"
+#include "fileio/stream/image_size_watch.h"
 #include "fileio/text/scan_selection.h"
 
 namespace talvo {
@@ -192,6 +193,8 @@ struct fileio_state_block {
   // The mask array the native reader reads into, exchanged like the image
   // scratch array.
   image_array<uint8_t> mask_scratch;
+  // The caller's watch of the size of the image being read, if any.
+  image_size_watch_block size_watch;
 
   // The formats' own readers and writers.
   ascii_2d_state_block ascii_2d;

@@ -17,7 +17,10 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/stdin_reader.h"
+#include "fileio/detector/cbf_image.h"
+#include "fileio/detector/tiff_output.h"
 #include "fileio/fileio_state.h"
+#include "fileio/native/native_format.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 
@@ -97,6 +100,21 @@ class FileioRun : public FreshRun {
     for (int32_t i = 0; i < x; ++i) r.XAXIS[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
     for (int32_t j = 0; j < y; ++j) r.YAXIS[static_cast<std::size_t>(j)] = static_cast<float>(j) + 0.5f;
     return r;
+  }
+
+  // The record written in the test's folder as image.tvo (the native
+  // format), image.tif (2-byte integer TIFF) and image.cbf.
+  void write_image_in_three_formats(const IMAGE_RECORD& source, int32_t& status) {
+    const EXPERIMENT_RECORD ex;
+    int32_t rc = -9;
+    ConsoleCapture quiet;
+    input(path("image.tvo") + "\n");
+    FIO_OUT_TALVO(false, "", source, ex, rc, status);
+    int32_t type = 8;
+    input(path("image.tif") + "\n2 BYTE\n\n\n");
+    FIO_OUT_TIFF(false, "", source, ex, type, status);
+    input(path("image.cbf") + "\n");
+    FIO_OUT_CBF(false, 1, source, ex, rc, status);
   }
 
   // A read that failed left the record's data, size, title and state as

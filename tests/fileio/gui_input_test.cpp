@@ -461,19 +461,8 @@ TEST_F(TypedGuiInput, NativeTiffAndCbfFilesAreFoundByDetection) {
   IMAGE_RECORD source = make_record(40, 30, false);
   for (int32_t j = 1; j <= 30; ++j)
     for (int32_t i = 1; i <= 40; ++i) source.data[source.index(i, j)] = static_cast<float>(i + 100 * j);
-  EXPERIMENT_RECORD ex;
   int32_t status = STATUS_GOOD;
-  {
-    ConsoleCapture quiet;
-    int32_t rc = -9;
-    input(path("image.tvo") + "\n");
-    FIO_OUT_TALVO(false, "", source, ex, rc, status);
-    int32_t type = 8;
-    input(path("image.tif") + "\n2 BYTE\n\n\n");
-    FIO_OUT_TIFF(false, "", source, ex, type, status);
-    input(path("image.cbf") + "\n");
-    FIO_OUT_CBF(false, 1, source, ex, rc, status);
-  }
+  write_image_in_three_formats(source, status);
   ASSERT_EQ(status, STATUS_GOOD);
 
   struct Case {

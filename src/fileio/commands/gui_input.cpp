@@ -13,6 +13,7 @@
 #include "fileio/commands/override_input.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/fileio_state.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/page_regions.h"
 
@@ -169,8 +170,13 @@ void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const t
   int32_t result = 0;
   talvo::graphical_call call{options, chosen_now, file_name, data, experiment, result, status};
   reader->read_graphical(call);
-  const bool read = result == 0 && status == talvo::STATUS_GOOD && data.size.x >= 1 && data.size.y >= 1;
+  // A file whose image a watching caller does not take is not read; the
+  // caller says why.
+  const bool refused = talvo::image_size_refused();
+  const bool read =
+      !refused && result == 0 && status == talvo::STATUS_GOOD && data.size.x >= 1 && data.size.y >= 1;
   if (!read) data.title = old_title;
+  if (refused) return;
   if (result == -1) return;
   if (result != 0) {
     warn_problem(file_name, status);

@@ -31,7 +31,9 @@ const std::vector<std::string>& gui_input_help_text();
 // data file; a sequence step gives the new name). The caller learns the
 // outcome from the record's defined flag: set only by an input that
 // completed; cleared when the user cancels; otherwise left as it was, and a
-// failed read leaves the record's title and overload value as they were.
+// failed read leaves the record's title and overload value as they were. A
+// file whose image a caller watching its size does not take (see
+// fileio/stream/image_size_watch.h) is not read, and nothing is shown.
 void FIO_GUI_INPUT(const std::vector<std::string>& prompt, int32_t mode, const talvo::INPUT_OPTIONS_BLOCK& options,
                    std::string& file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,
                    int32_t& status);

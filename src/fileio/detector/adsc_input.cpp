@@ -17,6 +17,7 @@
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/pixel_rows.h"
 #include "fileio/stream/stream_size.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
                      : "WARNING: The file is shorter than its header says: image not input");
     result = 5;
   }
+  if (result == 0 && !talvo::image_size_accepted(h.size1, h.size2)) result = 5;
   talvo::image_array<float>* pixels = nullptr;
   if (result == 0) {
     try {

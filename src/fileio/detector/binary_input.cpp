@@ -18,6 +18,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/stream/row_readers.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/macro_graphics.h"
 
@@ -231,6 +232,10 @@ void FIO_IN_BINARY(bool graphical, bool ask_details, std::string_view file_name,
     if (talvo::trim_blanks(st.data_type) == t.name) type = &t;
   if (type == nullptr) {
     say("WARNING: Unknown data type");
+    return_code = 1;
+    return;
+  }
+  if (!talvo::image_size_accepted(described.size.x, described.size.y)) {
     return_code = 1;
     return;
   }

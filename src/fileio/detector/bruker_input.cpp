@@ -20,6 +20,7 @@
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -299,6 +300,7 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
     say("WARNING: The file is shorter than its header says: image not input");
     return fail(5);
   }
+  if (!talvo::image_size_accepted(columns, rows)) return fail(5);
 
   // The whole frame is read and its overflows settled before the block that
   // fits the data array is taken, so the tables are followed pixel by pixel

@@ -22,6 +22,7 @@
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -194,6 +195,7 @@ void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::I
   return_code = -1;
   data_set set;
   if (!choose_image(gui, unit, data.dim, state, set, status)) return;
+  if (!talvo::image_size_accepted(set.x, set.y)) return;
 
   int32_t rc = 0;
   std::string directory;

@@ -23,6 +23,7 @@
 #include "dialogue/replace_file.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/scaled_integer_output.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -245,6 +246,10 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     } while (cbf().find_column(handle.h, "array_id") == 0 && cbf().find_nextrow(handle.h, array_id.c_str()) == 0);
   }
   if (dimension_1 < 1 || dimension_2 < 1) {
+    retstat = 3;
+    return;
+  }
+  if (!talvo::image_size_accepted(dimension_1, dimension_2)) {
     retstat = 3;
     return;
   }

@@ -21,6 +21,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -164,6 +165,10 @@ void FIO_IN_BAS2000(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
   if (return_code != 0) return;
 
   say("INFO: Full image size = " + talvo::format_i(h.width, 9) + " * " + talvo::format_i(h.height, 9) + " pixels");
+  if (!talvo::image_size_accepted(h.width, h.height)) {
+    return_code = 5;
+    return;
+  }
   if (h.width > data.dim.x || h.height > data.dim.y) {
     say("WARNING: The image is bigger than the presently defined program arrays");
     say("         only a part of the image will be input.");

@@ -21,6 +21,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/widgets/value_questions.h"
 
 namespace {
@@ -218,6 +219,7 @@ void FIO_IN_GAS2D(bool gui, const std::string& file_name, talvo::IMAGE_RECORD& d
     say("WARNING: The image size in the file header is not valid. No data input");
     return;
   }
+  if (!talvo::image_size_accepted(d.width, d.height)) return;
   if (d.width > data.dim.x || d.height > data.dim.y) {
     say("WARNING: The program arrays are not big enough to input an image.");
     return;

@@ -16,6 +16,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ void FIO_IN_HAMAMATSU(bool gui, std::string& file_name, talvo::IMAGE_RECORD& dat
   say("INFO: Number of bits per pixel = " + talvo::format_i(l.bits, 5));
   if (l.width < 1 || l.height < 1) {
     say("WARNING: The image size in the file header is not valid: image not input");
+    return_code = 5;
+    return;
+  }
+  if (!talvo::image_size_accepted(l.width, l.height)) {
     return_code = 5;
     return;
   }

@@ -18,6 +18,7 @@
 #include "fileio/stream/pixel_rows.h"
 #include "maths/arrays/copy_move.h"
 #include "fileio/stream/stream_size.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -185,6 +186,11 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, in
     return;
   }
   report_size(size_x, size_y, pairs, image);
+  if (!talvo::image_size_accepted(size_x, size_y)) {
+    close_stream(unit);
+    return_code = 5;
+    return;
+  }
 
   Geometry g;
   g.has_pixel_sizes = true;
@@ -296,6 +302,11 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bo
     return;
   }
   report_size(size_x, size_y, pairs, image);
+  if (!talvo::image_size_accepted(size_x, size_y)) {
+    close_stream(unit);
+    return_code = 5;
+    return;
+  }
 
   Geometry g;
   g.wavelength = real_word(header.data(), 19) / 1.0e10f;

@@ -16,6 +16,7 @@
 #include "fileio/stream/stream_size.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/detector/pilatus_header.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -144,6 +145,10 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   const std::size_t header_end = marker == std::string_view::npos ? text.size() : marker + 3;
   int32_t position = marker == std::string_view::npos ? bytes_valid : static_cast<int32_t>(marker + 4);
   const talvo::DIM_RECORD named = named_size(text, header_end);
+  if (named.x >= 1 && named.y >= 1 && !talvo::image_size_accepted(named.x, named.y)) {
+    retstat = 6;
+    return;
+  }
   for_each_header_line(text, header_end, [&](std::string_view line, std::size_t line_end) {
     // Only byte-offset compressed images are decoded here.
     const std::string_view compression = named_compression(line);

@@ -19,6 +19,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ void FIO_IN_PRINCETON(bool gui, std::string& file_name, int32_t& return_code, ta
   }
   if (l.type < 0 || l.type > 3) {
     say("WARNING: The file header gives an unsupported data type: image not input");
+    return_code = 5;
+    return;
+  }
+  if (!talvo::image_size_accepted(l.x, l.y)) {
     return_code = 5;
     return;
   }

@@ -20,6 +20,7 @@
 #include "fileio/stream/stream_size.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/tiff_directory.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -619,6 +620,7 @@ void FIO_IN_IQ(bool gui, bool reflect_x, bool imagequant, std::string& file_name
     return;
   }
   say("INFO: Full image size = " + talvo::format_i(width, 9) + " * " + talvo::format_i(height, 9) + " pixels");
+  if (!talvo::image_size_accepted(width, height)) return;
 
   // An image larger than the array loses its top rows and the columns
   // furthest from column 1.

@@ -26,6 +26,7 @@
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/stream/stream_size.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace {
 
@@ -389,6 +390,7 @@ void FIO_IN_VASKO(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data,
     say("WARNING: The image data in this file have no \"DataType\" key. They cannot be input.");
     return;
   }
+  if (!talvo::image_size_accepted(s.dim_1, s.dim_2)) return;
   const int64_t start = scan.next_position();
   if (start > std::numeric_limits<int32_t>::max()) {
     say("WARNING: The image data start too far into the file. They cannot be input.");

@@ -14,6 +14,7 @@
 #include "fileio/native/native_item_readers.h"
 #include "fileio/native/native_items.h"
 #include "fileio/stream/image_result.h"
+#include "fileio/stream/image_size_watch.h"
 #include "fileio/stream/record_file.h"
 
 namespace {
@@ -188,6 +189,8 @@ bool read_items(talvo::RecordFile& file, talvo::IMAGE_RECORD& d, talvo::EXPERIME
 
   int32_t nx = 0;
   int32_t ny = 0;
+  // The image's own size, from its item record, before any value is read.
+  if (talvo::native_array_extent(file, "data_array", nx, ny) && !talvo::image_size_accepted(nx, ny)) return false;
   FIO_FREAD_RARRAY(file, swap, "data_array", d.dim.x, d.dim.y, rc, nx, ny, d.data.data(), status);
   if (rc == 1 || rc == 2) {
     say("WARNING: Data array not found");

@@ -194,6 +194,17 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
   ny = item.ny_out;
 }
 
+bool talvo::native_array_extent(RecordFile& file, std::string_view name, int32_t& nx, int32_t& ny) {
+  int32_t status = STATUS_GOOD;
+  int32_t return_code = 0;
+  ArrayItem item;
+  if (!open_array(file, name, 'r', NATIVE_VALUES_PER_RECORD, INT32_MAX, INT32_MAX, return_code, item, status))
+    return false;
+  nx = item.nx;
+  ny = item.ny;
+  return true;
+}
+
 namespace {
 
 // The eight flags of each byte value, least significant bit first, as

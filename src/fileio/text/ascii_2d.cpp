@@ -20,6 +20,7 @@
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/text/text_unit.h"
+#include "fileio/stream/image_size_watch.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace {
@@ -79,6 +80,7 @@ void FIO_IN_2DASCII(bool graphical, std::string& file_name, int32_t& return_code
   if (status != talvo::STATUS_GOOD) return;
   st.x_elements = nx;
   st.y_elements = ny;
+  if (!talvo::image_size_accepted(nx, ny)) return;
   if (nx > data.dim.x || ny > data.dim.y) {
     if (graphical)
       g.GS_FWARNING({"Internal dimensions are too small to input all of the data"}, status);

@@ -61,6 +61,7 @@ void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& c
   if (defined != 0 || status != STATUS_GOOD) return;
   fileseries_state().statistics_step = std::abs(series.step);
   current.defined = true;
+  const series_mask_kept mask(current);
 
   series_started(status);
   series_clock clock;
@@ -108,6 +109,7 @@ void TVO_AVERAGE(const talvo::INPUT_OPTIONS_BLOCK& options, bool average, IMAGE_
   if (defined != 0 || status != STATUS_GOOD) return;
   fileseries_state().average_step = std::abs(series.step);
 
+  const image_file_size first_file = series_first_file_size();
   IMAGE_RECORD work;
   IO_IMAGE_ALLOCATE(current.size.x, current.size.y, false, work, status);
   if (status != STATUS_GOOD) return;
@@ -117,14 +119,11 @@ void TVO_AVERAGE(const talvo::INPUT_OPTIONS_BLOCK& options, bool average, IMAGE_
   const int32_t n = series_member_count(series);
   for (int32_t i = 2; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
-    bool present = series_member_read(options, name, false, work, current_experiment, status);
+    // A member larger than the first file does not fit the sum: it is left
+    // out like a file that could not be read.
+    const bool present =
+        series_member_within_size_read(options, name, false, first_file, work, current_experiment, status);
     if (status != STATUS_GOOD) break;
-    // A member larger than the first does not fit the sum: it is left out
-    // like a file that could not be read.
-    if (present && (work.size.x > current.size.x || work.size.y > current.size.y)) {
-      IO_WRITE("WARNING: " + name + " is larger than the first file of the series", status);
-      present = false;
-    }
     if (!present) {
       series_member_missing(name, status);
       continue;

@@ -8,6 +8,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "distortion/distortion_types.h"
+#include "fileio/stream/image_size_watch.h"
 #include "records/input_options.h"
 #include "records/results_vectors.h"
 #include "series/fileseries/file_series.h"
@@ -21,6 +22,9 @@ using fileseries_results_menu = void (*)(const INPUT_OPTIONS_BLOCK& options, EXP
                                          RESULTS_VECTORS_RECORD& results, IMAGE_RECORD& data, int32_t& status);
 
 struct fileseries_state_block {
+  // The size of the image in the first file of the last series defined.
+  image_file_size first_file_size;
+
   // The increments offered again by STATISTICS and by AVERAGE/SUMMATION.
   int32_t statistics_step = 1;
   int32_t average_step = 1;

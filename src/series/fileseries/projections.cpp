@@ -42,6 +42,8 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
   TVO_DEF_FS(options, true, defined, current, series, current_experiment, status);
   if (defined != 0 || status != STATUS_GOOD) return;
   current.defined = true;
+  // The members are read into the memory.
+  const series_mask_kept mask(memory);
 
   g.GS_INPL({"SUBTRACT BACKGROUND IMAGE"},
             {"Enter \"YES\" if a background image is to input", "and subtracted from each image in the input",

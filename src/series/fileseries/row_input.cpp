@@ -23,6 +23,7 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
   int32_t defined = -2;
   TVO_DEF_FS(options, true, defined, memory, series, memory_experiment, status);
   if (defined != 0 || status != STATUS_GOOD) return;
+  const series_mask_kept mask(memory);
 
   int32_t row = memory.roi.y_start;
   macro_graphics().GS_INPI(true, memory.roi.y_start, memory.roi.y_end, true, "ENTER NUMBER OF ROW TO INPUT",

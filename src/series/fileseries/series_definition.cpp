@@ -14,9 +14,12 @@
 #include "graphics/system/graphs/plot_data.h"
 #include "imageops/kit/mask_menus.h"
 #include "records/main_state.h"
+#include "series/fileseries/fileseries_state.h"
 #include "series/fileseries/series_run.h"
 
 namespace talvo {
+
+image_file_size series_first_file_size() { return fileseries_state().first_file_size; }
 
 int32_t series_step_limit(const TVO_FILE_SERIES& series) {
   const int64_t span = std::llabs(static_cast<long long>(series.end) - series.start) + 1;
@@ -58,9 +61,11 @@ void TVO_DEF_FS(const talvo::INPUT_OPTIONS_BLOCK& options, bool ask_step, int32_
 
   // The first file, until the user confirms it.
   for (bool confirmed = false; !confirmed;) {
+    const image_size_watch watch;
     FIO_GUI_INPUT({"SELECT FIRST FILE IN SERIES", "(click on \"HELP\" for list of formats)"}, FIO_INPUT_SELECTION,
                   options, series.first_file, data, experiment, status);
     if (status != STATUS_GOOD || !data.defined) return;
+    fileseries_state().first_file_size = watch.found().value_or(image_file_size{data.size.x, data.size.y});
     GS_MPLOT(data, status);
     g.GS_INPL({"FILE O.K."}, {"Enter \"YES\" if the file is O.K."}, confirmed, status);
     if (status != STATUS_GOOD) return;

@@ -6,6 +6,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "fileio/stream/image_size_watch.h"
 #include "records/input_options.h"
 #include "series/fileseries/file_series.h"
 
@@ -18,6 +19,11 @@ void TVO_DEF_FS(const talvo::INPUT_OPTIONS_BLOCK& options, bool ask_step, int32_
                 int32_t& status);
 
 namespace talvo {
+// The size of the image in the first file of the series the last definition
+// read, as the file gives it: a larger image than the arrays hold is read
+// cut, and the members are compared with the file, not with the cut.
+image_file_size series_first_file_size();
+
 // The range in which the size of the step is asked: 1 to |END - START| + 1.
 int32_t series_step_limit(const TVO_FILE_SERIES& series);
 }  // namespace talvo

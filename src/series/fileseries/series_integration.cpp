@@ -236,6 +236,7 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
 
   SeriesIntegrationInput input;
   input.series = series;
+  input.first_file_size = series_first_file_size();
   input.options = options;
   input.setup = setup;
   input.progress = progress;

@@ -94,10 +94,10 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
     result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
     return;
   }
-  // The first member's size and the mask the series definition left on it,
-  // for all.
+  // The size of the first member's file and the mask the series definition
+  // left on it, for all.
   series_frame frame;
-  if (!take_series_frame(image, frame)) {
+  if (!take_series_frame(image, input.first_file_size, frame)) {
     result.outcome = SeriesIntegrationOutcome::NO_WORK_SPACE;
     return;
   }
@@ -142,6 +142,7 @@ void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegratio
       one_by_one(alone + 1, n);
   }
   result.seconds = clock.seconds();
+  restore_series_mask(frame.mask, image);
   result.rows = n;
   if (n > 0) label_rows(input, n, scan, scans, scans_experiment);
 }

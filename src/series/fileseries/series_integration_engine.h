@@ -11,6 +11,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "fileio/stream/image_size_watch.h"
 #include "records/input_options.h"
 #include "series/fileseries/file_series.h"
 #include "series/fileseries/series_integration_core.h"
@@ -19,6 +20,10 @@ namespace talvo {
 
 struct SeriesIntegrationInput {
   TVO_FILE_SERIES series;
+  // The size of the image in the first file, which every member's file must
+  // have (the first record's size when not given): a first file larger
+  // than the arrays is read cut.
+  image_file_size first_file_size;
   INPUT_OPTIONS_BLOCK options;
   // Corrections and integration, as for the first member.
   series_integration_setup setup;
@@ -70,11 +75,12 @@ class SeriesIntegrationDisplay {
 // setup has a spline); image and corrected are the work records for the
 // others. Each member is integrated with the mask the first member carries
 // (the one the series definition left) joined to the mask its own file
-// carries. Row i of scans receives the scan of member i, zeros for a member
-// that could not be read or whose size is not the first member's; when
-// rows were integrated, scans takes the scans' axis, labels and the series
-// title and scans_experiment the series geometry (never the scans' bin
-// widths).
+// carries; image is left with the first member's mask, so that no member's
+// own mask outlives the series. Row i of scans receives the scan of member
+// i, zeros for a member that could not be read or whose file's image is not
+// the size of the first file's; when rows were integrated, scans takes the
+// scans' axis, labels and the series title and scans_experiment the series
+// geometry (never the scans' bin widths).
 void integrate_file_series(const SeriesIntegrationInput& input, SeriesIntegrationDisplay& display, IMAGE_RECORD& image,
                            EXPERIMENT_RECORD& image_experiment, IMAGE_RECORD& corrected, IMAGE_RECORD& scans,
                            EXPERIMENT_RECORD& scans_experiment, SeriesIntegrationResult& result, int32_t& status);

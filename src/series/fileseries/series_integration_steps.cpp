@@ -1,7 +1,6 @@
 #include "series/fileseries/series_integration_steps.h"
 
 #include <algorithm>
-#include <new>
 
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
@@ -12,18 +11,10 @@
 
 namespace talvo {
 
-bool take_series_frame(const IMAGE_RECORD& first, series_frame& frame) {
-  frame.size = first.size;
-  frame.mask_defined = first.mask_defined;
-  try {
-    if (frame.mask_defined)
-      frame.mask = first.mask;
-    else
-      image_array<uint8_t>().swap(frame.mask);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+bool take_series_frame(const IMAGE_RECORD& first, const image_file_size& first_file_size, series_frame& frame) {
+  frame.size = first_file_size.x >= 1 && first_file_size.y >= 1 ? first_file_size
+                                                                 : image_file_size{first.size.x, first.size.y};
+  return take_series_mask(first, frame.mask);
 }
 
 bool series_member_prepared(const SeriesIntegrationInput& input, const series_frame& frame, const std::string& name,
@@ -36,12 +27,13 @@ bool series_member_prepared(const SeriesIntegrationInput& input, const series_fr
   if (!series_member_of_size_read(input.options, name, input.input_boxes, frame.size, image, experiment, status))
     return false;
   // The records of a run all have the first member's dimensions.
-  if (frame.mask_defined) {
-    const std::size_t n = std::min(frame.mask.size(), image.mask.size());
+  if (frame.mask.defined) {
+    const image_array<uint8_t>& series_flags = frame.mask.flags;
+    const std::size_t n = std::min(series_flags.size(), image.mask.size());
     if (image.mask_defined)
-      for (std::size_t k = 0; k < n; ++k) image.mask[k] |= frame.mask[k];
+      for (std::size_t k = 0; k < n; ++k) image.mask[k] |= series_flags[k];
     else
-      std::copy_n(frame.mask.begin(), n, image.mask.begin());
+      std::copy_n(series_flags.begin(), n, image.mask.begin());
     image.mask_defined = true;
   }
   correct_series_image(input.setup, false, image, progress, status);

@@ -14,23 +14,25 @@
 #include "dialogue/records.h"
 #include "series/fileseries/series_integration_core.h"
 #include "series/fileseries/series_integration_engine.h"
+#include "series/fileseries/series_run.h"
 
 namespace talvo {
 
-// What the first member sets for every member when the series starts: its
-// size, which every member must have, and the mask it carries, the one the
-// series definition left on it (with the dead flat-field elements of its
-// corrections). Every member is integrated with that mask joined to the
-// mask its own file carries, if any.
+// What the first member sets for every member when the series starts: the
+// size of the image in its file, which every member's file must have, and
+// the mask it carries, the one the series definition left on it (with the
+// dead flat-field elements of its corrections). Every member is integrated
+// with that mask, when it is in use, joined to the mask its own file
+// carries, if any; the record is given that mask back when the series ends.
 struct series_frame {
-  DIM_RECORD size;
-  bool mask_defined = false;
-  image_array<uint8_t> mask;  // only when defined
+  image_file_size size;
+  series_mask mask;
 };
 
-// The first member's size and mask taken; false when memory for the mask
-// was not available.
-bool take_series_frame(const IMAGE_RECORD& first, series_frame& frame);
+// The first member's mask taken, with the size of its file's image (the
+// size of the first member's record when none is given); false when memory
+// for the mask was not available.
+bool take_series_frame(const IMAGE_RECORD& first, const image_file_size& first_file_size, series_frame& frame);
 
 // The named member read into the record (which has the first member's
 // dimensions), left out when its size is not the first member's, masked

@@ -1,5 +1,8 @@
 #include "series/fileseries/series_run.h"
 
+#include <algorithm>
+#include <new>
+
 #include "dialogue/files.h"
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
@@ -49,11 +52,27 @@ void series_started(int32_t& status) {
 
 namespace {
 
-// The member read; with a size given, a file of another size is left out
-// with a warning naming both sizes, its record marked undefined like that
-// of a file that could not be read.
-bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box, const DIM_RECORD* size,
-                 IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+// The warning for a member left out for its size.
+void size_warning(const std::string& name, image_size_rule rule, const image_file_size& size,
+                  const image_file_size& file, int32_t& status) {
+  if (rule == image_size_rule::within) {
+    IO_WRITE("WARNING: " + name + " is larger than the first file of the series", status);
+    return;
+  }
+  IO_WRITE("WARNING: The file " + name + " is " + std::to_string(file.x) + " by " + std::to_string(file.y) +
+               " pixels, not " + std::to_string(size.x) + " by " + std::to_string(size.y) +
+               " as the first file of the series",
+           status);
+}
+
+// The member read; a file whose image the rule does not take is left out
+// with a warning, its record marked undefined like that of a file that
+// could not be read. The readers give the image's size from the file's
+// header before they read the data, and stop there when the rule does not
+// take it; for a file whose reader does not give it, the size read is
+// compared.
+bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box, image_size_rule rule,
+                 const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status != STATUS_GOOD) return false;
   if (show_box) {
     macro_graphics().GS_FPROMPT({"INPUTTING FILE:", name.substr(0, kBoxName)}, status);
@@ -61,21 +80,21 @@ bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bo
   }
   data.defined = false;
   std::string file_name = name;
+  const image_size_watch watch(rule, size);
   FIO_GUI_INPUT({}, FIO_INPUT_NAMED_FILE, options, file_name, data, experiment, status);
   // A file that cannot be read is the member's failure, not the run's.
   if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) {
     IO_STATUS_RESET(status);
     data.defined = false;
   }
-  if (status != STATUS_GOOD || !data.defined) return false;
-  if (size != nullptr && (data.size.x != size->x || data.size.y != size->y)) {
-    IO_WRITE("WARNING: The file " + name + " is " + std::to_string(data.size.x) + " by " +
-                 std::to_string(data.size.y) + " pixels, not " + std::to_string(size->x) + " by " +
-                 std::to_string(size->y) + " as the first file of the series",
-             status);
+  if (status != STATUS_GOOD) return false;
+  const image_file_size file = watch.found().value_or(image_file_size{data.size.x, data.size.y});
+  if (watch.refused() || (data.defined && !image_size_taken(rule, size, file))) {
+    size_warning(name, rule, size, file, status);
     data.defined = false;
     return false;
   }
+  if (!data.defined) return false;
   IO_WRITE("INFO: Input " + name, status);
   return true;
 }
@@ -84,13 +103,36 @@ bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bo
 
 bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                         IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  return member_read(options, name, show_box, nullptr, data, experiment, status);
+  return member_read(options, name, show_box, image_size_rule::any, {}, data, experiment, status);
 }
 
 bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
-                                const DIM_RECORD& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                 int32_t& status) {
-  return member_read(options, name, show_box, &size, data, experiment, status);
+  return member_read(options, name, show_box, image_size_rule::equal, size, data, experiment, status);
+}
+
+bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                    const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                    int32_t& status) {
+  return member_read(options, name, show_box, image_size_rule::within, size, data, experiment, status);
+}
+
+bool take_series_mask(const IMAGE_RECORD& record, series_mask& mask) {
+  mask.defined = record.mask_defined;
+  try {
+    mask.flags = record.mask;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void restore_series_mask(const series_mask& mask, IMAGE_RECORD& record) {
+  // The record keeps its arrays: a mask of other dimensions is not its own.
+  if (mask.flags.size() != record.mask.size()) return;
+  std::copy(mask.flags.begin(), mask.flags.end(), record.mask.begin());
+  record.mask_defined = mask.defined;
 }
 
 void series_background_read(const INPUT_OPTIONS_BLOCK& options, std::string& file_name, IMAGE_RECORD& background,

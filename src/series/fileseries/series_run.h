@@ -11,6 +11,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
+#include "fileio/stream/image_size_watch.h"
 #include "records/input_options.h"
 #include "series/fileseries/file_series.h"
 
@@ -31,12 +32,55 @@ void series_started(int32_t& status);
 bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                         IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status);
 
-// The same for a member that must have the given size: a file of another
-// size is left out, with a warning naming it, its size and the given one,
-// and the record marked undefined.
+// The same for a member whose image must have the size of the first file's
+// image (the file's own size, not the part of it that fits the arrays): a
+// file of another size is left out, its data not read, with a warning
+// naming it, its size and the first file's, and the record marked
+// undefined.
 bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
-                                const DIM_RECORD& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                 int32_t& status);
+
+// The same for a member whose image must be no wider and no taller than the
+// first file's: a larger file is left out, its data not read, with a warning
+// naming it, and the record marked undefined.
+bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                    const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                    int32_t& status);
+
+// A record's mask as it was when a series began: its flags and whether it
+// is in use.
+struct series_mask {
+  bool defined = false;
+  image_array<uint8_t> flags;
+};
+
+// The record's mask taken; false when memory for it was not available.
+bool take_series_mask(const IMAGE_RECORD& record, series_mask& mask);
+
+// The record given back the mask the series began with. Members read into
+// the record bring their files' own masks (a native-format file carries
+// one), and a reader that keeps the record's mask as it finds it (as the
+// TIFF reader does) would hand the last of them to whatever is read next,
+// the first file of the next series among them.
+void restore_series_mask(const series_mask& mask, IMAGE_RECORD& record);
+
+// The record's mask taken when the series begins and given back when the
+// series ends, on every path.
+class series_mask_kept {
+ public:
+  explicit series_mask_kept(IMAGE_RECORD& record) : record_(record), taken_(take_series_mask(record, mask_)) {}
+  ~series_mask_kept() {
+    if (taken_) restore_series_mask(mask_, record_);
+  }
+  series_mask_kept(const series_mask_kept&) = delete;
+  series_mask_kept& operator=(const series_mask_kept&) = delete;
+
+ private:
+  IMAGE_RECORD& record_;
+  series_mask mask_;
+  bool taken_;
+};
 
 // The background image subtracted from every member: chosen with the file
 // selection, shown with the title "Background" and asked "FILE O.K." until

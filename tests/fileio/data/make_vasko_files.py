@@ -44,6 +44,16 @@ def main():
         "size = 8;",
     ], bytes([0, 1, 2, 250, 255, 7, 8, 9]), line_end="\r\n")
     write(folder, "two.mdf", first, second)
+    # One section headed by a whole block, as the graphical input's content
+    # test asks of a "VASKO" file.
+    write(folder, "block.mdf", section([
+        "Image = 1;",
+        "ByteOrder = LowByteFirst;",
+        "DataType = SignedShort;",
+        "Dim_1 = 3;",
+        "Dim_2 = 2;",
+        "Size = 12;",
+    ], struct.pack("<6h", 1, -2, 300, 4, 5, -6), pad_to=1024))
 
     # Three images of reals whose data hold the byte "{" (251.0 is
     # 00 00 7B 43 in little-endian order): each is found by stepping over

@@ -13,20 +13,20 @@
 //
 // A native-format frame that carries a mask of its own is integrated with
 // that mask joined to the series mask, and a frame of another size than the
-// first is left out with a warning, as a missing file is.
-#include <algorithm>
-#include <cmath>
+// first is left out with a warning, as a missing file is. No frame's own
+// mask stays on the record for the next series.
+#include <cstddef>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "series_script.h"
 
 namespace talvo::test::series_mask_run_test {
 namespace {
 
-constexpr int kBins = 50;
+constexpr int kBins = kSeriesBins;
 
 // Three 200 x 200 frames of 100 with gap rows 60-62 and gap columns
 // 120-123 of -1, written as 4-byte real TIFF (gap_00k.tif) and in the
@@ -60,35 +60,12 @@ const std::vector<Series> kSeries = {
     {"direct, native", "tvo", 3, false, "d3"},
 };
 
-// The series from first to last defined with the masking given (commands of
-// the masking menu, empty for none), the geometry and the integration form,
-// and the scans saved as spread-sheet text with the extension given.
-std::string integrate(const std::string& first, const std::string& last, const std::string& masking, bool table,
-                      const std::string& scans) {
-  return "FILE SERIES\nINTEGRATE\n" + first + "\nYES\n" + masking + "EXIT\n" + last +
-         "\n1\nO.K.\nX-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
-         "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
-         (table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\n" + scans +
-         "\nEXIT\n";
-}
-
 // The gaps masked below -0.5 in the series definition.
 const std::string kGapsMasked = "THRESHOLD MASK\nYES\n-0.5\n";
 
 std::string integrate(const Series& s) {
-  return integrate("gap_001." + s.extension, "gap_00" + std::to_string(s.frames) + "." + s.extension, kGapsMasked,
-                   s.table, s.scans);
-}
-
-// The values of a spread-sheet file after its heading line.
-std::vector<double> values_of(const std::string& text) {
-  std::istringstream in(text);
-  std::string heading;
-  std::getline(in, heading);
-  std::vector<double> values;
-  double v = 0.0;
-  while (in >> v) values.push_back(v);
-  return values;
+  return integrate_series("gap_001." + s.extension, "gap_00" + std::to_string(s.frames) + "." + s.extension,
+                          kGapsMasked, s.table, s.scans);
 }
 
 class SeriesMask : public ProgramRun {
@@ -103,23 +80,18 @@ class SeriesMask : public ProgramRun {
     for (const Series& s : kSeries)
       for (int k = 1; k <= s.frames; ++k) {
         const std::string file = "gap_00" + std::to_string(k) + "." + s.scans;
-        const std::vector<double> scan = values_of(read_file(folder_ / file));
+        const std::vector<double> scan = spread_sheet_values(read_file(folder_ / file));
         ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << s.path << ": " << file;
         EXPECT_EQ(bins_off_100(scan), 0) << s.path << ": " << file;
       }
   }
 
-  std::vector<double> scan_of(const std::string& file) { return values_of(read_file(folder_ / file)); }
+  std::vector<double> scan_of(const std::string& file) { return spread_sheet_values(read_file(folder_ / file)); }
 
   // The frames with masks of their own and the frame of another size made,
   // then the series that series(k) gives for each road k integrated in one
   // run, which must end well.
   Outcome run_on_every_road(const std::function<std::string(int)>& series);
-
-  static int bins_off_100(const std::vector<double>& scan) {
-    return static_cast<int>(
-        std::count_if(scan.begin(), scan.end(), [](double v) { return std::abs(v - 100.0) > 1.0e-3; }));
-  }
 };
 
 TEST_F(SeriesMask, EveryFrameOfTheSeriesIsMaskedInAFreshProgram) { check_every_series(""); }
@@ -131,17 +103,19 @@ TEST_F(SeriesMask, EveryFrameOfTheSeriesIsMaskedAfterAPowderInput) {
 // Frames of 200 x 200 of 100 with the gaps of -1 in the native format:
 // own_001.tvo, and wide_001.tvo and wide_003.tvo like it; own_002.tvo and
 // own_003.tvo with a 40 x 40 block of 5000 (columns 30-69, rows 130-169)
-// that their stored mask covers; wide_002.tvo of 260 x 260, 100 with
-// 9000 in the columns past 200.
+// that their stored mask covers, and block_001.tif to block_003.tif with
+// the block unmasked; wide_002.tvo of 260 x 260, 100 with 9000 in the
+// columns past 200.
 std::string make_own_masks() {
   std::string script =
       "KEYBOARD INTERFACE\nCREATE DATA\n200\n200\nCADD\n100\nROI\n1\n60\n200\n62\nCADD\n-101\nROI\n120\n1\n123\n200\n"
       "CADD\n-101\nFULL REGION\nTHRESHOLD\n-1\n\n";
   for (const char* name : {"own_001", "wide_001", "wide_003"})
     script += "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(name) + ".tvo\n";
-  script +=
-      "ROI\n30\n130\n69\n169\nCADD\n4900\nFULL REGION\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\nTHRESHOLD MASK\nNO\n"
-      "1000\nEXIT\nEXIT\nKEYBOARD INTERFACE\n";
+  script += "ROI\n30\n130\n69\n169\nCADD\n4900\nFULL REGION\n";
+  for (const char* name : {"block_001", "block_002", "block_003"})
+    script += "OUTPUT DATA\nTIFF\n" + std::string(name) + ".tif\n4 BYTE FLOATING POINT REALS\n";
+  script += "GUI\nIMAGE PROCESSING (GENERAL)\nMASK\nTHRESHOLD MASK\nNO\n1000\nEXIT\nEXIT\nKEYBOARD INTERFACE\n";
   for (const char* name : {"own_002", "own_003"})
     script += "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(name) + ".tvo\n";
   script +=
@@ -153,11 +127,7 @@ std::string make_own_masks() {
 // The roads of the integration: the table on several threads (three
 // frames, on a machine with more than one processor), the table member by
 // member (two frames) and direct integration.
-struct Road {
-  const char* path;
-  bool table;
-  int frames;
-};
+using Road = SeriesRoad;
 const Road kRoads[] = {
     {"table on several threads", true, 3}, {"table member by member", true, 2}, {"direct", false, 3}};
 
@@ -180,7 +150,7 @@ Outcome SeriesMask::run_on_every_road(const std::function<std::string(int)>& ser
 // The block and the gaps masked: 100 in every bin of every frame.
 TEST_F(SeriesMask, ANativeFrameIsIntegratedWithItsOwnMaskJoinedToTheSeriesMask) {
   run_on_every_road([](int k) {
-    return integrate(frame("own", 1), frame("own", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+    return integrate_series(frame("own", 1), frame("own", kRoads[k].frames), kGapsMasked, kRoads[k].table,
                      scans_of(k, "m"));
   });
   for (int k = 0; k < 3; ++k) {
@@ -198,8 +168,8 @@ TEST_F(SeriesMask, ANativeFrameIsIntegratedWithItsOwnMaskJoinedToTheSeriesMask) 
 // carries.
 TEST_F(SeriesMask, ANativeFrameKeepsItsOwnMaskWithoutASeriesMask) {
   run_on_every_road([](int k) {
-    return integrate(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table, scans_of(k, "u")) +
-           integrate(frame("own", 2), frame("own", 2), "", kRoads[k].table, scans_of(k, "r"));
+    return integrate_series(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table, scans_of(k, "u")) +
+           integrate_series(frame("own", 2), frame("own", 2), "", kRoads[k].table, scans_of(k, "r"));
   });
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(kRoads[k].path);
@@ -219,17 +189,13 @@ TEST_F(SeriesMask, ANativeFrameKeepsItsOwnMaskWithoutASeriesMask) {
 // with the series mask.
 TEST_F(SeriesMask, AFrameOfAnotherSizeIsLeftOutWithAWarning) {
   const Outcome r = run_on_every_road([](int k) {
-    return integrate(frame("wide", 1), frame("wide", kRoads[k].frames), kGapsMasked, kRoads[k].table,
+    return integrate_series(frame("wide", 1), frame("wide", kRoads[k].frames), kGapsMasked, kRoads[k].table,
                      scans_of(k, "w"));
   });
   const std::vector<std::string> left_out = {
       "WARNING: The file wide_002.tvo is 260 by 260 pixels, not 200 by 200 as the first file of the series",
       "WARNING: File not input: wide_002.tvo"};
-  std::size_t found = 0;
-  for (auto at = r.lines.begin();
-       (at = std::search(at, r.lines.end(), left_out.begin(), left_out.end())) != r.lines.end(); ++at)
-    ++found;
-  EXPECT_EQ(found, 3u) << text_of(r);
+  EXPECT_EQ(occurrences(r.lines, left_out), 3u) << text_of(r);
   for (int k = 0; k < 3; ++k) {
     const Road& road = kRoads[k];
     SCOPED_TRACE(road.path);
@@ -240,6 +206,50 @@ TEST_F(SeriesMask, AFrameOfAnotherSizeIsLeftOutWithAWarning) {
       EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
     }
   }
+}
+
+// A native series whose last frame carries a mask of its own, then a series
+// of TIFF frames (whose reader keeps the record's mask as it finds it) with
+// the block unmasked: the TIFF frames give the scans the same series gives
+// first in the program, the block counted, on the table on several threads
+// and by direct integration. A mask the user then sets on the first TIFF
+// frame (the block and the gaps) still applies, to that series and, kept
+// on the record, to the next.
+TEST_F(SeriesMask, NoFramesOwnMaskOutlivesItsSeries) {
+  const auto block = [](int k) { return "block_00" + std::to_string(k) + ".tif"; };
+  const int roads[] = {0, 2};
+  ASSERT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
+  std::string script;
+  for (const int k : roads)
+    script += integrate_series(block(1), block(kRoads[k].frames), "", kRoads[k].table, scans_of(k, "f"));
+  for (const int k : roads)
+    script += integrate_series(frame("own", 1), frame("own", kRoads[k].frames), "", kRoads[k].table,
+                               scans_of(k, "o")) +
+              integrate_series(block(1), block(kRoads[k].frames), "", kRoads[k].table, scans_of(k, "b"));
+  const std::string user_mask = "THRESHOLD MASK\nNO\n1000\n" + kGapsMasked;
+  script += integrate_series(block(1), block(3), user_mask, true, "um") +
+            integrate_series(block(1), block(3), "", true, "uk");
+  const Outcome r = run("-gmm -dim260x260 -com", script + "EXIT TALVO\nYES\n");
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  for (const int k : roads) {
+    SCOPED_TRACE(kRoads[k].path);
+    for (int f = 1; f <= kRoads[k].frames; ++f) {
+      const std::vector<double> want = scan_of(scan_file("block", f, scans_of(k, "f")));
+      ASSERT_EQ(want.size(), static_cast<std::size_t>(kBins)) << "frame " << f;
+      EXPECT_GT(bins_off_100(want), 0) << "frame " << f;
+      const std::vector<double> scan = scan_of(scan_file("block", f, scans_of(k, "b")));
+      ASSERT_EQ(scan.size(), want.size()) << "frame " << f;
+      for (std::size_t b = 0; b < scan.size(); ++b)
+        EXPECT_NEAR(scan[b], want[b], 1.0e-3) << "frame " << f << ", bin " << b + 1;
+    }
+  }
+  for (const char* kind : {"um", "uk"})
+    for (int f = 1; f <= 3; ++f) {
+      const std::vector<double> scan = scan_of(scan_file("block", f, kind));
+      ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << kind << ", frame " << f;
+      EXPECT_EQ(bins_off_100(scan), 0) << kind << ", frame " << f;
+    }
 }
 
 }  // namespace

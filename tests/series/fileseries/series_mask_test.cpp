@@ -6,13 +6,17 @@
 // the file (native format). Identical frames with gap rows then give
 // identical scans, which without the distortion step are the scan of the
 // frame without gaps. A member whose native-format file carries a mask of
-// its own is integrated with that mask joined to the series mask, and a
-// member of another size than the first is left out: a row of zeros.
+// its own is integrated with that mask joined to the series mask, and no
+// member's own mask stays on the record after the series. A member whose
+// file's image is of another size than the first file's is left out (a row
+// of zeros) whatever the program arrays, also where they hold only a cut
+// of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "calibration/integration/integration_binning.h"
 #include "dialogue/file_series.h"
 #include "distortion/distortion_fixtures.h"
+#include "fileio/stream/image_size_watch.h"
 #include "series/fileseries/series_integration_engine.h"
 #include "series/fileseries/series_run.h"
 #include "series_fixture.h"
@@ -133,9 +138,16 @@ class SeriesMask : public SeriesTest {
 
   // The rows of the series integrated on the road, its first member masked
   // on the gap rows as the series definition leaves it (or left with the
-  // mask its file gave it), and the console's lines.
+  // mask its file gave it), and the console's lines. The memory has the
+  // arrays given, else those of the fixture; mask_kept tells whether the
+  // series left it with the mask it began with.
+  struct program_arrays {
+    DIM_RECORD dim;
+    image_file_size first_file;  // the size of the first file's image, as the series definition notes it
+  };
   std::vector<std::vector<float>> rows_of(const std::vector<std::string>& names, const series_integration_setup& setup,
-                                          bool gaps_masked = true, std::vector<std::string>* console = nullptr) {
+                                          bool gaps_masked = true, std::vector<std::string>* console = nullptr,
+                                          const program_arrays* arrays = nullptr) {
     calibration_state().integration_lut.built = false;
     SeriesIntegrationInput input;
     TVO_FILE_SERIES& s = input.series;
@@ -154,6 +166,10 @@ class SeriesMask : public SeriesTest {
     SeriesIntegrationResult result;
     {
       ConsoleCapture capture;
+      if (arrays != nullptr) {
+        IO_IMAGE_ALLOCATE(arrays->dim.x, arrays->dim.y, false, memory(), status);
+        input.first_file_size = arrays->first_file;
+      }
       memory().mask_defined = false;
       EXPECT_TRUE(series_member_read(input.options, names.front(), false, memory(), memory_experiment(), status));
       IMAGE_RECORD& first = memory();
@@ -162,13 +178,16 @@ class SeriesMask : public SeriesTest {
           for (int32_t x = 1; x <= first.size.x; ++x) first.mask[first.index(x, y)] = in_gap(y) ? 1 : 0;
         first.mask_defined = true;
       }
+      const bool began_defined = first.mask_defined;
+      const image_array<uint8_t> began = first.mask;
       correct_series_distortion(setup, first, corrected, status);
       integrate_file_series(input, display, memory(), memory_experiment(), corrected, scans, scans_experiment, result,
                             status);
+      mask_kept = memory().mask_defined == began_defined && memory().mask == began;
       if (console != nullptr) *console = capture.lines();
     }
     EXPECT_EQ(status, STATUS_GOOD);
-    EXPECT_EQ(result.rows, kMembers);
+    EXPECT_EQ(result.rows, static_cast<int32_t>(names.size()));
     std::vector<std::vector<float>> rows;
     for (int32_t i = 1; i <= result.rows; ++i) {
       std::vector<float>& row = rows.emplace_back();
@@ -176,6 +195,8 @@ class SeriesMask : public SeriesTest {
     }
     return rows;
   }
+
+  bool mask_kept = false;
 };
 
 TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
@@ -238,6 +259,72 @@ TEST_F(SeriesMask, EveryMemberOnEveryRoadIsMaskedByItsOwnFileToo) {
         EXPECT_EQ(rows[2], std::vector<float>(want.size(), 0.0f));
         EXPECT_NE(std::search(console.begin(), console.end(), left_out.begin(), left_out.end()), console.end());
       }
+  }
+}
+
+// Members 2 and 4 carry masks of their own in their native-format files:
+// the record is left with the mask the series began with, the gap rows of
+// the series or none, on every road, plain and on 3 threads, so that
+// neither mask is handed to what is read next.
+TEST_F(SeriesMask, NoMembersOwnMaskOutlivesTheSeries) {
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, 0.0f, 0.0f);
+  const std::vector<std::string> names = write_series("own", "tvo", kMembers, kSide, kSide, blocked, {}, in_block);
+  for (const Road& road : kRoads)
+    for (const bool gaps_masked : {true, false})
+      for (const int32_t threads : {1, 3}) {
+        SCOPED_TRACE(std::string(road.name) + (gaps_masked ? ", gaps masked, " : ", no series mask, ") +
+                     std::to_string(threads) + " threads");
+        calibration_state().integration_threads = threads;
+        rows_of(names, setup_of(road, spline), gaps_masked);
+        EXPECT_TRUE(mask_kept);
+      }
+}
+
+// Members of 16 x 12 (the first and the last), 20 x 16, 12 x 16 (the
+// first turned) and 12 x 10, in TIFF and in the native format, integrated
+// with arrays the size of the first file, larger, and one row short of it
+// (the first file then read cut, as every member of its size): the three
+// of other sizes are left out, each with a warning naming the size of its
+// file, and the last gives the first's scan. On every road, plain and on 3
+// threads.
+TEST_F(SeriesMask, AMemberOfAnotherSizeIsLeftOutWhateverTheArrays) {
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, 0.0f, 0.0f);
+  struct Member {
+    int32_t x, y;
+  };
+  const Member members[] = {{16, 12}, {20, 16}, {12, 16}, {12, 10}, {16, 12}};
+  for (const std::string ext : {"tif", "tvo"}) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < std::size(members); ++i) {
+      const std::string alone = write_series("one", ext, 1, members[i].x, members[i].y, gapped).front();
+      names.push_back(folder.path("size_00" + std::to_string(i + 1) + "." + ext));
+      std::filesystem::rename(alone, names.back());
+    }
+    std::vector<std::vector<std::string>> left_out;
+    for (const std::size_t i : {1, 2, 3})
+      left_out.push_back({"WARNING: The file " + names[i] + " is " + std::to_string(members[i].x) + " by " +
+                              std::to_string(members[i].y) + " pixels, not 16 by 12 as the first file of the series",
+                          "WARNING: File not input: " + names[i]});
+    for (const DIM_RECORD dim : {DIM_RECORD{16, 12}, DIM_RECORD{64, 64}, DIM_RECORD{16, 11}})
+      for (const Road& road : kRoads)
+        for (const int32_t threads : {1, 3}) {
+          SCOPED_TRACE(ext + ", arrays " + std::to_string(dim.x) + " x " + std::to_string(dim.y) + ", " + road.name +
+                       ", " + std::to_string(threads) + " threads");
+          const program_arrays arrays{dim, {16, 12}};
+          calibration_state().integration_threads = threads;
+          std::vector<std::string> console;
+          const std::vector<std::vector<float>> rows =
+              rows_of(names, setup_of(road, spline), true, &console, &arrays);
+          ASSERT_EQ(rows.size(), names.size());
+          EXPECT_NE(rows[0], std::vector<float>(rows[0].size(), 0.0f));
+          EXPECT_EQ(rows[4], rows[0]);
+          for (const std::size_t i : {1, 2, 3}) {
+            EXPECT_EQ(rows[i], std::vector<float>(rows[i].size(), 0.0f)) << "member " << i + 1;
+            EXPECT_NE(std::search(console.begin(), console.end(), left_out[i - 1].begin(), left_out[i - 1].end()),
+                      console.end())
+                << "member " << i + 1;
+          }
+        }
   }
 }
 

@@ -1,0 +1,127 @@
+// End-to-end runs of the file series with menus typed ("-gmm -com"): a
+// member whose file holds an image of another size than the first file's
+// is left out with a warning that names the file's own size, whether the
+// program arrays are the size of the first file (a larger file is then
+// read cut to them; every road), larger (the table on several threads) or
+// smaller (the first file read cut, and every file of its size; direct
+// integration). Frames of 200 x 180 of 100: size_001 and
+// size_005; size_002 of 260 x 260 (larger), size_003 of 180 x 200 (the
+// first turned), size_004 of 150 x 120 (smaller); each in TIFF and in the
+// native format.
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "series_script.h"
+
+namespace talvo::test::series_sizes_run_test {
+namespace {
+
+struct Frame {
+  int number;
+  int x, y;
+};
+const Frame kFrames[] = {{1, 200, 180}, {2, 260, 260}, {3, 180, 200}, {4, 150, 120}, {5, 200, 180}};
+
+std::string name_of(int number, const std::string& extension) {
+  return "size_00" + std::to_string(number) + "." + extension;
+}
+
+std::string make_frames() {
+  std::string script;
+  for (const Frame& f : kFrames)
+    script += "CREATE DATA\n" + std::to_string(f.x) + "\n" + std::to_string(f.y) + "\nCADD\n100\nOUTPUT DATA\nTIFF\n" +
+              name_of(f.number, "tif") + "\n4 BYTE FLOATING POINT REALS\nOUTPUT DATA\nTALVO STANDARD FORMAT\n" +
+              name_of(f.number, "tvo") + "\n";
+  return script + "EXIT\nyes\n";
+}
+
+// The integration roads: the table on several threads (five frames, on a
+// machine with more than one processor), the table member by member (two
+// frames) and direct integration.
+const SeriesRoad kRoads[] = {
+    {"table on several threads", true, 5}, {"table member by member", true, 2}, {"direct", false, 5}};
+
+// The warnings that leave a frame out.
+std::vector<std::string> left_out(const Frame& f, const std::string& extension) {
+  const std::string name = name_of(f.number, extension);
+  return {"WARNING: The file " + name + " is " + std::to_string(f.x) + " by " + std::to_string(f.y) +
+              " pixels, not 200 by 180 as the first file of the series",
+          "WARNING: File not input: " + name};
+}
+
+class SeriesSizes : public ProgramRun {};
+
+TEST_F(SeriesSizes, AFrameOfAnotherSizeIsLeftOutWhateverTheArrays) {
+  ASSERT_EQ(run("-nogr -dim300x300", make_frames()).exit_code, 0);
+  struct Arrays {
+    const char* option;
+    std::vector<int> roads;
+  };
+  const Arrays kArrays[] = {{"-dim200x180", {0, 1, 2}}, {"-dim300x300", {0}}, {"-dim200x170", {2}}};
+  for (int a = 0; a < 3; ++a) {
+    const std::string arrays = kArrays[a].option;
+    const std::vector<int>& roads = kArrays[a].roads;
+    SCOPED_TRACE(arrays);
+    // The scans of each run, format and road have an extension of their own.
+    const auto scans_of = [a](const std::string& extension, int road) {
+      return extension.substr(0, 1) + std::to_string(a) + std::to_string(road);
+    };
+    std::string script;
+    for (const std::string extension : {"tif", "tvo"})
+      for (const int k : roads)
+        script += integrate_series(name_of(1, extension), name_of(kRoads[k].frames, extension), "",
+                                   kRoads[k].table, scans_of(extension, k));
+    const Outcome r = run("-gmm -com " + arrays, script + "EXIT TALVO\nYES\n");
+    ASSERT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+    for (const std::string extension : {"tif", "tvo"}) {
+      SCOPED_TRACE(extension);
+      // Frame 2 is left out on every road, frames 3 and 4 on the roads of
+      // five frames.
+      const auto roads_with = [&](int frame) {
+        std::size_t n = 0;
+        for (const int k : roads) n += kRoads[k].frames >= frame ? 1 : 0;
+        return n;
+      };
+      for (const Frame& f : {kFrames[1], kFrames[2], kFrames[3]})
+        EXPECT_EQ(occurrences(r.lines, left_out(f, extension)), roads_with(f.number)) << text_of(r);
+      for (const int k : roads) {
+        SCOPED_TRACE(kRoads[k].path);
+        const std::string scans = scans_of(extension, k);
+        for (int f = 1; f <= kRoads[k].frames; ++f) {
+          const fs::path scan_file = folder_ / name_of(f, scans);
+          if (f > 1 && f < 5) {
+            EXPECT_FALSE(fs::exists(scan_file)) << "frame " << f;
+            continue;
+          }
+          const std::vector<double> scan = spread_sheet_values(read_file(scan_file));
+          ASSERT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << "frame " << f;
+          EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
+        }
+      }
+    }
+  }
+}
+
+// The sum of a series leaves out a frame larger than the first file, also
+// where the arrays hold only the first file's size, and adds a smaller one.
+TEST_F(SeriesSizes, ASumLeavesOutAFrameLargerThanTheFirstWhateverTheArrays) {
+  ASSERT_EQ(run("-nogr -dim300x300", make_frames()).exit_code, 0);
+  for (const char* arrays : {"-dim200x180", "-dim300x300"}) {
+    SCOPED_TRACE(arrays);
+    const std::string script =
+        "FILE SERIES\nSUMMATION\nsize_001.tvo\nYES\nEXIT\nsize_005.tvo\n1\nEXIT\nEXIT TALVO\nYES\n";
+    const Outcome r = run(std::string("-gmm -com ") + arrays, script);
+    ASSERT_EQ(r.exit_code, 0) << text_of(r);
+    for (const char* name : {"size_002.tvo", "size_003.tvo"})
+      EXPECT_EQ(occurrences(r.lines, {"WARNING: " + std::string(name) + " is larger than the first file of the series",
+                                      "WARNING: File not input: " + std::string(name)}),
+                1u)
+          << text_of(r);
+    EXPECT_EQ(occurrences(r.lines, {"INFO: Number of correctly input images =      3"}), 1u) << text_of(r);
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::series_sizes_run_test
