@@ -61,7 +61,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
       const int descriptor = open_output_descriptor(target);
       if (descriptor >= 0) f = ::fdopen(descriptor, "wb");
       if (descriptor >= 0 && !f) ::close(descriptor);
-    } else {
+    } else if (target.what != output_target::kind::unusable) {
       f = std::fopen(path.c_str(), how);
     }
   } else {
