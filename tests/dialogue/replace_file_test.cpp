@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -421,13 +422,17 @@ TEST_F(ReplaceFile, NewFileTakesTheUmaskAndReplacedFileKeepsItsPermissions) {
 }
 
 TEST_F(ReplaceFile, SignalThatEndsTheRunRemovesItsTemporaries) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  // Asked to stop, a reader gone, a limit reached, an abort.
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal_number));
     write_file(path("out.txt"), kOld);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // A run in the middle of writing a replacement and a scratch file.
+      // A run in the middle of writing a replacement and a scratch file,
+      // which leaves no core file.
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
       ::signal(signal_number, SIG_DFL);
       talvo::remove_temporaries_on_signals();
       talvo::file_replacement replacement(path("out.txt"));
