@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogue/run_streams.h"
+
 namespace talvo {
 
 namespace {
@@ -71,7 +73,10 @@ output_target resolve_output_target(const std::string& name) {
     }
     const int descriptor = own_descriptor(path);
     if (descriptor >= 0) {
-      target.what = output_target::kind::descriptor;
+      // Only a stream the run was started with takes an output: any other
+      // descriptor is the run's own business (a file it reads or writes,
+      // the display's connection).
+      target.what = run_stream(descriptor) ? output_target::kind::descriptor : output_target::kind::unusable;
       target.path = name;
       target.descriptor = descriptor;
       return target;

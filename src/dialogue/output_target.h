@@ -1,8 +1,8 @@
 // Where an output named by the user really goes. A name may be a symbolic
 // link (a chain of them, or one whose target is not made yet), a device or
-// a pipe, or one of this run's own open descriptors (/dev/stdout,
+// a pipe, or one of the streams the run was started with (/dev/stdout,
 // /proc/self/fd/N): each is written in its own way, and a link itself is
-// never written over.
+// never written over. A descriptor the run opened itself is refused.
 #pragma once
 
 #include <string>
@@ -13,8 +13,9 @@ struct output_target {
   enum class kind {
     file,        // a regular file, or a name not made yet: replaced whole
     direct,      // a device, pipe, socket or folder: opened by its name
-    descriptor,  // an open descriptor of this run: written into its stream
-    unusable,    // a chain of links that does not end
+    descriptor,  // a stream the run was started with: written into it
+    unusable,    // a chain of links that does not end, or a descriptor of
+                 // this run that is not one of its streams (run_streams.h)
   };
   kind what = kind::file;
   // The file the name leads to, every link followed (for a descriptor, the
@@ -25,7 +26,7 @@ struct output_target {
 };
 
 // Follows the links of name, as the system does when it opens a name,
-// but stops at a link that is one of this run's open descriptors.
+// but stops at a link that is one of this run's descriptors.
 output_target resolve_output_target(const std::string& name);
 
 // A descriptor of its own on the stream of a resolved descriptor target,

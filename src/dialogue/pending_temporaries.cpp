@@ -30,12 +30,18 @@ pending_entry g_pending[kPendingEntries];
 // shares the table but not the files' ownership.
 std::atomic<pid_t> g_pending_owner{0};
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the run and that can be caught:
+// asked to stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT), the console's or an
+// output's reader gone (SIGPIPE), a limit reached (SIGXCPU, SIGXFSZ), a
+// timer or a user's signal nobody handles, and a fault or an abort.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,  SIGPOLL, SIGPWR,  SIGSYS,  SIGABRT,
+                                  SIGILL,  SIGFPE,  SIGSEGV,   SIGBUS};
 
 // Only async-signal-safe calls. The signal is not blocked in here and its
 // default action is back in place (SA_NODEFER, SA_RESETHAND), so raising it
-// again ends the run with the signal's own status; the other two are
-// blocked until the files are gone.
+// again ends the run with the signal's own status (a fault's core dump
+// included); the others are blocked until the files are gone.
 void on_ending_signal(int signal_number) {
   if (::getpid() == g_pending_owner.load()) {
     for (pending_entry& entry : g_pending) {
@@ -74,8 +80,12 @@ void forget_temporary(int entry) {
 void remove_temporaries_on_signals() {
   g_pending_owner.store(::getpid());
   for (int signal_number : kEndingSignals) {
+    // A signal the run was started to ignore stays ignored, and one that
+    // has a handler already (a sanitizer's, a profiler's) keeps it.
     struct sigaction present {};
-    if (::sigaction(signal_number, nullptr, &present) != 0 || present.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal_number, nullptr, &present) != 0 || (present.sa_flags & SA_SIGINFO) != 0 ||
+        present.sa_handler != SIG_DFL)
+      continue;
     struct sigaction action {};
     action.sa_handler = on_ending_signal;
     action.sa_flags = SA_NODEFER | SA_RESETHAND;

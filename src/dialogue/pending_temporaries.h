@@ -1,6 +1,7 @@
 // The temporary files this run is writing, kept where a signal handler can
-// reach them: when SIGINT, SIGTERM or SIGHUP ends the run, they are removed
-// first, so an interrupted write leaves nothing beside the user's files.
+// reach them: when a signal ends the run (SIGINT, SIGTERM, a console whose
+// reader went away, a fault), they are removed first, so an interrupted
+// write leaves nothing beside the user's files.
 #pragma once
 
 namespace talvo {
@@ -12,9 +13,10 @@ int note_temporary(const char* path);
 // Forgets a noted temporary once it was renamed or removed.
 void forget_temporary(int entry);
 
-// Installs the handlers of SIGINT, SIGTERM and SIGHUP that remove the
+// Installs the handlers of the signals that end the run, which remove the
 // noted temporaries and then end the run by the signal. A signal the run
-// was started to ignore stays ignored.
+// was started to ignore stays ignored, and one handled already keeps its
+// handler.
 void remove_temporaries_on_signals();
 
 }  // namespace talvo

@@ -18,8 +18,8 @@ namespace talvo {
 // name that exists already is never taken over, another is formed), so no
 // other run writes into it, not even one with the same process id in
 // another process namespace or on another host sharing the folder. It is
-// removed when the object goes unless it was moved into place, and when
-// SIGINT, SIGTERM or SIGHUP ends the run (pending_temporaries.h). Writers
+// removed when the object goes unless it was moved into place, and when a
+// signal ends the run (pending_temporaries.h). Writers
 // open path() with their own file layer: the file is theirs to truncate.
 class temporary_file {
  public:

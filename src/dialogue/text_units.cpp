@@ -22,6 +22,13 @@ struct Unit {
   bool writing = false;      // last operation was a write (for read/write switches)
   bool write_failed = false; // a write did not reach the file
   bool stream = false;       // written into a stream the run was given
+  // A unit whose writer steps back over lines, into a file that cannot be
+  // cut (a stream the run was given, a pipe, a device): the file gets the
+  // last complete line, and what was written after it, only when the next
+  // line is complete or the unit closes.
+  bool holds_last_line = false;
+  std::string held;          // bytes not given to the file yet
+  std::size_t held_line = 0; // the complete line at the start of held (0: none)
   file_replacement replacement;  // the temporary of a Replace unit
 };
 
@@ -61,7 +68,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
       const int descriptor = open_output_descriptor(target);
       if (descriptor >= 0) f = ::fdopen(descriptor, "wb");
       if (descriptor >= 0 && !f) ::close(descriptor);
-    } else {
+    } else if (target.what != output_target::kind::unusable) {
       f = std::fopen(path.c_str(), how);
     }
   } else {
@@ -78,6 +85,9 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
   if (u.line_start < 0) u.line_start = 0;
   u.last_line_start = -1;
   u.writing = false;
+  u.holds_last_line = false;
+  u.held.clear();
+  u.held_line = 0;
   return UNIT_OK;
 }
 
@@ -109,10 +119,42 @@ int unit_read_line(int unit, std::string& line) {
 
 bool unit_regular_file(int unit) { return unit_is_open(unit) && regular_file(g_units[unit].file); }
 
+void unit_keep_last_line(int unit) {
+  if (!unit_is_open(unit)) return;
+  Unit& u = g_units[unit];
+  u.holds_last_line = u.mode != UnitMode::Read && u.mode != UnitMode::Update && (u.stream || !regular_file(u.file));
+}
+
+namespace {
+
+// Gives the file the first count bytes held back.
+int release_held(Unit& u, std::size_t count) {
+  if (count == 0) return UNIT_OK;
+  const bool put = std::fwrite(u.held.data(), 1, count, u.file) == count;
+  u.held.erase(0, count);
+  if (put) return UNIT_OK;
+  u.write_failed = true;
+  return UNIT_IO_ERROR;
+}
+
+// A write into a file that holds its last line back.
+int write_held(Unit& u, std::string_view text, bool end_line) {
+  u.held.append(text);
+  if (!end_line) return UNIT_OK;
+  u.held.push_back('\n');
+  const int released = release_held(u, u.held_line);
+  u.held_line = u.held.size();
+  if (released != UNIT_OK) return released;
+  return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_OK;
+}
+
+}  // namespace
+
 int unit_write(int unit, std::string_view text, bool end_line) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
   if (u.mode == UnitMode::Read) return UNIT_IO_ERROR;
+  if (u.holds_last_line) return write_held(u, text, end_line);
   if (!u.writing) {
     std::fseek(u.file, 0, SEEK_CUR);
     u.writing = true;
@@ -136,6 +178,12 @@ int unit_write(int unit, std::string_view text, bool end_line) {
 int unit_backspace(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
+  if (u.holds_last_line) {
+    // The line never left the unit: it and what followed it are dropped.
+    if (u.held_line > 0) u.held.clear();
+    u.held_line = 0;
+    return UNIT_OK;
+  }
   if (u.last_line_start < 0) return UNIT_OK;  // nothing to step back over
   // What went into a stream the run was given is out of reach: cutting the
   // file behind it would cut what others wrote there after the line.
@@ -161,6 +209,7 @@ int unit_flush(int unit) {
 int unit_close(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
+  release_held(u, u.held.size());
   bool bad = std::ferror(u.file) != 0 || u.write_failed;
   bad = (std::fclose(u.file) != 0) || bad;
   if (u.replacement.pending()) {
@@ -176,6 +225,8 @@ int unit_close(int unit) {
 int unit_discard(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
+  // What was written stays written, as in a file written in place.
+  release_held(u, u.held.size());
   std::fclose(u.file);
   u.replacement.discard();
   u = Unit{};

@@ -50,13 +50,22 @@ int unit_read_line(int unit, std::string& line);
 // Whether the unit's file is a regular file, of known and finite length.
 bool unit_regular_file(int unit);
 
+// For a writer that steps back over lines (a recorder, the PostScript
+// driver), called after the open: where the file cannot be cut (a stream
+// the run was given, a pipe, a device), each line is given to it only once
+// the next one is complete or the unit closes, so that it receives what a
+// regular file would hold. A write that fails is then reported one line
+// later.
+void unit_keep_last_line(int unit);
+
 // Writes a text, with or without a line end; the result tells whether the
 // bytes reached the file.
 int unit_write(int unit, std::string_view text, bool end_line);
 
 // Steps back over the last complete line written, so that the next write
 // replaces it (the file is cut there). A line written into one of the
-// run's own streams stays: UNIT_IO_ERROR.
+// run's own streams stays (UNIT_IO_ERROR), unless the unit keeps its last
+// line.
 int unit_backspace(int unit);
 
 int unit_flush(int unit);

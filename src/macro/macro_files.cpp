@@ -98,6 +98,9 @@ void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32
     return;
   }
   if (!open_file(prompt, "LOG", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
+  // Each command is recorded as typed and then stepped back over to be
+  // written whole, in a named pipe or the console's stream too.
+  unit_keep_last_line(RECORD_MACRO_UNIT);
   s.RECORDING = true;
   IO_WRITE_FILE(RECORD_MACRO_UNIT,
                 graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE", status);

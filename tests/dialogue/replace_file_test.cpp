@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/pending_temporaries.h"
 #include "dialogue/replace_file.h"
+#include "dialogue/run_streams.h"
 #include "dialogue/text_units.h"
 #include "support/capture.h"
 #include "support/clashing_temporaries.h"
@@ -275,6 +277,7 @@ TEST_F(ReplaceFile, LinksThatNeverEndAreNotWritten) {
 TEST_F(ReplaceFile, OwnStreamTakesTheOutputWhereItStands) {
   const int log = ::open(path("run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(log, 0);
+  talvo::note_run_streams();
   const std::string own = std::to_string(log);
   fs::create_symlink("/proc/self/fd/" + own, path("console"));
   const std::string names[] = {"/proc/self/fd/" + own, "/dev/fd/" + own, path("console")};
@@ -313,6 +316,7 @@ TEST_F(ReplaceFile, OwnStreamTakesTheOutputWhereItStands) {
   // A descriptor open for reading only is not written, nor is its file.
   const int input = ::open(path("run.log").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(input, 0);
+  talvo::note_run_streams();
   for (Writer writer : {stream_writer(), unit_writer(30)})
     EXPECT_FALSE(writer.open("/proc/self/fd/" + std::to_string(input)));
   ::close(input);
@@ -324,6 +328,7 @@ TEST_F(ReplaceFile, OwnStreamTakesTheOutputWhereItStands) {
 TEST_F(ReplaceFile, LogIntoOwnStreamGoesOnWhereTheStreamIs) {
   const int log = ::open(path("run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(log, 0);
+  talvo::note_run_streams();
   ASSERT_EQ(::write(log, "console\n", 8), 8);
   for (const talvo::UnitMode mode : {talvo::UnitMode::Write, talvo::UnitMode::Append}) {
     ASSERT_EQ(talvo::unit_open(30, "/dev/fd/" + std::to_string(log), mode), talvo::UNIT_OK);
@@ -335,6 +340,38 @@ TEST_F(ReplaceFile, LogIntoOwnStreamGoesOnWhereTheStreamIs) {
   ::close(log);
   EXPECT_EQ(read_file(path("run.log")), "console\nlogged\nlogged\nmore\n");
   EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"run.log"});
+}
+
+// A descriptor the run opened itself (a log, a file being read, the
+// display's connection) is not one of its streams: an output named after it
+// is refused by every layer, text units of every writing mode included, and
+// its file stays as it was. A stream the run was given keeps taking output.
+TEST_F(ReplaceFile, DescriptorsOpenedByTheRunAreNotItsStreams) {
+  const int given = ::open(path("given.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(given, 0);
+  talvo::note_run_streams();
+  write_file(path("own.log"), kOld);
+  const int own = ::open(path("own.log").c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(own, 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(own), path("link"));
+  const std::string names[] = {"/proc/self/fd/" + std::to_string(own), "/dev/fd/" + std::to_string(own), path("link")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    for (Writer writer : {stream_writer(), unit_writer(30)}) EXPECT_FALSE(writer.open(name));
+    for (const talvo::UnitMode mode : {talvo::UnitMode::Write, talvo::UnitMode::Append})
+      EXPECT_EQ(talvo::unit_open(30, name, mode), talvo::UNIT_OPEN_FAILED);
+    EXPECT_EQ(talvo::scratch_place(name), name);
+  }
+  EXPECT_EQ(read_file(path("own.log")), kOld);
+  ::close(own);
+
+  const Writer writer = stream_writer();
+  ASSERT_TRUE(writer.open("/dev/fd/" + std::to_string(given)));
+  writer.write("output\n");
+  EXPECT_TRUE(writer.close());
+  ::close(given);
+  EXPECT_EQ(read_file(path("given.txt")), "output\n");
+  EXPECT_EQ(folder_entries(scratch_.root()), (std::vector<std::string>{"given.txt", "link", "own.log"}));
 }
 
 // A file of another user that the run may give away again (the run is the
@@ -385,13 +422,17 @@ TEST_F(ReplaceFile, NewFileTakesTheUmaskAndReplacedFileKeepsItsPermissions) {
 }
 
 TEST_F(ReplaceFile, SignalThatEndsTheRunRemovesItsTemporaries) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  // Asked to stop, a reader gone, a limit reached, an abort.
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal_number));
     write_file(path("out.txt"), kOld);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // A run in the middle of writing a replacement and a scratch file.
+      // A run in the middle of writing a replacement and a scratch file,
+      // which leaves no core file.
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
       ::signal(signal_number, SIG_DFL);
       talvo::remove_temporaries_on_signals();
       talvo::file_replacement replacement(path("out.txt"));

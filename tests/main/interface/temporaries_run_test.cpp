@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "output_commands.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
@@ -94,25 +95,47 @@ TEST_F(Temporaries, RunsWithOneProcessIdEachWriteWholeFiles) {
   EXPECT_EQ(folder_entries(folder()), (std::vector<std::string>{"a.tvo", "b.tvo", "out.tvo"}));
 }
 
+// The words that start the program through env without a display, with
+// the environment settings given: made before a fork, as a child of the
+// test allocates nothing.
+class ProgramCommand {
+ public:
+  ProgramCommand(std::vector<std::string> settings, const std::string& dimensions) {
+    words_ = {"env", "-u", "DISPLAY"};
+    words_.insert(words_.end(), settings.begin(), settings.end());
+    words_.insert(words_.end(), {TALVO_PROGRAM, "-nogr", dimensions});
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+  }
+
+  // In the child: runs the program in the folder with the signals' default
+  // actions, whatever the test had.
+  [[noreturn]] void run_in(const fs::path& folder) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal_number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execv("/usr/bin/env", argv_.data());
+    ::_exit(127);
+  }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
 // Starts the program in the folder reading the pipe; its process id.
 pid_t start_program(const fs::path& folder, const fs::path& home, int input) {
   const std::string console = (home / "console.txt").string();
-  const std::string home_setting = "HOME=" + home.string();
+  ProgramCommand command({"HOME=" + home.string()}, "-dim4096x4096");
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::dup2(input, 0);
   const int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ::dup2(out, 1);
   ::dup2(out, 2);
-  if (::chdir(folder.c_str()) != 0) ::_exit(127);
-  // The run gets the signals' default actions, whatever the test had.
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execl("/usr/bin/env", "env", "-u", "DISPLAY", home_setting.c_str(), TALVO_PROGRAM, "-nogr", "-dim4096x4096",
-          static_cast<char*>(nullptr));
-  ::_exit(127);
+  command.run_in(folder);
 }
 
 // The first entry of the folder whose name begins with the prefix, or "".
@@ -153,6 +176,89 @@ TEST_F(Temporaries, SignalInTheMiddleOfAWriteRemovesTheTemporary) {
     EXPECT_EQ(read_file((folder() / "out.tvo").string()), kOld);
     fs::remove_all(folder());
     fs::create_directories(folder());
+  }
+}
+
+// Starts the program in the folder with the commands on its standard input
+// and its console into a pipe of one page, the scratch files of its outputs
+// into streams in the folder's "tmp"; its process id, and the pipe's end
+// to read the console from.
+pid_t start_with_piped_console(const fs::path& folder, const fs::path& home, const std::string& commands,
+                               int& console) {
+  int input[2];
+  int output[2];
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return -1;
+  ::fcntl(output[1], F_SETPIPE_SZ, 4096);
+  ProgramCommand command({"HOME=" + home.string(), "TMPDIR=" + (folder / "tmp").string()}, "-dim1024x4");
+  const std::string errors = (home / "errors.txt").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::dup2(error, 2);
+    command.run_in(folder);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  // The commands fit in the pipe: the run is never waited for here.
+  const bool given = ::write(input[1], commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
+  ::close(input[1]);
+  console = output[0];
+  return given ? pid : -1;
+}
+
+// Reads the console until the text has come; false when it ended first.
+bool read_until(int console, const std::string& text) {
+  std::string seen;
+  char block[512];
+  while (seen.find(text) == std::string::npos) {
+    const ssize_t got = ::read(console, block, sizeof block);
+    if (got <= 0) return false;
+    seen.append(block, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// An output into the console's stream is written first to a scratch file,
+// copied into the stream when whole. The run ends while it copies, whatever
+// ends it: its console's reader going away (the next write into the
+// console ends it by SIGPIPE), or SIGINT or SIGTERM. No scratch file is
+// left behind.
+TEST_F(Temporaries, RunEndedWhileCopyingAnOutputIntoTheConsoleLeavesNoScratchFile) {
+  for (const talvo::test::image_output& output : talvo::test::kImageOutputs) {
+    for (int signal_number : {SIGPIPE, SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(output.kind) + ", " + strsignal(signal_number));
+      fs::create_directories(folder() / "tmp");
+      // The console's pipe takes a page, and each output more: the copy
+      // waits for a reader.
+      int console = -1;
+      const pid_t pid = start_with_piped_console(
+          folder(), home(),
+          talvo::test::peak_image(1024, 4) + talvo::test::write_image(output, "/dev/stdout") + "EXIT\nYES\n",
+          console);
+      ASSERT_GT(pid, 0);
+      // The last question before the write is read; nothing after it.
+      EXPECT_TRUE(read_until(console, output.last_question));
+      if (signal_number == SIGPIPE) {
+        ::close(console);
+      } else {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (folder_entries(folder() / "tmp").empty() && std::chrono::steady_clock::now() < give_up)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(folder_entries(folder() / "tmp").empty()) << "the copy was never seen under way";
+        ::kill(pid, signal_number);
+      }
+      int wait_status = 0;
+      ASSERT_EQ(::waitpid(pid, &wait_status, 0), pid);
+      if (signal_number != SIGPIPE) ::close(console);
+      EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number)
+          << "wait status " << wait_status << "\n" << read_file((home() / "errors.txt").string());
+      EXPECT_EQ(folder_entries(folder() / "tmp"), std::vector<std::string>{});
+      EXPECT_EQ(folder_entries(folder()), std::vector<std::string>{"tmp"});
+      fs::remove_all(folder());
+      fs::create_directories(folder());
+    }
   }
 }
 

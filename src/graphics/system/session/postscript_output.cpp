@@ -58,6 +58,9 @@ void GS_OPEN_PS(std::string_view file_name, int32_t& status) {
     IO_WRITE(" ", status);
     return status_fail(status, IO_BASE + 1000, POSITION);
   }
+  // The driver's last line is stepped back over at the close, in a named
+  // pipe too.
+  unit_keep_last_line(GS_POSTSCRIPT_UNIT);
   // The driver writes the text height into the prolog: a run that has not
   // drawn any text yet starts the file with the page's standard height.
   if (!(pg_table().text_height > 0.0f)) PG_TEXTHEIGHT(1.0f / 60.0f, status);
