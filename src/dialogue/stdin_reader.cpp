@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "dialogue/before_wait.h"
+#include "dialogue/messages.h"
 #include "dialogue/wait_service.h"
 
 namespace talvo {
@@ -25,6 +27,25 @@ struct StdinReader {
 
 StdinReader g_reader;
 
+// The longest line of standard input taken as an answer. Standard input
+// that is not text (a device that gives bytes for ever without a line end,
+// such as /dev/zero or /dev/full, or a binary file) would otherwise fill
+// the memory while the program waits for a line that never ends.
+constexpr std::size_t STDIN_LINE_LIMIT = std::size_t{1} << 24;
+
+// A line longer than the limit or holding a NUL character ends the input,
+// with a word to the user: the run then ends as at the end of its input,
+// with nothing of that line taken as an answer.
+bool not_text(std::string_view line) {
+  return line.size() > STDIN_LINE_LIMIT || line.find('\0') != std::string_view::npos;
+}
+
+void say_not_text() {
+  console_write("WARNING: Standard input is not text (a line longer than 16777216 characters or holding a NUL "
+                "character): it is taken as ended",
+                true);
+}
+
 // The next line of descriptor 0 into line, without its LF; false at the end
 // with nothing left (a last line without its line end is still a line).
 // The descriptor is read only when no whole line is held, and waited on
@@ -40,6 +61,14 @@ bool descriptor_line(std::string& line) {
       return true;
     }
     r.scanned = r.held.size() - r.start;
+    // A line that has grown past the limit is not read to its end.
+    if (r.scanned > STDIN_LINE_LIMIT) {
+      line.assign(r.held, r.start, std::string::npos);
+      r.held.clear();
+      r.start = 0;
+      r.scanned = 0;
+      return true;
+    }
     if (r.descriptor_ended) {
       line.assign(r.held, r.start, std::string::npos);
       r.held.clear();
@@ -80,6 +109,12 @@ bool stdin_read_line(std::string& line) {
       g_reader.at_end = true;
       return false;
     }
+  }
+  if (not_text(line)) {
+    say_not_text();
+    line.clear();
+    g_reader.at_end = true;
+    return false;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

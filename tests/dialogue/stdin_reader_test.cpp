@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue/stdin_reader.h"
+#include "support/capture.h"
 #include "dialogue/wait_service.h"
 
 namespace talvo::test::stdin_reader_test {
@@ -112,6 +113,44 @@ TEST_F(StdinReader, EndIsReportedOnlyAfterTheLastLineWasTaken) {
   EXPECT_FALSE(stdin_read_line(line));
   EXPECT_TRUE(stdin_at_end());
   EXPECT_FALSE(stdin_read_line(line));
+}
+
+TEST_F(StdinReader, InputThatIsNotTextEndsWithAWordAndNothingHeld) {
+  // A line that never ends or holds a NUL is no answer: the lines before it
+  // are taken, then the input ends with a warning, and no more than the
+  // limit is held while the line is read.
+  constexpr std::size_t kLimit = std::size_t{1} << 24;
+  const std::string warning =
+      "WARNING: Standard input is not text (a line longer than 16777216 characters or holding a NUL character): it "
+      "is taken as ended\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    bool warned;
+  } cases[] = {
+      {"a line without end", {"first\n", std::string(kLimit + 5000, 'a')}, true},
+      {"a line longer than the limit", {"first\n", std::string(kLimit + 1, 'b') + "\nnext\n"}, true},
+      {"a line of the limit", {"first\n", std::string(kLimit, 'c') + "\n"}, false},
+      {"a NUL in a line", {"first\n", std::string("ab\0cd\nnext\n", 12)}, true},
+      {"NULs without end", {"first\n", std::string(kLimit + 5000, '\0')}, true},
+  };
+  for (const auto& c : cases) {
+    feed(c.pieces);
+    ConsoleCapture console;
+    std::string line;
+    ASSERT_TRUE(stdin_read_line(line)) << c.what;
+    EXPECT_EQ(line, "first") << c.what;
+    if (!c.warned) {
+      ASSERT_TRUE(stdin_read_line(line)) << c.what;
+      EXPECT_EQ(line.size(), kLimit) << c.what;
+    }
+    EXPECT_FALSE(stdin_read_line(line)) << c.what;
+    EXPECT_TRUE(line.empty()) << c.what;
+    EXPECT_TRUE(stdin_at_end()) << c.what;
+    EXPECT_FALSE(stdin_read_line(line)) << c.what;
+    EXPECT_EQ(console.text(), c.warned ? warning : "") << c.what;
+    done_feeding();
+  }
 }
 
 int g_served = 0;

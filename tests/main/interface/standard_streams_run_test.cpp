@@ -75,5 +75,27 @@ TEST_F(ProgramRun, FilesWrittenAreTheSameWhateverTheStandardStreamsAre) {
   }
 }
 
+TEST_F(ProgramRun, StandardInputThatIsNotTextEndsTheRunInOrder) {
+  // A macro that ends without EXIT hands the run to standard input; input
+  // that never gives a line end (a device of endless bytes, a binary file)
+  // ends the run as the end of input does, the defaults saved, instead of
+  // filling the memory.
+  write_file((folder_ / "binary.dat").string(), std::string("\x01\x02\0\x03", 4) + std::string(100000, 'x'));
+  write_file((folder_ / "short.mac").string(), "INFORMATION\n");
+  for (const char* input : {"/dev/full", "/dev/zero", "binary.dat"}) {
+    SCOPED_TRACE(input);
+    const std::string command = "cd '" + folder_.string() + "' && timeout -k 5 60 env -u DISPLAY HOME='" +
+                                home().string() + "' '" + TALVO_PROGRAM + "' -nogr -dim8x8 -macshort.mac < " + input +
+                                " > console.txt 2>&1";
+    long peak = 0;
+    const int result = run_shell(command, peak);
+    const std::string console = read_file(folder_ / "console.txt");
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0) << result << "\n" << console.substr(0, 2000);
+    EXPECT_NE(console.find("WARNING: Standard input is not text"), std::string::npos) << console.substr(0, 2000);
+    EXPECT_LT(peak, 200000) << "kB at the peak";
+    EXPECT_TRUE(fs::exists(defaults_file()));
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::standard_streams_run_test
