@@ -94,7 +94,10 @@ void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; 
 
 std::string scratch_place(const std::string& output_name) {
   const output_target target = resolve_output_target(output_name);
-  return target.what == output_target::kind::file ? target.path : scratch_folder() + "talvo-output";
+  // A name no output may take stays as it is, so that the writer's open
+  // refuses it before anything is written.
+  if (target.what == output_target::kind::file || target.what == output_target::kind::unusable) return target.path;
+  return scratch_folder() + "talvo-output";
 }
 
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {

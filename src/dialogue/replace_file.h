@@ -54,7 +54,8 @@ class temporary_file {
 // The name a writer's scratch file for an output is made beside: the file
 // the output's name leads to (links followed), or a name in the run's
 // temporary folder when the output goes into one of the run's own streams
-// or anything else that is not a regular file (a device, a pipe).
+// or anything else that is not a regular file (a device, a pipe); a name
+// that no output may take (unusable) as it is, so that the open refuses it.
 std::string scratch_place(const std::string& output_name);
 
 // Gives the new file at path the owner and group of the file that old
