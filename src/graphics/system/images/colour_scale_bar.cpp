@@ -30,45 +30,7 @@ using namespace talvo;
 namespace talvo {
 
 void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high) {
-  low = z_min;
-  high = z_max;
-  if (!log_z) {
-    if (low == high) {
-      low = z_min * 0.9f;
-      high = z_max * 1.1f;
-      if (low == high) {
-        low -= 0.1f;
-        high += 0.1f;
-      }
-      // A negative value is widened the other way round.
-      if (low > high) std::swap(low, high);
-    }
-    return;
-  }
-  if (z_max > 0.0f && z_min < 0.00001f) {
-    if (z_max > 10000.0f)
-      low = 0.1f;
-    else if (z_max > 1000.0f)
-      low = 0.01f;
-    else if (z_max > 100.0f)
-      low = 0.001f;
-    else if (z_max > 10.0f)
-      low = 0.0001f;
-    else if (z_max > 1.0f)
-      low = 0.00001f;
-    else if (z_max > 0.1f)
-      low = 0.000001f;
-    else if (z_max > 0.01f)
-      low = 0.0000001f;
-    else
-      low = z_max / 10000.0f;
-  } else if (!(z_max > 0.0f)) {
-    low = 1.0e-10f;
-    high = 1.0e-9f;
-  } else if (z_min == z_max) {
-    low = z_min * 0.5f;
-    high = z_max * 2.0f;
-  }
+  pg_adjust_display_range(log_z, z_min, z_max, low, high);
 }
 
 GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, float z_max, int32_t& status) {
