@@ -240,6 +240,8 @@ void PG_PS_TRANSFORM(float wx_min, float wy_min, float wx_max, float wy_max, flo
   s.x_offset = static_cast<float>(s.x0) - wx_min * s.x_scale + vx_min * e;
   s.y_scale = (vy_max - vy_min) * e / (wy_max - wy_min);
   s.y_offset = static_cast<float>(s.y0) - wy_min * s.y_scale + vy_min * e;
+  s.x_axis = ps_axis(wx_min, wx_max, vx_min, vx_max, s.extent, s.x0);
+  s.y_axis = ps_axis(wy_min, wy_max, vy_min, vy_max, s.extent, s.y0);
 }
 
 void PG_PS_UPDATE(int32_t& status) {
