@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/records.h"
+#include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/graph_engine.h"
