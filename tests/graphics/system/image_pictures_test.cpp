@@ -58,9 +58,9 @@ IMAGE_RECORD column_ramp() {
   return image;
 }
 
-// The grey table over the image colours, the colour codes found in the
-// table, and the ramp displayed over its whole range.
-void draw_ramp(int32_t& status) {
+// The grey table over the image colours and the colour codes found in the
+// table.
+void grey_table(int32_t& status) {
   GS_LUT_STYLE style;
   GS_INQLUTSTYLE(style, status);
   int32_t first = 0;
@@ -71,6 +71,11 @@ void draw_ramp(int32_t& status) {
   GS_SET_LUTSTYLE(style, status);
   GS_COLOURS(status);
   GS_CAL_COLOURS(status);
+}
+
+// The ramp displayed in grey over its whole range.
+void draw_ramp(int32_t& status) {
+  grey_table(status);
   GS_SET_IMAGESCALE(1, 1.0f, 8.0f, status);
   GS_2DMIMAGE(column_ramp(), status);
 }
@@ -179,18 +184,9 @@ IMAGE_RECORD bands_image(const Bands& b) {
   return image;
 }
 
-// The grey table over the image colours and the bands over their range.
+// The bands displayed in grey over their range.
 void draw_bands(const Bands& b, int32_t& status) {
-  GS_LUT_STYLE style;
-  GS_INQLUTSTYLE(style, status);
-  int32_t first = 0;
-  int32_t last = 0;
-  PG_INQ_IMAGERANGE(first, last, status);
-  style.table = 3;
-  style.levels = last - first + 1;
-  GS_SET_LUTSTYLE(style, status);
-  GS_COLOURS(status);
-  GS_CAL_COLOURS(status);
+  grey_table(status);
   GS_SET_IMAGESCALE(0, 0.0f, 1.0f, status);
   PG_SET_LOGZSCALING(b.log_z, status);
   GS_2DMIMAGE(bands_image(b), status);
@@ -368,6 +364,22 @@ TEST_F(ImagePrinted, EachBandReadsItsValueOnTheBar) {
 
 using ImageInTheWindow = GsTest;
 
+// The window's picture read back, and its colour at a page position of the
+// 500 by 707 portrait window.
+struct WindowColours {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  bool read() { return x11_read_colours(false, pixels, width, height); }
+  Rgb at(float x, float y) const {
+    const int px = std::clamp(static_cast<int>(x * 707.0f), 0, width - 1);
+    const int py = std::clamp(static_cast<int>((1.0f - y) * 707.0f), 0, height - 1);
+    const uint32_t c = pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(px)];
+    return Rgb{static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu)};
+  }
+};
+
 TEST_F(ImageInTheWindow, GreyRampWithMaskAndBarReadsBack) {
   GS_OPEN_GRAPHICS(false, 0, 0, 0, 0, status);
   ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
@@ -376,21 +388,12 @@ TEST_F(ImageInTheWindow, GreyRampWithMaskAndBarReadsBack) {
   GS_UPDATE(status);
   ASSERT_EQ(status, STATUS_GOOD);
 
-  std::vector<uint32_t> pixels;
-  int width = 0;
-  int height = 0;
-  ASSERT_TRUE(x11_read_colours(false, pixels, width, height));
-  ASSERT_EQ(width, 500);
-  ASSERT_EQ(height, 707);
-  save_window_picture("image_screenshot.ppm", pixels, width, height);
-  // Page units to pixels of the 500 by 707 portrait window.
-  expect_ramp_picture(spots, [&](float x, float y) {
-    const int px = static_cast<int>(x * 707.0f);
-    const int py = static_cast<int>((1.0f - y) * 707.0f);
-    const uint32_t c = pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                              static_cast<std::size_t>(px)];
-    return Rgb{static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu)};
-  });
+  WindowColours window;
+  ASSERT_TRUE(window.read());
+  ASSERT_EQ(window.width, 500);
+  ASSERT_EQ(window.height, 707);
+  save_window_picture("image_screenshot.ppm", window.pixels, window.width, window.height);
+  expect_ramp_picture(spots, [&](float x, float y) { return window.at(x, y); });
 }
 
 // The same bands in the window: the numbers of each bar are those of its
@@ -410,22 +413,14 @@ TEST_F(ImageInTheWindow, EachBandReadsItsValueOnTheBar) {
     const Spots spots = drawn_spots(status);
     GS_UPDATE(status);
     ASSERT_EQ(status, STATUS_GOOD);
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(x11_read_colours(false, pixels, width, height));
+    WindowColours window;
+    ASSERT_TRUE(window.read());
     // The printed numbers at the same fractions of this bar.
     BarNumbers numbers = bar_numbers(text[k], printed[k].bar, b.log_z);
     const double scale = (spots.bar.x_max - spots.bar.x_min) / (printed[k].bar.x_max - printed[k].bar.x_min);
     numbers.a = spots.bar.x_min + (numbers.a - printed[k].bar.x_min) * scale;
     numbers.b *= scale;
-    expect_bands_read_on_the_bar(b, spots, numbers, [&](float x, float y) {
-      const int px = std::clamp(static_cast<int>(x * 707.0f), 0, width - 1);
-      const int py = std::clamp(static_cast<int>((1.0f - y) * 707.0f), 0, height - 1);
-      const uint32_t c = pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(px)];
-      return Rgb{static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu)};
-    });
+    expect_bands_read_on_the_bar(b, spots, numbers, [&](float x, float y) { return window.at(x, y); });
   }
 }
 

@@ -48,7 +48,8 @@ struct Values {
 };
 
 const Values kValues[] = {
-    {"1000 +- 1E-4", [](int32_t x, int32_t y) { return static_cast<float>(1000.0 + 1.0e-4 * (2.0 * peak(x, y) - 1.0)); }},
+    {"1000 +- 1E-4",
+     [](int32_t x, int32_t y) { return static_cast<float>(1000.0 + 1.0e-4 * (2.0 * peak(x, y) - 1.0)); }},
     {"all 1000", [](int32_t, int32_t) { return 1000.0f; }},
     {"all 0", [](int32_t, int32_t) { return 0.0f; }, false},
     {"all 1E-40", [](int32_t, int32_t) { return 1.0e-40f; }},
@@ -56,19 +57,25 @@ const Values kValues[] = {
     {"0 to 1000", [](int32_t x, int32_t y) { return 1000.0f * peak(x, y); }},
 };
 
+// The values at pixel centres 0.5, 1.5, ... along both axes.
 IMAGE_RECORD image_of(const Values& values) {
+  const auto centres = [](int32_t n) {
+    std::vector<float> axis(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) axis[static_cast<std::size_t>(i)] = static_cast<float>(i) + 0.5f;
+    return axis;
+  };
   IMAGE_RECORD image;
-  image.defined = true;
-  image.dim = image.size = {NX, NY};
-  image.roi = {1, 1, NX, NY};
-  for (int32_t y = 1; y <= NY; ++y)
-    for (int32_t x = 1; x <= NX; ++x) image.data.push_back(values.at(x, y));
-  for (int32_t x = 0; x < NX; ++x) image.XAXIS.push_back(static_cast<float>(x) + 0.5f);
-  for (int32_t y = 0; y < NY; ++y) image.YAXIS.push_back(static_cast<float>(y) + 0.5f);
   image.title = values.name;
   image.x_axis_label = "Columns";
   image.y_axis_label = "Rows";
   image.z_axis_label = "Intensity";
+  image.defined = true;
+  image.dim = image.size = {NX, NY};
+  image.roi = {1, 1, NX, NY};
+  image.XAXIS = centres(NX);
+  image.YAXIS = centres(NY);
+  for (int32_t y = 1; y <= NY; ++y)
+    for (int32_t x = 1; x <= NX; ++x) image.data.push_back(values.at(x, y));
   return image;
 }
 
@@ -148,7 +155,9 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
     if (!in_pages) continue;
     if (line == "showpage") {
       ASSERT_LT(page, pages.size());
-      if (!pages[page].empty()) EXPECT_GT(drawing, 20) << pages[page] << ": next to nothing drawn";
+      if (!pages[page].empty()) {
+        EXPECT_GT(drawing, 20) << pages[page] << ": next to nothing drawn";
+      }
       ++page;
       drawing = 0;
       continue;

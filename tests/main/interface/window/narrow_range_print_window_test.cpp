@@ -36,8 +36,8 @@ std::string keyboard_prints(const std::string& file, const std::string& stem) {
 
 // The image processing interface's image and 3-D lines printed.
 std::string interface_prints(const std::string& file, const std::string& stem) {
-  return "IMAGE PROCESSING (GENERAL)\nINPUT\n" + file + "\nDISPLAY\nPRINT\n" + stem + "_gui_image.ps\n3-D LINES\nPRINT\n" +
-         stem + "_gui_lines.ps\nEXIT\nEXIT\nEXIT TALVO\nYES\n";
+  return "IMAGE PROCESSING (GENERAL)\nINPUT\n" + file + "\nDISPLAY\nPRINT\n" + stem + "_gui_image.ps\n" +
+         "3-D LINES\nPRINT\n" + stem + "_gui_lines.ps\nEXIT\nEXIT\nEXIT TALVO\nYES\n";
 }
 
 TEST_F(ProgramRun, NarrowAndFlatImagesArePrintedOnTheSheetInEveryDisplay) {
@@ -50,8 +50,9 @@ TEST_F(ProgramRun, NarrowAndFlatImagesArePrintedOnTheSheetInEveryDisplay) {
     SCOPED_TRACE(c.stem);
     const std::string image = std::string(c.stem) + ".tvo";
     ASSERT_EQ(run("-nogr -dim64x48", make_image(image, c.narrow)).exit_code, 0);
-    for (const auto& [arguments, input] : {std::pair{std::string("-key -dim64x48 -com"), keyboard_prints(image, c.stem)},
-                                           std::pair{std::string("-com -dim64x48"), interface_prints(image, c.stem)}}) {
+    const std::pair<std::string, std::string> runs[] = {{"-key -dim64x48 -com", keyboard_prints(image, c.stem)},
+                                                         {"-com -dim64x48", interface_prints(image, c.stem)}};
+    for (const auto& [arguments, input] : runs) {
       const Outcome r = run(arguments, input, true, kEnvironment);
       EXPECT_EQ(r.exit_code, 0) << text_of(r);
       EXPECT_EQ(text_of(r).find("ERROR"), std::string::npos) << text_of(r);
