@@ -1,5 +1,6 @@
 #include "graphics/lowlevel/cell_arrays.h"
 
+#include <cmath>
 #include <utility>
 
 #include "dialogue/messages.h"
@@ -20,6 +21,10 @@ void pg_prepare_image_copies(int64_t elements) {
 }
 
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high) {
+  // The narrowest linear range shown as it is: the drivers' scales, up to
+  // ten thousand device units over the range, then stay well within single
+  // precision (below 1E37). Limits closer together are taken as equal.
+  constexpr float NARROWEST_LINEAR_RANGE = 1.0e-33f;
   low = minimum;
   high = maximum;
   if (log_z) {
@@ -43,19 +48,23 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
     } else if (maximum <= 0.0f) {
       low = 1e-10f;
       high = 1e-9f;
-    } else if (minimum == maximum) {
+    } else if (minimum <= maximum && !(std::log10(maximum) > std::log10(minimum))) {
+      // Limits whose logarithms are equal in single precision are equal on
+      // a logarithmic scale.
       high = 2.0f * maximum;
       low = 0.5f * minimum;
     }
-  } else if (minimum == maximum) {
+  } else if (minimum <= maximum && !(maximum - minimum >= NARROWEST_LINEAR_RANGE)) {
     low = 0.9f * minimum;
     high = 1.1f * maximum;
-    if (low == high) {
+    // A negative value is widened the other way round.
+    if (low > high) std::swap(low, high);
+    // About zero (or as close to it as a page cannot tell apart) the range
+    // is -0.1 to 0.1 round the value.
+    if (!(high - low >= NARROWEST_LINEAR_RANGE)) {
       low -= 0.1f;
       high += 0.1f;
     }
-    // A negative value is widened the other way round.
-    if (low > high) std::swap(low, high);
   }
 }
 

@@ -27,7 +27,12 @@ namespace talvo {
 void pg_prepare_image_copies(int64_t elements);
 
 // The display range the drivers get: never empty, and positive for
-// logarithmic scaling.
+// logarithmic scaling. The image, its colour scale bar and the 3-D views
+// all take their range from here, so a colour reads the same value on each.
+// Equal limits are widened: to 0.9 and 1.1 times the value (-0.1 and 0.1
+// about zero) on a linear scale, also where they lie closer together than
+// a page can show; to half and twice the value on a logarithmic scale,
+// also where their single-precision logarithms are equal.
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high);
 
 }  // namespace talvo

@@ -183,6 +183,15 @@ TEST(DisplayRange, AdjustedRanges) {
       {true, 5.0f, 5.0f, 2.5f, 10.0f},          {true, 2.0f, 80.0f, 2.0f, 80.0f},
       {false, 0.0f, 0.0f, -0.1f, 0.1f},         {false, 10.0f, 10.0f, 9.0f, 11.0f},
       {false, 1.0f, 3.0f, 1.0f, 3.0f},
+      // Limits a single-precision logarithm cannot tell apart are equal on
+      // a logarithmic scale; on a linear one they stay as they are.
+      {true, 999.9999f, 1000.0001f, 499.99994f, 2000.0002f},
+      {false, 999.9999f, 1000.0001f, 999.9999f, 1000.0001f},
+      // Tiny limits keep their range while a page can show it; limits
+      // closer together than that are equal.
+      {true, 1.0e-30f, 2.0e-30f, 2.0e-33f, 2.0e-30f},  {false, 1.0e-30f, 2.0e-30f, 1.0e-30f, 2.0e-30f},
+      {false, 1.0e-40f, 1.0e-40f, -0.1f, 0.1f},        {false, 1.0e-40f, 3.0e-40f, -0.1f, 0.1f},
+      {false, -1.0e-35f, -1.0e-35f, -0.1f, 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.log << " " << c.min << " " << c.max);

@@ -107,4 +107,22 @@ bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array
   return rc == 0 && errors.find("Error") == std::string::npos;
 }
 
+std::vector<std::string> words_off_the_sheet(const std::string& line) {
+  std::vector<std::string> out;
+  if (line.empty() || line[0] == '(' || line[0] == '%' || line[0] == '/') return out;
+  if (line.find_first_not_of("0123456789ABCDEF") == std::string::npos) return out;
+  std::istringstream words(line);
+  std::string word;
+  while (words >> word) {
+    if (word.find('*') != std::string::npos) {
+      out.push_back(word);
+      continue;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (end != word.c_str() && *end == '\0' && (value < -200 || value > 9000)) out.push_back(word);
+  }
+  return out;
+}
+
 }  // namespace talvo::test

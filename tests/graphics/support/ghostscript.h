@@ -1,5 +1,6 @@
 // Ghostscript as the outside check of every PostScript file a test writes:
-// a run without rendering, and pages rendered and read back.
+// a run without rendering, and pages rendered and read back; and the lines
+// of a file that would mark off the sheet.
 #pragma once
 
 #include <array>
@@ -33,5 +34,12 @@ bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, s
 // errors) when it reports an error.
 bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array<double, 4>>& boxes,
                               std::string& errors);
+
+// The words of a line of a printed file that would mark off the sheet: on
+// a drawing line, integers outside -200..9000 device units (the sheet is
+// some 6000 by 8400) and numbers written as asterisks. Texts, the
+// hexadecimal lines of images, comments and definitions are not drawing
+// lines.
+std::vector<std::string> words_off_the_sheet(const std::string& line);
 
 }  // namespace talvo::test

@@ -66,6 +66,9 @@ class ColourScaleBar : public GsDrawingTest {
   }
 };
 
+// The bar's range is the one the image is coloured over: a logarithmic
+// bar of a maximum at most 0.01 with a minimum below 1E-5 starts at a
+// thousandth of the maximum, as the image's colours do.
 TEST_F(ColourScaleBar, AxisRangeOfTheBar) {
   struct Case {
     bool log_z;
@@ -75,7 +78,9 @@ TEST_F(ColourScaleBar, AxisRangeOfTheBar) {
   const Case cases[] = {
       {false, 100.0f, 100.0f, 90.0f, 110.0f},   {false, 0.0f, 0.0f, -0.1f, 0.1f},
       {false, -100.0f, -100.0f, -110.0f, -90.0f}, {false, 3.0f, 7.0f, 3.0f, 7.0f},
-      {true, 0.0f, 50000.0f, 0.1f, 50000.0f},   {true, 0.0f, 0.005f, 5.0e-7f, 0.005f},
+      {true, 0.0f, 50000.0f, 0.1f, 50000.0f},   {true, 0.0f, 0.005f, 5.0e-6f, 0.005f},
+      {true, 0.0f, 0.01f, 1.0e-5f, 0.01f},      {true, 1.0e-6f, 0.0100001f, 1.0e-7f, 0.0100001f},
+      {true, 2.0e-5f, 0.005f, 2.0e-5f, 0.005f}, {true, 1.0e-30f, 2.0e-30f, 2.0e-33f, 2.0e-30f},
       {true, -7.0f, -3.0f, 1.0e-10f, 1.0e-9f},  {true, 4.0f, 4.0f, 2.0f, 8.0f},
       {true, 2.0f, 40.0f, 2.0f, 40.0f},
   };

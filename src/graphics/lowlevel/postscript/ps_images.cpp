@@ -102,8 +102,8 @@ void image_head(float x1, float y1, float x2, float y2, int32_t across, int32_t 
   if (s.colour) {
     ps_write("/rgb_string " + format_i(3 * across, 5) + " string def  % String to hold line of rgb values", status);
   }
-  ps_write(format_i(ps_device_x(x1), 6) + format_i(ps_device_y(y1), 6) + format_i(ps_device_x(x2), 6) +
-               format_i(ps_device_y(y2), 6) + format_i(across, 5) + format_i(up, 5) + " ca",
+  ps_write(ps_field(ps_device_x(x1), 6) + ps_field(ps_device_y(y1), 6) + ps_field(ps_device_x(x2), 6) +
+               ps_field(ps_device_y(y2), 6) + ps_field(across, 5) + ps_field(up, 5) + " ca",
            status);
 }
 

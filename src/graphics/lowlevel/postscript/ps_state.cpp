@@ -1,6 +1,7 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 
 #include "dialogue/messages.h"
+#include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "dialogue/value_text.h"
@@ -39,6 +40,12 @@ void ps_write(std::string_view line, int32_t& status) { IO_WRITE_FILE(ps_state()
 std::string ps_int(int32_t value) {
   std::string text;
   IO_ITOC(text, value);
+  return text;
+}
+
+std::string ps_field(int32_t value, int32_t width) {
+  std::string text = format_i(value, width);
+  if (text.find('*') != std::string::npos) text = " " + ps_int(value);
   return text;
 }
 

@@ -57,6 +57,10 @@ void ps_write(std::string_view line, int32_t& status);
 // An integer in decimal without blanks.
 std::string ps_int(int32_t value);
 
+// An integer right-aligned in a field of `width` characters; one that needs
+// more is written whole after a blank, never as asterisks.
+std::string ps_field(int32_t value, int32_t width);
+
 // A colour component with at most four decimals, trailing zeros removed.
 std::string ps_component(float value);
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dialogue/status.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
@@ -25,7 +26,6 @@ using namespace talvo;
 namespace {
 
 constexpr int32_t CONTOUR_LEVELS = 10;
-constexpr int32_t MAX_CONTOUR_LEVELS = 200;
 
 // What a triangle (first corner A, centre C, second corner B) draws, by the
 // sign codes of A, C and B (0 below the level, 1 on it, 2 above).
@@ -75,22 +75,17 @@ void triangle(const Vertex& a, const Vertex& c, const Vertex& b, int32_t& status
 
 }  // namespace
 
-void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* levels, int32_t n_levels,
-                    int32_t& status) {
-  static constexpr const char* POSITION = "Subroutine GS_2DCONTLINES ";
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (!gs_image_ok(image, POSITION, status)) return;
-  if (max_levels < 1) {
-    status_fail(status, GS_BASE + 1, POSITION);
-    return;
-  }
-  if (n_levels < 0 || n_levels > max_levels) {
-    status_fail(status, GS_BASE + 5, POSITION);
-    return;
-  }
+namespace {
+
+// The lines of the levels, given as heights above the origin: each corner's
+// value is measured from the origin before the level is taken from it, so
+// that levels between the few single-precision values of a narrow range
+// (1000 +- 1E-4) fall between those values, not on them.
+void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
+                   int32_t& status) {
   GS_LINESTYLE(1, 1.0f, 1, status);
   const REGION_RECORD& roi = image.roi;
-  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)]; };
+  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
   for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
     const float level = levels[k];
     for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
@@ -109,6 +104,24 @@ void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* 
       }
     }
   }
+}
+
+}  // namespace
+
+void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* levels, int32_t n_levels,
+                    int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_2DCONTLINES ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (!gs_image_ok(image, POSITION, status)) return;
+  if (max_levels < 1) {
+    status_fail(status, GS_BASE + 1, POSITION);
+    return;
+  }
+  if (n_levels < 0 || n_levels > max_levels) {
+    status_fail(status, GS_BASE + 5, POSITION);
+    return;
+  }
+  contour_lines(image, 0.0f, levels, n_levels, status);
 }
 
 void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
@@ -137,15 +150,21 @@ void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
   float minimum = 0.0f;
   float maximum = 0.0f;
   MA_RMINMAX(image.dim, roi, image.data.data(), minimum, maximum, status);
+  // The levels divide the range the image display shows, a flat region's
+  // widened one included, so that a flat region has no line; they are held
+  // as heights above its lower end.
+  float low = minimum;
+  float high = maximum;
+  pg_adjust_display_range(false, minimum, maximum, low, high);
   std::array<float, CONTOUR_LEVELS> levels{};
   for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k) {
     levels[static_cast<std::size_t>(k - 1)] =
-        minimum + (static_cast<float>(k) - 0.5f) * (maximum - minimum) / static_cast<float>(CONTOUR_LEVELS);
+        (static_cast<float>(k) - 0.5f) * (high - low) / static_cast<float>(CONTOUR_LEVELS);
   }
 
   GS_BACKGROUND(status);
   GS_AXISFRAME(status);
-  GS_2DCONTLINES(image, MAX_CONTOUR_LEVELS, levels.data(), CONTOUR_LEVELS, status);
+  contour_lines(image, low, levels.data(), CONTOUR_LEVELS, status);
   GS_GRID(status);
   GS_TITLE(image.title, status);
   GS_XLABEL(image.x_axis_label, status);

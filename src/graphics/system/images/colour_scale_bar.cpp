@@ -30,45 +30,7 @@ using namespace talvo;
 namespace talvo {
 
 void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high) {
-  low = z_min;
-  high = z_max;
-  if (!log_z) {
-    if (low == high) {
-      low = z_min * 0.9f;
-      high = z_max * 1.1f;
-      if (low == high) {
-        low -= 0.1f;
-        high += 0.1f;
-      }
-      // A negative value is widened the other way round.
-      if (low > high) std::swap(low, high);
-    }
-    return;
-  }
-  if (z_max > 0.0f && z_min < 0.00001f) {
-    if (z_max > 10000.0f)
-      low = 0.1f;
-    else if (z_max > 1000.0f)
-      low = 0.01f;
-    else if (z_max > 100.0f)
-      low = 0.001f;
-    else if (z_max > 10.0f)
-      low = 0.0001f;
-    else if (z_max > 1.0f)
-      low = 0.00001f;
-    else if (z_max > 0.1f)
-      low = 0.000001f;
-    else if (z_max > 0.01f)
-      low = 0.0000001f;
-    else
-      low = z_max / 10000.0f;
-  } else if (!(z_max > 0.0f)) {
-    low = 1.0e-10f;
-    high = 1.0e-9f;
-  } else if (z_min == z_max) {
-    low = z_min * 0.5f;
-    high = z_max * 2.0f;
-  }
+  pg_adjust_display_range(log_z, z_min, z_max, low, high);
 }
 
 GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, float z_max, int32_t& status) {
@@ -103,8 +65,9 @@ GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, 
 
 namespace {
 
-// The bar itself in the bar's transformation: cells, the lines across its
-// ends and the axes along two edges.
+// The bar itself: cells and the lines across its ends in page units, so
+// that they fill the bar's rectangle whatever the intensity range; then the
+// axes along two edges in the bar's transformation.
 void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& status) {
   const GS_AXES_STYLE axes = gs_axes_style(false, status);
   GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
@@ -121,31 +84,37 @@ void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& 
   for (int32_t i = 0; i < n; ++i) indices[static_cast<std::size_t>(i)] = first + i;
   const float log_lo = log_z ? std::log10(lo) : 0.0f;
   const float log_hi = log_z ? std::log10(hi) : 0.0f;
+  const bool across = bar.orientation == 0;
 
-  if (bar.orientation == 0) {
+  PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
+  PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
+  if (across) {
+    PG_CELLARRAY(bar.x_min, bar.y_min, bar.x_max, bar.y_max, n, 1, 1, 1, n, 1, indices.data(), status);
+    GS_LINE(bar.x_min, bar.y_min, bar.x_min, bar.y_max, status);
+    GS_LINE(bar.x_max, bar.y_min, bar.x_max, bar.y_max, status);
+  } else {
+    PG_CELLARRAY(bar.x_min, bar.y_min, bar.x_max, bar.y_max, 1, n, 1, 1, 1, n, indices.data(), status);
+    GS_LINE(bar.x_min, bar.y_min, bar.x_max, bar.y_min, status);
+    GS_LINE(bar.x_min, bar.y_max, bar.x_max, bar.y_max, status);
+  }
+
+  if (across) {
     // y in page units, x in intensity.
-    PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
     PG_VIEWPORT(bar.x_min, 0.0f, bar.x_max, 1.0f, status);
-    PG_CELLARRAY(lo, bar.y_min, hi, bar.y_max, n, 1, 1, 1, n, 1, indices.data(), status);
-    GS_LINE(lo, bar.y_min, lo, bar.y_max, status);
-    GS_LINE(hi, bar.y_min, hi, bar.y_max, status);
     if (!log_z) {
+      PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
       GS_LINAXIS(true, lo, hi, bar.y_min, start, interval, number, true, true, true, true, status);
       GS_LINAXIS(true, lo, hi, bar.y_max, start, interval, number, true, false, false, true, status);
     } else {
       PG_DATAWINDOW(log_lo, 0.0f, log_hi, 1.0f, status);
       GS_ALOGAXIS(true, 2, log_lo, log_hi, bar.y_min, true, true, true, true, status);
       GS_ALOGAXIS(true, 2, log_lo, log_hi, bar.y_max, true, false, false, true, status);
-      PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
     }
   } else {
     // x in page units, y in intensity.
-    PG_DATAWINDOW(0.0f, lo, 1.0f, hi, status);
     PG_VIEWPORT(0.0f, bar.y_min, 1.0f, bar.y_max, status);
-    PG_CELLARRAY(bar.x_min, lo, bar.x_max, hi, 1, n, 1, 1, 1, n, indices.data(), status);
-    GS_LINE(bar.x_min, lo, bar.x_max, lo, status);
-    GS_LINE(bar.x_min, hi, bar.x_max, hi, status);
     if (!log_z) {
+      PG_DATAWINDOW(0.0f, lo, 1.0f, hi, status);
       GS_LINAXIS(false, lo, hi, bar.x_min, start, interval, number, false, true, false, false, status);
       GS_LINAXIS(false, lo, hi, bar.x_max, start, interval, number, true, true, true, false, status);
     } else {
@@ -183,8 +152,10 @@ void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& stat
   GS_SET_DDDR(lo, 0.0f, hi, 1.0f, status);
   GS_SET_DGPP(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
   draw_bar(bar, log_z, lo, hi, status);
-  // The label below the bar, as the x label of a graph in the bar's place.
-  PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
+  // The label below the bar, as the x label of a graph in the bar's place,
+  // placed in page units whatever the intensity range.
+  GS_SET_DDDR(0.0f, 0.0f, 1.0f, 1.0f, status);
+  PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
   PG_VIEWPORT(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
   GS_XLABEL(label, status);
 

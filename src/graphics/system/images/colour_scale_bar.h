@@ -16,10 +16,9 @@ void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& stat
 
 namespace talvo {
 
-// The axis range of the bar for an intensity range: a linear range that is
-// empty is widened by a tenth on each side (to -0.1..0.1 about zero); a
-// logarithmic range is made positive as the image display does, with a
-// lower limit of a ten-thousandth of a small maximum.
+// The axis range of the bar for an intensity range: the range the image is
+// coloured over (pg_adjust_display_range), so that each colour of the image
+// reads its value on the bar.
 void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& high);
 
 // The widest number of the bar for an intensity range, the tallest cell and

@@ -11,6 +11,7 @@
 #include "dialogue/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/graphs/annotation_drawing.h"
@@ -24,6 +25,7 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
 #include "graphics/system/three_d/lines_3d_layout.h"
 #include "graphics/system/three_d/view_3d.h"
@@ -47,20 +49,21 @@ struct HiddenRows {
   float zmin = 0.0f;
   float zmax = 0.0f;
   float ny = 1.0f;
+  float origin = 0.0f;
 
   // The visible pieces of each row behind the front row, a row at a time.
   void draw_behind_front(const PG_PIECES_SINK& sink, int32_t& status) const {
-    const float low = zmin - (zmax - zmin);
+    const float low = (zmin - origin) - (zmax - zmin);
     GS_HORIZON horizon;
     GS_HORIZON next;
     std::vector<GS_PROFILE_POINT> row;
     std::vector<GS_PROFILE_POINT> pieces;
     std::vector<float> xs;
     std::vector<float> ys;
-    gs_profile_row(values.data(), nx, x_start, 0, zmin, zmax, ny, horizon.points);
+    gs_profile_row(values.data(), nx, x_start, 0, zmin, zmax, ny, horizon.points, origin);
     for (int32_t k = 1; k < count && status == STATUS_GOOD; ++k) {
       gs_profile_row(values.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(nx), nx, x_start, k,
-                     zmin, zmax, ny, row);
+                     zmin, zmax, ny, row, origin);
       gs_hide_row(row, horizon, low, ny, pieces, next);
       xs.resize(pieces.size());
       ys.resize(pieces.size());
@@ -76,8 +79,8 @@ struct HiddenRows {
 
 }  // namespace
 
-void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
-                    int32_t& status) {
+void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin,
+                    int32_t capacity, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_3DHIDELINES ";
   if (status_bad_on_entry(status, POSITION)) return;
   IO_IMAGE_CHECK(image, status);
@@ -88,7 +91,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
 
   // The front row is drawn whole.
   std::vector<GS_PROFILE_POINT> row;
-  gs_hidden_line_row(image, roi.y_start, zmin, zmax, ny, row);
+  gs_hidden_line_row(image, roi.y_start, zmin, zmax, ny, row, origin);
   for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
     GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
   // The rows behind it are made from a copy of the region's values, which
@@ -101,6 +104,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
     rows->zmin = zmin;
     rows->zmax = zmax;
     rows->ny = ny;
+    rows->origin = origin;
     rows->values.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(rows->count));
     for (int32_t j = roi.y_start; j <= roi.y_end; ++j) {
       const float* from = image.data.data() + image.index(roi.x_start, j);
@@ -241,15 +245,28 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   else if (mode == 4)
     MA_DIFZSCALE(image.dim, roi, image.data.data(), zmin, zmax, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  // A flat region has no height range: it is given the one its image
+  // display shows, so that it is drawn as a flat stack.
+  {
+    const float lowest = zmin;
+    const float highest = zmax;
+    pg_adjust_display_range(false, lowest, highest, zmin, zmax);
+  }
 
   const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
   const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);
   const float half = (zmax - zmin) / 2.0f;
+  const float top = zmax + half;
   const float left = static_cast<float>(roi.x_start - 1);
   const float right = left + nx + 0.5f * ny;
+  // Where single precision cannot raise a value by a row's step (a range
+  // narrow beside its values, 1000 +- 1E-4), the rows are drawn with their
+  // heights measured from zmin, exactly, in a data window from 0.
+  const float step = half / ny;
+  const float origin = gs_offset_holds(zmin, step) && gs_offset_holds(zmax, step) ? 0.0f : zmin;
   GS_SET_DDR(left, zmin, left + nx, zmax, status);
   GS_SET_DDDR(left, zmin, left + nx, zmax, status);
-  PG_DATAWINDOW(left, zmin, right, zmax + half, status);
+  PG_DATAWINDOW(left, zmin, right, top, status);
   GS_REGION gpp;
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   const GS_LINES_3D_SPAN span{left,  left + nx, right, zmin, zmax, half, static_cast<float>(roi.y_start - 1),
@@ -268,29 +285,36 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   GS_AXISFRAME(status);
   GS_XLABEL(image.x_axis_label, status);
   GS_YLABEL(image.z_axis_label, status);
-  GS_3DYAXIS(static_cast<float>(roi.x_end), zmin, right, zmin + half, static_cast<float>(roi.y_start - 1),
+  // The row axis and the rows in heights from the origin.
+  const float base = zmin - origin;
+  const float ceiling = top - origin;
+  PG_DATAWINDOW(left, base, right, ceiling, status);
+  GS_3DYAXIS(static_cast<float>(roi.x_end), base, right, base + half, static_cast<float>(roi.y_start - 1),
              static_cast<float>(roi.y_end), false, true, false, image.y_axis_label, status);
   int32_t restore = STATUS_GOOD;
   GS_SET_AXESSTYLE(x_style, y_style, restore);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
-  GS_SET_DDR(left, zmin, right, zmax + half, status);
-  GS_SET_DDDR(left, zmin, right, zmax + half, status);
+  GS_SET_DDR(left, zmin, right, top, status);
+  GS_SET_DDDR(left, zmin, right, top, status);
   GS_SET_DGPP(view.x_min, view.y_min, view.x_max, view.y_max, status);
-  PG_DATAWINDOW(left, zmin, right, zmax + half, status);
-  PG_CLIPWINDOW(left, zmin, right, zmax + half, status);
+  PG_CLIPWINDOW(left, base, right, ceiling, status);
   PG_CLIP(true, status);
   if (hide) {
-    GS_3DHIDELINES(image, zmin, zmax, ny, HORIZON_CAPACITY, status);
+    GS_3DHIDELINES(image, zmin, zmax, ny, origin, HORIZON_CAPACITY, status);
   } else {
     for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
       const float k = static_cast<float>(j - roi.y_start);
       for (int32_t x = roi.x_start; x < roi.x_end && status == STATUS_GOOD; ++x)
-        GS_LINE(static_cast<float>(x) + 0.5f * k, image.data[image.index(x, j)] + k * half / ny,
-                static_cast<float>(x + 1) + 0.5f * k, image.data[image.index(x + 1, j)] + k * half / ny, status);
+        GS_LINE(static_cast<float>(x) + 0.5f * k, (image.data[image.index(x, j)] - origin) + k * half / ny,
+                static_cast<float>(x + 1) + 0.5f * k, (image.data[image.index(x + 1, j)] - origin) + k * half / ny,
+                status);
     }
   }
+  // The data window of the plot's values again, for what follows and for
+  // clicks on the plot.
   int32_t clip_status = STATUS_GOOD;
+  if (origin != 0.0f) PG_DATAWINDOW(left, zmin, right, top, clip_status);
   PG_CLIP(false, clip_status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   GS_TITLE(image.title, status);

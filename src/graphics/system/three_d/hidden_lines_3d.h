@@ -15,10 +15,10 @@
 void GS_3DLINES(bool hide, const talvo::IMAGE_RECORD& image, int32_t& status);
 
 // The rows in the current data window, each drawn only where it rises above
-// the upper horizon of the rows in front of it. More columns than the
-// capacity give 140009.
-void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, float ny, int32_t capacity,
-                    int32_t& status);
+// the upper horizon of the rows in front of it, their heights measured from
+// the origin. More columns than the capacity give 140009.
+void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin,
+                    int32_t capacity, int32_t& status);
 
 // An oblique linear axis from (x1, y1) to (x2, y2) (world coordinates) with
 // the values value_start to value_end, ticks and numbers on either side as

@@ -1,6 +1,7 @@
 #include "graphics/system/three_d/primitives_3d.h"
 
 #include "dialogue/status.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/raster/projected_image.h"
@@ -83,41 +84,9 @@ void GS_3TEXT(float x, float y, float z, std::string_view text, int32_t& status)
 }
 
 void talvo::gs_widen_3d_range(bool log_scaling, float& minimum, float& maximum) {
-  if (!log_scaling) {
-    if (minimum == maximum) {
-      minimum *= 0.9f;
-      maximum *= 1.1f;
-      if (minimum == maximum) {
-        minimum -= 0.1f;
-        maximum += 0.1f;
-      }
-    }
-    return;
-  }
-  if (maximum <= 0.0f) {
-    minimum = 1e-10f;
-    maximum = 1e-9f;
-  } else if (minimum < 1e-5f) {
-    if (maximum > 10000.0f)
-      minimum = 0.1f;
-    else if (maximum > 1000.0f)
-      minimum = 0.01f;
-    else if (maximum > 100.0f)
-      minimum = 0.001f;
-    else if (maximum > 10.0f)
-      minimum = 1e-4f;
-    else if (maximum > 1.0f)
-      minimum = 1e-5f;
-    else if (maximum > 0.1f)
-      minimum = 1e-6f;
-    else if (maximum > 0.01f)
-      minimum = 1e-7f;
-    else
-      minimum = maximum / 1000.0f;
-  } else if (minimum == maximum) {
-    minimum *= 0.5f;
-    maximum *= 2.0f;
-  }
+  const float low = minimum;
+  const float high = maximum;
+  pg_adjust_display_range(log_scaling, low, high, minimum, maximum);
 }
 
 void GS_3DRMCELLARRAY(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy, float cz,

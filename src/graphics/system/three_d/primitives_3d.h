@@ -32,7 +32,8 @@ namespace talvo {
 // lies at or behind the eye, where it has no picture.
 bool gs_project_3d(float x, float y, float z, float& world_x, float& world_y);
 
-// The display range that GS_3DRMCELLARRAY draws with.
+// The display range that GS_3DRMCELLARRAY draws with: the range an image
+// display colours by (pg_adjust_display_range).
 void gs_widen_3d_range(bool log_scaling, float& minimum, float& maximum);
 
 }  // namespace talvo

@@ -86,6 +86,34 @@ TEST_F(PsImageTest, FirstImageDefinesTheOperatorsAndSendsTheColourTable) {
   EXPECT_EQ(find_line(second, "/colourtable 768 string def"), -1);
 }
 
+// The placement line of an image gives each number its field: one that
+// needs more room than its field (an image placed far beyond the page) is
+// written whole after a blank, never as asterisks; one in a window far from
+// zero beside its width (1000 +- 1E-4) stands on the page.
+TEST_F(PsImageTest, ThePlacementLineWritesEveryNumberWhole) {
+  open_colour();
+  const int32_t cells[4] = {1, 2, 3, 4};
+  struct Case {
+    float w_low, w_high;  // the data window on both axes
+    float x1, y1, x2, y2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 0.1f, 0.1f, 0.9f, 0.2f, "   967  1017  7263  1804    4    1 ca"},
+      {0.0f, 1.0f, -200.0f, 0.1f, 300.0f, 0.2f, " -1574020  1017 2361480  1804    4    1 ca"},
+      {999.9999f, 1000.0001f, 999.9999f, 999.9999f, 1000.0001f, 1000.0001f, "   180   230  8051  8101    4    1 ca"},
+  };
+  for (const Case& c : cases) {
+    PG_DATAWINDOW(c.w_low, c.w_low, c.w_high, c.w_high, status);
+    PG_CELLARRAY(c.x1, c.y1, c.x2, c.y2, 4, 1, 1, 1, 4, 1, cells, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    std::string placement;
+    for (const std::string& line : drawn())
+      if (line.size() > 3 && line.compare(line.size() - 3, 3, " ca") == 0) placement = line;
+    EXPECT_EQ(placement, c.line);
+  }
+}
+
 TEST_F(PsImageTest, BlocksOfTheResolution) {
   open_colour();
   struct Case {

@@ -81,6 +81,45 @@ TEST_F(PsPrimitiveTest, SegmentsOfATinyDataRangeAreJudgedOnThePage) {
   EXPECT_EQ(lines[0].substr(lines[0].size() - 4), "4 pl");
 }
 
+// Data windows far from zero beside their width (an intensity range of
+// 1000 +- 1E-4, numbers 1E5 to 1E5 + 1, a narrow negative range) and a
+// window near zero: a line across the window from a tenth to nine tenths
+// of it, and a text at its middle, stand where the same fractions of the
+// unit window put them (967, 1017 to 7263, 7313; 4115, 4165), to a device
+// unit, never at a clamped coordinate.
+TEST_F(PsPrimitiveTest, PointsOfAWindowFarFromZeroStandWhereTheirPageUnitsPutThem) {
+  struct Window {
+    double low, high;
+  };
+  const Window windows[] = {{999.9999, 1000.0001}, {1.0e5, 1.0e5 + 1.0}, {-27.70004, -27.69990}, {0.0, 1.0e-3}};
+  for (const Window& w : windows) {
+    SCOPED_TRACE(testing::Message() << w.low << " to " << w.high);
+    const float low = static_cast<float>(w.low);
+    const float high = static_cast<float>(w.high);
+    PG_DATAWINDOW(low, low, high, high, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const auto at = [&](double f) { return static_cast<float>(low + f * (static_cast<double>(high) - low)); };
+    // The fractions the single-precision points stand at.
+    const auto fraction = [&](float v) { return (static_cast<double>(v) - low) / (static_cast<double>(high) - low); };
+    const float x[2] = {at(0.1), at(0.9)};
+    const float y[2] = {at(0.1), at(0.9)};
+    PG_POLYLINE(2, x, y, status);
+    PG_TEXT(at(0.5), at(0.5), "middle", status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const Lines lines = drawn();
+    ASSERT_EQ(lines.size(), 3u);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, n = 0, tx = 0, ty = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "%d %d %d %d %d pl", &x2, &y2, &x1, &y1, &n), 5) << lines[0];
+    ASSERT_EQ(std::sscanf(lines[2].c_str(), "%d %d tx", &tx, &ty), 2) << lines[2];
+    EXPECT_NEAR(x1, 180.0 + 7871.0 * fraction(x[0]), 1.0);
+    EXPECT_NEAR(y1, 230.0 + 7871.0 * fraction(y[0]), 1.0);
+    EXPECT_NEAR(x2, 180.0 + 7871.0 * fraction(x[1]), 1.0);
+    EXPECT_NEAR(y2, 230.0 + 7871.0 * fraction(y[1]), 1.0);
+    EXPECT_NEAR(tx, 180.0 + 7871.0 * fraction(at(0.5)), 1.0);
+    EXPECT_NEAR(ty, 230.0 + 7871.0 * fraction(at(0.5)), 1.0);
+  }
+}
+
 // The points of the lines as pairs, in the order written.
 std::vector<std::pair<int, int>> pairs_of(const Lines& lines, std::vector<int>& counts, std::vector<std::string>& ops) {
   std::vector<std::pair<int, int>> out;

@@ -41,10 +41,13 @@ TEST_F(ProgramRun, AnImageOfTinyValuesIsDrawnWithLogarithmicScaling) {
   save_picture(p, "tiny_log_image.ppm");
   EXPECT_NE(floor, background);
   EXPECT_NE(peak, floor);
-  // The bar spans 2E-34 to 2E-30: each decade reads as itself, never as 0.
+  // The bar spans 2E-33 to 2E-30, the range the image is coloured over:
+  // each decade on it reads as itself, never as 0, and none below it is
+  // numbered.
   const std::string page = read_file(folder_ / "tiny.ps");
-  for (const char* decade : {"(1.E-33)", "(1.E-32)", "(1.E-31)", "(1.E-30)"})
+  for (const char* decade : {"(1.E-32)", "(1.E-31)", "(1.E-30)"})
     EXPECT_NE(page.find(decade), std::string::npos) << decade;
+  EXPECT_EQ(page.find("(1.E-33)"), std::string::npos);
 }
 
 }  // namespace

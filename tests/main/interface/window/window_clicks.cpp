@@ -229,3 +229,11 @@ bool close_window(const std::string& title, int timeout_ms) {
 }
 
 }  // namespace talvo::test
+
+// Xlib's macros end with this file: the test sources compiled after it in
+// one batch use these names themselves.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
