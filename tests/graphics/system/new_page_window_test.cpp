@@ -21,6 +21,7 @@
 // framework's.
 #include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/window/x11_surface.h"
+#include "window_formats.h"
 
 namespace talvo::test::new_page_window_test {
 namespace {
@@ -90,35 +91,14 @@ WindowPicture drawn(const Page& page, int32_t& status) {
   return read_picture();
 }
 
-struct Size {
-  int width, height;
-};
-
-struct Format {
-  const char* what;
-  std::vector<std::string> arguments;
-  bool placed;
-  std::vector<Size> sizes;
-};
+using Format = WindowFormat;
 
 void expect_new_pages_cover(const Format& f, int32_t& status) {
-  set_program_arguments(f.arguments);
-  const Size first = f.sizes.front();
-  GS_OPEN_GRAPHICS(f.placed, 0, 0, first.width, first.height, status);
+  open_format_window(f, status);
   ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
-  GS_CAL_COLOURS(status);
-  for (const Size size : f.sizes) {
-    // Opened at the first size, resized to the others by another client;
-    // a portrait or landscape window is made again in its proportion.
-    X11Surface& surface = x11_surface();
-    XResizeWindow(surface.display, surface.window, static_cast<unsigned>(size.width),
-                  static_cast<unsigned>(size.height));
-    XSync(surface.display, False);
-    x11_serve_exposes();
-    GS_DEF_MENUREGION(status);
-    GS_DEF_MESSAGE(status);
-    GS_DEF_GUIREGION(status);
-    GS_DEF_GPP(status);
+  // Opened at the first size, resized to the others.
+  for (const WindowSize size : f.sizes) {
+    resize_as_user(size, status);
     // Each new page as drawn over a white window, then over each page
     // before: the same pixels.
     std::vector<WindowPicture> white;
