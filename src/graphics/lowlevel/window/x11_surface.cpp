@@ -660,10 +660,11 @@ void x11_polygon(const X11Point* points, int n) {
   const int left = std::min(points[0].x, points[2].x), top = std::min(points[0].y, points[2].y);
   int right = std::max(points[0].x, points[2].x), bottom = std::max(points[0].y, points[2].y);
   // The page itself reaches the window's far edges in page units, but its
-  // far corner, brought to pixels through the data window in force and cut
-  // to whole pixels, can fall one pixel short of them: a rectangle from the
-  // window's corner to within a pixel of the far one is the page, and covers
-  // the whole window, so that nothing of the page before stays at the edge.
+  // far corner, a width over a height times the page scale in single
+  // precision and cut to whole pixels, can fall one pixel short of them: a
+  // rectangle from the window's corner to within a pixel of the far one is
+  // the page, and covers the whole window, so that nothing of the page
+  // before stays at the edge.
   const bool page = upright && left <= 0 && top <= 0 && right >= s.width - 1 && bottom >= s.height - 1;
   if (page) {
     right = std::max(right, s.width);
