@@ -165,20 +165,20 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
 }
 
 const PlotCase kCases[] = {
-    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0x11ddd5ddcdb2c9c8ull, 0x3b225b716e69c662ull},
-    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x4f6334daa7a8ceabull, 0xe60c0c7948894f83ull},
-    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xdcbdc7dea07c098bull, 0x91eca788dc84cdbfull, 1, 120.0f,
+    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0xfb7900f4e12cd1d6ull, 0x3b225b716e69c662ull},
+    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x2e167b2c6b0a3377ull, 0xe60c0c7948894f83ull},
+    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xf77c0361dea311ffull, 0x91eca788dc84cdbfull, 1, 120.0f,
      400.0f},
-    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xd0a4fd533e1bb25eull, 0x7fa049b261156610ull},
-    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0xf50524f8325da8e4ull, 0x86083844a93de30aull, 1,
+    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xc862dd337cd439d8ull, 0x7fa049b261156610ull},
+    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0x88d576b298a38e80ull, 0x86083844a93de30aull, 1,
      0.0f, 600.0f, true},
-    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xebc26438ef92890eull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
-    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x89953073d14e39caull, 0x5f12b753f10c1410ull},
-    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0xdf7634e87acf5713ull, 0x9168767a8cf4a5e7ull},
-    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0xe390431d2b4a42eeull, 0x390d96370dd62aadull},
-    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xb0d0844f0ed57298ull, 0xd6da2b24d48364baull},
-    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0x7cd848dbd5cf6f4ull, 0x7e569799dedd5a86ull},
-    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x5ab33d80830f54b2ull, 0xd89e35f0f499ebccull},
+    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0x96220c40ca011b9aull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
+    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x7be47a01ad2530ceull, 0x5f12b753f10c1410ull},
+    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0x82a0c2cc9f34c7e7ull, 0x9168767a8cf4a5e7ull},
+    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x4a0d71d74121ccfcull, 0x390d96370dd62aadull},
+    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xf4b55bede6e23c4ull, 0xd6da2b24d48364baull},
+    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0xeb5de91bc852e320ull, 0x7e569799dedd5a86ull},
+    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0xf5b41f9bfe3d2de6ull, 0xd89e35f0f499ebccull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Images, HiddenLinePlot, ::testing::ValuesIn(kCases),

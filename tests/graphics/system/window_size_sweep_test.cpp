@@ -20,15 +20,12 @@
 // framework's.
 #include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/window/x11_surface.h"
+#include "window_formats.h"
 
 namespace talvo::test::window_size_sweep_test {
 namespace {
 
 using WindowSizeSweep = GsTest;
-
-struct Size {
-  int width, height;
-};
 
 WindowPicture read_picture() {
   WindowPicture p;
@@ -59,31 +56,14 @@ void expect_inside(const WindowPicture& p, const GS_REGION& menu) {
 
 // A window of the format opened afresh, then resized to each size; the
 // page regions are made anew after each resize as the program makes them.
-struct Format {
-  const char* what;
-  std::vector<std::string> arguments;
-  bool placed;
-  std::vector<Size> sizes;
-};
+using Size = WindowSize;
+using Format = WindowFormat;
 
 void sweep(const Format& f, const std::vector<AxisKind>& drawn, int32_t& status) {
-  set_program_arguments(f.arguments);
-  const Size first = f.sizes.front();
-  GS_OPEN_GRAPHICS(f.placed, 0, 0, first.width, first.height, status);
+  open_format_window(f, status);
   ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
-  GS_CAL_COLOURS(status);
   for (const Size size : f.sizes) {
-    // Resized as its user resizes it; a portrait or landscape window is
-    // made again in its proportion.
-    X11Surface& surface = x11_surface();
-    XResizeWindow(surface.display, surface.window, static_cast<unsigned>(size.width),
-                  static_cast<unsigned>(size.height));
-    XSync(surface.display, False);
-    x11_serve_exposes();
-    GS_DEF_MENUREGION(status);
-    GS_DEF_MESSAGE(status);
-    GS_DEF_GUIREGION(status);
-    GS_DEF_GPP(status);
+    resize_as_user(size, status);
     GS_REGION menu{};
     GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
     for (const AxisKind& k : drawn) {

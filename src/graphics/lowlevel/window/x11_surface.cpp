@@ -657,11 +657,27 @@ void x11_polygon(const X11Point* points, int n) {
                          points[3].y == points[0].y) ||
                         (points[0].y == points[1].y && points[1].x == points[2].x && points[2].y == points[3].y &&
                          points[3].x == points[0].x));
-  const int left = std::min(points[0].x, points[2].x), right = std::max(points[0].x, points[2].x);
-  const int top = std::min(points[0].y, points[2].y), bottom = std::max(points[0].y, points[2].y);
+  const int left = std::min(points[0].x, points[2].x), top = std::min(points[0].y, points[2].y);
+  int right = std::max(points[0].x, points[2].x), bottom = std::max(points[0].y, points[2].y);
+  // The page itself reaches the window's far edges in page units, but its
+  // far corner, a width over a height times the page scale in single
+  // precision and cut to whole pixels, can fall one pixel short of them: a
+  // rectangle from the window's corner to within a pixel of the far one is
+  // the page, and covers the whole window, so that nothing of the page
+  // before stays at the edge.
+  const bool page = upright && left <= 0 && top <= 0 && right >= s.width - 1 && bottom >= s.height - 1;
+  if (page) {
+    right = std::max(right, s.width);
+    bottom = std::max(bottom, s.height);
+  }
   if (!upright || !fill_in_place(s, left, top, right - left, bottom - top,
-                                 static_cast<uint32_t>(x11_pixel(x11_state().selected_brush))))
-    x11().XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
+                                 static_cast<uint32_t>(x11_pixel(x11_state().selected_brush)))) {
+    if (page)
+      x11().XFillRectangle(s.display, s.pixmap, s.brush_gc, left, top, static_cast<unsigned>(right - left),
+                           static_cast<unsigned>(bottom - top));
+    else
+      x11().XFillPolygon(s.display, s.pixmap, s.brush_gc, p.data(), n, Complex, CoordModeOrigin);
+  }
   if (!x11_state().selected_pen.null) {
     p.push_back(p.front());
     x11().XDrawLines(s.display, s.pixmap, s.pen_gc, p.data(), n + 1, CoordModeOrigin);

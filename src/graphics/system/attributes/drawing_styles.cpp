@@ -82,8 +82,19 @@ void GS_BACKGROUND(int32_t& status) {
   float x_extent = 0.0f;
   float y_extent = 0.0f;
   PG_INQ_MAXPC(GS_WINDOW_WORKSTATION, x_extent, y_extent, status);
-  const GS_REGION page{PG_PC2WC(true, 0.0f, status), PG_PC2WC(false, 0.0f, status),
-                       PG_PC2WC(true, x_extent, status), PG_PC2WC(false, y_extent, status)};
+  // The page is filled in page units. Brought through the data window in
+  // force, its corners would go to data units and back in single precision:
+  // a narrow range far from zero (a graph of -0.3249971 to -0.3249935) has no
+  // room for that, and the page would end pixels short of the window's edges,
+  // leaving the page before there.
+  GS_REGION data{};
+  GS_REGION view{};
+  PG_INQ_DATAWINDOW(data.x_min, data.y_min, data.x_max, data.y_max, status);
+  PG_INQ_VIEWPORT(view.x_min, view.y_min, view.x_max, view.y_max, status);
+  PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
+  PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
   GS_FILLSTYLE(1, gs_store().background_colour, status);
-  GS_RECTANGLE(page, false, true, status);
+  GS_RECTANGLE(GS_REGION{0.0f, 0.0f, x_extent, y_extent}, false, true, status);
+  PG_DATAWINDOW(data.x_min, data.y_min, data.x_max, data.y_max, status);
+  PG_VIEWPORT(view.x_min, view.y_min, view.x_max, view.y_max, status);
 }
