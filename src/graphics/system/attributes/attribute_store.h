@@ -318,6 +318,10 @@ struct GS_ATTRIBUTE_STORE {
   // reshaped since has them laid out again before they are next used.
   float regions_x_extent = 0.7071f;
   float regions_y_extent = 1.0f;
+  // The drawing surface's size when the page shape was last looked at: only
+  // a surface of another size asks the window system for the page extent.
+  int32_t shape_seen_width = -1;
+  int32_t shape_seen_height = -1;
   bool dlut_drawn = false;
   GS_REGION dlut{1.0f, 1.0f, -1.0f, -1.0f};
   GS_REGION ddr{};

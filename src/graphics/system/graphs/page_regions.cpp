@@ -7,6 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"
 
@@ -67,6 +68,14 @@ void talvo::gs_lay_out_page_regions(int32_t& status) {
 
 void talvo::gs_follow_page_shape(int32_t& status) {
   if (status != STATUS_GOOD || !PG_INQ_OPEN(status)) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  int32_t width = 0;
+  int32_t height = 0;
+  if (pg_window_surface_size(width, height)) {
+    if (width == store.shape_seen_width && height == store.shape_seen_height) return;
+    store.shape_seen_width = width;
+    store.shape_seen_height = height;
+  }
   float x = 0.0f;
   float y = 0.0f;
   PG_INQ_MAXPC(1, x, y, status);
@@ -74,7 +83,6 @@ void talvo::gs_follow_page_shape(int32_t& status) {
   // within a pixel of it: its regions, which the program may have set to
   // its own, stay.
   constexpr float SAME_SHAPE = 0.005f;
-  const GS_ATTRIBUTE_STORE& store = gs_store();
   if (std::fabs(x - store.regions_x_extent) <= SAME_SHAPE && std::fabs(y - store.regions_y_extent) <= SAME_SHAPE)
     return;
   gs_lay_out_page_regions(status);
