@@ -97,4 +97,11 @@ void pg_kept_page_extent(float& x_extent, float& y_extent, int32_t& status) {
   page_extent_of_window(false, x_extent, y_extent, status);
 }
 
+bool pg_window_surface_size(int32_t& width, int32_t& height) {
+  if (pg_table().open != 1 || pg_find_slot(1) < 0 || !pg_x11().inq_size) return false;
+  int32_t code = 0;
+  pg_x11().inq_size(width, height, code);
+  return code == 0;
+}
+
 }  // namespace talvo

@@ -165,5 +165,8 @@ void pg_window_page_extent(float& x_extent, float& y_extent, int32_t& status);
 // The same as last found, without asking the window system (no round trip
 // to the display server): for layouts worked out on every drawing.
 void pg_kept_page_extent(float& x_extent, float& y_extent, int32_t& status);
+// The size in pixels of the window's drawing surface as the driver holds it
+// (no round trip): false when the library is closed or the driver keeps none.
+bool pg_window_surface_size(int32_t& width, int32_t& height);
 
 }  // namespace talvo

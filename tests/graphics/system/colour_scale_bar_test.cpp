@@ -233,12 +233,13 @@ TEST_F(ColourScaleBar, ImageDisplayPutsTheBarBesideTheImageByThePageShape) {
     EXPECT_TRUE(drawn);
     // On a landscape page the image keeps 0.16 of the graph page's width for
     // the bar: the square image is 0.24 wide and high, centred in height.
-    // On a portrait page the image is raised from the foot of the page
-    // position so that the bar under it, its numbers and its label keep
-    // above the menu strip: the square image is 0.2903 wide and high.
-    const GS_REGION expected = c.right  ? GS_REGION{0.4f, 0.28f, 0.425f, 0.52f}
-                               : c.width < c.height ? GS_REGION{0.1548333f, 0.1846667f, 0.4451667f, 0.2096667f}
-                                                    : GS_REGION{0.1f, 0.075f, 0.5f, 0.1f};
+    // On a portrait or square page, whose regions are laid out for its shape
+    // with the menu strip across its foot, the image is raised from the foot
+    // of the page position so that the bar under it, its numbers and its
+    // label keep above the menu strip: the square image is 0.2903 wide and
+    // high.
+    const GS_REGION expected = c.right ? GS_REGION{0.4f, 0.28f, 0.425f, 0.52f}
+                                       : GS_REGION{0.1548333f, 0.1846667f, 0.4451667f, 0.2096667f};
     EXPECT_NEAR(bar.x_min, expected.x_min, 1e-6f);
     EXPECT_NEAR(bar.y_min, expected.y_min, 1e-6f);
     EXPECT_NEAR(bar.x_max, expected.x_max, 1e-6f);

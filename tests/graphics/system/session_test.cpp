@@ -214,14 +214,16 @@ TEST_F(GraphicsSession, RegionDefaultsFollowAResizedWindow) {
   GS_DEF_MESSAGE(status);
   GS_DEF_GUIREGION(status);
   GS_DEF_GPP(status);
-  pg_x11().inq_clientsize = pg_x11_of_build().inq_clientsize;
   ASSERT_EQ(status, STATUS_GOOD);
+  // The regions are read while the window has that size: at another they
+  // would be laid out for it.
   const float y = 600.0f / 900.0f;
   expect_region(menu_region(), {0.8f, 0.0f, 1.0f, y}, "menu");
   expect_region(message_region(), {0.0f, 0.0f, 1.0f, y}, "message");
   expect_region(gui_region(), {0.0f, 0.0f, 1.0f, 0.1f}, "gui");
   expect_region(gpp(), {0.05f, 0.05f, 0.75f, y - 0.1f}, "gpp");
   expect_region(dgpp(), {0.05f, 0.05f, 0.75f, y - 0.1f}, "dgpp");
+  pg_x11().inq_clientsize = pg_x11_of_build().inq_clientsize;
 }
 
 // Run in a child process without DISPLAY (see the test below).

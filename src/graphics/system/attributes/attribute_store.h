@@ -314,6 +314,14 @@ struct GS_ATTRIBUTE_STORE {
   GS_REGION menu_region{0.0f, 0.0f, 0.7071f, 0.15f};
   GS_REGION gpp{0.08f, 0.3928933f, 0.6271f, 0.92f};
   GS_REGION dgpp{0.08f, 0.3928933f, 0.6271f, 0.92f};
+  // The page extent the page regions were last laid out for: a window
+  // reshaped since has them laid out again before they are next used.
+  float regions_x_extent = 0.7071f;
+  float regions_y_extent = 1.0f;
+  // The drawing surface's size when the page shape was last looked at: only
+  // a surface of another size asks the window system for the page extent.
+  int32_t shape_seen_width = -1;
+  int32_t shape_seen_height = -1;
   bool dlut_drawn = false;
   GS_REGION dlut{1.0f, 1.0f, -1.0f, -1.0f};
   GS_REGION ddr{};

@@ -1,11 +1,13 @@
 #include "graphics/system/graphs/page_regions.h"
 
+#include <cmath>
 #include <string>
 
 #include "dialogue/messages.h"
 #include "dialogue/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"
 
@@ -49,13 +51,49 @@ void copy_out(const GS_REGION& r, float& x_min, float& y_min, float& x_max, floa
 
 std::string value_text(float value) { return format_g(value, 14, 7); }
 
+// Notes the page extent the regions are laid out for.
+void note_layout_extent(float x, float y) {
+  gs_store().regions_x_extent = x;
+  gs_store().regions_y_extent = y;
+}
+
 }  // namespace
+
+void talvo::gs_lay_out_page_regions(int32_t& status) {
+  GS_DEF_MENUREGION(status);
+  GS_DEF_MESSAGE(status);
+  GS_DEF_GUIREGION(status);
+  GS_DEF_GPP(status);
+}
+
+void talvo::gs_follow_page_shape(int32_t& status) {
+  if (status != STATUS_GOOD || !PG_INQ_OPEN(status)) return;
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  int32_t width = 0;
+  int32_t height = 0;
+  if (pg_window_surface_size(width, height)) {
+    if (width == store.shape_seen_width && height == store.shape_seen_height) return;
+    store.shape_seen_width = width;
+    store.shape_seen_height = height;
+  }
+  float x = 0.0f;
+  float y = 0.0f;
+  PG_INQ_MAXPC(1, x, y, status);
+  // A window that keeps the page's proportion comes back from a resize
+  // within a pixel of it: its regions, which the program may have set to
+  // its own, stay.
+  constexpr float SAME_SHAPE = 0.005f;
+  if (std::fabs(x - store.regions_x_extent) <= SAME_SHAPE && std::fabs(y - store.regions_y_extent) <= SAME_SHAPE)
+    return;
+  gs_lay_out_page_regions(status);
+}
 
 void GS_DEF_MENUREGION(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_DEF_MENUREGION ")) return;
   float x = 0.0f;
   float y = 0.0f;
   page_extent(x, y, status);
+  note_layout_extent(x, y);
   if (landscape_page(x, y)) {
     gs_store().menu_region = {0.8f, 0.0f, 1.0f, y};
   } else {
@@ -68,6 +106,7 @@ void GS_DEF_MESSAGE(int32_t& status) {
   float x = 0.0f;
   float y = 0.0f;
   page_extent(x, y, status);
+  note_layout_extent(x, y);
   gs_store().message_region = {0.0f, 0.0f, x, y};
 }
 
@@ -76,6 +115,7 @@ void GS_DEF_GUIREGION(int32_t& status) {
   float x = 0.0f;
   float y = 0.0f;
   page_extent(x, y, status);
+  note_layout_extent(x, y);
   gs_store().gui_region = {0.0f, 0.0f, x, landscape_page(x, y) ? 0.1f : 0.15f};
 }
 
@@ -84,6 +124,7 @@ void GS_DEF_GPP(int32_t& status) {
   float x = 0.0f;
   float y = 0.0f;
   page_extent(x, y, status);
+  note_layout_extent(x, y);
   GS_REGION gpp;
   if (portrait_page(x, y)) {
     gpp = {0.08f, 0.3928933f, x - 0.08f, 0.92f};
@@ -100,48 +141,60 @@ void GS_DEF_GPP(int32_t& status) {
 
 void GS_INQ_GUIREGION(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_GUIREGION ")) return;
+  gs_follow_page_shape(status);
   copy_out(gs_store().gui_region, x_min, y_min, x_max, y_max);
 }
 
 void GS_SET_GUIREGION(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_SET_GUIREGION ";
   if (status_bad_on_entry(status, POSITION)) return;
+  // A region set after a reshape holds for the new shape.
+  gs_follow_page_shape(status);
   if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
   gs_store().gui_region = {x_min, y_min, x_max, y_max};
 }
 
 void GS_INQ_MESSAGE(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_MESSAGE ")) return;
+  gs_follow_page_shape(status);
   copy_out(gs_store().message_region, x_min, y_min, x_max, y_max);
 }
 
 void GS_SET_MESSAGE(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_SET_MESSAGE ";
   if (status_bad_on_entry(status, POSITION)) return;
+  // A region set after a reshape holds for the new shape.
+  gs_follow_page_shape(status);
   if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
   gs_store().message_region = {x_min, y_min, x_max, y_max};
 }
 
 void GS_INQ_MENUREGION(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_MENUREGION ")) return;
+  gs_follow_page_shape(status);
   copy_out(gs_store().menu_region, x_min, y_min, x_max, y_max);
 }
 
 void GS_SET_MENUREGION(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_SET_MENUREGION ";
   if (status_bad_on_entry(status, POSITION)) return;
+  // A region set after a reshape holds for the new shape.
+  gs_follow_page_shape(status);
   if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
   gs_store().menu_region = {x_min, y_min, x_max, y_max};
 }
 
 void GS_INQ_GPP(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_INQ_GPP ")) return;
+  gs_follow_page_shape(status);
   copy_out(gs_store().gpp, x_min, y_min, x_max, y_max);
 }
 
 void GS_SET_GPP(float x_min, float y_min, float x_max, float y_max, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_SET_GPP ";
   if (status_bad_on_entry(status, POSITION)) return;
+  // A region set after a reshape holds for the new shape.
+  gs_follow_page_shape(status);
   if (!region_good(x_min, y_min, x_max, y_max, true, POSITION, status)) return;
   gs_store().gpp = {x_min, y_min, x_max, y_max};
   GS_SET_DGPP(x_min, y_min, x_max, y_max, status);

@@ -13,6 +13,17 @@ void GS_DEF_GUIREGION(int32_t& status);
 // Sets the graph page position and its drawn copy.
 void GS_DEF_GPP(int32_t& status);
 
+namespace talvo {
+// The four defaults above: the page regions laid out for the window's
+// present page extent.
+void gs_lay_out_page_regions(int32_t& status);
+// The page regions laid out again when the window's page extent is no
+// longer the one they were laid out for (the window was reshaped); else
+// they are kept as they were set. The inquiries of the regions call it, so
+// that every drawing takes the layout of the window's present shape.
+void gs_follow_page_shape(int32_t& status);
+}  // namespace talvo
+
 // The page regions: the setters need x_min < x_max (else 140013) and
 // y_min < y_max (else 140014).
 void GS_INQ_GUIREGION(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);

@@ -91,10 +91,7 @@ void GS_OPEN_GRAPHICS(bool position_given, int32_t x, int32_t y, int32_t width, 
 
   GS_DEF_LUTSTYLE(status);
   GS_DEF_COLOURS(status);
-  GS_DEF_MENUREGION(status);
-  GS_DEF_MESSAGE(status);
-  GS_DEF_GUIREGION(status);
-  GS_DEF_GPP(status);
+  gs_lay_out_page_regions(status);
 
   PG_INQ_TEXTWIDTH(10, "iiii..MMWW", gs_store().reference_text_width, status);
 }

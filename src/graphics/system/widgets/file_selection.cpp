@@ -646,10 +646,7 @@ int32_t Selection::run(std::string& file_name, int32_t& status) {
       typed_ = std::string(trim_blanks(text));
       reread_directories_ = reread_files_ = redraw_ = false;
       if (event == 1) {
-        GS_DEF_MENUREGION(status);
-        GS_DEF_MESSAGE(status);
-        GS_DEF_GUIREGION(status);
-        GS_DEF_GPP(status);
+        gs_lay_out_page_regions(status);
         redraw_ = true;
       } else if (event == 2 && !typed_.empty()) {
         int code = 0;

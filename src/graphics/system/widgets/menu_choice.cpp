@@ -154,10 +154,7 @@ void wait_for_choice(bool assignment_ends, int32_t max_items, int32_t num_items,
         break;
       }
     } else if (event == 1) {
-      GS_DEF_MENUREGION(status);
-      GS_DEF_MESSAGE(status);
-      GS_DEF_GUIREGION(status);
-      GS_DEF_GPP(status);
+      gs_lay_out_page_regions(status);
       if (mode > 0) {
         type = GS_TYPE_REDRAW;
         break;

@@ -9,6 +9,7 @@
 #include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/widgets/buttons.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
 
 using namespace talvo;
@@ -132,5 +133,6 @@ void GS_FMENU(int32_t max_titles, int32_t num_titles, const std::vector<std::str
   if (status_bad_on_entry(status, POSITION)) return;
   if (!menu_counts_ok(max_titles, num_titles, titles, max_items, num_items, items, POSITION, status)) return;
   if (!PG_INQ_OPEN(status)) return;
+  gs_follow_page_shape(status);
   GS_MENU(max_titles, num_titles, titles, max_items, num_items, items, gs_store().menu_region, status);
 }
