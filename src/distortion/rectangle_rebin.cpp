@@ -7,6 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "distortion/carried_mask.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/bad_pixels.h"
 
@@ -68,9 +69,10 @@ bool interval_shares(float low, float high, int32_t& first, int32_t& last, float
   }
 }
 
-// The last of the pixels first .. last that takes a share greater than 0.
+// The last of the pixels first .. last that takes a share other than 0 (the
+// last share, 1 less the others, can come out a rounding below 0).
 int32_t last_sharing(int32_t first, int32_t last, const float shares[4]) {
-  return shares[last - first] > 0.0f ? last : last - 1;
+  return shares[last - first] != 0.0f ? last : last - 1;
 }
 
 void warn_ignored(int32_t count, std::string_view direction, int32_t& status) {
@@ -122,6 +124,8 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
     }
     const int32_t r = y - s + 1;
     const float* row = input.data.data() + input.index(1, y);
+    // Null for a row with nothing masked.
+    const uint8_t* mask_row = talvo::carried_mask_row(input, output, y, xs, xe);
     const float bottom_base = input.YAXIS[static_cast<std::size_t>(y - 1)] - y1;
     const float top_base = bottom_base + 2.0f * hy;
     float left = 0.5f * (blocks.dx(1, r) + blocks.dx(1, r + 1)) + input.XAXIS[static_cast<std::size_t>(xs - 1)] - x1;
@@ -148,21 +152,25 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
       // A bad pixel is carried as a NaN into the pixels it shares with,
       // and only into those: a last pixel of share 0 is passed over.
       const float v = talvo::rebin_carrier(row[c - 1]);
+      // A masked pixel masks every pixel that its value reaches.
+      const bool masked = mask_row != nullptr && (mask_row[c - 1] & 1u) != 0;
       if (v >= threshold) {
         for (int32_t q = r0; q <= r1; ++q) {
           float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
           for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += v;
         }
+        if (masked) talvo::mask_block(output, c0, c1, r0, r1);
         continue;
       }
       const bool bad = std::isnan(v);
-      const int32_t shared_c1 = bad ? std::min(last_sharing(a, b, sx), out_x) : c1;
-      const int32_t shared_r1 = bad ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
+      const int32_t shared_c1 = bad || masked ? std::min(last_sharing(a, b, sx), out_x) : c1;
+      const int32_t shared_r1 = bad || masked ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
       for (int32_t q = r0; q <= shared_r1; ++q) {
         float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
         const float vy = v * sy[q - a2];
         for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += vy * sx[p - a];
       }
+      if (masked) talvo::mask_block(output, c0, shared_c1, r0, shared_r1);
     }
     talvo::report_rows_rebinned(y - ys + 1, ye - ys + 1, 500, status);
   }
