@@ -30,9 +30,17 @@ bool element_masked(uint8_t flags) { return (flags & 1u) != 0; }
 
 }  // namespace
 
-void clear_carried_mask(const IMAGE_RECORD& input, IMAGE_RECORD& output) {
-  output.mask_defined = mask_in_use(input);
-  if (output.mask_defined) output.mask.assign(static_cast<std::size_t>(elements_of(output)), 0);
+void start_carried_mask(const IMAGE_RECORD& input, const REGION_RECORD& region, IMAGE_RECORD& output) {
+  output.mask_defined = false;
+  if (!mask_in_use(input)) return;
+  const int32_t xs = std::max(region.x_start, 1);
+  const int32_t xe = std::min(region.x_end, input.dim.x);
+  bool masked = false;
+  for (int32_t y = std::max(region.y_start, 1); y <= std::min(region.y_end, input.dim.y) && !masked && xs <= xe; ++y)
+    masked = any_masked(input.mask.data() + input.index(xs, y), static_cast<int64_t>(xe) - xs + 1);
+  if (!masked) return;
+  output.mask.assign(static_cast<std::size_t>(elements_of(output)), 0);
+  output.mask_defined = true;
 }
 
 const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& output, int32_t y, int32_t xs,

@@ -6,11 +6,12 @@
 // without a mask, the masked elements' values included: the corrected image
 // reads the same whether its mask is in use or not.
 //
-// A correction clears the output's mask first (clear_carried_mask); the
+// A correction starts the output's mask first (start_carried_mask); the
 // rectangle method and the look-up table mask the elements that a masked
 // element reaches as they share it out, a row with nothing masked passing
 // with one scan of its mask bytes; the triangle method's sharing is carried
 // by a second run of its worker over markers (carry_mask_by_triangles).
+// Where nothing is masked the correction costs one scan of the mask bytes.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,11 @@
 
 namespace talvo {
 
-// Gives the output the input's masking flag and, when the input's mask is in
-// use, a clear mask over the whole of the output's array. Any flags the
-// output held before (another image's mask) are gone.
-void clear_carried_mask(const IMAGE_RECORD& input, IMAGE_RECORD& output);
+// The output's mask before a correction of the region of the input: when
+// the input's mask is in use and masks an element of the region, a clear
+// mask over the whole of the output's array, in use; otherwise none in use.
+// Any flags the output held before (another image's mask) are gone.
+void start_carried_mask(const IMAGE_RECORD& input, const REGION_RECORD& region, IMAGE_RECORD& output);
 
 // The input's mask from column 1 of row y, when the output carries it (both
 // masks in use) and an element of columns xs to xe of the row is masked;

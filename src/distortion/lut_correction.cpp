@@ -151,7 +151,6 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
   IO_IMAGE_ROIFULL(memory, status);
   MA_RVALUE(memory.dim, memory.roi, 0.0f, memory.data.data(), status);
   if (status != talvo::STATUS_GOOD) return;
-  talvo::clear_carried_mask(current, memory);
 
   float start_time = 0.0f;
   float start_cpu = 0.0f;
@@ -163,6 +162,7 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
   const std::size_t entries = static_cast<std::size_t>(lut.allocated.x) * static_cast<std::size_t>(lut.allocated.y);
   if (lut.x_shift.size() < entries || lut.y_shift.size() < entries || lut.fractions.size() < 9 * entries)
     region.y_end = region.y_start - 1;  // arrays that do not hold the table: nothing is looked up
+  talvo::start_carried_mask(current, region, memory);
   if (region.x_start <= region.x_end && region.y_start <= region.y_end) {
     TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
                        lut.fractions.data(), talvo::overload_threshold(current), current.dim.x, current.dim.y, region,

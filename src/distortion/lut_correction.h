@@ -17,7 +17,7 @@
 // bad-value marker) is bad: the marker, and masked. The memory's mask is
 // the current data's carried through the table: an output pixel that takes
 // a share of a masked input pixel is masked, and no other (but the bad
-// ones); it is in use when the current data's is or when a pixel is bad.
+// ones); it is in use when a pixel is masked or bad.
 void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAGE_RECORD& current,
                    talvo::IMAGE_RECORD& memory, int32_t& status);
 

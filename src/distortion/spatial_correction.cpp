@@ -143,7 +143,7 @@ void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, in
   // mask is the input's carried through the re-binning.
   output.roi = {1, 1, std::min(input.dim.x, output.dim.x), std::min(input.dim.y, output.dim.y)};
   MA_RVALUE(output.dim, output.roi, 0.0f, output.data.data(), status);
-  talvo::clear_carried_mask(input, output);
+  talvo::start_carried_mask(input, {xs, ys, xe, ye}, output);
 
   if (xs <= xe && ys <= ye && status == talvo::STATUS_GOOD) {
     const talvo::spline_block_arrays arrays{block_columns, rows, column_edges.data(), row_edges.data(),

@@ -23,10 +23,10 @@ namespace {
 
 constexpr int kBins = 50;
 
-// The frames, of 100 micron pixels: 200 x 200 of 100 with a 40 x 40 block (columns 30-69, rows
-// 130-169) that their stored mask covers, of 5000 in a and c, of 9000 in b
-// and d. The over-loaded value is that of the program's native reader for
-// a and b, and 1000 for c and d, whose masked block is over-loaded.
+// The frames, of 100 micron pixels: 200 x 200 of 100 with a 40 x 40 block
+// (columns 30-69, rows 130-169) that their stored mask covers, of 5000 in a
+// and c, of 9000 in b and d. The over-loaded value is 65532.5 in a and b,
+// and 1000 in c and d, whose masked block is over-loaded.
 struct Frame {
   const char* name;
   float block;
@@ -37,7 +37,8 @@ const Frame kFrames[] = {{"a", 5000.0f, 65532.5f}, {"b", 9000.0f, 65532.5f}, {"c
 
 IMAGE_RECORD frame_image(const Frame& frame) {
   auto in_block = [](int32_t x, int32_t y) { return x >= 30 && x <= 69 && y >= 130 && y <= 169; };
-  IMAGE_RECORD image = make_image(200, 200, [&](int32_t x, int32_t y) { return in_block(x, y) ? frame.block : 100.0f; });
+  IMAGE_RECORD image =
+      make_image(200, 200, [&](int32_t x, int32_t y) { return in_block(x, y) ? frame.block : 100.0f; });
   image.overload_value = frame.overload;
   image.mask_defined = true;
   for (int32_t y = 1; y <= 200; ++y)
@@ -191,7 +192,8 @@ std::string integrate_series(const std::string& stem, const SeriesRoad& road) {
          ".tvo\n1\n" + corrections(road.spline) +
          "X-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
          "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
-         (road.table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\nsp\nEXIT\n";
+         (road.table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) +
+         "\nO.K.\nYES\nSPREAD SHEET\nsp\nEXIT\n";
 }
 
 // Members 1 and 3 are the first frame, member 2 the second: every member
@@ -212,9 +214,10 @@ TEST_F(MaskedCorrection, FramesDifferingUnderTheirMaskGiveTheSameScansInASeries)
     ASSERT_EQ(first.size(), std::size_t{kBins});
     EXPECT_TRUE(holds_the_frame(first));
     for (int f = 2; f <= road.frames; ++f) {
-      const std::vector<double> scan = values_after(read_file(folder_ / (stem + "_00" + std::to_string(f) + ".sp")), 1);
-      ASSERT_EQ(scan.size(), first.size()) << "member " << f;
-      for (std::size_t i = 0; i < scan.size(); ++i) EXPECT_EQ(scan[i], first[i]) << "member " << f << ", bin " << i + 1;
+      const std::string member = stem + "_00" + std::to_string(f) + ".sp";
+      const std::vector<double> scan = values_after(read_file(folder_ / member), 1);
+      ASSERT_EQ(scan.size(), first.size()) << member;
+      for (std::size_t i = 0; i < scan.size(); ++i) EXPECT_EQ(scan[i], first[i]) << member << ", bin " << i + 1;
     }
   }
 }
