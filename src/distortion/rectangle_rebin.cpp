@@ -109,18 +109,22 @@ struct row_edges {
   for (int32_t i = 1; i <= nc; ++i) {
     const int32_t c = edges.xs + i - 1;
     if ((mask_row[c - 1] & 1u) == 0) continue;
-    float sx[4];
-    float sy[4];
-    int32_t a = 0;
-    int32_t b = 0;
-    int32_t a2 = 0;
-    int32_t b2 = 0;
-    interval_shares(i == 1 ? edges.first_left() : edges.right(i - 1), edges.right(i), a, b, sx);
-    interval_shares(edges.bottom(i), edges.top(i), a2, b2, sy);
     const bool overloaded = talvo::rebin_carrier(row[c - 1]) >= threshold;
-    const int32_t c1 = overloaded ? b : last_sharing(a, b, sx);
-    const int32_t r1 = overloaded ? b2 : last_sharing(a2, b2, sy);
-    talvo::mask_block(output, std::max(a, 1), std::min(c1, output.dim.x), std::max(a2, 1), std::min(r1, output.dim.y));
+    // The output pixels reached along X (k = 0) and along Y (k = 1).
+    const float low[2] = {i == 1 ? edges.first_left() : edges.right(i - 1), edges.bottom(i)};
+    const float high[2] = {edges.right(i), edges.top(i)};
+    const int32_t size[2] = {output.dim.x, output.dim.y};
+    int32_t from[2];
+    int32_t to[2];
+    for (int k = 0; k < 2; ++k) {
+      float shares[4];
+      int32_t first = 0;
+      int32_t last = 0;
+      interval_shares(low[k], high[k], first, last, shares);
+      from[k] = std::max(first, 1);
+      to[k] = std::min(overloaded ? last : last_sharing(first, last, shares), size[k]);
+    }
+    talvo::mask_block(output, from[0], to[0], from[1], to[1]);
   }
 }
 
