@@ -6,12 +6,14 @@
 // without a mask, the masked elements' values included: the corrected image
 // reads the same whether its mask is in use or not.
 //
-// A correction starts the output's mask first (start_carried_mask); the
-// rectangle method and the look-up table mask the elements that a masked
-// element reaches as they share it out, a row with nothing masked passing
-// with one scan of its mask bytes; the triangle method's sharing is carried
-// by a second run of its worker over markers (carry_mask_by_triangles).
-// Where nothing is masked the correction costs one scan of the mask bytes.
+// A correction starts the output's mask first (start_carried_mask), which
+// puts it in use only when something is masked. The rectangle method, after
+// each row, and the look-up table, after its pixel loop, then mask the
+// elements that each masked element has reached, a row with nothing masked
+// passing with one scan of its mask bytes; the triangle method's sharing is
+// carried by a second run of its worker over markers
+// (carry_mask_by_triangles). Where nothing is masked the correction costs
+// one scan of the mask bytes, and none without a mask in use.
 #pragma once
 
 #include <cstdint>
