@@ -9,6 +9,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/prompts.h"
 #include "dialogue/status.h"
+#include "distortion/carried_mask.h"
 #include "distortion/spatial_correction.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/arithmetic.h"
@@ -42,6 +43,32 @@ inline void add_block_checked(float v, bool overloaded, const uint8_t* f, int32_
         row[p - 1] = static_cast<float>(static_cast<double>(row[p - 1]) + static_cast<double>(v) * 255.0);
       else
         row[p - 1] += static_cast<float>(fraction) * v;
+    }
+  }
+}
+
+// Masks the output pixels of the region out that take a share of a masked
+// pixel of the region in: those of a fraction other than 0 in its block,
+// which are the pixels its value reaches, over-loaded or not.
+void carry_mask_through_table(const talvo::DISTORTION_LUT& lut, const talvo::IMAGE_RECORD& current,
+                              const talvo::REGION_RECORD& in, const talvo::REGION_RECORD& out,
+                              talvo::IMAGE_RECORD& memory) {
+  for (int32_t y = in.y_start; y <= in.y_end; ++y) {
+    const uint8_t* mask = talvo::carried_mask_row(current, memory, y, in.x_start, in.x_end);
+    if (mask == nullptr) continue;
+    for (int32_t x = in.x_start; x <= in.x_end; ++x) {
+      if ((mask[x - 1] & 1u) == 0) continue;
+      const int64_t e = static_cast<int64_t>(y - 1) * lut.allocated.x + (x - 1);
+      const uint8_t* f = lut.fractions.data() + 9 * e;
+      const int32_t bx = x + lut.x_shift[static_cast<std::size_t>(e)];
+      const int32_t by = y + lut.y_shift[static_cast<std::size_t>(e)];
+      for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 3; ++c) {
+          const int32_t p = bx + c;
+          const int32_t q = by + r;
+          if (f[3 * r + c] != 0 && p >= out.x_start && p <= out.x_end && q >= out.y_start && q <= out.y_end)
+            memory.mask[memory.index(p, q)] |= 1u;
+        }
     }
   }
 }
@@ -135,10 +162,13 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
   const std::size_t entries = static_cast<std::size_t>(lut.allocated.x) * static_cast<std::size_t>(lut.allocated.y);
   if (lut.x_shift.size() < entries || lut.y_shift.size() < entries || lut.fractions.size() < 9 * entries)
     region.y_end = region.y_start - 1;  // arrays that do not hold the table: nothing is looked up
-  if (region.x_start <= region.x_end && region.y_start <= region.y_end)
+  talvo::start_carried_mask(current, region, memory);
+  if (region.x_start <= region.x_end && region.y_start <= region.y_end) {
     TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
                        lut.fractions.data(), talvo::overload_threshold(current), current.dim.x, current.dim.y, region,
                        current.data.data(), memory.roi, memory.data.data());
+    carry_mask_through_table(lut, current, region, memory.roi, memory);
+  }
   float time = 0.0f;
   float cpu = 0.0f;
   IO_TIMES(time, cpu, status);

@@ -14,7 +14,10 @@
 // the part of the region of interest that the table defines is corrected.
 // The memory's defined size and region become its whole array. An output
 // pixel that takes a share of a bad input pixel (not finite, or the
-// bad-value marker) is bad: the marker, and masked.
+// bad-value marker) is bad: the marker, and masked. The memory's mask is
+// the current data's carried through the table: an output pixel that takes
+// a share of a masked input pixel is masked, and no other (but the bad
+// ones); it is in use when a pixel is masked or bad.
 void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAGE_RECORD& current,
                    talvo::IMAGE_RECORD& memory, int32_t& status);
 

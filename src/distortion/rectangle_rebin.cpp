@@ -7,6 +7,7 @@
 #include "dialogue/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "distortion/carried_mask.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/bad_pixels.h"
 
@@ -68,9 +69,63 @@ bool interval_shares(float low, float high, int32_t& first, int32_t& last, float
   }
 }
 
-// The last of the pixels first .. last that takes a share greater than 0.
+// The last of the pixels first .. last that takes a share other than 0 (the
+// last share, 1 less the others, can come out a rounding below 0).
 int32_t last_sharing(int32_t first, int32_t last, const float shares[4]) {
-  return shares[last - first] > 0.0f ? last : last - 1;
+  return shares[last - first] != 0.0f ? last : last - 1;
+}
+
+// The edges of the pixels of a row in output pixel coordinates: pixel i
+// (column xs + i - 1) from its left edge, the right edge of the pixel
+// before it (first_left for the first), to right(i), and from bottom(i) to
+// top(i). Each edge is moved by the mean distortion at its two end corners:
+// x and y distortions along the row's lower (dx0, dy0) and upper (dx1,
+// dy1) edge row, at column edges 1, 2, ...
+struct row_edges {
+  const float* dx0;
+  const float* dx1;
+  const float* dy0;
+  const float* dy1;
+  const float* x_axis;
+  int32_t xs;
+  float hx;
+  float x1;
+  float bottom_base;
+  float top_base;
+
+  float first_left() const { return 0.5f * (dx0[0] + dx1[0]) + x_axis[xs - 1] - x1; }
+  float right(int32_t i) const { return 0.5f * (dx0[i] + dx1[i]) + x_axis[xs + i - 2] + 2.0f * hx - x1; }
+  float bottom(int32_t i) const { return 0.5f * (dy0[i - 1] + dy0[i]) + bottom_base; }
+  float top(int32_t i) const { return 0.5f * (dy1[i - 1] + dy1[i]) + top_base; }
+};
+
+// Masks the output pixels that the masked pixels among the nc pixels of
+// the row reach: all of an over-loaded pixel's rectangle, and those of a
+// share other than 0 of any other. The row's values and mask are counted
+// from column 1. Kept out of line, so that it takes no registers from the
+// re-binning loop.
+[[gnu::noinline]] void mask_reached_pixels(const row_edges& edges, int32_t nc, const float* row,
+                                           const uint8_t* mask_row, float threshold, talvo::IMAGE_RECORD& output) {
+  for (int32_t i = 1; i <= nc; ++i) {
+    const int32_t c = edges.xs + i - 1;
+    if ((mask_row[c - 1] & 1u) == 0) continue;
+    const bool overloaded = talvo::rebin_carrier(row[c - 1]) >= threshold;
+    // The output pixels reached along X (k = 0) and along Y (k = 1).
+    const float low[2] = {i == 1 ? edges.first_left() : edges.right(i - 1), edges.bottom(i)};
+    const float high[2] = {edges.right(i), edges.top(i)};
+    const int32_t size[2] = {output.dim.x, output.dim.y};
+    int32_t from[2];
+    int32_t to[2];
+    for (int k = 0; k < 2; ++k) {
+      float shares[4];
+      int32_t first = 0;
+      int32_t last = 0;
+      interval_shares(low[k], high[k], first, last, shares);
+      from[k] = std::max(first, 1);
+      to[k] = std::min(overloaded ? last : last_sharing(first, last, shares), size[k]);
+    }
+    talvo::mask_block(output, from[0], to[0], from[1], to[1]);
+  }
 }
 
 void warn_ignored(int32_t count, std::string_view direction, int32_t& status) {
@@ -120,17 +175,17 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
       if (status != talvo::STATUS_GOOD) break;
       next_block = s + arrays.block_rows - 1;
     }
-    const int32_t r = y - s + 1;
     const float* row = input.data.data() + input.index(1, y);
     const float bottom_base = input.YAXIS[static_cast<std::size_t>(y - 1)] - y1;
-    const float top_base = bottom_base + 2.0f * hy;
-    float left = 0.5f * (blocks.dx(1, r) + blocks.dx(1, r + 1)) + input.XAXIS[static_cast<std::size_t>(xs - 1)] - x1;
+    const int32_t r = y - s + 1;
+    const row_edges edges{&blocks.dx(1, r), &blocks.dx(1, r + 1), &blocks.dy(1, r), &blocks.dy(1, r + 1),
+                          input.XAXIS.data(), xs, hx, x1, bottom_base, bottom_base + 2.0f * hy};
+    float left = edges.first_left();
     for (int32_t i = 1; i <= nc; ++i) {
       const int32_t c = xs + i - 1;
-      const float right = 0.5f * (blocks.dx(i + 1, r) + blocks.dx(i + 1, r + 1)) +
-                          input.XAXIS[static_cast<std::size_t>(c - 1)] + 2.0f * hx - x1;
-      const float bottom = 0.5f * (blocks.dy(i, r) + blocks.dy(i + 1, r)) + bottom_base;
-      const float top = 0.5f * (blocks.dy(i, r + 1) + blocks.dy(i + 1, r + 1)) + top_base;
+      const float right = edges.right(i);
+      const float bottom = edges.bottom(i);
+      const float top = edges.top(i);
       float sx[4];
       float sy[4];
       int32_t a = 0;
@@ -164,6 +219,9 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
         for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += vy * sx[p - a];
       }
     }
+    // A masked pixel masks every pixel that its value has reached.
+    if (const uint8_t* mask_row = talvo::carried_mask_row(input, output, y, xs, xe))
+      mask_reached_pixels(edges, nc, row, mask_row, threshold, output);
     talvo::report_rows_rebinned(y - ys + 1, ye - ys + 1, 500, status);
   }
   if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, status, position);

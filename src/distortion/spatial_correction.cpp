@@ -9,6 +9,7 @@
 #include "dialogue/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "distortion/carried_mask.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/bad_pixels.h"
@@ -138,17 +139,21 @@ void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, in
     return talvo::status_fail(status, talvo::TVO_BASE + 1002, position);
   }
 
-  // The output covers as much of the input's size as its arrays hold.
+  // The output covers as much of the input's size as its arrays hold. Its
+  // mask is the input's carried through the re-binning.
   output.roi = {1, 1, std::min(input.dim.x, output.dim.x), std::min(input.dim.y, output.dim.y)};
   MA_RVALUE(output.dim, output.roi, 0.0f, output.data.data(), status);
+  talvo::start_carried_mask(input, {xs, ys, xe, ye}, output);
 
   if (xs <= xe && ys <= ye && status == talvo::STATUS_GOOD) {
     const talvo::spline_block_arrays arrays{block_columns, rows, column_edges.data(), row_edges.data(),
                                            x_block.data(), y_block.data()};
-    if (n > 0)
+    if (n > 0) {
       TVO_CORR5_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, input, output, status);
-    else
+    } else {
       TVO_CORR6_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, input, output, status);
+      talvo::carry_mask_by_triangles(xs, ys, xe, ye, spline, arrays, input, output, status);
+    }
   }
   // Pixels that took a share of a bad pixel are bad.
   if (status == talvo::STATUS_GOOD) talvo::mark_bad_pixels(output, output.roi);

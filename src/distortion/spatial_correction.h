@@ -16,8 +16,11 @@
 // the re-binned data over its region of interest, which becomes the part of
 // the input's dimensions that it can hold, and continued axis values. A
 // bad input pixel (not finite, or the bad-value marker) makes every output
-// pixel that takes a share of it bad: the marker, and masked. Nothing else
-// of the output is changed.
+// pixel that takes a share of it bad: the marker, and masked. The output's
+// mask is the input's carried through the re-binning: an output pixel that
+// takes a share of a masked input pixel is masked, and no other (but the
+// bad ones); it is in use when a pixel is masked or bad.
+// Nothing else of the output is changed.
 void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, int32_t& block_rows,
                       talvo::IMAGE_RECORD& input, talvo::IMAGE_RECORD& output, int32_t& status);
 

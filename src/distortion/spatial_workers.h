@@ -1,8 +1,10 @@
 // The two re-binning methods of the spline correction. Each adds the
 // re-binned intensities of the corrected region (columns xs to xe, rows ys
 // to ye of the input) into the output data, which the caller has cleared,
-// and changes nothing else of the output record. The block arrays are the
-// caller's; the workers evaluate the spline into them.
+// and changes nothing else of the output record but, for the rectangle
+// method, the mask that the caller has cleared for it (carried_mask.h).
+// The block arrays are the caller's; the workers evaluate the spline into
+// them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 // Rectangle method: the centres of the four edges of each pixel are moved
 // and the axis-aligned rectangle through them is shared out along X and Y.
+// A masked input pixel masks the output pixels that take a share of it.
 void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const talvo::SPLINE_SURFACE_VALUES& x_distortion,
                        const talvo::SPLINE_SURFACE_VALUES& y_distortion, const talvo::spline_block_arrays& arrays,
                        const talvo::IMAGE_RECORD& input, talvo::IMAGE_RECORD& output, int32_t& status);

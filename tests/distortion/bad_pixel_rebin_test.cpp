@@ -30,8 +30,16 @@ struct Method {
 
 class BadPixelRebin : public ScriptedInput {
  protected:
-  IMAGE_RECORD correct(const Method& method, const DISTORTION_SPLINE& spline, IMAGE_RECORD& input) {
+  // With other_mask the output holds another image's mask, in use, with
+  // (3, 3) masked.
+  IMAGE_RECORD correct(const Method& method, const DISTORTION_SPLINE& spline, IMAGE_RECORD& input,
+                       bool other_mask = false) {
     IMAGE_RECORD output = blank_image(kWidth, kHeight);
+    if (other_mask) {
+      output.mask_defined = true;
+      output.mask.assign(output.data.size(), 0);
+      output.mask[output.index(3, 3)] = 1;
+    }
     ConsoleCapture console;
     if (method.block_rows != 0) {
       int32_t n = method.block_rows;
@@ -101,6 +109,50 @@ TEST_F(BadPixelRebin, ImageWithoutBadPixelsGetsNoMask) {
     ASSERT_EQ(status, STATUS_GOOD);
     EXPECT_FALSE(output.mask_defined);
   }
+}
+
+// Two images that differ only under their mask, corrected by every method
+// for several shifts, the masked pixels over-loaded or not; a masked pixel
+// inside and one on the edge, from which part of the value leaves the
+// output. The output's mask is the one the input's gives, whatever the
+// output held before: every pixel that the masked values reach is masked,
+// every other pixel has the same value from both images and is not masked.
+TEST_F(BadPixelRebin, AMaskedPixelMasksExactlyThePixelsItsValueReaches) {
+  const Method methods[] = {{"rectangles", 5}, {"triangles", -3}, {"look-up table", 0}};
+  const std::pair<float, float> shifts[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {-0.25f, 0.75f}};
+  const std::pair<int32_t, int32_t> masked[] = {{kDeadX, kDeadY}, {kWidth, 12}};
+  for (const Method& method : methods)
+    for (const auto& [dx, dy] : shifts)
+      for (bool overloaded : {false, true}) {
+        SCOPED_TRACE(std::string(method.name) + " shift " + std::to_string(dx) + "," + std::to_string(dy) +
+                     (overloaded ? " over-loaded" : ""));
+        const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kWidth), float(kHeight)}, dx, dy);
+        IMAGE_RECORD outputs[2];
+        for (int image = 0; image < 2; ++image) {
+          IMAGE_RECORD input = make_image(kWidth, kHeight, ramp);
+          input.overload_value = overloaded ? 1000.0f : -1.0f;
+          input.mask_defined = true;
+          input.mask.assign(input.data.size(), 0);
+          for (const auto& [x, y] : masked) {
+            input.mask[input.index(x, y)] = 1;
+            input.data[input.index(x, y)] = (overloaded ? 5000.0f : 40.0f) + 700.0f * image;
+          }
+          outputs[image] = correct(method, spline, input, true);
+          ASSERT_EQ(status, STATUS_GOOD);
+        }
+        // The output held another image's mask before: it is gone.
+        const IMAGE_RECORD& a = outputs[0];
+        const IMAGE_RECORD& b = outputs[1];
+        ASSERT_TRUE(a.mask_defined);
+        ASSERT_TRUE(b.mask_defined);
+        for (int32_t y = 1; y <= kHeight; ++y)
+          for (int32_t x = 1; x <= kWidth; ++x) {
+            const std::size_t k = a.index(x, y);
+            const bool reached = a.data[k] != b.data[k];
+            EXPECT_EQ(a.mask[k] & 1u, b.mask[k] & 1u) << x << "," << y;
+            EXPECT_EQ((a.mask[k] & 1u) != 0, reached) << x << "," << y;
+          }
+      }
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ class CorrectionStep : public ScriptedInput {
     TVO_GUI_CORRECTION(INPUT_OPTIONS_BLOCK{}, status);
     return console.text();
   }
+  // The spatial step on, from half.spline: a spline that moves everything
+  // half a pixel along X.
+  void use_half_pixel_spline() {
+    set_input(folder.path("half.spline") + "\n");
+    {
+      ConsoleCapture console;
+      TVO_OUT_SPATIAL(true, shift_spline({0.0f, 0.0f, 8.0f, 6.0f}, 0.5f, 0.0f), status);
+    }
+    set_key("SD_CORRECTION", "TRUE");
+    set_key("SD_FILE", folder.path("half.spline"));
+  }
   ScratchFolder folder{"correction_step"};
   BoxRecorder boxes;
 };
@@ -153,18 +164,10 @@ TEST_F(CorrectionStep, DeadFlatFieldPixelsAreMarkedMaskedAndCounted) {
 }
 
 TEST_F(CorrectionStep, SpatialCorrectionLeavesTheImageBeforeItInTheMemory) {
-  // A spline that moves everything half a pixel along X.
-  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, 8.0f, 6.0f}, 0.5f, 0.0f);
-  set_input(folder.path("half.spline") + "\n");
-  {
-    ConsoleCapture console;
-    TVO_OUT_SPATIAL(true, spline, status);
-  }
+  use_half_pixel_spline();
   library()["dark.img"] = make_image(8, 6, [](int32_t, int32_t) { return 100.0f; });
   set_key("DARK_CURRENT_CORRECTION", "TRUE");
   set_key("DARK_CURRENT_FILE", "dark.img");
-  set_key("SD_CORRECTION", "TRUE");
-  set_key("SD_FILE", folder.path("half.spline"));
   const EXPERIMENT_RECORD before = *record_pointers().current_experiment;
   run();
   ASSERT_EQ(status, STATUS_GOOD);
@@ -191,19 +194,12 @@ TEST_F(CorrectionStep, SpatialCorrectionLeavesTheImageBeforeItInTheMemory) {
 // two pixels that share it come out bad and masked, and no other pixel
 // takes any part of the marker.
 TEST_F(CorrectionStep, DeadFlatFieldPixelStaysBadThroughTheSpatialStep) {
-  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, 8.0f, 6.0f}, 0.5f, 0.0f);
-  set_input(folder.path("half.spline") + "\n");
-  {
-    ConsoleCapture console;
-    TVO_OUT_SPATIAL(true, spline, status);
-  }
+  use_half_pixel_spline();
   IMAGE_RECORD flat = make_image(8, 6, [](int32_t, int32_t) { return 2.0f; });
   flat.data[flat.index(4, 3)] = 0.0f;
   library()["flat.img"] = flat;
   set_key("FF_CORRECTION", "TRUE");
   set_key("FF_FILE", "flat.img");
-  set_key("SD_CORRECTION", "TRUE");
-  set_key("SD_FILE", folder.path("half.spline"));
   run();
   ASSERT_EQ(status, STATUS_GOOD);
   ASSERT_TRUE(current().mask_defined);
@@ -217,6 +213,25 @@ TEST_F(CorrectionStep, DeadFlatFieldPixelStaysBadThroughTheSpatialStep) {
       else
         EXPECT_FLOAT_EQ(value, 0.5f * (ramp(x, y) + ramp(x - 1, y)) / 2.0f) << x << "," << y;
     }
+}
+
+// The image's own mask goes through the spatial step with it: a shift of
+// half a pixel along X masks the two pixels that share the masked one, and
+// the mask that the memory held before (another image's) is gone.
+TEST_F(CorrectionStep, TheImagesMaskIsCarriedThroughTheSpatialStep) {
+  use_half_pixel_spline();
+  current().mask_defined = true;
+  current().mask.assign(current().data.size(), 0);
+  current().mask[current().index(4, 3)] = 1;
+  memory().mask_defined = true;
+  memory().mask.assign(memory().data.size(), 0);
+  memory().mask[memory().index(7, 5)] = 1;
+  run();
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_TRUE(current().mask_defined);
+  for (int32_t y = 1; y <= 6; ++y)
+    for (int32_t x = 1; x <= 8; ++x)
+      EXPECT_EQ((current().mask[current().index(x, y)] & 1u) != 0, y == 3 && (x == 4 || x == 5)) << x << "," << y;
 }
 
 TEST_F(CorrectionStep, SplineFileProblemsAreWarnedAndNothingIsExchanged) {

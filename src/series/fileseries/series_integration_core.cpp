@@ -11,7 +11,6 @@
 #include "distortion/flat_field_division.h"
 #include "distortion/spatial_correction.h"
 #include "maths/arrays/arithmetic.h"
-#include "maths/arrays/bad_pixels.h"
 
 namespace talvo {
 
@@ -57,13 +56,10 @@ void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECO
   TVO_CORR_SPATIAL(true, *setup.spline, block_rows, image, copy, status);
   if (status != STATUS_GOOD) return;
   // Only the image itself is integrated, never the zero padding around it.
+  // The correction has carried the image's mask into the copy.
   copy.defined = true;
   copy.size = image.size;
   copy.roi = image.roi;
-  copy.mask_defined = image.mask_defined;
-  if (image.mask_defined) copy.mask = image.mask;
-  // Pixels that took a share of a bad pixel stay masked.
-  mark_bad_pixels(copy, copy.roi);
 }
 
 void integrate_series_image(const series_integration_setup& setup, const IMAGE_RECORD& image, IMAGE_RECORD& scan,

@@ -51,7 +51,8 @@ void correct_series_image(const series_integration_setup& setup, bool first_imag
                           series_integration_progress& progress, int32_t& status);
 
 // The image corrected for distortion into the copy, which is allocated like
-// the image and marked defined with the image's size.
+// the image and marked defined with the image's size; the copy's mask is
+// the image's carried through the correction.
 void correct_series_distortion(const series_integration_setup& setup, IMAGE_RECORD& image, IMAGE_RECORD& copy,
                                int32_t& status);
 

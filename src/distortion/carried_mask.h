@@ -1,0 +1,54 @@
+// The mask of a distortion correction's output, carried from its input
+// through the re-binning: an output element that takes a share of a masked
+// input element is masked, as one that takes a share of a bad input element
+// is bad, so that nothing under the input's mask reaches an unmasked
+// element of the corrected image. The values themselves are re-binned as
+// without a mask, the masked elements' values included: the corrected image
+// reads the same whether its mask is in use or not.
+//
+// A correction starts the output's mask first (start_carried_mask), which
+// puts it in use only when something is masked. The rectangle method, after
+// each row, and the look-up table, after its pixel loop, then mask the
+// elements that each masked element has reached, a row with nothing masked
+// passing with one scan of its mask bytes; the triangle method's sharing is
+// carried by a second run of its worker over markers
+// (carry_mask_by_triangles). Where nothing is masked the correction costs
+// one scan of the mask bytes, and none without a mask in use.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/records.h"
+#include "distortion/distortion_types.h"
+#include "distortion/spline_blocks.h"
+
+namespace talvo {
+
+// The output's mask before a correction of the region of the input: when
+// the input's mask is in use and masks an element of the region, a clear
+// mask over the whole of the output's array, in use; otherwise none in use.
+// Any flags the output held before (another image's mask) are gone.
+void start_carried_mask(const IMAGE_RECORD& input, const REGION_RECORD& region, IMAGE_RECORD& output);
+
+// The input's mask from column 1 of row y, when the output carries it (both
+// masks in use) and an element of columns xs to xe of the row is masked;
+// otherwise null.
+const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& output, int32_t y, int32_t xs,
+                                int32_t xe);
+
+// Masks the output elements of columns c0 to c1 of rows r0 to r1, which lie
+// inside its array (an empty range masks nothing).
+void mask_block(IMAGE_RECORD& output, int32_t c0, int32_t c1, int32_t r0, int32_t r1);
+
+// After the triangle method has corrected columns xs to xe of rows ys to ye
+// of the input into the output: runs its worker again over an image that is
+// not a number at every masked element, 1 above an over-loaded value of 0.5
+// at every masked element that the correction took as over-loaded, and 0
+// elsewhere, so that the markers reach exactly the output elements that the
+// masked elements' values reached; those are masked. The second run's
+// messages are not written. Does nothing when nothing there is masked.
+void carry_mask_by_triangles(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const DISTORTION_SPLINE& spline,
+                             const spline_block_arrays& arrays, const IMAGE_RECORD& input, IMAGE_RECORD& output,
+                             int32_t& status);
+
+}  // namespace talvo
