@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "top_menu_script.h"
 
 namespace talvo::test::refused_tiff_run_test {
 namespace {
