@@ -187,6 +187,15 @@ class SeriesSteps : public SeriesTest {
     TVO_RMAP_MAPSERIES(map, options, current(), current_experiment(), memory(), memory_experiment(), status);
     console = out.text();
   }
+  // The series from first to last mapped afresh, without dark current,
+  // phi from 0 in steps of 10 degrees: its third member is seen at 20.
+  void map_in_steps_of_ten(const std::string& first, const std::string& last) {
+    rmap_run() = rmap_run_state{};
+    answers.files = {first, last};
+    answers.yes_no = {true, false, false};
+    INPUT_OPTIONS_BLOCK options;
+    run_series(options, "DELTA PHI\n10\nO.K.\n");
+  }
   float at(int32_t i, int32_t j, int32_t k) { return map.map[static_cast<std::size_t>(map.offset(i, j, k))]; }
   float weight_at(int32_t i, int32_t j, int32_t k) {
     return map.normalisation[static_cast<std::size_t>(map.offset(i, j, k))];
@@ -277,12 +286,8 @@ TEST_F(SeriesSteps, AMemberOfAnotherSizeIsLeftOut) {
         write_image(names[2], ext, synthetic_image(third.x, third.y, 3, spot), geometry);
         std::fill(map.map.begin(), map.map.end(), 0.0f);
         std::fill(map.normalisation.begin(), map.normalisation.end(), 0.0f);
-        rmap_run() = rmap_run_state{};
         current_experiment() = geometry;
-        answers.files = {names[0], names[2]};
-        answers.yes_no = {true, false, false};
-        INPUT_OPTIONS_BLOCK options;
-        run_series(options, "DELTA PHI\n10\nO.K.\n");
+        map_in_steps_of_ten(names[0], names[2]);
         ASSERT_EQ(status, STATUS_GOOD);
         EXPECT_EQ(at(2, 3, 1), 0.0f);
         EXPECT_NE(console.find("WARNING: The file " + names[2] + " is " + sizes +
@@ -304,19 +309,13 @@ TEST_F(SeriesSteps, NoMembersOwnMaskOutlivesTheSeries) {
   const auto last_masks_the_spot = [](int32_t k, int32_t x, int32_t y) { return k == 3 && x == 6 && y == 3; };
   const std::vector<std::string> own = write_series("own", "tvo", 3, 8, 8, spot, geometry, last_masks_the_spot);
   const std::vector<std::string> plain = write_series("img", "tif", 3, 8, 8, spot);
-  INPUT_OPTIONS_BLOCK options;
-  answers.files = {own[0], own[2]};
-  answers.yes_no = {true, false, false};
-  run_series(options, "DELTA PHI\n10\nO.K.\n");
+  map_in_steps_of_ten(own[0], own[2]);
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(at(2, 3, 1), 0.0f);
   EXPECT_EQ(std::count(current().mask.begin(), current().mask.end(), uint8_t{1}), 0);
 
-  rmap_run() = rmap_run_state{};
   current_experiment() = geometry;
-  answers.files = {plain[0], plain[2]};
-  answers.yes_no = {true, false, false};
-  run_series(options, "DELTA PHI\n10\nO.K.\n");
+  map_in_steps_of_ten(plain[0], plain[2]);
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(at(2, 3, 1), 7.0f);
 }
