@@ -4,11 +4,12 @@
 // menu does it: each image read and converted, integrated, its scan written
 // to a file of its own (CURVO) and stored as one row of the result; beside
 // the floor of reading and converting the same 100 files alone into the same
-// record. Both report images per second. The integration runs with one
-// thread and with eight offered; under "taskset -c 0" everything runs on
-// one core. The files are written to the temporary folder first and removed
-// at the end. The program's own messages go to /dev/null; the results go to
-// standard error.
+// record, and the same reading with each file's size checked against the
+// first file's, as the other series read their members. All report images
+// per second. The integration runs with one thread and with eight offered;
+// under "taskset -c 0" everything runs on one core. The files are written to
+// the temporary folder first and removed at the end. The program's own
+// messages go to /dev/null; the results go to standard error.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -152,6 +153,14 @@ bool read_member(int32_t k, Records& r) {
                                    status);
 }
 
+// Member k read as STATISTICS, PROJECTIONS and the reciprocal-space mapping
+// read it: left out unless its file holds an image of the first file's size.
+bool read_member_of_first_size(int32_t k, Records& r) {
+  int32_t status = talvo::STATUS_GOOD;
+  return talvo::series_member_of_size_read(talvo::INPUT_OPTIONS_BLOCK{}, member(k), false, talvo::image_file_size{N, N},
+                                           r.memory, r.memory_experiment, status);
+}
+
 void images_per_second(benchmark::State& state) {
   state.counters["images_per_second"] =
       benchmark::Counter(static_cast<double>(IMAGES) * static_cast<double>(state.iterations()),
@@ -169,6 +178,20 @@ void BM_ReadSeriesAlone(benchmark::State& state) {
   images_per_second(state);
 }
 BENCHMARK(BM_ReadSeriesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same files each read with its size checked against the first file's,
+// the record given back its mask at the end of the series.
+void BM_ReadSeriesOfTheFirstSize(benchmark::State& state) {
+  Records r;
+  for (auto _ : state) {
+    const talvo::series_mask_kept mask(r.memory);
+    for (int32_t k = 1; k <= IMAGES; ++k)
+      if (!read_member_of_first_size(k, r)) std::abort();
+    benchmark::DoNotOptimize(r.memory.data.data());
+  }
+  images_per_second(state);
+}
+BENCHMARK(BM_ReadSeriesOfTheFirstSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The series integrated as the file series menu does it, the scans saved
 // (first argument 1) or not (0), on the number of threads the second

@@ -62,14 +62,18 @@ void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& c
   fileseries_state().statistics_step = std::abs(series.step);
   current.defined = true;
   const series_mask_kept mask(current);
+  const image_file_size first_file = series_first_file_size();
 
   series_started(status);
   series_clock clock;
   const int32_t n = series_member_count(series);
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
-    // The first member is the one the definition read.
-    const bool present = i == 1 || series_member_read(options, name, true, current, current_experiment, status);
+    // The first member is the one the definition read; a member whose file
+    // holds an image of another size is left out like a file that could
+    // not be read.
+    const bool present =
+        i == 1 || series_member_of_size_read(options, name, true, first_file, current, current_experiment, status);
     if (status != STATUS_GOOD) break;
     if (present) {
       macro_graphics().GS_FPROMPT({"CALCULATING STATISTICS"}, status);

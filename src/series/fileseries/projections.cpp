@@ -42,8 +42,11 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
   TVO_DEF_FS(options, true, defined, current, series, current_experiment, status);
   if (defined != 0 || status != STATUS_GOOD) return;
   current.defined = true;
-  // The members are read into the memory.
+  // The members are read into the memory, each projected the same way: a
+  // member whose file holds an image of another size than the first
+  // file's is left out.
   const series_mask_kept mask(memory);
+  const image_file_size first_file = series_first_file_size();
 
   g.GS_INPL({"SUBTRACT BACKGROUND IMAGE"},
             {"Enter \"YES\" if a background image is to input", "and subtracted from each image in the input",
@@ -88,7 +91,7 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
   const float step = 0.5f * (current_experiment.x_pixel_size + current_experiment.y_pixel_size);
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
-    if (!series_member_read(options, name, true, memory, memory_experiment, status)) continue;
+    if (!series_member_of_size_read(options, name, true, first_file, memory, memory_experiment, status)) continue;
     IO_IMAGE_ROIFULL(memory, status);
     memory_experiment.x_pixel_size = current_experiment.x_pixel_size;
     memory_experiment.y_pixel_size = current_experiment.y_pixel_size;

@@ -24,6 +24,7 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
   TVO_DEF_FS(options, true, defined, memory, series, memory_experiment, status);
   if (defined != 0 || status != STATUS_GOOD) return;
   const series_mask_kept mask(memory);
+  const image_file_size first_file = series_first_file_size();
 
   int32_t row = memory.roi.y_start;
   macro_graphics().GS_INPI(true, memory.roi.y_start, memory.roi.y_end, true, "ENTER NUMBER OF ROW TO INPUT",
@@ -43,7 +44,11 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
   int32_t width = 0;
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
-    bool present = i == 1 || series_member_read(options, name, true, memory, memory_experiment, status);
+    // A file larger than the first would be read cut to the arrays where
+    // they hold only the first file's size: left out, whatever the arrays;
+    // a smaller one gives its row over its own width.
+    bool present =
+        i == 1 || series_member_no_larger_read(options, name, true, first_file, memory, memory_experiment, status);
     if (status != STATUS_GOOD) break;
     // A file without the chosen row, or wider than the array, gives no row.
     if (present && (row > memory.size.y || memory.roi.x_end > current.dim.x)) {

@@ -52,15 +52,30 @@ void series_started(int32_t& status) {
 
 namespace {
 
+// How the input of a member is shown: the "INPUTTING FILE:" box before it
+// and the "INFO: Input" line after it, the line alone, or nothing, for a
+// series that shows its own.
+enum class member_notice { box_and_line, line, none };
+
+member_notice notice_of(bool show_box) { return show_box ? member_notice::box_and_line : member_notice::line; }
+
+// The sizes a member's image may have, and how the warning for one left out
+// reads: naming the file's own size and the first file's, or saying only
+// that it is larger (the sum's words).
+struct member_sizes {
+  image_size_rule rule = image_size_rule::any;
+  image_file_size size;
+  bool larger_words = false;
+};
+
 // The warning for a member left out for its size.
-void size_warning(const std::string& name, image_size_rule rule, const image_file_size& size,
-                  const image_file_size& file, int32_t& status) {
-  if (rule == image_size_rule::within) {
+void size_warning(const std::string& name, const member_sizes& sizes, const image_file_size& file, int32_t& status) {
+  if (sizes.larger_words) {
     IO_WRITE("WARNING: " + name + " is larger than the first file of the series", status);
     return;
   }
   IO_WRITE("WARNING: The file " + name + " is " + std::to_string(file.x) + " by " + std::to_string(file.y) +
-               " pixels, not " + std::to_string(size.x) + " by " + std::to_string(size.y) +
+               " pixels, not " + std::to_string(sizes.size.x) + " by " + std::to_string(sizes.size.y) +
                " as the first file of the series",
            status);
 }
@@ -71,16 +86,16 @@ void size_warning(const std::string& name, image_size_rule rule, const image_fil
 // header before they read the data, and stop there when the rule does not
 // take it; for a file whose reader does not give it, the size read is
 // compared.
-bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box, image_size_rule rule,
-                 const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
+bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, member_notice notice,
+                 const member_sizes& sizes, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
   if (status != STATUS_GOOD) return false;
-  if (show_box) {
+  if (notice == member_notice::box_and_line) {
     macro_graphics().GS_FPROMPT({"INPUTTING FILE:", name.substr(0, kBoxName)}, status);
     macro_graphics().GS_UPDATE(status);
   }
   data.defined = false;
   std::string file_name = name;
-  const image_size_watch watch(rule, size);
+  const image_size_watch watch(sizes.rule, sizes.size);
   FIO_GUI_INPUT({}, FIO_INPUT_NAMED_FILE, options, file_name, data, experiment, status);
   // A file that cannot be read is the member's failure, not the run's.
   if (status != STATUS_GOOD && status != STATUS_USER_ESCAPE) {
@@ -89,13 +104,13 @@ bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bo
   }
   if (status != STATUS_GOOD) return false;
   const image_file_size file = watch.found().value_or(image_file_size{data.size.x, data.size.y});
-  if (watch.refused() || (data.defined && !image_size_taken(rule, size, file))) {
-    size_warning(name, rule, size, file, status);
+  if (watch.refused() || (data.defined && !image_size_taken(sizes.rule, sizes.size, file))) {
+    size_warning(name, sizes, file, status);
     data.defined = false;
     return false;
   }
   if (!data.defined) return false;
-  IO_WRITE("INFO: Input " + name, status);
+  if (notice != member_notice::none) IO_WRITE("INFO: Input " + name, status);
   return true;
 }
 
@@ -103,19 +118,32 @@ bool member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bo
 
 bool series_member_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                         IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {
-  return member_read(options, name, show_box, image_size_rule::any, {}, data, experiment, status);
+  return member_read(options, name, notice_of(show_box), {}, data, experiment, status);
 }
 
 bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                                 const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                 int32_t& status) {
-  return member_read(options, name, show_box, image_size_rule::equal, size, data, experiment, status);
+  return member_read(options, name, notice_of(show_box), {image_size_rule::equal, size}, data, experiment, status);
+}
+
+bool series_member_no_larger_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                  const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                  int32_t& status) {
+  return member_read(options, name, notice_of(show_box), {image_size_rule::within, size}, data, experiment, status);
 }
 
 bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                                     const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                     int32_t& status) {
-  return member_read(options, name, show_box, image_size_rule::within, size, data, experiment, status);
+  return member_read(options, name, notice_of(show_box), {image_size_rule::within, size, true}, data, experiment,
+                     status);
+}
+
+bool series_member_of_size_read_unshown(const INPUT_OPTIONS_BLOCK& options, const std::string& name,
+                                        const image_file_size& size, IMAGE_RECORD& data,
+                                        EXPERIMENT_RECORD& experiment, int32_t& status) {
+  return member_read(options, name, member_notice::none, {image_size_rule::equal, size}, data, experiment, status);
 }
 
 bool take_series_mask(const IMAGE_RECORD& record, series_mask& mask) {

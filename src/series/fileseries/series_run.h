@@ -42,11 +42,25 @@ bool series_member_of_size_read(const INPUT_OPTIONS_BLOCK& options, const std::s
                                 int32_t& status);
 
 // The same for a member whose image must be no wider and no taller than the
-// first file's: a larger file is left out, its data not read, with a warning
-// naming it, and the record marked undefined.
+// first file's: a larger file is left out, its data not read, with the
+// warning naming it, its size and the first file's, and the record marked
+// undefined.
+bool series_member_no_larger_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
+                                  const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
+                                  int32_t& status);
+
+// The same as series_member_no_larger_read, the warning saying only that
+// the file is larger than the first file of the series (the sum's words).
 bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                                     const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                     int32_t& status);
+
+// The same as series_member_of_size_read for a series that shows the input
+// of each member its own way: no box is drawn and no "INFO: Input" line
+// written; the warning for a file of another size is.
+bool series_member_of_size_read_unshown(const INPUT_OPTIONS_BLOCK& options, const std::string& name,
+                                        const image_file_size& size, IMAGE_RECORD& data,
+                                        EXPERIMENT_RECORD& experiment, int32_t& status);
 
 // A record's mask as it was when a series began: its flags and whether it
 // is in use.

@@ -24,21 +24,16 @@ constexpr const char* SERIES_MAPPING_POSITION = "Subroutine TVO_RMAP_MAPSERIES V
 constexpr const char* kDarkKey = "RECIPROCAL_SPACE_MAPPING_SUBTRACT_DARK";
 constexpr std::size_t kMappingBoxName = 80;
 
-// Reads the named member into data; a file that cannot be read is that
-// member's failure only. True when data hold the file.
-bool member_read(const talvo::INPUT_OPTIONS_BLOCK& options, const std::string& name, talvo::IMAGE_RECORD& data,
+// Reads the named member into data, with the mapping's own box; a file
+// that cannot be read, or whose image is not the size of the first file's,
+// is that member's failure only. True when data hold the file.
+bool member_read(const talvo::INPUT_OPTIONS_BLOCK& options, const std::string& name,
+                 const talvo::image_file_size& first_file, talvo::IMAGE_RECORD& data,
                  talvo::EXPERIMENT_RECORD& experiment, int32_t& status) {
   talvo::MacroGraphics& gs = talvo::macro_graphics();
   gs.GS_FPROMPT({("Inputting: " + name).substr(0, kMappingBoxName)}, status);
   gs.GS_UPDATE(status);
-  data.defined = false;
-  std::string file_name = name;
-  FIO_GUI_INPUT({}, talvo::FIO_INPUT_NAMED_FILE, options, file_name, data, experiment, status);
-  if (status != talvo::STATUS_GOOD && status != talvo::STATUS_USER_ESCAPE) {
-    IO_STATUS_RESET(status);
-    data.defined = false;
-  }
-  return status == talvo::STATUS_GOOD && data.defined;
+  return talvo::series_member_of_size_read_unshown(options, name, first_file, data, experiment, status);
 }
 
 // Subtracts the dark-current image over its region of interest, as far as
@@ -103,6 +98,10 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
                         run.delta.phi, run.delta.omega, run.delta.two_theta, status);
   }
   if (status != STATUS_GOOD || defined != 0) return;
+  // The members are read into data, each bringing the mask its file
+  // carries: data is given back the mask the definition left on it.
+  const series_mask_kept mask(data);
+  const image_file_size first_file = series_first_file_size();
 
   series_started(status);
   series_clock clock;
@@ -112,7 +111,7 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
   for (int32_t k = 0; k < members && status == STATUS_GOOD; ++k) {
     ++counted;
     const std::string name = series_member_name(series, k, status);
-    if (!name.empty() && member_read(options, name, data, experiment, status)) {
+    if (!name.empty() && member_read(options, name, first_file, data, experiment, status)) {
       IO_WRITE("INFO: Processing " + name, status);
       gs.GS_FPROMPT({("Processing: " + name).substr(0, kMappingBoxName)}, status);
       gs.GS_UPDATE(status);

@@ -14,7 +14,8 @@
 // A native-format frame that carries a mask of its own is integrated with
 // that mask joined to the series mask, and a frame of another size than the
 // first is left out with a warning, as a missing file is. No frame's own
-// mask stays on the record for the next series.
+// mask stays on the record for the next series, nor after the
+// reciprocal-space mapping of a series.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -250,6 +251,30 @@ TEST_F(SeriesMask, NoFramesOwnMaskOutlivesItsSeries) {
       ASSERT_EQ(scan.size(), static_cast<std::size_t>(kBins)) << kind << ", frame " << f;
       EXPECT_EQ(bins_off_100(scan), 0) << kind << ", frame " << f;
     }
+}
+
+// The reciprocal-space mapping of a native series whose last frame carries
+// a mask of its own leaves the current data with the mask the series began
+// with: the statistics of a series of TIFF frames (whose reader keeps the
+// record's mask as it finds it) read there next are those the same series
+// gives before the mapping, the block of 5000 counted.
+TEST_F(SeriesMask, NoMappedFramesOwnMaskOutlivesItsSeries) {
+  ASSERT_EQ(run("-gmm -dim260x260 -com", make_own_masks()).exit_code, 0);
+  const std::string script =
+      "FILE SERIES\n" + series_statistics("block_001.tif", "block_003.tif", "before.cvo") + "EXIT\n" +
+      reciprocal_map_set_up() + map_series(frame("own", 1), frame("own", 3)) + kLeaveReciprocalMap + "FILE SERIES\n" +
+      series_statistics("block_001.tif", "block_003.tif", "after.cvo") + "EXIT\nEXIT TALVO\nYES\n";
+  const Outcome r = run("-gmm -dim260x260 -com", script);
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  EXPECT_EQ(occurrences(r.lines, {"INFO: Processing own_003.tvo"}), 1u) << text_of(r);
+  const std::vector<std::vector<double>> before = vector_rows(read_file(folder_ / "before.cvo"));
+  ASSERT_EQ(before.size(), 3u) << text_of(r);
+  for (const std::vector<double>& frame : before) {
+    ASSERT_EQ(frame.size(), 8u);
+    EXPECT_EQ(frame[1], 5000.0) << "frame " << frame[0];
+  }
+  EXPECT_EQ(vector_rows(read_file(folder_ / "after.cvo")), before);
 }
 
 }  // namespace

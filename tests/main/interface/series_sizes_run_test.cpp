@@ -4,15 +4,21 @@
 // program arrays are the size of the first file (a larger file is then
 // read cut to them; every road), larger (the table on several threads) or
 // smaller (the first file read cut, and every file of its size; direct
-// integration). Frames of 200 x 180 of 100: size_001 and
+// integration); so also by the statistics, the projections, the row input
+// (which takes a smaller file's row) and the reciprocal-space mapping of a
+// series. Frames of 200 x 180 of 100: size_001 and
 // size_005; size_002 of 260 x 260 (larger), size_003 of 180 x 200 (the
 // first turned), size_004 of 150 x 120 (smaller); each in TIFF and in the
 // native format.
 #include <string>
 #include <vector>
 
+#include "dialogue/records.h"
+#include "fileio/native/native_format.h"
 #include "program_run.h"
 #include "series_script.h"
+#include "support/capture.h"
+#include "top_menu_script.h"
 
 namespace talvo::test::series_sizes_run_test {
 namespace {
@@ -122,6 +128,91 @@ TEST_F(SeriesSizes, ASumLeavesOutAFrameLargerThanTheFirstWhateverTheArrays) {
     EXPECT_EQ(occurrences(r.lines, {"INFO: Number of correctly input images =      3"}), 1u) << text_of(r);
   }
 }
+
+// STATISTICS, PROJECTIONS, INPUT (1-D) and the reciprocal-space mapping of
+// a series leave out a frame of another size than the first file, also
+// where the arrays hold only the first file's size and a larger frame would
+// be read cut; INPUT (1-D) takes the row of the smaller frame over its own
+// width and leaves out only the larger ones. The arrays are the parameter.
+class EverySeries : public ProgramRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EverySeries, LeavesOutAFrameOfAnotherSize) {
+  ASSERT_EQ(run("-nogr -dim300x300", make_frames()).exit_code, 0);
+  const std::vector<std::string> extensions = {"tif", "tvo"};
+  const std::string arrays = GetParam();
+  std::string series;
+  std::string mapped;
+  for (const std::string& extension : extensions) {
+    const std::string first = name_of(1, extension) + "\nYES\nEXIT\n" + name_of(5, extension) + "\n1\n";
+    // Statistics written; projections along row 90 over every row, saved
+    // with the extension p and the format's letter; row 90 of each frame
+    // written as one image.
+    series += series_statistics(name_of(1, extension), name_of(5, extension), "statistics_" + extension + ".cvo") +
+              "PROJECTIONS\n" + first + "NO\np" + extension.substr(1, 1) +
+              "\n2\n20\n90\n180\n90\n2\n100\n0\n100\n180\nYES\nINPUT (1-D)\n" + first +
+              "90\nOUTPUT\nTALVO\nNO\nrows_" + extension + ".tvo\n";
+    mapped += map_series(name_of(1, extension), name_of(5, extension));
+  }
+  const Outcome r = run("-gmm -com " + arrays, "FILE SERIES\n" + series + "EXIT\n" + reciprocal_map_set_up() +
+                                                   mapped + kLeaveReciprocalMap + "EXIT TALVO\nYES\n");
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "does not correspond to any of the available choices"), 0) << text_of(r);
+  // No frame is read cut to the arrays.
+  EXPECT_EQ(count_containing(r.lines, "pixels are input"), 0) << text_of(r);
+  for (const std::string& extension : extensions) {
+    SCOPED_TRACE(extension);
+    // Frames 2 to 4 left out of the statistics, the projections and the
+    // map; frames 2 and 3 of the rows.
+    for (const Frame& f : {kFrames[1], kFrames[2], kFrames[3]}) {
+      const std::string name = name_of(f.number, extension);
+      const std::vector<std::string> warning = {left_out(f, extension)[0]};
+      EXPECT_EQ(occurrences(r.lines, warning), f.number < 4 ? 4u : 3u) << name;
+      EXPECT_EQ(occurrences(r.lines, left_out(f, extension)), f.number < 4 ? 2u : 1u) << name;
+      EXPECT_EQ(count_containing(r.lines, "INFO: Processing " + name), 0) << name;
+      EXPECT_FALSE(fs::exists(folder_ / name_of(f.number, "p" + extension.substr(1, 1)))) << name;
+    }
+    for (const int frame : {1, 5}) {
+      const std::string name = name_of(frame, extension);
+      EXPECT_EQ(count_containing(r.lines, "INFO: Processing " + name), 1) << name;
+      EXPECT_TRUE(fs::exists(folder_ / name_of(frame, "p" + extension.substr(1, 1)))) << name;
+    }
+
+    // The totals of the frames of 200 x 180 of 100, none for the others.
+    const std::vector<std::vector<double>> statistics =
+        vector_rows(read_file(folder_ / ("statistics_" + extension + ".cvo")));
+    ASSERT_EQ(statistics.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+      ASSERT_EQ(statistics[k].size(), 8u) << "frame " << k + 1;
+      EXPECT_EQ(statistics[k][4], k == 0 || k == 4 ? 200.0 * 180.0 * 100.0 : 0.0) << "frame " << k + 1;
+    }
+
+    // Rows of 100, zeros for the frames left out; the smaller frame's row
+    // is 150 wide.
+    IMAGE_RECORD rows;
+    int32_t status = STATUS_GOOD;
+    IO_IMAGE_ALLOCATE(300, 300, false, rows, status);
+    EXPERIMENT_RECORD experiment;
+    std::string name = (folder_ / ("rows_" + extension + ".tvo")).string();
+    int32_t rc = -1;
+    {
+      ConsoleCapture quiet;
+      FIO_IN_TALVO(true, name, rows, experiment, rc, status);
+    }
+    ASSERT_EQ(rc, 0) << name;
+    ASSERT_EQ(rows.size.x, 200);
+    ASSERT_EQ(rows.size.y, 5);
+    for (int32_t k = 1; k <= 5; ++k) {
+      const int32_t width = k == 4 ? 150 : 200;
+      for (int32_t x = 1; x <= width; ++x)
+        ASSERT_EQ(rows.data[rows.index(x, k)], k == 2 || k == 3 ? 0.0f : 100.0f) << "frame " << k << ", " << x;
+    }
+  }
+}
+
+// Arrays the size of the first file, where a larger frame would be read
+// cut, and larger ones.
+INSTANTIATE_TEST_SUITE_P(WhateverTheArrays, EverySeries, ::testing::Values("-dim200x180", "-dim300x300"));
 
 }  // namespace
 }  // namespace talvo::test::series_sizes_run_test

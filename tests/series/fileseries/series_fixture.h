@@ -164,18 +164,24 @@ class SeriesTest : public ScriptedInput {
           for (int32_t x = 1; x <= nx; ++x) image.mask[image.index(x, y)] = masked(k, x, y) ? 1 : 0;
         image.mask_defined = true;
       }
-      if (ext == "tif") {
-        write_tiff16(name, image);
-      } else {
-        set_input(name + "\n");
-        ConsoleCapture quiet;
-        int32_t rc = -1;
-        FIO_OUT_TALVO(false, "", image, e, rc, status);
-        EXPECT_EQ(rc, 0);
-      }
+      write_image(name, ext, image, e);
       names.push_back(name);
     }
     return names;
+  }
+
+  // Writes the image to the named file in the format of the extension.
+  void write_image(const std::string& name, const std::string& ext, const IMAGE_RECORD& image,
+                   const EXPERIMENT_RECORD& e = {}) {
+    if (ext == "tif") {
+      write_tiff16(name, image);
+      return;
+    }
+    set_input(name + "\n");
+    ConsoleCapture quiet;
+    int32_t rc = -1;
+    FIO_OUT_TALVO(false, "", image, e, rc, status);
+    EXPECT_EQ(rc, 0);
   }
 
   ScratchFolder folder{"file_series"};

@@ -187,6 +187,15 @@ class SeriesSteps : public SeriesTest {
     TVO_RMAP_MAPSERIES(map, options, current(), current_experiment(), memory(), memory_experiment(), status);
     console = out.text();
   }
+  // The series from first to last mapped afresh, without dark current,
+  // phi from 0 in steps of 10 degrees: its third member is seen at 20.
+  void map_in_steps_of_ten(const std::string& first, const std::string& last) {
+    rmap_run() = rmap_run_state{};
+    answers.files = {first, last};
+    answers.yes_no = {true, false, false};
+    INPUT_OPTIONS_BLOCK options;
+    run_series(options, "DELTA PHI\n10\nO.K.\n");
+  }
   float at(int32_t i, int32_t j, int32_t k) { return map.map[static_cast<std::size_t>(map.offset(i, j, k))]; }
   float weight_at(int32_t i, int32_t j, int32_t k) {
     return map.normalisation[static_cast<std::size_t>(map.offset(i, j, k))];
@@ -253,6 +262,61 @@ TEST_F(SeriesSteps, AnglesFromFilesWithoutAnglesKeepTheRunningOnes) {
   // One warning for each member read, beside that of the missing one.
   const std::vector<std::string> not_defined = {"Diffractometer angles not defined in .cif file"};
   EXPECT_EQ(std::count(answers.warnings.begin(), answers.warnings.end(), not_defined), 2);
+  EXPECT_EQ(at(2, 3, 1), 7.0f);
+}
+
+// A third member whose file holds an image of another size than the first
+// file's (8 x 6) is left out with a warning naming its size, in TIFF and in
+// the native format, whether the arrays are the size of the first file (a
+// larger file would be read cut to them) or larger: its pixel, which would
+// land in the volume, is not mapped.
+TEST_F(SeriesSteps, AMemberOfAnotherSizeIsLeftOut) {
+  struct Size {
+    int32_t x, y;
+  };
+  const auto spot = [](int32_t, int32_t x, int32_t y) { return x == 6 && y == 3 ? 7.0f : 0.0f; };
+  for (const std::string ext : {"tif", "tvo"})
+    for (const Size arrays : {Size{8, 6}, Size{12, 12}})
+      for (const Size third : {Size{10, 10}, Size{6, 8}, Size{7, 5}}) {
+        const std::string sizes = std::to_string(third.x) + " by " + std::to_string(third.y);
+        SCOPED_TRACE(ext + ", arrays " + std::to_string(arrays.x) + " x " + std::to_string(arrays.y) +
+                     ", third member " + sizes);
+        for (IMAGE_RECORD& r : main_state().data_records) IO_IMAGE_ALLOCATE(arrays.x, arrays.y, false, r, status);
+        std::vector<std::string> names = write_series("img", ext, 3, 8, 6, spot, geometry);
+        write_image(names[2], ext, synthetic_image(third.x, third.y, 3, spot), geometry);
+        std::fill(map.map.begin(), map.map.end(), 0.0f);
+        std::fill(map.normalisation.begin(), map.normalisation.end(), 0.0f);
+        current_experiment() = geometry;
+        map_in_steps_of_ten(names[0], names[2]);
+        ASSERT_EQ(status, STATUS_GOOD);
+        EXPECT_EQ(at(2, 3, 1), 0.0f);
+        EXPECT_NE(console.find("WARNING: The file " + names[2] + " is " + sizes +
+                               " pixels, not 8 by 6 as the first file of the series"),
+                  std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("INFO: Processing " + names[2]), std::string::npos);
+        EXPECT_NE(console.find("INFO: Processing " + names[1]), std::string::npos);
+        EXPECT_EQ(console.find("pixels are input"), std::string::npos);
+        EXPECT_NEAR(rmap_run().start.phi, 30.0 * kRadian, 1e-9);
+      }
+}
+
+// A native series whose last member carries a mask over the pixel leaves
+// the data with the mask the series began with; a TIFF series mapped next
+// (its reader keeps the record's mask as it finds it) maps the pixel.
+TEST_F(SeriesSteps, NoMembersOwnMaskOutlivesTheSeries) {
+  const auto spot = [](int32_t, int32_t x, int32_t y) { return x == 6 && y == 3 ? 7.0f : 0.0f; };
+  const auto last_masks_the_spot = [](int32_t k, int32_t x, int32_t y) { return k == 3 && x == 6 && y == 3; };
+  const std::vector<std::string> own = write_series("own", "tvo", 3, 8, 8, spot, geometry, last_masks_the_spot);
+  const std::vector<std::string> plain = write_series("img", "tif", 3, 8, 8, spot);
+  map_in_steps_of_ten(own[0], own[2]);
+  ASSERT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(at(2, 3, 1), 0.0f);
+  EXPECT_EQ(std::count(current().mask.begin(), current().mask.end(), uint8_t{1}), 0);
+
+  current_experiment() = geometry;
+  map_in_steps_of_ten(plain[0], plain[2]);
+  ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(at(2, 3, 1), 7.0f);
 }
 
