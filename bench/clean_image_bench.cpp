@@ -17,7 +17,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "imageops/move_rotate.h"
 #include "imageops/rebinning.h"
 #include "imageops/region_summary.h"

@@ -33,7 +33,7 @@
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/commands/content_tests.h"
 #include "fileio/detector/adsc_input.h"
 #include "fileio/detector/cbf_array.h"

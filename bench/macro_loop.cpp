@@ -7,9 +7,9 @@
 #include <string>
 
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
+#include "dialogue/console/line_input.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "macro/input_source_binding.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"

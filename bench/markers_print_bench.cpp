@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"

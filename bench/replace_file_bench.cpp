@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/replace_file.h"
+#include "dialogue/outputs/replace_file.h"
 
 namespace {
 

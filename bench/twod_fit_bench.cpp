@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "fitting/twod/features.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the library graph against the layering written in README.md.
+"""Checks the library graph against the layering written in README.md, and
+the size of the source folders.
 
 The README's Layout section lists each library folder under src/ with the
 folders it may call, lowest first. Every #include "folder/..." between
 folders and every target_link_libraries between the libraries must follow
 that list, and a folder may only call folders listed above it, so the graph
-has no cycle. Prints each offending edge and exits 1 when there is one.
+has no cycle. A folder under src/ holds at most MOST_SOURCES sources
+directly: a larger one is grouped by topic in folders of its own. Prints
+each offending edge or folder and exits 1 when there is one.
 """
 import pathlib
 import re
@@ -13,6 +16,7 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 SRC = ROOT / "src"
+MOST_SOURCES = 40
 BEGIN = "<!-- layering begin -->"
 END = "<!-- layering end -->"
 
@@ -96,10 +100,16 @@ def main():
                     continue
                 faults.append(f"{c.relative_to(ROOT)}: {words[0]} links {w} ({own} -> {to})")
 
+    # Folder sizes.
+    for folder in sorted(p for p in [SRC, *SRC.rglob("*")] if p.is_dir()):
+        sources = sum(1 for f in folder.iterdir() if f.suffix in (".cpp", ".cc"))
+        if sources > MOST_SOURCES:
+            faults.append(f"{folder.relative_to(ROOT)}: {sources} sources directly, more than {MOST_SOURCES}")
+
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} edge(s) against the layering in README.md")
+        print(f"{len(faults)} edge(s) or folder(s) against the layering in README.md")
         return 1
     print("Library graph follows the layering in README.md")
     return 0

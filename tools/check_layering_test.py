@@ -34,6 +34,9 @@ CASES = [
     ("folder outside the list", {"src/other/d.cpp": "int d;\n"}, None, False),
     ("list that calls a folder below it", {}, README.replace("`mid`: `low`", "`mid`: `low`, `top`"), False),
     ("include of a file that is not in src", {"src/low/e.cpp": '#include "cbflib/cbf.h"\n'}, None, True),
+    ("folder of 40 sources", {f"src/low/s{i}.cpp": "int s;\n" for i in range(40)}, None, True),
+    ("folder of 41 sources", {f"src/low/s{i}.cpp": "int s;\n" for i in range(41)}, None, False),
+    ("41 sources grouped in folders", {f"src/low/{'g' if i % 2 else 'h'}/s{i}.cpp": "int s;\n" for i in range(41)}, None, True),
 ]
 
 

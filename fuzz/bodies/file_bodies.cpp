@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bodies.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "dialogue/state_resets.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "macro/input_source_binding.h"
 

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "dialogue/dialogue_state.h"
-#include "dialogue/input_source.h"
+#include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/text/tokens.h"
 
 namespace talvo {
 

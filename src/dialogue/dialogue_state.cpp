@@ -1,7 +1,7 @@
 #include "dialogue/dialogue_state.h"
 
 #include "dialogue/state_resets.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 
 namespace talvo {
 

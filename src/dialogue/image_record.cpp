@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"

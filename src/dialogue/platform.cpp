@@ -11,8 +11,8 @@
 #include <ctime>
 #include <thread>
 
-#include "dialogue/before_wait.h"
-#include "dialogue/wait_service.h"
+#include "dialogue/console/before_wait.h"
+#include "dialogue/console/wait_service.h"
 #include "dialogue/dialogue_state.h"
 
 namespace talvo {

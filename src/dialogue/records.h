@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogue/element_index.h"
-#include "dialogue/zero_page_allocator.h"
+#include "dialogue/runtime/zero_page_allocator.h"
 
 namespace talvo {
 

@@ -4,9 +4,9 @@
 
 #include "dialogue/dialogue_state.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/stdin_reader.h"
 
 namespace talvo {
 

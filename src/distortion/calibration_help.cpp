@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "distortion/calibration_menu.h"
 

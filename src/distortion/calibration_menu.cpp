@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/pager.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/decay_correction.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "distortion/spatial_workers.h"
 #include "maths/arrays/bad_pixels.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
 #include "distortion/distortion_state.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_state.h"
 #include "graphics/system/images/image_display.h"

@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_state.h"

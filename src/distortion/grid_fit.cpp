@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "distortion/distortion_state.h"
 #include "maths/fitting/spline_fit.h"

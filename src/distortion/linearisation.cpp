@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "distortion/polynomial_fits.h"
 #include "fileio/text/text_1d_input.h"

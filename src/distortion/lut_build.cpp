@@ -6,9 +6,9 @@
 #include <new>
 
 #include "dialogue/element_index.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/spatial_workers.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "distortion/carried_mask.h"
 #include "distortion/spatial_correction.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "distortion/lut_file.h"
 #include "fileio/stream/byte_stream.h"
 #include "graphics/system/session/macro_graphics.h"

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "distortion/carried_mask.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "dialogue/number_field.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_field.h"
+#include "dialogue/text/number_format.h"
 
 namespace talvo {
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "distortion/distortion_state.h"
 #include "distortion/spline_fields.h"
 #include "fileio/stream/byte_stream.h"

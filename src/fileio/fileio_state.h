@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/replace_file.h"
-#include "dialogue/zero_page_allocator.h"
+#include "dialogue/outputs/replace_file.h"
+#include "dialogue/runtime/zero_page_allocator.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/stream/image_size_watch.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "imageops/imageops_state.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "imageops/record_guards.h"
 

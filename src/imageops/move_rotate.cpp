@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"

@@ -1,8 +1,8 @@
 #include "imageops/offset_scale.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/record_guards.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 
 namespace talvo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/widgets/forms.h"

@@ -1,7 +1,7 @@
 #include "imageops/result_output.h"
 
-#include "dialogue/input_source.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/input_source.h"
+#include "dialogue/text/number_format.h"
 
 namespace talvo {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/raster/triangle_limits.h"
 #include "imageops/imageops_state.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "imageops/imageops_state.h"
 #include "imageops/questions.h"

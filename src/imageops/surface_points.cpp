@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/session/graphics_session.h"

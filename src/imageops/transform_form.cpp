@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/widgets/message_boxes.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "macro/eval_workspace.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/tokens.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/tokens.h"
 #include "macro/eval_workspace.h"
 
 using namespace talvo;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "macro/eval_workspace.h"
 
 using namespace talvo;

@@ -3,11 +3,11 @@
 #include <bit>
 #include <cstring>
 
-#include "dialogue/line_input.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/text/tokens.h"
 #include "macro/eval_workspace.h"
 #include "macro/evaluate.h"
 #include "macro/macro_state.h"

@@ -1,6 +1,6 @@
 #include "macro/input_source_binding.h"
 
-#include "dialogue/input_source.h"
+#include "dialogue/console/input_source.h"
 #include "macro/macro_files.h"
 #include "macro/macro_reader.h"
 #include "macro/translate.h"

@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "macro/macro_state.h"
 
 namespace talvo {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/input_source.h"
+#include "dialogue/console/input_source.h"
 
 void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status);
 void IO_INQ_INMACRO(bool& active, int32_t& status);

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/file_series.h"
+#include "dialogue/files/file_series.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/pager.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/menu_loop.h"
 #include "macro/command_state.h"

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_state.h"

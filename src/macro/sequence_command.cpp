@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/file_series.h"
-#include "dialogue/files.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"
 #include "macro/variables.h"

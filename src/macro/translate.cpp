@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/line_input.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/text/value_text.h"
 #include "macro/evaluate.h"
 #include "macro/typed_value.h"
 #include "macro/variables.h"

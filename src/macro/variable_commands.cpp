@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/file_series.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "macro/command_state.h"
 #include "macro/variables.h"
 

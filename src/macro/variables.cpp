@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 namespace talvo {

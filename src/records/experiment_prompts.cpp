@@ -1,9 +1,9 @@
 #include "records/experiment_prompts.h"
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/widgets/value_questions.h"

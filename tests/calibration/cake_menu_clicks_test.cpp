@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/cake/cake_menu.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/coordinate_input_fixture.h"
 #include "graphics/system/attributes/interface_styles.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calibration/cake/cake_outline.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "graphics/system/coordinate_input_fixture.h"
 
 namespace talvo::test::cake_outline_test {

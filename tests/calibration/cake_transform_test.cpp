@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calibration/cake/cake_transform.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

@@ -12,7 +12,7 @@
 #include "calibration/calibrant/calibrant_dspacings.h"
 #include "calibration/calibration_state.h"
 #include "calibration/beam_centre/ring_store.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "powder_image.h"
 #include "support/capture.h"
 #include "support/chosen_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibrant/calibrant_dspacings.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "support/capture.h"
 #include "support/chosen_file.h"
 #include "support/file_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calibration/integration/integration_command.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "integration_fixture.h"
 #include "records/main_state.h"
 #include "support/capture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calibration/integration/integration_detector_form.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

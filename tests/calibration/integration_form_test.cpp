@@ -8,7 +8,7 @@
 
 #include "calibration/integration/integration_form.h"
 #include "calibration/integration/integration_form_rules.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "integration_fixture.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

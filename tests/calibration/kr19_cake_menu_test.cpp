@@ -12,7 +12,7 @@
 #include "calibration/calibration_state.h"
 #include "calibration/kr19/kr19_cake_menu.h"
 #include "calibration/kr19/kr19_cake_transform.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "records/main_state.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

@@ -9,7 +9,7 @@
 
 #include "calibration/calibrant/calibrant_dspacings.h"
 #include "calibration/kr19/kr19_calibrant_command.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "kr19_lines.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

@@ -13,7 +13,7 @@
 #include "calibration/calibrant/calibrant_dspacings.h"
 #include "calibration/calibration_state.h"
 #include "calibration/calibrant/tilt_command.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "powder_image.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"

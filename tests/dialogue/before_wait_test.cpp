@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/before_wait.h"
+#include "dialogue/console/before_wait.h"
 #include "dialogue/platform.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 
 namespace talvo::test::before_wait_test {
 namespace {

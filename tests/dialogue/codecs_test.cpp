@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "support/capture.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/text_units.h"
-#include "dialogue/value_text.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
+#include "dialogue/text/value_text.h"
 #include "support/capture.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"

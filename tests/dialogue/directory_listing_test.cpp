@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/directory_listing.h"
+#include "dialogue/files/directory_listing.h"
 #include "dialogue/platform.h"
 #include "support/capture.h"
 #include "support/scratch_folder.h"

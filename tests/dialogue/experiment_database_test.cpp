@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/experiment_record.h"
 #include "support/capture.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "dialogue/file_series.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/platform.h"
 #include "support/capture.h"
 

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/platform.h"
-#include "dialogue/stdin_reader.h"
-#include "dialogue/text_units.h"
+#include "dialogue/console/stdin_reader.h"
+#include "dialogue/files/text_units.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"

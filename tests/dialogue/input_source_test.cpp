@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/input_source.h"
+#include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
+#include "dialogue/console/line_input.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test::input_source_test {

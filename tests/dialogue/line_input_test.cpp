@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
+#include "dialogue/console/line_input.h"
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 #include "support/scripted_input.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/menus.h"
+#include "dialogue/console/menus.h"
 #include "macro/macro_files.h"
 #include "support/file_text.h"
 #include "support/scripted_input.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/text_units.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/number_field.h"
+#include "dialogue/text/number_field.h"
 
 using namespace talvo;
 

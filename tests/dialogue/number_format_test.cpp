@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 
 using namespace talvo;
 

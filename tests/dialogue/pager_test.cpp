@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "support/scripted_input.h"
 
 namespace talvo::test::pager_test {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 
 namespace talvo::test::parallel_rows_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/platform.h"
 #include "support/capture.h"
 #include "support/scratch_folder.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/prompts.h"
-#include "dialogue/value_text.h"
+#include "dialogue/console/prompts.h"
+#include "dialogue/text/value_text.h"
 #include "macro/macro_files.h"
 #include "support/scripted_input.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "support/capture.h"
 

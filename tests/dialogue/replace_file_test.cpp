@@ -21,12 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/pending_temporaries.h"
-#include "dialogue/replace_file.h"
-#include "dialogue/run_streams.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/run_streams.h"
+#include "dialogue/files/text_units.h"
 #include "support/capture.h"
 #include "support/clashing_temporaries.h"
 #include "support/file_size_limit.h"

@@ -1,4 +1,4 @@
-#include "dialogue/shared_library.h"
+#include "dialogue/runtime/shared_library.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/dialogue_options.h"
 #include "dialogue/dialogue_state.h"
 #include "dialogue/io_state.h"

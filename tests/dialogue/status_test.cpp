@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "support/capture.h"
 

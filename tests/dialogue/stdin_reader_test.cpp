@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "support/capture.h"
-#include "dialogue/wait_service.h"
+#include "dialogue/console/wait_service.h"
 
 namespace talvo::test::stdin_reader_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "support/capture.h"
 
 using namespace talvo;

@@ -2,7 +2,7 @@
 // as the macro recorder and the PostScript writer do, in a file that cannot
 // be cut: a named pipe, a pipe or a file behind one of the run's streams
 // receives exactly what a regular file holds at the close.
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "dialogue/run_streams.h"
+#include "dialogue/outputs/run_streams.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"

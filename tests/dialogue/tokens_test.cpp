@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "support/capture.h"
 
 using namespace talvo;

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "support/capture.h"
 
 using namespace talvo;

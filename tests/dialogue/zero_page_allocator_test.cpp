@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogue/records.h"
-#include "dialogue/zero_page_allocator.h"
+#include "dialogue/runtime/zero_page_allocator.h"
 #include "support/capture.h"
 
 using namespace talvo;

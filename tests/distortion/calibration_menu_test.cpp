@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "distortion/calibration_menu.h"
 #include "distortion/distortion_state.h"
 #include "records/main_state.h"

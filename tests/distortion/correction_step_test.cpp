@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "distortion/correction_step.h"
 #include "distortion/distortion_state.h"
 #include "distortion/spline_file.h"

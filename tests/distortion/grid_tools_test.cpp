@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/experiment_record.h"
 #include "distortion/distortion_state.h"
 #include "distortion/distortion_images.h"

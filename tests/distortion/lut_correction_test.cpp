@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "distortion/lut_build.h"
 #include "distortion/lut_correction.h"
 #include "distortion/spatial_correction.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "distortion/lut_build.h"
 #include "distortion/lut_file.h"
 #include "support/file_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio_fixture.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/io_state.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"

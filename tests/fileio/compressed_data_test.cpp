@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "fileio/native/compressed_codes.h"
 #include "fileio_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "detector_fixture.h"
-#include "dialogue/pager.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/detector/cbf_image.h"
 
 namespace talvo::test::content_tests_test {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/replace_file.h"
+#include "dialogue/outputs/replace_file.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"

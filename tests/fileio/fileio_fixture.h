@@ -16,7 +16,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/records.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/tiff_output.h"
 #include "fileio/fileio_state.h"

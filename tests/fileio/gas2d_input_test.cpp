@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/codecs.h"
+#include "dialogue/text/codecs.h"
 #include "fileio_fixture.h"
 #include "script_files.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "fileio/commands/file_type.h"
 #include "fileio/detector/cbf_image.h"
 #include "fileio/detector/image_cut_warning.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "fileio/native/huffman_coder.h"
 #include "fileio/native/huffman_output.h"
 #include "fileio/stream/bit_packer.h"

@@ -8,7 +8,7 @@
 #include "detector_fixture.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "script_files.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 
 namespace talvo::test::mar_input_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/codecs.h"
+#include "dialogue/text/codecs.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"

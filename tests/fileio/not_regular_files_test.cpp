@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "dialogue/experiment_record.h"
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/records.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "fileio/detector/cbf_image.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "fileio/text/powder_cif.h"
 #include "dialogue/experiment_record.h"

@@ -3,7 +3,7 @@
 // keep, what "?" lists, and how an escape leaves them.
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "geometry_fixture.h"
 #include "graphics/system/attributes/axes_styles.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/records.h"
 #include "image_record_fixture.h"
 #include "imageops/imageops_state.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "imageops/kit/workbench_menu.h"

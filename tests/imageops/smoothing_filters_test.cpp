@@ -1,6 +1,6 @@
 // Box smoothing and median filtering into the memory: hand-worked results,
 // the sizes kept in the database, and the dialogue's ends.
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "geometry_fixture.h"
 #include "imageops/smoothing_filters.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "macro/command_state.h"
 #include "macro/macro_files.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "macro/macro_files.h"
 #include "macro_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands_fixture.h"
-#include "dialogue/line_input.h"
+#include "dialogue/console/line_input.h"
 #include "support/file_text.h"
 #include "support/shortest_run.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/line_input.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/files/paths.h"
 #include "macro/evaluate.h"
 #include "macro/macro_files.h"
 #include "macro/translate.h"

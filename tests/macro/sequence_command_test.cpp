@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "commands_fixture.h"
-#include "dialogue/line_input.h"
-#include "dialogue/menus.h"
+#include "dialogue/console/line_input.h"
+#include "dialogue/console/menus.h"
 #include "dialogue/status.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "macro/variable_commands.h"
 
 namespace talvo::test::sequence_command_test {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/value_text.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/value_text.h"
 #include "macro/translate.h"
 #include "macro_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "macro/variables.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "macro_fixture.h"
 
 namespace talvo::test::variables_test {

@@ -8,7 +8,7 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 
 namespace talvo::test {
 

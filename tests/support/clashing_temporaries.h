@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogue/replace_file.h"
+#include "dialogue/outputs/replace_file.h"
 
 namespace talvo::test {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "macro/macro_state.h"
 #include "support/capture.h"
 

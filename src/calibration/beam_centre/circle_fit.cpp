@@ -6,7 +6,7 @@
 
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/beam_centre/ring_fit_engine.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "maths/fitting/model_fit.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "maths/fitting/model_fit.h"
 

@@ -5,8 +5,8 @@
 
 #include "calibration/calibrant/cone_geometry.h"
 #include "calibration/beam_centre/ring_store.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using namespace talvo;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 

@@ -1,9 +1,9 @@
 #include "calibration/cake/cake_menu_loop.h"
 
 #include "calibration/cake/cake_menu.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/attributes/drawing_styles.h"

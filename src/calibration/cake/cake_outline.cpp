@@ -5,7 +5,7 @@
 #include "calibration/cake/cake_menu_loop.h"
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_binning.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"

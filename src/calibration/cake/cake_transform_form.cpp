@@ -9,9 +9,9 @@
 
 #include "calibration/cake/cake_transform.h"
 #include "calibration/integration/integration_binning.h"
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"

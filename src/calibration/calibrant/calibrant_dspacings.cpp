@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "imageops/kit/image_click.h"
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/text/text_1d_input.h"
 #include "graphics/lowlevel/attributes.h"

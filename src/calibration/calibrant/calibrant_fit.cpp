@@ -8,8 +8,8 @@
 #include "calibration/beam_centre/ring_fit_engine.h"
 #include "calibration/beam_centre/ring_outliers.h"
 #include "calibration/beam_centre/ring_store.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using namespace talvo;

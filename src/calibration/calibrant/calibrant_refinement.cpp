@@ -9,8 +9,8 @@
 #include "calibration/calibrant/calibrant_fit.h"
 #include "calibration/calibrant/polarisation_fit.h"
 #include "calibration/calibrant/tilt_info.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 namespace talvo {

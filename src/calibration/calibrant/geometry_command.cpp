@@ -1,7 +1,7 @@
 #include "calibration/calibrant/geometry_command.h"
 
 #include "calibration/beam_centre/beam_centre_menu.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "records/experiment_prompts.h"
 

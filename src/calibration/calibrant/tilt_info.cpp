@@ -3,8 +3,8 @@
 #include <string>
 
 #include "calibration/calibrant/cone_geometry.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using namespace talvo;

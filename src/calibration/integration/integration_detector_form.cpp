@@ -1,6 +1,6 @@
 #include "calibration/integration/integration_detector_form.h"
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 

@@ -9,8 +9,8 @@
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_parallax.h"
 #include "calibration/integration/wide_vector_copy.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using talvo::EXPERIMENT_RECORD;

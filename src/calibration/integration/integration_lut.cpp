@@ -10,9 +10,9 @@
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_lut_table.h"
 #include "calibration/integration/integration_parallax.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using talvo::EXPERIMENT_RECORD;

@@ -12,7 +12,7 @@
 #include "calibration/integration/integration_lut.h"
 #include "calibration/integration/integration_lut_table.h"
 #include "calibration/integration/wide_vector_copy.h"
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 
 using talvo::IMAGE_RECORD;
 using talvo::INTEGRATION_LUT;

@@ -10,7 +10,7 @@
 #include "calibration/integration/integration_lut_table.h"
 #include "calibration/integration/integration_parallax.h"
 #include "calibration/integration/wide_vector_copy.h"
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 
 using talvo::EXPERIMENT_RECORD;
 using talvo::INTEGRATION_LUT;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 using talvo::EXPERIMENT_RECORD;

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"

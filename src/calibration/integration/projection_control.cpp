@@ -10,7 +10,7 @@
 #include "calibration/calibration_state.h"
 #include "calibration/integration/projection_centre.h"
 #include "calibration/integration/projection_rebin.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"

@@ -8,7 +8,7 @@
 #include "calibration/calibration_state.h"
 #include "calibration/interfaces/pressure_lines.h"
 #include "calibration/interfaces/pressure_plots.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/text/jcpds_input.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calibration/interfaces/pressure_lines.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"

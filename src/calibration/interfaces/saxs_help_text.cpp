@@ -1,6 +1,6 @@
 #include "calibration/interfaces/saxs_help_text.h"
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"

@@ -9,7 +9,7 @@
 #include "calibration/integration/projection_control.h"
 #include "calibration/interfaces/saxs_help_text.h"
 #include "calibration/calibrant/spherical_modulation.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/graphs/plot_data.h"

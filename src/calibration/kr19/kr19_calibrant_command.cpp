@@ -9,7 +9,7 @@
 #include "calibration/integration/integration_detector_form.h"
 #include "calibration/kr19/kr19_calibration.h"
 #include "calibration/beam_centre/ring_display.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/graphs/plot_data.h"

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using talvo::EXPERIMENT_RECORD;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dialogue/experiment_record.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/detector/cbf_header_check.h"
 #include "fileio/detector/cbf_sections.h"

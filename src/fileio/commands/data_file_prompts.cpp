@@ -1,8 +1,8 @@
 #include "fileio/commands/data_file_prompts.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 

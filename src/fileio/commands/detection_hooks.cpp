@@ -1,6 +1,6 @@
 #include "fileio/commands/detection_hooks.h"
 
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 

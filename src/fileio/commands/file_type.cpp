@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "dialogue/messages.h"
-#include "dialogue/regular_file_check.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/regular_file_check.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "fileio/commands/format_registry.h"
 #include "graphics/system/session/macro_graphics.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "graphics/system/widgets/message_boxes.h"
-#include "dialogue/messages.h"
-#include "dialogue/strings.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/strings.h"
 #include "fileio/commands/format_registry.h"
 #include "fileio/commands/output_command.h"
 #include "fileio/detector/binary_output.h"

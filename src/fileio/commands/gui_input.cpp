@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "dialogue/database.h"
-#include "dialogue/file_series.h"
-#include "dialogue/messages.h"
-#include "dialogue/pager.h"
-#include "dialogue/paths.h"
-#include "dialogue/strings.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/text/strings.h"
 #include "fileio/commands/file_type.h"
 #include "fileio/commands/format_registry.h"
 #include "fileio/commands/override_input.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/system/widgets/message_boxes.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "fileio/commands/input_command.h"
 #include "fileio/commands/output_command.h"

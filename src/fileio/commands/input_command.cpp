@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/input_source.h"
-#include "dialogue/database.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/input_source.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/io_state.h"
-#include "dialogue/pager.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/commands/format_registry.h"

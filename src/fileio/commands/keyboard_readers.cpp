@@ -2,7 +2,7 @@
 // for its file (where it reads one) and reads it with the format's reader.
 #include "fileio/commands/keyboard_readers.h"
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/input_command.h"
 #include "fileio/detector/adsc_input.h"

@@ -1,9 +1,9 @@
 #include "fileio/commands/output_command.h"
 
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "fileio/fileio_state.h"
 #include "fileio/commands/format_registry.h"
 #include "graphics/system/session/macro_graphics.h"

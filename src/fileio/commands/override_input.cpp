@@ -1,7 +1,7 @@
 #include "fileio/commands/override_input.h"
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/bounded_line.h"
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/bounded_line.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/commands/data_file_prompts.h"

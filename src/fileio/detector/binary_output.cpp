@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/output_target.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
-#include "dialogue/replace_file.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/outputs/output_target.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
+#include "dialogue/outputs/replace_file.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/scaled_output_form.h"

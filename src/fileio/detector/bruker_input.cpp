@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/commands/content_tests.h"

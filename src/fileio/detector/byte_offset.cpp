@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/pixel_conversion.h"

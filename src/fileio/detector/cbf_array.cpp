@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
-#include "dialogue/regular_file_check.h"
-#include "dialogue/replace_file.h"
+#include "dialogue/files/regular_file_check.h"
+#include "dialogue/outputs/replace_file.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/stream/image_size_watch.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/regular_file_check.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/regular_file_check.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 

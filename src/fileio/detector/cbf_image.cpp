@@ -3,8 +3,8 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/image_cut_warning.h"

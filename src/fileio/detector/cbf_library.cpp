@@ -1,6 +1,6 @@
 #include "fileio/detector/cbf_library.h"
 
-#include "dialogue/shared_library.h"
+#include "dialogue/runtime/shared_library.h"
 
 namespace talvo {
 

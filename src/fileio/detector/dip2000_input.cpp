@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/image_result.h"

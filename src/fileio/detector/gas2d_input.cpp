@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/text_line_reader.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 

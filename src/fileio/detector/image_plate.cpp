@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"

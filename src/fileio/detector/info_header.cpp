@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/output_target.h"
-#include "dialogue/paths.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/outputs/output_target.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
-#include "dialogue/tokens.h"
+#include "dialogue/files/text_units.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/line_tokens.h"
 

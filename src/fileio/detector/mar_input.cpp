@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"

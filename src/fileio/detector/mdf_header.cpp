@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "graphics/system/session/macro_graphics.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/detector/byte_offset.h"
 #include "fileio/stream/byte_stream.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "graphics/system/widgets/value_questions.h"
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "fileio/commands/data_file_prompts.h"
 #include "fileio/stream/row_readers.h"
 #include "fileio/stream/stream_size.h"

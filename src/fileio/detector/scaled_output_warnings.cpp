@@ -1,8 +1,8 @@
 #include "fileio/detector/scaled_output_warnings.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"

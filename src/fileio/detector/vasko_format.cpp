@@ -8,15 +8,15 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/bounded_line.h"
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_field.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/bounded_line.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_field.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"

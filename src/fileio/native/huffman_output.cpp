@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/unwritable_reason.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "fileio/stream/byte_stream.h"
 #include "graphics/system/session/macro_graphics.h"
 

@@ -3,11 +3,11 @@
 #include <new>
 #include <utility>
 
-#include "dialogue/codecs.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_name_choice.h"

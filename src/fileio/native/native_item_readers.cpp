@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/native/native_items.h"

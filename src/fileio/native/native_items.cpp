@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 using talvo::NATIVE_RECORD_LENGTH;

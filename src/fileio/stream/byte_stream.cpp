@@ -7,11 +7,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
-#include "dialogue/regular_file_check.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
+#include "dialogue/files/regular_file_check.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 

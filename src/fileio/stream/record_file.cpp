@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "dialogue/regular_file_check.h"
+#include "dialogue/files/regular_file_check.h"
 
 namespace talvo {
 

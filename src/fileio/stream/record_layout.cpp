@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "dialogue/replace_file.h"
+#include "dialogue/outputs/replace_file.h"
 #include "fileio/stream/record_file.h"
 
 namespace talvo {

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/pixel_conversion.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 

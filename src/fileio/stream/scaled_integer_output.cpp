@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/codecs.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/text/codecs.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/stream/byte_stream.h"
 #include "maths/arrays/finite_extremes.h"

@@ -1,13 +1,13 @@
 // Whole text lines from the read stream of the byte-stream layer: a line is
 // read to its end (LF or CR LF) and cut to the length its reader takes, so
 // a long line never turns into several lines. No line is read beyond the
-// text-file line length (dialogue/bounded_line.h).
+// text-file line length (dialogue/files/bounded_line.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "dialogue/bounded_line.h"
+#include "dialogue/files/bounded_line.h"
 
 namespace talvo {
 

@@ -7,15 +7,15 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
-#include "dialogue/tokens.h"
+#include "dialogue/files/text_units.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"

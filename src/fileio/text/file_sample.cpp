@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/text_units.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
 
 namespace talvo {
 

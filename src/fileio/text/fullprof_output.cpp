@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "fileio/fileio_state.h"
 #include "fileio/text/scan_selection.h"
 #include "fileio/text/text_unit.h"

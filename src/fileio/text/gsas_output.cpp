@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"

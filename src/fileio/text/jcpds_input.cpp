@@ -5,10 +5,10 @@
 
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/warning_boxes.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/line_tokens.h"

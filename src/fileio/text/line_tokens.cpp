@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 
 namespace talvo {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "fileio/text/scan_selection.h"
 #include "fileio/text/text_unit.h"
 #include "graphics/system/widgets/forms.h"

@@ -1,9 +1,9 @@
 #include "fileio/text/scan_selection.h"
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_output_failure.h"
-#include "dialogue/text_units.h"
+#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/files/text_units.h"
 #include "fileio/text/scan_output_forms.h"
 
 namespace talvo {

@@ -5,14 +5,14 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/files.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
-#include "dialogue/tokens.h"
+#include "dialogue/files/text_units.h"
+#include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"

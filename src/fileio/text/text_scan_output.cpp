@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "fileio/fileio_state.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/value_questions.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "fitting/kanu/kanu_interface.h"
 #include "graphics/lowlevel/attributes.h"

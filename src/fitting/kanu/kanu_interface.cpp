@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fitting/kanu/control_forms.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "fitting/kanu/model_building.h"
 #include "fitting/parameter_code.h"

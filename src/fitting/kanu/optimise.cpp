@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 namespace {

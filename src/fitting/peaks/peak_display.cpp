@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "fitting/peaks/peak_list_edit.h"
 #include "graphics/lowlevel/attributes.h"

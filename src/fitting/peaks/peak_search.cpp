@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/element_index.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "maths/arrays/box_smooth.h"
 #include "maths/arrays/local_statistics.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
+#include "dialogue/database/database.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
 #include "fitting/peaks/peak_display.h"
 #include "fitting/peaks/peak_search.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 
 namespace talvo {
 

@@ -1,10 +1,10 @@
 #include "fitting/peaks/peaks_file.h"
 
-#include "dialogue/files.h"
-#include "dialogue/number_format.h"
+#include "dialogue/files/files.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/messages.h"
-#include "dialogue/text_units.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
 
 std::string TVO_PEAKS_FILE_LINE(const talvo::TVO_PEAK_RECORD& peak) {
   return talvo::format_f(peak.x, 10, 1) + talvo::format_f(peak.y, 10, 1) + talvo::format_f(peak.intensity, 12, 1) +

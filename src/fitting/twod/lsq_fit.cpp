@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fitting/twod/features.h"
 #include "fitting/twod/rowline.h"

@@ -1,6 +1,6 @@
 #include "fitting/twod/model_parameters.h"
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fitting/twod/model_input.h"
 #include "fitting/twod/parameter_list.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fitting/kanu/control_forms.h"

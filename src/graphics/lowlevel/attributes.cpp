@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_attributes.h"
 #include "graphics/lowlevel/postscript/ps_text_width.h"

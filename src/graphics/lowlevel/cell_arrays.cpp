@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "graphics/lowlevel/pg_state.h"

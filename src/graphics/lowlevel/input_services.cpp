@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/pg_state.h"

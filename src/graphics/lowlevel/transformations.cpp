@@ -1,7 +1,7 @@
 #include "graphics/lowlevel/transformations.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_file.h"
 

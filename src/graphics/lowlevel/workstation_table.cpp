@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/pg_state.h"
 #include "graphics/lowlevel/window_driver.h"

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/input_services.h"

@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/widgets/message_boxes.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/session/graphics_session.h"

@@ -1,7 +1,7 @@
 #include "imageops/kit/maths_menu.h"
 
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"

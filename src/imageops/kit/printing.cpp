@@ -1,6 +1,6 @@
 #include "imageops/kit/printing.h"
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/graphs/contours.h"

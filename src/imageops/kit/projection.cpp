@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/curve_attributes.h"

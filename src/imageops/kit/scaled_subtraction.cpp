@@ -1,7 +1,7 @@
 #include "imageops/kit/scaled_subtraction.h"
 
-#include "dialogue/database.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"

@@ -2,7 +2,7 @@
 
 
 #include "dialogue/status.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/system/attributes/interface_styles.h"
 #include "graphics/system/widgets/menu_choice.h"
 #include "graphics/system/widgets/menus.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/input/coordinate_menu.h"
 #include "graphics/system/graphs/page_regions.h"

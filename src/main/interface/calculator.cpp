@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/pager.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
-#include "dialogue/tokens.h"
+#include "dialogue/console/stdin_reader.h"
+#include "dialogue/text/tokens.h"
 #include "main/interface/interface_state.h"
 
 using namespace talvo;

@@ -5,10 +5,10 @@
 #include <complex>
 #include <utility>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/pager.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "macro/variables.h"

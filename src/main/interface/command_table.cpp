@@ -3,7 +3,7 @@
 #include <array>
 
 #include "calibration/cake/cake_outline.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "distortion/calibration_menu.h"
 #include "graphics/system/editors/curve_style_editor.h"

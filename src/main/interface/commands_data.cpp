@@ -1,8 +1,8 @@
 // The keyboard commands that work on the data records themselves.
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "imageops/flip_transpose_extend.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "graphics/system/attributes/colour_attributes.h"

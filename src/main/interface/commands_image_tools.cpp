@@ -2,7 +2,7 @@
 // tools: scale and offset between images, variances from the data, a
 // surface through clicked points, a symmetric function, polarisation,
 // image-plate and film linearisation, predictor residuals and entropy.
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "imageops/entropy.h"
 #include "imageops/linearisation.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/pager.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/pager.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "imageops/kit/movement_menu.h"

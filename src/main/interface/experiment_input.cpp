@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "fileio/detector/cbf_auxiliary.h"
 #include "graphics/system/session/macro_graphics.h"

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string_view>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
-#include "dialogue/replace_file.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
+#include "dialogue/outputs/replace_file.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
-#include "dialogue/tokens.h"
+#include "dialogue/files/text_units.h"
+#include "dialogue/text/tokens.h"
 #include "main/interface/interface_state.h"
 
 using namespace talvo;

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 
 using namespace talvo;
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 #include "main/interface/command_table.h"

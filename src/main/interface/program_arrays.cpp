@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "graphics/system/session/graphics_session.h"
 #include "records/main_state.h"
 

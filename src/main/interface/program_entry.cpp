@@ -5,8 +5,8 @@
 // line for the dialogue, and runs the main program. The exit code is 0 only
 // for a good final status.
 #include "dialogue/dialogue_options.h"
-#include "dialogue/pending_temporaries.h"
-#include "dialogue/run_streams.h"
+#include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/run_streams.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "macro/input_source_binding.h"

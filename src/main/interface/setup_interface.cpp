@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/menu_loop.h"

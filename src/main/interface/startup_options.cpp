@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/dialogue_options.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/tokens.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/widgets/forms.h"

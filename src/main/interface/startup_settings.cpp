@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/system/attributes/axes_styles.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/widgets/menu_loop.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/message_boxes.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 #include "maths/arrays/value_line.h"

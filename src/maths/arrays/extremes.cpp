@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/rotate90.h"
 #include "maths/arrays/rotate_bands.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "maths/arrays/region_frame.h"

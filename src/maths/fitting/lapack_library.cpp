@@ -1,6 +1,6 @@
 #include "maths/fitting/lapack_library.h"
 
-#include "dialogue/shared_library.h"
+#include "dialogue/runtime/shared_library.h"
 
 namespace talvo {
 

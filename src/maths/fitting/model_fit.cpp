@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "maths/fitting/model_min.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "maths/fitting/euclidean_norm.h"
 #include "maths/fitting/qr_kernels.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 
 using namespace talvo;
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "maths/fitting/function_state.h"

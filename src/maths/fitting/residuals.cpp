@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 
 using talvo::FIT_START_WORKING;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 
 using namespace talvo;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "maths/fitting/spline_fit_core.h"
 
 namespace {

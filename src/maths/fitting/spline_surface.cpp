@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 
 namespace {

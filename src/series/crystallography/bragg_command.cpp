@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "records/experiment_prompts.h"
 #include "series/crystallography/cell_commands.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "calibration/calibrant/geometry_command.h"
-#include "dialogue/file_series.h"
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fitting/peaks/peak_display.h"

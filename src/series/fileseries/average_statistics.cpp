@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "records/axis_values.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 
 namespace talvo {
 

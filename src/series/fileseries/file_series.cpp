@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "dialogue/file_series.h"
-#include "dialogue/paths.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/file_series.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/messages.h"
 
 namespace talvo {
 

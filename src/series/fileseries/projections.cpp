@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calibration/integration/projection_centre.h"
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"

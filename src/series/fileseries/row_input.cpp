@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "maths/arrays/arithmetic.h"

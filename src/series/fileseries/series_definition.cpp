@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/file_series.h"
+#include "dialogue/files/file_series.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/session/macro_graphics.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "calibration/integration/integration_form.h"
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "distortion/correction_form.h"
 #include "distortion/correction_step.h"

@@ -6,7 +6,7 @@
 #include "calibration/integration/integration_direct.h"
 #include "calibration/integration/integration_lut.h"
 #include "calibration/kr19/kr19_cake.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "distortion/flat_field_division.h"
 #include "distortion/spatial_correction.h"

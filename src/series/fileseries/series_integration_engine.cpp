@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "series/fileseries/series_integration_pipeline.h"
 #include "series/fileseries/series_integration_steps.h"

@@ -15,7 +15,7 @@
 
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_lut.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/format_calls.h"
 #include "fileio/commands/output_command.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/output_command.h"
 #include "maths/arrays/arithmetic.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "dialogue/files.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
+#include "dialogue/files/files.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/lowlevel/workstations.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/macro_graphics.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "series/crystallography/matrix_vector.h"
 

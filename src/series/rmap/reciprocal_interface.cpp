@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
 #include "dialogue/state_resets.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "series/fileseries/series_run.h"

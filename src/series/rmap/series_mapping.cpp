@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/session/macro_graphics.h"

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "series/crystallography/matrix_vector.h"
 

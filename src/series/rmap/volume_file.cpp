@@ -10,10 +10,10 @@
 #include <new>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/paths.h"
-#include "dialogue/replace_file.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/outputs/replace_file.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "series/rmap/rmap_run_state.h"

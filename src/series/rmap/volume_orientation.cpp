@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/widgets/forms.h"
 #include "graphics/system/session/macro_graphics.h"

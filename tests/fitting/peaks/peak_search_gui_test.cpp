@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fitting/peaks/peak_fixture.h"
 #include "fitting/peaks/peak_search_gui.h"
 #include "fitting/peaks/peak_statistics.h"

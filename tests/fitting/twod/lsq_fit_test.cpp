@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "fitting/twod/lsq_fit.h"
 #include "fitting/twod/twod_fixture.h"
 #include "support/capture.h"

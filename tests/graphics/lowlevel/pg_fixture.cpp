@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/platform.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/postscript/ps_state.h"

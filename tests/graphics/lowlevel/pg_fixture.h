@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "support/capture.h"
 #include "graphics/support/ghostscript.h"

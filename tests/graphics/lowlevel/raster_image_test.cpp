@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "graphics/lowlevel/raster/projected_image.h"
 #include "graphics/lowlevel/raster/triangle_limits.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/raster/raster_mode.h"

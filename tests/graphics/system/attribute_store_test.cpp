@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/image_attributes.h"

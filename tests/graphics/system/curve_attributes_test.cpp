@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/system/attributes/curve_attributes.h"
 #include "gs_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/system/attributes/colour_names.h"
 #include "graphics/system/attributes/curve_attributes.h"
 #include "graphics/system/editors/curve_style_editor.h"

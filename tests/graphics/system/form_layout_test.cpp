@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "graphics/system/widgets/form_layout.h"
 #include "graphics/system/widgets/menu_choice.h"
 #include "graphics/system/graphs/page_regions.h"

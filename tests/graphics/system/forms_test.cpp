@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/text_units.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/attributes/colour_names.h"
 #include "graphics/system/widgets/form_layout.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "graphics/system/graphs/annotations.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/curve_attributes.h"

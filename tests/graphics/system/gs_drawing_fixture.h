@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "macro/macro_state.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/window_driver.h"

@@ -14,7 +14,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/widgets/window_format.h"
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "gs_drawing_fixture.h"
 #include "macro/macro_files.h"
 #include "support/file_text.h"

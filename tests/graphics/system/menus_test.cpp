@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/widgets/buttons.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/postscript/ps_text_width.h"

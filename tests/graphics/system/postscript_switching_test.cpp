@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/support/ghostscript.h"
 #include "graphics/system/attributes/interface_styles.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/window_driver.h"

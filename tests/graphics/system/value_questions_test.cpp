@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/widgets/value_questions.h"
 #include "gs_drawing_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "dialogue/experiment_record.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/native/native_format.h"
 #include "program_run.h"
 #include "support/capture.h"

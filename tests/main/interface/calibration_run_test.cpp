@@ -17,7 +17,7 @@
 #include <string>
 
 #include "dialogue/experiment_record.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "distortion/grid_fixtures.h"
 #include "distortion/spline_file.h"
 #include "fileio/native/native_format.h"

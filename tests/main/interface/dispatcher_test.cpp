@@ -7,7 +7,7 @@
 #include "interface_fixture.h"
 #include "main/interface/command_table.h"
 #include "main/interface/keyboard.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 
 namespace talvo::test::dispatcher_test {
 namespace {

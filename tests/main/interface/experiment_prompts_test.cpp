@@ -3,7 +3,7 @@
 // conversions of the experiment form.
 #include <gtest/gtest.h>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/io_state.h"
 #include "interface_fixture.h"
 #include "records/experiment_prompts.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/native/native_format.h"
 #include "dialogue/experiment_record.h"
 #include "support/capture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dialogue/experiment_record.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/native/native_format.h"
 #include "support/capture.h"
 #include "support/file_size_limit.h"

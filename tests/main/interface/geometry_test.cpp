@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "interface_fixture.h"
 #include "calibration/calibrant/geometry_command.h"

@@ -1,7 +1,7 @@
 // Information, internal memory, stop watch and the fixed texts.
 #include <gtest/gtest.h>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "interface_fixture.h"
 #include "main/interface/information.h"
 #include "main/interface/main_program.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/database/database.h"
+#include "dialogue/console/stdin_reader.h"
 #include "main/interface/interface_state.h"
 #include "records/main_state.h"
 #include "main/interface/program_arrays.h"

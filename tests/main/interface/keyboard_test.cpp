@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/io_state.h"
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "interface_fixture.h"
 #include "main/interface/keyboard.h"

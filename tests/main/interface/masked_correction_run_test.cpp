@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "distortion/distortion_fixtures.h"
 #include "distortion/spline_file.h"
 #include "fileio/native/native_format.h"

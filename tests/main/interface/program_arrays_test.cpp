@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/system/gs_drawing_fixture.h"
 #include "records/main_state.h"
 #include "main/interface/program_arrays.h"

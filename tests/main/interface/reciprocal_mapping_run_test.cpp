@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "dialogue/experiment_record.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "fileio/native/native_format.h"
 #include "program_run.h"
 #include "series/fileseries/series_fixture.h"

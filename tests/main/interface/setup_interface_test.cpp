@@ -10,7 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "interface_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/dialogue_options.h"
 #include "dialogue/io_state.h"
 #include "graphics/lowlevel/workstations.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "dialogue/dialogue_options.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/lowlevel/window_driver.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/support/recording_driver.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/fileseries/composite.h"
 #include "series/fileseries/roi_menu.h"
 #include "series_fixture.h"

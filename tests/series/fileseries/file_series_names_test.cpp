@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/file_series.h"
+#include "dialogue/files/file_series.h"
 #include "dialogue/status.h"
 #include "series/fileseries/file_identity.h"
 #include "series/fileseries/file_series.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/fileseries/projections.h"
 #include "series_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_command.h"
 #include "calibration/integration/integration_form.h"
-#include "dialogue/file_series.h"
+#include "dialogue/files/file_series.h"
 #include "series/fileseries/series_integration_engine.h"
 #include "series/fileseries/series_run.h"
 #include "series_fixture.h"

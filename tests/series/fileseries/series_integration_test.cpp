@@ -15,7 +15,7 @@
 #include "calibration/integration/integration_binning.h"
 #include "calibration/integration/integration_command.h"
 #include "calibration/kr19/kr19_cake_transform.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/fileseries/series_integration.h"
 #include "series/fileseries/series_integration_core.h"
 #include "series_fixture.h"

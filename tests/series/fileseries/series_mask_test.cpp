@@ -22,7 +22,7 @@
 
 #include "calibration/calibration_state.h"
 #include "calibration/integration/integration_binning.h"
-#include "dialogue/file_series.h"
+#include "dialogue/files/file_series.h"
 #include "distortion/distortion_fixtures.h"
 #include "fileio/stream/image_size_watch.h"
 #include "series/fileseries/series_integration_engine.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/rmap/angle_forms.h"
 #include "series/rmap/map_setup.h"
 #include "support/capture.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../fileseries/series_fixture.h"
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/rmap/pixel_coordinates.h"
 #include "series/rmap/rmap_run_state.h"
 #include "series/rmap/volume_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/fileseries/series_fixture.h"
 #include "series/rmap/pixel_coordinates.h"
 #include "series/rmap/ub_input.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "series/rmap/ub_forms.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/database.h"
+#include "dialogue/database/database.h"
 #include "support/capture.h"
 #include "support/scripted_input.h"
 

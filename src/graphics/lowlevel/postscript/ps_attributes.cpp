@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/postscript/ps_state.h"

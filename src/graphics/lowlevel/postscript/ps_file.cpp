@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/postscript/ps_attributes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialogue/element_index.h"
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/window/colour_index.h"

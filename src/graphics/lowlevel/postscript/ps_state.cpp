@@ -1,10 +1,10 @@
 #include "graphics/lowlevel/postscript/ps_state.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/pg_state.h"
 
 namespace talvo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/images.h"
 #include "graphics/lowlevel/window/page_record.h"

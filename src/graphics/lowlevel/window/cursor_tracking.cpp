@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/images.h"

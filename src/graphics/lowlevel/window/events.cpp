@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/window/cursor_tracking.h"
 #include "graphics/lowlevel/window/message_source.h"
 #include "graphics/lowlevel/window/primitives.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/parallel_rows.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/runtime/parallel_rows.h"
 #include "dialogue/pixel_stores.h"
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/attributes.h"

@@ -3,7 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "dialogue/before_wait.h"
+#include "dialogue/console/before_wait.h"
 #include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/zero_page_allocator.h"
+#include "dialogue/runtime/zero_page_allocator.h"
 
 namespace talvo {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "graphics/lowlevel/window/x11_library.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"

@@ -1,6 +1,6 @@
 #include "graphics/lowlevel/window/x11_library.h"
 
-#include "dialogue/shared_library.h"
+#include "dialogue/runtime/shared_library.h"
 
 namespace talvo {
 

@@ -14,12 +14,12 @@
 #include <new>
 #include <string>
 
-#include "dialogue/before_wait.h"
-#include "dialogue/wait_service.h"
+#include "dialogue/console/before_wait.h"
+#include "dialogue/console/wait_service.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/parallel_rows.h"
+#include "dialogue/runtime/parallel_rows.h"
 #include "dialogue/pixel_stores.h"
 #include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/shared_images.h"

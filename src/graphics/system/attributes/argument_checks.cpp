@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/records.h"
 #include "dialogue/status.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/system/attributes/axes_styles.h"
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/attributes/attribute_store.h"
 

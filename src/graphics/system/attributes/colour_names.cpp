@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogue/menus.h"
+#include "dialogue/console/menus.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"

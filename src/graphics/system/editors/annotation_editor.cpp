@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/graphs/annotations.h"
 #include "graphics/system/editors/style_editors.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/menus.h"
+#include "dialogue/console/menus.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/workstation_table.h"

@@ -1,6 +1,6 @@
 #include "graphics/system/editors/style_questions.h"
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "graphics/system/attributes/colour_names.h"
 
 namespace talvo {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/attribute_store.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/attributes/attribute_store.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/system/graphs/axis_numbers.h"
 #include "maths/arrays/extremes.h"
 

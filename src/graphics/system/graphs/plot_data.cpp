@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/workstations.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/system/attributes/attribute_store.h"

@@ -1,6 +1,6 @@
 #include "graphics/system/images/image_range.h"
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "maths/arrays/rebin_minmax.h"

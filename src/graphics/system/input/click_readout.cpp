@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogue/status.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/drawing_styles.h"

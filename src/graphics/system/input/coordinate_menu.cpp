@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/transformations.h"

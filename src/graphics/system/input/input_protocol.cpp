@@ -1,9 +1,9 @@
 #include "graphics/system/input/input_protocol.h"
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/session/graphics_session.h"

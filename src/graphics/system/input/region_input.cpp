@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/prompts.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/system/images/image_range.h"
 

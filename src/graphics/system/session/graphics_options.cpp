@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dialogue/dialogue_options.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/tokens.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/text/tokens.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/page_regions.h"

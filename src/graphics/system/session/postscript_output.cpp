@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "dialogue/messages.h"
-#include "dialogue/number_format.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/text/number_format.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/text_units.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstation_table.h"

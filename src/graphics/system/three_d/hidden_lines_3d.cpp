@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/cell_arrays.h"

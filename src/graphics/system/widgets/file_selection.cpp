@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "dialogue/directory_listing.h"
-#include "dialogue/files.h"
+#include "dialogue/files/directory_listing.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/paths.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/system/widgets/file_selection.h"

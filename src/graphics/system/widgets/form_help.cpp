@@ -1,4 +1,4 @@
-#include "dialogue/pager.h"
+#include "dialogue/console/pager.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/workstations.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"

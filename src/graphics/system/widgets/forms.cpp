@@ -4,10 +4,10 @@
 #include <array>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/strings.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/argument_checks.h"

@@ -1,8 +1,8 @@
 #include "graphics/system/widgets/menu_choice.h"
 
 #include "dialogue/io_state.h"
-#include "dialogue/menus.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/menus.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"

@@ -1,8 +1,8 @@
 #include "graphics/system/widgets/menu_loop.h"
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/stdin_reader.h"
+#include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {

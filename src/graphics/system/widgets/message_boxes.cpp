@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dialogue/directory_listing.h"
-#include "dialogue/messages.h"
+#include "dialogue/files/directory_listing.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dialogue/input_source.h"
+#include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
-#include "dialogue/prompts.h"
+#include "dialogue/console/messages.h"
+#include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"

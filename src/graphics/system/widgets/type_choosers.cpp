@@ -4,7 +4,7 @@
 #include <array>
 
 #include "dialogue/status.h"
-#include "dialogue/strings.h"
+#include "dialogue/text/strings.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
-#include "dialogue/tokens.h"
-#include "dialogue/value_text.h"
+#include "dialogue/text/tokens.h"
+#include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"

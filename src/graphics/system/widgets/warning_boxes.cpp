@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "dialogue/io_state.h"
-#include "dialogue/messages.h"
+#include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/primitives.h"

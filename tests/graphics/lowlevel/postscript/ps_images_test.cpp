@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_format.h"
+#include "dialogue/text/number_format.h"
 #include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/input_services.h"

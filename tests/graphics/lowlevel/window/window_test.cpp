@@ -9,9 +9,9 @@
 
 #include "support/capture.h"
 #include "support/file_text.h"
-#include "dialogue/files.h"
+#include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
-#include "dialogue/text_units.h"
+#include "dialogue/files/text_units.h"
 #include "graphics/lowlevel/window/attributes.h"
 #include "graphics/lowlevel/window/events.h"
 #include "graphics/lowlevel/window/images.h"

@@ -1,0 +1,100 @@
+#include "dialogue/outputs/unwritable_reason.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dialogue/console/messages.h"
+#include "dialogue/outputs/output_target.h"
+
+namespace talvo {
+
+namespace {
+
+std::string reason_quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The folder in which a new file of the path is made.
+std::string new_file_folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The system's own text, for an error the program has no words of its own
+// for.
+std::string system_error_text(int error) { return std::string("the system reports \"") + std::strerror(error) + "\""; }
+
+// Why the folder could not be reached (reaching) or written into.
+std::string folder_reason(int error, const std::string& folder, bool reaching) {
+  switch (error) {
+    case ENOENT: return "the folder " + reason_quoted(folder) + " does not exist";
+    case ENOTDIR: return "a part of " + reason_quoted(folder) + " is not a folder";
+    case ELOOP: return "the links in " + reason_quoted(folder) + " loop or hold more than 40 links";
+    case EACCES:
+    case EPERM:
+      return std::string(reaching ? "there is no permission to reach the folder "
+                                  : "there is no permission to write in the folder ") +
+             reason_quoted(folder);
+    case EROFS: return "the folder " + reason_quoted(folder) + " is on a read-only file system";
+    case ENAMETOOLONG: return "the name is longer than the system allows";
+    default: return system_error_text(error);
+  }
+}
+
+std::string descriptor_reason(int descriptor) {
+  if (descriptor == 0) return "it is the run's standard input, which is not open for writing";
+  return "it is the run's descriptor " + std::to_string(descriptor) + ", which is closed or not open for writing";
+}
+
+// A device, pipe or folder, which is opened by its own name.
+std::string direct_reason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "it is a folder";
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    if (error == EACCES || error == EPERM) return "there is no permission to write into it";
+    if (error == EROFS) return "it is on a read-only file system";
+    return system_error_text(error);
+  }
+  return "it is not a regular file";
+}
+
+// A file replaced whole, or made: the new file is made in its folder.
+std::string file_reason(const std::string& path) {
+  const std::string folder = new_file_folder(path);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return folder_reason(errno, folder, true);
+  if (!S_ISDIR(info.st_mode)) return reason_quoted(folder) + " is not a folder";
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_reason(errno, folder, false);
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0) {
+    if (space.f_bavail == 0) return "the disk of the folder " + reason_quoted(folder) + " is full";
+    if (space.f_files != 0 && space.f_favail == 0)
+      return "the file system of the folder " + reason_quoted(folder) + " takes no more files";
+  }
+  return "the system refused to create it";
+}
+
+}  // namespace
+
+std::string unwritable_reason(const std::string& path) {
+  if (trim_blanks(path).empty()) return "no name was given";
+  const output_target target = resolve_output_target(path);
+  switch (target.what) {
+    case output_target::kind::unusable: return "it is a chain of links that loops or holds more than 40 links";
+    case output_target::kind::descriptor: return descriptor_reason(target.descriptor);
+    case output_target::kind::direct: return direct_reason(target.path);
+    case output_target::kind::file: break;
+  }
+  return file_reason(target.path);
+}
+
+std::string unwritable_warning(std::string_view what, const std::string& path, std::string_view reason) {
+  return "WARNING: The " + std::string(what) + " " + reason_quoted(path) + " cannot be written: " + std::string(reason);
+}
+
+}  // namespace talvo

@@ -1,0 +1,219 @@
+#include "dialogue/text/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace talvo {
+
+namespace {
+
+// The exact decimal digits of |value|: value = 0.d1 d2 d3 ... x 10^exp.
+struct Decimal {
+  std::string digits;  // significant digits, no leading zeros (empty for zero)
+  int exp = 0;
+};
+
+Decimal exact_digits(double value) {
+  Decimal dec;
+  double a = std::fabs(value);
+  if (a == 0.0) return dec;
+  char buf[200];
+  // 120 significant digits decide every rounding of a double to far fewer
+  // digits correctly, ties included. std::to_chars gives the same correctly
+  // rounded digits as printf's "%.119e", several times faster: every number
+  // a scan or table file holds passes through here.
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 119);
+  *written.ptr = '\0';
+  char* e = std::strchr(buf, 'e');
+  int exp10 = std::atoi(e + 1);
+  for (char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') dec.digits.push_back(*p);
+  dec.exp = exp10 + 1;
+  return dec;
+}
+
+// Keeps n significant digits, rounding half away from zero. n may be zero or
+// negative (the value then rounds to zero or to one unit of the first kept
+// place). The result has exactly max(n, 0) digits or is zero.
+Decimal round_digits(const Decimal& in, int n) {
+  Decimal out;
+  if (in.digits.empty()) return out;
+  if (n < 0) return out;
+  if (n == 0) {
+    if (in.digits[0] >= '5') {
+      out.digits = "1";
+      out.exp = in.exp + 1;
+    }
+    return out;
+  }
+  out.exp = in.exp;
+  out.digits = in.digits.substr(0, static_cast<std::size_t>(n));
+  while (out.digits.size() < static_cast<std::size_t>(n)) out.digits.push_back('0');
+  if (static_cast<std::size_t>(n) < in.digits.size() && in.digits[n] >= '5') {
+    int i = n - 1;
+    while (i >= 0 && out.digits[i] == '9') {
+      out.digits[i] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++out.digits[i];
+    } else {
+      out.digits.insert(out.digits.begin(), '1');
+      out.digits.pop_back();
+      ++out.exp;
+    }
+  }
+  return out;
+}
+
+std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+
+std::string right_align(const std::string& s, int w) {
+  if (static_cast<int>(s.size()) > w) return stars(w);
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+bool all_zero(const Decimal& d) {
+  for (char c : d.digits)
+    if (c != '0') return false;
+  return true;
+}
+
+// Digit k (0-based) of the rounded value's 0.ddd form, '0' beyond its end.
+char digit_at(const Decimal& d, int k) {
+  return (k >= 0 && k < static_cast<int>(d.digits.size())) ? d.digits[k] : '0';
+}
+
+// Infinities and NaN: "Infinity" where the field has room for it, else
+// "Inf"; a minus sign before a negative infinity.
+std::string non_finite(double value, int w) {
+  if (std::isnan(value)) return right_align("NaN", w);
+  std::string sign = value < 0 ? "-" : "";
+  if (w >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", w);
+  return right_align(sign + "Inf", w);
+}
+
+}  // namespace
+
+std::string format_i(int64_t value, int w, int m) {
+  if (w <= 0) return std::string();
+  bool neg = value < 0;
+  uint64_t mag = neg ? (0 - static_cast<uint64_t>(value)) : static_cast<uint64_t>(value);
+  std::string digits;
+  if (mag == 0) {
+    digits = (m == 0) ? std::string() : std::string("0");
+  } else {
+    while (mag > 0) {
+      digits.insert(digits.begin(), static_cast<char>('0' + mag % 10));
+      mag /= 10;
+    }
+  }
+  if (m > 0 && static_cast<int>(digits.size()) < m)
+    digits.insert(digits.begin(), static_cast<std::size_t>(m) - digits.size(), '0');
+  if (neg) digits.insert(digits.begin(), '-');
+  return right_align(digits, w);
+}
+
+std::string format_i0(int64_t value) {
+  const std::string text = format_i(value, 20);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string format_f(double value, int w, int d) {
+  if (w <= 0) return std::string();
+  if (d < 0) d = 0;
+  if (!std::isfinite(value)) return non_finite(value, w);
+  bool neg = std::signbit(value);
+  Decimal x = exact_digits(value);
+  Decimal r = round_digits(x, x.exp + d);
+  std::string ip, fp;
+  if (r.digits.empty() || all_zero(r)) {
+    ip = "";
+    fp = std::string(static_cast<std::size_t>(d), '0');
+  } else {
+    for (int k = 0; k < r.exp; ++k) ip.push_back(digit_at(r, k));
+    for (int k = 0; k < d; ++k) fp.push_back(digit_at(r, r.exp + k));
+  }
+  std::string body = "." + fp;
+  std::string sign = neg ? "-" : "";
+  if (ip.empty()) {
+    // The optional zero before the point goes in when the field has room.
+    if (static_cast<int>(sign.size() + body.size()) + 1 <= w || d == 0) ip = "0";
+  }
+  return right_align(sign + ip + body, w);
+}
+
+std::string format_e(double value, int w, int d, int scale) {
+  if (w <= 0) return std::string();
+  if (d < 0) d = 0;
+  if (!std::isfinite(value)) return non_finite(value, w);
+  bool neg = std::signbit(value);
+  Decimal x = exact_digits(value);
+  int sig = (scale > 0) ? d + 1 : d;
+  Decimal r = round_digits(x, sig);
+  int exponent = 0;
+  std::string mant;
+  if (r.digits.empty()) {
+    r.digits = std::string(static_cast<std::size_t>(sig), '0');
+    r.exp = (scale > 0) ? 1 : 0;
+  }
+  if (scale > 0) {
+    mant = std::string(1, digit_at(r, 0)) + "." + r.digits.substr(1);
+    exponent = (x.digits.empty()) ? 0 : r.exp - 1;
+  } else {
+    mant = "." + r.digits;
+    exponent = (x.digits.empty()) ? 0 : r.exp;
+  }
+  std::string ex;
+  int ae = std::abs(exponent);
+  char esign = exponent < 0 ? '-' : '+';
+  if (ae <= 99) {
+    ex = std::string("E") + esign + format_i(ae, 2, 2);
+  } else if (ae <= 999) {
+    ex = std::string(1, esign) + format_i(ae, 3);
+  } else {
+    return stars(w);
+  }
+  std::string sign = neg ? "-" : "";
+  std::string text = sign + mant + ex;
+  if (scale <= 0 && static_cast<int>(text.size()) + 1 <= w) text = sign + "0" + mant + ex;
+  return right_align(text, w);
+}
+
+double entered_decimal(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  double decimal = static_cast<double>(value);
+  if (written.ec == std::errc()) std::from_chars(buf, written.ptr, decimal);
+  return decimal;
+}
+
+std::string format_g(double value, int w, int d) {
+  if (w <= 0) return std::string();
+  if (!std::isfinite(value)) return non_finite(value, w);
+  // The fixed form takes w - 4 columns and four blanks; when the number
+  // does not fit its columns, the whole field is asterisks.
+  auto fixed = [w](double v, int decimals) {
+    std::string f = format_f(v, w - 4, decimals);
+    if (w <= 4 || f.find('*') != std::string::npos) return stars(w);
+    return f + "    ";
+  };
+  if (value == 0.0) return fixed(value, d > 0 ? d - 1 : 0);
+  Decimal r = round_digits(exact_digits(value), d);
+  // The rounded magnitude is 0.ddd x 10^exp: it lies in [0.1, 10^d) for
+  // exp from 0 to d, which gives d - exp decimals in fixed notation.
+  if (r.exp >= 0 && r.exp <= d) return fixed(value, d - r.exp);
+  return format_e(value, w, d);
+}
+
+std::string format_g_repeat(const double* values, int count, int w, int d) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += format_g(values[i], w, d);
+  return out;
+}
+
+}  // namespace talvo
