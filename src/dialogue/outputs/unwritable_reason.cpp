@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -91,6 +92,11 @@ std::string unwritable_reason(const std::string& path) {
     case output_target::kind::file: break;
   }
   return file_reason(target.path);
+}
+
+std::string reason_line(std::string reason) {
+  if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  return reason;
 }
 
 std::string unwritable_warning(std::string_view what, const std::string& path, std::string_view reason) {

@@ -18,4 +18,8 @@ std::string unwritable_reason(const std::string& path);
 // "WARNING: The <what> "<path>" cannot be written: <reason>".
 std::string unwritable_warning(std::string_view what, const std::string& path, std::string_view reason);
 
+// The reason as a line of its own in a warning box: its first letter a
+// capital ("It is a folder").
+std::string reason_line(std::string reason);
+
 }  // namespace talvo

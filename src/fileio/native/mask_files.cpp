@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -60,9 +59,8 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
       if (status != talvo::STATUS_GOOD) {
         status = talvo::STATUS_GOOD;
       } else if (!reading) {
-        std::string reason = talvo::unwritable_reason(file_name);
-        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-        talvo::macro_graphics().GS_FWARNING({"ERROR IN OPENING FILE", file_name, reason}, status);
+        talvo::macro_graphics().GS_FWARNING(
+            {"ERROR IN OPENING FILE", file_name, talvo::reason_line(talvo::unwritable_reason(file_name))}, status);
       }
       return_code = 1;
       return false;

@@ -1,9 +1,9 @@
 #include "main/interface/setup_interface.h"
 
-#include <cctype>
 #include <vector>
 
 #include "dialogue/database/database.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -37,9 +37,7 @@ void save_defaults(const EXPERIMENT_RECORD& experiment, int32_t& status) {
   IO_SAVE_DATABASE(name, rc, status);
   if (rc == 0) return;
   // The box says which file and why, as the console does.
-  std::string reason = database_save_failure();
-  if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-  setup_warning({"Problem outputting values to file", name, reason}, status);
+  setup_warning({"Problem outputting values to file", name, reason_line(database_save_failure())}, status);
 }
 
 void load_defaults(EXPERIMENT_RECORD& experiment, int32_t& status) {
