@@ -56,6 +56,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.inq_colours = PG_X11_INQ_COLOURS;
   d.inq_colourmapping = PG_X11_INQ_COLOURMAPPING;
   d.prepare_image_copy = x11_prepare_image_copy;
+  d.set_page_painter = x11_set_page_painter;
   return d;
 }
 

@@ -86,6 +86,11 @@ struct PG_X11_DRIVER {
   void (*inq_colours)(int32_t& device_first, int32_t& device_last, int32_t& image_first,
                       int32_t& image_last) = nullptr;
   void (*inq_colourmapping)(int32_t& kind, int32_t& count, int32_t& code) = nullptr;
+  // The routine that draws the page shown afresh when the window is resized
+  // while the program waits for something else (nullptr: none; the page is
+  // then drawn again from what drew it); it returns false when it drew
+  // nothing.
+  void (*set_page_painter)(bool (*painter)()) = nullptr;
   // Room made ready, ahead of time, for the copy the window keeps of an
   // image of this many elements.
   void (*prepare_image_copy)(int64_t elements) = nullptr;

@@ -104,4 +104,8 @@ bool pg_window_surface_size(int32_t& width, int32_t& height) {
   return code == 0;
 }
 
+void pg_set_page_painter(bool (*painter)()) {
+  if (pg_x11().set_page_painter) pg_x11().set_page_painter(painter);
+}
+
 }  // namespace talvo

@@ -168,5 +168,10 @@ void pg_kept_page_extent(float& x_extent, float& y_extent, int32_t& status);
 // The size in pixels of the window's drawing surface as the driver holds it
 // (no round trip): false when the library is closed or the driver keeps none.
 bool pg_window_surface_size(int32_t& width, int32_t& height);
+// Sets the routine that draws the page shown afresh when the window is
+// resized while the program waits for a typed line or a pause (nullptr:
+// none, the page is drawn again from what drew it); it returns false when
+// it drew nothing. Nothing happens without a window driver.
+void pg_set_page_painter(bool (*painter)());
 
 }  // namespace talvo

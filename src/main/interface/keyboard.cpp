@@ -8,6 +8,7 @@
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/system/session/page_painter.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_table.h"
 #include "main/interface/interface_state.h"
@@ -74,6 +75,32 @@ std::string warn(int32_t code) {
 
 bool is_escape(int32_t status) { return status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE; }
 
+// The display command that draws its page without asking anything, and so
+// can be run again to draw the page shown afresh: "IMAGE" runs a menu.
+constexpr std::string_view kDrawnWithoutQuestions = "PLOT DATA";
+
+// Runs the display command again, to draw the page it drew for the
+// window's present shape; false when it is not one that can be. Its
+// context holds copies of the interface's own texts and flags, so that the
+// interface's state stays as it is.
+bool display_again(const command_context& shown, int32_t& status) {
+  if (shown.display_command != kDrawnWithoutQuestions) return false;
+  const command_row* row = find_command(shown.display_command);
+  if (row == nullptr) return false;
+  std::string command = shown.command;
+  std::string display_command = shown.display_command;
+  std::string graphics_type = shown.graphics_type;
+  std::string current_file_name = shown.current_file_name;
+  bool log_open = shown.log_open;
+  bool continue_flag = true;
+  command_context again{shown.version,       shown.from_gui,      shown.graphics_on,   shown.shared_memory,
+                        shown.memory_id,     shown.num_help_lines, shown.help_lines,   command,
+                        display_command,     graphics_type,       current_file_name,   log_open,
+                        shown.input_options, shown.results,       continue_flag};
+  row->action(again, status);
+  return true;
+}
+
 // The reset question after a bad status: true on YES. A failed macro
 // statement read as the answer is no answer: it is explained and the question
 // is asked again; an escape, or the end of the input, counts as NO. A macro
@@ -112,13 +139,24 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
   const std::vector<std::string>& keywords = command_keywords();
   const std::vector<std::string>& help_lines = command_help_lines();
   bool continue_flag = true;
+  // The page shown is the one the display command drew, with no command run
+  // since: a resize met while the next command is awaited draws it afresh
+  // for the window's new shape by running the display command again.
+  bool display_shown = false;
+  const command_context shown{version,       from_gui,          graphics_on,   shared_memory, memory_id,
+                              NUM_COMMANDS,  help_lines,        command,       state.display_command,
+                              state.graphics_type, current_file_name, log_open, input_options, results,
+                              continue_flag};
 
   while (continue_flag) {
     int32_t warning_code = 0;
     if (command == "null") command = state.display_command;
 
-    IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
-            NUM_COMMANDS, keywords, command, status);
+    {
+      const page_painter painter([&shown, &display_shown](int32_t& s) { return display_shown && display_again(shown, s); });
+      IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
+              NUM_COMMANDS, keywords, command, status);
+    }
 
     if (graphics_on) {
       int32_t poll_status = STATUS_GOOD;
@@ -136,9 +174,12 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     // exit, so that the run shuts down in full.
     const bool input_ended = status == STATUS_USER_ESCAPE && stdin_at_end();
 
+    const std::string chosen(trim_blanks(command));
+    display_shown = false;
     TVO_KEYBOARD_COMMAND(NUM_COMMANDS, help_lines, version, from_gui, graphics_on, shared_memory, memory_id,
                          command, state.display_command, state.graphics_type, current_file_name, log_open,
                          input_options, results, warning_code, continue_flag, status);
+    display_shown = graphics_on && status == STATUS_GOOD && warning_code == 0 && chosen == state.display_command;
     if (input_ended) {
       continue_flag = false;
       break;

@@ -28,9 +28,15 @@ void PG_X11_INQ_WINDOWRECT(int32_t& found, int32_t& left, int32_t& top, int32_t&
 // changed); portrait and landscape windows are re-created in proportion.
 void PG_X11_RESIZE(int32_t w, int32_t h);
 namespace talvo {
+// Draws the page shown afresh for the window's present size; false when it
+// drew nothing (or failed), so that the page record is drawn again instead.
+using x11_page_painter = bool (*)();
+// Sets the painter (nullptr: none), which the layers above set while the
+// page shown is one they can draw again without asking anything.
+void x11_set_page_painter(x11_page_painter painter);
 // Internal: the window became w x h while the program waited for something
-// else (a typed line, a pause): resized as above, and the page drawn again
-// from the page record.
+// else (a typed line, a pause): resized as above, and the page drawn afresh
+// by the painter, or else again from the page record.
 void x11_resized_while_waiting(int32_t w, int32_t h);
 }  // namespace talvo
 // Internal: the drawing objects of a new surface.

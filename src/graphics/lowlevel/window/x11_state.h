@@ -120,6 +120,10 @@ struct X11State {
   // Line editor and history of typed lines.
   LineEditor editor;
 
+  // Draws the page shown afresh after a resize met while the program waits
+  // for something else than the window (see x11_set_page_painter).
+  bool (*page_painter)() = nullptr;
+
   // Number of refusal beeps sounded (the beep itself cannot be heard under
   // a virtual display, so it is counted).
   int64_t beeps = 0;

@@ -3,7 +3,9 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/macro_graphics.h"
+#include "graphics/system/session/page_painter.h"
 
 namespace talvo {
 
@@ -23,6 +25,20 @@ menu_input wait(const menu_loop& loop, const std::vector<std::string>& items, in
   in.command = std::string(trim_blanks(in.command));
   if (in.command.empty()) in.command = "null";
   return in;
+}
+
+// The wait for the turn's input. A resize of the window that the wait does
+// not read itself (a typed choice, the next line of a macro, a pause) draws
+// the display and the menu afresh for the window's new shape, as the loop
+// does after a resize that the wait reads.
+menu_input wait_drawing_afresh(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
+  const page_painter painter([&loop, &items](int32_t& s) {
+    gs_lay_out_page_regions(s);
+    if (loop.draw_display) loop.draw_display(s);
+    draw_menu(loop, items, s);
+    return true;
+  });
+  return wait(loop, items, status);
 }
 
 }  // namespace
@@ -68,7 +84,7 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
     if (redraw_menu) draw_menu(loop, items, status);
     redraw_display = true;
     redraw_menu = true;
-    const menu_input in = wait(loop, items, status);
+    const menu_input in = wait_drawing_afresh(loop, items, status);
     menu_turn t{in, help, redraw_display, redraw_menu};
 
     if (loop.before && loop.before(t, status)) {
