@@ -30,12 +30,13 @@ struct Size {
   int width, height;
 };
 
-// The window's place and size as the last run left them: 500 x 707 at the
-// screen's corner.
-void keep_window_size(const fs::path& defaults) {
+// The window's place and size as the last run left them: at the screen's
+// corner, 500 x 707 unless given.
+void keep_window_size(const fs::path& defaults, const Size& size = {500, 707}) {
   std::ofstream(defaults, std::ios::binary) << "DATABASE DEFAULT VALUES FILE\n!!! DO NOT ALTER YOURSELF !!!\n"
                                                "X_START_WINDOW\n0\nY_START_WINDOW\n0\n"
-                                               "X_END_WINDOW\n499\nY_END_WINDOW\n706\n";
+                                               "X_END_WINDOW\n"
+                                            << size.width - 1 << "\nY_END_WINDOW\n" << size.height - 1 << "\n";
 }
 
 // Ink of a text: dark in every channel, its smoothed edges included.
@@ -105,11 +106,34 @@ bool settled_page(Picture& p, const Size& size, const Picture& before) {
   return false;
 }
 
+// Waits for a graph or an image (a frame in the window) of the size given
+// to be drawn, then until the page stays the same for half a second.
+bool drawn_page(Picture& p, const Size& size) {
+  capture_when(kTitle, p, [&](const Picture& q) {
+    if (q.width != size.width || q.height != size.height) return false;
+    const PageLook look = look_at(q);
+    return look.frame_bottom - look.frame_top > q.height / 10;
+  }, 20000);
+  return settled_page(p, size, Picture{});
+}
+
 std::string at(const Size& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
+
+// A page drawn again after a resize is the page drawn afresh at that size:
+// of the same size, and alike but for a few pixels.
+void expect_same_page(const Picture& again, const Picture& fresh, const std::string& what) {
+  ASSERT_EQ(again.width, fresh.width) << what;
+  ASSERT_EQ(again.height, fresh.height) << what;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < again.rgb.size() && i < fresh.rgb.size(); ++i) differing += again.rgb[i] != fresh.rgb[i];
+  EXPECT_LE(differing, again.rgb.size() / 200) << what << ": " << differing << " pixels differ from the page drawn afresh";
+}
 
 // PLOT DATA of a scan (a graph) and of an image from the keyboard in the
 // window opened at the size kept from the last run, after the window
-// manager made it wider, then short and wide, then narrow and tall.
+// manager made it wider, then short and wide, then narrow and tall. The
+// graph shown when the window is resized is drawn again at once as a fresh
+// PLOT DATA draws it at the new size.
 TEST_F(ProgramRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
   std::signal(SIGPIPE, SIG_IGN);
   keep_window_size(defaults_file());
@@ -141,8 +165,8 @@ TEST_F(ProgramRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
   Picture shown = first;
   for (Look& look : looks) {
     ok = ok && resize_window(kTitle, look.size.width, look.size.height, 10000);
-    // The page shown is drawn again at once from what drew it, while the
-    // program waits for a typed line.
+    // The page shown is drawn again at once, laid out for the new shape,
+    // while the program waits for a typed line.
     ok = ok && settled_page(look.redrawn, look.size, shown);
     // The image, then the scan again, each drawn afresh at this size.
     std::fputs("EXCHANGE\nPLOT DATA\n", typed);
@@ -164,9 +188,12 @@ TEST_F(ProgramRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
     SCOPED_TRACE(at(look.size));
     ASSERT_TRUE(look.looked) << "the pages were not drawn at this size\n" << text_of(r);
     const std::string name = std::to_string(look.size.width) + "x" + std::to_string(look.size.height);
+    expect_laid_out(look.redrawn, "the graph shown when the window was resized");
+    expect_same_page(look.redrawn, look.graph, "the graph shown when the window was resized");
     expect_laid_out(look.graph, "the graph");
     expect_laid_out(look.image, "the image");
     if (HasFailure()) {
+      save_picture(look.redrawn, "reshaped_redrawn_" + name + ".ppm");
       save_picture(look.graph, "reshaped_graph_" + name + ".ppm");
       save_picture(look.image, "reshaped_image_" + name + ".ppm");
     }
@@ -218,6 +245,159 @@ TEST_F(ProgramRun, InputInTheImageProcessingInterfaceFitsTheWindowAsItsUserResha
   ASSERT_TRUE(drawn_again) << "nothing drawn at " << at(wide) << "\n" << text_of(r);
   expect_laid_out(left_of_strip(after), "the image at " + at(wide));
   if (HasFailure()) save_picture(after, "reshaped_workbench_900x500.ppm");
+}
+
+// The keyboard interface in a window opened at the size kept from the last
+// run, with its commands typed into a pipe as the test goes on.
+class KeyboardRun : public ProgramRun {
+ protected:
+  // An image in the memory and a scan as the current data: EXCHANGE swaps
+  // them. Typed, a blank line takes the default format of the columns; a
+  // macro names it.
+  static std::string scan_and_image(bool typed = true) {
+    return std::string("CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\nEXCHANGE\n"
+                       "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n") +
+           (typed ? "\n" : "VERTICAL COLUMNS\n") + "0\n0\n0\n1\n2\n";
+  }
+
+  // Starts the run in a window of the size given, its commands typed
+  // (standard input read as a macro), or first those of a macro file.
+  void start(const Size& opened, const std::string& macro = "-com") {
+    std::signal(SIGPIPE, SIG_IGN);
+    keep_window_size(defaults_file(), opened);
+    {
+      std::ofstream out(folder_ / "scan.txt");
+      for (int i = 0; i < 40; ++i) out << i << " " << -0.3249935 - 0.001 * (i % 7) << "\n";
+    }
+    output_ = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
+    input_source_ = folder_ / ("typed" + std::to_string(runs_ + 1));
+    ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
+    program_ = std::thread([this, macro] { outcome_ = run("-key -dim64x64 " + macro, "", true, kEnvironment); });
+    typed_ = std::fopen(input_source_.c_str(), "w");
+    ASSERT_NE(typed_, nullptr);
+  }
+
+  void type(const std::string& lines) {
+    std::fputs(lines.c_str(), typed_);
+    std::fflush(typed_);
+  }
+
+  // Waits (a few seconds at most) until the console shows the text.
+  bool console_shows(const std::string& text) {
+    for (int waited = 0; waited < 10000; waited += 100) {
+      if (read_file(output_).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Leaves the program and waits for its end.
+  Outcome finish() {
+    type("EXIT\nyes\n");
+    std::fclose(typed_);
+    program_.join();
+    return outcome_;
+  }
+
+  // The page shown is resized: the page right after the resize, then the
+  // same page drawn afresh at the new size (the other data drawn between).
+  bool resize_and_draw_afresh(const Picture& shown, const Size& size, Picture& again, Picture& fresh) {
+    Picture other;
+    bool ok = resize_window(kTitle, size.width, size.height, 10000) && settled_page(again, size, shown);
+    type("EXCHANGE\nPLOT DATA\n");
+    ok = ok && settled_page(other, size, again);
+    type("EXCHANGE\nPLOT DATA\n");
+    return ok && settled_page(fresh, size, other);
+  }
+
+  fs::path output_;
+  std::FILE* typed_ = nullptr;
+  std::thread program_;
+  Outcome outcome_;
+};
+
+// A graph or an image shown by PLOT DATA in the keyboard interface, and
+// the window resized while the keyboard waits for the next typed line or
+// while a macro pauses: the page shown right after the resize is laid out
+// for the new shape, as a fresh PLOT DATA draws it there.
+TEST_F(KeyboardRun, ThePageShownIsDrawnForTheNewShapeWhileTheKeyboardWaits) {
+  struct Case {
+    const char* what;
+    Size opened;
+    bool image;
+    bool pause;  // the resize comes during a pause of the macro that drew
+    Size resized;
+  };
+  const Case cases[] = {
+      {"a graph in a window opened large", {1200, 1000}, false, false, {600, 600}},
+      {"an image", {500, 707}, true, false, {800, 200}},
+      {"an image, during a pause", {500, 707}, true, true, {800, 707}},
+      {"a graph, during a pause", {500, 707}, false, true, {200, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + at(c.opened) + " to " + at(c.resized));
+    const std::string shown = scan_and_image(!c.pause) + (c.image ? "EXCHANGE\nPLOT DATA\n" : "PLOT DATA\n");
+    if (c.pause) {
+      std::ofstream(folder_ / "shown.mac", std::ios::binary) << shown << "%SLEEP 5\n";
+      start(c.opened, "-macshown.mac");
+    } else {
+      start(c.opened);
+      type(shown);
+    }
+    Picture first, again, fresh;
+    const bool ok = drawn_page(first, c.opened) && resize_and_draw_afresh(first, c.resized, again, fresh);
+    const Outcome r = finish();
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+    expect_laid_out(again, "the page drawn again");
+    expect_same_page(again, fresh, "the page drawn again");
+    if (HasFailure()) {
+      const std::string name = std::to_string(&c - cases);
+      save_picture(again, "keyboard_again_" + name + ".ppm");
+      save_picture(fresh, "keyboard_fresh_" + name + ".ppm");
+    }
+  }
+}
+
+// A question in the middle of a command (the file format of INPUT DATA)
+// asked over the graph shown: a resize while it waits draws the page again
+// as it was drawn, scaled to the new size (the command may have drawn over
+// it), and the command goes on with the answers. At the next command
+// prompt a resize draws the graph afresh for the new shape.
+TEST_F(KeyboardRun, AQuestionOfACommandKeepsItsPageAsDrawnWhenTheWindowIsResized) {
+  start({500, 707});
+  type(scan_and_image() + "PLOT DATA\nINPUT DATA\n");
+  Picture first, asked, fresh, again, afresh;
+  const Size wide{800, 707};
+  bool ok = drawn_page(first, {500, 707}) && console_shows("FILE FORMAT [");
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(asked, wide, first);
+  type("1-D ASCII FREE FORMAT\nscan.txt\n\n0\n0\n0\n1\n2\nPLOT DATA\n");
+  ok = ok && settled_page(fresh, wide, asked);
+  ok = ok && resize_and_draw_afresh(fresh, {800, 200}, again, afresh);
+  const Outcome r = finish();
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+  // The graph as drawn before the question, in the old layout: shown, but
+  // not as drawn afresh at this size.
+  std::size_t inked = 0, differing = 0;
+  for (std::size_t i = 0; i < asked.rgb.size(); ++i) {
+    inked += dark(asked.rgb[i]);
+    differing += asked.rgb[i] != fresh.rgb[i];
+  }
+  EXPECT_GT(inked, asked.rgb.size() / 200) << "no graph shown during the question";
+  EXPECT_GT(differing, asked.rgb.size() / 200) << "the page under the question was drawn afresh";
+  // The answers read the scan in as the first time.
+  const std::string text = text_of(r);
+  std::size_t read_in = 0;
+  for (std::size_t pos = text.find("FILE FORMAT ["); pos != std::string::npos; pos = text.find("FILE FORMAT [", pos + 1))
+    ++read_in;
+  EXPECT_EQ(read_in, 2u) << text;
+  expect_laid_out(again, "the graph drawn again at the prompt");
+  expect_same_page(again, afresh, "the graph drawn again at the prompt");
+  if (HasFailure()) {
+    save_picture(asked, "question_asked.ppm");
+    save_picture(again, "question_prompt_again.ppm");
+  }
 }
 
 }  // namespace
