@@ -400,5 +400,87 @@ TEST_F(KeyboardRun, AQuestionOfACommandKeepsItsPageAsDrawnWhenTheWindowIsResized
   }
 }
 
+// An image of the image processing interface on a landscape page: many
+// colours of the image and its colour scale bar left of the menu strip.
+bool image_shown(const Picture& p) {
+  std::vector<unsigned long> colours;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width * 8 / 10; ++x) colours.push_back(p.at(x, y));
+  std::sort(colours.begin(), colours.end());
+  return std::unique(colours.begin(), colours.end()) - colours.begin() > 64;
+}
+
+// The page left of the menu strip of a landscape page.
+Picture left_part(const Picture& p) {
+  Picture part;
+  part.width = p.width * 79 / 100;
+  part.height = p.height;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < part.width; ++x) part.rgb.push_back(p.at(x, y));
+  return part;
+}
+
+// Waits for the image of the size given, then until the page stays the
+// same for half a second.
+bool image_page(Picture& p, const Size& size) {
+  capture_when(kTitle, p, [&](const Picture& q) { return q.width == size.width && q.height == size.height && image_shown(q); },
+               20000);
+  return settled_page(p, size, Picture{});
+}
+
+// The image processing interface shows an image with its colour scale bar
+// on a small landscape page; its user enlarges the window while the
+// interface's macro pauses. Each page shown right after a resize is the
+// page drawn afresh in a window opened at that size: the image, its bar
+// and the bar's numbers laid out left of the menu strip of that size.
+TEST_F(ProgramRun, TheImageProcessingInterfaceDrawsItsPageForTheNewSizeWhileItsMacroPauses) {
+  const Outcome made = run("-nogr -dim64x64",
+                           "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n"
+                           "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n");
+  ASSERT_EQ(made.exit_code, 0);
+  const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
+  // A run of the interface in a window opened at the size given; `meanwhile`
+  // runs while the image is shown, before the window is closed.
+  const auto in_window = [&](const Size& opened, const std::string& macro, Picture& first,
+                             const std::function<bool()>& meanwhile) {
+    keep_window_size(defaults_file(), opened);
+    std::ofstream(folder_ / "shown.mac", std::ios::binary) << macro;
+    Outcome r;
+    std::thread program([&] { r = run("-dim64x64 -macshown.mac", "", true, kEnvironment); });
+    const bool ok = image_page(first, opened) && meanwhile();
+    close_window(kTitle, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    close_window(kTitle, 2000);
+    program.join();
+    EXPECT_NE(r.exit_code, 124) << "the run did not end\n" << text_of(r);
+    return ok;
+  };
+  const Size sizes[] = {{400, 283}, {500, 354}, {707, 500}};
+  Picture small;
+  Picture again[3];
+  const bool resized = in_window({200, 141}, shown + "%SLEEP 8\n", small, [&] {
+    const Picture* before = &small;
+    for (int i = 0; i < 3; ++i) {
+      if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000) || !settled_page(again[i], sizes[i], *before))
+        return false;
+      before = &again[i];
+    }
+    return true;
+  });
+  ASSERT_TRUE(resized) << "the pages were not drawn at each size";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("200 x 141 to " + at(sizes[i]));
+    Picture fresh;
+    ASSERT_TRUE(in_window(sizes[i], shown, fresh, [] { return true; })) << "no image drawn afresh";
+    // The menu's texts take a size that fits every size the window has
+    // had, so only the display left of the strip is compared.
+    expect_same_page(left_part(again[i]), left_part(fresh), "the display drawn again");
+    if (HasFailure()) {
+      save_picture(again[i], "workbench_again_" + std::to_string(sizes[i].width) + ".ppm");
+      save_picture(fresh, "workbench_fresh_" + std::to_string(sizes[i].width) + ".ppm");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::reshaped_window_test
