@@ -27,11 +27,15 @@ menu_input wait(const menu_loop& loop, const std::vector<std::string>& items, in
   return in;
 }
 
-// The wait for the turn's input. A resize of the window that the wait does
-// not read itself (a typed choice, the next line of a macro, a pause) draws
-// the display and the menu afresh for the window's new shape, as the loop
-// does after a resize that the wait reads.
-menu_input wait_drawing_afresh(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
+// The wait for the turn's input. Where the page shown is the display and
+// the menu that the loop drew at this turn, a resize of the window that
+// the wait does not read itself (a typed choice, the next line of a macro,
+// a pause) draws them afresh for the window's new shape, as the loop does
+// after a resize that the wait reads. A page that an answer drew and left
+// shown (a contour plot, a read-out) is drawn again as it was drawn.
+menu_input wait_drawing_afresh(const menu_loop& loop, const std::vector<std::string>& items, bool loops_page,
+                               int32_t& status) {
+  if (!loops_page) return wait(loop, items, status);
   const page_painter painter([&loop, &items](int32_t& s) {
     gs_lay_out_page_regions(s);
     if (loop.draw_display) loop.draw_display(s);
@@ -77,14 +81,16 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
     const std::vector<menu_row> rows = loop.rows();
     const std::vector<std::string> items = row_items(rows);
     const std::vector<std::string> help = loop.help ? loop.help() : row_help(rows);
-    if (redraw_display && loop.draw_display) {
+    const bool display_drawn = redraw_display && loop.draw_display;
+    if (display_drawn) {
       loop.draw_display(status);
       if (loop.menu_with_display) redraw_menu = true;
     }
     if (redraw_menu) draw_menu(loop, items, status);
+    const bool loops_page = redraw_menu && (display_drawn || !loop.draw_display);
     redraw_display = true;
     redraw_menu = true;
-    const menu_input in = wait_drawing_afresh(loop, items, status);
+    const menu_input in = wait_drawing_afresh(loop, items, loops_page, status);
     menu_turn t{in, help, redraw_display, redraw_menu};
 
     if (loop.before && loop.before(t, status)) {
