@@ -1,0 +1,137 @@
+// The painter that draws the page shown afresh after a resize met while the
+// program waits for something else than the window: its scope, its own
+// status, its held-back messages, its nesting and its guard against a
+// resize during its own drawing; and the menu loop's painter, set where the
+// page shown is the display and the menu the loop drew at that turn.
+#include "graphics/system/session/page_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "dialogue/console/messages.h"
+#include "dialogue/status.h"
+#include "fileio/gui_script.h"
+#include "graphics/lowlevel/window_driver.h"
+#include "graphics/system/gs_fixture.h"
+#include "graphics/system/widgets/menu_loop.h"
+
+using namespace talvo;
+
+namespace page_painter_test {
+namespace {
+
+// The painter the window holds.
+bool (*g_window_painter)() = nullptr;
+
+class PagePainter : public test::GsTest {
+ protected:
+  void SetUp() override {
+    GsTest::SetUp();
+    kept_ = pg_x11().set_page_painter;
+    pg_x11().set_page_painter = [](bool (*painter)()) { g_window_painter = painter; };
+    g_window_painter = nullptr;
+  }
+  void TearDown() override {
+    pg_x11().set_page_painter = kept_;
+    GsTest::TearDown();
+  }
+  // The window resized during a wait: true when the page was drawn afresh,
+  // false when the window draws its page record again.
+  static bool resized() { return g_window_painter != nullptr && g_window_painter(); }
+
+ private:
+  void (*kept_)(bool (*)()) = nullptr;
+};
+
+TEST_F(PagePainter, DrawsThePageWhileItLivesWithoutTouchingTheCallersStatusOrConsole) {
+  EXPECT_FALSE(resized());
+  int painted = 0;
+  {
+    const page_painter painter([&painted](int32_t& s) {
+      ++painted;
+      IO_WRITE("WARNING: written when the page was first drawn", s);
+      return true;
+    });
+    test::ConsoleCapture out;
+    EXPECT_TRUE(resized());
+    EXPECT_EQ(out.text(), "");
+  }
+  EXPECT_EQ(painted, 1);
+  EXPECT_FALSE(resized());
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(PagePainter, APainterThatFailsOrDrawsNothingLeavesThePageToTheRecord) {
+  {
+    const page_painter painter([](int32_t& s) {
+      status_fail(s, GS_BASE + 13, "Subroutine GS_FAILED_DRAWING ");
+      return true;
+    });
+    EXPECT_FALSE(resized());
+  }
+  EXPECT_EQ(trim_blanks(io_error_position()), "");
+  const page_painter painter([](int32_t&) { return false; });
+  EXPECT_FALSE(resized());
+}
+
+TEST_F(PagePainter, TheInnermostDrawsAndAResizeDuringItsDrawingIsLeftToTheRecord) {
+  std::vector<std::string> drawn;
+  bool again = true;
+  const page_painter outer([&drawn](int32_t&) {
+    drawn.push_back("outer");
+    return true;
+  });
+  {
+    const page_painter inner([&](int32_t&) {
+      drawn.push_back("inner");
+      again = resized();
+      return true;
+    });
+    EXPECT_TRUE(resized());
+    EXPECT_FALSE(again);
+  }
+  EXPECT_TRUE(resized());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"inner", "outer"}));
+}
+
+// At each wait of the loop the window is resized: the display and the menu
+// are drawn afresh where the turn drew them, not where the answer before
+// left a page of its own ("QUIET") or only the menu was drawn ("MENU").
+TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageItDrewAtTheTurn) {
+  test::GuiScript g;
+  int displays = 0;
+  const auto row = [](const std::string& item, menu_redraw redraw) {
+    return menu_row{item, item + ": help", redraw, [](menu_turn&, int32_t&) {}};
+  };
+  menu_loop loop;
+  loop.rows = [&row] {
+    return std::vector<menu_row>{exit_row(), row("QUIET", menu_redraw::nothing), row("MENU", menu_redraw::menu_only),
+                                 row("ALL", menu_redraw::everything)};
+  };
+  loop.draw_display = [&displays](int32_t&) { ++displays; };
+  std::deque<std::string> choices = {"QUIET", "MENU", "ALL", "EXIT"};
+  std::vector<bool> afresh;
+  std::vector<int> drawn;  // displays and menus drawn by each resize
+  loop.wait = [&](const std::vector<std::string>&, int32_t&) {
+    const int displays_before = displays;
+    const std::size_t menus_before = g.menu_titles.size();
+    afresh.push_back(resized());
+    drawn.push_back(displays - displays_before + 10 * static_cast<int>(g.menu_titles.size() - menus_before));
+    menu_input in;
+    in.type = GS_INPUT_CHOICE;
+    in.command = choices.front();
+    choices.pop_front();
+    return in;
+  };
+  run_menu_loop(loop, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(afresh, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(drawn, (std::vector<int>{11, 0, 0, 11}));
+  EXPECT_FALSE(resized());
+}
+
+}  // namespace
+}  // namespace page_painter_test
