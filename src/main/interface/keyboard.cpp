@@ -93,10 +93,10 @@ bool display_again(const command_context& shown, int32_t& status) {
   std::string current_file_name = shown.current_file_name;
   bool log_open = shown.log_open;
   bool continue_flag = true;
-  command_context again{shown.version,       shown.from_gui,      shown.graphics_on,   shown.shared_memory,
-                        shown.memory_id,     shown.num_help_lines, shown.help_lines,   command,
-                        display_command,     graphics_type,       current_file_name,   log_open,
-                        shown.input_options, shown.results,       continue_flag};
+  command_context again{shown.version,    shown.from_gui,       shown.graphics_on, shown.shared_memory,
+                        shown.memory_id,  shown.num_help_lines, shown.help_lines,  command,
+                        display_command,  graphics_type,        current_file_name, log_open,
+                        shown.input_options, shown.results,     continue_flag};
   row->action(again, status);
   return true;
 }
@@ -143,17 +143,17 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
   // since: a resize met while the next command is awaited draws it afresh
   // for the window's new shape by running the display command again.
   bool display_shown = false;
-  const command_context shown{version,       from_gui,          graphics_on,   shared_memory, memory_id,
-                              NUM_COMMANDS,  help_lines,        command,       state.display_command,
-                              state.graphics_type, current_file_name, log_open, input_options, results,
-                              continue_flag};
+  const command_context shown{version,       from_gui,   graphics_on, shared_memory,         memory_id,
+                              NUM_COMMANDS,  help_lines, command,     state.display_command, state.graphics_type,
+                              current_file_name, log_open, input_options, results, continue_flag};
 
   while (continue_flag) {
     int32_t warning_code = 0;
     if (command == "null") command = state.display_command;
 
     {
-      const page_painter painter([&shown, &display_shown](int32_t& s) { return display_shown && display_again(shown, s); });
+      const page_painter painter(
+          [&shown, &display_shown](int32_t& s) { return display_shown && display_again(shown, s); });
       IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
               NUM_COMMANDS, keywords, command, status);
     }

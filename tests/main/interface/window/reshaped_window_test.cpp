@@ -119,14 +119,21 @@ bool drawn_page(Picture& p, const Size& size) {
 
 std::string at(const Size& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
 
+// The pixels that differ between two pictures of one size.
+std::size_t differing_pixels(const Picture& a, const Picture& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+  return n;
+}
+
 // A page drawn again after a resize is the page drawn afresh at that size:
 // of the same size, and alike but for a few pixels.
 void expect_same_page(const Picture& again, const Picture& fresh, const std::string& what) {
   ASSERT_EQ(again.width, fresh.width) << what;
   ASSERT_EQ(again.height, fresh.height) << what;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < again.rgb.size() && i < fresh.rgb.size(); ++i) differing += again.rgb[i] != fresh.rgb[i];
-  EXPECT_LE(differing, again.rgb.size() / 200) << what << ": " << differing << " pixels differ from the page drawn afresh";
+  const std::size_t differing = differing_pixels(again, fresh);
+  EXPECT_LE(differing, again.rgb.size() / 200)
+      << what << ": " << differing << " pixels differ from the page drawn afresh";
 }
 
 // PLOT DATA of a scan (a graph) and of an image from the keyboard in the
@@ -379,18 +386,14 @@ TEST_F(KeyboardRun, AQuestionOfACommandKeepsItsPageAsDrawnWhenTheWindowIsResized
   ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
   // The graph as drawn before the question, in the old layout: shown, but
   // not as drawn afresh at this size.
-  std::size_t inked = 0, differing = 0;
-  for (std::size_t i = 0; i < asked.rgb.size(); ++i) {
-    inked += dark(asked.rgb[i]);
-    differing += asked.rgb[i] != fresh.rgb[i];
-  }
-  EXPECT_GT(inked, asked.rgb.size() / 200) << "no graph shown during the question";
-  EXPECT_GT(differing, asked.rgb.size() / 200) << "the page under the question was drawn afresh";
+  const auto inked = std::count_if(asked.rgb.begin(), asked.rgb.end(), dark);
+  EXPECT_GT(static_cast<std::size_t>(inked), asked.rgb.size() / 200) << "no graph shown during the question";
+  EXPECT_GT(differing_pixels(asked, fresh), asked.rgb.size() / 200) << "the page under the question was drawn afresh";
   // The answers read the scan in as the first time.
   const std::string text = text_of(r);
   std::size_t read_in = 0;
-  for (std::size_t pos = text.find("FILE FORMAT ["); pos != std::string::npos; pos = text.find("FILE FORMAT [", pos + 1))
-    ++read_in;
+  const std::string found = "X/Y coordinates per data-set have been found";
+  for (std::size_t pos = text.find(found); pos != std::string::npos; pos = text.find(found, pos + 1)) ++read_in;
   EXPECT_EQ(read_in, 2u) << text;
   expect_laid_out(again, "the graph drawn again at the prompt");
   expect_same_page(again, afresh, "the graph drawn again at the prompt");
@@ -423,8 +426,9 @@ Picture left_part(const Picture& p) {
 // Waits for the image of the size given, then until the page stays the
 // same for half a second.
 bool image_page(Picture& p, const Size& size) {
-  capture_when(kTitle, p, [&](const Picture& q) { return q.width == size.width && q.height == size.height && image_shown(q); },
-               20000);
+  capture_when(
+      kTitle, p,
+      [&](const Picture& q) { return q.width == size.width && q.height == size.height && image_shown(q); }, 20000);
   return settled_page(p, size, Picture{});
 }
 
