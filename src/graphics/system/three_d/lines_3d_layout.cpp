@@ -156,7 +156,10 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
   place.z_spaced = frame_axis_ticks(false, span.z_min, span.z_max, f.y_min, f.y_max, place.z_ticks, status);
   const ZNumbers z = z_numbers(place.z_ticks, status);
   if (z.factor_width > 0.0f) {
-    place.z_factor_shift = std::max(0.0f, z.factor_width + z.gap - GS_Y_FACTOR_LEFT);
+    // On a page too small to make room for it, no further than the page's
+    // edge.
+    place.z_factor_shift = std::clamp(z.factor_width + z.gap - GS_Y_FACTOR_LEFT, 0.0f,
+                                      std::max(0.0f, f.x_min - GS_Y_FACTOR_LEFT - 2.0f * GS_PAGE_EDGE_ROOM));
     place.z_numbers_reach = z.reach;
   }
   place.under_frame = under_frame(f, span, status);
