@@ -269,6 +269,7 @@ struct Case {
   float base;
   float span;
   bool plane = false;
+  bool large = false;  // drawn in the smallest portrait window alone, its texts alone
 };
 
 const Case kImages[] = {
@@ -279,6 +280,7 @@ const Case kImages[] = {
     {"40x12_tiny", 40, 12, 1.0e-7f, 6.0e-7f},
     {"100x300_tiny", 100, 300, 0.0f, 8.0e-7f},
     {"plane_tiny", 60, 40, 0.0f, 3.0e-7f, true},
+    {"2048x2048", 2048, 2048, 0.0f, 3000.0f, false, true},
 };
 
 const std::vector<WindowFormat>& formats() {
@@ -300,23 +302,17 @@ TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) 
       for (const Case& c : kImages) {
         const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
                                std::to_string(size.height) + "_" + c.what;
-        const std::vector<std::string> problems = problems_of(ridge(c.nx, c.ny, c.base, c.span, c.plane), true, at, status);
+        // The lines of two thousand rows take long to draw twice.
+        const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
+        if (c.large && !smallest) continue;
+        const std::vector<std::string> problems =
+            problems_of(ridge(c.nx, c.ny, c.base, c.span, c.plane), !c.large, at, status);
         EXPECT_TRUE(problems.empty()) << at << listed(problems);
         status = STATUS_GOOD;
       }
     }
     GS_CLOSE_GRAPHICS(status);
   }
-}
-
-// A large image in the smallest window, its texts alone: the lines of two
-// thousand rows take long to draw twice.
-TEST_F(Lines3dTextsWindow, ALargeImageIsNumberedEvenly) {
-  open_format_window({"portrait", {"talvo"}, false, {{200, 283}}}, status);
-  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
-  const std::vector<std::string> problems =
-      problems_of(ridge(2048, 2048, 0.0f, 3000.0f), false, "portrait_200x283_2048x2048", status);
-  EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
 }  // namespace
