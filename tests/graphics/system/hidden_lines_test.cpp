@@ -22,6 +22,7 @@
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
 #include "gs_drawing_fixture.h"
+#include "lines_3d_images.h"
 #include "maths/arrays/region_frame.h"
 #include "support/file_text.h"
 #include "support/fnv_hash.h"
@@ -144,17 +145,7 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
   const uint64_t window = window_lines();
 
   const std::string name = std::string("hidden_lines_") + c.name + ".ps";
-  std::remove(name.c_str());
-  fake_x11().events = {enter_line(name)};
-  bool open = false;
-  GS_ON_PRINT(true, open, status);
-  ASSERT_TRUE(open);
-  {
-    ConsoleCapture out;
-    GS_3DLINES(true, image, status);
-  }
-  GS_OFF_PRINT(status);
-  GS_CLOSE_PS(status);
+  print_lines_3d(image, name, status);
   ASSERT_EQ(status, STATUS_GOOD);
   const std::string page = read_file(name);
   ASSERT_FALSE(page.empty());

@@ -6,54 +6,23 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogue/records.h"
 #include "graphics/support/ghostscript.h"
 #include "graphics/support/printed_page.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/image_attributes.h"
-#include "graphics/system/session/postscript_output.h"
-#include "graphics/system/three_d/hidden_lines_3d.h"
 #include "gs_drawing_fixture.h"
+#include "lines_3d_images.h"
 #include "support/file_text.h"
 
 namespace talvo::test::lines_3d_paper_test {
 namespace {
 
 using Lines3dPaper = GsDrawingTest;
-
-// An image of nx by ny elements, its values from base to base + span in a
-// ridge across it.
-IMAGE_RECORD ridge_image(int32_t nx, int32_t ny, float base, float span) {
-  IMAGE_RECORD image;
-  image.defined = true;
-  image.dim = image.size = {nx, ny};
-  image.roi = {1, 1, nx, ny};
-  for (int32_t j = 0; j < ny; ++j)
-    for (int32_t i = 0; i < nx; ++i) {
-      const float d = (static_cast<float>(i) / static_cast<float>(nx) - 0.3f -
-                       0.4f * static_cast<float>(j) / static_cast<float>(ny)) * 8.0f;
-      image.data.push_back(base + span / (1.0f + d * d));
-    }
-  for (int32_t i = 0; i < nx; ++i) image.XAXIS.push_back(static_cast<float>(i) + 0.5f);
-  for (int32_t j = 0; j < ny; ++j) image.YAXIS.push_back(static_cast<float>(j) + 0.5f);
-  image.title = "Detector image";
-  image.x_axis_label = "Columns";
-  image.y_axis_label = "Rows";
-  image.z_axis_label = "Intensity";
-  return image;
-}
-
-bool is_number(const std::string& text, double& value) {
-  std::istringstream in(text);
-  in >> value;
-  return !in.fail() && in.eof();
-}
 
 // The numbers of the page by axis: those written at one height along x,
 // those at one place across the intensity axis, the rest along the row
@@ -64,7 +33,7 @@ std::map<std::string, std::vector<double>> axis_numbers(const PrintedPage& page)
   std::vector<std::pair<const PrintedText*, double>> numbers;
   for (const PrintedText& t : page.texts) {
     double value = 0.0;
-    if (!is_number(t.text, value)) continue;
+    if (!lines_3d_number(t.text, value)) continue;
     numbers.emplace_back(&t, value);
     ++at_y[t.y];
     ++at_x[t.x];
@@ -95,18 +64,9 @@ TEST_F(Lines3dPaper, NumbersAreEvenlySpacedWithinTheMargins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = std::string("lines_3d_") + c.name + ".ps";
-    std::remove(name.c_str());
-    fake_x11().events = {enter_line(name)};
-    bool open = false;
-    GS_ON_PRINT(true, open, status);
-    ASSERT_TRUE(open);
-    {
-      ConsoleCapture out;
-      GS_3DLINES(true, ridge_image(c.nx, c.ny, c.base, c.span), status);
-    }
-    GS_OFF_PRINT(status);
-    GS_CLOSE_PS(status);
+    print_lines_3d(lines_3d_image(c.nx, c.ny, c.base, c.span), name, status);
     ASSERT_EQ(status, STATUS_GOOD);
+    ASSERT_FALSE(read_file(name).empty());
 
     const auto axes = axis_numbers(read_printed_page(read_file(name)));
     for (const char* axis : {"x axis", "intensity axis", "row axis"}) {

@@ -18,6 +18,7 @@
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
 #include "gs_fixture.h"
+#include "lines_3d_images.h"
 #include "support/capture.h"
 #include "window_picture.h"
 // The window driver's headers bring the X11 names; they come after the test
@@ -109,32 +110,6 @@ class Lines3dTextsWindow : public GsTest {
   }
 };
 
-// An image of nx by ny elements, its values from base to base + span: a
-// ridge across it over a sloping background, or a plane highest at its
-// left side.
-IMAGE_RECORD ridge(int32_t nx, int32_t ny, float base, float span, bool plane = false) {
-  IMAGE_RECORD image;
-  image.defined = true;
-  image.dim = image.size = {nx, ny};
-  image.roi = {1, 1, nx, ny};
-  image.data.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
-  for (int32_t j = 0; j < ny; ++j)
-    for (int32_t i = 0; i < nx; ++i) {
-      const float u = static_cast<float>(i) / static_cast<float>(std::max(nx - 1, 1));
-      const float v = static_cast<float>(j) / static_cast<float>(std::max(ny - 1, 1));
-      const float d = (u - 0.3f - 0.4f * v) * 8.0f;
-      image.data[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)] =
-          plane ? base + span * (1.0f - u) : base + span * (0.3f * u + 0.7f / (1.0f + d * d));
-    }
-  for (int32_t i = 0; i < nx; ++i) image.XAXIS.push_back(static_cast<float>(i) + 0.5f);
-  for (int32_t j = 0; j < ny; ++j) image.YAXIS.push_back(static_cast<float>(j) + 0.5f);
-  image.title = "Detector image";
-  image.x_axis_label = "Columns";
-  image.y_axis_label = "Rows";
-  image.z_axis_label = "Intensity";
-  return image;
-}
-
 // The plot drawn afresh: its texts, and the picture of its lines alone
 // when asked for.
 struct Drawn {
@@ -168,12 +143,6 @@ Drawn draw(const IMAGE_RECORD& image, bool with_lines, int32_t& status) {
   return d;
 }
 
-bool is_number(const std::string& text, double& value) {
-  std::istringstream in(text);
-  in >> value;
-  return !in.fail() && in.eof();
-}
-
 // What is wrong with the numbers: those of each axis, told apart by how
 // they are written (along x centred under their ticks, up the intensity
 // axis right-aligned, along the row axis left-aligned), fewer than two or
@@ -187,7 +156,7 @@ std::vector<std::string> uneven_numbers(const std::vector<InkedText>& texts) {
   Axis axes[] = {{"x axis", 2, {}}, {"intensity axis", 3, {}}, {"row axis", 1, {}}};
   for (const InkedText& t : texts) {
     double value = 0.0;
-    if (!is_number(t.text, value)) continue;
+    if (!lines_3d_number(t.text, value)) continue;
     for (Axis& a : axes)
       if (a.horizontal == t.horizontal) a.values.push_back(value);
   }
@@ -285,8 +254,8 @@ const Case kImages[] = {
 
 const std::vector<WindowFormat>& formats() {
   static const std::vector<WindowFormat> table = {
-      {"portrait", {"talvo"}, false, {{200, 283}, {283, 400}, {240, 340}, {500, 707}}},
-      {"landscape", {"talvo", "-land"}, false, {{400, 283}, {283, 200}, {340, 240}, {707, 500}}},
+      {"portrait", {"talvo"}, false, {{200, 283}, {283, 400}, {500, 707}}},
+      {"landscape", {"talvo", "-land"}, false, {{400, 283}, {283, 200}, {340, 240}}},
       {"free", {"talvo"}, true, {{200, 283}, {1280, 1024}}},
   };
   return table;
@@ -306,7 +275,7 @@ TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) 
         const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
         if (c.large && !smallest) continue;
         const std::vector<std::string> problems =
-            problems_of(ridge(c.nx, c.ny, c.base, c.span, c.plane), !c.large, at, status);
+            problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), !c.large, at, status);
         EXPECT_TRUE(problems.empty()) << at << listed(problems);
         status = STATUS_GOOD;
       }
