@@ -44,25 +44,16 @@ std::vector<InkedText>& inked_texts() {
   static std::vector<InkedText> texts;
   return texts;
 }
-bool& texts_hidden() {
-  static bool hidden = false;
-  return hidden;
-}
 void (*window_text)(float, float, std::string_view, int32_t&) = nullptr;
 
 // The window driver's text routine, noting what each text inks: the page
 // is kept aside, the text drawn alone on white and read back, the page put
-// back and the text drawn on it. With the texts hidden only the lines are
-// drawn.
+// back and the text drawn on it.
 void noting_text(float x, float y, std::string_view text, int32_t& status) {
   InkedText t;
   t.text = std::string(text);
   t.horizontal = x11_state().text_horizontal;
   t.vertical = x11_state().text_vertical;
-  if (texts_hidden()) {
-    inked_texts().push_back(t);
-    return;
-  }
   X11Surface& s = x11_surface();
   x11_draw_held_lines();
   const Pixmap kept = x11().XCreatePixmap(s.display, s.pixmap, static_cast<unsigned>(s.width),
@@ -110,36 +101,26 @@ class Lines3dTextsWindow : public GsTest {
   }
 };
 
-// The plot drawn afresh: its texts, and the picture of its lines alone
-// when asked for.
+// The plot drawn afresh: its texts, and the picture less their pixels:
+// the lines (a line that crosses or meets a text shows beside it).
 struct Drawn {
   WindowPicture lines;
   std::vector<InkedText> texts;
 };
 
-Drawn draw(const IMAGE_RECORD& image, bool with_lines, int32_t& status) {
+Drawn draw(const IMAGE_RECORD& image, int32_t& status) {
   Drawn d;
-  for (const bool hidden : {true, false}) {
-    if (hidden && !with_lines) continue;
-    texts_hidden() = hidden;
-    inked_texts().clear();
-    PG_CLEAR(status);
-    {
-      ConsoleCapture warnings;
-      GS_3DLINES(true, image, status);
-    }
-    GS_UPDATE(status);
-    if (hidden) {
-      EXPECT_TRUE(x11_read_colours(false, d.lines.colours, d.lines.width, d.lines.height));
-    }
+  inked_texts().clear();
+  PG_CLEAR(status);
+  {
+    ConsoleCapture warnings;
+    GS_3DLINES(true, image, status);
   }
-  texts_hidden() = false;
+  GS_UPDATE(status);
+  EXPECT_TRUE(x11_read_colours(false, d.lines.colours, d.lines.width, d.lines.height));
   d.texts = inked_texts();
-  if (!with_lines) {
-    X11Surface& s = x11_surface();
-    d.lines.width = s.width;
-    d.lines.height = s.height;
-  }
+  for (const InkedText& t : d.texts)
+    for (const int p : t.pixels) d.lines.colours[static_cast<std::size_t>(p)] = 0xFFFFFFu;
   return d;
 }
 
@@ -175,8 +156,7 @@ std::vector<std::string> uneven_numbers(const std::vector<InkedText>& texts) {
 }
 
 // What is wrong with the texts: a pixel of one on or beside (in the eight
-// neighbours) a pixel of another text, or of the lines when they are
-// given.
+// neighbours) a pixel of another text or of the lines.
 std::vector<std::string> texts_touching(const Drawn& d) {
   const int w = d.lines.width;
   const int h = d.lines.height;
@@ -193,7 +173,7 @@ std::vector<std::string> texts_touching(const Drawn& d) {
           const int nx = x + dx;
           const int ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          if (!d.lines.colours.empty() && d.lines.ink(nx, ny)) touching_lines = true;
+          if (d.lines.ink(nx, ny)) touching_lines = true;
           const int o = owner[static_cast<std::size_t>(ny * w + nx)];
           if (o >= 0 && o != static_cast<int>(k) && std::find(touched.begin(), touched.end(), o) == touched.end())
             touched.push_back(o);
@@ -209,9 +189,9 @@ std::vector<std::string> texts_touching(const Drawn& d) {
 
 // The image drawn in the window as it is now: its problems, the picture
 // saved when there are any.
-std::vector<std::string> problems_of(const IMAGE_RECORD& image, bool with_lines, const std::string& name,
+std::vector<std::string> problems_of(const IMAGE_RECORD& image, const std::string& name,
                                      int32_t& status) {
-  const Drawn d = draw(image, with_lines, status);
+  const Drawn d = draw(image, status);
   EXPECT_EQ(status, STATUS_GOOD) << name;
   std::vector<std::string> problems = uneven_numbers(d.texts);
   for (const std::string& p : texts_touching(d)) problems.push_back(p);
@@ -238,7 +218,7 @@ struct Case {
   float base;
   float span;
   bool plane = false;
-  bool large = false;  // drawn in the smallest portrait window alone, its texts alone
+  bool large = false;  // drawn in the smallest portrait window alone
 };
 
 const Case kImages[] = {
@@ -271,11 +251,11 @@ TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) 
       for (const Case& c : kImages) {
         const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
                                std::to_string(size.height) + "_" + c.what;
-        // The lines of two thousand rows take long to draw twice.
+        // The lines of two thousand rows take long to draw.
         const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
         if (c.large && !smallest) continue;
         const std::vector<std::string> problems =
-            problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), !c.large, at, status);
+            problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), at, status);
         EXPECT_TRUE(problems.empty()) << at << listed(problems);
         status = STATUS_GOOD;
       }
