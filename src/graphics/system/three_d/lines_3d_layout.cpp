@@ -58,14 +58,13 @@ bool frame_axis_ticks(bool x_axis, float lo, float hi, float page_lo, float page
 }
 
 // The texts under the frame that the row axis' numbers keep clear of: the
-// numbers of a linear x axis and their power-of-ten label.
-std::vector<GS_PAGE_BOX> under_frame(const GS_REGION& frame, const GS_LINES_3D_SPAN& span, int32_t& status) {
+// numbers of a linear x axis with those ticks and their power-of-ten label.
+std::vector<GS_PAGE_BOX> under_frame(const GS_REGION& frame, const GS_LINES_3D_SPAN& span, const GS_TICKS& ticks,
+                                     int32_t& status) {
   bool x_linear = true;
   bool y_linear = true;
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
   if (!x_linear) return {};
-  GS_TICKS ticks;
-  frame_axis_ticks(true, span.x_start, span.x_end, frame.x_min, frame.x_max, ticks, status);
   return gs_frame_x_number_boxes(frame, span.x_start, span.x_end, ticks, status);
 }
 
@@ -74,8 +73,10 @@ std::vector<GS_PAGE_BOX> under_frame(const GS_REGION& frame, const GS_LINES_3D_S
 GS_SLANTED_AXIS row_axis_in(const GS_REGION& view, const GS_LINES_3D_SPAN& span, int32_t& status) {
   const GS_REGION frame = frame_in(view, span);
   const float by = view.y_min + span.rise / (span.z_max + span.rise - span.z_min) * (view.y_max - view.y_min);
+  GS_TICKS x_ticks;
+  frame_axis_ticks(true, span.x_start, span.x_end, frame.x_min, frame.x_max, x_ticks, status);
   return {frame.x_max, view.y_min, view.x_max, by, span.rows_start, span.rows_end, false, false, true,
-          under_frame(frame, span, status)};
+          under_frame(frame, span, x_ticks, status)};
 }
 
 // How far the texts of the row axis reach right of and below the view.
@@ -125,11 +126,9 @@ struct ZNumbers {
 
 ZNumbers z_numbers(const GS_TICKS& ticks, int32_t& status) {
   ZNumbers z;
-  float x_numbers = 0.0f;
-  float y_label = 0.0f;
-  float x_label = 0.0f;
-  float title = 0.0f;
-  GS_INQ_GRAPHLAYOUT(z.gap, x_numbers, y_label, x_label, title, status);
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
+  z.gap = gaps[0];
   bool x_linear = true;
   bool y_linear = true;
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
@@ -162,7 +161,7 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
                                       std::max(0.0f, f.x_min - GS_Y_FACTOR_LEFT - 2.0f * GS_PAGE_EDGE_ROOM));
     place.z_numbers_reach = z.reach;
   }
-  place.under_frame = under_frame(f, span, status);
+  place.under_frame = under_frame(f, span, place.x_ticks, status);
 }
 
 }  // namespace

@@ -183,16 +183,13 @@ std::vector<GS_PAGE_BOX> gs_frame_x_number_boxes(const GS_REGION& frame, float l
 
 GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::string_view label, int32_t& status) {
   GS_SLANTED_AXIS_TEXTS texts;
-  float y_numbers = 0.0f;
-  float x_numbers = 0.0f;
-  float y_label = 0.0f;
-  float x_label = 0.0f;
-  float title = 0.0f;
-  GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, y_label, x_label, title, status);
+  float gaps[5] = {};
+  GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
   const GS_AXES_STYLE axes = gs_axes_style(true, status);
-  const float clear = (axis.ticks_left == axis.numbers_left ? axes.large_tick : 0.0f) + y_numbers / 1.41f;
+  // The numbers' gap from the ticks on their side, else from the axis.
+  const float clear = (axis.ticks_left == axis.numbers_left ? axes.large_tick : 0.0f) + gaps[0] / 1.41f;
   texts.numbers_gap = clear;
-  texts.label_gap = y_label;
+  texts.label_gap = gaps[2];
   const GS_ENUM_STYLE style = gs_enum_style(false, status);
   if (status != STATUS_GOOD || !(axis.value_start < axis.value_end)) return texts;
   if (axis.numbered && style.draw && style.height > 0.001f) {
