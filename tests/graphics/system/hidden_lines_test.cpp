@@ -22,6 +22,7 @@
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
 #include "gs_drawing_fixture.h"
+#include "lines_3d_images.h"
 #include "maths/arrays/region_frame.h"
 #include "support/file_text.h"
 #include "support/fnv_hash.h"
@@ -144,17 +145,7 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
   const uint64_t window = window_lines();
 
   const std::string name = std::string("hidden_lines_") + c.name + ".ps";
-  std::remove(name.c_str());
-  fake_x11().events = {enter_line(name)};
-  bool open = false;
-  GS_ON_PRINT(true, open, status);
-  ASSERT_TRUE(open);
-  {
-    ConsoleCapture out;
-    GS_3DLINES(true, image, status);
-  }
-  GS_OFF_PRINT(status);
-  GS_CLOSE_PS(status);
+  print_lines_3d(image, name, status);
   ASSERT_EQ(status, STATUS_GOOD);
   const std::string page = read_file(name);
   ASSERT_FALSE(page.empty());
@@ -165,20 +156,20 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
 }
 
 const PlotCase kCases[] = {
-    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0xfb7900f4e12cd1d6ull, 0x3b225b716e69c662ull},
-    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x2e167b2c6b0a3377ull, 0xe60c0c7948894f83ull},
-    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xf77c0361dea311ffull, 0x91eca788dc84cdbfull, 1, 120.0f,
+    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0x54d2c63f25c888b2ull, 0x7e56d3000754f38ull},
+    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x6999b88cff2b7962ull, 0xe60c0c7948894f83ull},
+    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xecc4c9c6cc1b6995ull, 0x3ffed49c3fc532f8ull, 1, 120.0f,
      400.0f},
-    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xc862dd337cd439d8ull, 0x7fa049b261156610ull},
-    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0x88d576b298a38e80ull, 0x86083844a93de30aull, 1,
+    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xf8aa4d45e8bbf164ull, 0x7fa049b261156610ull},
+    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0xb15dc9e42add73deull, 0xb3d480580cdf1795ull, 1,
      0.0f, 600.0f, true},
-    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0x96220c40ca011b9aull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
-    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x7be47a01ad2530ceull, 0x5f12b753f10c1410ull},
-    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0x82a0c2cc9f34c7e7ull, 0x9168767a8cf4a5e7ull},
-    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x4a0d71d74121ccfcull, 0x390d96370dd62aadull},
-    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xf4b55bede6e23c4ull, 0xd6da2b24d48364baull},
-    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0xeb5de91bc852e320ull, 0x7e569799dedd5a86ull},
-    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0xf5b41f9bfe3d2de6ull, 0xd89e35f0f499ebccull},
+    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xeec750c9fc626dcfull, 0x83cca7cdac10f322ull, 1, 0.0f, 10.0f},
+    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x5e37c86f91a6f04eull, 0xd4fcac2299787937ull},
+    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0xa3fbe57ab4af581cull, 0xf54711510d6442cdull},
+    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x76f3236208bae20dull, 0x6027c2b9960524a3ull},
+    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0x6b1caa885984dd62ull, 0x882eadff9a11a74eull},
+    {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0x2e8db3949a264dfeull, 0x7e569799dedd5a86ull},
+    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x74dd8df14b139f04ull, 0x4c6567ab36896afeull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Images, HiddenLinePlot, ::testing::ValuesIn(kCases),

@@ -16,6 +16,7 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/graphs/annotation_drawing.h"
 #include "graphics/system/graphs/axes.h"
+#include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/drawing_styles.h"
@@ -28,6 +29,7 @@
 #include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
 #include "graphics/system/three_d/lines_3d_layout.h"
+#include "graphics/system/three_d/lines_3d_ticks.h"
 #include "graphics/system/three_d/view_3d.h"
 #include "graphics/system/attributes/enumeration_style.h"
 #include "maths/arrays/extremes.h"
@@ -119,22 +121,19 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
 
-void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
-                bool enumerate, bool numbers_left, std::string_view label, int32_t& status) {
+namespace {
+
+// GS_3DYAXIS with its numbers kept clear of the texts given (page boxes).
+void slanted_axis(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
+                  bool enumerate, bool numbers_left, std::string_view label,
+                  const std::vector<GS_PAGE_BOX>& keep_clear, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_3DYAXIS ";
-  if (status_bad_on_entry(status, POSITION)) return;
+  if (status != STATUS_GOOD) return;
   if (!(value_start < value_end)) return status_fail(status, GS_BASE + 13, POSITION);
-  float y_numbers = 0.0f;
-  float x_numbers = 0.0f;
-  float y_label = 0.0f;
-  float x_label = 0.0f;
-  float title = 0.0f;
-  GS_INQ_GRAPHLAYOUT(y_numbers, x_numbers, y_label, x_label, title, status);
   float sx = 1.0f;
   float sy = 1.0f;
   PG_INQ_SCALING(sx, sy, status);
   const GS_AXES_STYLE axes = gs_axes_style(true, status);
-  GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
   // The axis direction on the page and the two sides of it in world units.
@@ -152,11 +151,24 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   const float small_x = side * axes.small_tick * right_x;
   const float small_y = side * axes.small_tick * right_y;
 
-  float t0 = 0.0f;
-  float dt = 0.0f;
-  int32_t n = 0;
-  GS_CAL_TICKS(value_start, value_end, t0, dt, n, status);
+  // The ticks evenly spaced, wide enough apart that their numbers stand
+  // clear of each other on the page; the label beyond the numbers.
+  const GS_SLANTED_AXIS axis{PG_WC2PC(true, x1, status),
+                             PG_WC2PC(false, y1, status),
+                             PG_WC2PC(true, x2, status),
+                             PG_WC2PC(false, y2, status),
+                             value_start,
+                             value_end,
+                             ticks_left,
+                             numbers_left,
+                             enumerate,
+                             keep_clear};
+  const GS_SLANTED_AXIS_TEXTS texts = gs_slanted_axis_texts(axis, label, status);
+  GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  const float t0 = texts.ticks.start;
+  const float dt = texts.ticks.interval;
+  const int32_t n = texts.ticks.number;
   const float range = value_end - value_start;
   const float first_x = x1 + (t0 - value_start) / range * (x2 - x1);
   const float first_y = y1 + (t0 - value_start) / range * (y2 - y1);
@@ -182,17 +194,14 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
   const float numbers_side = numbers_left ? -1.0f : 1.0f;
-  if (enumerate) {
+  if (enumerate && !texts.texts.empty()) {
     const GS_ENUM_STYLE style = gs_enum_style(false, status);
     GS_TEXTSTYLE(style.font, style.colour, style.height * HIDDEN_LINES_SIXTIETH / sy, style.width, style.spacing, 3,
                  numbers_left ? 3 : 1, 6, 0.0f, 1.0f, status);
-    const float gap = ticks_left == numbers_left ? y_numbers + axes.large_tick : y_numbers;
-    const float off_x = numbers_side * gap / 1.41f * right_x;
-    const float off_y = numbers_side * gap / 1.41f * right_y;
-    GS_LINEAR_NUMBERS numbers;
-    gs_linear_numbers(false, t0, dt, n, numbers, status);
+    const float off_x = numbers_side * texts.numbers_gap * right_x;
+    const float off_y = numbers_side * texts.numbers_gap * right_y;
     for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
-      const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
+      const std::string& text = texts.texts[static_cast<std::size_t>(i)];
       if (text.empty()) continue;
       PG_TEXT(first_x + static_cast<float>(i) * step_x + off_x, first_y + static_cast<float>(i) * step_y + off_y,
               text, status);
@@ -205,9 +214,17 @@ void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float
   if (!label_style.draw || text.empty()) return;
   GS_TEXTSTYLE(label_style.font, label_style.colour, label_style.height * HIDDEN_LINES_SIXTIETH / sy,
                label_style.width, label_style.spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux, status);
-  PG_TEXT((x1 + x2) / 2.0f + numbers_side * y_label * right_x, (y1 + y2) / 2.0f + numbers_side * y_label * right_y,
-          text, status);
+  PG_TEXT((x1 + x2) / 2.0f + numbers_side * texts.label_gap * right_x,
+          (y1 + y2) / 2.0f + numbers_side * texts.label_gap * right_y, text, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
+}
+
+}  // namespace
+
+void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
+                bool enumerate, bool numbers_left, std::string_view label, int32_t& status) {
+  if (status_bad_on_entry(status, "Subroutine GS_3DYAXIS ")) return;
+  slanted_axis(x1, y1, x2, y2, value_start, value_end, ticks_left, enumerate, numbers_left, label, {}, status);
 }
 
 void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
@@ -274,23 +291,41 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   const GS_LINES_3D_PLACE place =
       gs_lines_3d_place(gpp, span, image.x_axis_label, image.z_axis_label, image.y_axis_label, status);
   const GS_REGION& view = place.view;
+  const GS_REGION& frame = place.frame;
   PG_VIEWPORT(view.x_min, view.y_min, view.x_max, view.y_max, status);
-  // The frame's numbers take their power-of-ten labels by the frame.
-  GS_SET_DGPP(place.frame.x_min, place.frame.y_min, place.frame.x_max, place.frame.y_max, status);
+  // The frame's numbers take their power-of-ten labels by the frame; the
+  // intensities' label is moved left, clear of the rows above the frame.
+  GS_SET_DGPP(frame.x_min - place.z_factor_shift, frame.y_min, frame.x_max, frame.y_max, status);
 
   int32_t x_style = 1;
   int32_t y_style = 1;
   GS_INQ_AXESSTYLE(x_style, y_style, status);
   GS_SET_AXESSTYLE(1, 1, status);
+  // Automatic ticks evenly spaced wide enough apart for their numbers; they
+  // stay the automatic ticks of the plot drawn last.
+  const GS_TICKS& xt = place.x_ticks;
+  const GS_TICKS& zt = place.z_ticks;
+  if (place.x_spaced) GS_SET_XLTICKS(false, xt.start, xt.interval, xt.number, status);
+  if (place.z_spaced) GS_SET_YLTICKS(false, zt.start, zt.interval, zt.number, status);
   GS_AXISFRAME(status);
+  if (place.x_spaced) GS_SET_XLTICKS(true, xt.start, xt.interval, xt.number, status);
+  if (place.z_spaced) GS_SET_YLTICKS(true, zt.start, zt.interval, zt.number, status);
+  if (place.z_factor_shift > 0.0f) {
+    // The labels stand beyond the numbers as they reach from the frame.
+    GS_SET_DGPP(frame.x_min, frame.y_min, frame.x_max, frame.y_max, status);
+    GS_ATTRIBUTE_STORE& store = gs_store();
+    store.x_numbers_page = frame;
+    store.y_numbers_page = frame;
+    store.y_numbers_reach = place.z_numbers_reach;
+  }
   GS_XLABEL(image.x_axis_label, status);
   GS_YLABEL(image.z_axis_label, status);
   // The row axis and the rows in heights from the origin.
   const float base = zmin - origin;
   const float ceiling = top - origin;
   PG_DATAWINDOW(left, base, right, ceiling, status);
-  GS_3DYAXIS(static_cast<float>(roi.x_end), base, right, base + half, static_cast<float>(roi.y_start - 1),
-             static_cast<float>(roi.y_end), false, true, false, image.y_axis_label, status);
+  slanted_axis(static_cast<float>(roi.x_end), base, right, base + half, static_cast<float>(roi.y_start - 1),
+               static_cast<float>(roi.y_end), false, true, false, image.y_axis_label, place.under_frame, status);
   int32_t restore = STATUS_GOOD;
   GS_SET_AXESSTYLE(x_style, y_style, restore);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);

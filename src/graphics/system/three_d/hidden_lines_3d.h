@@ -22,7 +22,8 @@ void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, fl
 
 // An oblique linear axis from (x1, y1) to (x2, y2) (world coordinates) with
 // the values value_start to value_end, ticks and numbers on either side as
-// seen along the axis, and its label written along it. 140013: values that
-// do not increase.
+// seen along the axis, and its label written along it beyond the numbers.
+// The ticks are evenly spaced, wider apart where their numbers would crowd
+// on the page. 140013: values that do not increase.
 void GS_3DYAXIS(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
                 bool enumerate, bool numbers_left, std::string_view label, int32_t& status);

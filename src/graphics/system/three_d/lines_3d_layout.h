@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/three_d/lines_3d_ticks.h"
 
 namespace talvo {
 
@@ -26,10 +28,22 @@ struct GS_LINES_3D_SPAN {
 };
 
 // The page rectangles of the whole plot (`view`, which the data window
-// x_start..x_right, z_min..z_max + rise fills) and of the front row's frame.
+// x_start..x_right, z_min..z_max + rise fills) and of the front row's frame;
+// the large ticks of the frame's x and intensity axes, where they are
+// automatic (spaced), evenly spaced wide enough apart for their numbers; how
+// far left the power-of-ten label of the intensity numbers is moved to stand
+// clear of the rows (then the numbers reach that far left of the frame);
+// the texts under the frame that the row axis' numbers keep clear of.
 struct GS_LINES_3D_PLACE {
   GS_REGION view;
   GS_REGION frame;
+  bool x_spaced = false;
+  GS_TICKS x_ticks;
+  bool z_spaced = false;
+  GS_TICKS z_ticks;
+  float z_factor_shift = 0.0f;
+  float z_numbers_reach = 0.0f;
+  std::vector<GS_PAGE_BOX> under_frame;
 };
 
 // The plot in the graph page position `page`, moved in from its sides where
