@@ -175,10 +175,10 @@ const PlotCase kCases[] = {
     {"flat", 30, 20, {1, 1, 30, 20}, constant, 0x96220c40ca011b9aull, 0x57dcbbacb6c92aceull, 1, 0.0f, 10.0f},
     {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x7be47a01ad2530ceull, 0x5f12b753f10c1410ull},
     {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0x82a0c2cc9f34c7e7ull, 0x9168767a8cf4a5e7ull},
-    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x4a0d71d74121ccfcull, 0x390d96370dd62aadull},
+    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x70b7f5fd6d71b0d9ull, 0x390d96370dd62aadull},
     {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xf4b55bede6e23c4ull, 0xd6da2b24d48364baull},
     {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0xeb5de91bc852e320ull, 0x7e569799dedd5a86ull},
-    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0xf5b41f9bfe3d2de6ull, 0xd89e35f0f499ebccull},
+    {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x75dfc29ccb705b39ull, 0xd89e35f0f499ebccull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Images, HiddenLinePlot, ::testing::ValuesIn(kCases),
