@@ -14,7 +14,6 @@
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
-#include "window_picture.h"
 // The window driver's headers bring the X11 names; they come after the test
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
