@@ -31,10 +31,9 @@ float pg_drawn_text_width(std::string_view text, int32_t& status);
 
 // The room, in page units, that a text of that page height (trailing blanks
 // left out) takes in the current font on every active workstation: its
-// width and the height of its cell. The window gives the most it takes at
-// any of its sizes (a page drawn at one size is drawn again at another from
-// the same positions), the PostScript file what the printed font takes.
-// Layouts made with it fit on every workstation at once.
+// width and the height of its cell. The window gives what it takes at the
+// window's present size, the PostScript file what the printed font takes.
+// Layouts made with it fit on every active workstation at once.
 void pg_text_room(std::string_view text, float page_height, float& width, float& cell, int32_t& status);
 
 }  // namespace talvo

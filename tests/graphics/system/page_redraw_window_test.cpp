@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/colour_tables.h"
 #include "graphics/system/graphs/contours.h"
 #include "graphics/system/session/graphics_session.h"
@@ -113,9 +114,32 @@ void expect_redrawn_as_afresh(const std::string& name, Draw draw, double allowed
   }
 }
 
+// The axis numbers are laid out for the window's size: at another size a
+// page drawn afresh may leave out other numbers and take other room for
+// them than the page drawn again from the record, so the plot is compared
+// without them.
+void number_axes(bool draw, int32_t& status) {
+  for (const bool x_axis : {true, false}) {
+    bool drawn = false;
+    int32_t font = 1, colour = 1, field = 0, fraction = 0;
+    float height = 0.0f, width = 0.0f, spacing = 0.0f;
+    bool shortening = false, constant = false;
+    if (x_axis) {
+      GS_INQ_XAXISENUM(drawn, font, colour, height, width, spacing, field, fraction, shortening, constant, status);
+      GS_SET_XAXISENUM(draw, font, colour, height, width, spacing, field, fraction, shortening, constant, status);
+    } else {
+      GS_INQ_YAXISENUM(drawn, font, colour, height, width, spacing, field, fraction, shortening, constant, status);
+      GS_SET_YAXISENUM(draw, font, colour, height, width, spacing, field, fraction, shortening, constant, status);
+    }
+  }
+}
+
 TEST_F(PageRedrawInTheWindow, AContourPlotDrawnAgainAfterAResizeIsThePlotDrawnAfresh) {
   const IMAGE_RECORD image = peak();
-  expect_redrawn_as_afresh("contours", [&](int32_t& s) { GS_2DCONTOUR(image, s); }, 0.0, status);
+  expect_redrawn_as_afresh("contours", [&](int32_t& s) {
+    number_axes(false, s);
+    GS_2DCONTOUR(image, s);
+  }, 0.0, status);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // surfaces and line plots printed on portrait and landscape sheets:
 // everything the page marks, the long numbers of the axes and the axis
 // labels beside them included, lies within the 18 point margins of the
-// sheet, as Ghostscript's bounding-box device finds it.
+// sheet, as Ghostscript's bounding-box device finds it; the ends of an axis
+// keep their numbers.
 #include <array>
 #include <functional>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/postscript_output.h"
 #include "gs_drawing_fixture.h"
+#include "support/file_text.h"
 
 namespace talvo::test::printed_axis_fit_test {
 namespace {
@@ -94,6 +96,38 @@ TEST_F(PrintedAxisFit, ImagesSurfacesAndLinePlotsStayWithinTheMargins) {
       SCOPED_TRACE(std::string(k.what) + (landscape ? " on a landscape sheet" : " on a portrait sheet"));
       expect_printed_within_margins(gpp, k.draw, status);
     }
+  }
+}
+
+// Axes of 0 to 1000 keep the numbers of both ends on paper where their
+// ticks crowd: a graph numbered in fifties, and an image of 1000 by 1000
+// pixels numbered on all four sides; within the margins.
+TEST_F(PrintedAxisFit, AxisEndsKeepTheirNumbers) {
+  struct Case {
+    const char* what;
+    int ends;
+    std::function<void(int32_t&)> draw;
+  };
+  const std::vector<Case> cases = {
+      {"graph of 0 to 1000 in fifties", 1,
+       [](int32_t& s) {
+         const std::vector<float> x = kind_steps(0.0f, 50.0f, 21);
+         const std::vector<float> y = kind_steps(1.0f, 1.0f, 21);
+         GS_SET_AUTODDR(true, true, true, true, s);
+         GS_SET_XLTICKS(false, 0.0f, 50.0f, 21, s);
+         GS_XYSGRAPH(21, 1, 21, x.data(), y.data(), "A scan", "Position", "Intensity", s);
+       }},
+      {"image of 1000 by 1000 pixels", 4,
+       [](int32_t& s) { GS_2DMIMAGE(labelled_image(1000, 1000, 1000.0f), s); }},
+  };
+  GS_CAL_COLOURS(status);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_printed_within_margins({0.08f, 0.3529f, 0.6271f, 0.92f}, c.draw, status);
+    const std::string page = read_file("printed_axis_fit.ps");
+    int ends = 0;
+    for (std::size_t at = page.find("\n(1000)\n"); at != std::string::npos; at = page.find("\n(1000)\n", at + 1)) ++ends;
+    EXPECT_GE(ends, c.ends) << "an axis of 0 to 1000 without its end number";
   }
 }
 

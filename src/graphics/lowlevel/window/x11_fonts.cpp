@@ -132,47 +132,37 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   cell = 0.0f;
   X11Surface& s = x11_surface();
   if (!s.display || !(page_height > 0.0f)) return;
-  // A window smaller than the smallest the layouts are made for draws its
-  // fonts larger still: its page is laid out for itself. So is a window
-  // narrower than the smallest portrait window: shrunk in its proportion
-  // to that smallest scale it would leave a number of ten characters in
-  // the smallest font no room beside a frame.
-  const X11State& st = x11_state();
-  const int page_scale = st.page_scale;
-  const bool narrow = std::min(st.client_width, st.client_height) * 1.414214 < X11_SMALLEST_PAGE_SCALE;
-  const int smallest = page_scale > 0 && (narrow || page_scale < X11_SMALLEST_PAGE_SCALE) ? page_scale
-                                                                                          : X11_SMALLEST_PAGE_SCALE;
+  // The text is measured in the fixed font the window draws it in at its
+  // present size: a font's cell is a whole number of pixels, so the same
+  // text takes more of the page the smaller the window, and a layout made
+  // for the window as it is gives its texts the room they take there and
+  // no more. A window not yet sized is taken at the smallest scale.
+  const int page_scale = x11_state().page_scale > 0 ? x11_state().page_scale : X11_SMALLEST_PAGE_SCALE;
   for (const X11Surface::WidestText& kept : s.widest_texts)
-    if (kept.page_height == page_height && kept.smallest_scale == smallest && kept.text == text) {
+    if (kept.page_height == page_height && kept.page_scale == page_scale && kept.text == text) {
       width = kept.width;
       cell = kept.cell;
       return;
     }
-  // A font is drawn larger for its page scale the smaller the window, so
-  // at its widest in the smallest window that chooses it. Texts are measured
-  // in the fonts whose cell is then within a fifth of the largest: in a font
-  // relatively smaller than that no text is wider, whatever its hinting.
-  double scales[6] = {};
-  double largest = 0.0;
-  for (int c = 0; c < 6; ++c) {
-    scales[c] = std::max(static_cast<double>(smallest), FIRST_ASKED[c] / static_cast<double>(page_height));
-    const bool chosen = c == 5 || scales[c] * page_height < FIRST_ASKED[c + 1];
-    if (!chosen) scales[c] = 0.0;
-    if (chosen) largest = std::max(largest, FIXED_HEIGHTS[c] / scales[c]);
-  }
-  for (int c = 0; c < 6; ++c) {
+  // The window asks for a cell of the page height times its scale, cut to
+  // whole pixels; a height the layer above passes on through the data
+  // window may come out a hair either side of a font's first cell, so the
+  // fonts chosen just below and just above it are both measured.
+  const double asked = static_cast<double>(page_scale) * page_height;
+  const int classes[2] = {x11_size_class(static_cast<int>(asked * 0.998)),
+                          x11_size_class(static_cast<int>(asked * 1.002))};
+  for (const int c : classes) {
     const X11Font& f = s.fixed[static_cast<std::size_t>(c)];
-    if (!f.measure || !(scales[c] > 0.0) || FIXED_HEIGHTS[c] / scales[c] < 0.8 * largest) continue;
-    const double scale = scales[c];
+    if (!f.measure) continue;
     XGlyphInfo info{};
     x11().XftTextExtents8(s.display, f.measure, reinterpret_cast<const FcChar8*>(text.data()),
                           static_cast<int>(text.size()), &info);
-    width = std::max(width, static_cast<float>(info.xOff / scale));
-    cell = std::max(cell, static_cast<float>((f.measure->ascent + f.measure->descent) / scale));
+    width = std::max(width, static_cast<float>(info.xOff) / static_cast<float>(page_scale));
+    cell = std::max(cell, static_cast<float>(f.measure->ascent + f.measure->descent) / static_cast<float>(page_scale));
   }
   constexpr std::size_t KEPT = 64;
   if (s.widest_texts.size() >= KEPT) s.widest_texts.clear();
-  s.widest_texts.push_back({std::string(text), page_height, smallest, width, cell});
+  s.widest_texts.push_back({std::string(text), page_height, page_scale, width, cell});
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

@@ -57,14 +57,14 @@ struct X11Surface {
   X11Font custom{};
   bool custom_exists = false;
   int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
-  // The widest rooms of texts measured last (the numbers of a graph's axes
-  // are measured for its layout and again as they are written, and a page
-  // drawn again has the same numbers), for the fixed fonts they were
-  // measured in.
+  // The rooms of texts measured last (the numbers of a graph's axes are
+  // measured for its layout and again as they are written, and a page
+  // drawn again has the same numbers), for the window size they were
+  // measured at.
   struct WidestText {
     std::string text;
     float page_height = 0.0f;
-    int smallest_scale = 0;  // the page scale of the smallest window measured for
+    int page_scale = 0;  // the page scale of the window measured for
     float width = 0.0f;
     float cell = 0.0f;
   };
@@ -204,13 +204,13 @@ bool x11_make_custom_font(int cell_height, int angle_tenths);
 // The fixed font (0 to 5, smallest first) chosen for a text whose cell is
 // asked to be that many pixels high.
 int x11_size_class(int asked_cell);
-// The page scale (the larger side in pixels) of the smallest window the
-// layout of a page is made for.
+// The page scale (the larger side in pixels) a window not yet sized is
+// measured at.
 constexpr int X11_SMALLEST_PAGE_SCALE = 400;
 // The width and the cell height, in page units, of the text of that page
-// height as the window draws it at its widest: the fixed fonts are drawn
-// larger for their page the smaller the window, down to the smallest, or
-// down to the window as it is when it is smaller still.
+// height as the window draws it at its present size: the fixed fonts are
+// drawn larger for their page the smaller the window. Where the height lies
+// a hair from a font's first cell, the wider of the two fonts.
 void x11_widest_text(float page_height, std::string_view text, float& width, float& cell);
 // Width and cell height in pixels of the text in the selected font.
 void x11_text_extent(std::string_view text, int& width, int& height);

@@ -15,9 +15,11 @@
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
@@ -173,42 +175,115 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
 
   // A number whose box along the axis would come within half a character
   // of the box of the last one written is left out, so crowded ticks never
-  // print numbers over or against each other. Along a horizontal axis a box
-  // is the number's width, along a vertical one its cell; both in page
-  // units, at their largest on any workstation and window size.
+  // print numbers over or against each other. The first and the last
+  // number mark the axis's ends and are kept: a number between is left out
+  // also where it would come against the last. An end number that would
+  // reach to the page's edge or beyond is not kept so: it gives way as any
+  // other. Along
+  // a horizontal axis a box is the number's width, along a vertical one its
+  // cell; both in page units, as the active workstations draw them now.
   const float page_height = style.height * SIXTIETH;
-  bool written = false;
-  float written_low = 0.0f;
-  float written_high = 0.0f;
+  struct Box {
+    float low = 0.0f;
+    float high = 0.0f;
+    float gap = 0.0f;
+    GS_TEXT_ROOM room;
+  };
+  std::vector<Box> boxes(static_cast<std::size_t>(number));
+  int32_t first = -1;
+  int32_t last = -1;
   for (int32_t i = 0; i < number; ++i) {
-    const double value = static_cast<double>(start) + i * static_cast<double>(interval);
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const double value = static_cast<double>(start) + i * static_cast<double>(interval);
     const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
-    const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
-    const float half = 0.5f * (x_axis ? room.width : room.cell);
-    const float gap = 0.5f * room.cell;
-    if (written && centre - half < written_high + gap && centre + half > written_low - gap) continue;
-    written = true;
-    written_low = centre - half;
-    written_high = centre + half;
+    Box& box = boxes[static_cast<std::size_t>(i)];
+    box.room = gs_text_room(text, page_height, status);
+    const float half = 0.5f * (x_axis ? box.room.width : box.room.cell);
+    box.low = centre - half;
+    box.high = centre + half;
+    box.gap = 0.5f * box.room.cell;
+    if (first < 0) first = i;
+    last = i;
+  }
+  float x_extent = 0.7071f;
+  float y_extent = 1.0f;
+  pg_kept_page_extent(x_extent, y_extent, status);
+  const float extent = x_axis ? x_extent : y_extent;
+  const auto on_page = [&](int32_t i) {
+    const Box& b = boxes[static_cast<std::size_t>(i)];
+    return i >= 0 && b.low >= GS_PAGE_EDGE_ROOM && b.high <= extent - GS_PAGE_EDGE_ROOM;
+  };
+  const bool first_kept = on_page(first);
+  const bool last_kept = last != first && on_page(last);
+  const auto apart = [&](int32_t i, int32_t j) {
+    const Box& a = boxes[static_cast<std::size_t>(i)];
+    const Box& b = boxes[static_cast<std::size_t>(j)];
+    const float gap = std::max(a.gap, b.gap);
+    return a.low >= b.high + gap || a.high <= b.low - gap;
+  };
+  int32_t written = -1;
+  for (int32_t i = first; i >= 0 && i <= last; ++i) {
+    if (numbers.texts[static_cast<std::size_t>(i)].find_first_not_of(' ') == std::string::npos) continue;
+    const bool kept_end = (i == first && first_kept) || (i == last && last_kept);
+    if (written >= 0 && !apart(i, written)) continue;
+    if (!kept_end && last_kept && i != last && !apart(i, last)) continue;
+    written = i;
+    const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
+    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (x_axis)
-      PG_TEXT(static_cast<float>(value), position, text, status);
+      PG_TEXT(value, position, text, status);
     else
-      PG_TEXT(position, static_cast<float>(value), text, status);
-    note_reach(x_axis, negative_side, position, room, status);
+      PG_TEXT(position, value, text, status);
+    note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(i)].room, status);
   }
 
   if (!numbers.factor_label) return;
   const int32_t exponent = real_to_nearest_int(std::log10(numbers.scale));
+  // The power-of-ten label starts 0.01 beyond the axis's far end, and
+  // further where the last number would come within half a character of
+  // it: in a small window, whose characters take more of the page, the
+  // number's cell reaches across to the label. A page without room for
+  // both keeps the label inside it.
+  float beyond = 0.01f;
+  if (written >= 0) {
+    const Box& box = boxes[static_cast<std::size_t>(written)];
+    const GS_TEXT_ROOM label = gs_text_room(gs_power_of_ten_text(1, true, static_cast<float>(exponent), status),
+                                            page_height, status);
+    const float across = PG_WC2PC(!x_axis, position, status);
+    // Across the axis: the number from its anchor, the label about its
+    // baseline.
+    float number_low = 0.0f;
+    float number_high = 0.0f;
+    float label_low = 0.0f;
+    float label_high = 0.0f;
+    if (x_axis) {
+      number_low = negative_side ? across - box.room.cell : across - 0.25f * box.room.cell;
+      number_high = negative_side ? across : across + 0.75f * box.room.cell;
+      label_low = page.y_min - 0.05f - 0.25f * label.cell;
+      label_high = page.y_min - 0.05f + 0.75f * label.cell;
+    } else {
+      number_low = negative_side ? across - box.room.width : across;
+      number_high = negative_side ? across : across + box.room.width;
+      label_low = page.x_min - 0.05f;
+      label_high = page.x_min - 0.05f + label.width;
+    }
+    const bool facing = label_low < number_high + box.gap && label_high > number_low - box.gap;
+    // Never so far that the label would reach the page's edge or the menu
+    // strip beside it, where the page has no room for both.
+    const GS_REGION edges = gs_menu_strip_edges(page, x_extent, y_extent, status);
+    const float room = x_axis ? edges.x_max - GS_PAGE_EDGE_ROOM - label.width - page.x_max
+                              : y_extent - GS_PAGE_EDGE_ROOM - label.cell - page.y_max;
+    if (facing) beyond = std::max(beyond, std::min(room, box.high + box.gap - (x_axis ? page.x_max : page.y_max)));
+  }
   float x = 0.0f;
   float y = 0.0f;
   if (x_axis) {
-    x = PG_PC2WC(true, page.x_max + 0.01f, status);
+    x = PG_PC2WC(true, page.x_max + beyond, status);
     y = PG_PC2WC(false, page.y_min - 0.05f, status);
   } else {
     x = PG_PC2WC(true, page.x_min - 0.05f, status);
-    y = PG_PC2WC(false, page.y_max + 0.01f, status);
+    y = PG_PC2WC(false, page.y_max + beyond, status);
   }
   GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
 }

@@ -52,8 +52,8 @@ struct GS_LOG_POSITION {
 // decades or fewer, every multiple mark within the range, decade by decade.
 std::vector<GS_LOG_POSITION> gs_log_positions(float lo, float hi);
 
-// The room of a text in page units as the active workstations draw it at
-// its widest (see pg_text_room): its width and the height of its cell.
+// The room of a text in page units as the active workstations draw it now
+// (see pg_text_room): its width and the height of its cell.
 struct GS_TEXT_ROOM {
   float width = 0.0f;
   float cell = 0.0f;

@@ -153,12 +153,13 @@ GS_FRAME_REACH gs_frame_reach(const GS_REGION& page, const GS_REGION& data, std:
   left = std::max(left, x.beyond_low);
 
   // Right of the frame: the last x number, the x factor label from 0.01
-  // beyond it; the y numbers again where the style numbers both sides.
+  // beyond the frame or half a character beyond that number; the y
+  // numbers again where the style numbers both sides.
   int32_t x_style = 1;
   int32_t y_style = 1;
   if (far_numbers) GS_INQ_AXESSTYLE(x_style, y_style, status);
   float right = x.beyond_high;
-  if (x.factor) right = std::max(right, 0.01f + x.factor_width);
+  if (x.factor) right = std::max(right, std::max(0.01f, x.beyond_high + 0.5f * x.cell) + x.factor_width);
   if (y_style == 0 && y.widest > 0.0f) right = std::max(right, gaps[0] + y.widest);
 
   // Below the frame: the x numbers a gap under it, the x label's cell under
@@ -174,10 +175,10 @@ GS_FRAME_REACH gs_frame_reach(const GS_REGION& page, const GS_REGION& data, std:
   if (x.factor) below = std::max(below, 0.05f + 0.5f * x.cell);
   below = std::max(below, y.beyond_low);
 
-  // Above the frame: the y factor label from 0.01 over it, the highest y
-  // number.
+  // Above the frame: the y factor label from 0.01 over it or half a
+  // character over the highest y number, that number.
   float above = y.beyond_high;
-  if (y.factor) above = std::max(above, 0.01f + y.cell);
+  if (y.factor) above = std::max(above, std::max(0.01f, y.beyond_high + 0.5f * y.cell) + y.cell);
   if (x_style == 0 && x.cell > 0.0f) above = std::max(above, gaps[1] + x.cell);
   if (status == STATUS_GOOD) reach = {left, right, below, above};
   return reach;

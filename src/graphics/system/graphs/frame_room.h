@@ -1,7 +1,8 @@
 // Room on the page for the texts around a graph's frame: the numbers of the
 // left and bottom axes, their power-of-ten labels and the axis labels. The
 // frame is moved in from the graph page position where they would reach
-// beyond the page, as the active workstations draw them at their largest.
+// beyond the page, as the active workstations draw them at their present
+// size.
 #pragma once
 
 #include <cstdint>

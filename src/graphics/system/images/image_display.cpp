@@ -106,9 +106,13 @@ struct BarPlace {
 // centred under it; its numbers stand a gap right of the bar. Else the bar
 // stands from 0.1 to 0.125 under the image, its numbers under it and its
 // label under them; its last number is centred on its right end and its
-// power-of-ten label starts 0.01 beyond it. The image keeps room for all of
-// it on the page and clear of the menu strip; a bar that would leave the
-// image less than half the page keeps the room it always had.
+// power-of-ten label starts 0.01 beyond it, or half a character beyond
+// that number. The image keeps room for all of
+// it on the page and clear of the menu strip, which counts wherever it runs
+// beside the graph page position or under it: the bar stands outside the
+// page position. Where the gap clear of the image's numbers would leave
+// the image less than a quarter of the page, the bar stands the least gap
+// from it; its texts are never given up for the image.
 BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, float maximum,
                    const IMAGE_RECORD& image, int32_t& status) {
   BarPlace place{gpp};
@@ -119,7 +123,8 @@ BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, f
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
   const bool landscape = y_extent / x_extent < 1.0f;
-  const GS_REGION edges = gs_menu_strip_edges(gpp, x_extent, y_extent, status);
+  const GS_REGION corner{gpp.x_min, gpp.y_max, gpp.x_min, gpp.y_max};
+  const GS_REGION edges = gs_menu_strip_edges(corner, x_extent, y_extent, status);
   bool log_z = false;
   PG_INQ_LOGZSCALING(log_z, status);
   const GS_LUT_NUMBERS_ROOM numbers = gs_lut_numbers_room(landscape, log_z, minimum, maximum, status);
@@ -135,35 +140,51 @@ BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, f
   GS_REGION& room = place.image_room;
   const float page_width = gpp.x_max - gpp.x_min;
   const float page_height = gpp.y_max - gpp.y_min;
+  // The least the image keeps of the page position, so that its region
+  // stays one.
+  constexpr float LEAST_SHARE = 0.05f;
   if (landscape) {
     if (page_width > 2.0f * LANDSCAPE_BAR_ROOM) room.x_max -= LANDSCAPE_BAR_ROOM;
     const float frame_right =
         gs_frame_reach(gpp, data, image.x_axis_label, image.y_axis_label, status).right + 2.0f * GS_PAGE_EDGE_ROOM;
     const float clear = std::max({LANDSCAPE_BAR_GAP, numbers.factor_width > 0.0f ? frame_right + 0.05f : 0.0f,
                                  labelled ? frame_right + 0.5f * label_width - 0.0125f : 0.0f});
+    // Right of the image: the bar and its numbers, its label centred under
+    // it, its power-of-ten label from 0.05 left of it.
+    const auto right_for = [&](float gap) {
+      const float out = std::max({gap + 0.025f + (numbers.widest > 0.0f ? gaps[0] + numbers.widest : 0.0f),
+                                  gap + 0.0125f + 0.5f * label_width,
+                                  numbers.factor_width > 0.0f ? gap - 0.05f + numbers.factor_width : 0.0f});
+      return edges.x_max - GS_PAGE_EDGE_ROOM - out;
+    };
     // The gap that keeps the bar's texts clear of the image's numbers where
     // the page has room for it, else the least gap.
-    for (const float gap : {clear, LANDSCAPE_BAR_GAP}) {
-      const float out = std::max(gap + 0.025f + (numbers.widest > 0.0f ? gaps[0] + numbers.widest : 0.0f),
-                                 gap + 0.0125f + 0.5f * label_width);
-      const float right = edges.x_max - GS_PAGE_EDGE_ROOM - out;
-      if (right - gpp.x_min < 0.5f * page_width) continue;
-      place.gap = gap;
-      room.x_max = std::min(room.x_max, right);
-      break;
+    place.gap = right_for(clear) - gpp.x_min >= 0.25f * page_width ? clear : LANDSCAPE_BAR_GAP;
+    room.x_max = std::max(std::min(room.x_max, right_for(place.gap)), gpp.x_min + LEAST_SHARE * page_width);
+    // Over the bar's top, which is the image's: its power-of-ten label,
+    // from 0.01 over it or half a character over its highest number.
+    if (numbers.factor_width > 0.0f) {
+      const float top = y_extent - GS_PAGE_EDGE_ROOM - std::max(0.01f, numbers.cell) - numbers.cell;
+      room.y_max = std::max(std::min(room.y_max, top), gpp.y_min + LEAST_SHARE * page_height);
     }
     return place;
   }
   const float beyond =
-      std::max(0.5f * numbers.widest, numbers.factor_width > 0.0f ? 0.01f + numbers.factor_width : 0.0f);
+      std::max(0.5f * numbers.widest,
+               numbers.factor_width > 0.0f
+                   ? std::max(0.01f, 0.5f * numbers.widest + 0.5f * numbers.cell) + numbers.factor_width
+                   : 0.0f);
   const float right = edges.x_max - GS_PAGE_EDGE_ROOM - beyond;
-  if (right < room.x_max && right - gpp.x_min >= 0.5f * page_width) room.x_max = right;
+  room.x_max = std::max(std::min(room.x_max, right), gpp.x_min + LEAST_SHARE * page_width);
   const float numbers_reach = numbers.cell > 0.0f ? gaps[1] + numbers.cell : 0.0f;
-  const float out = labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, label.height, status) +
-                                   0.5f * gs_label_cell(text, label.height, status)
-                             : 0.125f + numbers_reach;
+  // Under the bar: its numbers and its label, and its power-of-ten label
+  // from 0.05 under it.
+  const float out = std::max(labelled ? 0.125f + gs_x_label_offset(numbers_reach, text, label.height, status) +
+                                            0.5f * gs_label_cell(text, label.height, status)
+                                      : 0.125f + numbers_reach,
+                             numbers.factor_width > 0.0f ? 0.125f + 0.05f + numbers.cell : 0.0f);
   const float foot = edges.y_min + GS_PAGE_EDGE_ROOM + out;
-  if (foot > room.y_min && gpp.y_max - foot >= 0.5f * page_height) room.y_min = foot;
+  room.y_min = std::min(std::max(room.y_min, foot), gpp.y_max - LEAST_SHARE * page_height);
   return place;
 }
 

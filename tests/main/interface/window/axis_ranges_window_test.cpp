@@ -249,6 +249,9 @@ GraphPicture graph_of(const Picture& p) {
       g.markers.push_back(Box{x, x, high, low});
     }
   }
+  // A marker cut by the band's side is not measured: where it stands
+  // depends on the room the axis numbers take at that size.
+  std::erase_if(g.markers, [&](const Box& b) { return b.left == left || b.right == right - 1; });
   for (int y = g.bottom - reach + 1; y < g.bottom; ++y) {
     bool any = false;
     for (int x = left; x < right; ++x) any = any || dark(p.at(x, y));

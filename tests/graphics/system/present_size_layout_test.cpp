@@ -1,0 +1,266 @@
+// Images with their colour scale bars and graphs drawn in the real graphics
+// window on the virtual display, each text judged by the pixels it inks:
+// numbers are left out only where they would touch at the window's present
+// size, the ends of an axis keep theirs, the image is moved in only by what
+// its texts need there, and the bar's numbers and power-of-ten label stay in
+// the window and clear of the menu strip at every size it takes.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "axis_kinds.h"
+#include "graphics/lowlevel/input_services.h"
+#include "graphics/system/attributes/colour_attributes.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "gs_fixture.h"
+// The window driver's headers bring the X11 names; they come after the test
+// framework's.
+#include "graphics/lowlevel/window/x11_surface.h"
+#include "text_ink.h"
+#include "window_formats.h"
+
+namespace talvo::test::present_size_layout_test {
+namespace {
+
+using PresentSizeLayout = GsTest;
+
+// A number as an axis writes it, or its power-of-ten label.
+bool numeric(const std::string& t) {
+  return !t.empty() && t.find_first_not_of("0123456789.E+-*") == std::string::npos;
+}
+
+// The texts an image display writes, its colour scale bar and the menu
+// strip in window pixels.
+struct Drawn {
+  std::vector<InkedText> texts;
+  PixelBox bar;
+  PixelBox menu;
+  GS_REGION gpp{};
+  GS_REGION frame{};
+  int width = 0;
+  int height = 0;
+};
+
+Drawn draw_image(float top, bool log_z, int32_t& status) {
+  Drawn d;
+  PG_CLEAR(status);
+  {
+    TextInkRecorder recorder;
+    PG_SET_LOGZSCALING(log_z, status);
+    GS_2DMIMAGE(labelled_image(120, 100, top), status);
+    PG_SET_LOGZSCALING(false, status);
+    GS_UPDATE(status);
+    d.texts = recorder.texts;
+  }
+  d.width = x11_surface().width;
+  d.height = x11_surface().height;
+  bool drawn = false;
+  GS_REGION bar{};
+  GS_INQ_DLUTPC(drawn, bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
+  d.bar = pixel_box(bar, d.width, d.height);
+  GS_REGION menu{};
+  GS_INQ_MENUREGION(menu.x_min, menu.y_min, menu.x_max, menu.y_max, status);
+  d.menu = pixel_box(menu, d.width, d.height);
+  GS_INQ_GPP(d.gpp.x_min, d.gpp.y_min, d.gpp.x_max, d.gpp.y_max, status);
+  GS_INQ_DGPP(d.frame.x_min, d.frame.y_min, d.frame.x_max, d.frame.y_max, status);
+  return d;
+}
+
+// The bar's numbers and power-of-ten label: the numeric texts beyond the
+// bar, under a horizontal bar, right of a vertical one (its label stands
+// above it, from left of it).
+std::vector<InkedText> bar_texts(const Drawn& d) {
+  const bool across = d.bar.right - d.bar.left > d.bar.bottom - d.bar.top;
+  std::vector<InkedText> out;
+  for (const InkedText& t : d.texts) {
+    if (!numeric(t.text)) continue;
+    const bool factor = t.text[0] == '*';
+    if (across ? t.top > d.bar.bottom : (t.left > d.bar.right || (factor && t.bottom < d.bar.top)))
+      out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<std::string> numbers_of(const std::vector<InkedText>& texts) {
+  std::vector<std::string> out;
+  for (const InkedText& t : texts)
+    if (t.text[0] != '*') out.push_back(t.text);
+  return out;
+}
+
+// No two of the texts touch.
+void expect_apart(const std::vector<InkedText>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(texts[i].touches(texts[j])) << "\"" << texts[i].text << "\" touches \"" << texts[j].text << "\"";
+}
+
+// Each text inked, wholly inside the window, off its outermost pixels, and
+// clear of the menu strip.
+void expect_in_view(const std::vector<InkedText>& texts, const Drawn& d) {
+  for (const InkedText& t : texts) {
+    ASSERT_TRUE(t.inked) << "\"" << t.text << "\" is not drawn";
+    EXPECT_TRUE(t.left > 0 && t.top > 0 && t.right < d.width - 1 && t.bottom < d.height - 1)
+        << "\"" << t.text << "\" reaches the window's edge: " << t.left << "," << t.top << " to " << t.right << ","
+        << t.bottom;
+    const bool in_strip =
+        t.left <= d.menu.right && t.right >= d.menu.left && t.top <= d.menu.bottom && t.bottom >= d.menu.top;
+    EXPECT_FALSE(in_strip) << "\"" << t.text << "\" lies in the menu strip";
+  }
+}
+
+struct BarCase {
+  const char* what;
+  float top;
+  bool log_z;
+  // What the bar shows where it has room, as it writes them: a
+  // logarithmic bar writes its decades first.
+  std::vector<std::string> numbers;
+};
+
+const std::vector<BarCase>& bar_cases() {
+  static const std::vector<BarCase> table = {
+      {"linear", 345678.0f, false, {"0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}},
+      {"logarithmic", 345678.0f, true, {"1.E5", "20000", "30000", "40000", "60000", "2.E5", "3.E5"}},
+  };
+  return table;
+}
+
+struct EndCase {
+  const char* what;
+  int ends;  // how many axes are numbered from 0 to 1000
+  void (*draw)(int32_t& status);
+};
+
+const std::vector<EndCase>& end_cases() {
+  static const std::vector<EndCase> table = {
+      {"graph of 0 to 1000", 1,
+       [](int32_t& status) {
+         const std::vector<float> x = kind_steps(0.0f, 100.0f, 11);
+         const std::vector<float> y = kind_steps(1.0f, 1.0f, 11);
+         GS_SET_AUTODDR(true, true, true, true, status);
+         GS_SET_XLTICKS(false, 0.0f, 100.0f, 11, status);
+         GS_XYSGRAPH(11, 1, 11, x.data(), y.data(), "A scan", "Position", "Intensity", status);
+         GS_SET_XLTICKS(true, 0.0f, 1.0f, 0, status);
+       }},
+      {"image of 1000 by 1000 pixels", 4,
+       [](int32_t& status) { GS_2DMIMAGE(labelled_image(1000, 1000, 1000.0f), status); }},
+  };
+  return table;
+}
+
+// At the usual window sizes the bar's numbers all fit: the bar shows every
+// one, the image's frame stands where the page regions put it wherever its
+// own numbers fit in the margin, and a 0 to 1000 axis keeps its end
+// number. In small windows fewer fit, none touches another along an axis,
+// and the axes still keep their ends. (In the smallest windows the end
+// numbers of two axes numbered on all four sides may meet at a corner of
+// the frame; that is not checked here.)
+TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
+  const std::vector<WindowFormat> formats = {
+      {"portrait", {"talvo"}, false, {{500, 707}, {200, 283}, {283, 400}}},
+      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {200, 141}, {400, 283}}},
+  };
+  for (const WindowFormat& f : formats) {
+    open_format_window(f, status);
+    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+    for (const WindowSize size : f.sizes) {
+      resize_as_user(size, status);
+      const bool usual = std::max(size.width, size.height) >= 500;
+      const std::string at = std::string(f.what) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      for (const BarCase& c : bar_cases()) {
+        SCOPED_TRACE(std::string(c.what) + " bar in a " + at + " window");
+        const Drawn d = draw_image(c.top, c.log_z, status);
+        ASSERT_EQ(status, STATUS_GOOD);
+        const std::vector<InkedText> bar = bar_texts(d);
+        if (usual) {
+          EXPECT_EQ(numbers_of(bar), c.numbers);
+          // A portrait page's margins hold the image's numbers: the frame
+          // spans the page position's width.
+          if (std::string(f.what) == "portrait") {
+            EXPECT_FLOAT_EQ(d.frame.x_min, d.gpp.x_min);
+            EXPECT_FLOAT_EQ(d.frame.x_max, d.gpp.x_max);
+          }
+        } else {
+          EXPECT_GE(numbers_of(bar).size(), 2u);
+        }
+        expect_apart(bar);
+      }
+      // Axes of 0 to 1000 numbered in hundreds keep both ends numbered: a
+      // graph, and an image of 1000 by 1000 pixels on all four sides.
+      for (const EndCase& c : end_cases()) {
+        SCOPED_TRACE(std::string(c.what) + " in a " + at + " window");
+        PG_CLEAR(status);
+        std::vector<InkedText> texts;
+        {
+          TextInkRecorder recorder;
+          c.draw(status);
+          GS_UPDATE(status);
+          texts = recorder.texts;
+        }
+        ASSERT_EQ(status, STATUS_GOOD);
+        std::vector<InkedText> numbers;
+        for (const InkedText& t : texts)
+          if (numeric(t.text) && t.inked) numbers.push_back(t);
+        const auto count = [&](const std::string& t) {
+          return std::count_if(numbers.begin(), numbers.end(), [&](const InkedText& i) { return i.text == t; });
+        };
+        EXPECT_GE(count("0"), c.ends);
+        EXPECT_GE(count("1000"), c.ends);
+        if (usual || c.ends == 1) expect_apart(numbers);
+      }
+    }
+    GS_CLOSE_GRAPHICS(status);
+  }
+}
+
+// In landscape windows down to the smallest, and in a free window of the
+// same shapes turned upright, the bar's numbers and its power-of-ten label
+// are wholly in the window and clear of the menu strip and of each other:
+// for the graph page position the program sets and for one its user
+// stretched into the strip.
+TEST_F(PresentSizeLayout, BarNumbersStayInViewAndClearOfTheMenuStrip) {
+  struct Page {
+    const char* what;
+    GS_REGION landscape;
+    GS_REGION upright;
+  };
+  const Page pages[] = {
+      {"the program's page position", {0.08f, 0.15f, 0.75f, 0.6271f}, {0.08f, 0.3529f, 0.6271f, 0.92f}},
+      {"a page position into the strip", {0.05f, 0.05f, 0.95f, 0.62f}, {0.05f, 0.05f, 0.66f, 0.92f}},
+  };
+  const std::vector<WindowFormat> formats = {
+      {"landscape", {"talvo", "-land"}, false, {{200, 141}, {250, 177}, {300, 212}, {400, 283}}},
+      {"free", {"talvo"}, true, {{141, 200}, {200, 141}, {177, 250}}},
+  };
+  for (const WindowFormat& f : formats) {
+    open_format_window(f, status);
+    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+    for (const WindowSize size : f.sizes) {
+      resize_as_user(size, status);
+      for (const Page& page : pages) {
+        const GS_REGION& gpp = size.width > size.height ? page.landscape : page.upright;
+        GS_SET_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
+        for (const BarCase& c : bar_cases()) {
+          SCOPED_TRACE(std::string(c.what) + " bar, " + page.what + ", in a " + f.what + " window of " +
+                       std::to_string(size.width) + "x" + std::to_string(size.height));
+          const Drawn d = draw_image(c.top, c.log_z, status);
+          ASSERT_EQ(status, STATUS_GOOD);
+          const std::vector<InkedText> bar = bar_texts(d);
+          EXPECT_GE(numbers_of(bar).size(), 2u);
+          if (!c.log_z)
+            EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](const InkedText& t) { return t.text == "*10E5"; }))
+                << "no power-of-ten label";
+          expect_in_view(bar, d);
+          expect_apart(bar);
+        }
+      }
+      GS_DEF_GPP(status);
+    }
+    GS_CLOSE_GRAPHICS(status);
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::present_size_layout_test
