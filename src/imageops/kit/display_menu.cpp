@@ -45,16 +45,26 @@ const std::vector<std::string> kHelp = {"EXIT: Exit from sub-menu",
                                         "3-D SURFACE: Data displayed as 3-D surface",
                                         "3-D LINES: Simple 3-d line plot of data"};
 
-// The graph of the first row of the region over its columns.
-void first_row_graph(const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
-  // As every drawing of the data, only while the low-level graphics are
-  // open.
+// The graph of the first row of the region over its columns; as every
+// drawing of the data, only while the low-level graphics are open.
+void draw_first_row(const IMAGE_RECORD& data, int32_t& status) {
   int32_t s = STATUS_GOOD;
-  if (!PG_INQ_OPEN(s)) return set_print_type(print_type, "x/y graph");
+  if (!PG_INQ_OPEN(s)) return;
   const REGION_RECORD& roi = data.roi;
   GS_XYSGRAPH(data.dim.x, roi.x_start, roi.x_end, data.XAXIS.data(), data.data.data() + data.index(1, roi.y_start),
               data.title, data.x_axis_label, data.z_axis_label, status);
+}
+
+void first_row_graph(const IMAGE_RECORD& data, std::string& print_type, int32_t& status) {
+  draw_first_row(data, status);
   set_print_type(print_type, "x/y graph");
+}
+
+// The graph of the first row left shown under the menu, drawn again for
+// the window's shape after a resize while the menu waits.
+void first_row_page(kit_turn& t, std::string& print_type, int32_t& status) {
+  first_row_graph(t.data, print_type, status);
+  t.page_again = [&data = t.data](int32_t& s) { draw_first_row(data, s); };
 }
 
 int32_t region_rows(const IMAGE_RECORD& data) { return data.roi.y_end - data.roi.y_start + 1; }
@@ -122,17 +132,22 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
               if (region_rows(t.data) >= 3) {
                 TVO_3DSURFACE(print_type, t.data, s);
               } else {
-                first_row_graph(t.data, print_type, s);
+                first_row_page(t, print_type, s);
                 t.redraw_display = false;
               }
             }),
+        // The plot (or graph) asks nothing: after a resize while the menu
+        // waits it is drawn again for the window's new shape.
         row("3-D LINES", menu_only, [&print_type](kit_turn& t, int32_t& s) {
           if (region_rows(t.data) >= 2) {
             int32_t open = STATUS_GOOD;
-            if (PG_INQ_OPEN(open)) GS_3DLINES(true, t.data, s);
+            if (PG_INQ_OPEN(open)) {
+              GS_3DLINES(true, t.data, s);
+              t.page_again = [&data = t.data](int32_t& again) { GS_3DLINES(true, data, again); };
+            }
             set_print_type(print_type, "3-d lines");
           } else {
-            first_row_graph(t.data, print_type, s);
+            first_row_page(t, print_type, s);
           }
         })};
   };

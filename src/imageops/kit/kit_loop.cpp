@@ -1,6 +1,7 @@
 #include "imageops/kit/kit_loop.h"
 
 #include <memory>
+#include <utility>
 
 #include "dialogue/status.h"
 #include "graphics/system/widgets/menu_loop.h"
@@ -23,6 +24,7 @@ void on_kit_turn(kit_context& context, menu_turn& mt, Answer answer, int32_t& st
   answer(t, status);
   mt.leave = t.leave;
   mt.stop = t.stop;
+  mt.page_again = std::move(t.page_again);
 }
 
 void click(const kit_interface& ui, kit_turn& t, int32_t& status) {

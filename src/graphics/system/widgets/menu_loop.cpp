@@ -1,5 +1,8 @@
 #include "graphics/system/widgets/menu_loop.h"
 
+#include <functional>
+#include <utility>
+
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
@@ -28,17 +31,22 @@ menu_input wait(const menu_loop& loop, const std::vector<std::string>& items, in
 }
 
 // The wait for the turn's input. Where the page shown is the display and
-// the menu that the loop drew at this turn, a resize of the window that
-// the wait does not read itself (a typed choice, the next line of a macro,
-// a pause) draws them afresh for the window's new shape, as the loop does
-// after a resize that the wait reads. A page that an answer drew and left
-// shown (a contour plot, a read-out) is drawn again as it was drawn.
+// the menu that the loop drew at this turn, or a page that an answer left
+// shown and can draw again asking nothing (`answer_page`) with the menu
+// over it, a resize of the window that the wait does not read itself (a
+// typed choice, the next line of a macro, a pause) draws them afresh for
+// the window's new shape, as the loop does after a resize that the wait
+// reads. Any other page an answer drew and left shown (a contour plot, a
+// read-out) is drawn again as it was drawn.
 menu_input wait_drawing_afresh(const menu_loop& loop, const std::vector<std::string>& items, bool loops_page,
-                               int32_t& status) {
-  if (!loops_page) return wait(loop, items, status);
-  const page_painter painter([&loop, &items](int32_t& s) {
+                               const std::function<void(int32_t&)>& answer_page, int32_t& status) {
+  if (!answer_page && !loops_page) return wait(loop, items, status);
+  const page_painter painter([&loop, &items, &answer_page](int32_t& s) {
     gs_lay_out_page_regions(s);
-    if (loop.draw_display) loop.draw_display(s);
+    if (answer_page)
+      answer_page(s);
+    else if (loop.draw_display)
+      loop.draw_display(s);
     draw_menu(loop, items, s);
     return true;
   });
@@ -77,12 +85,16 @@ menu_row help_row(std::string help) {
 void run_menu_loop(const menu_loop& loop, int32_t& status) {
   bool redraw_display = true;
   bool redraw_menu = true;
+  // The page an answer left shown, while it is shown and can be drawn
+  // again: until the display is drawn or another answer or click acts.
+  std::function<void(int32_t&)> answer_page;
   for (;;) {
     const std::vector<menu_row> rows = loop.rows();
     const std::vector<std::string> items = row_items(rows);
     const std::vector<std::string> help = loop.help ? loop.help() : row_help(rows);
     const bool display_drawn = redraw_display && loop.draw_display;
     if (display_drawn) {
+      answer_page = nullptr;
       loop.draw_display(status);
       if (loop.menu_with_display) redraw_menu = true;
     }
@@ -90,7 +102,7 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
     const bool loops_page = redraw_menu && (display_drawn || !loop.draw_display);
     redraw_display = true;
     redraw_menu = true;
-    const menu_input in = wait_drawing_afresh(loop, items, loops_page, status);
+    const menu_input in = wait_drawing_afresh(loop, items, loops_page, answer_page, status);
     menu_turn t{in, help, redraw_display, redraw_menu};
 
     if (loop.before && loop.before(t, status)) {
@@ -99,8 +111,10 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
       // Nothing more to do.
     } else if (in.type == 0) {
       if (loop.click) loop.click(t, status);
+      answer_page = std::move(t.page_again);
     } else if (const menu_row* row = find_row(rows, in.command)) {
       if (row->action) row->action(t, status);
+      answer_page = std::move(t.page_again);
       if (row->redraw != menu_redraw::everything) redraw_display = false;
       if (row->redraw == menu_redraw::nothing) redraw_menu = false;
     }

@@ -54,6 +54,12 @@ struct menu_turn {
   // the status left as it is.
   bool leave = false;
   bool stop = false;
+  // Set by an answer that leaves a page of its own shown, the menu drawn
+  // over it at the next turn: draws that page again, asking nothing. While
+  // it is shown, a resize met during the loop's wait draws it afresh for
+  // the window's new shape, with the menu over it; without it such a page
+  // is drawn again as it was drawn.
+  std::function<void(int32_t&)> page_again{};
 };
 
 struct menu_row {
