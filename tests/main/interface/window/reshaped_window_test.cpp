@@ -423,65 +423,180 @@ Picture left_part(const Picture& p) {
   return part;
 }
 
-// Waits for the image of the size given, then until the page stays the
-// same for half a second.
-bool image_page(Picture& p, const Size& size) {
-  capture_when(
-      kTitle, p,
-      [&](const Picture& q) { return q.width == size.width && q.height == size.height && image_shown(q); }, 20000);
-  return settled_page(p, size, Picture{});
-}
 
-// The image processing interface shows an image with its colour scale bar
-// on a small landscape page; its user enlarges the window while the
-// interface's macro pauses. Each page shown right after a resize is the
-// page drawn afresh in a window opened at that size: the image, its bar
-// and the bar's numbers laid out left of the menu strip of that size.
-TEST_F(ProgramRun, TheImageProcessingInterfaceDrawsItsPageForTheNewSizeWhileItsMacroPauses) {
-  const Outcome made = run("-nogr -dim64x64",
-                           "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n"
-                           "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n");
-  ASSERT_EQ(made.exit_code, 0);
-  const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
-  // A run of the interface in a window opened at the size given; `meanwhile`
-  // runs while the image is shown, before the window is closed.
-  const auto in_window = [&](const Size& opened, const std::string& macro, Picture& first,
-                             const std::function<bool()>& meanwhile) {
+// Runs of the image processing interface in a window opened at the size
+// kept from the last run, its commands those of a macro.
+class InterfaceRun : public ProgramRun {
+ protected:
+  // Writes an image file made by the CREATE DATA answers given.
+  void make_image(const std::string& file, const std::string& dims, const std::string& create) {
+    const Outcome made = run("-nogr -dim" + dims,
+                             create + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nEXIT\nyes\n");
+    ASSERT_EQ(made.exit_code, 0) << text_of(made);
+  }
+
+  // A run of the macro in a window opened at the size given: `first` is
+  // the page once `drawn` finds it drawn (the console text given shown
+  // first, where one is given) and settled; `meanwhile` runs before the
+  // window is closed.
+  bool in_window(const Size& opened, const std::string& dims, const std::string& macro, const std::string& console,
+                 const std::function<bool(const Picture&)>& drawn, Picture& first,
+                 const std::function<bool()>& meanwhile) {
     keep_window_size(defaults_file(), opened);
     std::ofstream(folder_ / "shown.mac", std::ios::binary) << macro;
+    const fs::path output = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
     Outcome r;
-    std::thread program([&] { r = run("-dim64x64 -macshown.mac", "", true, kEnvironment); });
-    const bool ok = image_page(first, opened) && meanwhile();
+    std::thread program([&] { r = run("-dim" + dims + " -macshown.mac", "", true, kEnvironment); });
+    bool ok = true;
+    for (int waited = 0; !console.empty() && waited < 30000; waited += 100) {
+      if (read_file(output).find(console) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ok = capture_when(
+        kTitle, first,
+        [&](const Picture& q) { return q.width == opened.width && q.height == opened.height && drawn(q); }, 20000);
+    ok = ok && settled_page(first, opened, Picture{}) && meanwhile();
     close_window(kTitle, 10000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     close_window(kTitle, 2000);
     program.join();
     EXPECT_NE(r.exit_code, 124) << "the run did not end\n" << text_of(r);
     return ok;
-  };
-  const Size sizes[] = {{400, 283}, {500, 354}, {707, 500}};
-  Picture small;
-  Picture again[3];
-  const bool resized = in_window({200, 141}, shown + "%SLEEP 8\n", small, [&] {
-    const Picture* before = &small;
-    for (int i = 0; i < 3; ++i) {
-      if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000) || !settled_page(again[i], sizes[i], *before))
-        return false;
-      before = &again[i];
-    }
-    return true;
-  });
-  ASSERT_TRUE(resized) << "the pages were not drawn at each size";
-  for (int i = 0; i < 3; ++i) {
+  }
+
+  // The run opened at `opened` that resizes its window to each size in
+  // turn while the macro pauses, keeping the page shown right after each
+  // resize.
+  bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
+                       const std::string& console, const std::function<bool(const Picture&)>& drawn,
+                       const std::vector<Size>& sizes, std::vector<Picture>& again) {
+    again.assign(sizes.size(), Picture{});
+    Picture first;
+    return in_window(opened, dims, macro, console, drawn, first, [&] {
+      const Picture* before = &first;
+      for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000) ||
+            !settled_page(again[i], sizes[i], *before))
+          return false;
+        before = &again[i];
+      }
+      return true;
+    });
+  }
+};
+
+// The image processing interface shows an image with its colour scale bar
+// on a small landscape page; its user enlarges the window while the
+// interface's macro pauses. Each page shown right after a resize is the
+// page drawn afresh in a window opened at that size: the image, its bar
+// and the bar's numbers laid out left of the menu strip of that size.
+TEST_F(InterfaceRun, TheImageProcessingInterfaceDrawsItsPageForTheNewSizeWhileItsMacroPauses) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n");
+  const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
+  const std::vector<Size> sizes = {{400, 283}, {500, 354}, {707, 500}};
+  std::vector<Picture> again;
+  ASSERT_TRUE(resized_in_turn({200, 141}, "64x64", shown + "%SLEEP 8\n", "", image_shown, sizes, again))
+      << "the pages were not drawn at each size";
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
     SCOPED_TRACE("200 x 141 to " + at(sizes[i]));
     Picture fresh;
-    ASSERT_TRUE(in_window(sizes[i], shown, fresh, [] { return true; })) << "no image drawn afresh";
+    ASSERT_TRUE(in_window(sizes[i], "64x64", shown, "", image_shown, fresh, [] { return true; }))
+        << "no image drawn afresh";
     // The menu's texts take a size that fits every size the window has
     // had, so only the display left of the strip is compared.
     expect_same_page(left_part(again[i]), left_part(fresh), "the display drawn again");
     if (HasFailure()) {
       save_picture(again[i], "workbench_again_" + std::to_string(sizes[i].width) + ".ppm");
       save_picture(fresh, "workbench_fresh_" + std::to_string(sizes[i].width) + ".ppm");
+    }
+  }
+}
+
+// The page of a display sub-menu: left of the menu strip of a landscape
+// page, above the menu at the foot of any other.
+Picture display_part(const Picture& p) {
+  if (p.width > p.height) return left_part(p);
+  Picture part;
+  part.width = p.width;
+  part.height = p.height * 80 / 100;
+  part.rgb.assign(p.rgb.begin(), p.rgb.begin() + static_cast<std::ptrdiff_t>(part.width) * part.height);
+  return part;
+}
+
+// The display sub-menu of the image processing interface shows the 3-D
+// line plot of a tall image (of ordinary values, and of values so small
+// that the intensities take a power-of-ten label) in a window opened tall;
+// its user resizes the window while the macro pauses. The plot shown right
+// after each resize is the one drawn afresh in a window opened at that
+// size: laid out for the new shape, not the old layout scaled.
+TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
+  struct Case {
+    const char* name;
+    const char* values;  // CREATE DATA's answers after the size
+  };
+  const Case cases[] = {{"ordinary", "GAUSSIAN\n50\n150\n1000\n0\n20\n60\n"},
+                        {"tiny", "GAUSSIAN\n50\n150\n8E-7\n0\n20\n60\n"}};
+  const std::vector<Size> sizes = {{283, 400}, {400, 283}, {200, 283}};
+  const std::string warning = "hidden line removal algorithm";
+  // The plot's lines and texts, of few colours: not the image under the
+  // sub-menu.
+  const auto plot_shown = [](const Picture& q) {
+    const Picture part = display_part(q);
+    const auto coloured = std::count_if(part.rgb.begin(), part.rgb.end(), [](unsigned long c) {
+      const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                b = static_cast<int>(c & 0xFF);
+      return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+    });
+    return static_cast<std::size_t>(coloured) < part.rgb.size() / 100;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string(c.name) + ".tvo";
+    make_image(file, "100x300", std::string("CREATE DATA\n100\n300\n") + c.values);
+    const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\n" + file + "\nDISPLAY\n3-D LINES\n";
+    std::vector<Picture> again;
+    ASSERT_TRUE(resized_in_turn({500, 707}, "100x300", shown + "%SLEEP 12\n", warning, plot_shown, sizes, again))
+        << "the plots were not drawn at each size";
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      SCOPED_TRACE("500 x 707 to " + at(sizes[i]));
+      Picture fresh;
+      ASSERT_TRUE(in_window(sizes[i], "100x300", shown, warning, plot_shown, fresh, [] { return true; }))
+          << "no plot drawn afresh";
+      expect_same_page(display_part(again[i]), display_part(fresh), "the plot drawn again");
+      const std::string name = std::string(c.name) + "_" + std::to_string(sizes[i].width) + "x" +
+                               std::to_string(sizes[i].height);
+      if (HasFailure()) {
+        save_picture(again[i], "lines_again_" + name + ".ppm");
+        save_picture(fresh, "lines_fresh_" + name + ".ppm");
+      }
+    }
+  }
+}
+
+// The image processing interface shows an image with its colour scale bar
+// in a window opened landscape (the bar right of the image) or portrait
+// (the bar under it); its user turns the window the other way while the
+// macro pauses. The page shown right after the resize is the page drawn
+// afresh at that size, and the image keeps the width its page position
+// gives it: the bar and its texts are laid out around it for the size of
+// the window now, not moved into it.
+TEST_F(InterfaceRun, AnImageWithItsColourBarIsDrawnForTheWindowTurnedTheOtherWay) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n");
+  const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
+  const Size tall{500, 707}, wide{707, 500};
+  for (const auto& [opened, resized] : {std::pair{wide, tall}, std::pair{tall, wide}}) {
+    SCOPED_TRACE(at(opened) + " to " + at(resized));
+    std::vector<Picture> again;
+    ASSERT_TRUE(resized_in_turn(opened, "64x64", shown + "%SLEEP 8\n", "", image_shown, {resized}, again))
+        << "the page was not drawn again";
+    Picture fresh;
+    ASSERT_TRUE(in_window(resized, "64x64", shown, "", image_shown, fresh, [] { return true; }))
+        << "no image drawn afresh";
+    expect_same_page(display_part(again[0]), display_part(fresh), "the image drawn again");
+    const std::string name = std::to_string(resized.width) + "x" + std::to_string(resized.height);
+    if (HasFailure()) {
+      save_picture(again[0], "bar_again_" + name + ".ppm");
+      save_picture(fresh, "bar_fresh_" + name + ".ppm");
     }
   }
 }
