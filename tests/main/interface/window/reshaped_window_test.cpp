@@ -475,8 +475,13 @@ class InterfaceRun : public ProgramRun {
     return in_window(opened, dims, macro, console, drawn, first, [&] {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
+        // The page drawn (not the page cleared for the drawing), then
+        // settled.
+        const auto drawn_at_size = [&](const Picture& q) {
+          return q.width == sizes[i].width && q.height == sizes[i].height && q.rgb != before->rgb && drawn(q);
+        };
         if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000) ||
-            !settled_page(again[i], sizes[i], *before))
+            !capture_when(kTitle, again[i], drawn_at_size, 20000) || !settled_page(again[i], sizes[i], Picture{}))
           return false;
         before = &again[i];
       }
@@ -539,9 +544,11 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
   const std::vector<Size> sizes = {{283, 400}, {400, 283}, {200, 283}};
   const std::string warning = "hidden line removal algorithm";
   // The plot's lines and texts, of few colours: not the image under the
-  // sub-menu.
+  // sub-menu, nor the page cleared for the plot.
   const auto plot_shown = [](const Picture& q) {
     const Picture part = display_part(q);
+    if (static_cast<std::size_t>(std::count_if(part.rgb.begin(), part.rgb.end(), dark)) < part.rgb.size() / 100)
+      return false;
     const auto coloured = std::count_if(part.rgb.begin(), part.rgb.end(), [](unsigned long c) {
       const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
                 b = static_cast<int>(c & 0xFF);
@@ -555,12 +562,15 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
     make_image(file, "100x300", std::string("CREATE DATA\n100\n300\n") + c.values);
     const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\n" + file + "\nDISPLAY\n3-D LINES\n";
     std::vector<Picture> again;
-    ASSERT_TRUE(resized_in_turn({500, 707}, "100x300", shown + "%SLEEP 12\n", warning, plot_shown, sizes, again))
+    ASSERT_TRUE(resized_in_turn({500, 707}, "100x300", shown + "%SLEEP 10\n", warning, plot_shown, sizes, again))
         << "the plots were not drawn at each size";
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       SCOPED_TRACE("500 x 707 to " + at(sizes[i]));
       Picture fresh;
-      ASSERT_TRUE(in_window(sizes[i], "100x300", shown, warning, plot_shown, fresh, [] { return true; }))
+      // The macro pauses while the plot is looked at: at its end the input
+      // ends, which leaves the program.
+      ASSERT_TRUE(
+          in_window(sizes[i], "100x300", shown + "%SLEEP 3\n", warning, plot_shown, fresh, [] { return true; }))
           << "no plot drawn afresh";
       expect_same_page(display_part(again[i]), display_part(fresh), "the plot drawn again");
       const std::string name = std::string(c.name) + "_" + std::to_string(sizes[i].width) + "x" +
