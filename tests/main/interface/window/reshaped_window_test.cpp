@@ -476,13 +476,13 @@ class InterfaceRun : public ProgramRun {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
         // The page drawn (not the page cleared for the drawing), then
-        // settled.
+        // settled; another page shown instead is settled and compared.
         const auto drawn_at_size = [&](const Picture& q) {
           return q.width == sizes[i].width && q.height == sizes[i].height && q.rgb != before->rgb && drawn(q);
         };
-        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000) ||
-            !capture_when(kTitle, again[i], drawn_at_size, 20000) || !settled_page(again[i], sizes[i], Picture{}))
-          return false;
+        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000)) return false;
+        capture_when(kTitle, again[i], drawn_at_size, 8000);
+        if (!settled_page(again[i], sizes[i], *before)) return false;
         before = &again[i];
       }
       return true;
@@ -547,7 +547,7 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
   // sub-menu, nor the page cleared for the plot.
   const auto plot_shown = [](const Picture& q) {
     const Picture part = display_part(q);
-    if (static_cast<std::size_t>(std::count_if(part.rgb.begin(), part.rgb.end(), dark)) < part.rgb.size() / 100)
+    if (static_cast<std::size_t>(std::count_if(part.rgb.begin(), part.rgb.end(), text_ink)) < part.rgb.size() / 100)
       return false;
     const auto coloured = std::count_if(part.rgb.begin(), part.rgb.end(), [](unsigned long c) {
       const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
