@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/console/messages.h"
@@ -130,6 +132,50 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageItDrewAtTheTurn) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(afresh, (std::vector<bool>{true, false, false, true}));
   EXPECT_EQ(drawn, (std::vector<int>{11, 0, 0, 11}));
+  EXPECT_FALSE(resized());
+}
+
+// A page an answer left shown and can draw again ("LINES") is drawn afresh
+// with the menu over it at each wait while it is shown: after an input that
+// draws nothing again too, not once another answer drew over it ("NOTE")
+// nor once the loop drew its display again ("ALL").
+TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageAnAnswerLeftShown) {
+  test::GuiScript g;
+  int displays = 0;
+  int pages = 0;
+  menu_loop loop;
+  loop.rows = [&pages] {
+    const auto row = [](const std::string& item, menu_redraw redraw, std::function<void(menu_turn&, int32_t&)> act) {
+      return menu_row{item, item + ": help", redraw, std::move(act)};
+    };
+    return std::vector<menu_row>{
+        exit_row(),
+        row("LINES", menu_redraw::menu_only,
+            [&pages](menu_turn& t, int32_t&) { t.page_again = [&pages](int32_t&) { ++pages; }; }),
+        row("NOTE", menu_redraw::menu_only, [](menu_turn&, int32_t&) {}),
+        row("ALL", menu_redraw::everything, [](menu_turn&, int32_t&) {})};
+  };
+  loop.draw_display = [&displays](int32_t&) { ++displays; };
+  std::deque<std::string> choices = {"LINES", "null", "NOTE", "LINES", "ALL", "EXIT"};
+  std::vector<bool> afresh;
+  std::vector<int> drawn;  // displays, menus and answer pages drawn by each resize
+  loop.wait = [&](const std::vector<std::string>&, int32_t&) {
+    const int displays_before = displays;
+    const int pages_before = pages;
+    const std::size_t menus_before = g.menu_titles.size();
+    afresh.push_back(resized());
+    drawn.push_back(displays - displays_before + 10 * static_cast<int>(g.menu_titles.size() - menus_before) +
+                    100 * (pages - pages_before));
+    menu_input in;
+    in.type = GS_INPUT_CHOICE;
+    in.command = choices.front();
+    choices.pop_front();
+    return in;
+  };
+  run_menu_loop(loop, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(afresh, (std::vector<bool>{true, true, true, false, true, true}));
+  EXPECT_EQ(drawn, (std::vector<int>{11, 110, 110, 0, 110, 11}));
   EXPECT_FALSE(resized());
 }
 
