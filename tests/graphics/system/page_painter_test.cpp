@@ -137,8 +137,10 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageItDrewAtTheTurn) {
 
 // A page an answer left shown and can draw again ("LINES") is drawn afresh
 // with the menu over it at each wait while it is shown: after an input that
-// draws nothing again too, not once another answer drew over it ("NOTE")
-// nor once the loop drew its display again ("ALL").
+// draws nothing again too, and after a resize that the wait read itself
+// ("resized"), which draws that page again, not the display; not once
+// another answer drew over it ("NOTE") nor once the loop drew its display
+// again ("ALL").
 TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageAnAnswerLeftShown) {
   test::GuiScript g;
   int displays = 0;
@@ -156,7 +158,8 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageAnAnswerLeftShown) {
         row("ALL", menu_redraw::everything, [](menu_turn&, int32_t&) {})};
   };
   loop.draw_display = [&displays](int32_t&) { ++displays; };
-  std::deque<std::string> choices = {"LINES", "null", "NOTE", "LINES", "ALL", "EXIT"};
+  std::deque<std::string> choices = {"LINES", "null", "resized", "NOTE", "LINES", "ALL", "EXIT"};
+  int pages_at_resize = 0;
   std::vector<bool> afresh;
   std::vector<int> drawn;  // displays, menus and answer pages drawn by each resize
   loop.wait = [&](const std::vector<std::string>&, int32_t&) {
@@ -170,12 +173,22 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageAnAnswerLeftShown) {
     in.type = GS_INPUT_CHOICE;
     in.command = choices.front();
     choices.pop_front();
+    if (in.command == "resized") {
+      in.type = 2;
+      pages_at_resize = pages;
+    }
     return in;
   };
   run_menu_loop(loop, status);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_EQ(afresh, (std::vector<bool>{true, true, true, false, true, true}));
-  EXPECT_EQ(drawn, (std::vector<int>{11, 110, 110, 0, 110, 11}));
+  // After the resize the wait read: the answer's page and the menu, drawn
+  // by the loop, then by the painter at the wait.
+  EXPECT_EQ(afresh, (std::vector<bool>{true, true, true, true, false, true, true}));
+  EXPECT_EQ(drawn, (std::vector<int>{11, 110, 110, 110, 0, 110, 11}));
+  // Twice by the painter before the resize, once by the loop after it and
+  // twice by the painter after that.
+  EXPECT_EQ(pages_at_resize, 2);
+  EXPECT_EQ(pages, 5);
   EXPECT_FALSE(resized());
 }
 

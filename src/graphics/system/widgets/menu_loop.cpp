@@ -88,10 +88,15 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
   // The page an answer left shown, while it is shown and can be drawn
   // again: until the display is drawn or another answer or click acts.
   std::function<void(int32_t&)> answer_page;
+  // The wait read a resize of the window while that page was shown: it is
+  // drawn again for the new shape, not the display.
+  bool answer_page_again = false;
   for (;;) {
     const std::vector<menu_row> rows = loop.rows();
     const std::vector<std::string> items = row_items(rows);
     const std::vector<std::string> help = loop.help ? loop.help() : row_help(rows);
+    if (answer_page_again) answer_page(status);
+    answer_page_again = false;
     const bool display_drawn = redraw_display && loop.draw_display;
     if (display_drawn) {
       answer_page = nullptr;
@@ -108,7 +113,8 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
     if (loop.before && loop.before(t, status)) {
       // Answered in the menu's own way.
     } else if (menu_input_answered(in, redraw_display, redraw_menu, status)) {
-      // Nothing more to do.
+      answer_page_again = in.type == 2 && answer_page && status == STATUS_GOOD;
+      if (answer_page_again) redraw_display = false;
     } else if (in.type == 0) {
       if (loop.click) loop.click(t, status);
       answer_page = std::move(t.page_again);
