@@ -154,9 +154,10 @@ const std::vector<EndCase>& end_cases() {
 // one, the image's frame stands where the page regions put it wherever its
 // own numbers fit in the margin, and a 0 to 1000 axis keeps its end
 // number. In small windows fewer fit, none touches another along an axis,
-// and the axes still keep their ends. (In the smallest windows the end
-// numbers of two axes numbered on all four sides may meet at a corner of
-// the frame; that is not checked here.)
+// and the x axes still keep their ends; a y axis gives up an end number
+// that would meet an x axis's end number at a corner of the frame. At
+// every size no text of the drawing touches another: numbers, title and
+// labels.
 TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
   const std::vector<WindowFormat> formats = {
       {"portrait", {"talvo"}, false, {{500, 707}, {200, 283}, {283, 400}}},
@@ -200,15 +201,16 @@ TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
           texts = recorder.texts;
         }
         ASSERT_EQ(status, STATUS_GOOD);
-        std::vector<InkedText> numbers;
+        std::vector<InkedText> inked;
         for (const InkedText& t : texts)
-          if (numeric(t.text) && t.inked) numbers.push_back(t);
+          if (t.inked) inked.push_back(t);
         const auto count = [&](const std::string& t) {
-          return std::count_if(numbers.begin(), numbers.end(), [&](const InkedText& i) { return i.text == t; });
+          return std::count_if(inked.begin(), inked.end(), [&](const InkedText& i) { return i.text == t; });
         };
-        EXPECT_GE(count("0"), c.ends);
-        EXPECT_GE(count("1000"), c.ends);
-        if (usual || c.ends == 1) expect_apart(numbers);
+        const int ends = usual ? c.ends : std::min(c.ends, 2);
+        EXPECT_GE(count("0"), ends);
+        EXPECT_GE(count("1000"), ends);
+        expect_apart(inked);
       }
     }
     GS_CLOSE_GRAPHICS(status);

@@ -119,8 +119,17 @@ void GS_TITLE(std::string_view title, int32_t& status) {
   if (status != STATUS_GOOD || !drawn(s, "GS_TITLE")) return;
   GS_TEXTSTYLE(s.font, s.colour, TITLE_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
                BASELINE, 0.0f, 1.0f, status);
-  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + p.title_gap / p.y_scale, trim_blanks(title),
-          status);
+  // The title stands over the numbers of a top x axis, its descenders (a
+  // fifth of its cell under the baseline) and a tenth of its cell clear of
+  // them, where they reach as high as its gap.
+  float gap = p.title_gap;
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  const GS_ATTRIBUTE_STORE& store = gs_store();
+  if (same_region(page, store.x_numbers_page) && store.x_numbers_above > 0.0f)
+    gap = std::max(gap, store.x_numbers_above +
+                            0.3f * gs_text_room(trim_blanks(title), TITLE_HEIGHT * s.height, status).cell);
+  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + gap / p.y_scale, trim_blanks(title), status);
 }
 
 void GS_XLABEL(std::string_view label, int32_t& status) {
