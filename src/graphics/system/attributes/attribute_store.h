@@ -409,12 +409,13 @@ struct GS_ATTRIBUTE_STORE {
   // reach, and that region: the x label stands clear of them.
   GS_REGION x_numbers_page{};
   float x_numbers_reach = 0.0f;
-  // On that region too: the boxes the x numbers ink (page units), which the
-  // y numbers give way to where two axes meet at a corner of the frame, and
-  // how far above it the numbers of its top x axis reach, which the title
-  // stands over.
-  std::vector<GS_REGION> x_number_inks;
+  // How far above that region the numbers of its top x axis reach: the
+  // title stands over them.
   float x_numbers_above = 0.0f;
+  // While a frame's axes are drawn, the boxes its x numbers ink (page
+  // units): its y numbers give way to them where two axes meet at a corner.
+  bool frame_axes_drawn = false;
+  std::vector<GS_REGION> x_number_inks;
   GS_AXES_STYLE haxes_style{};
   GS_AXES_STYLE vaxes_style{};
   bool x_axis_linear = true;

@@ -50,16 +50,14 @@ float height_in_data_units(float scale_factor, int32_t& status) {
 }
 
 // The numbers of a left y axis or a bottom x axis start afresh: none
-// reaches out yet, and no x number inks the region.
+// reaches out yet.
 void start_reach(bool x_axis, bool negative_side, int32_t& status) {
   if (!negative_side) return;
   GS_ATTRIBUTE_STORE& store = gs_store();
   GS_REGION& page = x_axis ? store.x_numbers_page : store.y_numbers_page;
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   (x_axis ? store.x_numbers_reach : store.y_numbers_reach) = 0.0f;
-  if (!x_axis) return;
-  store.x_number_inks.clear();
-  store.x_numbers_above = 0.0f;
+  if (x_axis) store.x_numbers_above = 0.0f;
 }
 
 // Across its line a number's digits ink its cell from the baseline, a fifth
@@ -83,21 +81,22 @@ GS_REGION number_ink(bool x_axis, bool negative_side, float centre, float across
           negative_side ? across : across + room.width, foot + DIGITS_TOP * room.cell};
 }
 
-// An x number written on the page region: its ink, and for the top axis
-// how far over the region it reaches.
+// An x number written on the page region: its ink, in a frame's axes, and
+// for the top axis how far over the region it reaches.
 void note_x_ink(bool negative_side, const GS_REGION& page, const GS_REGION& ink) {
   GS_ATTRIBUTE_STORE& store = gs_store();
   if (!(page == store.x_numbers_page)) return;
-  store.x_number_inks.push_back(ink);
+  if (store.frame_axes_drawn) store.x_number_inks.push_back(ink);
   if (!negative_side) store.x_numbers_above = std::max(store.x_numbers_above, ink.y_max - page.y_max);
 }
 
 // Whether a y number's ink on the page region would come within a tenth of
-// its cell of an x number's: where two axes meet at a corner of the frame
-// the y axis's end number gives way to the x axis's.
+// its cell of the ink of an x number of the same frame: where two axes meet
+// at a corner of the frame the y axis's end number gives way to the x
+// axis's.
 bool meets_x_numbers(const GS_REGION& page, const GS_REGION& ink, float cell) {
   const GS_ATTRIBUTE_STORE& store = gs_store();
-  if (!(page == store.x_numbers_page)) return false;
+  if (!store.frame_axes_drawn || !(page == store.x_numbers_page)) return false;
   const float gap = 0.1f * cell;
   for (const GS_REGION& x : store.x_number_inks)
     if (ink.x_min < x.x_max + gap && x.x_min < ink.x_max + gap && ink.y_min < x.y_max + gap &&
