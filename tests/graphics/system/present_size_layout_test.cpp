@@ -5,12 +5,14 @@
 // its texts need there, and the bar's numbers and power-of-ten label stay in
 // the window and clear of the menu strip at every size it takes.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "axis_kinds.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
@@ -146,6 +148,18 @@ const std::vector<EndCase>& end_cases() {
        }},
       {"image of 1000 by 1000 pixels", 4,
        [](int32_t& status) { GS_2DMIMAGE(labelled_image(1000, 1000, 1000.0f), status); }},
+      {"graph of 0 to 1000 with a logarithmic y axis", 1,
+       [](int32_t& status) {
+         const std::vector<float> x = kind_steps(0.0f, 100.0f, 11);
+         std::vector<float> y;
+         for (int i = 0; i <= 10; ++i) y.push_back(std::pow(10.0f, 0.3f * static_cast<float>(i)));
+         GS_SET_DATALOGLIN(true, false, status);
+         GS_SET_AUTODDR(true, true, true, true, status);
+         GS_SET_XLTICKS(false, 0.0f, 100.0f, 11, status);
+         GS_XYSGRAPH(11, 1, 11, x.data(), y.data(), "A scan", "Position", "Intensity", status);
+         GS_SET_XLTICKS(true, 0.0f, 1.0f, 0, status);
+         GS_SET_DATALOGLIN(true, true, status);
+       }},
   };
   return table;
 }
@@ -189,7 +203,8 @@ TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
         expect_apart(bar);
       }
       // Axes of 0 to 1000 numbered in hundreds keep both ends numbered: a
-      // graph, and an image of 1000 by 1000 pixels on all four sides.
+      // graph, linear and with a logarithmic y axis, and an image of 1000 by
+      // 1000 pixels on all four sides.
       for (const EndCase& c : end_cases()) {
         SCOPED_TRACE(std::string(c.what) + " in a " + at + " window");
         PG_CLEAR(status);
