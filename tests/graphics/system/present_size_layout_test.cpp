@@ -5,12 +5,14 @@
 // its texts need there, and the bar's numbers and power-of-ten label stay in
 // the window and clear of the menu strip at every size it takes.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "axis_kinds.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
@@ -146,6 +148,18 @@ const std::vector<EndCase>& end_cases() {
        }},
       {"image of 1000 by 1000 pixels", 4,
        [](int32_t& status) { GS_2DMIMAGE(labelled_image(1000, 1000, 1000.0f), status); }},
+      {"graph of 0 to 1000 with a logarithmic y axis", 1,
+       [](int32_t& status) {
+         const std::vector<float> x = kind_steps(0.0f, 100.0f, 11);
+         std::vector<float> y;
+         for (int i = 0; i <= 10; ++i) y.push_back(std::pow(10.0f, 0.3f * static_cast<float>(i)));
+         GS_SET_DATALOGLIN(true, false, status);
+         GS_SET_AUTODDR(true, true, true, true, status);
+         GS_SET_XLTICKS(false, 0.0f, 100.0f, 11, status);
+         GS_XYSGRAPH(11, 1, 11, x.data(), y.data(), "A scan", "Position", "Intensity", status);
+         GS_SET_XLTICKS(true, 0.0f, 1.0f, 0, status);
+         GS_SET_DATALOGLIN(true, true, status);
+       }},
   };
   return table;
 }
@@ -154,9 +168,10 @@ const std::vector<EndCase>& end_cases() {
 // one, the image's frame stands where the page regions put it wherever its
 // own numbers fit in the margin, and a 0 to 1000 axis keeps its end
 // number. In small windows fewer fit, none touches another along an axis,
-// and the axes still keep their ends. (In the smallest windows the end
-// numbers of two axes numbered on all four sides may meet at a corner of
-// the frame; that is not checked here.)
+// and the x axes still keep their ends; a y axis gives up an end number
+// that would meet an x axis's end number at a corner of the frame. At
+// every size no text of the drawing touches another: numbers, title and
+// labels.
 TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
   const std::vector<WindowFormat> formats = {
       {"portrait", {"talvo"}, false, {{500, 707}, {200, 283}, {283, 400}}},
@@ -188,7 +203,8 @@ TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
         expect_apart(bar);
       }
       // Axes of 0 to 1000 numbered in hundreds keep both ends numbered: a
-      // graph, and an image of 1000 by 1000 pixels on all four sides.
+      // graph, linear and with a logarithmic y axis, and an image of 1000 by
+      // 1000 pixels on all four sides.
       for (const EndCase& c : end_cases()) {
         SCOPED_TRACE(std::string(c.what) + " in a " + at + " window");
         PG_CLEAR(status);
@@ -200,15 +216,16 @@ TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
           texts = recorder.texts;
         }
         ASSERT_EQ(status, STATUS_GOOD);
-        std::vector<InkedText> numbers;
+        std::vector<InkedText> inked;
         for (const InkedText& t : texts)
-          if (numeric(t.text) && t.inked) numbers.push_back(t);
+          if (t.inked) inked.push_back(t);
         const auto count = [&](const std::string& t) {
-          return std::count_if(numbers.begin(), numbers.end(), [&](const InkedText& i) { return i.text == t; });
+          return std::count_if(inked.begin(), inked.end(), [&](const InkedText& i) { return i.text == t; });
         };
-        EXPECT_GE(count("0"), c.ends);
-        EXPECT_GE(count("1000"), c.ends);
-        if (usual || c.ends == 1) expect_apart(numbers);
+        const int ends = usual ? c.ends : std::min(c.ends, 2);
+        EXPECT_GE(count("0"), ends);
+        EXPECT_GE(count("1000"), ends);
+        expect_apart(inked);
       }
     }
     GS_CLOSE_GRAPHICS(status);

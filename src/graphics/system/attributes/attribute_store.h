@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvo {
 
@@ -25,6 +26,8 @@ struct GS_REGION {
   float y_min = 0.0f;
   float x_max = 1.0f;
   float y_max = 1.0f;
+
+  bool operator==(const GS_REGION&) const = default;
 };
 
 // The colour-table style and the placement of the colour scale bar.
@@ -406,6 +409,13 @@ struct GS_ATTRIBUTE_STORE {
   // reach, and that region: the x label stands clear of them.
   GS_REGION x_numbers_page{};
   float x_numbers_reach = 0.0f;
+  // How far above that region the numbers of its top x axis reach: the
+  // title stands over them.
+  float x_numbers_above = 0.0f;
+  // While a frame's axes are drawn, the boxes its x numbers ink (page
+  // units): its y numbers give way to them where two axes meet at a corner.
+  bool frame_axes_drawn = false;
+  std::vector<GS_REGION> x_number_inks;
   GS_AXES_STYLE haxes_style{};
   GS_AXES_STYLE vaxes_style{};
   bool x_axis_linear = true;

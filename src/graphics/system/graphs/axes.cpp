@@ -6,6 +6,7 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/axis_ticks.h"
@@ -144,7 +145,13 @@ void GS_AXISFRAME(int32_t& status) {
       if (style == 0 || style == 2) GS_ALOGAXIS(x_axis, 2, lo, hi, far, inside, outside, style == 0, false, status);
     }
   };
+  // The y numbers give way to the x numbers where they meet at a corner.
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  store.x_number_inks.clear();
+  store.frame_axes_drawn = true;
   direction(true);
   direction(false);
+  store.frame_axes_drawn = false;
+  store.x_number_inks.clear();
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

@@ -57,6 +57,52 @@ void start_reach(bool x_axis, bool negative_side, int32_t& status) {
   GS_REGION& page = x_axis ? store.x_numbers_page : store.y_numbers_page;
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   (x_axis ? store.x_numbers_reach : store.y_numbers_reach) = 0.0f;
+  if (x_axis) store.x_numbers_above = 0.0f;
+}
+
+// Across its line a number's digits ink its cell from the baseline, a fifth
+// of the cell over the cell's foot, to a quarter under the cell's top.
+constexpr float DIGITS_FOOT = 0.2f;
+constexpr float DIGITS_TOP = 0.75f;
+
+// The box (page units) a number inks, its room centred on `centre` along
+// the axis and anchored `across` it as the axis aligns its numbers: an x
+// number hangs from the anchor below the frame and stands on it above; a y
+// number, centred on its tick, ends at the anchor left of the frame and
+// starts there right of it.
+GS_REGION number_ink(bool x_axis, bool negative_side, float centre, float across, const GS_TEXT_ROOM& room) {
+  if (x_axis) {
+    const float foot = negative_side ? across - room.cell : across - DIGITS_FOOT * room.cell;
+    return {centre - 0.5f * room.width, foot + DIGITS_FOOT * room.cell, centre + 0.5f * room.width,
+            foot + DIGITS_TOP * room.cell};
+  }
+  const float foot = centre - 0.5f * room.cell;
+  return {negative_side ? across - room.width : across, foot + DIGITS_FOOT * room.cell,
+          negative_side ? across : across + room.width, foot + DIGITS_TOP * room.cell};
+}
+
+// An x number written on the page region: its ink, in a frame's axes, and
+// for the top axis how far over the region it reaches.
+void note_x_ink(bool negative_side, const GS_REGION& page, const GS_REGION& ink) {
+  GS_ATTRIBUTE_STORE& store = gs_store();
+  if (!(page == store.x_numbers_page)) return;
+  if (store.frame_axes_drawn) store.x_number_inks.push_back(ink);
+  if (!negative_side) store.x_numbers_above = std::max(store.x_numbers_above, ink.y_max - page.y_max);
+}
+
+// Whether a y number's ink on the page region would come within a tenth of
+// its cell of the ink of an x number of the same frame: where two axes meet
+// at a corner of the frame the y axis's end number gives way to the x
+// axis's.
+bool meets_x_numbers(const GS_REGION& page, const GS_REGION& ink, float cell) {
+  const GS_ATTRIBUTE_STORE& store = gs_store();
+  if (!store.frame_axes_drawn || !(page == store.x_numbers_page)) return false;
+  const float gap = 0.1f * cell;
+  for (const GS_REGION& x : store.x_number_inks)
+    if (ink.x_min < x.x_max + gap && x.x_min < ink.x_max + gap && ink.y_min < x.y_max + gap &&
+        x.y_min < ink.y_max + gap)
+      return true;
+  return false;
 }
 
 // A number written at the world position across a left y axis (right-
@@ -179,7 +225,8 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   // number mark the axis's ends and are kept: a number between is left out
   // also where it would come against the last. An end number that would
   // reach to the page's edge or beyond is not kept so: it gives way as any
-  // other. Along
+  // other. A y number that would meet an x number at a corner of the frame
+  // is left out, an end one too, so its neighbour may take its place. Along
   // a horizontal axis a box is the number's width, along a vertical one its
   // cell; both in page units, as the active workstations draw them now.
   const float page_height = style.height * SIXTIETH;
@@ -188,7 +235,9 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     float high = 0.0f;
     float gap = 0.0f;
     GS_TEXT_ROOM room;
+    GS_REGION ink;
   };
+  const float across = PG_WC2PC(!x_axis, position, status);
   std::vector<Box> boxes(static_cast<std::size_t>(number));
   int32_t first = -1;
   int32_t last = -1;
@@ -203,6 +252,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     box.low = centre - half;
     box.high = centre + half;
     box.gap = 0.5f * box.room.cell;
+    box.ink = number_ink(x_axis, negative_side, centre, across, box.room);
     if (first < 0) first = i;
     last = i;
   }
@@ -214,8 +264,12 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     const Box& b = boxes[static_cast<std::size_t>(i)];
     return i >= 0 && b.low >= GS_PAGE_EDGE_ROOM && b.high <= extent - GS_PAGE_EDGE_ROOM;
   };
-  const bool first_kept = on_page(first);
-  const bool last_kept = last != first && on_page(last);
+  const auto cornered = [&](int32_t i) {
+    const Box& b = boxes[static_cast<std::size_t>(i)];
+    return !x_axis && i >= 0 && meets_x_numbers(page, b.ink, b.room.cell);
+  };
+  const bool first_kept = on_page(first) && !cornered(first);
+  const bool last_kept = last != first && on_page(last) && !cornered(last);
   const auto apart = [&](int32_t i, int32_t j) {
     const Box& a = boxes[static_cast<std::size_t>(i)];
     const Box& b = boxes[static_cast<std::size_t>(j)];
@@ -228,6 +282,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     const bool kept_end = (i == first && first_kept) || (i == last && last_kept);
     if (written >= 0 && !apart(i, written)) continue;
     if (!kept_end && last_kept && i != last && !apart(i, last)) continue;
+    if (!kept_end && cornered(i)) continue;
     written = i;
     const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
@@ -236,6 +291,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     else
       PG_TEXT(position, value, text, status);
     note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(i)].room, status);
+    if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(i)].ink);
   }
 
   if (!numbers.factor_label) return;
@@ -250,7 +306,6 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     const Box& box = boxes[static_cast<std::size_t>(written)];
     const GS_TEXT_ROOM label = gs_text_room(gs_power_of_ten_text(1, true, static_cast<float>(exponent), status),
                                             page_height, status);
-    const float across = PG_WC2PC(!x_axis, position, status);
     // Across the axis: the number from its anchor, the label about its
     // baseline.
     float number_low = 0.0f;
@@ -326,8 +381,12 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   // A number whose box along the axis would come within half a character
   // of the box of one already written is left out, so crowded positions
   // never print numbers over or against each other; the decades come first
-  // and so are kept. Boxes as for a linear axis.
+  // and so are kept. A y number that would meet an x number at a corner of
+  // the frame is left out too. Boxes as for a linear axis.
   const float page_height = style.height * SIXTIETH;
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  const float across = PG_WC2PC(!x_axis, position, status);
   std::vector<std::pair<float, float>> written;
   auto write = [&](float exponent) {
     const float x = x_axis ? exponent : position;
@@ -339,9 +398,13 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     if (status != STATUS_GOOD) return;
     for (const auto& [low, high] : written)
       if (centre - half < high + gap && centre + half > low - gap) return;
+    const GS_REGION ink = number_ink(x_axis, negative_side, centre, across, room);
+    if (!x_axis && meets_x_numbers(page, ink, room.cell)) return;
     written.emplace_back(centre - half, centre + half);
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
-    if (status == STATUS_GOOD) note_reach(x_axis, negative_side, position, room, status);
+    if (status != STATUS_GOOD) return;
+    note_reach(x_axis, negative_side, position, room, status);
+    if (x_axis) note_x_ink(negative_side, page, ink);
   };
 
   const std::vector<GS_LOG_POSITION> positions = gs_log_positions(axis_min, axis_max);

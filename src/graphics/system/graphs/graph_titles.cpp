@@ -11,7 +11,9 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/page_regions.h"
 
@@ -119,8 +121,24 @@ void GS_TITLE(std::string_view title, int32_t& status) {
   if (status != STATUS_GOOD || !drawn(s, "GS_TITLE")) return;
   GS_TEXTSTYLE(s.font, s.colour, TITLE_HEIGHT * s.height / p.y_scale, s.width, s.spacing, PRECISION, CENTRE,
                BASELINE, 0.0f, 1.0f, status);
-  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + p.title_gap / p.y_scale, trim_blanks(title),
-          status);
+  // The title stands over the numbers of a top x axis, its descenders (a
+  // fifth of its cell under the baseline) and a tenth of its cell clear of
+  // them, where they reach as high as its gap; never so high that its
+  // capitals (four fifths of its cell over the baseline) would leave the
+  // page.
+  float gap = p.title_gap;
+  GS_REGION page{};
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  const GS_ATTRIBUTE_STORE& store = gs_store();
+  if (same_region(page, store.x_numbers_page) && store.x_numbers_above > 0.0f) {
+    const float cell = gs_text_room(trim_blanks(title), TITLE_HEIGHT * s.height, status).cell;
+    float x_extent = 0.7071f;
+    float y_extent = 1.0f;
+    pg_kept_page_extent(x_extent, y_extent, status);
+    const float highest = y_extent - GS_PAGE_EDGE_ROOM - 0.8f * cell - page.y_max;
+    gap = std::max(gap, std::min(highest, store.x_numbers_above + 0.3f * cell));
+  }
+  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + gap / p.y_scale, trim_blanks(title), status);
 }
 
 void GS_XLABEL(std::string_view label, int32_t& status) {
