@@ -51,6 +51,13 @@ void answer(const kit_interface& ui, const kit_row& row, kit_turn& t, int32_t& s
 
 }  // namespace
 
+void draw_interface_menu(const interface_menu_layout& layout, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& items, int32_t& status) {
+  set_workbench_layout(layout.narrow_fill, layout.narrow_columns, layout.title_characters, layout.item_characters,
+                       status);
+  draw_workbench_menu(titles, items, status);
+}
+
 void run_kit_action(const kit_row& row, kit_context& context, menu_turn& turn, int32_t& status) {
   on_kit_turn(
       context, turn,
@@ -107,9 +114,7 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   // still drive these menus from the input.
   loop.draw_menu = [&ui](const std::vector<std::string>& items, int32_t& status) {
     if (ui.draw_menu) return ui.draw_menu(items, status);
-    set_workbench_layout(ui.layout.narrow_fill, ui.layout.narrow_columns, ui.layout.title_characters,
-                         ui.layout.item_characters, status);
-    draw_workbench_menu(ui.titles, items, status);
+    draw_interface_menu(ui.layout, ui.titles, items, status);
   };
   loop.wait = [&ui](const std::vector<std::string>& items, int32_t& status) {
     return wait_for_choice(items, ui.mode, status);
@@ -119,6 +124,7 @@ void run_kit_loop(const kit_interface& ui, kit_context& context, int32_t& status
   };
   loop.before = ui.before;
   loop.turn_ends = ui.turn_ends;
+  loop.own_page_left = ui.own_page_left;
   run_menu_loop(loop, status);
 }
 

@@ -45,7 +45,15 @@ struct kit_interface {
   // Whether the loop ends after a turn, from whether a row left; without
   // one, interface_turn_ends.
   std::function<bool(bool, int32_t&)> turn_ends;
+  // Where given, set on the loop's end to whether the page left shown is
+  // the loop's own display and menu (see menu_loop).
+  bool* own_page_left = nullptr;
 };
+
+// Draws the menu of the items in the layout given, with the title lines,
+// as the menu loop of an interface draws it.
+void draw_interface_menu(const interface_menu_layout& layout, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& items, int32_t& status);
 
 // The action of a row on a turn of a menu loop of the caller's own, on the
 // records of the context as they are now, without the data check and the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogue/status.h"
+#include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/widgets/message_boxes.h"
 #include "graphics/system/graphs/plot_data.h"
@@ -138,10 +139,17 @@ std::vector<kit_row> movement_rows() {
   return rows;
 }
 
+// The prompt left under the menu on leaving outside the graphical top menu.
+void control_returned(int32_t& status) {
+  GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, status);
+  GS_UPDATE(status);
+}
+
 }  // namespace
 
 void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& experiment,
-               std::string& print_type, int32_t& status) {
+               std::string& print_type, int32_t& status, std::function<void(int32_t&)>* page_left) {
+  if (page_left != nullptr) *page_left = nullptr;
   if (status_bad_on_entry(status, kMovementMenuPosition)) return;
   int32_t check = STATUS_GOOD;
   IO_IMAGE_CHECK(data, check);
@@ -159,10 +167,19 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
     IO_STATUS_REPORT(s);
     return s != STATUS_GOOD || leave;
   };
+  bool own_page_left = false;
+  ui.own_page_left = &own_page_left;
   run_kit_loop(ui, context, status);
-  if (!gui) {
-    int32_t s = STATUS_GOOD;
-    GS_FPROMPT(1, 1, {"CONTROL RETURNED TO TERMINAL WINDOW"}, s);
-    GS_UPDATE(s);
-  }
+  if (gui) return;
+  int32_t s = STATUS_GOOD;
+  control_returned(s);
+  if (page_left == nullptr || !own_page_left || s != STATUS_GOOD) return;
+  // The page as the loop drew it, the prompt under it: the records by
+  // reference, the menu's items copied, nothing of this call's own.
+  *page_left = [&data, &print_type, items = row_items(rows)](int32_t& drawn) {
+    gs_lay_out_page_regions(drawn);
+    image_display(data, print_type)(drawn);
+    draw_interface_menu(kMenuLayout, {}, items, drawn);
+    control_returned(drawn);
+  };
 }

@@ -151,7 +151,10 @@ void stop_watch(command_context&, int32_t& status) { TVO_STOP_WATCH(status); }
 
 void image(command_context& c, int32_t& status) {
   const RECORD_POINTERS& p = record_pointers();
-  TVO_IMAGE(c.from_gui, *p.current_data, *p.current_experiment, c.graphics_type, status);
+  // The page left is drawn again from the run's own records and graphics
+  // type, which outlive it.
+  TVO_IMAGE(c.from_gui, *p.current_data, *p.current_experiment, c.graphics_type, status,
+            &interface_state().image_page_left);
   c.display_command = "IMAGE";
 }
 

@@ -5,6 +5,7 @@
 // graphical top menu has entered an interface yet.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "main/interface/calculator.h"
@@ -15,6 +16,9 @@ namespace talvo {
 struct interface_state_block {
   std::string display_command = "IMAGE";     // DISPLAY_COMMAND: "IMAGE" or "PLOT DATA"
   std::string graphics_type;                 // GRAPHICS_TYPE: empty until set
+  // Draws again the page the last IMAGE left shown, where it left its own
+  // page (empty otherwise).
+  std::function<void(int32_t&)> image_page_left;
   std::string input_macro_file = "talvo.mac";
   std::string recorded_macro_file = "talvo.mac";
   std::string log_file = "talvo.log";

@@ -1,5 +1,7 @@
 #include "main/interface/keyboard.h"
 
+#include <functional>
+
 #include "dialogue/io_state.h"
 #include "dialogue/console/menus.h"
 #include "dialogue/console/messages.h"
@@ -76,14 +78,23 @@ std::string warn(int32_t code) {
 bool is_escape(int32_t status) { return status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE; }
 
 // The display command that draws its page without asking anything, and so
-// can be run again to draw the page shown afresh: "IMAGE" runs a menu.
+// can be run again to draw the page shown afresh: "IMAGE" runs a menu, and
+// its page is drawn again by what it left for that.
 constexpr std::string_view kDrawnWithoutQuestions = "PLOT DATA";
+constexpr std::string_view kMovementMenu = "IMAGE";
 
-// Runs the display command again, to draw the page it drew for the
-// window's present shape; false when it is not one that can be. Its
-// context holds copies of the interface's own texts and flags, so that the
-// interface's state stays as it is.
+// Draws the page the display command drew again, for the window's present
+// shape; false when it cannot be. PLOT DATA is run again, its context
+// holding copies of the interface's own texts and flags, so that the
+// interface's state stays as it is; IMAGE's menu page is drawn again where
+// the menu left its own page shown.
 bool display_again(const command_context& shown, int32_t& status) {
+  if (shown.display_command == kMovementMenu) {
+    const std::function<void(int32_t&)>& page = interface_state().image_page_left;
+    if (!page) return false;
+    page(status);
+    return true;
+  }
   if (shown.display_command != kDrawnWithoutQuestions) return false;
   const command_row* row = find_command(shown.display_command);
   if (row == nullptr) return false;

@@ -107,6 +107,7 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
     const bool loops_page = redraw_menu && (display_drawn || !loop.draw_display);
     redraw_display = true;
     redraw_menu = true;
+    const bool own_page_shown = loops_page && !answer_page;
     const menu_input in = wait_drawing_afresh(loop, items, loops_page, answer_page, status);
     menu_turn t{in, help, redraw_display, redraw_menu};
 
@@ -125,9 +126,15 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
       if (row->redraw == menu_redraw::nothing) redraw_menu = false;
     }
 
-    if (t.stop) return;
+    // The turn drew nothing and asks nothing drawn again: the page of the
+    // wait is still the one shown.
+    const bool own_page_kept = own_page_shown && !answer_page && !redraw_display && !redraw_menu;
+    const auto report_page = [&loop, own_page_kept, &status] {
+      if (loop.own_page_left) *loop.own_page_left = own_page_kept && status == STATUS_GOOD;
+    };
+    if (t.stop) return report_page();
     const bool ends = loop.turn_ends ? loop.turn_ends(t.leave, status) : interface_turn_ends(t.leave, status);
-    if (ends) return;
+    if (ends) return report_page();
   }
 }
 

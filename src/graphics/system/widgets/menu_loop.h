@@ -127,6 +127,10 @@ struct menu_loop {
   // Whether the loop ends after a turn, from whether a row left; without
   // one, interface_turn_ends.
   std::function<bool(bool, int32_t&)> turn_ends;
+  // Where given, set on the loop's end to whether the page left shown is
+  // the loop's own display and menu as its last wait showed them, with the
+  // status good: not a page an answer drew, nor one left by a failure.
+  bool* own_page_left = nullptr;
 };
 
 // Runs the menu loop until it ends.

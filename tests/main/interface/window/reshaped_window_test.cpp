@@ -611,5 +611,39 @@ TEST_F(InterfaceRun, AnImageWithItsColourBarIsDrawnForTheWindowTurnedTheOtherWay
   }
 }
 
+// IMAGE from the keyboard, left by EXIT: its image, its movement menu and
+// the prompt that control went back to the terminal stay shown while the
+// keyboard waits for the next typed line. A resize then draws that page
+// afresh for the new shape, as a run opened at that size shows it after
+// the same commands. The menu's texts take a size that fits every size the
+// window has had, so only the display is compared.
+TEST_F(KeyboardRun, ThePageImageLeavesIsDrawnForTheNewShapeWhileTheKeyboardWaits) {
+  const std::string commands = "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\nIMAGE\nEXIT\n";
+  const Size opened{500, 707};
+  for (const Size& resized : {Size{800, 707}, Size{283, 400}}) {
+    SCOPED_TRACE(at(opened) + " to " + at(resized));
+    start(opened);
+    type(commands);
+    Picture first, again;
+    bool ok = drawn_page(first, opened);
+    ok = ok && resize_window(kTitle, resized.width, resized.height, 10000) && settled_page(again, resized, first);
+    const Outcome r = finish();
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    start(resized);
+    type(commands);
+    Picture fresh;
+    const bool drawn = drawn_page(fresh, resized);
+    const Outcome f = finish();
+    EXPECT_EQ(f.exit_code, 0) << text_of(f);
+    ASSERT_TRUE(ok && drawn) << "the pages were not drawn\n" << text_of(r);
+    expect_same_page(display_part(again), display_part(fresh), "the image drawn again");
+    if (HasFailure()) {
+      const std::string name = std::to_string(resized.width) + "x" + std::to_string(resized.height);
+      save_picture(again, "movement_again_" + name + ".ppm");
+      save_picture(fresh, "movement_fresh_" + name + ".ppm");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::reshaped_window_test
