@@ -72,18 +72,14 @@ bool drawn(const TitleTextStyle& style, std::string_view routine) {
 
 bool blank(std::string_view text) { return trim_blanks(text).empty(); }
 
-bool same_region(const GS_REGION& a, const GS_REGION& b) {
-  return a.x_min == b.x_min && a.y_min == b.y_min && a.x_max == b.x_max && a.y_max == b.y_max;
-}
-
 // How far from the frame the numbers of an axis drawn last on the region
 // drawn now reach (0 when they were drawn on another).
 float numbers_reach(bool x_axis, int32_t& status) {
   const GS_ATTRIBUTE_STORE& store = gs_store();
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
-  if (x_axis) return same_region(page, store.x_numbers_page) ? store.x_numbers_reach : 0.0f;
-  return same_region(page, store.y_numbers_page) ? store.y_numbers_reach : 0.0f;
+  if (x_axis) return page == store.x_numbers_page ? store.x_numbers_reach : 0.0f;
+  return page == store.y_numbers_page ? store.y_numbers_reach : 0.0f;
 }
 
 }  // namespace
@@ -130,7 +126,7 @@ void GS_TITLE(std::string_view title, int32_t& status) {
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   const GS_ATTRIBUTE_STORE& store = gs_store();
-  if (same_region(page, store.x_numbers_page) && store.x_numbers_above > 0.0f) {
+  if (page == store.x_numbers_page && store.x_numbers_above > 0.0f) {
     const float cell = gs_text_room(trim_blanks(title), TITLE_HEIGHT * s.height, status).cell;
     float x_extent = 0.7071f;
     float y_extent = 1.0f;
