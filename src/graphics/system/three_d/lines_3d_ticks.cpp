@@ -21,6 +21,11 @@ constexpr float TICKS_SIXTIETH = 0.0166667f;
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// Whether two boxes on the page come within `gap` of each other.
+bool near(const GS_PAGE_BOX& a, const GS_PAGE_BOX& b, float gap) {
+  return a.x_min < b.x_max + gap && a.x_max > b.x_min - gap && a.y_min < b.y_max + gap && a.y_max > b.y_min - gap;
+}
+
 // The unit vector along the axis and the one across it towards the
 // numbers' side.
 struct AxisFrame {
@@ -66,9 +71,7 @@ void number_texts(const GS_SLANTED_AXIS& axis, const GS_ENUM_STYLE& style, float
     const GS_PAGE_BOX box = gs_slanted_number_box(axis, texts, i);
     const float gap = 0.5f * texts.rooms[i].cell;
     for (const GS_PAGE_BOX& b : axis.keep_clear)
-      if (box.x_min < b.x_max + gap && box.x_max > b.x_min - gap && box.y_min < b.y_max + gap &&
-          box.y_max > b.y_min - gap)
-        texts.texts[i].clear();
+      if (near(box, b, gap)) texts.texts[i].clear();
   }
 }
 
@@ -80,9 +83,7 @@ bool slanted_numbers_crowd(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TE
     const GS_PAGE_BOX box = gs_slanted_number_box(axis, texts, i);
     const float gap = 0.5f * texts.rooms[i].cell;
     for (const GS_PAGE_BOX& b : written)
-      if (box.x_min < b.x_max + gap && box.x_max > b.x_min - gap && box.y_min < b.y_max + gap &&
-          box.y_max > b.y_min - gap)
-        return true;
+      if (near(box, b, gap)) return true;
     written.push_back(box);
   }
   return false;
