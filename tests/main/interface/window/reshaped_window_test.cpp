@@ -425,7 +425,7 @@ Picture left_part(const Picture& p) {
 
 
 // Runs of the image processing interface in a window opened at the size
-// kept from the last run, its commands those of a macro.
+// kept from the last run, its answers typed.
 class InterfaceRun : public ProgramRun {
  protected:
   // Writes an image file made by the CREATE DATA answers given.
@@ -435,37 +435,51 @@ class InterfaceRun : public ProgramRun {
     ASSERT_EQ(made.exit_code, 0) << text_of(made);
   }
 
-  // A run of the macro in a window opened at the size given: `first` is
-  // the page once `drawn` finds it drawn (the console text given shown
-  // first, where one is given) and settled; `meanwhile` runs before the
-  // window is closed.
-  bool in_window(const Size& opened, const std::string& dims, const std::string& macro, const std::string& console,
-                 const std::function<bool(const Picture&)>& drawn, Picture& first,
+  // A run in a window opened at the size given, its answers typed
+  // (standard input, a named pipe, read as a macro): `first` is the page
+  // once `drawn` finds it drawn (the console text given shown first, where
+  // one is given) and settled; `meanwhile` runs while the program waits for
+  // the next typed line, so that the page stays as the answers left it for
+  // as long as the test looks at it. The end of the typed input then ends
+  // the run.
+  bool in_window(const Size& opened, const std::string& dims, const std::string& answers,
+                 const std::string& console, const std::function<bool(const Picture&)>& drawn, Picture& first,
                  const std::function<bool()>& meanwhile) {
+    std::signal(SIGPIPE, SIG_IGN);
     keep_window_size(defaults_file(), opened);
-    std::ofstream(folder_ / "shown.mac", std::ios::binary) << macro;
+    input_source_ = folder_ / ("typed" + std::to_string(runs_ + 1));
+    if (mkfifo(input_source_.c_str(), 0600) != 0) {
+      ADD_FAILURE() << "no named pipe for the typed answers";
+      return false;
+    }
     const fs::path output = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
     Outcome r;
-    std::thread program([&] { r = run("-dim" + dims + " -macshown.mac", "", true, kEnvironment); });
-    bool ok = true;
-    for (int waited = 0; !console.empty() && waited < 30000; waited += 100) {
+    std::thread program([&] { r = run("-dim" + dims + " -com", "", true, kEnvironment); });
+    std::FILE* typed = std::fopen(input_source_.c_str(), "w");
+    bool ok = typed != nullptr;
+    if (ok) {
+      std::fputs(answers.c_str(), typed);
+      std::fflush(typed);
+    }
+    for (int waited = 0; ok && !console.empty() && waited < 30000; waited += 100) {
       if (read_file(output).find(console) != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ok = capture_when(
-        kTitle, first,
-        [&](const Picture& q) { return q.width == opened.width && q.height == opened.height && drawn(q); }, 20000);
+    ok = ok && capture_when(
+                   kTitle, first,
+                   [&](const Picture& q) { return q.width == opened.width && q.height == opened.height && drawn(q); },
+                   20000);
     ok = ok && settled_page(first, opened, Picture{}) && meanwhile();
-    close_window(kTitle, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    close_window(kTitle, 2000);
+    if (typed != nullptr) std::fclose(typed);
     program.join();
-    EXPECT_NE(r.exit_code, 124) << "the run did not end\n" << text_of(r);
+    input_source_.clear();
+    EXPECT_EQ(r.exit_code, 0) << "the run did not end as its input ended\n" << text_of(r);
     return ok;
   }
 
   // The run opened at `opened` that resizes its window to each size in
-  // turn while the macro pauses, keeping the page shown right after each
+  // turn while the program pauses (a %SLEEP among the answers) or then
+  // waits for its next answer, keeping the page shown right after each
   // resize.
   bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
                        const std::string& console, const std::function<bool(const Picture&)>& drawn,
@@ -500,7 +514,7 @@ TEST_F(InterfaceRun, TheImageProcessingInterfaceDrawsItsPageForTheNewSizeWhileIt
   const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
   const std::vector<Size> sizes = {{400, 283}, {500, 354}, {707, 500}};
   std::vector<Picture> again;
-  ASSERT_TRUE(resized_in_turn({200, 141}, "64x64", shown + "%SLEEP 8\n", "", image_shown, sizes, again))
+  ASSERT_TRUE(resized_in_turn({200, 141}, "64x64", shown + "%SLEEP 5\n", "", image_shown, sizes, again))
       << "the pages were not drawn at each size";
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     SCOPED_TRACE("200 x 141 to " + at(sizes[i]));
@@ -562,15 +576,12 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
     make_image(file, "100x300", std::string("CREATE DATA\n100\n300\n") + c.values);
     const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\n" + file + "\nDISPLAY\n3-D LINES\n";
     std::vector<Picture> again;
-    ASSERT_TRUE(resized_in_turn({500, 707}, "100x300", shown + "%SLEEP 10\n", warning, plot_shown, sizes, again))
+    ASSERT_TRUE(resized_in_turn({500, 707}, "100x300", shown + "%SLEEP 5\n", warning, plot_shown, sizes, again))
         << "the plots were not drawn at each size";
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       SCOPED_TRACE("500 x 707 to " + at(sizes[i]));
       Picture fresh;
-      // The macro pauses while the plot is looked at: at its end the input
-      // ends, which leaves the program.
-      ASSERT_TRUE(
-          in_window(sizes[i], "100x300", shown + "%SLEEP 3\n", warning, plot_shown, fresh, [] { return true; }))
+      ASSERT_TRUE(in_window(sizes[i], "100x300", shown, warning, plot_shown, fresh, [] { return true; }))
           << "no plot drawn afresh";
       expect_same_page(display_part(again[i]), display_part(fresh), "the plot drawn again");
       const std::string name = std::string(c.name) + "_" + std::to_string(sizes[i].width) + "x" +
@@ -597,7 +608,7 @@ TEST_F(InterfaceRun, AnImageWithItsColourBarIsDrawnForTheWindowTurnedTheOtherWay
   for (const auto& [opened, resized] : {std::pair{wide, tall}, std::pair{tall, wide}}) {
     SCOPED_TRACE(at(opened) + " to " + at(resized));
     std::vector<Picture> again;
-    ASSERT_TRUE(resized_in_turn(opened, "64x64", shown + "%SLEEP 8\n", "", image_shown, {resized}, again))
+    ASSERT_TRUE(resized_in_turn(opened, "64x64", shown + "%SLEEP 5\n", "", image_shown, {resized}, again))
         << "the page was not drawn again";
     Picture fresh;
     ASSERT_TRUE(in_window(resized, "64x64", shown, "", image_shown, fresh, [] { return true; }))
