@@ -542,6 +542,20 @@ Picture display_part(const Picture& p) {
   return part;
 }
 
+// A 3-D line plot shown: its lines and texts, of few colours; not the
+// image under the display sub-menu, nor the page cleared for the plot.
+bool plot_shown(const Picture& q) {
+  const Picture part = display_part(q);
+  if (static_cast<std::size_t>(std::count_if(part.rgb.begin(), part.rgb.end(), text_ink)) < part.rgb.size() / 100)
+    return false;
+  const auto coloured = std::count_if(part.rgb.begin(), part.rgb.end(), [](unsigned long c) {
+    const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+              b = static_cast<int>(c & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+  });
+  return static_cast<std::size_t>(coloured) < part.rgb.size() / 100;
+}
+
 // The display sub-menu of the image processing interface shows the 3-D
 // line plot of a tall image (of ordinary values, and of values so small
 // that the intensities take a power-of-ten label) in a window opened tall;
@@ -557,19 +571,6 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
                         {"tiny", "GAUSSIAN\n50\n150\n8E-7\n0\n20\n60\n"}};
   const std::vector<Size> sizes = {{283, 400}, {400, 283}, {200, 283}};
   const std::string warning = "hidden line removal algorithm";
-  // The plot's lines and texts, of few colours: not the image under the
-  // sub-menu, nor the page cleared for the plot.
-  const auto plot_shown = [](const Picture& q) {
-    const Picture part = display_part(q);
-    if (static_cast<std::size_t>(std::count_if(part.rgb.begin(), part.rgb.end(), text_ink)) < part.rgb.size() / 100)
-      return false;
-    const auto coloured = std::count_if(part.rgb.begin(), part.rgb.end(), [](unsigned long c) {
-      const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
-                b = static_cast<int>(c & 0xFF);
-      return std::max({r, g, b}) - std::min({r, g, b}) > 100;
-    });
-    return static_cast<std::size_t>(coloured) < part.rgb.size() / 100;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = std::string(c.name) + ".tvo";
@@ -618,6 +619,52 @@ TEST_F(InterfaceRun, AnImageWithItsColourBarIsDrawnForTheWindowTurnedTheOtherWay
     if (HasFailure()) {
       save_picture(again[0], "bar_again_" + name + ".ppm");
       save_picture(fresh, "bar_fresh_" + name + ".ppm");
+    }
+  }
+}
+
+// A user drags the window's corner: the window manager resizes it many
+// times in quick succession, so that resizes arrive while the page is
+// being drawn for the one before. The page left at the last size is the
+// page drawn afresh at that size, for an image with its colour bar
+// enlarged step by step and a 3-D line plot made smaller.
+TEST_F(InterfaceRun, APageDraggedThroughManySizesIsDrawnForTheLast) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n");
+  make_image("tall.tvo", "100x300", "CREATE DATA\n100\n300\nGAUSSIAN\n50\n150\n1000\n0\n20\n60\n");
+  struct Case {
+    const char* what;
+    std::string dims, answers, console;
+    bool (*drawn)(const Picture&);
+    Size opened, last;
+  };
+  const Case cases[] = {
+      {"an image enlarged", "64x64", "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n", "", image_shown, {200, 141},
+       {707, 500}},
+      {"a 3-D line plot made smaller", "100x300",
+       "IMAGE PROCESSING (GENERAL)\nINPUT\ntall.tvo\nDISPLAY\n3-D LINES\n", "hidden line removal algorithm",
+       plot_shown, {500, 707}, {200, 283}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + at(c.opened) + " to " + at(c.last));
+    Picture first, dragged;
+    ASSERT_TRUE(in_window(c.opened, c.dims, c.answers, c.console, c.drawn, first, [&] {
+      // Twenty steps between the two sizes, a millisecond apart.
+      bool ok = true;
+      for (int step = 1; step <= 20 && ok; ++step) {
+        const int w = c.opened.width + (c.last.width - c.opened.width) * step / 20;
+        const int h = c.opened.height + (c.last.height - c.opened.height) * step / 20;
+        ok = resize_window(kTitle, w, h, 2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return ok && settled_page(dragged, c.last, first);
+    })) << "the page was not drawn at the last size";
+    Picture fresh;
+    ASSERT_TRUE(in_window(c.last, c.dims, c.answers, c.console, c.drawn, fresh, [] { return true; }))
+        << "no page drawn afresh";
+    expect_same_page(display_part(dragged), display_part(fresh), "the page left at the last size");
+    if (HasFailure()) {
+      save_picture(dragged, "dragged_" + std::to_string(&c - cases) + ".ppm");
+      save_picture(fresh, "dragged_fresh_" + std::to_string(&c - cases) + ".ppm");
     }
   }
 }
