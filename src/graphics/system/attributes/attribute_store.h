@@ -28,6 +28,13 @@ struct GS_REGION {
   float y_max = 1.0f;
 
   bool operator==(const GS_REGION&) const = default;
+  // Whether the two rectangles come within `gap` of each other: texts on
+  // the page whose boxes are near are written one over or against the
+  // other.
+  bool near(const GS_REGION& other, float gap) const {
+    return x_min < other.x_max + gap && x_max > other.x_min - gap && y_min < other.y_max + gap &&
+           y_max > other.y_min - gap;
+  }
 };
 
 // The colour-table style and the placement of the colour scale bar.

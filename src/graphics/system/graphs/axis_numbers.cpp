@@ -97,12 +97,8 @@ void note_x_ink(bool negative_side, const GS_REGION& page, const GS_REGION& ink)
 bool meets_x_numbers(const GS_REGION& page, const GS_REGION& ink, float cell) {
   const GS_ATTRIBUTE_STORE& store = gs_store();
   if (!store.frame_axes_drawn || !(page == store.x_numbers_page)) return false;
-  const float gap = 0.1f * cell;
-  for (const GS_REGION& x : store.x_number_inks)
-    if (ink.x_min < x.x_max + gap && x.x_min < ink.x_max + gap && ink.y_min < x.y_max + gap &&
-        x.y_min < ink.y_max + gap)
-      return true;
-  return false;
+  return std::any_of(store.x_number_inks.begin(), store.x_number_inks.end(),
+                     [&](const GS_REGION& x) { return ink.near(x, 0.1f * cell); });
 }
 
 // A number written at the world position across a left y axis (right-

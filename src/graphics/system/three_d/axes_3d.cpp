@@ -114,15 +114,11 @@ void GS_3LINTICKS(int32_t direction, float start, float end, float c1, float c2,
 
 namespace {
 
-struct PageBox {
-  float x_min = 0.0f, y_min = 0.0f, x_max = 0.0f, y_max = 0.0f;
-};
-
 // The page box of a text of that room written at (x, y) in the alignment:
 // horizontal 1 left, 2 centre, 3 right; vertical 1 and 2 top, 3 and 6
 // middle, 5 bottom, else the baseline (a fifth of the cell below it).
-PageBox text_box(float x, float y, const GS_TEXT_ROOM& room, int32_t horizontal, int32_t vertical) {
-  PageBox b;
+GS_REGION text_box(float x, float y, const GS_TEXT_ROOM& room, int32_t horizontal, int32_t vertical) {
+  GS_REGION b;
   b.x_min = horizontal == 3 ? x - room.width : horizontal == 2 ? x - 0.5f * room.width : x;
   b.x_max = b.x_min + room.width;
   b.y_max = vertical == 1 || vertical == 2   ? y
@@ -150,14 +146,14 @@ struct TextPage {
 struct PlacedText {
   float wx = 0.0f;
   float wy = 0.0f;
-  PageBox box;
+  GS_REGION box;
 };
 
 // False when the point has no picture or the text is too large for the page.
 bool place_on_page(const Point3& at, const GS_TEXT_ROOM& room, const TextPage& page, PlacedText& placed,
                    int32_t& status) {
   if (!gs_project_3d(at.x, at.y, at.z, placed.wx, placed.wy)) return false;
-  PageBox& box = placed.box;
+  GS_REGION& box = placed.box;
   box = text_box(PG_WC2PC(true, placed.wx, status), PG_WC2PC(false, placed.wy, status), room, page.horizontal,
                  page.vertical);
   // Twice the room of a frame's texts: the window rounds the picture of the
@@ -210,7 +206,7 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
   // seen steeply or crowded with ticks never prints numbers over or against
   // each other.
   const float page_height = style.height * AXES_3D_SIXTIETH;
-  std::vector<PageBox> written;
+  std::vector<GS_REGION> written;
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.empty()) continue;
@@ -218,12 +214,10 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
     const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
     PlacedText placed;
     if (!place_on_page({p.x + ox, p.y + oy, p.z + oz}, room, page, placed, status)) continue;
-    const PageBox& box = placed.box;
+    const GS_REGION& box = placed.box;
     const float gap = 0.5f * room.cell;
-    const bool crowded = std::any_of(written.begin(), written.end(), [&](const PageBox& b) {
-      return box.x_min < b.x_max + gap && box.x_max > b.x_min - gap && box.y_min < b.y_max + gap &&
-             box.y_max > b.y_min - gap;
-    });
+    const bool crowded =
+        std::any_of(written.begin(), written.end(), [&](const GS_REGION& b) { return box.near(b, gap); });
     if (crowded) continue;
     written.push_back(box);
     PG_TEXT(placed.wx, placed.wy, text, status);

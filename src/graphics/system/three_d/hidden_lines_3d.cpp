@@ -126,7 +126,7 @@ namespace {
 // GS_3DYAXIS with its numbers kept clear of the texts given (page boxes).
 void slanted_axis(float x1, float y1, float x2, float y2, float value_start, float value_end, bool ticks_left,
                   bool enumerate, bool numbers_left, std::string_view label,
-                  const std::vector<GS_PAGE_BOX>& keep_clear, int32_t& status) {
+                  const std::vector<GS_REGION>& keep_clear, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_3DYAXIS ";
   if (status != STATUS_GOOD) return;
   if (!(value_start < value_end)) return status_fail(status, GS_BASE + 13, POSITION);

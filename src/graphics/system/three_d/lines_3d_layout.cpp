@@ -59,7 +59,7 @@ bool frame_axis_ticks(bool x_axis, float lo, float hi, float page_lo, float page
 
 // The texts under the frame that the row axis' numbers keep clear of: the
 // numbers of a linear x axis with those ticks and their power-of-ten label.
-std::vector<GS_PAGE_BOX> under_frame(const GS_REGION& frame, const GS_LINES_3D_SPAN& span, const GS_TICKS& ticks,
+std::vector<GS_REGION> under_frame(const GS_REGION& frame, const GS_LINES_3D_SPAN& span, const GS_TICKS& ticks,
                                      int32_t& status) {
   bool x_linear = true;
   bool y_linear = true;
@@ -98,7 +98,7 @@ Reach row_axis_reach(const GS_REGION& view, const GS_LINES_3D_SPAN& span, std::s
   float low = view.y_min;
   for (std::size_t i = 0; i < texts.texts.size(); ++i) {
     if (texts.texts[i].find_first_not_of(' ') == std::string::npos) continue;
-    const GS_PAGE_BOX box = gs_slanted_number_box(axis, texts, i);
+    const GS_REGION box = gs_slanted_number_box(axis, texts, i);
     right = std::max(right, box.x_max);
     low = std::min(low, box.y_min);
   }

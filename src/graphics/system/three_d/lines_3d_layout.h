@@ -43,7 +43,7 @@ struct GS_LINES_3D_PLACE {
   GS_TICKS z_ticks;
   float z_factor_shift = 0.0f;
   float z_numbers_reach = 0.0f;
-  std::vector<GS_PAGE_BOX> under_frame;
+  std::vector<GS_REGION> under_frame;
 };
 
 // The plot in the graph page position `page`, moved in from its sides where

@@ -21,11 +21,6 @@ constexpr float TICKS_SIXTIETH = 0.0166667f;
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// Whether two boxes on the page come within `gap` of each other.
-bool near(const GS_PAGE_BOX& a, const GS_PAGE_BOX& b, float gap) {
-  return a.x_min < b.x_max + gap && a.x_max > b.x_min - gap && a.y_min < b.y_max + gap && a.y_max > b.y_min - gap;
-}
-
 // The unit vector along the axis and the one across it towards the
 // numbers' side.
 struct AxisFrame {
@@ -68,22 +63,22 @@ void number_texts(const GS_SLANTED_AXIS& axis, const GS_ENUM_STYLE& style, float
   }
   for (std::size_t i = 0; i < texts.texts.size(); ++i) {
     if (blank(texts.texts[i])) continue;
-    const GS_PAGE_BOX box = gs_slanted_number_box(axis, texts, i);
+    const GS_REGION box = gs_slanted_number_box(axis, texts, i);
     const float gap = 0.5f * texts.rooms[i].cell;
-    for (const GS_PAGE_BOX& b : axis.keep_clear)
-      if (near(box, b, gap)) texts.texts[i].clear();
+    for (const GS_REGION& b : axis.keep_clear)
+      if (box.near(b, gap)) texts.texts[i].clear();
   }
 }
 
 // Whether a number's box comes within half a character of one before it.
 bool slanted_numbers_crowd(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts) {
-  std::vector<GS_PAGE_BOX> written;
+  std::vector<GS_REGION> written;
   for (std::size_t i = 0; i < texts.texts.size(); ++i) {
     if (blank(texts.texts[i])) continue;
-    const GS_PAGE_BOX box = gs_slanted_number_box(axis, texts, i);
+    const GS_REGION box = gs_slanted_number_box(axis, texts, i);
     const float gap = 0.5f * texts.rooms[i].cell;
-    for (const GS_PAGE_BOX& b : written)
-      if (near(box, b, gap)) return true;
+    for (const GS_REGION& b : written)
+      if (box.near(b, gap)) return true;
     written.push_back(box);
   }
   return false;
@@ -150,9 +145,9 @@ bool gs_frame_numbers_crowd(bool x_axis, const GS_TICKS& ticks, float lo, float 
   return false;
 }
 
-std::vector<GS_PAGE_BOX> gs_frame_x_number_boxes(const GS_REGION& frame, float lo, float hi, const GS_TICKS& ticks,
+std::vector<GS_REGION> gs_frame_x_number_boxes(const GS_REGION& frame, float lo, float hi, const GS_TICKS& ticks,
                                                  int32_t& status) {
-  std::vector<GS_PAGE_BOX> boxes;
+  std::vector<GS_REGION> boxes;
   float gaps[5] = {};
   GS_INQ_GRAPHLAYOUT(gaps[0], gaps[1], gaps[2], gaps[3], gaps[4], status);
   const GS_ENUM_STYLE style = gs_enum_style(true, status);
@@ -219,7 +214,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
   const AxisFrame f = axis_frame(axis);
   for (std::size_t i = 0; i < texts.texts.size(); ++i) {
     if (blank(texts.texts[i])) continue;
-    const GS_PAGE_BOX b = gs_slanted_number_box(axis, texts, i);
+    const GS_REGION b = gs_slanted_number_box(axis, texts, i);
     for (const float x : {b.x_min, b.x_max})
       for (const float y : {b.y_min, b.y_max})
         texts.label_gap =
@@ -228,7 +223,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
   return texts;
 }
 
-GS_PAGE_BOX gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts, std::size_t i) {
+GS_REGION gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts, std::size_t i) {
   const AxisFrame f = axis_frame(axis);
   const double value = static_cast<double>(texts.ticks.start) + static_cast<double>(i) * texts.ticks.interval;
   const float at = static_cast<float>((value - axis.value_start) /
@@ -236,7 +231,7 @@ GS_PAGE_BOX gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_
   const float x = axis.ax + at * (axis.bx - axis.ax) + texts.numbers_gap * f.nx;
   const float y = axis.ay + at * (axis.by - axis.ay) + texts.numbers_gap * f.ny;
   const GS_TEXT_ROOM& room = texts.rooms[i];
-  GS_PAGE_BOX box;
+  GS_REGION box;
   box.x_min = axis.numbers_left ? x - room.width : x;
   box.x_max = box.x_min + room.width;
   box.y_min = y - 0.5f * room.cell;

@@ -18,11 +18,6 @@
 
 namespace talvo {
 
-// A box on the page.
-struct GS_PAGE_BOX {
-  float x_min = 0.0f, y_min = 0.0f, x_max = 0.0f, y_max = 0.0f;
-};
-
 // Large ticks first + i * interval, i = 0 to number - 1.
 struct GS_TICKS {
   float start = 0.0f;
@@ -50,7 +45,7 @@ bool gs_frame_numbers_crowd(bool x_axis, const GS_TICKS& ticks, float lo, float 
 // The boxes of the numbers of the bottom axis of a frame (page region
 // `frame` over lo to hi) with those ticks, and of their power-of-ten label,
 // where the graph axes write them.
-std::vector<GS_PAGE_BOX> gs_frame_x_number_boxes(const GS_REGION& frame, float lo, float hi, const GS_TICKS& ticks,
+std::vector<GS_REGION> gs_frame_x_number_boxes(const GS_REGION& frame, float lo, float hi, const GS_TICKS& ticks,
                                                  int32_t& status);
 
 // A slanted axis on the page: from (ax, ay) to (bx, by), carrying the values
@@ -64,7 +59,7 @@ struct GS_SLANTED_AXIS {
   bool numbered = true;
   // Texts of the page its numbers keep clear of: a number that would come
   // within half a character of one is left out.
-  std::vector<GS_PAGE_BOX> keep_clear;
+  std::vector<GS_REGION> keep_clear;
 };
 
 // The texts of a slanted axis: its ticks, the numbers with their rooms (a
@@ -84,6 +79,6 @@ struct GS_SLANTED_AXIS_TEXTS {
 GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::string_view label, int32_t& status);
 
 // The page box of number i.
-GS_PAGE_BOX gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts, std::size_t i);
+GS_REGION gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts, std::size_t i);
 
 }  // namespace talvo
