@@ -266,9 +266,10 @@ TEST_F(PresentSizeLayout, BarNumbersStayInViewAndClearOfTheMenuStrip) {
           ASSERT_EQ(status, STATUS_GOOD);
           const std::vector<InkedText> bar = bar_texts(d);
           EXPECT_GE(numbers_of(bar).size(), 2u);
-          if (!c.log_z)
+          if (!c.log_z) {
             EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](const InkedText& t) { return t.text == "*10E5"; }))
                 << "no power-of-ten label";
+          }
           expect_in_view(bar, d);
           expect_apart(bar);
         }
