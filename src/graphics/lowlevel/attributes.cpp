@@ -302,8 +302,8 @@ void pg_text_room(std::string_view text, float page_height, float& width, float&
   if (kinds.window || !kinds.postscript) {
     float window_width = 0.0f;
     float window_cell = 0.0f;
-    if (pg_x11().inq_widest_text) {
-      pg_x11().inq_widest_text(page_height, text, window_width, window_cell);
+    if (pg_x11().inq_text_room) {
+      pg_x11().inq_text_room(page_height, text, window_width, window_cell);
     } else if (pg_x11().inq_textwidth) {
       // A driver that knows only its current font: the text as it draws it.
       pg_x11().inq_textwidth(static_cast<int32_t>(text.size()), window_width, text);

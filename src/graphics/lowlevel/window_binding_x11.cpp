@@ -31,7 +31,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.fa = PG_X11_FA;
   d.text = PG_X11_TEXT;
   d.inq_textwidth = PG_X11_INQ_TEXTWIDTH;
-  d.inq_widest_text = PG_X11_INQ_WIDESTTEXT;
+  d.inq_text_room = PG_X11_INQ_TEXTROOM;
   d.line_colour = PG_X11_LINECOLOUR;
   d.marker_colour = PG_X11_MARKERCOLOUR;
   d.fill_colour = PG_X11_FILLCOLOUR;

@@ -57,7 +57,7 @@ struct PG_X11_DRIVER {
   void (*inq_textwidth)(int32_t n, float& width, std::string_view text) = nullptr;
   // The width and cell height (page units) of a text of that page height
   // as the window draws it at its present size.
-  void (*inq_widest_text)(float page_height, std::string_view text, float& width, float& cell) = nullptr;
+  void (*inq_text_room)(float page_height, std::string_view text, float& width, float& cell) = nullptr;
   void (*line_colour)(int32_t index, int32_t& code) = nullptr;
   void (*marker_colour)(int32_t index, int32_t& code) = nullptr;
   void (*fill_colour)(int32_t index, int32_t& code) = nullptr;

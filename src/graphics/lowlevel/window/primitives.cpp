@@ -276,8 +276,8 @@ void PG_X11_DRAWTEXT(float x, float y, int32_t& code, std::string_view text) {
   x11_draw_text(std::clamp(px, -32000, 32000), std::clamp(py, -32000, 32000), text, false);
 }
 
-void PG_X11_INQ_WIDESTTEXT(float page_height, std::string_view text, float& width, float& cell) {
-  x11_widest_text(page_height, text, width, cell);
+void PG_X11_INQ_TEXTROOM(float page_height, std::string_view text, float& width, float& cell) {
+  x11_text_room(page_height, text, width, cell);
 }
 
 void PG_X11_INQ_TEXTWIDTH(int32_t n, float& width, std::string_view text) {

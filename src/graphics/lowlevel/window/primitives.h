@@ -30,7 +30,7 @@ void PG_X11_DRAWTEXT(float x, float y, int32_t& code, std::string_view text);
 void PG_X11_INQ_TEXTWIDTH(int32_t n, float& width, std::string_view text);
 // The width and cell height in page units of the text at that page height,
 // as the window draws it at its present size.
-void PG_X11_INQ_WIDESTTEXT(float page_height, std::string_view text, float& width, float& cell);
+void PG_X11_INQ_TEXTROOM(float page_height, std::string_view text, float& width, float& cell);
 
 namespace talvo {
 

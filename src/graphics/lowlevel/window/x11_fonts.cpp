@@ -86,7 +86,7 @@ void x11_fonts_create() {
                     true);
   }
   s.selected_font = 0;
-  s.widest_texts.clear();
+  s.measured_texts.clear();
 }
 
 void x11_fonts_release() {
@@ -96,7 +96,7 @@ void x11_fonts_release() {
   close_font(s.custom);
   s.custom_exists = false;
   s.selected_font = 0;
-  s.widest_texts.clear();
+  s.measured_texts.clear();
 }
 
 void x11_select_fixed_font(int index) {
@@ -127,7 +127,7 @@ int x11_size_class(int asked_cell) {
   return size_class;
 }
 
-void x11_widest_text(float page_height, std::string_view text, float& width, float& cell) {
+void x11_text_room(float page_height, std::string_view text, float& width, float& cell) {
   width = 0.0f;
   cell = 0.0f;
   X11Surface& s = x11_surface();
@@ -138,7 +138,7 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
   // for the window as it is gives its texts the room they take there and
   // no more. A window not yet sized is taken at the smallest scale.
   const int page_scale = x11_state().page_scale > 0 ? x11_state().page_scale : X11_SMALLEST_PAGE_SCALE;
-  for (const X11Surface::WidestText& kept : s.widest_texts)
+  for (const X11Surface::MeasuredText& kept : s.measured_texts)
     if (kept.page_height == page_height && kept.page_scale == page_scale && kept.text == text) {
       width = kept.width;
       cell = kept.cell;
@@ -161,8 +161,8 @@ void x11_widest_text(float page_height, std::string_view text, float& width, flo
     cell = std::max(cell, static_cast<float>(f.measure->ascent + f.measure->descent) / static_cast<float>(page_scale));
   }
   constexpr std::size_t KEPT = 64;
-  if (s.widest_texts.size() >= KEPT) s.widest_texts.clear();
-  s.widest_texts.push_back({std::string(text), page_height, page_scale, width, cell});
+  if (s.measured_texts.size() >= KEPT) s.measured_texts.clear();
+  s.measured_texts.push_back({std::string(text), page_height, page_scale, width, cell});
 }
 
 void x11_text_extent(std::string_view text, int& width, int& height) {

@@ -61,14 +61,14 @@ struct X11Surface {
   // measured for its layout and again as they are written, and a page
   // drawn again has the same numbers), for the window size they were
   // measured at.
-  struct WidestText {
+  struct MeasuredText {
     std::string text;
     float page_height = 0.0f;
     int page_scale = 0;  // the page scale of the window measured for
     float width = 0.0f;
     float cell = 0.0f;
   };
-  std::vector<WidestText> widest_texts;
+  std::vector<MeasuredText> measured_texts;
 
   // Surface settings that a new window starts without.
   uint32_t text_colour = 0x000000u;
@@ -211,7 +211,7 @@ constexpr int X11_SMALLEST_PAGE_SCALE = 400;
 // height as the window draws it at its present size: the fixed fonts are
 // drawn larger for their page the smaller the window. Where the height lies
 // a hair from a font's first cell, the wider of the two fonts.
-void x11_widest_text(float page_height, std::string_view text, float& width, float& cell);
+void x11_text_room(float page_height, std::string_view text, float& width, float& cell);
 // Width and cell height in pixels of the text in the selected font.
 void x11_text_extent(std::string_view text, int& width, int& height);
 // Draws the text at the pixel position with the surface's alignment and

@@ -3,7 +3,7 @@
 // wider (the next of 1, 2 or 5 times a power of ten) rather than some
 // numbers left out; and where the numbers and the label of the slanted row
 // axis stand on the page. Page units throughout, the texts measured as the
-// active workstations draw them at their widest.
+// active workstations draw them now.
 #pragma once
 
 #include <cstddef>
