@@ -174,12 +174,14 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
   int32_t s = STATUS_GOOD;
   control_returned(s);
   if (page_left == nullptr || !own_page_left || s != STATUS_GOOD) return;
-  // The page as the loop drew it, the prompt under it: the records by
-  // reference, the menu's items copied, nothing of this call's own.
-  *page_left = [&data, &print_type, items = row_items(rows)](int32_t& drawn) {
+  // The page as the loop drew it, the prompt under it: the loop's display
+  // (the records by reference) and its menu's layout, titles and items
+  // copied, nothing of this call's own.
+  *page_left = [display = ui.draw_display, layout = ui.layout, titles = ui.titles,
+                items = row_items(rows)](int32_t& drawn) {
     gs_lay_out_page_regions(drawn);
-    image_display(data, print_type)(drawn);
-    draw_interface_menu(kMenuLayout, {}, items, drawn);
+    display(drawn);
+    draw_interface_menu(layout, titles, items, drawn);
     control_returned(drawn);
   };
 }
