@@ -107,12 +107,12 @@ struct BarPlace {
 // stands from 0.1 to 0.125 under the image, its numbers under it and its
 // label under them; its last number is centred on its right end and its
 // power-of-ten label starts 0.01 beyond it, or half a character beyond
-// that number. The image keeps room for all of
-// it on the page and clear of the menu strip, which counts wherever it runs
-// beside the graph page position or under it: the bar stands outside the
-// page position. Where the gap clear of the image's numbers would leave
-// the image less than a quarter of the page, the bar stands the least gap
-// from it; its texts are never given up for the image.
+// that number. The image keeps room for all of it on the page and clear of
+// the menu strip, which counts wherever it runs beside the graph page
+// position or under it: the bar stands outside the page position. Where
+// the gap clear of the image's numbers would leave the image less than a
+// quarter of the page, the bar stands the least gap from it; its texts are
+// never given up for the image.
 BarPlace bar_place(const GS_REGION& gpp, const GS_REGION& data, float minimum, float maximum,
                    const IMAGE_RECORD& image, int32_t& status) {
   BarPlace place{gpp};
