@@ -136,30 +136,104 @@ void expect_same_page(const Picture& again, const Picture& fresh, const std::str
       << what << ": " << differing << " pixels differ from the page drawn afresh";
 }
 
+// A run in a window opened at the size kept from the last run, its
+// standard input a named pipe that the test types into as it goes on (read
+// as a macro with "-com"): the program waits for each next line while the
+// test looks at the page, for as long as that takes.
+class TypedRun : public ProgramRun {
+ protected:
+  // Starts the run with those arguments in a window of the size given.
+  void start_typed(const Size& opened, const std::string& arguments) {
+    std::signal(SIGPIPE, SIG_IGN);
+    keep_window_size(defaults_file(), opened);
+    output_ = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
+    input_source_ = folder_ / ("typed" + std::to_string(runs_ + 1));
+    ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
+    program_ = std::thread([this, arguments] { outcome_ = run(arguments, "", true, kEnvironment); });
+    typed_ = std::fopen(input_source_.c_str(), "w");
+    ASSERT_NE(typed_, nullptr);
+  }
+
+  void type(const std::string& lines) {
+    if (typed_ == nullptr) return;
+    std::fputs(lines.c_str(), typed_);
+    std::fflush(typed_);
+  }
+
+  // Waits (at most the time given) until the console shows the text.
+  bool console_shows(const std::string& text, int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 100) {
+      if (read_file(output_).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Ends the typed input, which ends the run, and waits for its end.
+  Outcome end_input() {
+    if (typed_ != nullptr) std::fclose(typed_);
+    typed_ = nullptr;
+    if (program_.joinable()) program_.join();
+    input_source_.clear();
+    return outcome_;
+  }
+
+  fs::path output_;
+  std::FILE* typed_ = nullptr;
+  std::thread program_;
+  Outcome outcome_;
+};
+
+// The keyboard interface, its commands typed.
+class KeyboardRun : public TypedRun {
+ protected:
+  // An image in the memory and a scan as the current data: EXCHANGE swaps
+  // them. Typed, a blank line takes the default format of the columns; a
+  // macro names it.
+  static std::string scan_and_image(bool typed = true) {
+    return std::string("CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\nEXCHANGE\n"
+                       "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n") +
+           (typed ? "\n" : "VERTICAL COLUMNS\n") + "0\n0\n0\n1\n2\n";
+  }
+
+  // Starts the run in a window of the size given, its commands typed, or
+  // first those of a macro file.
+  void start(const Size& opened, const std::string& macro = "-com") {
+    {
+      std::ofstream out(folder_ / "scan.txt");
+      for (int i = 0; i < 40; ++i) out << i << " " << -0.3249935 - 0.001 * (i % 7) << "\n";
+    }
+    start_typed(opened, "-key -dim64x64 " + macro);
+  }
+
+  // Leaves the program and waits for its end.
+  Outcome finish() {
+    type("EXIT\nyes\n");
+    return end_input();
+  }
+
+  // The page shown is resized: the page right after the resize, then the
+  // same page drawn afresh at the new size (the other data drawn between).
+  bool resize_and_draw_afresh(const Picture& shown, const Size& size, Picture& again, Picture& fresh) {
+    Picture other;
+    bool ok = resize_window(kTitle, size.width, size.height, 10000) && settled_page(again, size, shown);
+    type("EXCHANGE\nPLOT DATA\n");
+    ok = ok && settled_page(other, size, again);
+    type("EXCHANGE\nPLOT DATA\n");
+    return ok && settled_page(fresh, size, other);
+  }
+};
+
 // PLOT DATA of a scan (a graph) and of an image from the keyboard in the
 // window opened at the size kept from the last run, after the window
 // manager made it wider, then short and wide, then narrow and tall. The
 // graph shown when the window is resized is drawn again at once as a fresh
 // PLOT DATA draws it at the new size.
-TEST_F(ProgramRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
-  std::signal(SIGPIPE, SIG_IGN);
-  keep_window_size(defaults_file());
-  {
-    std::ofstream out(folder_ / "scan.txt");
-    for (int i = 0; i < 40; ++i) out << i << " " << -0.3249935 - 0.001 * (i % 7) << "\n";
-  }
-  input_source_ = folder_ / "typed";
-  ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
-  Outcome r;
-  std::thread program([&] { r = run("-key -dim64x64 -com", "", true, kEnvironment); });
-  std::FILE* typed = std::fopen(input_source_.c_str(), "w");
-  ASSERT_NE(typed, nullptr);
-  // An image in the memory, the scan as the current data; EXCHANGE swaps
-  // them, so that each PLOT DATA draws a page other than the one before.
-  std::fputs("CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\nEXCHANGE\n"
-             "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n\n0\n0\n0\n1\n2\nPLOT DATA\n",
-             typed);
-  std::fflush(typed);
+TEST_F(KeyboardRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
+  start({500, 707});
+  // EXCHANGE swaps the image and the scan, so that each PLOT DATA draws a
+  // page other than the one before.
+  type(scan_and_image() + "PLOT DATA\n");
   Picture first;
   const bool opened = settled_page(first, {500, 707}, Picture{});
 
@@ -176,18 +250,14 @@ TEST_F(ProgramRun, PlotDataFromTheKeyboardFitsTheWindowAsItsUserReshapesIt) {
     // while the program waits for a typed line.
     ok = ok && settled_page(look.redrawn, look.size, shown);
     // The image, then the scan again, each drawn afresh at this size.
-    std::fputs("EXCHANGE\nPLOT DATA\n", typed);
-    std::fflush(typed);
+    type("EXCHANGE\nPLOT DATA\n");
     ok = ok && settled_page(look.image, look.size, look.redrawn);
-    std::fputs("EXCHANGE\nPLOT DATA\n", typed);
-    std::fflush(typed);
+    type("EXCHANGE\nPLOT DATA\n");
     ok = ok && settled_page(look.graph, look.size, look.image);
     look.looked = ok;
     shown = look.graph;
   }
-  std::fputs("EXIT\nyes\n", typed);
-  std::fclose(typed);
-  program.join();
+  const Outcome r = finish();
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   ASSERT_TRUE(opened) << "no graph in the window opened at 500 x 707\n" << text_of(r);
   expect_laid_out(first, "the graph at 500 x 707");
@@ -253,75 +323,6 @@ TEST_F(ProgramRun, InputInTheImageProcessingInterfaceFitsTheWindowAsItsUserResha
   expect_laid_out(left_of_strip(after), "the image at " + at(wide));
   if (HasFailure()) save_picture(after, "reshaped_workbench_900x500.ppm");
 }
-
-// The keyboard interface in a window opened at the size kept from the last
-// run, with its commands typed into a pipe as the test goes on.
-class KeyboardRun : public ProgramRun {
- protected:
-  // An image in the memory and a scan as the current data: EXCHANGE swaps
-  // them. Typed, a blank line takes the default format of the columns; a
-  // macro names it.
-  static std::string scan_and_image(bool typed = true) {
-    return std::string("CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\nEXCHANGE\n"
-                       "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n") +
-           (typed ? "\n" : "VERTICAL COLUMNS\n") + "0\n0\n0\n1\n2\n";
-  }
-
-  // Starts the run in a window of the size given, its commands typed
-  // (standard input read as a macro), or first those of a macro file.
-  void start(const Size& opened, const std::string& macro = "-com") {
-    std::signal(SIGPIPE, SIG_IGN);
-    keep_window_size(defaults_file(), opened);
-    {
-      std::ofstream out(folder_ / "scan.txt");
-      for (int i = 0; i < 40; ++i) out << i << " " << -0.3249935 - 0.001 * (i % 7) << "\n";
-    }
-    output_ = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
-    input_source_ = folder_ / ("typed" + std::to_string(runs_ + 1));
-    ASSERT_EQ(mkfifo(input_source_.c_str(), 0600), 0);
-    program_ = std::thread([this, macro] { outcome_ = run("-key -dim64x64 " + macro, "", true, kEnvironment); });
-    typed_ = std::fopen(input_source_.c_str(), "w");
-    ASSERT_NE(typed_, nullptr);
-  }
-
-  void type(const std::string& lines) {
-    std::fputs(lines.c_str(), typed_);
-    std::fflush(typed_);
-  }
-
-  // Waits (a few seconds at most) until the console shows the text.
-  bool console_shows(const std::string& text) {
-    for (int waited = 0; waited < 10000; waited += 100) {
-      if (read_file(output_).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
-  // Leaves the program and waits for its end.
-  Outcome finish() {
-    type("EXIT\nyes\n");
-    std::fclose(typed_);
-    program_.join();
-    return outcome_;
-  }
-
-  // The page shown is resized: the page right after the resize, then the
-  // same page drawn afresh at the new size (the other data drawn between).
-  bool resize_and_draw_afresh(const Picture& shown, const Size& size, Picture& again, Picture& fresh) {
-    Picture other;
-    bool ok = resize_window(kTitle, size.width, size.height, 10000) && settled_page(again, size, shown);
-    type("EXCHANGE\nPLOT DATA\n");
-    ok = ok && settled_page(other, size, again);
-    type("EXCHANGE\nPLOT DATA\n");
-    return ok && settled_page(fresh, size, other);
-  }
-
-  fs::path output_;
-  std::FILE* typed_ = nullptr;
-  std::thread program_;
-  Outcome outcome_;
-};
 
 // A graph or an image shown by PLOT DATA in the keyboard interface, and
 // the window resized while the keyboard waits for the next typed line or
@@ -426,7 +427,7 @@ Picture left_part(const Picture& p) {
 
 // Runs of the image processing interface in a window opened at the size
 // kept from the last run, its answers typed.
-class InterfaceRun : public ProgramRun {
+class InterfaceRun : public TypedRun {
  protected:
   // Writes an image file made by the CREATE DATA answers given.
   void make_image(const std::string& file, const std::string& dims, const std::string& create) {
@@ -445,34 +446,16 @@ class InterfaceRun : public ProgramRun {
   bool in_window(const Size& opened, const std::string& dims, const std::string& answers,
                  const std::string& console, const std::function<bool(const Picture&)>& drawn, Picture& first,
                  const std::function<bool()>& meanwhile) {
-    std::signal(SIGPIPE, SIG_IGN);
-    keep_window_size(defaults_file(), opened);
-    input_source_ = folder_ / ("typed" + std::to_string(runs_ + 1));
-    if (mkfifo(input_source_.c_str(), 0600) != 0) {
-      ADD_FAILURE() << "no named pipe for the typed answers";
-      return false;
-    }
-    const fs::path output = folder_ / ("output" + std::to_string(runs_ + 1) + ".txt");
-    Outcome r;
-    std::thread program([&] { r = run("-dim" + dims + " -com", "", true, kEnvironment); });
-    std::FILE* typed = std::fopen(input_source_.c_str(), "w");
-    bool ok = typed != nullptr;
-    if (ok) {
-      std::fputs(answers.c_str(), typed);
-      std::fflush(typed);
-    }
-    for (int waited = 0; ok && !console.empty() && waited < 30000; waited += 100) {
-      if (read_file(output).find(console) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    start_typed(opened, "-dim" + dims + " -com");
+    bool ok = typed_ != nullptr;
+    type(answers);
+    if (ok && !console.empty()) console_shows(console, 30000);
     ok = ok && capture_when(
                    kTitle, first,
                    [&](const Picture& q) { return q.width == opened.width && q.height == opened.height && drawn(q); },
                    20000);
     ok = ok && settled_page(first, opened, Picture{}) && meanwhile();
-    if (typed != nullptr) std::fclose(typed);
-    program.join();
-    input_source_.clear();
+    const Outcome r = end_input();
     EXPECT_EQ(r.exit_code, 0) << "the run did not end as its input ended\n" << text_of(r);
     return ok;
   }
