@@ -42,7 +42,7 @@ bool series_member_prepared(const SeriesIntegrationInput& input, const series_fr
 
 const IMAGE_RECORD& series_integrated_record(const series_integration_setup& setup, const IMAGE_RECORD& image,
                                              const IMAGE_RECORD& corrected) {
-  return setup.spline != nullptr && !setup.kr19 ? corrected : image;
+  return setup.spline != nullptr ? corrected : image;
 }
 
 void save_series_scan(const SeriesIntegrationInput& input, const std::string& member, const IMAGE_RECORD& scan,

@@ -43,8 +43,10 @@ bool series_member_prepared(const SeriesIntegrationInput& input, const series_fr
                             series_integration_progress& progress, int32_t& status);
 
 // The record that is integrated: the distortion-corrected copy when the
-// setup has a spline, but not for polar images, which are integrated as
-// read and corrected in place.
+// setup has a spline (its pixels are the spline's, as the series geometry
+// says), the member as read and corrected in place otherwise. Polar images
+// are no exception: their re-binning takes the radial pixel size from the
+// geometry and the azimuth from the row, which the correction keeps.
 const IMAGE_RECORD& series_integrated_record(const series_integration_setup& setup, const IMAGE_RECORD& image,
                                              const IMAGE_RECORD& corrected);
 

@@ -1,6 +1,6 @@
 // The mask the series definition leaves on the first member is the mask of
 // every member of an integrated series: on each road of the integration
-// (table, direct, each with the distortion step, and KR19 polar images),
+// (table, direct and KR19 polar images, each with the distortion step),
 // member by member and on several threads, for members whose reader leaves
 // the record's mask alone (TIFF) and for those whose reader sets it from
 // the file (native format). Identical frames with gap rows then give
@@ -26,6 +26,7 @@
 #include "distortion/distortion_fixtures.h"
 #include "fileio/stream/image_size_watch.h"
 #include "series/fileseries/series_integration_engine.h"
+#include "series/fileseries/series_integration_steps.h"
 #include "series/fileseries/series_run.h"
 #include "series_fixture.h"
 
@@ -81,6 +82,7 @@ const Road kRoads[] = {
     {"table with distortion", false, true, true},
     {"direct with distortion", false, false, true},
     {"KR19", true, false, false},
+    {"KR19 with distortion", true, false, true},
 };
 
 series_integration_setup setup_of(const Road& road, const DISTORTION_SPLINE& spline) {
@@ -130,8 +132,7 @@ class SeriesMask : public SeriesTest {
       frame.mask_defined = true;
     }
     correct_series_distortion(setup, frame, corrected, status);
-    integrate_series_image(setup, setup.spline != nullptr && !setup.kr19 ? corrected : frame, scan, weights,
-                           status);
+    integrate_series_image(setup, series_integrated_record(setup, frame, corrected), scan, weights, status);
     EXPECT_EQ(status, STATUS_GOOD);
     return std::vector<float>(scan.data.begin(), scan.data.begin() + setup.bins);
   }
