@@ -91,9 +91,9 @@ TEST_F(ProgramRun, MoveRotateAddsEachElementTheAreaItCovers) {
     const Move& m = moves[k];
     script += "CREATE DATA\n" + std::to_string(m.nx) + "\n" + std::to_string(m.ny) + "\nCADD\n100\n" +
               "MOVE/ROTATE\nYES\n" + number(m.degrees) + "\n" + number(m.x_centre) + "\n" + number(m.y_centre) +
-              "\n" + number(m.x_shift) + "\n" + number(m.y_shift) + "\n" + std::to_string(m.method) + "\n1\n1\n" + std::to_string(m.nx) + "\n" +
-              std::to_string(m.ny) + "\nEXCHANGE\nOUTPUT DATA\nTALVO STANDARD FORMAT\nmoved" + std::to_string(k) +
-              ".tvo\n";
+              "\n" + number(m.x_shift) + "\n" + number(m.y_shift) + "\n" + std::to_string(m.method) +
+              "\n1\n1\n" + std::to_string(m.nx) + "\n" + std::to_string(m.ny) +
+              "\nEXCHANGE\nOUTPUT DATA\nTALVO STANDARD FORMAT\nmoved" + std::to_string(k) + ".tvo\n";
   }
   const Outcome r = run("-nogr -dim9x9", script + "EXIT\nyes\n");
   ASSERT_EQ(r.exit_code, 0) << text_of(r);
