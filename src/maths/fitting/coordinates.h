@@ -18,8 +18,9 @@ namespace talvo {
 // the first two axis values before the first pixel and of the last two
 // after the last (one data unit for a single value). For a point that need
 // not lie on the image, such as a centre of rotation. False, with the
-// pixel coordinate unchanged, for a coordinate that is not a number or that
-// lies beyond an end where the axis values do not increase.
+// pixel coordinate unchanged, for a coordinate that is not a number, that
+// lies beyond an end where the axis values do not increase, or whose pixel
+// coordinate would not be finite.
 bool pixel_coordinate_continued(int32_t n, const float* axis, float data_coordinate, float& pixel_coordinate);
 }  // namespace talvo
 
