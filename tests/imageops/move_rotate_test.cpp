@@ -222,6 +222,26 @@ TEST_F(MoveRotate, ACentreBeyondTheRegionIsNotHeldToTheRegion) {
     }
 }
 
+TEST_F(MoveRotate, PointPairsTurnAboutAMidPointOffTheImage) {
+  // Input points (9, 1) and (11, 1) going to (10, 0) and (10, 2): a quarter
+  // turn about (10, 1), beyond the high x end of the 8 x 8 image.
+  current = image(8, 8, true, [](int32_t x, int32_t y) { return static_cast<float>(x * y); });
+  memory = filled(12, 12, -7.0f, true);
+  const PixelMove m{90, 10, 1, 0, 0};
+  for (const char* method : {"0", "1"}) {
+    SCOPED_TRACE(method);
+    IO_STATUS_RESET(status);
+    const std::string out = move(std::string("NO\n9\n1\n11\n1\n10\n0\n10\n2\n") + method + "\n1\n1\n12\n12\n");
+    ASSERT_EQ(status, STATUS_GOOD) << out;
+    const std::vector<double> expected = method[0] == '0' ? moved_by_area(current, current.roi, m, 12, 12)
+                                                          : moved_by_centres(current, current.roi, m, 12, 12);
+    for (int32_t j = 1; j <= 12; ++j)
+      for (int32_t i = 1; i <= 12; ++i)
+        EXPECT_NEAR(at(memory, i, j), expected[static_cast<std::size_t>((j - 1) * 12 + i - 1)], 0.01)
+            << "element " << i << "," << j;
+  }
+}
+
 TEST_F(MoveRotate, ACentreThatCannotBePlacedIsReportedAndNothingIsMoved) {
   // Axis values that stop increasing at an end give no spacing to go on
   // beyond it; without a rotation the centre plays no part.
