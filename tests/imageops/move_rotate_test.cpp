@@ -136,6 +136,19 @@ std::vector<double> moved_by_centres(const IMAGE_RECORD& in, const REGION_RECORD
   return out;
 }
 
+// Compares the first n x n elements of values, an array of out, with the
+// input's region moved by m by the method answered: "0" by area, "1" by
+// centres.
+void expect_moved(const IMAGE_RECORD& in, const PixelMove& m, const char* method, const IMAGE_RECORD& out,
+                  const image_array<float>& values, int32_t n) {
+  const std::vector<double> expected =
+      method[0] == '0' ? moved_by_area(in, in.roi, m, n, n) : moved_by_centres(in, in.roi, m, n, n);
+  for (int32_t j = 1; j <= n; ++j)
+    for (int32_t i = 1; i <= n; ++i)
+      EXPECT_NEAR(values[out.index(i, j)], expected[static_cast<std::size_t>((j - 1) * n + i - 1)], 0.01)
+          << "element " << i << "," << j;
+}
+
 TEST_F(MoveRotate, TheCentreGivenIsTheCentreTurnedAboutOnAndOffTheImage) {
   // Uneven axes whose end spacings differ: X from 10 by 2 at the start to
   // 36 by 3 at the end, Y from -5 by 0.5 to 10 by 4. Each centre is given
@@ -187,14 +200,8 @@ TEST_F(MoveRotate, TheCentreGivenIsTheCentreTurnedAboutOnAndOffTheImage) {
       const std::string out = move(answers);
       ASSERT_EQ(status, STATUS_GOOD) << out;
       EXPECT_FALSE(has(out, "WARNING")) << out;
-      const std::vector<double> expected = method[0] == '0' ? moved_by_area(current, current.roi, c.pixels, 12, 12)
-                                                            : moved_by_centres(current, current.roi, c.pixels, 12, 12);
-      for (int32_t j = 1; j <= 12; ++j)
-        for (int32_t i = 1; i <= 12; ++i) {
-          const double e = expected[static_cast<std::size_t>((j - 1) * 12 + i - 1)];
-          EXPECT_NEAR(at(memory, i, j), e, 0.01) << "element " << i << "," << j;
-          EXPECT_NEAR(memory.variances[memory.index(i, j)], e, 0.01) << "variance " << i << "," << j;
-        }
+      expect_moved(current, c.pixels, method, memory, memory.data, 12);
+      expect_moved(current, c.pixels, method, memory, memory.variances, 12);
     }
 }
 
@@ -213,12 +220,7 @@ TEST_F(MoveRotate, ACentreBeyondTheRegionIsNotHeldToTheRegion) {
       IO_STATUS_RESET(status);
       const std::string out = move(answers);
       ASSERT_EQ(status, STATUS_GOOD) << out;
-      const std::vector<double> expected = method[0] == '0' ? moved_by_area(current, current.roi, m, 10, 10)
-                                                            : moved_by_centres(current, current.roi, m, 10, 10);
-      for (int32_t j = 1; j <= 10; ++j)
-        for (int32_t i = 1; i <= 10; ++i)
-          EXPECT_NEAR(at(memory, i, j), expected[static_cast<std::size_t>((j - 1) * 10 + i - 1)], 0.01)
-              << "element " << i << "," << j;
+      expect_moved(current, m, method, memory, memory.data, 10);
     }
 }
 
@@ -233,12 +235,7 @@ TEST_F(MoveRotate, PointPairsTurnAboutAMidPointOffTheImage) {
     IO_STATUS_RESET(status);
     const std::string out = move(std::string("NO\n9\n1\n11\n1\n10\n0\n10\n2\n") + method + "\n1\n1\n12\n12\n");
     ASSERT_EQ(status, STATUS_GOOD) << out;
-    const std::vector<double> expected = method[0] == '0' ? moved_by_area(current, current.roi, m, 12, 12)
-                                                          : moved_by_centres(current, current.roi, m, 12, 12);
-    for (int32_t j = 1; j <= 12; ++j)
-      for (int32_t i = 1; i <= 12; ++i)
-        EXPECT_NEAR(at(memory, i, j), expected[static_cast<std::size_t>((j - 1) * 12 + i - 1)], 0.01)
-            << "element " << i << "," << j;
+    expect_moved(current, m, method, memory, memory.data, 12);
   }
 }
 
