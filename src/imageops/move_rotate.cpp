@@ -129,13 +129,21 @@ void TVO_MOVE(const IMAGE_RECORD& current, const EXPERIMENT_RECORD& current_expe
     IO_WRITE("INFO: Estimated distance error at transformation coordinates = " + format_f(error, 8, 4), status);
   }
 
-  // The centre in pixel coordinates; the translation in pixels through the
-  // axis spacing at the start of the region.
+  // The centre in pixel coordinates, through the axis values up to the end
+  // of the region and on beyond them at the spacing of their ends: a centre
+  // off the image is turned about where it was given. Without a rotation
+  // the centre plays no part.
   float x_centre_pixel = 0.0f;
   float y_centre_pixel = 0.0f;
-  MA_DC2PIXC(current.dim.x, roi.x_end, current.XAXIS.data(), x_centre, x_centre_pixel, status);
-  MA_DC2PIXC(current.dim.y, roi.y_end, current.YAXIS.data(), y_centre, y_centre_pixel, status);
-  if (status != STATUS_GOOD) return;
+  const bool placed = pixel_coordinate_continued(roi.x_end, current.XAXIS.data(), x_centre, x_centre_pixel) &&
+                      pixel_coordinate_continued(roi.y_end, current.YAXIS.data(), y_centre, y_centre_pixel);
+  if (!placed && saved.move_angle != 0.0f) {
+    IO_WRITE("WARNING: The centre of rotation cannot be placed in pixels: it lies beyond", status);
+    IO_WRITE("         an end of the region of interest where the axis values do not increase", status);
+    return;
+  }
+  // The translation in pixels through the axis spacing at the start of the
+  // region.
   const float x_spacing = start_spacing(current.XAXIS, current.dim.x, roi.x_start);
   const float y_spacing = start_spacing(current.YAXIS, current.dim.y, roi.y_start);
   if (x_spacing == 0.0f || y_spacing == 0.0f) {

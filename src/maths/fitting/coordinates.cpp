@@ -22,6 +22,37 @@ bool axis_bad(int32_t declared, int32_t n, int32_t& status, const char* position
   return false;
 }
 
+// The outer edges of the first and last pixels: each reaches as far beyond
+// its centre as its neighbour's centre lies inside; a single pixel is one
+// data unit wide.
+struct OuterEdges {
+  float low, high;
+};
+
+OuterEdges outer_edges(int32_t n, const float* axis) {
+  const float first = axis[0];
+  const float last = axis[n - 1];
+  if (n > 1) return {first - 0.5f * (axis[1] - first), last + 0.5f * (last - axis[n - 2])};
+  return {first - 0.5f, first + 0.5f};
+}
+
+// The pixel coordinate of x, held to 0.0 to n.
+float held_pixel_coordinate(int32_t n, const float* axis, const OuterEdges& e, float x) {
+  const float first = axis[0];
+  const float last = axis[n - 1];
+  // The order of the tests keeps every divisor a positive difference; a
+  // coordinate that is not a number goes to the low end.
+  if (x <= e.low || std::isnan(x)) return 0.0f;
+  if (x >= e.high) return static_cast<float>(n);
+  if (x <= first) return 0.5f * (x - e.low) / (first - e.low);
+  if (x >= last) return (static_cast<float>(n) - 0.5f) + 0.5f * (x - last) / (e.high - last);
+  int32_t k = 2;
+  while (k < n && axis[k - 1] < x) ++k;
+  const float a = axis[k - 2];
+  const float b = axis[k - 1];
+  return static_cast<float>(k - 1) - 0.5f + (x - a) / (b - a);
+}
+
 }  // namespace
 
 void MA_DC2PIXC(int32_t declared, int32_t n, const float* axis, float data_coordinate, float& pixel_coordinate,
@@ -29,32 +60,30 @@ void MA_DC2PIXC(int32_t declared, int32_t n, const float* axis, float data_coord
   constexpr const char* kPosition = "Subroutine MA_DC2PIXC V0.1 ";
   if (status_bad_on_entry(status, kPosition)) return;
   if (axis_bad(declared, n, status, kPosition)) return;
+  pixel_coordinate = held_pixel_coordinate(n, axis, outer_edges(n, axis), data_coordinate);
+}
+
+bool talvo::pixel_coordinate_continued(int32_t n, const float* axis, float data_coordinate, float& pixel_coordinate) {
+  if (n < 1 || std::isnan(data_coordinate)) return false;
   const float x = data_coordinate;
   const float first = axis[0];
   const float last = axis[n - 1];
-  float low = first - 0.5f;
-  float high = first + 0.5f;
-  if (n > 1) {
-    low = first - 0.5f * (axis[1] - first);
-    high = last + 0.5f * (last - axis[n - 2]);
-  }
-  // The order of the tests keeps every divisor a positive difference; a
-  // coordinate that is not a number goes to the low end.
-  if (x <= low || std::isnan(x)) {
-    pixel_coordinate = 0.0f;
-  } else if (x >= high) {
-    pixel_coordinate = static_cast<float>(n);
-  } else if (x <= first) {
-    pixel_coordinate = 0.5f * (x - low) / (first - low);
-  } else if (x >= last) {
-    pixel_coordinate = (static_cast<float>(n) - 0.5f) + 0.5f * (x - last) / (high - last);
+  const OuterEdges e = outer_edges(n, axis);
+  // Beyond an outer edge the half pixel's rate goes on; an end whose half
+  // pixel has no width gives no rate.
+  float p = 0.0f;
+  if (x < e.low) {
+    if (!(first > e.low)) return false;
+    p = 0.5f * (x - e.low) / (first - e.low);
+  } else if (x > e.high) {
+    if (!(e.high > last)) return false;
+    p = (static_cast<float>(n) - 0.5f) + 0.5f * (x - last) / (e.high - last);
   } else {
-    int32_t k = 2;
-    while (k < n && axis[k - 1] < x) ++k;
-    const float a = axis[k - 2];
-    const float b = axis[k - 1];
-    pixel_coordinate = static_cast<float>(k - 1) - 0.5f + (x - a) / (b - a);
+    p = held_pixel_coordinate(n, axis, e, x);
   }
+  if (!std::isfinite(p)) return false;
+  pixel_coordinate = p;
+  return true;
 }
 
 void MA_PC2DC(int32_t declared, int32_t n, const float* axis, float pixel_coordinate, float& data_coordinate,

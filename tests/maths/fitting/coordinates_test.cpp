@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "function_fixture.h"
@@ -59,6 +61,52 @@ TEST_F(Coordinates, DataToPixel) {
   const std::vector<float> down{5, 4, 3};
   EXPECT_EQ(to_pixel(down, 4.0f, status), 0.0f);
   EXPECT_EQ(to_pixel(down, 6.0f, status), 3.0f);
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+TEST_F(Coordinates, DataToPixelContinuedBeyondTheEnds) {
+  // Uneven spacing, 2 at the start and 1 at the end: the outer edges 9 and
+  // 19.5 are pixel coordinates 0 and 4, and the rate of each end goes on
+  // beyond them.
+  const std::vector<float> uneven{10, 12, 18, 19};
+  struct Case {
+    float x, p;
+  };
+  for (const Case c : {Case{-11.0f, -10.0f}, Case{5.0f, -2.0f}, Case{8.0f, -0.5f}, Case{9.0f, 0.0f},
+                       Case{9.5f, 0.25f}, Case{15.0f, 2.0f}, Case{19.25f, 3.75f}, Case{19.5f, 4.0f},
+                       Case{20.0f, 4.5f}, Case{22.0f, 6.5f}, Case{119.5f, 104.0f}}) {
+    float p = -99.0f;
+    EXPECT_TRUE(pixel_coordinate_continued(4, uneven.data(), c.x, p)) << c.x;
+    EXPECT_FLOAT_EQ(p, c.p) << c.x;
+    // Between the outer edges it is the held coordinate itself.
+    if (c.x >= 9.0f && c.x <= 19.5f) {
+      EXPECT_EQ(p, to_pixel(uneven, c.x, status)) << c.x;
+    }
+  }
+
+  // One value: a pixel one data unit wide, on both sides.
+  const std::vector<float> one{7.0f};
+  float p = -99.0f;
+  EXPECT_TRUE(pixel_coordinate_continued(1, one.data(), 4.0f, p));
+  EXPECT_FLOAT_EQ(p, -2.5f);
+  EXPECT_TRUE(pixel_coordinate_continued(1, one.data(), 9.25f, p));
+  EXPECT_FLOAT_EQ(p, 2.75f);
+
+  // An end whose values do not increase has no rate to go on with: a point
+  // beyond it is not placed, though one beyond the other end is.
+  const std::vector<float> flat_end{1, 2, 3, 3};
+  p = -99.0f;
+  EXPECT_FALSE(pixel_coordinate_continued(4, flat_end.data(), 3.5f, p));
+  EXPECT_EQ(p, -99.0f);
+  EXPECT_TRUE(pixel_coordinate_continued(4, flat_end.data(), 3.0f, p));
+  EXPECT_EQ(p, 4.0f);
+  EXPECT_TRUE(pixel_coordinate_continued(4, flat_end.data(), -1.0f, p));
+  EXPECT_FLOAT_EQ(p, -1.5f);
+  const std::vector<float> down{5, 4, 3};
+  EXPECT_FALSE(pixel_coordinate_continued(3, down.data(), 4.0f, p));
+  EXPECT_FALSE(pixel_coordinate_continued(3, down.data(), 9.0f, p));
+  EXPECT_FALSE(pixel_coordinate_continued(4, uneven.data(), std::nanf(""), p));
+  EXPECT_FALSE(pixel_coordinate_continued(4, uneven.data(), -std::numeric_limits<float>::infinity(), p));
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
