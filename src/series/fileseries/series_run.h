@@ -49,8 +49,8 @@ bool series_member_no_larger_read(const INPUT_OPTIONS_BLOCK& options, const std:
                                   const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                   int32_t& status);
 
-// The same as series_member_no_larger_read, the warning saying only that
-// the file is larger than the first file of the series (the sum's words).
+// The same as series_member_no_larger_read, the warning saying that the
+// file is larger than the first file of the series (the sum's words).
 bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                                     const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                     int32_t& status);
