@@ -2,13 +2,14 @@
 // series command that builds one row per member leaves the row of a member
 // it leaves out at zero, whether the member's image is of another size,
 // its file cannot be read or does not exist, and whatever the program
-// arrays; and a series whose last member is left out leaves the current
-// data holding the last member read, still defined. The members are TIFF
-// files of 4-byte reals: r_001 and r_008 of 200 x 200, r_002 of 150 x 150,
-// r_003 of 260 x 260, r_004 of 200 x 150, r_005 of 150 x 200, r_006 a file
-// that is not an image, r_007 missing. Member k holds 10 k + y + x / 100
-// at (x, y), so that no row of one member can pass for another's or for
-// zero.
+// arrays (the composite, which takes a member of any size that covers its
+// region, leaves the cell of one that does not empty); and a series whose
+// last member is left out leaves the current data holding the last member
+// read, still defined. The members are TIFF files of 4-byte reals: r_001
+// and r_008 of 200 x 200, r_002 of 150 x 150, r_003 of 260 x 260, r_004 of
+// 200 x 150, r_005 of 150 x 200, r_006 a file that is not an image, r_007
+// missing. Member k holds 10 k + y + x / 100 at (x, y), so that no row of
+// one member can pass for another's or for zero.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -107,7 +108,8 @@ TEST_P(SeriesRows, ALeftOutMemberGivesARowOfZeros) {
       series_statistics(name_of("r", 1), name_of("r", 8), "statistics_r.cvo") + "PROJECTIONS\n" + series_of("r", 8) +
       "NO\npj\n2\n20\n90\n180\n90\n2\n100\n0\n100\n180\nYES\n" + output_as("projections.tvo") + "INPUT (1-D)\n" +
       series_of("r", 8) + "90\n" + output_as("rows.tvo") + integration(false, true, "table.tvo") +
-      integration(false, false, "direct.tvo") + integration(true, false, "kr19.tvo") + "EXIT\nEXIT TALVO\nYES\n";
+      integration(false, false, "direct.tvo") + integration(true, false, "kr19.tvo") + "COMPOSITE\n" +
+      series_of("r", 8) + "SUBTRACT\nNO\nROI\nNO\nO.K.\n" + output_as("composite.tvo") + "EXIT\nEXIT TALVO\nYES\n";
   const Outcome r = run(std::string("-gmm -com ") + GetParam(), script);
   ASSERT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
@@ -143,6 +145,25 @@ TEST_P(SeriesRows, ALeftOutMemberGivesARowOfZeros) {
     const int width = left_out(k, true) ? 0 : kMembers[k - 1].x;
     for (int x = 1; x <= 200; ++x)
       ASSERT_EQ(rows.data[rows.index(x, k)], x <= width ? value_of(k, x, 90) : 0.0f) << "member " << k << ", " << x;
+  }
+
+  // The composite of two cells across and four down, each of 100 x 50
+  // block means, the first member's at the top left: a cell is left empty
+  // for a member that does not cover the region of interest (the first
+  // image), cannot be read or is missing; a larger member fills its cell.
+  IMAGE_RECORD composite;
+  ASSERT_TRUE(read_native(folder_ / "composite.tvo", composite));
+  ASSERT_EQ(composite.size.x, 200);
+  ASSERT_EQ(composite.size.y, 200);
+  for (int k = 1; k <= 8; ++k) {
+    const Member& m = kMembers[k - 1];
+    const bool placed = m.x >= 200 && m.y >= 200;
+    const int x0 = 1 + ((k - 1) % 2) * 100;
+    const int y0 = 1 + (3 - (k - 1) / 2) * 50;
+    int non_zero = 0;
+    for (int y = y0; y < y0 + 50; ++y)
+      for (int x = x0; x < x0 + 100; ++x) non_zero += composite.data[composite.index(x, y)] != 0.0f ? 1 : 0;
+    EXPECT_EQ(non_zero, placed ? 5000 : 0) << "member " << k;
   }
 
   // The seven statistics of a member left out are zero, though an earlier
