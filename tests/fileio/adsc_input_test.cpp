@@ -3,6 +3,7 @@
 #include <string>
 
 #include "detector_fixture.h"
+#include "fileio/stream/image_size_watch.h"
 
 namespace talvo::test::adsc_input_test {
 namespace {
@@ -84,7 +85,10 @@ TEST_F(AdscInput, DamagedHeadersAndFilesLeaveTheDataAsTheyWere) {
   std::vector<unsigned char> cut = adsc_file(good, 4096);
   cut.resize(4096 + 100);
   const Case cases[] = {
-      {"short", adsc_file(good, 100), 5, {"WARNING: Error in reading start of header: image not input"}},
+      {"short, sound header", adsc_file(good, 100), 5,
+       {"WARNING: The file is shorter than its header says: image not input"}},
+      {"short, header cut", std::vector<unsigned char>(300, ' '), 5,
+       {"WARNING: Error in reading start of header: image not input"}},
       {"no header bytes", adsc_file("SIZE1=32;\nSIZE2=64;\n", 4096), 6, {"ERROR: The size of header was not found"}},
       {"no size", adsc_file("HEADER_BYTES=512;\nSIZE1=32;\n", 4096), 7, {"ERROR: The size of the image was not found"}},
       {"dim 3", adsc_file("DIM=3;\n" + good, 4096), 8, {"ERROR: Only 2-dimensional data supported at present"}},
@@ -102,7 +106,7 @@ TEST_F(AdscInput, DamagedHeadersAndFilesLeaveTheDataAsTheyWere) {
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> bytes = c.bytes;
-    if (std::string(c.what) == "no closing brace") bytes[0] = '{';
+    if (std::string(c.what) == "no closing brace" || std::string(c.what) == "short, header cut") bytes[0] = '{';
     write_file(path("damaged.img"), bytes);
     IMAGE_RECORD data = make_record(40, 70, false);
     data.title = "previous";
@@ -159,7 +163,8 @@ TEST_F(AdscInput, SmallFilesAreRead) {
       for (int32_t col = 0; col < c.x; ++col)
         EXPECT_EQ(at(data, col + 1, r + 1), static_cast<float>(1000 + 257 * (r * c.x + col)));
   }
-  // A short file whose pixels do not all follow the header is still refused.
+  // A short file whose pixels do not all follow its sound header is still
+  // refused, and said to be cut short.
   std::vector<unsigned char> cut = adsc_file("HEADER_BYTES=512;\nSIZE1=3;\nSIZE2=7;\n", 41);
   write_file(path("cut.img"), cut);
   IMAGE_RECORD data = make_record(10, 10, false);
@@ -167,7 +172,7 @@ TEST_F(AdscInput, SmallFilesAreRead) {
   EXPERIMENT_RECORD experiment;
   ConsoleCapture console;
   EXPECT_EQ(read(path("cut.img"), data, experiment), 5);
-  EXPECT_EQ(console.text(), "WARNING: Error in reading start of header: image not input\n");
+  EXPECT_EQ(console.text(), "WARNING: The file is shorter than its header says: image not input\n");
   EXPECT_EQ(data.data, before.data);
   // So is a short file whose header has no closing brace.
   std::string open_header = "{\nHEADER_BYTES=10;\nSIZE1=1;\nSIZE2=1;\n";
@@ -190,6 +195,42 @@ TEST_F(AdscInput, AValueThatDoesNotConvertIsReportedAndTheScanGoesOn) {
                        "         Value   = middle\n"));
   EXPECT_EQ(experiment.x_pixel_size, 0.0f);
   EXPECT_EQ(at(data, 32, 64), 0.0f);
+}
+
+// A caller watching the image's size learns the size the header gives
+// before the file's length is checked: a file cut short, small or not, is
+// refused for its size when the watch does not take it, and said to be cut
+// short when it does.
+TEST_F(AdscInput, AWatchedSizeIsTheHeadersEvenInAFileCutShort) {
+  const std::string header = "HEADER_BYTES=512;\nSIZE1=24;\nSIZE2=16;\n";
+  struct Case {
+    const char* what;
+    std::size_t pixel_bytes;
+    image_file_size watched;
+    bool refused;
+  };
+  const Case cases[] = {{"small, another size", 50, {32, 24}, true},
+                        {"small, the size", 50, {24, 16}, false},
+                        {"a whole block, another size", 4096 - 512, {32, 24}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The header gives 24 x 16 pixels, 768 bytes, more than the file holds
+    // in the small cases; the whole-block case gives 2000 x 2000.
+    const std::string sizes = c.pixel_bytes > 50 ? "HEADER_BYTES=512;\nSIZE1=2000;\nSIZE2=2000;\n" : header;
+    write_file(path("cut.img"), adsc_file(sizes, c.pixel_bytes));
+    IMAGE_RECORD data = make_record(40, 70, false);
+    const IMAGE_RECORD before = data;
+    EXPERIMENT_RECORD experiment;
+    ConsoleCapture console;
+    const image_size_watch watch(image_size_rule::equal, c.watched);
+    EXPECT_EQ(read(path("cut.img"), data, experiment), 5);
+    EXPECT_EQ(watch.refused(), c.refused);
+    ASSERT_TRUE(watch.found().has_value());
+    EXPECT_EQ(watch.found()->x, c.pixel_bytes > 50 ? 2000 : 24);
+    EXPECT_EQ(watch.found()->y, c.pixel_bytes > 50 ? 2000 : 16);
+    EXPECT_EQ(console.text(), c.refused ? "" : "WARNING: The file is shorter than its header says: image not input\n");
+    EXPECT_EQ(data.data, before.data);
+  }
 }
 
 // At the keyboard a name that does not open is asked again.

@@ -32,7 +32,7 @@ class FileType : public FileioRun {
   // A file of n bytes, the first one given.
   void bytes(const std::string& name, char first, std::size_t n = 2048) {
     std::vector<unsigned char> b(n, 'x');
-    b[0] = static_cast<unsigned char>(first);
+    if (n > 0) b[0] = static_cast<unsigned char>(first);
     write_file(name, b);
   }
 
@@ -111,19 +111,27 @@ TEST_F(FileType, ImgFilesPairWithAFujiHeaderElseTheFirstByteDecides) {
   struct Case {
     const char* header;  // written beside plate.img, or none
     char first;
+    std::size_t size;  // of plate.img
     const char* format;
     const char* name_after;
   };
+  // A file shorter than the 1024 bytes the content test reads is decided by
+  // its first byte all the same.
   const Case cases[] = {
-      {"plate.inf", 'x', "FUJI BAS-2000", "plate.inf"},
-      {"plate.INF", 'x', "FUJI BAS-2000", "plate.INF"},
-      {nullptr, '{', "ADSC", "plate.img"},
-      {nullptr, 'x', "HAMAMATSU PHOTONICS", "plate.img"},
+      {"plate.inf", 'x', 2048, "FUJI BAS-2000", "plate.inf"},
+      {"plate.INF", 'x', 2048, "FUJI BAS-2000", "plate.INF"},
+      {nullptr, '{', 2048, "ADSC", "plate.img"},
+      {nullptr, '{', 600, "ADSC", "plate.img"},
+      {nullptr, '{', 1, "ADSC", "plate.img"},
+      {nullptr, 'x', 2048, "HAMAMATSU PHOTONICS", "plate.img"},
+      {nullptr, 'x', 600, "HAMAMATSU PHOTONICS", "plate.img"},
+      {nullptr, 'x', 0, "HAMAMATSU PHOTONICS", "plate.img"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes");
     std::filesystem::remove(path("plate.inf"));
     std::filesystem::remove(path("plate.INF"));
-    bytes(path("plate.img"), c.first);
+    bytes(path("plate.img"), c.first, c.size);
     if (c.header != nullptr) bytes(path(c.header), 'h');
     std::string name = path("plate.img");
     int32_t code = -9;

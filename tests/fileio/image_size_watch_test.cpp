@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -64,39 +65,48 @@ class ImageSizeWatch : public FileioRun {
     return o;
   }
 
+  // The files of every format the graphical input reads; false when the
+  // scripts that write some of them cannot run.
+  bool write_every_format() {
+    write_own_files();
+    for (const char* script : {"make_detector_files.py", "make_fuji_files.py", "make_gas2d_files.py",
+                               "make_hamamatsu_files.py", "make_pilatus_files.py", "make_princeton_files.py",
+                               "make_vasko_files.py", "make_bsl_files.py"})
+      if (!copy_script_files(script, dir_)) return false;
+    return true;
+  }
+
   GuiScript gui;
 };
 
+struct Case {
+  const char* file;
+  const char* pixels;   // the file that holds the pixels
+  const char* answers;  // to the questions of readers that ask some
+  const char* format;   // as detection finds it
+  int64_t x, y;         // the image in the file
+};
+const Case kCases[] = {
+    {"image.tvo", "image.tvo", "", "TALVO STANDARD FORMAT", 9, 7},
+    {"image.tif", "image.tif", "", "TIFF", 9, 7},
+    {"image.cbf", "image.cbf", "", "CBF", 9, 7},
+    {"image_le.mar2300", "image_le.mar2300", "", "MAR FORMAT", 16, 16},
+    {"old_le.image", "old_le.image", "", "MAR FORMAT", 1200, 4},
+    {"old_packed_le.pck", "old_packed_le.pck", "", "MAR-PCK", 1200, 4},
+    {"adsc_le.img", "adsc_le.img", "", "ADSC", 32, 64},
+    {"frame100_2byte.sfrm", "frame100_2byte.sfrm", "", "BRUKER", 16, 16},
+    {"scan8.inf", "scan8.img", "", "FUJI BAS-2000", 4, 2},
+    {"three", "threehm", "\n\n\n\n", "GAS 2-D DETECTOR (MIRN)", 3, 2},
+    {"plain.img", "plain.img", "", "HAMAMATSU PHOTONICS", 5, 3},
+    {"pilatus_small.cbf", "pilatus_small.cbf", "", "PILATUS", 487, 195},
+    {"type3.spe", "type3.spe", "", "PRINCETON CCD FORMAT", 4, 3},
+    {"block.mdf", "block.mdf", "", "VASKO", 3, 2},
+    {"B01000.BSL", "B01001.BSL", "1\n1\n", "BSL/OTOKO", 3, 2},
+};
+
 TEST_F(ImageSizeWatch, EveryReaderGivesTheFilesOwnSizeAndReadsNothingOfAnImageNotTaken) {
-  write_own_files();
-  for (const char* script : {"make_detector_files.py", "make_fuji_files.py", "make_gas2d_files.py",
-                             "make_hamamatsu_files.py", "make_pilatus_files.py", "make_princeton_files.py",
-                             "make_vasko_files.py", "make_bsl_files.py"})
-    if (!copy_script_files(script, dir_)) GTEST_SKIP() << "python3 is not installed";
-  struct Case {
-    const char* file;
-    const char* answers;  // to the questions of readers that ask some
-    const char* format;   // as detection finds it
-    int64_t x, y;         // the image in the file
-  };
-  const Case cases[] = {
-      {"image.tvo", "", "TALVO STANDARD FORMAT", 9, 7},
-      {"image.tif", "", "TIFF", 9, 7},
-      {"image.cbf", "", "CBF", 9, 7},
-      {"image_le.mar2300", "", "MAR FORMAT", 16, 16},
-      {"old_le.image", "", "MAR FORMAT", 1200, 4},
-      {"old_packed_le.pck", "", "MAR-PCK", 1200, 4},
-      {"adsc_le.img", "", "ADSC", 32, 64},
-      {"frame100_2byte.sfrm", "", "BRUKER", 16, 16},
-      {"scan8.inf", "", "FUJI BAS-2000", 4, 2},
-      {"three", "\n\n\n\n", "GAS 2-D DETECTOR (MIRN)", 3, 2},
-      {"plain.img", "", "HAMAMATSU PHOTONICS", 5, 3},
-      {"pilatus_small.cbf", "", "PILATUS", 487, 195},
-      {"type3.spe", "", "PRINCETON CCD FORMAT", 4, 3},
-      {"block.mdf", "", "VASKO", 3, 2},
-      {"B01000.BSL", "1\n1\n", "BSL/OTOKO", 3, 2},
-  };
-  for (const Case& c : cases) {
+  if (!write_every_format()) GTEST_SKIP() << "python3 is not installed";
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
     const image_file_size own{c.x, c.y};
     // Arrays one row short of the image: the record holds a cut of it.
@@ -154,6 +164,24 @@ TEST_F(ImageSizeWatch, AnImageIsReadAsAlwaysWithoutAWatch) {
   EXPECT_TRUE(data.defined);
   EXPECT_EQ(data.size.x, 5);
   EXPECT_EQ(data.size.y, 5);
+}
+
+// A file cut short in its pixels, of a size the watching caller does not
+// take, is refused for that size, which its header gives, before its length
+// is checked: the caller can name the size, whatever the format.
+TEST_F(ImageSizeWatch, AFileCutShortIsRefusedForTheSizeItsHeaderGives) {
+  if (!write_every_format()) GTEST_SKIP() << "python3 is not installed";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const std::string pixels = path(c.pixels);
+    std::filesystem::resize_file(pixels, std::filesystem::file_size(pixels) - 4);
+    const outcome o = read(c.file, c.answers, DIM_RECORD{2000, 300}, image_size_rule::equal, {c.x + 1, c.y});
+    EXPECT_TRUE(o.refused) << o.console;
+    ASSERT_TRUE(o.found.has_value()) << o.console;
+    EXPECT_EQ(o.found->x, c.x);
+    EXPECT_EQ(o.found->y, c.y);
+    EXPECT_EQ(o.console.find("shorter than"), std::string::npos) << o.console;
+  }
 }
 
 // A watch inside another suspends it, and the outer one goes on after it.

@@ -170,6 +170,13 @@ void FIO_IS_ADSC(std::string_view file_name, int32_t& return_code, int32_t& stat
   brace_test(file_name, return_code, status);
 }
 
+char talvo::first_byte_of(std::string_view file_name, int32_t& status) {
+  int32_t return_code = 0;
+  char first = 0;
+  first_block(file_name, return_code, first, status);
+  return return_code == 0 || return_code == -3 ? first : 0;
+}
+
 void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& status) {
   constexpr std::string_view position = "Subroutine FIO_IS_CBF V0.2";
   if (talvo::status_bad_on_entry(status, position)) return;

@@ -21,6 +21,13 @@ void FIO_IS_ADSC(std::string_view file_name, int32_t& return_code, int32_t& stat
 // a Pilatus file.
 void FIO_IS_CBF(std::string_view file_name, int32_t& return_code, int32_t& status);
 
+namespace talvo {
+// The first byte of the file however short it is (0 for an empty file or
+// one that cannot be read): the tests of the brace-headed formats need 1024
+// bytes, which a small file of such a format does not have.
+char first_byte_of(std::string_view file_name, int32_t& status);
+}  // namespace talvo
+
 // One header line of 80 bytes: return code -1 for the line that ends the
 // header (first byte 26; nothing else set); otherwise the keyword is bytes 1
 // to 7 and the values are the words of bytes 9 to 80, at most max_values of

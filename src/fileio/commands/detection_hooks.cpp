@@ -1,6 +1,7 @@
 #include "fileio/commands/detection_hooks.h"
 
 #include "dialogue/files/files.h"
+#include "fileio/commands/content_tests.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 
@@ -105,7 +106,10 @@ bool fuji_adsc_or_hamamatsu(detection& d) {
   }
   const int32_t rc = content_code(d);
   if (d.status != STATUS_GOOD) return true;
-  d.format = rc == 0 ? d.row.format : "HAMAMATSU PHOTONICS";
+  // The first byte decides, also for a file shorter than the 1024 bytes
+  // the test reads: a small or cut ADSC file is still one.
+  const bool brace = rc == 0 || (rc == -3 && first_byte_of(d.name, d.status) == '{');
+  d.format = brace ? d.row.format : "HAMAMATSU PHOTONICS";
   return true;
 }
 

@@ -53,11 +53,8 @@ class HeaderScanner {
   bool start() {
     if (!fill()) return false;
     if (filled_ == kBlock) return true;
-    short_file_ = true;
     return std::find(block_, block_ + filled_, '}') != block_ + filled_;
   }
-  // The file is shorter than one block.
-  bool short_file() const { return short_file_; }
   // The next character; false at the end of the file, and at a line longer
   // than the text-file line length (too_long() then tells so).
   bool next(char& c) {
@@ -84,7 +81,6 @@ class HeaderScanner {
   char block_[kBlock];
   int32_t filled_ = 0;
   int32_t pos_ = 0;
-  bool short_file_ = false;
   talvo::line_length_guard line_;
   bool too_long_ = false;
 };
@@ -110,7 +106,6 @@ struct AdscHeader {
   bool type_read = false;
   bool pixel_size_read = false;
   float pixel_size = 0.0f;
-  bool short_file = false;  // the whole file is shorter than one header block
 };
 
 // Scans the header; 0 when it was read to its end, else the read's result
@@ -124,7 +119,6 @@ int32_t scan_header(int32_t unit, AdscHeader& h) {
     say(unreadable);
     return 5;
   }
-  h.short_file = scanner.short_file();
   auto failed = [&](std::string_view message) {
     say(scanner.too_long() ? unreadable : message);
     return 5;
@@ -236,16 +230,17 @@ void FIO_IN_ADSC(bool gui, std::string& file_name, talvo::IMAGE_RECORD& data, ta
     say("ERROR: The size of the image was not found");
     result = 7;
   }
+  // The image's size is the header's, whether or not the file holds all
+  // of its pixels: a caller that does not take it learns so first.
+  if (result == 0 && !talvo::image_size_accepted(h.size1, h.size2)) result = 5;
   // The pixels the header announces must lie inside the file. A file
   // shorter than one header block is taken only when they do.
   if (result == 0 && (h.header_bytes >= INT32_MAX ||
                       static_cast<int64_t>(h.header_bytes) + 2 * static_cast<int64_t>(h.size1) * h.size2 >
                           talvo::read_stream_size())) {
-    say(h.short_file ? "WARNING: Error in reading start of header: image not input"
-                     : "WARNING: The file is shorter than its header says: image not input");
+    say("WARNING: The file is shorter than its header says: image not input");
     result = 5;
   }
-  if (result == 0 && !talvo::image_size_accepted(h.size1, h.size2)) result = 5;
   talvo::image_array<float>* pixels = nullptr;
   if (result == 0) {
     try {

@@ -293,14 +293,16 @@ void FIO_IN_BRUKER(bool name_given, std::string& file_name, talvo::IMAGE_RECORD&
   if (status != STATUS_GOOD) return fail(5);
   if (return_code != 0) return fail(5);
   if (bytes != 1 && bytes != 2 && bytes != 4) return fail(9);
-  // The frame the header describes must lie inside the file.
+  // The image's size is the header's, whether or not the file holds all of
+  // its pixels: a caller that does not take it learns so first. The frame
+  // the header describes must then lie inside the file.
+  if (columns >= 1 && rows >= 1 && !talvo::image_size_accepted(columns, rows)) return fail(5);
   const int64_t file_size = talvo::read_stream_size();
   if (columns < 1 || rows < 1 || start < 1 || start > INT32_MAX ||
       (start - 1) + static_cast<int64_t>(columns) * rows * bytes > file_size) {
     say("WARNING: The file is shorter than its header says: image not input");
     return fail(5);
   }
-  if (!talvo::image_size_accepted(columns, rows)) return fail(5);
 
   // The whole frame is read and its overflows settled before the block that
   // fits the data array is taken, so the tables are followed pixel by pixel

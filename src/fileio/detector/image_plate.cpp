@@ -295,14 +295,16 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bo
   const int64_t records = (static_cast<int64_t>(pairs) + per_record - 1) / per_record;
   const int64_t image_bytes = packed ? 0 : row_bytes * size_y;
   const int64_t overflow_start = row_bytes + image_bytes;
-  if (overflow_start + records * row_bytes > talvo::read_stream_size()) {
-    file_too_short();
+  // The image's size is the header's, whether or not the file holds all of
+  // its pixels: a caller that does not take it learns so first.
+  report_size(size_x, size_y, pairs, image);
+  if (!talvo::image_size_accepted(size_x, size_y)) {
     close_stream(unit);
     return_code = 5;
     return;
   }
-  report_size(size_x, size_y, pairs, image);
-  if (!talvo::image_size_accepted(size_x, size_y)) {
+  if (overflow_start + records * row_bytes > talvo::read_stream_size()) {
+    file_too_short();
     close_stream(unit);
     return_code = 5;
     return;

@@ -44,6 +44,13 @@ void store_statistics(const IMAGE_RECORD& data, int32_t i, talvo::RESULTS_VECTOR
     results.values[results.index(i, j)] = v[static_cast<std::size_t>(j - 1)];
 }
 
+// The statistics at position i set to zero: a member left out has none,
+// whatever an earlier series stored there.
+void clear_statistics(int32_t i, talvo::RESULTS_VECTORS_RECORD& results) {
+  if (i >= results.max_values) return;
+  for (int32_t j = 1; j <= usable_vectors(results); ++j) results.values[results.index(i, j)] = 0.0f;
+}
+
 }  // namespace
 
 void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& current,
@@ -62,6 +69,7 @@ void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& c
   fileseries_state().statistics_step = std::abs(series.step);
   current.defined = true;
   const series_mask_kept mask(current);
+  const series_record_kept_defined kept_defined(current);
   const image_file_size first_file = series_first_file_size();
 
   series_started(status);
@@ -82,6 +90,7 @@ void TVO_FSSTATISTICS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& c
       store_statistics(current, i, results, status);
     } else {
       series_member_missing(name, status);
+      clear_statistics(i, results);
     }
   }
   const double seconds = clock.seconds();

@@ -116,9 +116,13 @@ void TVO_CAL_COMPOSITE(const INPUT_OPTIONS_BLOCK& options, const TVO_FILE_SERIES
     bool present = k == 0 ? work.defined : series_member_read(options, name, false, work, experiment, status);
     if (status != STATUS_GOOD) break;
     // A member that does not cover the region would bring the values of an
-    // earlier member into its cell.
+    // earlier member into its cell. Its size is its file's own: the region
+    // lies within the arrays, so a member too small for it was not read cut.
     if (present && (work.size.x < roi.x_end || work.size.y < roi.y_end)) {
-      IO_WRITE("WARNING: " + name + " does not cover the region of interest", status);
+      IO_WRITE("WARNING: The file " + name + " is " + std::to_string(work.size.x) + " by " +
+                   std::to_string(work.size.y) + " pixels: it does not cover the region of interest, which reaches " +
+                   std::to_string(roi.x_end) + " by " + std::to_string(roi.y_end),
+               status);
       present = false;
     }
     if (present) {

@@ -91,7 +91,13 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
   const float step = 0.5f * (current_experiment.x_pixel_size + current_experiment.y_pixel_size);
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
-    if (!series_member_of_size_read(options, name, true, first_file, memory, memory_experiment, status)) continue;
+    float* row = current.data.data() + current.index(1, i);
+    if (!series_member_of_size_read(options, name, true, first_file, memory, memory_experiment, status)) {
+      // The row of a member left out holds no profile: the current data
+      // held the first image when the series began.
+      std::fill_n(row, current.dim.x, 0.0f);
+      continue;
+    }
     IO_IMAGE_ROIFULL(memory, status);
     memory_experiment.x_pixel_size = current_experiment.x_pixel_size;
     memory_experiment.y_pixel_size = current_experiment.y_pixel_size;
@@ -114,7 +120,6 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     }
     int32_t truncated = 0;
     std::vector<float> variances(static_cast<std::size_t>(current.dim.x), 0.0f);
-    float* row = current.data.data() + current.index(1, i);
     MA_PROJECTION(memory, memory_experiment, x, y, 0.0f, step, current.dim.x, truncated, bins, current.XAXIS.data(),
                   row, variances.data(), weights.data(), status);
     if (status != STATUS_GOOD) break;

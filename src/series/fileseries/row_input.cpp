@@ -55,19 +55,18 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
       IO_WRITE("WARNING: " + name + " has no row " + std::to_string(row) + " that fits the program arrays", status);
       present = false;
     }
-    const int32_t x_start = std::max(memory.roi.x_start, 1);
-    const int32_t x_end = std::min(memory.roi.x_end, current.dim.x);
+    // The row is cleared over the whole array: the result is as wide as
+    // the last file's row, and neither a member left out nor a narrower one
+    // may show what the current data held before.
+    current.roi = REGION_RECORD{1, i, current.dim.x, i};
+    MA_RVALUE(current.dim, current.roi, 0.0f, current.data.data(), status);
     if (present) {
       memory.roi.y_start = row;
       memory.roi.y_end = row;
-      current.roi = REGION_RECORD{x_start, i, x_end, i};
+      current.roi = REGION_RECORD{std::max(memory.roi.x_start, 1), i, std::min(memory.roi.x_end, current.dim.x), i};
       MA_RMOVE(memory.dim, memory.roi, memory.data.data(), current.dim, current.roi, current.data.data(), status);
     } else {
       series_member_missing(name, status);
-      if (x_end >= x_start) {
-        current.roi = REGION_RECORD{x_start, i, x_end, i};
-        MA_RVALUE(current.dim, current.roi, 0.0f, current.data.data(), status);
-      }
     }
   }
   // The result is as wide as the last file's row.

@@ -68,15 +68,14 @@ struct member_sizes {
   bool larger_words = false;
 };
 
-// The warning for a member left out for its size.
+// The warning for a member left out for its size, naming the file's own
+// size and the first file's.
 void size_warning(const std::string& name, const member_sizes& sizes, const image_file_size& file, int32_t& status) {
-  if (sizes.larger_words) {
-    IO_WRITE("WARNING: " + name + " is larger than the first file of the series", status);
-    return;
-  }
-  IO_WRITE("WARNING: The file " + name + " is " + std::to_string(file.x) + " by " + std::to_string(file.y) +
-               " pixels, not " + std::to_string(sizes.size.x) + " by " + std::to_string(sizes.size.y) +
-               " as the first file of the series",
+  const std::string own = "WARNING: The file " + name + " is " + std::to_string(file.x) + " by " +
+                          std::to_string(file.y) + " pixels, ";
+  const std::string first = std::to_string(sizes.size.x) + " by " + std::to_string(sizes.size.y);
+  IO_WRITE(own + (sizes.larger_words ? "larger than the " + first + " of" : "not " + first + " as") +
+               " the first file of the series",
            status);
 }
 

@@ -49,8 +49,8 @@ bool series_member_no_larger_read(const INPUT_OPTIONS_BLOCK& options, const std:
                                   const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                   int32_t& status);
 
-// The same as series_member_no_larger_read, the warning saying only that
-// the file is larger than the first file of the series (the sum's words).
+// The same as series_member_no_larger_read, the warning saying that the
+// file is larger than the first file of the series (the sum's words).
 bool series_member_within_size_read(const INPUT_OPTIONS_BLOCK& options, const std::string& name, bool show_box,
                                     const image_file_size& size, IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment,
                                     int32_t& status);
@@ -94,6 +94,26 @@ class series_mask_kept {
   IMAGE_RECORD& record_;
   series_mask mask_;
   bool taken_;
+};
+
+// A record that the members are read into, marked defined again when the
+// series ends, on every path, if it was when the series began. A member
+// left out marks the record undefined, though it still holds a whole image
+// of a file (the last member read, or a member read and then refused for
+// its size): after a series whose last member is left out, the record
+// holds that image, defined.
+class series_record_kept_defined {
+ public:
+  explicit series_record_kept_defined(IMAGE_RECORD& record) : record_(record), defined_(record.defined) {}
+  ~series_record_kept_defined() {
+    if (defined_) record_.defined = true;
+  }
+  series_record_kept_defined(const series_record_kept_defined&) = delete;
+  series_record_kept_defined& operator=(const series_record_kept_defined&) = delete;
+
+ private:
+  IMAGE_RECORD& record_;
+  bool defined_;
 };
 
 // The background image subtracted from every member: chosen with the file

@@ -101,6 +101,7 @@ void TVO_RMAP_MAPSERIES(talvo::TVO_RMAP_STATE& map, talvo::INPUT_OPTIONS_BLOCK& 
   // The members are read into data, each bringing the mask its file
   // carries: data is given back the mask the definition left on it.
   const series_mask_kept mask(data);
+  const series_record_kept_defined kept_defined(data);
   const image_file_size first_file = series_first_file_size();
 
   series_started(status);

@@ -120,11 +120,15 @@ TEST_F(SeriesSizes, ASumLeavesOutAFrameLargerThanTheFirstWhateverTheArrays) {
         "FILE SERIES\nSUMMATION\nsize_001.tvo\nYES\nEXIT\nsize_005.tvo\n1\nEXIT\nEXIT TALVO\nYES\n";
     const Outcome r = run(std::string("-gmm -com ") + arrays, script);
     ASSERT_EQ(r.exit_code, 0) << text_of(r);
-    for (const char* name : {"size_002.tvo", "size_003.tvo"})
-      EXPECT_EQ(occurrences(r.lines, {"WARNING: " + std::string(name) + " is larger than the first file of the series",
-                                      "WARNING: File not input: " + std::string(name)}),
+    for (const Frame& f : {kFrames[1], kFrames[2]}) {
+      const std::string name = name_of(f.number, "tvo");
+      EXPECT_EQ(occurrences(r.lines, {"WARNING: The file " + name + " is " + std::to_string(f.x) + " by " +
+                                          std::to_string(f.y) +
+                                          " pixels, larger than the 200 by 180 of the first file of the series",
+                                      "WARNING: File not input: " + name}),
                 1u)
           << text_of(r);
+    }
     EXPECT_EQ(occurrences(r.lines, {"INFO: Number of correctly input images =      3"}), 1u) << text_of(r);
   }
 }

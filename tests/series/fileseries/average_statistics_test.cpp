@@ -76,8 +76,8 @@ TEST_F(SeriesReduction, StatisticsOfEveryMemberGoToSevenVectors) {
     std::vector<std::string> names = write_series("st", ext, 4, nx, ny, pixel);
     std::filesystem::remove(names[1]);
     RESULTS_VECTORS_RECORD& results = main_state().results;
-    const float untouched = -123.0f;
-    for (float& v : results.values) v = untouched;
+    const float earlier = -123.0f;  // what an earlier series stored
+    for (float& v : results.values) v = earlier;
     define(names.front(), names.back());
     std::vector<std::string> lines;
     {
@@ -98,8 +98,8 @@ TEST_F(SeriesReduction, StatisticsOfEveryMemberGoToSevenVectors) {
     }
     for (int32_t k = 1; k <= 4; ++k) {
       if (k == 2) {
-        // The missing member's values stay as they were.
-        for (int32_t j = 1; j <= 7; ++j) EXPECT_EQ(results.values[results.index(k, j)], untouched);
+        // The missing member's values are zero, whatever was stored there.
+        for (int32_t j = 1; j <= 7; ++j) EXPECT_EQ(results.values[results.index(k, j)], 0.0f);
         continue;
       }
       double sum = 0.0, sum2 = 0.0, mx = -1e30, mn = 1e30;

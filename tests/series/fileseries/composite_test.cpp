@@ -115,6 +115,8 @@ TEST_F(Composite, TenMembersFillTheCellsFromTheTopLeftInBothFormats) {
     SCOPED_TRACE(ext);
     std::vector<std::string> names = write_series("c", ext, 10, nx, ny, pixel);
     std::filesystem::remove(names[3]);
+    // Member 7 is too small for the region: left out, its size named.
+    write_image(names[6], ext, synthetic_image(nx - 1, ny, 7, pixel));
     // No background, no region menu; the form's defaults for ten members:
     // 3 per row and re-binning by 3 and 4, so that the tenth column and the
     // ninth row of each image are dropped.
@@ -124,9 +126,13 @@ TEST_F(Composite, TenMembersFillTheCellsFromTheTopLeftInBothFormats) {
     EXPECT_TRUE(has_line(lines, "INFO: Start of creating composite image"));
     EXPECT_TRUE(has_line(lines, "INFO: Input " + names[9]));
     EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[3]));
+    EXPECT_TRUE(has_line(lines, "WARNING: The file " + names[6] +
+                                    " is 9 by 9 pixels: it does not cover the region of interest, which reaches "
+                                    "10 by 9"));
+    EXPECT_TRUE(has_line(lines, "WARNING: File not input: " + names[6]));
     const IMAGE_RECORD& d = current();
     ASSERT_TRUE(d.defined);
-    expect_cells(pixel, 10, {4}, Layout{3, 4, 3, 4, REGION_RECORD{1, 1, nx, ny}});
+    expect_cells(pixel, 10, {4, 7}, Layout{3, 4, 3, 4, REGION_RECORD{1, 1, nx, ny}});
     EXPECT_EQ(d.title, "c_001." + ext + " to c_010." + ext);
     EXPECT_EQ(d.roi.x_end, 9);
     EXPECT_EQ(d.roi.y_end, 8);

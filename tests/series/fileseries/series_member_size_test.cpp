@@ -28,7 +28,7 @@ struct Member {
 constexpr Member kMembers[] = {{16, 12}, {20, 20}, {12, 16}, {10, 8}, {16, 12}};
 constexpr int32_t kCount = 5;
 constexpr int32_t kRow = 4;  // the row INPUT (1-D) takes
-constexpr float kUntouched = -123.0f;
+constexpr float kEarlier = -123.0f;
 
 float pixel(int32_t k, int32_t x, int32_t y) { return static_cast<float>(100 * k + x + y); }
 
@@ -74,7 +74,7 @@ TEST_F(SeriesMemberSize, AMemberOfAnotherSizeIsLeftOutWhateverTheArrays) {
       {"STATISTICS",
        {2, 3, 4},
        [this](const std::vector<std::string>&) {
-         for (float& v : main_state().results.values) v = kUntouched;
+         for (float& v : main_state().results.values) v = kEarlier;
          answers.integers = {1};
          set_input("EXIT\n");
          TVO_FSSTATISTICS(INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(),
@@ -88,7 +88,9 @@ TEST_F(SeriesMemberSize, AMemberOfAnotherSizeIsLeftOutWhateverTheArrays) {
              if (k == 1 || k == kCount) {
                if (v == 1) { EXPECT_EQ(value, pixel(k, 16, 12)) << "member " << k; }
              } else {
-               EXPECT_EQ(value, kUntouched) << "member " << k << ", vector " << v;
+               // A member left out has no statistics, whatever an earlier
+               // series stored there.
+               EXPECT_EQ(value, 0.0f) << "member " << k << ", vector " << v;
              }
            }
        }},
@@ -112,11 +114,11 @@ TEST_F(SeriesMemberSize, AMemberOfAnotherSizeIsLeftOutWhateverTheArrays) {
            profile.replace_extension(".cvo");
            const bool projected = k == 1 || k == kCount;
            EXPECT_EQ(std::filesystem::exists(profile), projected) << "member " << k;
-           // The row of a member left out keeps what the definition left
-           // there: the first file.
+           // The row of a member left out is zero, where the definition
+           // had left the first file.
            if (projected) continue;
            for (int32_t b = 1; b <= 15; ++b)
-             EXPECT_EQ(current().data[current().index(b, k)], pixel(1, b, k)) << "member " << k << ", bin " << b;
+             EXPECT_EQ(current().data[current().index(b, k)], 0.0f) << "member " << k << ", bin " << b;
          }
        }},
       {"INPUT (1-D)",
