@@ -1,0 +1,21 @@
+// The warning of a refinement that reached its limit (of fits, stages or
+// calls) before its convergence test was met: how far it got, what its last
+// change was, and what the user can ask for to let it go on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+// Writes "WARNING: The refinement stopped after <count> <unit> before
+// converging; the last <change>" and, when advice is not empty,
+// "; <advice>", as one line.
+void say_refinement_stopped(int32_t count, std::string_view unit, std::string_view change, std::string_view advice);
+
+// A value in fixed notation with the given decimals, without the blanks of
+// its field.
+std::string refinement_number(double value, int decimals);
+
+}  // namespace talvo
