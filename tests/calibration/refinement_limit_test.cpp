@@ -70,6 +70,18 @@ TEST_F(RefinementLimit, FitsThatReachTheirCallLimitSaySo) {
        std::string(kCalls) + "WARNING: Problem fitting the circle\n" +
            "WARNING: The refinement stopped after 101 calls before converging; the last step took the sum of "
            "squares from 0.23860E-02 to 0.13559E-02\n"},
+      {"ellipse",
+       [&](int32_t& status) {
+         float xc = 0.0f, yc = 0.0f, r1 = 0.0f, r2 = 0.0f, angle = 0.0f, e = 0.0f;
+         TVO_LSQELLIPSE(6, 6, line_x, line_y, xc, yc, r1, r2, angle, e, status);
+       },
+       // The ellipse starts from the circle through the points.
+       std::string(kCalls) + "WARNING: Problem fitting the circle\n" +
+           "WARNING: The refinement stopped after 101 calls before converging; the last step took the sum of "
+           "squares from 0.23860E-02 to 0.13559E-02\n" +
+           kCalls + "WARNING: Problem fitting the ellipse\n" +
+           "WARNING: The refinement stopped after 104 calls before converging; the last step took the sum of "
+           "squares from 0.60456E-03 to 0.57865E-03\n"},
       {"tilt",
        [](int32_t& status) {
          coordinates_on_a_line(0.0f);
