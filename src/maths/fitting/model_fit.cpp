@@ -72,8 +72,8 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  const uint8_t* mask, const float* sigma, int32_t scaling_mode, int32_t max_calls, float tolerance,
                  float step_bound, float diff_step, void* pass1, void* pass2, void* pass3, void* pass4, int32_t n,
                  const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
-                 float* parameters, float* model, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls, float& sum_squares,
-                 int32_t& status) {
+                 float* parameters, float* model, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls,
+                 float& sum_squares, int32_t& status) {
   if (talvo::status_bad_on_entry(status, kModelFitPosition)) return;
   if (progress != nullptr) *progress = talvo::FIT_PROGRESS{};
 
