@@ -102,8 +102,7 @@ void TVO_LSQCIRCLE(int32_t max, int32_t n, const float* x, const float* y, float
   FIT_PROGRESS progress;
   float sum_squares = 0.0f;
   run_fit(TVO_LSQCIRCLE_RESIDUALS, coords, n, 3, fixed, scales, parameters, end_code, calls, progress, sum_squares,
-          status,
-          kCirclePosition);
+          status, kCirclePosition);
   if (status != STATUS_GOOD) return;
   if (end_code > 0) say("WARNING: Problem fitting the circle");
   say_fit_stopped(end_code, calls, progress, "");
@@ -139,8 +138,7 @@ void TVO_LSQELLIPSE(int32_t max, int32_t n, const float* x, const float* y, floa
   FIT_PROGRESS progress;
   float sum_squares = 0.0f;
   run_fit(TVO_LSQELLIPSE_RESIDUALS, coords, n, 5, fixed, scales, parameters, end_code, calls, progress, sum_squares,
-          status,
-          kEllipsePosition);
+          status, kEllipsePosition);
   if (status != STATUS_GOOD) return;
   if (end_code > 0) say("WARNING: Problem fitting the ellipse");
   say_fit_stopped(end_code, calls, progress, "");

@@ -8,6 +8,7 @@ namespace talvo {
 void say_refinement_stopped(int32_t count, std::string_view unit, std::string_view change, std::string_view advice) {
   std::string line = "WARNING: The refinement stopped after " + format_i0(count) + " ";
   line.append(unit);
+  if (count != 1) line += "s";
   line += " before converging; the last ";
   line.append(change);
   if (!advice.empty()) {
@@ -29,7 +30,7 @@ std::string without_blanks(const std::string& field) {
 
 void say_fit_stopped(int32_t end_code, int32_t calls, const FIT_PROGRESS& progress, std::string_view advice) {
   if (end_code != FIT_CALL_LIMIT) return;
-  say_refinement_stopped(calls, "calls",
+  say_refinement_stopped(calls, "call",
                          "step took the sum of squares from " + without_blanks(format_g(progress.sum_before, 14, 5)) +
                              " to " + without_blanks(format_g(progress.sum_after, 14, 5)),
                          advice);

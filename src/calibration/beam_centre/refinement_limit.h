@@ -11,9 +11,9 @@
 
 namespace talvo {
 
-// Writes "WARNING: The refinement stopped after <count> <unit> before
+// Writes "WARNING: The refinement stopped after <count> <unit>[s] before
 // converging; the last <change>" and, when advice is not empty,
-// "; <advice>", as one line.
+// "; <advice>", as one line. The unit is given in the singular.
 void say_refinement_stopped(int32_t count, std::string_view unit, std::string_view change, std::string_view advice);
 
 // After a least-squares fit: when it ended at its call limit, the warning

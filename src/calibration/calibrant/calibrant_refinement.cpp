@@ -99,12 +99,12 @@ float ring_shift(const Run& run, const EXPERIMENT_RECORD& before, int32_t m) {
       const std::size_t k = CALIBRATION_RING_COMMON::at(i, r);
       const double x = store.X_COORDINATES[k];
       const double y = store.Y_COORDINATES[k];
-      largest = std::max(largest, std::fabs(misfit(before, d, x, y) - misfit(after, d, x, y)));
+      // A ring that one of the geometries cannot place tells nothing.
+      const double moved = std::fabs(misfit(before, d, x, y) - misfit(after, d, x, y));
+      if (std::isfinite(moved)) largest = std::max(largest, moved);
     }
   }
-  // A shift that is not a number counts as a large one.
-  const double shift = largest / std::min(after.x_pixel_size, after.y_pixel_size);
-  return std::isfinite(shift) ? static_cast<float>(shift) : 3.4e38f;
+  return static_cast<float>(largest / std::min(after.x_pixel_size, after.y_pixel_size));
 }
 
 // Fits the geometry to the rings 1 .. m found about the geometry `searched`
@@ -288,7 +288,7 @@ void calibrant_refinement(const CalibrantInput& input, CalibrantDisplay& display
   result.converged = run.last_shift <= kConvergedShift;
   if (!result.converged) {
     const bool more = n >= 5 && !s.extra_iterations;
-    say_refinement_stopped(run.fits, "stages",
+    say_refinement_stopped(run.fits, "stage",
                            "stage moved the rings by up to " + refinement_number(run.last_shift, 2) + " pixels",
                            more ? "ask for EXTRA ITERATIONS to go on" : "");
   }

@@ -64,10 +64,11 @@ float line_shift(const EXPERIMENT_RECORD& searched, const EXPERIMENT_RECORD& fit
   residuals(searched, before);
   residuals(fitted, after);
   double largest = 0.0;
-  for (std::size_t i = 0; i < before.size(); ++i)
-    largest = std::max(largest, std::fabs(static_cast<double>(before[i]) - after[i]));
-  const double shift = largest / 1000.0 / fitted.x_pixel_size;
-  return std::isfinite(shift) ? static_cast<float>(shift) : 3.4e38f;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const double moved = std::fabs(static_cast<double>(before[i]) - after[i]);
+    if (std::isfinite(moved)) largest = std::max(largest, moved);
+  }
+  return static_cast<float>(largest / 1000.0 / fitted.x_pixel_size);
 }
 
 // Marks every found position of lines 1 .. lines, then flushes.
@@ -249,7 +250,7 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   // find the lines elsewhere and move the geometry again.
   const float shift = line_shift(searched, e);
   if (shift > 1.0f)
-    say_refinement_stopped(fits, "stages", "stage moved the lines by up to " + refinement_number(shift, 2) +
+    say_refinement_stopped(fits, "stage", "stage moved the lines by up to " + refinement_number(shift, 2) +
                            " columns", "");
 }
 
