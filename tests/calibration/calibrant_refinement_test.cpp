@@ -85,6 +85,7 @@ TEST_F(CalibrantRefinement, KnownGeometriesComeBackFromAStartTwoPerCentOff) {
     const CalibrantResult r = refine(in, display);
     ASSERT_EQ(status, STATUS_GOOD) << c.calibrant;
     EXPECT_EQ(r.outcome, CalibrantOutcome::REFINED);
+    EXPECT_TRUE(r.converged) << c.calibrant << " " << r.last_shift;
     EXPECT_EQ(r.rings, 15);
     const EXPERIMENT_RECORD& e = r.experiment;
     EXPECT_NEAR(e.x_beam, g.x_beam, 0.05) << c.calibrant;
@@ -106,6 +107,43 @@ TEST_F(CalibrantRefinement, KnownGeometriesComeBackFromAStartTwoPerCentOff) {
               (std::vector<std::string>{"CALCULATING COORDINATES ON INNER RING", "rings 1", "WORKING!", "rings 4",
                                         "rings 7", "rings 11", "rings 15", "final"}))
         << c.calibrant;
+  }
+}
+
+// A noisy cerium dioxide image: four rings from a start 3 % short place
+// the fifteen rings' bands far enough off that the fit of the last stage
+// moves them by pixels, so two stages do not converge; the extra stages do.
+TEST_F(CalibrantRefinement, StagesThatEndBeforeConvergingSaySo) {
+  const PowderGeometry g{256.3, 297.2, 100.0e-6, 0.075, 0.5e-10, 0.0, 0.0};
+  const std::vector<float> d = table_of("CERIUM DIOXIDE");
+  IMAGE_RECORD image = powder_image(512, 512, g, d);
+  add_counting_noise(image, 1.0);
+  CalibrantDisplay silent;
+  struct Case {
+    bool extra_iterations;
+    const char* warning;  // "" when the stages converge
+  };
+  for (const Case c : {Case{false,
+                            "WARNING: The refinement stopped after 2 stages before converging; the last stage moved "
+                            "the rings by up to 2.28 pixels; ask for EXTRA ITERATIONS to go on"},
+                       Case{true, ""}}) {
+    CalibrantInput in = input(image, g, d, 0.9667);
+    in.settings.extra_iterations = c.extra_iterations;
+    CalibrantResult r;
+    ConsoleCapture out;
+    calibrant_refinement(in, silent, r, status);
+    const std::string text = out.text();
+    ASSERT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(r.converged, *c.warning == '\0') << r.last_shift;
+    if (*c.warning != '\0') {
+      EXPECT_NE(text.find(std::string(c.warning) + "\n"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("WARNING: The refinement stopped"), std::string::npos) << text;
+      EXPECT_LE(r.last_shift, 1.0f);
+      EXPECT_NEAR(r.experiment.x_beam, g.x_beam, 0.05);
+      EXPECT_NEAR(r.experiment.y_beam, g.y_beam, 0.05);
+      EXPECT_NEAR(r.experiment.sample_distance / g.distance, 1.0, 0.0005);
+    }
   }
 }
 

@@ -67,6 +67,7 @@ TEST_F(Kr19Calibration, AllStagesRecoverTheGeometryAndTheWavelength) {
   start.wavelength = 0.505e-10f;
   const std::string text = run(image, 9, refine);
   ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_EQ(text.find("WARNING: The refinement stopped"), std::string::npos) << text;
   EXPECT_NEAR(start.sample_distance, truth.sample_distance, 2e-4);
   EXPECT_NEAR(start.detector_offset, truth.detector_offset, 2e-5);
   EXPECT_NEAR(start.tilt_angle, truth.tilt_angle, 2e-3);
@@ -175,6 +176,44 @@ TEST_F(Kr19Calibration, TiltedOffAxisSetUpCalibratedThenCakedHasTheLinesOnTheirC
   }
 }
 
+// Fourteen lines, the first eight 20 columns apart and placed by the true
+// geometry, the outer six 0.5 % further out than it puts them: searched
+// about the geometry of eight lines, the outer lines pull the last fit two
+// columns away from where they were searched, and the stages say that they
+// stopped before converging. The image of one geometry converges silently.
+TEST_F(Kr19Calibration, StagesThatEndBeforeConvergingSaySo) {
+  d.clear();
+  for (int32_t l = 0; l < 14; ++l) d.push_back(dspacing_at(truth, l < 8 ? 30.0 + 20.0 * l : 170.0 + 30.0 * (l - 7)));
+  struct Case {
+    float outer_distance;  // of the outer lines, over the true distance
+    const char* warning;   // "" when the stages converge
+  };
+  for (const Case c : {Case{1.005f,
+                            "WARNING: The refinement stopped after 4 stages before converging; the last stage moved "
+                            "the lines by up to 1.98 columns"},
+                       Case{1.0f, ""}}) {
+    IMAGE_RECORD image = lines_by_geometry(truth, 0.0, 0.0, std::vector<float>(d.begin(), d.begin() + 8));
+    EXPERIMENT_RECORD outer = truth;
+    outer.sample_distance *= c.outer_distance;
+    const IMAGE_RECORD far = lines_by_geometry(outer, 0.0, 0.0, std::vector<float>(d.begin() + 8, d.end()));
+    for (std::size_t i = 0; i < image.data.size(); ++i) image.data[i] += far.data[i] - 20.0f;
+    start = kr19_geometry();
+    start.sample_distance = 0.17f;
+    start.detector_offset = 0.013f;
+    ConsoleCapture out;
+    kr19_calibration_stages(image, 0.0f, 2.0f * KR19_PI, 14, d.data(), KR19_REFINE{}, 30.0f, 50.0f, false, start,
+                            status);
+    const std::string text = out.text();
+    ASSERT_EQ(status, STATUS_GOOD) << text;
+    if (*c.warning != '\0') {
+      EXPECT_NE(text.find(std::string(c.warning) + "\n"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("WARNING: The refinement stopped"), std::string::npos) << text;
+      EXPECT_NEAR(start.sample_distance, truth.sample_distance, 5e-4);
+    }
+  }
+}
+
 TEST_F(Kr19Calibration, EightLinesOrFewerStopAfterTheEightLineStage) {
   const IMAGE_RECORD image = lines_by_geometry(truth, 0.0, 0.0, d);
   KR19_REFINE refine;
@@ -229,3 +268,4 @@ TEST(Kr19LinePairs, EqualAzimuthsPairInOrderAndExtremesTakeTheFirst) {
 
 }  // namespace
 }  // namespace talvo::test::kr19_calibration_test
+

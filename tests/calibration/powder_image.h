@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
@@ -49,6 +50,21 @@ inline IMAGE_RECORD powder_image(int32_t nx, int32_t ny, const PowderGeometry& g
   for (int32_t i = 1; i <= nx; ++i) image.XAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
   for (int32_t i = 1; i <= ny; ++i) image.YAXIS[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
   return image;
+}
+
+// Counting noise: each pixel moves by scale times the square root of its
+// value times a normal deviate, from a fixed sequence so that every run
+// sees the same image.
+inline void add_counting_noise(IMAGE_RECORD& image, double scale) {
+  uint64_t state = 12345;
+  auto uniform = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (static_cast<double>(state >> 11) + 0.5) / 9007199254740992.0;
+  };
+  for (float& v : image.data) {
+    const double normal = std::sqrt(-2.0 * std::log(uniform())) * std::cos(2.0 * M_PI * uniform());
+    v = static_cast<float>(v + scale * std::sqrt(v) * normal);
+  }
 }
 
 // The point of the ring of d-spacing d at detector azimuth alpha, in pixels.

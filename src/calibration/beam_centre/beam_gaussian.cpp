@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
+#include "calibration/beam_centre/refinement_limit.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"
@@ -100,10 +101,11 @@ void TVO_LSQGAUSSIAN(const DIM_RECORD& dim, const REGION_RECORD& region, const f
 
   int32_t calls = 0;
   float sum_squares = 0.0f;
+  FIT_PROGRESS progress;
   auto fit = [&]() {
     MA_MODELFIT(nullptr, 0, TVO_LSQGAUSSIAN_RESIDUALS, false, false, true, dim, region, data, nullptr, nullptr, 1,
                 300, 5.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, 7, fixed, scales, nx, ny, false, p,
-                model.data(), end_code, calls, sum_squares, status);
+                model.data(), &progress, end_code, calls, sum_squares, status);
   };
   for (int pass = 0; pass < 4 && status == STATUS_GOOD; ++pass) fit();
   if (status != STATUS_GOOD) return;
@@ -112,6 +114,7 @@ void TVO_LSQGAUSSIAN(const DIM_RECORD& dim, const REGION_RECORD& region, const f
   model = std::vector<float>();
   if (status != STATUS_GOOD) return;
   if (end_code > 0) say("WARNING: Problem fitting the Gaussian");
+  say_fit_stopped(end_code, calls, progress, "");
   for (float v : p)
     if (!std::isfinite(v)) return status_fail(status, TVO_BASE + 1014, kFitPosition);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
+#include "calibration/beam_centre/refinement_limit.h"
 #include "calibration/beam_centre/ring_fit_engine.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
@@ -27,8 +28,8 @@ struct FitCoordinates {
 
 // One engine call over n residuals with the settings both fits share.
 void run_fit(MODEL_ROUTINE routine, FitCoordinates& coords, int32_t n, int32_t n_par, const bool* fixed,
-             const float* scales, float* parameters, int32_t& end_code, float& sum_squares, int32_t& status,
-             const char* position) {
+             const float* scales, float* parameters, int32_t& end_code, int32_t& calls, FIT_PROGRESS& progress,
+             float& sum_squares, int32_t& status, const char* position) {
   std::vector<float> model;
   try {
     model.assign(static_cast<std::size_t>(n), 0.0f);
@@ -37,10 +38,9 @@ void run_fit(MODEL_ROUTINE routine, FitCoordinates& coords, int32_t n, int32_t n
   }
   const DIM_RECORD dim{n, 1};
   const REGION_RECORD region{1, 1, n, 1};
-  int32_t calls = 0;
   MA_MODELFIT(&coords, 0, routine, false, false, false, dim, region, nullptr, nullptr, nullptr, 1, 100, 1.0e-5f,
               100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, n_par, fixed, scales, n, 1, false, parameters,
-              model.data(), end_code, calls, sum_squares, status);
+              model.data(), &progress, end_code, calls, sum_squares, status);
 }
 
 }  // namespace
@@ -98,11 +98,14 @@ void TVO_LSQCIRCLE(int32_t max, int32_t n, const float* x, const float* y, float
   const bool fixed[3] = {false, false, false};
   FitCoordinates coords{x, y};
   int32_t end_code = FIT_RUNNING;
+  int32_t calls = 0;
+  FIT_PROGRESS progress;
   float sum_squares = 0.0f;
-  run_fit(TVO_LSQCIRCLE_RESIDUALS, coords, n, 3, fixed, scales, parameters, end_code, sum_squares, status,
-          kCirclePosition);
+  run_fit(TVO_LSQCIRCLE_RESIDUALS, coords, n, 3, fixed, scales, parameters, end_code, calls, progress, sum_squares,
+          status, kCirclePosition);
   if (status != STATUS_GOOD) return;
   if (end_code > 0) say("WARNING: Problem fitting the circle");
+  say_fit_stopped(end_code, calls, progress, "");
   if (!all_finite(parameters, 3) || !std::isfinite(sum_squares))
     return status_fail(status, TVO_BASE + 1014, kCirclePosition);
 
@@ -131,11 +134,14 @@ void TVO_LSQELLIPSE(int32_t max, int32_t n, const float* x, const float* y, floa
   const bool fixed[5] = {false, false, false, false, false};
   FitCoordinates coords{x, y};
   int32_t end_code = FIT_RUNNING;
+  int32_t calls = 0;
+  FIT_PROGRESS progress;
   float sum_squares = 0.0f;
-  run_fit(TVO_LSQELLIPSE_RESIDUALS, coords, n, 5, fixed, scales, parameters, end_code, sum_squares, status,
-          kEllipsePosition);
+  run_fit(TVO_LSQELLIPSE_RESIDUALS, coords, n, 5, fixed, scales, parameters, end_code, calls, progress, sum_squares,
+          status, kEllipsePosition);
   if (status != STATUS_GOOD) return;
   if (end_code > 0) say("WARNING: Problem fitting the ellipse");
+  say_fit_stopped(end_code, calls, progress, "");
   if (!all_finite(parameters, 5) || !std::isfinite(sum_squares))
     return status_fail(status, TVO_BASE + 1014, kEllipsePosition);
 

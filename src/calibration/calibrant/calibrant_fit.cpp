@@ -89,7 +89,8 @@ void TVO_LSQCALIBRANT(int32_t max_rings, int32_t ring_count, const float* dspaci
   const float scales[6] = {5.0e-4f, 5.0e-4f, 1.0e-3f, 5.0e-13f, 0.35f, 0.01f};
   RingFitOutcome outcome;
   ring_store_fit(&experiment, 0, TVO_LSQCALIBRANT_RESIDUALS, n, 6, fixed, scales, p, 2,
-                 "WARNING: Problem fitting the powder pattern", outcome, status, kLsqPosition);
+                 "WARNING: Problem fitting the powder pattern", "ask for EXTRA ITERATIONS to go on", outcome, status,
+                 kLsqPosition);
   if (status != STATUS_GOOD) return;
   // A geometry that is not a number is never written into the record.
   if (!all_finite(p, 6) || !std::isfinite(outcome.sum_squares))

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "calibration/beam_centre/circle_fit.h"
+#include "calibration/beam_centre/refinement_limit.h"
 #include "calibration/beam_centre/ring_search.h"
 #include "calibration/beam_centre/ring_store.h"
 #include "calibration/calibrant/calibrant_fit.h"
+#include "calibration/calibrant/cone_geometry.h"
 #include "calibration/calibrant/polarisation_fit.h"
 #include "calibration/calibrant/tilt_info.h"
 #include "dialogue/console/messages.h"
@@ -18,6 +20,10 @@ namespace talvo {
 namespace {
 
 constexpr std::string_view kCalibrantRefinementPosition = "Subroutine calibrant_refinement";
+
+// Largest movement of a ring, in pixels, that the last stage may make for
+// the stages to count as converged.
+constexpr float kConvergedShift = 1.0f;
 
 // Radius of the ring of d-spacing d on an untilted detector at distance D.
 float ring_radius(float lambda, float d, float distance) {
@@ -50,6 +56,8 @@ struct Run {
   CalibrantDisplay& display;
   EXPERIMENT_RECORD& e;
   float w = 0.0f;  // half width of the search band, metres
+  int32_t fits = 0;         // stages fitted so far
+  float last_shift = 0.0f;  // pixels the last fit moved the rings
 };
 
 void find_calibrant_rings(const Run& run, int32_t m, int32_t& status) {
@@ -68,12 +76,47 @@ void find_cone_rings(const Run& run, int32_t m, bool intensities, int32_t& statu
                     store.Y_COORDINATES.data(), store.RING_INTENSITIES.data(), store.RING_AZIMUTHS.data(), status);
 }
 
-void fit_geometry(const Run& run, int32_t m, int32_t& status) {
+// Largest distance, in pixels, by which a ring moved between the geometry
+// that placed its search band and the fitted one, taken at every coordinate
+// found on the rings 1 .. m: how far the fit has taken the rings from where
+// they were searched.
+float ring_shift(const Run& run, const EXPERIMENT_RECORD& before, int32_t m) {
+  const CALIBRATION_RING_COMMON& store = calibration_rings();
+  const EXPERIMENT_RECORD& after = run.e;
+  // The misfit of a point from the ring of d-spacing d under a geometry.
+  auto misfit = [](const EXPERIMENT_RECORD& e, double d, double x, double y) {
+    const double t = std::tan(2.0 * std::asin(e.wavelength / (2.0 * d)));
+    const double rotation = e.tilt_plane_rotation;
+    const double tilt = e.tilt_angle;
+    return cone_distance(x - static_cast<double>(e.x_beam) * e.x_pixel_size,
+                         y - static_cast<double>(e.y_beam) * e.y_pixel_size, e.sample_distance, t, std::sin(rotation),
+                         std::cos(rotation), std::sin(tilt), std::cos(tilt));
+  };
+  double largest = 0.0;
+  for (int32_t r = 1; r <= m; ++r) {
+    const double d = run.in.dspacings[static_cast<std::size_t>(r - 1)];
+    for (int32_t i = 1; i <= store.NUM_COORDINATES[static_cast<std::size_t>(r - 1)]; ++i) {
+      const std::size_t k = CALIBRATION_RING_COMMON::at(i, r);
+      const double x = store.X_COORDINATES[k];
+      const double y = store.Y_COORDINATES[k];
+      // A ring that one of the geometries cannot place tells nothing.
+      const double moved = std::fabs(misfit(before, d, x, y) - misfit(after, d, x, y));
+      if (std::isfinite(moved)) largest = std::max(largest, moved);
+    }
+  }
+  return static_cast<float>(largest / std::min(after.x_pixel_size, after.y_pixel_size));
+}
+
+// Fits the geometry to the rings 1 .. m found about the geometry `searched`
+// and notes how far the fit moved them.
+void fit_geometry(Run& run, int32_t m, const EXPERIMENT_RECORD& searched, int32_t& status) {
   const CALIBRANT_SETTINGS& s = run.in.settings;
   float error = 0.0f;
   TVO_FITCALIBRANT(s.full_info, RING_STORE_MAX_RINGS, m, run.in.dspacings.data(), s.reject_outliers,
                    s.reject_limit, s.refine_beam, s.refine_distance, s.refine_wavelength, s.refine_tilt, run.e, error,
                    status);
+  ++run.fits;
+  if (status == STATUS_GOOD) run.last_shift = ring_shift(run, searched, m);
 }
 
 // Rings 1 .. m placed by the record's geometry about its beam centre.
@@ -95,7 +138,8 @@ void stage(Run& run, int32_t m, int32_t& status) {
   run.display.update(status);
   find_cone_rings(run, m, false, status);
   run.display.coordinates(run.e, m, status);
-  fit_geometry(run, m, status);
+  const EXPERIMENT_RECORD searched = run.e;
+  fit_geometry(run, m, searched, status);
 }
 
 // The first ring found about the clicked shape; false when no distance
@@ -210,7 +254,11 @@ void calibrant_refinement(const CalibrantInput& input, CalibrantDisplay& display
   find_calibrant_rings(run, m, status);
   display.coordinates(e, m, status);
   e.sample_distance = distance;
-  fit_geometry(run, m, status);
+  // The first rings are searched as circles about the first ring's centre:
+  // the untilted cones of the estimated distance.
+  EXPERIMENT_RECORD searched = e;
+  searched.tilt_angle = 0.0f;
+  fit_geometry(run, m, searched, status);
   result.rings = m;
   if (status != STATUS_GOOD) return;
   if (s.full_info || n <= 4) display.refined(e, false, status);
@@ -232,6 +280,18 @@ void calibrant_refinement(const CalibrantInput& input, CalibrantDisplay& display
     display.redraw(e, m, status);
   }
   if (status != STATUS_GOOD) return;
+
+  // The stages have converged when the last fit left every ring within a
+  // pixel of where it was searched; otherwise a further stage would search
+  // the rings elsewhere and move the geometry again.
+  result.last_shift = run.last_shift;
+  result.converged = run.last_shift <= kConvergedShift;
+  if (!result.converged) {
+    const bool more = n >= 5 && !s.extra_iterations;
+    say_refinement_stopped(run.fits, "stage",
+                           "stage moved the rings by up to " + refinement_number(run.last_shift, 2) + " pixels",
+                           more ? "ask for EXTRA ITERATIONS to go on" : "");
+  }
 
   // The rings of the last stage as the refined geometry places them.
   predicted_rings(run, m, true, status);

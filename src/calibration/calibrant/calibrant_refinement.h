@@ -60,6 +60,10 @@ struct CalibrantResult {
   // Rings taken into the last stage.
   int32_t rings = 0;
   bool polarisation_refined = false;
+  // Pixels by which the last stage's fit moved the rings from where they
+  // were searched; converged when that is at most one pixel.
+  float last_shift = 0.0f;
+  bool converged = true;
 };
 
 // What a window shows while the refinement runs; the default shows nothing.

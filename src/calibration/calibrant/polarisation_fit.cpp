@@ -80,7 +80,7 @@ void TVO_LSQPOLARISATION(float distance, int32_t max_rings, int32_t n, int32_t, 
   const float scales[2] = {0.05f, 1.0f};
   RingFitOutcome outcome;
   ring_store_fit(nullptr, 2, TVO_LSQPOLARISATION_RESIDUALS, static_cast<int32_t>(total), 2, fixed, scales, p, 1,
-                 "WARNING: Problem fitting the polarisation factor", outcome, status, kPolarisationFitPosition);
+                 "WARNING: Problem fitting the polarisation factor", "", outcome, status, kPolarisationFitPosition);
   if (status != STATUS_GOOD) return;
   if (outcome.end_code > 0) return;
   if (!std::isfinite(p[0])) return status_fail(status, TVO_BASE + 1014, kPolarisationFitPosition);

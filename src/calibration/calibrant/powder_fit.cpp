@@ -81,7 +81,8 @@ void TVO_LSQPOWDER(bool full_info, int32_t max_rings, int32_t n, bool refine_bea
 
   RingFitOutcome outcome;
   ring_store_fit(nullptr, full_info ? 2 : 0, TVO_LSQPOWDER_RESIDUALS, count, n_par, fixed.get(), scales.data(),
-                 p.data(), 2, "WARNING: Problem fitting the powder pattern", outcome, status, kPowderLsqPosition);
+                 p.data(), 2, "WARNING: Problem fitting the powder pattern", "run TILT again to go on", outcome,
+                 status, kPowderLsqPosition);
   if (status != STATUS_GOOD) return;
   // A geometry that is not a number is never handed back.
   if (!all_finite(p.data(), n_par) || !std::isfinite(outcome.sum_squares))

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "calibration/beam_centre/refinement_limit.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
@@ -101,13 +102,15 @@ void TVO_LSQ1DSYMMETRY(int32_t dimension, int32_t first, int32_t last, const flo
   int32_t end_code = 0;
   int32_t calls = 0;
   float sum_squares = 0.0f;
+  FIT_PROGRESS progress;
   MA_MODELFIT(&p, 0, symmetry_residuals, mask != nullptr, false, false, dim, region, nullptr, mask, nullptr, 1, 300,
               1.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, 1, fixed, scales, dimension, 1, false,
-              parameters, residuals.data(), end_code, calls, sum_squares, status);
+              parameters, residuals.data(), &progress, end_code, calls, sum_squares, status);
   if (status != STATUS_GOOD) return;
   // Without a single mirror comparison the point is not defined: the fit
   // counts as failed.
   if (end_code > 0 || p.compared == 0) IO_WRITE("WARNING: Problem fitting the symmetry centre", status);
+  say_fit_stopped(end_code, calls, progress, "");
   if (std::isfinite(parameters[0])) s = parameters[0];
 }
 

@@ -97,7 +97,7 @@ void TVO_KR19_LSQCALIBRANT(int32_t max_lines, int32_t num_lines, const float* ds
   const float scales[7] = {0.001f, 1.0e-4f, 1.0e-4f, 0.005f, 5.0e-13f, 0.05f, 0.01f};
   RingFitOutcome outcome;
   ring_store_fit(&experiment, 0, TVO_KR19_LSQCALIBRANT_RESIDUALS, n, 7, fixed, scales, p, 2,
-                 "WARNING: Problem fitting the powder pattern", outcome, status, kKr19CalibrantFitPosition);
+                 "WARNING: Problem fitting the powder pattern", "", outcome, status, kKr19CalibrantFitPosition);
   // A geometry that is not a number is never written into the record.
   if (!all_finite(p, 7)) {
     if (status == STATUS_GOOD) status_fail(status, TVO_BASE + 1014, kKr19CalibrantFitPosition);

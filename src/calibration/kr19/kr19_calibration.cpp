@@ -6,6 +6,7 @@
 
 #include "calibration/kr19/kr19_calibrant_fit.h"
 #include "calibration/kr19/kr19_line_search.h"
+#include "calibration/beam_centre/refinement_limit.h"
 #include "calibration/beam_centre/ring_store.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
@@ -33,6 +34,41 @@ std::string e14(double value) { return format_e(value, 14, 5, 1); }
 
 float kr19_cone_tangent(const EXPERIMENT_RECORD& e, float d) {
   return std::tan(2.0f * std::asin(e.wavelength / (2.0f * d)));
+}
+
+// Largest distance, in columns, by which a line moved between the geometry
+// `searched` that placed its search window and the geometry `fitted`, taken
+// at every position found on the lines that the last fit used.
+float line_shift(const EXPERIMENT_RECORD& searched, const EXPERIMENT_RECORD& fitted) {
+  const CALIBRATION_RING_COMMON& store = calibration_rings();
+  const int32_t lines = std::min(store.NUM_RINGS, RING_STORE_MAX_RINGS);
+  int64_t count = 0;
+  for (int32_t l = 1; l <= lines; ++l) count += store.NUM_COORDINATES[static_cast<std::size_t>(l - 1)];
+  if (count < 1) return 0.0f;
+  // The fit's own residuals (millimetres) under either geometry.
+  auto residuals = [&](const EXPERIMENT_RECORD& e, std::vector<float>& r) {
+    const float px = e.x_pixel_size;
+    const float p[7] = {e.detector_offset, e.x_beam * px, e.y_beam * px, e.sample_distance,
+                        e.wavelength,      e.tilt_plane_rotation, e.tilt_angle};
+    r.assign(static_cast<std::size_t>(count), 0.0f);
+    int32_t stop = 0;
+    int32_t status = STATUS_GOOD;
+    const DIM_RECORD dim{static_cast<int32_t>(count), 1};
+    const REGION_RECORD region{1, 1, static_cast<int32_t>(count), 1};
+    TVO_KR19_LSQCALIBRANT_RESIDUALS(const_cast<EXPERIMENT_RECORD*>(&e), false, dim, region, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, 7, p, static_cast<int32_t>(count), 1, false, stop,
+                                    r.data(), status);
+  };
+  std::vector<float> before;
+  std::vector<float> after;
+  residuals(searched, before);
+  residuals(fitted, after);
+  double largest = 0.0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const double moved = std::fabs(static_cast<double>(before[i]) - after[i]);
+    if (std::isfinite(moved)) largest = std::max(largest, moved);
+  }
+  return static_cast<float>(largest / 1000.0 / fitted.x_pixel_size);
 }
 
 // Marks every found position of lines 1 .. lines, then flushes.
@@ -183,9 +219,13 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   report("2", false, false, e);
 
   half_width = std::fabs(delta) / 6.0f;
+  int32_t fits = 1;
+  EXPERIMENT_RECORD searched = e;
   const auto stage = [&](int32_t lines, const std::string& label) {
     search(data, start_azimuth, end_azimuth, lines, d, half_width, e, true, display, status);
     if (status != STATUS_GOOD) return false;
+    searched = e;
+    ++fits;
     fit(lines, d, refine, false, e, status);
     if (status != STATUS_GOOD) return false;
     report(label, true, false, e);
@@ -193,15 +233,25 @@ void kr19_calibration_stages(const IMAGE_RECORD& data, float start_azimuth, floa
   };
   if (!stage(std::min(4, n), "4")) return;
   if (!stage(std::min(8, n), "8")) return;
-  if (n <= 8) return;
-  if (!stage(n, "all")) return;
-  if (!refine.wavelength) return;
-
-  fit(n, d, refine, true, e, status);
-  if (status != STATUS_GOOD) return;
-  report("all", true, true, e);
-  say("INFO: ROT X = " + format_f(e.tilt_angle * std::cos(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) +
-      "   ROT Y = " + format_f(e.tilt_angle * std::sin(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) + " degrees");
+  if (n > 8) {
+    if (!stage(n, "all")) return;
+    if (refine.wavelength) {
+      ++fits;
+      fit(n, d, refine, true, e, status);
+      if (status != STATUS_GOOD) return;
+      report("all", true, true, e);
+      say("INFO: ROT X = " + format_f(e.tilt_angle * std::cos(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) +
+          "   ROT Y = " + format_f(e.tilt_angle * std::sin(e.tilt_plane_rotation) * kKr19Degrees, 12, 3) +
+          " degrees");
+    }
+  }
+  // The stages have converged when the last fits left every line within a
+  // column of where it was last searched; otherwise a further search would
+  // find the lines elsewhere and move the geometry again.
+  const float shift = line_shift(searched, e);
+  if (shift > 1.0f)
+    say_refinement_stopped(fits, "stage", "stage moved the lines by up to " + refinement_number(shift, 2) +
+                           " columns", "");
 }
 
 }  // namespace talvo

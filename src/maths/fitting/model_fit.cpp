@@ -62,7 +62,20 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
                  float* parameters, float* model, int32_t& end_code, int32_t& calls, float& sum_squares,
                  int32_t& status) {
+  MA_MODELFIT(record, print_level, model_routine, use_mask, weighted, data_switch, dim, region, data, mask, sigma,
+              scaling_mode, max_calls, tolerance, step_bound, diff_step, pass1, pass2, pass3, pass4, n, fixed, scales,
+              xmaxmod, ymaxmod, indexing, parameters, model, nullptr, end_code, calls, sum_squares, status);
+}
+
+void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine, bool use_mask, bool weighted,
+                 bool data_switch, const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* data,
+                 const uint8_t* mask, const float* sigma, int32_t scaling_mode, int32_t max_calls, float tolerance,
+                 float step_bound, float diff_step, void* pass1, void* pass2, void* pass3, void* pass4, int32_t n,
+                 const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
+                 float* parameters, float* model, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls,
+                 float& sum_squares, int32_t& status) {
   if (talvo::status_bad_on_entry(status, kModelFitPosition)) return;
+  if (progress != nullptr) *progress = talvo::FIT_PROGRESS{};
 
   // The region check is looked at after the call limit and the model array.
   int32_t region_status = talvo::STATUS_GOOD;
@@ -140,8 +153,8 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
               scaling_mode, max_calls, tolerance, step_bound, diff_step, pass1, pass2, pass3, pass4, n, n_var, m, fixed,
               scales, xmaxmod, ymaxmod, indexing, work.p0.get(), parameters, model, work.residuals.get(),
               work.jacobian.get(), work.factors.get(), work.permutation.get(), work.qtf.get(), work.w1.get(),
-              work.w2.get(), work.w3.get(), work.trial_residuals.get(), work.trial.get(), end_code, calls, sum_squares,
-              status);
+              work.w2.get(), work.w3.get(), work.trial_residuals.get(), work.trial.get(), progress, end_code, calls,
+              sum_squares, status);
   work = FitWork();
 
   switch (end_code) {

@@ -27,3 +27,12 @@ void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
                  float* parameters, float* model, int32_t& end_code, int32_t& calls, float& sum_squares,
                  int32_t& status);
+
+// The same fit, reporting also what its last accepted step did.
+void MA_MODELFIT(void* record, int32_t print_level, MODEL_ROUTINE model_routine, bool use_mask, bool weighted,
+                 bool data_switch, const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* data,
+                 const uint8_t* mask, const float* sigma, int32_t scaling_mode, int32_t max_calls, float tolerance,
+                 float step_bound, float diff_step, void* pass1, void* pass2, void* pass3, void* pass4, int32_t n,
+                 const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod, bool indexing,
+                 float* parameters, float* model, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls,
+                 float& sum_squares, int32_t& status);

@@ -35,7 +35,8 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  int32_t n_var, int64_t m, const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod,
                  bool indexing, float* p0, float* parameters, float* model, float* residuals, float* jacobian,
                  float* factors, int32_t* permutation, float* qtf, float* w1, float* w2, float* w3, float* w4,
-                 float* trial, int32_t& end_code, int32_t& calls, float& sum_squares, int32_t& status) {
+                 float* trial, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls, float& sum_squares,
+                 int32_t& status) {
   if (talvo::status_bad_on_entry(status, kModelMinPosition)) return;
   IO_REGION_CHECK(dim, region, status);
   if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::MA_BASE + status, kModelMinPosition);
@@ -219,6 +220,7 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
         });
         std::copy(w4, w4 + m, residuals);
         xnorm = talvo::fit_norm(n_var, w2, status);
+        if (progress != nullptr) *progress = talvo::FIT_PROGRESS{fnorm * fnorm, fnorm1 * fnorm1};
         fnorm = fnorm1;
         ++iter;
         if (print_level == 1)

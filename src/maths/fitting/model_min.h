@@ -18,4 +18,5 @@ void MA_MODELMIN(void* record, int32_t print_level, MODEL_ROUTINE model_routine,
                  int32_t n_var, int64_t m, const bool* fixed, const float* scales, int32_t xmaxmod, int32_t ymaxmod,
                  bool indexing, float* p0, float* parameters, float* model, float* residuals, float* jacobian,
                  float* factors, int32_t* permutation, float* qtf, float* w1, float* w2, float* w3, float* w4,
-                 float* trial, int32_t& end_code, int32_t& calls, float& sum_squares, int32_t& status);
+                 float* trial, talvo::FIT_PROGRESS* progress, int32_t& end_code, int32_t& calls, float& sum_squares,
+                 int32_t& status);

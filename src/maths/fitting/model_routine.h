@@ -46,6 +46,14 @@ inline constexpr int32_t FIT_ORTHOGONAL = 7;
 // A fit that is still running, or that a bad status ended.
 inline constexpr int32_t FIT_RUNNING = 99;
 
+// What the last accepted step of a fit did: the sum of squares before and
+// after it (both 0 when no step was accepted). A fit that ends at its call
+// limit reports this as its last change.
+struct FIT_PROGRESS {
+  float sum_before = 0.0f;
+  float sum_after = 0.0f;
+};
+
 // Machine precision of 4-byte reals as the engine's tests use it.
 inline constexpr float FIT_EPSILON = 2.3842e-7f;
 

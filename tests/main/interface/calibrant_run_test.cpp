@@ -1,8 +1,10 @@
 // End-to-end runs of the calibrant refinement: rings of lanthanum hexaboride
 // drawn into created data with "RING", the keyboard command "CALIBRANT" with
 // its menu, form and clicks typed ("-gmm" with the commands on standard
-// input, "-com"), and the refined geometry written by "SAVE GEOMETRY".
+// input, "-com"), and the refined geometry written by "SAVE GEOMETRY"; and
+// noisy cerium dioxide rings whose two stages stop before converging.
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +80,61 @@ TEST_F(ProgramRun, CalibrantRefinesTheGeometryThatSaveGeometryWrites) {
     EXPECT_NEAR(saved_value(saved, "X_BEAM_CENTRE"), kXBeam, 0.1) << saved;
     EXPECT_NEAR(saved_value(saved, "Y_BEAM_CENTRE"), kYBeam, 0.1) << saved;
     EXPECT_NEAR(saved_value(saved, "WAVELENGTH"), kWavelength, 1.0e-15) << saved;
+  }
+}
+
+// Cerium dioxide at 75 mm, 0.5 Angstroms, 100 micron pixels, with counting
+// noise. Clicked about a centre (-2, -2) pixels off, the fifteen rings of
+// the last stage are searched about the geometry of four and move by three
+// pixels in the last fit, which ends 1 mm long and tilted by 0.18 degrees:
+// the default two stages say that they stopped before converging, the extra
+// stages end on the geometry of the image.
+TEST_F(ProgramRun, CalibrantSaysWhenItsStagesStopBeforeConverging) {
+  constexpr double kCeria[] = {3.124101e-10, 2.705551e-10, 1.913113e-10, 1.631509e-10, 1.562051e-10,
+                               1.352775e-10, 1.241392e-10, 1.209959e-10, 1.104537e-10, 1.041367e-10,
+                               0.956557e-10, 0.914643e-10, 0.90185e-10,  0.90185e-10,  0.85557e-10};
+  constexpr double lambda = 0.5e-10;
+  constexpr double distance = 0.075;
+  constexpr double x_beam = 256.3;
+  constexpr double y_beam = 297.2;
+  std::ostringstream image;
+  image << std::setprecision(17) << "CREATE DATA\n512\n512\nCADD\n10\n";
+  for (double d : kCeria)
+    image << "RING (ADD POWDER RING)\n100\n100\n" << x_beam << "\n" << y_beam << "\n" << distance * 1000.0
+          << "\n0\n0\n" << 2.0 * std::asin(lambda / (2.0 * d)) * 180.0 / M_PI << "\n100\n1.2\n";
+  image << "POISSONIAN NOISE\n";
+  std::ostringstream clicked;
+  const double r = distance * std::tan(2.0 * std::asin(lambda / (2.0 * kCeria[0]))) / 100.0e-6;
+  clicked << "6\n" << std::fixed << std::setprecision(2);
+  for (int k = 0; k < 6; ++k) {
+    const double a = 0.3 + k * M_PI / 3.0;
+    clicked << x_beam - 2.0 + r * std::cos(a) << "\n" << y_beam - 2.0 + r * std::sin(a) << "\n";
+  }
+  struct Case {
+    const char* extra_iterations;
+    const char* warning;  // "" when the stages converge
+  };
+  for (const Case c : {Case{"NO",
+                            "WARNING: The refinement stopped after 2 stages before converging; the last stage moved "
+                            "the rings by up to 3.03 pixels; ask for EXTRA ITERATIONS to go on"},
+                       Case{"YES", ""}}) {
+    const fs::path geometry = folder_ / "ceria.geo";
+    fs::remove(geometry);
+    const std::string script = image.str() + "CALIBRANT\nCERIUM DIOXIDE\nDISTANCE\n72.5\nWAVELENGTH\n0.5\n" +
+                               "X-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nEXTRA ITERATIONS\n" + c.extra_iterations +
+                               "\nO.K.\n" + clicked.str() + "SAVE GEOMETRY\n" + geometry.string() + "\nEXIT\nyes\n";
+    const Outcome o = run("-nogr -dim512x512 -com", script);
+    EXPECT_EQ(o.exit_code, 0) << c.extra_iterations;
+    const std::string text = text_of(o);
+    if (*c.warning != '\0') {
+      EXPECT_NE(text.find(std::string(c.warning) + "\n"), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_EQ(text.find("WARNING: The refinement stopped"), std::string::npos) << text;
+    const std::string saved = read_file(geometry);
+    EXPECT_NEAR(saved_value(saved, "SAMPLE_DISTANCE"), distance, distance * 0.001) << saved;
+    EXPECT_NEAR(saved_value(saved, "X_BEAM_CENTRE"), x_beam, 0.05) << saved;
+    EXPECT_NEAR(saved_value(saved, "Y_BEAM_CENTRE"), y_beam, 0.05) << saved;
   }
 }
 

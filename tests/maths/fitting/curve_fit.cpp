@@ -46,8 +46,8 @@ CurveFitResult fit_curve(Curve& curve, const std::vector<float>& y, const std::v
   MA_MODELFIT(&curve, options.print_level, curve_model, use_mask, options.weighted, true, dim, region, y.data(),
               use_mask ? options.mask.data() : nullptr, options.weighted ? options.sigma.data() : nullptr,
               options.scaling_mode, options.max_calls, options.tolerance, 100.0f, 5e-7f, nullptr, nullptr, nullptr,
-              nullptr, n, fixed.get(), scales.data(), points, 1, false, r.parameters.data(), model.data(), r.end_code,
-              r.calls, r.sum_squares, r.status);
+              nullptr, n, fixed.get(), scales.data(), points, 1, false, r.parameters.data(), model.data(),
+              options.with_progress ? &r.progress : nullptr, r.end_code, r.calls, r.sum_squares, r.status);
   return r;
 }
 

@@ -35,6 +35,7 @@ struct CurveFitResult {
   int32_t calls = -1;
   float sum_squares = -1.0f;
   int32_t status = 0;
+  FIT_PROGRESS progress{-1.0f, -1.0f};  // filled only when asked for
 };
 
 struct CurveFitOptions {
@@ -47,6 +48,7 @@ struct CurveFitOptions {
   std::vector<uint8_t> mask;  // empty: no mask
   std::vector<bool> fixed;    // empty: all variable
   std::vector<float> scales;  // empty: |start| / 100, or 0.01 for a zero start
+  bool with_progress = false;  // ask the engine for its last step
 };
 
 CurveFitResult fit_curve(Curve& curve, const std::vector<float>& y, const std::vector<float>& start,

@@ -180,6 +180,40 @@ TEST_F(ModelFit, CallLimitEndsFit) {
   EXPECT_EQ(r.calls, 4);  // the first trial point is always evaluated
 }
 
+// The engine reports the sums of squares before and after its last
+// accepted step, the change that a fit ended at its call limit last made;
+// asking for them changes nothing of the fit.
+TEST_F(ModelFit, LastStepIsReportedWithoutChangingTheFit) {
+  for (const int32_t limit : {3, 300}) {
+    Decay plain;
+    Decay reported;
+    CurveFitOptions options;
+    options.max_calls = limit;
+    ConsoleCapture out;
+    const auto a = fit_curve(plain.curve, plain.y, {3.0f, 0.3f}, options);
+    options.with_progress = true;
+    const auto b = fit_curve(reported.curve, reported.y, {3.0f, 0.3f}, options);
+    EXPECT_EQ(a.parameters, b.parameters) << limit;
+    EXPECT_EQ(a.end_code, b.end_code) << limit;
+    EXPECT_EQ(a.calls, b.calls) << limit;
+    EXPECT_EQ(a.sum_squares, b.sum_squares) << limit;
+    EXPECT_EQ(a.progress.sum_before, -1.0f);
+    // The last accepted step ends where the fit ends.
+    EXPECT_GT(b.progress.sum_before, b.progress.sum_after) << limit;
+    EXPECT_NEAR(b.progress.sum_after, b.sum_squares, 1.0e-5f * b.sum_squares) << limit;
+  }
+  // Residuals already zero: no step is taken.
+  Curve zero;
+  zero.f = line;
+  zero.x = {1.0f, 2.0f, 3.0f};
+  CurveFitOptions options;
+  options.with_progress = true;
+  const auto r = fit_curve(zero, {2.0f, 3.0f, 4.0f}, {1.0f, 1.0f}, options);
+  EXPECT_EQ(r.end_code, FIT_CONVERGED_GRADIENT);
+  EXPECT_EQ(r.progress.sum_before, 0.0f);
+  EXPECT_EQ(r.progress.sum_after, 0.0f);
+}
+
 TEST_F(ModelFit, ZeroToleranceEndsAtMachinePrecision) {
   const std::map<int32_t, std::string> messages = {
       {FIT_TOLERANCE_TOO_SMALL, "WARNING: 'tolerance' is too small. No further minimisation is possible\n"},
