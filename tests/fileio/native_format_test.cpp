@@ -39,6 +39,13 @@ class NativeFormat : public FileioRun {
     FIO_IN_TALVO(true, n, data, ex, rc, status);
     return out.text();
   }
+  // The byte offset of the named item's record in a file's bytes.
+  static std::size_t item_record(const std::vector<unsigned char>& file, const std::string& item) {
+    for (std::size_t n = 0; n * 512 < file.size(); ++n)
+      if (std::memcmp(file.data() + n * 512, ("\\" + item + ":").data(), item.size() + 2) == 0) return n * 512;
+    ADD_FAILURE() << item;
+    return 0;
+  }
   template <typename Array>
   static std::vector<uint32_t> bits(const Array& v, std::size_t n) {
     std::vector<uint32_t> b(n);
@@ -238,12 +245,7 @@ TEST_F(NativeFormat, MaskOrVariancesOfAnotherExtentThanTheDataAreNotTaken) {
   // ny, after "\name:", the count, "a" and the element type.
   auto with_extent = [&](const std::string& item, const std::string& extent) {
     std::vector<unsigned char> b = file;
-    for (std::size_t n = 0; n * 512 < b.size(); ++n)
-      if (std::memcmp(b.data() + n * 512, ("\\" + item + ":").data(), item.size() + 2) == 0) {
-        std::memcpy(b.data() + n * 512 + item.size() + 2 + 8 + 2 + 16, extent.data(), extent.size());
-        return b;
-      }
-    ADD_FAILURE() << item;
+    std::memcpy(b.data() + item_record(file, item) + item.size() + 2 + 8 + 2 + 16, extent.data(), extent.size());
     return b;
   };
   struct Case {
@@ -363,13 +365,7 @@ TEST_F(NativeFormat, DamagedFilesLeaveTheRecordAsItWas) {
   const std::vector<unsigned char> file = read_file(good);
   // Records: 1-10 scalars and more (beam centre, distance, wavelength make
   // 14), then "data_array".
-  auto find_record = [&](const std::string& item) {
-    for (std::size_t n = 0; n * 512 < file.size(); ++n)
-      if (std::memcmp(file.data() + n * 512, ("\\" + item + ":").data(), item.size() + 2) == 0) return n;
-    ADD_FAILURE() << item;
-    return std::size_t{0};
-  };
-  const std::size_t data_at = find_record("data_array") * 512;
+  const std::size_t data_at = item_record(file, "data_array");
   const std::size_t name_len = std::string("data_array").size();
   auto patched = [&](std::size_t at, const std::string& text) {
     std::vector<unsigned char> b = file;
