@@ -871,6 +871,66 @@ TEST_F(CbfFiles, CompressedDataHoldingMoreElementsThanTheHeaderIsRefused) {
   EXPECT_EQ(in.data, before.data);
 }
 
+// Compressed data that end before the elements the array's dimensions give
+// (an image of 16 x 12 whose header was made to say 16 x 24) are refused
+// with the file's name and both counts, whichever decodes them: the
+// reader's byte-offset decoder, the library's (for data in the other byte
+// order), or the library's packed and canonical codecs, which count the
+// elements themselves. The library's nibble-offset codec gives no count:
+// such data are refused without one. The records stay as they were.
+TEST_F(CbfFiles, CompressedDataEndingBeforeTheImageAreRefused) {
+  std::vector<int32_t> values(192);
+  for (int32_t i = 0; i < 192; ++i) values[static_cast<std::size_t>(i)] = i;
+  struct Case {
+    const char* what;
+    unsigned int compression;
+    bool big_endian;
+    int32_t retstat;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"byte offset", CBF_BYTE_OFFSET, false, 5, true}, {"byte offset, big-endian", CBF_BYTE_OFFSET, true, 5, true},
+      {"packed", CBF_PACKED, false, 3, true},           {"packed v2", CBF_PACKED_V2, false, 3, true},
+      {"canonical", CBF_CANONICAL, false, 3, true},     {"nibble offset", CBF_NIBBLE_OFFSET, false, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_library_file(path("half.cbf"), 16, 12, values, c.compression);
+    std::string text = text_of(path("half.cbf"));
+    std::vector<std::pair<std::string, std::string>> edits = {
+        {" frame_data 2 12 2 ", " frame_data 2 24 2 "},
+        {"X-Binary-Number-of-Elements: 192", "X-Binary-Number-of-Elements: 384"}};
+    if (c.big_endian) edits.emplace_back("Byte-Order: LITTLE_ENDIAN", "Byte-Order: BIG_ENDIAN");
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    write_file(path("short.cbf"), std::vector<unsigned char>(text.begin(), text.end()));
+    IMAGE_RECORD in = make_record(16, 24, false);
+    in.title = "previous";
+    const IMAGE_RECORD before = in;
+    EXPERIMENT_RECORD ex;
+    ex.x_pixel_size = 9.0f;
+    std::string said;
+    int32_t retstat = -9;
+    {
+      ConsoleCapture console;
+      retstat = read("short.cbf", in, ex);
+      said = console.text();
+    }
+    EXPECT_EQ(retstat, c.retstat);
+    EXPECT_EQ(said, c.counted ? "WARNING: The compressed data of the file " + path("short.cbf") +
+                                    "\n         end after 192 of the 384 elements its header gives: image not input\n"
+                              : "ERROR: Problem inputting image data\n");
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(in.data, before.data);
+    EXPECT_EQ(in.size.y, before.size.y);
+    EXPECT_EQ(in.title, "previous");
+    EXPECT_EQ(ex.x_pixel_size, 9.0f);
+  }
+}
+
 // Byte-offset integers whose neighbours differ by one, two and four bytes,
 // and the limits of the written integers, come back as they were written,
 // through an image larger than the work blocks of the other readers.

@@ -311,7 +311,8 @@ TEST_F(CompressedData, FileAndArrayOfDifferentSizes) {
 }
 
 // Files that are not compressed data, whose header is damaged or that end
-// too early are refused with a message and the data as they were.
+// too early are refused with a message and the data as they were: one that
+// ends early, with the file's name and the elements its header gives.
 TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
   IMAGE_RECORD good = image(40, 30, values_of(40, 30, 1));
   write(good, "good.cdd");
@@ -326,17 +327,20 @@ TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
-    const char* message;
+    std::string message;
   };
+  const auto ends_early = [&](const std::string& name) {
+    return "WARNING: The compressed data of the file " + path(name) + "\n         end after ";
+  };
+  const std::string of_1200 = " of the 1200 elements its header gives: image not input\n";
   const Case cases[] = {
       {"empty.cdd", {}, "WARNING: The file is not a \"Compressed Diffraction Data\" file\n"},
       {"other.cdd", header_with("XDD V"), "WARNING: The file is not a \"Compressed Diffraction Data\" file\n"},
       {"short.cdd", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 100),
        "WARNING: The file is not a \"Compressed Diffraction Data\" file\n"},
-      {"cut.cdd", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 512),
-       "WARNING: The file ends before all of its data: image not input\n"},
+      {"cut.cdd", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 512), ends_early("cut.cdd") + of_1200},
       {"partial.cdd", std::vector<unsigned char>(bytes.begin(), bytes.end() - 1),
-       "WARNING: The file ends before all of its data: image not input\n"},
+       ends_early("partial.cdd") + of_1200},
       {"size.cdd", header_with("CDD V01.00A X NUMBER =     abc"),
        "WARNING: The header of the file is damaged: image not input\n"},
       {"sign.cdd", header_with("CDD V01.00A X NUMBER =     -40"),
@@ -344,7 +348,7 @@ TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
       {"zero.cdd", header_with("CDD V01.00A X NUMBER =       0"),
        "WARNING: The header of the file is damaged: image not input\n"},
       {"lying.cdd", header_with("CDD V01.00A X NUMBER =    4000"),
-       "WARNING: The file ends before all of its data: image not input\n"},
+       ends_early("lying.cdd") + " of the 120000 elements its header gives: image not input\n"},
   };
   for (const Case& c : cases) {
     write_file(path(c.name), c.bytes);
@@ -354,7 +358,17 @@ TEST_F(CompressedData, DamagedFilesLeaveTheDataAlone) {
     bool ok = true;
     const std::string text = read(r, path(c.name) + "\n", &ok);
     EXPECT_FALSE(ok) << c.name;
-    EXPECT_TRUE(has(text, c.message)) << c.name << ": " << text;
+    // The count held, between the name and the count expected, is the
+    // decoder's: every code before the file's end.
+    const std::size_t held_at = c.message.find("end after ");
+    if (held_at == std::string::npos) {
+      EXPECT_TRUE(has(text, c.message)) << c.name << ": " << text;
+    } else {
+      const std::string head = c.message.substr(0, held_at + 10);
+      const std::string tail = c.message.substr(held_at + 10);
+      EXPECT_TRUE(has(text, head)) << c.name << ": " << text;
+      EXPECT_TRUE(has(text, tail)) << c.name << ": " << text;
+    }
     EXPECT_EQ(status, STATUS_GOOD) << c.name;
     EXPECT_EQ(r.data, before.data) << c.name;
     EXPECT_EQ(r.variances, before.variances) << c.name;

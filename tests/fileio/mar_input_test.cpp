@@ -255,6 +255,7 @@ TEST_F(MarInput, DamagedFilesLeaveTheDataAsTheyWere) {
   NEED_DETECTOR_FILES();
   const std::vector<unsigned char> mar = read_file(path("image_le.mar2300"));
   const std::vector<unsigned char> old = read_file(path("old_le.image"));
+  const std::vector<unsigned char> old_packed = read_file(path("old_packed_le.pck"));
   auto with_word = [](std::vector<unsigned char> bytes, std::size_t offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, 4);
     return bytes;
@@ -268,7 +269,8 @@ TEST_F(MarInput, DamagedFilesLeaveTheDataAsTheyWere) {
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
-    const char* message;
+    std::string message;
+    bool packed = false;
   };
   const Case cases[] = {
       {"three bytes", cut(mar, 3), "WARNING: Problem reading in file header"},
@@ -282,8 +284,13 @@ TEST_F(MarInput, DamagedFilesLeaveTheDataAsTheyWere) {
        "WARNING: The file is shorter than its header says: image not input"},
       {"mar345 text header cut", cut(mar, 3000), "WARNING: The file is shorter than its header says: image not input"},
       {"mar345 stream cut", cut(mar, mar.size() - 30),
-       "WARNING: The packed image ends before the image is complete: image not input"},
+       "WARNING: The compressed data of the file " + path("damaged") +
+           "\n         end after 232 of the 256 elements its header gives: image not input"},
       {"mar345 no identifier", no_identifier, "WARNING: No packed image found in the file: image not input"},
+      {"old packed stream cut", cut(old_packed, old_packed.size() - 30),
+       "WARNING: The compressed data of the file " + path("damaged") +
+           "\n         end after 4799 of the 4800 elements its header gives: image not input",
+       true},
       {"old image cut", cut(old, 8000), "WARNING: The file is shorter than its header says: image not input"},
       {"old rows 0", with_word(old, 4, 0), "WARNING: The image size or overload count in the file header is not valid"},
       {"old pairs past the end", with_word(old, 16, 100000),
@@ -300,9 +307,9 @@ TEST_F(MarInput, DamagedFilesLeaveTheDataAsTheyWere) {
     EXPERIMENT_RECORD experiment;
     const EXPERIMENT_RECORD experiment_before = experiment;
     ConsoleCapture console;
-    EXPECT_NE(read(path("damaged"), data, experiment, false), 0) << c.what;
+    EXPECT_NE(read(path("damaged"), data, experiment, c.packed), 0) << c.what;
     const std::string out = console.text();
-    EXPECT_TRUE(contains(out, std::string(c.message) + "\n")) << c.what << ": " << out;
+    EXPECT_TRUE(contains(out, c.message + "\n")) << c.what << ": " << out;
     EXPECT_EQ(status, STATUS_GOOD) << c.what;
     EXPECT_EQ(data.data, before.data) << c.what;
     EXPECT_EQ(data.title, "previous") << c.what;

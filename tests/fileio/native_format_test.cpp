@@ -1,5 +1,6 @@
 #include "fileio/native/native_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <sys/resource.h>
@@ -37,6 +38,13 @@ class NativeFormat : public FileioRun {
     ConsoleCapture out;
     FIO_IN_TALVO(true, n, data, ex, rc, status);
     return out.text();
+  }
+  // The byte offset of the named item's record in a file's bytes.
+  static std::size_t item_record(const std::vector<unsigned char>& file, const std::string& item) {
+    for (std::size_t n = 0; n * 512 < file.size(); ++n)
+      if (std::memcmp(file.data() + n * 512, ("\\" + item + ":").data(), item.size() + 2) == 0) return n * 512;
+    ADD_FAILURE() << item;
+    return 0;
   }
   template <typename Array>
   static std::vector<uint32_t> bits(const Array& v, std::size_t n) {
@@ -171,35 +179,102 @@ TEST_F(NativeFormat, RegionOfInterestIsWrittenAndReadBackFromTheFirstElement) {
   EXPECT_EQ(back.YAXIS[4], r.YAXIS[6]);
 }
 
-TEST_F(NativeFormat, FileLargerThanTheArraysReadsWhatFitsWithAWarning) {
+// A file wider, higher or both than the arrays: the part that fits is read,
+// and the part of its mask and variances read goes with the part of the
+// data read, whatever the record held before.
+TEST_F(NativeFormat, FileLargerThanTheArraysReadsWhatFitsWithItsMaskAndAWarning) {
   IMAGE_RECORD r = make_record(40, 30, true);
   EXPERIMENT_RECORD ex;
   fill(r, ex);
   std::string name = path("big.tvo");
   write(name, r, ex);
-  IMAGE_RECORD back = make_record(20, 10, true);
-  int32_t rc = -9;
-  std::string out = read(name, back, ex, rc);
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(out,
-            "File array size =         40        30\n"
-            "WARNING: Not all of the data could be input\n"
-            "File array size =         40        30\n"
-            "WARNING: Not all of the data mask could be input\n"
-            "File array size =         40         1\n"
-            "File array size =         30         1\n"
-            "File array size =         40        30\n");
-  EXPECT_EQ(back.size.x, 20);
-  EXPECT_EQ(back.size.y, 10);
-  for (int32_t y = 1; y <= 10; ++y)
-    for (int32_t x = 1; x <= 20; ++x) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(back.data[back.index(x, y)]), std::bit_cast<uint32_t>(r.data[r.index(x, y)]));
-      EXPECT_EQ(back.mask[back.index(x, y)], r.mask[r.index(x, y)]);
-      EXPECT_EQ(back.variances[back.index(x, y)], r.variances[r.index(x, y)]);
-    }
-  // The axis values of the columns and rows kept are the file's.
-  for (int32_t x = 0; x < 20; ++x) EXPECT_EQ(back.XAXIS[static_cast<std::size_t>(x)], r.XAXIS[static_cast<std::size_t>(x)]);
-  for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(back.YAXIS[static_cast<std::size_t>(y)], r.YAXIS[static_cast<std::size_t>(y)]);
+  const std::string whole = "File array size =         40        30\n";
+  const std::string data_cut = whole + "WARNING: Not all of the data could be input\n";
+  const std::string mask_cut = whole + "WARNING: Not all of the data mask could be input\n";
+  const std::string x_axis_cut = "File array size =         40         1\n";
+  const std::string y_axis_cut = "File array size =         30         1\n";
+  struct Case {
+    const char* what;
+    int32_t x, y;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"wider and higher", 20, 10, data_cut + mask_cut + x_axis_cut + y_axis_cut + whole},
+      {"wider", 20, 30, data_cut + mask_cut + x_axis_cut + whole},
+      {"higher", 40, 10, data_cut + mask_cut + y_axis_cut + whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IMAGE_RECORD back = make_record(c.x, c.y, true);
+    back.mask_defined = false;
+    std::fill(back.mask.begin(), back.mask.end(), uint8_t{1});
+    int32_t rc = -9;
+    std::string out = read(name, back, ex, rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(out, c.messages);
+    EXPECT_EQ(back.size.x, c.x);
+    EXPECT_EQ(back.size.y, c.y);
+    EXPECT_TRUE(back.mask_defined);
+    EXPECT_TRUE(back.variances_exist);
+    for (int32_t y = 1; y <= c.y; ++y)
+      for (int32_t x = 1; x <= c.x; ++x) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(back.data[back.index(x, y)]), std::bit_cast<uint32_t>(r.data[r.index(x, y)]))
+            << x << ", " << y;
+        ASSERT_EQ(back.mask[back.index(x, y)], r.mask[r.index(x, y)]) << x << ", " << y;
+        ASSERT_EQ(back.variances[back.index(x, y)], r.variances[r.index(x, y)]) << x << ", " << y;
+      }
+    // The axis values of the columns and rows kept are the file's.
+    for (int32_t x = 0; x < c.x; ++x)
+      EXPECT_EQ(back.XAXIS[static_cast<std::size_t>(x)], r.XAXIS[static_cast<std::size_t>(x)]);
+    for (int32_t y = 0; y < c.y; ++y)
+      EXPECT_EQ(back.YAXIS[static_cast<std::size_t>(y)], r.YAXIS[static_cast<std::size_t>(y)]);
+  }
+}
+
+// A mask or variances item whose own extent is not the data array's does
+// not describe the data, also where both are cut to the same arrays or the
+// other item alone fits them: the record is left without it.
+TEST_F(NativeFormat, MaskOrVariancesOfAnotherExtentThanTheDataAreNotTaken) {
+  IMAGE_RECORD r = make_record(40, 30, true);
+  EXPERIMENT_RECORD ex;
+  fill(r, ex);
+  std::string name = path("other.tvo");
+  write(name, r, ex);
+  const std::vector<unsigned char> file = read_file(name);
+  // The extent fields of an array item: 8 hexadecimal digits of nx, then of
+  // ny, after "\name:", the count, "a" and the element type.
+  auto with_extent = [&](const std::string& item, const std::string& extent) {
+    std::vector<unsigned char> b = file;
+    std::memcpy(b.data() + item_record(file, item) + item.size() + 2 + 8 + 2 + 16, extent.data(), extent.size());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string item;
+    std::string extent;  // nx and ny in hexadecimal
+    int32_t x, y;        // the arrays
+  };
+  const Case cases[] = {
+      {"mask one row short, both cut", "data_mask", "000000280000001d", 20, 10},
+      {"mask one column short, both cut", "data_mask", "000000270000001e", 20, 10},
+      {"mask of the arrays' size, data cut", "data_mask", "000000140000000a", 20, 10},
+      {"mask one row short, neither cut", "data_mask", "000000280000001d", 40, 30},
+      {"variances one row short, both cut", "variances_array", "000000280000001d", 20, 10},
+      {"variances of the arrays' size, data cut", "variances_array", "000000140000000a", 20, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(name, with_extent(c.item, c.extent));
+    IMAGE_RECORD back = make_record(c.x, c.y, true);
+    back.mask_defined = true;
+    int32_t rc = -9;
+    read(name, back, ex, rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(back.size.x, c.x);
+    EXPECT_EQ(back.size.y, c.y);
+    EXPECT_EQ(back.mask_defined, c.item != "data_mask");
+    EXPECT_EQ(back.variances_exist, c.item != "variances_array");
+  }
 }
 
 TEST_F(NativeFormat, FileOfTheOtherByteOrderReadsTheSameValues) {
@@ -290,13 +365,7 @@ TEST_F(NativeFormat, DamagedFilesLeaveTheRecordAsItWas) {
   const std::vector<unsigned char> file = read_file(good);
   // Records: 1-10 scalars and more (beam centre, distance, wavelength make
   // 14), then "data_array".
-  auto find_record = [&](const std::string& item) {
-    for (std::size_t n = 0; n * 512 < file.size(); ++n)
-      if (std::memcmp(file.data() + n * 512, ("\\" + item + ":").data(), item.size() + 2) == 0) return n;
-    ADD_FAILURE() << item;
-    return std::size_t{0};
-  };
-  const std::size_t data_at = find_record("data_array") * 512;
+  const std::size_t data_at = item_record(file, "data_array");
   const std::size_t name_len = std::string("data_array").size();
   auto patched = [&](std::size_t at, const std::string& text) {
     std::vector<unsigned char> b = file;

@@ -192,6 +192,36 @@ TEST_F(PackedImage, AnImageOfEveryBlockKindDecodesPixelForPixel) {
   }
 }
 
+// A stream cut short tells how many pixels it holds whole: fewer as more of
+// it is cut, never the whole image, and every row among them decoded as
+// the whole stream decodes it. The first bytes cut are fields of the last
+// block beyond the image's last pixel, which no pixel takes.
+TEST_F(PackedImage, AShortStreamTellsThePixelsItHolds) {
+  NEED_DETECTOR_FILES();
+  const std::vector<unsigned char> bytes = read_file(path("image_le.mar2300"));
+  packed_outcome outcome;
+  const std::vector<float> whole = decode(path("image_le.mar2300"), 16, 16, outcome);
+  ASSERT_FALSE(outcome.stream_ended);
+  int64_t previous = 256;
+  for (std::size_t cut = 1; cut <= 60; ++cut) {
+    SCOPED_TRACE(cut);
+    write_file(path("cut"), std::vector<unsigned char>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut)));
+    const std::vector<float> data = decode(path("cut"), 16, 16, outcome);
+    if (!outcome.stream_ended) {
+      EXPECT_EQ(previous, 256);
+      EXPECT_EQ(data, whole);
+      continue;
+    }
+    EXPECT_GT(outcome.held, 0);
+    EXPECT_LT(outcome.held, 256);
+    EXPECT_LE(outcome.held, previous);
+    previous = outcome.held;
+    for (int64_t i = 0; i < outcome.held / 16 * 16; ++i)
+      ASSERT_EQ(data[static_cast<std::size_t>(i)], whole[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_LT(previous, 256 - 16);
+}
+
 TEST_F(PackedImage, AFileWithoutIdentifierOrWithAShortStreamIsReported) {
   NEED_DETECTOR_FILES();
   std::vector<unsigned char> bytes = read_file(path("image_le.mar2300"));

@@ -275,6 +275,43 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
   EXPECT_EQ(retstat, 0);
 }
 
+// A binary section whose size (X-Binary-Size) ends before the elements the
+// header's sizes give is refused with the file's name and both counts,
+// whatever follows the section (the padding of zeros, which would decode
+// as no change, or the end of the file) and wherever it ends (in the first
+// megabyte read or after a refill), and the records stay as they were.
+TEST_F(PilatusFile, ASectionEndingBeforeTheImageIsRefused) {
+  struct Case {
+    const char* name;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {"pilatus_short_section.cbf", "192 of the 384"},
+      {"pilatus_short_section_unpadded.cbf", "192 of the 384"},
+      {"pilatus_large_short_section.cbf", "380000 of the 420000"},
+  };
+  const IMAGE_RECORD before = data;
+  const EXPERIMENT_RECORD experiment_before = experiment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string said;
+    {
+      ConsoleCapture out;
+      read(c.name);
+      said = out.text();
+    }
+    EXPECT_EQ(said, "WARNING: The compressed data of the file " + file(c.name) + "\n         end after " + c.counts +
+                        " elements its header gives: image not input\n");
+    EXPECT_EQ(retstat, 5);
+    EXPECT_EQ(status, STATUS_GOOD);
+    expect_unchanged(before, experiment_before);
+  }
+  // The stream was closed: a good file reads after the damaged ones.
+  read("pilatus_large.cbf");
+  ASSERT_EQ(retstat, 0);
+  expect_pixels("pilatus_large.raw", 700, 600);
+}
+
 // An image wider or higher than the arrays is refused with the box that
 // names both sizes and tells how to enlarge the arrays to read all of it at
 // once.

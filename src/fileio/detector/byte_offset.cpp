@@ -1,5 +1,7 @@
 #include "fileio/detector/byte_offset.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -48,6 +50,13 @@ void read_failed(int32_t unit, int32_t& retstat) {
 
 void FIO_PILATUS_IMAGE(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32_t& bytes_valid,
                        int32_t& position, talvo::IMAGE_RECORD& image, int32_t& retstat, int32_t& status) {
+  int64_t held = 0;
+  talvo::pilatus_image_decode(unit, buffer_size, buffer, bytes_valid, position, -1, image, held, retstat, status);
+}
+
+void talvo::pilatus_image_decode(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32_t& bytes_valid,
+                                 int32_t& position, int64_t section_bytes, IMAGE_RECORD& image, int64_t& held,
+                                 int32_t& retstat, int32_t& status) {
   constexpr std::string_view where = "Subroutine FIO_PILATUS_IMAGE V0.3 ";
   if (talvo::status_bad_on_entry(status, where)) return;
   if (image.dim.x < 1) return talvo::status_fail(status, talvo::FIO_BASE + 1, where);
@@ -88,15 +97,21 @@ void FIO_PILATUS_IMAGE(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32
     retstat = 5;
     return;
   }
+  // The section's last byte, counted as the buffer's positions are (beyond
+  // the buffer while it lies further in the file or is not known), and the
+  // last byte that may be decoded now: the section's or the buffer's.
+  int64_t section_end = section_bytes < 0 ? INT64_MAX : position + section_bytes;
+  int32_t end = static_cast<int32_t>(std::min<int64_t>(bytes_valid, section_end));
   // The running value wraps like the detector's 32-bit counter.
   uint32_t value = 0;
   std::size_t k = 0;
   for (int32_t y = 1; y <= ny; ++y) {
     for (int32_t x = 1; x <= nx; ++x) {
       int32_t next = position + 1;
-      // A full buffer may be followed by more of the file: keep the unread
-      // bytes and fill the rest of the buffer behind them.
-      if (bytes_valid - next + 1 < kLongestDifference && bytes_valid == buffer_size) {
+      // A full buffer may be followed by more of the file and of the
+      // section: keep the unread bytes and fill the rest of the buffer
+      // behind them.
+      if (end - next + 1 < kLongestDifference && end == buffer_size) {
         const int32_t kept = bytes_valid - next + 1;
         if (kept > 0) std::memmove(buffer, buffer + (next - 1), static_cast<std::size_t>(kept));
         int32_t rc = 0;
@@ -104,11 +119,18 @@ void FIO_PILATUS_IMAGE(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32
         fio_filereadc(unit, buffer_size - kept, buffer_size - kept, 0, rc, got, buffer + kept);
         if (rc != 0 && rc != 5) return read_failed(unit, retstat);
         bytes_valid = kept + got;
+        if (section_end != INT64_MAX) section_end -= next - 1;
+        end = static_cast<int32_t>(std::min<int64_t>(bytes_valid, section_end));
         next = 1;
       }
       int32_t difference = 0;
-      const int used = talvo::byte_offset_difference(buffer + (next - 1), bytes_valid - next + 1, difference);
-      if (used == 0) return read_failed(unit, retstat);
+      const int used = talvo::byte_offset_difference(buffer + (next - 1), end - next + 1, difference);
+      if (used == 0) {
+        if (section_end > bytes_valid) return read_failed(unit, retstat);
+        held = static_cast<int64_t>(k);
+        retstat = PILATUS_SECTION_SHORT;
+        return;
+      }
       position = next + used - 1;
       value += static_cast<uint32_t>(difference);
       decoded[k++] = static_cast<float>(static_cast<int32_t>(value));

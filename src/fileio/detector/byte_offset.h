@@ -19,6 +19,19 @@ inline constexpr uint8_t BINARY_START_MARKER[4] = {0x0C, 0x1A, 0x04, 0xD5};
 // that many bytes are available.
 int byte_offset_difference(const uint8_t* bytes, int64_t available, int32_t& difference);
 
+// The return status of pilatus_image_decode when the binary section ends
+// before the image's last element.
+inline constexpr int32_t PILATUS_SECTION_SHORT = 9;
+
+// FIO_PILATUS_IMAGE over a binary section of section_bytes bytes after the
+// marker, or up to the end of the file when section_bytes is below 0. When
+// the section ends before the last element, retstat is
+// PILATUS_SECTION_SHORT and held the number of elements it holds; the
+// stream is left open and the data array as it was.
+void pilatus_image_decode(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32_t& bytes_valid,
+                          int32_t& position, int64_t section_bytes, IMAGE_RECORD& image, int64_t& held,
+                          int32_t& retstat, int32_t& status);
+
 }  // namespace talvo
 
 // Finds the binary start marker at or after position and decodes the

@@ -1,5 +1,6 @@
 #include "fileio/detector/cbf_array.h"
 #include "fileio/detector/cbf_elements.h"
+#include "fileio/detector/short_data_warning.h"
 #include "fileio/detector/cbf_library.h"
 #include "fileio/detector/cbf_sections.h"
 #include "fileio/detector/cbf_text_check.h"
@@ -114,22 +115,24 @@ bool select_array_data(cbf_handle h, const std::string& array_id) {
          cbf().rewind_row(h) == 0 && cbf().find_row(h, array_id.c_str()) == 0 && cbf().find_column(h, "data") == 0;
 }
 
-enum class decoding { decoded, undecided, no_memory };
+enum class decoding { decoded, undecided, short_section, no_memory };
 
 template <typename T>
-bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out) {
-  return talvo::cbf_decode_byte_offset(section.data, section.size, count, reinterpret_cast<T*>(out));
+bool decode_as(const cbf_section_view& section, std::size_t count, uint8_t* out, std::size_t* held) {
+  return talvo::cbf_decode_byte_offset(section.data, section.size, count, reinterpret_cast<T*>(out), held);
 }
 
-// Decodes the elements of the section as elements of the type.
-bool decode_elements(const cbf_section_view& view, talvo::pixel_type type, std::size_t count, uint8_t* out) {
+// Decodes the elements of the section as elements of the type; held gets
+// the elements of a section that ends before the last.
+bool decode_elements(const cbf_section_view& view, talvo::pixel_type type, std::size_t count, uint8_t* out,
+                     std::size_t* held) {
   switch (type) {
-    case talvo::pixel_type::s8: return decode_as<int8_t>(view, count, out);
-    case talvo::pixel_type::u8: return decode_as<uint8_t>(view, count, out);
-    case talvo::pixel_type::s16: return decode_as<int16_t>(view, count, out);
-    case talvo::pixel_type::u16: return decode_as<uint16_t>(view, count, out);
-    case talvo::pixel_type::s32: return decode_as<int32_t>(view, count, out);
-    case talvo::pixel_type::u32: return decode_as<uint32_t>(view, count, out);
+    case talvo::pixel_type::s8: return decode_as<int8_t>(view, count, out, held);
+    case talvo::pixel_type::u8: return decode_as<uint8_t>(view, count, out, held);
+    case talvo::pixel_type::s16: return decode_as<int16_t>(view, count, out, held);
+    case talvo::pixel_type::u16: return decode_as<uint16_t>(view, count, out, held);
+    case talvo::pixel_type::s32: return decode_as<int32_t>(view, count, out, held);
+    case talvo::pixel_type::u32: return decode_as<uint32_t>(view, count, out, held);
     default: return false;
   }
 }
@@ -143,10 +146,12 @@ bool decode_elements(const cbf_section_view& view, talvo::pixel_type type, std::
 // start late (both run here when no thread can be made). Undecided, with
 // nothing converted, when the file does not hold exactly one such section
 // of binary data in little-endian order, or the decoder leaves it to the
-// library.
+// library; a short section, with held its elements, when the section ends
+// before the last element.
 decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_section>& sections, int binary_id,
                             talvo::pixel_type type, std::size_t count,
-                            const std::function<void(const uint8_t*)>& convert, bool& digest_good) {
+                            const std::function<void(const uint8_t*)>& convert, bool& digest_good,
+                            std::size_t& held) {
   const talvo::cbf_section* found = talvo::cbf_plain_section(sections, file, binary_id);
   if (found == nullptr) return decoding::undecided;
   uint8_t* out = nullptr;
@@ -158,8 +163,9 @@ decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_
   const cbf_section_view view{reinterpret_cast<const uint8_t*>(file.data()) + found->data_start,
                               static_cast<std::size_t>(found->size)};
   bool decoded = false;
+  std::size_t ended_after = count;
   const auto decode = [&] {
-    decoded = decode_elements(view, type, count, out);
+    decoded = decode_elements(view, type, count, out, &ended_after);
     if (decoded) convert(out);
   };
   {
@@ -171,7 +177,10 @@ decoding decode_byte_offset(std::string_view file, const std::vector<talvo::cbf_
     }
     digest_good = talvo::cbf_digest_matches(file, *found);
   }
-  return decoded ? decoding::decoded : decoding::undecided;
+  if (decoded) return decoding::decoded;
+  if (ended_after >= count) return decoding::undecided;
+  held = ended_after;
+  return decoding::short_section;
 }
 
 }  // namespace
@@ -284,8 +293,18 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     return;
   }
   const int64_t count = static_cast<int64_t>(dimension_1) * static_cast<int64_t>(dimension_2);
-  if (static_cast<int64_t>(elements) != count ||
-      !plausible_count(count, file_bytes, compression, element_size)) {
+  // Compressed data whose own count falls short of the dimensions end
+  // before the image does.
+  const auto say_short = [&](int64_t held) {
+    for (const std::string& line : talvo::short_data_lines(file_name, held, count)) say_on_stdout(line);
+  };
+  const bool plausible = plausible_count(count, file_bytes, compression, element_size);
+  if (plausible && compression != CBF_NONE && static_cast<int64_t>(elements) < count) {
+    say_short(static_cast<int64_t>(elements));
+    retstat = 3;
+    return;
+  }
+  if (static_cast<int64_t>(elements) != count || !plausible) {
     say_on_stdout("ERROR: Problem inputting header information");
     retstat = 3;
     return;
@@ -314,10 +333,15 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
   bool decoded = false;
   bool digest_good = true;
   if (real_array == 0 && compression == CBF_BYTE_OFFSET && fetched_size == element_size) {
+    std::size_t held = 0;
     switch (decode_byte_offset(file, sections, binary_id, type, static_cast<std::size_t>(count), convert,
-                               digest_good)) {
+                               digest_good, held)) {
       case decoding::decoded: decoded = true; break;
       case decoding::undecided: digest_good = true; break;
+      case decoding::short_section:
+        say_short(static_cast<int64_t>(held));
+        retstat = 5;
+        return;
       case decoding::no_memory: retstat = 4; return;
     }
   }
@@ -353,6 +377,11 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     else if (selected)
       code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
                                     elements, &got);
+    if (code == 0 && got < elements && compression != CBF_NONE) {
+      say_short(static_cast<int64_t>(got));
+      retstat = 5;
+      return;
+    }
     if (code != 0 || got != elements) {
       say_on_stdout("ERROR: Problem inputting image data");
       retstat = 5;

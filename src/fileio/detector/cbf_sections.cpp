@@ -37,7 +37,7 @@ bool cbf_digest_matches(std::string_view file, const cbf_section& section) {
 }
 
 template <typename T>
-bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out) {
+bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out, std::size_t* held) {
   constexpr int64_t lowest = std::numeric_limits<T>::min();
   constexpr int64_t highest = std::numeric_limits<T>::max();
   int64_t value = 0;
@@ -69,15 +69,20 @@ bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t c
       }
       value += difference;
     } else {
-      // Near the end: each length checked against the bytes left.
-      if (at >= size) return false;
+      // Near the end: each length checked against the bytes left; the
+      // data that end inside an element hold the elements before it.
+      const auto ended = [&] {
+        if (held != nullptr) *held = n;
+        return false;
+      };
+      if (at >= size) return ended();
       if (data[at] != 0x80) {
         value += static_cast<int8_t>(data[at]);
         at += 1;
       } else {
-        if (at + 3 > size) return false;
+        if (at + 3 > size) return ended();
         const auto short_value = static_cast<uint16_t>(data[at + 1] | (data[at + 2] << 8));
-        if (short_value == 0x8000) return false;  // no room for a 32-bit difference here
+        if (short_value == 0x8000) return ended();  // no room for a 32-bit difference here
         value += static_cast<int16_t>(short_value);
         at += 3;
       }
@@ -89,11 +94,11 @@ bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t c
   return at == size;
 }
 
-template bool cbf_decode_byte_offset<int8_t>(const uint8_t*, std::size_t, std::size_t, int8_t*);
-template bool cbf_decode_byte_offset<uint8_t>(const uint8_t*, std::size_t, std::size_t, uint8_t*);
-template bool cbf_decode_byte_offset<int16_t>(const uint8_t*, std::size_t, std::size_t, int16_t*);
-template bool cbf_decode_byte_offset<uint16_t>(const uint8_t*, std::size_t, std::size_t, uint16_t*);
-template bool cbf_decode_byte_offset<int32_t>(const uint8_t*, std::size_t, std::size_t, int32_t*);
-template bool cbf_decode_byte_offset<uint32_t>(const uint8_t*, std::size_t, std::size_t, uint32_t*);
+template bool cbf_decode_byte_offset<int8_t>(const uint8_t*, std::size_t, std::size_t, int8_t*, std::size_t*);
+template bool cbf_decode_byte_offset<uint8_t>(const uint8_t*, std::size_t, std::size_t, uint8_t*, std::size_t*);
+template bool cbf_decode_byte_offset<int16_t>(const uint8_t*, std::size_t, std::size_t, int16_t*, std::size_t*);
+template bool cbf_decode_byte_offset<uint16_t>(const uint8_t*, std::size_t, std::size_t, uint16_t*, std::size_t*);
+template bool cbf_decode_byte_offset<int32_t>(const uint8_t*, std::size_t, std::size_t, int32_t*, std::size_t*);
+template bool cbf_decode_byte_offset<uint32_t>(const uint8_t*, std::size_t, std::size_t, uint32_t*, std::size_t*);
 
 }  // namespace talvo

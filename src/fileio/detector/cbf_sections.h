@@ -41,8 +41,10 @@ bool cbf_digest_matches(std::string_view file, const cbf_section& section);
 // Decodes the byte-offset compressed section into count elements of type T,
 // starting from 0. False (with out's contents unspecified) unless the data
 // hold exactly count elements, every difference fits 32 bits and every
-// value fits T: the CBF library is then left to decide.
+// value fits T: the CBF library is then left to decide. When the data end
+// before the last element, held (if given) gets the elements they hold.
 template <typename T>
-bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out);
+bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out,
+                            std::size_t* held = nullptr);
 
 }  // namespace talvo

@@ -15,6 +15,7 @@
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/packed_image.h"
+#include "fileio/detector/short_data_warning.h"
 #include "fileio/stream/pixel_rows.h"
 #include "maths/arrays/copy_move.h"
 #include "fileio/stream/stream_size.h"
@@ -118,9 +119,11 @@ void set_overflow(int32_t address, int32_t intensity, int32_t size_x, int64_t pi
       static_cast<float>(intensity);
 }
 
-// Decodes the packed image into data; false, after its warning, when no
-// image was found or the stream ended before the image was complete.
-bool decode_packed(const talvo::DIM_RECORD& dim, talvo::image_array<float>& data, talvo::DIM_RECORD& written) {
+// Decodes the packed image of the named file into data; false, after its
+// warning, when no image was found or the stream ended before the image
+// was complete.
+bool decode_packed(std::string_view file, const talvo::DIM_RECORD& dim, talvo::image_array<float>& data,
+                   talvo::DIM_RECORD& written) {
   talvo::packed_outcome outcome;
   const int32_t code = talvo::unpack_packed_image(dim.x, dim.y, data.data(), outcome);
   written = {std::min(outcome.x, dim.x), std::min(outcome.y, dim.y)};
@@ -129,7 +132,9 @@ bool decode_packed(const talvo::DIM_RECORD& dim, talvo::image_array<float>& data
     return false;
   }
   if (outcome.stream_ended) {
-    say("WARNING: The packed image ends before the image is complete: image not input");
+    for (const std::string& line :
+         talvo::short_data_lines(file, outcome.held, static_cast<int64_t>(outcome.x) * static_cast<int64_t>(outcome.y)))
+      say(line);
     return false;
   }
   return true;
@@ -215,7 +220,7 @@ void FIO_IN_MAR345(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, in
 
   talvo::image_array<float>* scratch = talvo::image_scratch_or_warn(image);
   talvo::DIM_RECORD written;
-  if (scratch == nullptr || !decode_packed(image.dim, *scratch, written)) {
+  if (scratch == nullptr || !decode_packed(found.title.value_or(""), image.dim, *scratch, written)) {
     close_stream(unit);
     return_code = 5;
     return;
@@ -331,7 +336,7 @@ void FIO_IN_OLDMAR(const talvo::INPUT_OPTIONS_BLOCK& input_options, bool gui, bo
   talvo::image_array<float>& data = *scratch;
   talvo::DIM_RECORD written;
   if (packed) {
-    if (!decode_packed(image.dim, data, written)) {
+    if (!decode_packed(found.title.value_or(""), image.dim, data, written)) {
       close_stream(unit);
       return_code = 5;
       return;

@@ -38,6 +38,8 @@ class BitReader {
   }
   // True when a field reached past the end of the file.
   bool ended() const { return at_end_ && used_bits() > 8 * file_bytes_; }
+  // Bits handed out by take() beyond those the file holds.
+  int64_t bits_past_end() const { return used_bits() - 8 * file_bytes_; }
 
   // Leaves the stream after the bytes taken; at the end of the file it
   // stays at the end.
@@ -247,7 +249,8 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
   while (p < total) {
     const uint32_t header = bits.take(6);
     const int32_t width = kFieldWidth[(header >> 3) & 7u];
-    int64_t count = std::min<int64_t>(int64_t{1} << (header & 7u), total - p);
+    const int64_t block = std::min<int64_t>(int64_t{1} << (header & 7u), total - p);
+    int64_t count = block;
     while (count > 0) {
       const std::size_t row_end = q + row - (q - 1) % row;
       const auto run = static_cast<std::size_t>(std::min<int64_t>(count, static_cast<int64_t>(row_end - q)));
@@ -288,6 +291,14 @@ int32_t unpack_packed_image(int32_t x_dimension, int32_t y_dimension, float* dat
           q = 1 + row;
         }
       }
+    }
+    // Past the end of the file the block's last fields, or its header, were
+    // made up: the elements before them are those the stream holds.
+    if (bits.ended()) {
+      const int64_t past = bits.bits_past_end();
+      const int64_t whole_fields = width == 0 ? 0 : std::max<int64_t>(0, block - (past + width - 1) / width);
+      outcome.held = past > static_cast<int64_t>(width) * block ? p - block : p - block + whole_fields;
+      break;
     }
   }
   bits.finish();

@@ -16,6 +16,7 @@ struct packed_outcome {
   bool stream_ended = false;      // the bit stream ran out before the image was complete
   int32_t x = 0;                  // pixels per row and rows, from the identifier line
   int32_t y = 0;
+  int64_t held = 0;               // when the stream ended: the pixels it holds whole
 };
 
 // Decodes the packed image on the read stream into data (x_dimension by

@@ -1,4 +1,5 @@
 #include "fileio/detector/image_cut_warning.h"
+#include "fileio/detector/short_data_warning.h"
 #include "fileio/native/compressed_data.h"
 
 #include <algorithm>
@@ -228,7 +229,8 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
       int32_t difference = 0;
       bool unimplemented = false;
       if (!codes.difference(difference, unimplemented)) {
-        say("WARNING: The file ends before all of its data: image not input");
+        const int64_t held = static_cast<int64_t>(j - 1) * x + (i - 1);
+        for (const std::string& line : short_data_lines(name, held, static_cast<int64_t>(x) * y)) say(line);
         return false;
       }
       if (unimplemented) say("ERROR: NOT IMPLEMENTED");

@@ -190,7 +190,11 @@ bool read_items(talvo::RecordFile& file, talvo::IMAGE_RECORD& d, talvo::EXPERIME
   int32_t nx = 0;
   int32_t ny = 0;
   // The image's own size, from its item record, before any value is read.
-  if (talvo::native_array_extent(file, "data_array", nx, ny) && !talvo::image_size_accepted(nx, ny)) return false;
+  int32_t file_nx = 0;
+  int32_t file_ny = 0;
+  if (talvo::native_array_extent(file, "data_array", 'r', file_nx, file_ny) &&
+      !talvo::image_size_accepted(file_nx, file_ny))
+    return false;
   FIO_FREAD_RARRAY(file, swap, "data_array", d.dim.x, d.dim.y, rc, nx, ny, d.data.data(), status);
   if (rc == 1 || rc == 2) {
     say("WARNING: Data array not found");
@@ -204,8 +208,17 @@ bool read_items(talvo::RecordFile& file, talvo::IMAGE_RECORD& d, talvo::EXPERIME
   if (rc == -1) say("WARNING: Not all of the data could be input");
   d.size = talvo::DIM_RECORD{nx, ny};
 
-  // The other arrays belong to the data array: an extent that differs from
-  // it does not describe the data read.
+  // The other arrays belong to the data array: an item whose own extent
+  // differs from the data array's does not describe the data read. One of
+  // the same extent is cut to the arrays as the data are, so the part of it
+  // read is that of the part of the data read.
+  const auto describes_data = [&](std::string_view item, char kind, int32_t item_rc, int32_t ix, int32_t iy) {
+    if (item_rc == 0) return ix == file_nx && iy == file_ny;
+    int32_t own_x = 0;
+    int32_t own_y = 0;
+    return item_rc == -1 && talvo::native_array_extent(file, item, kind, own_x, own_y) && own_x == file_nx &&
+           own_y == file_ny;
+  };
   int32_t mx = 0;
   int32_t my = 0;
   FIO_FREAD_L1ARRAY(file, swap, "data_mask", d.dim.x, d.dim.y, rc, mx, my, d.mask.data(), status);
@@ -215,8 +228,7 @@ bool read_items(talvo::RecordFile& file, talvo::IMAGE_RECORD& d, talvo::EXPERIME
     return false;
   }
   if (rc == -1) say("WARNING: Not all of the data mask could be input");
-  if (rc == 0) d.mask_defined = mx == nx && my == ny;
-  if (rc == 1 || rc == 2) d.mask_defined = false;
+  d.mask_defined = describes_data("data_mask", 'l', rc, mx, my);
 
   int32_t kind = 0;
   FIO_FREAD_INTEGER(file, "image_type", rc, kind, status);
@@ -250,7 +262,7 @@ bool read_items(talvo::RecordFile& file, talvo::IMAGE_RECORD& d, talvo::EXPERIME
       say("WARNING: File damaged or truncated: input abandoned");
       return false;
     }
-    if (rc == 1 || rc == 2 || vx != nx || vy != ny) d.variances_exist = false;
+    if (!describes_data("variances_array", 'r', rc, vx, vy)) d.variances_exist = false;
   }
 
   // Every file written ends with its end item: a file without it has lost

@@ -194,12 +194,13 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
   ny = item.ny_out;
 }
 
-bool talvo::native_array_extent(RecordFile& file, std::string_view name, int32_t& nx, int32_t& ny) {
+bool talvo::native_array_extent(RecordFile& file, std::string_view name, char kind, int32_t& nx, int32_t& ny) {
   int32_t status = STATUS_GOOD;
   int32_t return_code = 0;
   ArrayItem item;
-  if (!open_array(file, name, 'r', NATIVE_VALUES_PER_RECORD, INT32_MAX, INT32_MAX, return_code, item, status))
-    return false;
+  const int64_t per_record = kind == 'l' ? static_cast<int64_t>(NATIVE_VALUES_PER_RECORD) * NATIVE_FLAGS_PER_WORD
+                                         : NATIVE_VALUES_PER_RECORD;
+  if (!open_array(file, name, kind, per_record, INT32_MAX, INT32_MAX, return_code, item, status)) return false;
   nx = item.nx;
   ny = item.ny;
   return true;

@@ -31,10 +31,10 @@ void FIO_FREAD_RARRAY(talvo::RecordFile& file, bool swap, std::string_view name,
                       int32_t y_dimension, int32_t& return_code, int32_t& nx, int32_t& ny, float* values,
                       int32_t& status);
 namespace talvo {
-// The extent (nx by ny) the file gives for the named array item of reals,
-// from its item record alone; false when the item is missing, of another
-// type or damaged.
-bool native_array_extent(RecordFile& file, std::string_view name, int32_t& nx, int32_t& ny);
+// The extent (nx by ny) the file gives for the named array item, of reals
+// (kind 'r') or of flags (kind 'l'), from its item record alone; false when
+// the item is missing, of another type or damaged.
+bool native_array_extent(RecordFile& file, std::string_view name, char kind, int32_t& nx, int32_t& ny);
 }  // namespace talvo
 
 // flags get 1 (set) or 0; swap reverses each 4-byte word of a file written

@@ -130,6 +130,17 @@ def main():
     (out / 'pilatus_large.cbf').write_bytes(pilatus_file(lx, ly, byte_offset(big)))
     (out / 'pilatus_large.raw').write_bytes(raw(big))
 
+    # Binary sections (X-Binary-Size) that hold fewer elements than the
+    # header's sizes give, followed by the padding of zeros: 192 of the
+    # 16 x 24 elements; 380000 of the 700 x 600, the section ending beyond
+    # the reader's first megabyte; 192 of 384 with no padding after the
+    # section, the file ending with it.
+    ramp = byte_offset(list(range(192)))
+    (out / 'pilatus_short_section.cbf').write_bytes(pilatus_file(16, 24, ramp))
+    (out / 'pilatus_large_short_section.cbf').write_bytes(pilatus_file(lx, ly, byte_offset(big[:380000])))
+    unpadded = pilatus_file(16, 24, ramp)
+    (out / 'pilatus_short_section_unpadded.cbf').write_bytes(unpadded[:unpadded.index(b'\x0c\x1a\x04\xd5') + 4 + 192])
+
     # A header whose sizes are far beyond any data array.
     tiny = byte_offset([1, 2, 3, 4])
     huge = pilatus_file(2, 2, tiny).replace(b'Fastest-Dimension: 2', b'Fastest-Dimension: 100000')

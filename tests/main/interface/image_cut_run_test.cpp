@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pilatus_file.h"
 #include "program_run.h"
 #include "top_menu_script.h"
 
@@ -129,19 +130,9 @@ TEST_F(ProgramRun, PilatusImageTooWideAndTooHighIsRefusedWithTheSizeThatHoldsBot
   constexpr int32_t width = 2100;
   constexpr int32_t height = 2050;
   {
-    const std::string header =
-        "###CBF: VERSION 1.5, CBFlib v0.7.8 - PILATUS detectors\r\n"
-        "_array_data.header_convention \"PILATUS_1.2\"\r\n"
-        "_array_data.header_contents\r\n;\r\n# Pixel_size 172e-6 m x 172e-6 m\r\n;\r\n"
-        "_array_data.data\r\n;\r\n--CIF-BINARY-FORMAT-SECTION--\r\n"
-        "Content-Type: application/octet-stream;\r\n     conversions=\"x-CBF_BYTE_OFFSET\"\r\n"
-        "X-Binary-Element-Byte-Order: LITTLE_ENDIAN\r\n"
-        "X-Binary-Size-Fastest-Dimension: " + std::to_string(width) + "\r\n"
-        "X-Binary-Size-Second-Dimension: " + std::to_string(height) + "\r\n"
-        "X-Binary-Size-Padding: 4095\r\n\r\n\x0c\x1a\x04\xd5";
     // Every difference 0: an image of zeros.
     std::ofstream out(folder_ / "frame.cbf", std::ios::binary);
-    out << header << std::string(static_cast<std::size_t>(width) * height, '\0') << std::string(4095, '\0');
+    out << pilatus_file(width, height, std::string(static_cast<std::size_t>(width) * height, '\0'));
   }
   const std::string script = "IMAGE PROCESSING (GENERAL)\nINPUT\nframe.cbf\nEXIT\nEXIT TALVO\nYES\n";
   auto box = [](const std::string& which, int32_t internal, int32_t image) {

@@ -98,8 +98,9 @@ class MaskedCorrection : public ProgramRun {
     fs::copy_file(folder_ / (frame + ".tvo"), folder_ / name, fs::copy_options::overwrite_existing);
   }
 
-  void run_script(const std::string& script) {
-    const Outcome r = run("-gmm -dim200x200 -com", script + "EXIT TALVO\nYES\n");
+  // The script run in the program with arrays of the size given.
+  void run_script(const std::string& script, const std::string& arrays = "200x200") {
+    const Outcome r = run("-gmm -dim" + arrays + " -com", script + "EXIT TALVO\nYES\n");
     ASSERT_EQ(r.exit_code, 0) << text_of(r);
     EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
   }
@@ -171,12 +172,13 @@ TEST_F(MaskedCorrection, FramesDifferingUnderTheirMaskGiveTheSameSingleIntegrati
 
 // The roads of a series: the table on several threads (three frames, on a
 // machine with more than one processor), the table member by member (two
-// frames) and direct integration.
+// frames) and direct integration; or the KR19 integration, member by member.
 struct SeriesRoad {
   const char* path;
   bool spline;
   bool table;
   int frames;
+  bool kr19 = false;
 };
 const SeriesRoad kSeriesRoads[] = {
     {"table on several threads", false, true, 3}, {"table member by member", false, true, 2},
@@ -187,13 +189,15 @@ const SeriesRoad kSeriesRoads[] = {
 
 // The series of the stem from member 1 to the last, its scans saved as
 // spread-sheet text with the extension "sp".
+// The KR19 integration takes the rows as azimuths of one degree.
 std::string integrate_series(const std::string& stem, const SeriesRoad& road) {
-  return "FILE SERIES\nINTEGRATE\n" + stem + "_001.tvo\nYES\nEXIT\n" + stem + "_00" + std::to_string(road.frames) +
-         ".tvo\n1\n" + corrections(road.spline) +
-         "X-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
-         "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
-         (road.table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) +
-         "\nO.K.\nYES\nSPREAD SHEET\nsp\nEXIT\n";
+  return std::string("FILE SERIES\n") + (road.kr19 ? "KR19 INTEGRATE\n" : "INTEGRATE\n") + stem +
+         "_001.tvo\nYES\nEXIT\n" + stem + "_00" + std::to_string(road.frames) + ".tvo\n1\n" +
+         corrections(road.spline) + "X-PIXEL SIZE\n100\n" + (road.kr19 ? "AZ-PIXEL SIZE\n1\n" : "Y-PIXEL SIZE\n100\n") +
+         "DISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
+         "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\n" +
+         (road.kr19 ? "" : std::string("USE LOOK-UP TABLE\n") + (road.table ? "YES" : "NO") + "\n") + "SCAN BINS\n" +
+         std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\nsp\nEXIT\n";
 }
 
 // Members 1 and 3 are the first frame, member 2 the second: every member
@@ -219,6 +223,60 @@ TEST_F(MaskedCorrection, FramesDifferingUnderTheirMaskGiveTheSameScansInASeries)
       ASSERT_EQ(scan.size(), first.size()) << member;
       for (std::size_t i = 0; i < scan.size(); ++i) EXPECT_EQ(scan[i], first[i]) << member << ", bin " << i + 1;
     }
+  }
+}
+
+// Frames larger than the arrays are read cut to them, their masks with
+// them: the frames that differ only under their mask give the same scans in
+// a single integration, with arrays narrower, lower, or both, than the
+// frames, and in a series whose every member is cut (arrays narrower and
+// lower). Each size is one run.
+TEST_F(MaskedCorrection, FramesCutToTheArraysKeepTheirMasks) {
+  const char* const arrays[] = {"100x170", "100x200", "200x170"};
+  const SingleRoad single[] = {kSingleRoads[0], kSingleRoads[1], kSingleRoads[3], kSingleRoads[4]};
+  const SeriesRoad series[] = {kSeriesRoads[0], kSeriesRoads[1], kSeriesRoads[2], {"KR19", false, false, 3, true}};
+  const auto single_stem = [](std::size_t road) { return "c" + std::to_string(road); };
+  const auto series_stem = [](std::size_t road) { return "k" + std::to_string(road); };
+  for (std::size_t k = 0; k < std::size(single); ++k)
+    for (int f = 0; f < 2; ++f) copy_frame(kFrames[f].name, single_stem(k) + "ab"[f] + ".tvo");
+  for (std::size_t k = 0; k < std::size(series); ++k)
+    for (int f = 1; f <= 3; ++f) copy_frame(f == 2 ? "b" : "a", series_stem(k) + "_00" + std::to_string(f) + ".tvo");
+  for (const char* size : arrays) {
+    SCOPED_TRACE(size);
+    std::string script = "POWDER DIFFRACTION (2-D)\n";
+    for (std::size_t k = 0; k < std::size(single); ++k)
+      for (const char f : {'a', 'b'})
+        script += "INPUT\n" + single_stem(k) + f + ".tvo\n" + corrections(single[k].spline) +
+                  integrate(single[k].integration) + "OUTPUT\n2-D ASCII\nYES\nNO\n";
+    script += "EXIT\n";
+    const bool with_series = size == arrays[0];
+    if (with_series)
+      for (std::size_t k = 0; k < std::size(series); ++k) script += integrate_series(series_stem(k), series[k]);
+    run_script(script, size);
+    for (std::size_t k = 0; k < std::size(single); ++k) {
+      SCOPED_TRACE(single[k].path);
+      const std::vector<double> a = values_after(read_file(folder_ / (single_stem(k) + "a.asc")), 6);
+      const std::vector<double> b = values_after(read_file(folder_ / (single_stem(k) + "b.asc")), 6);
+      ASSERT_EQ(a.size(), std::size_t{kBins});
+      ASSERT_EQ(b.size(), a.size());
+      EXPECT_TRUE(holds_the_frame(a));
+      for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "bin " << i + 1;
+    }
+    for (std::size_t k = 0; with_series && k < std::size(series); ++k) {
+      SCOPED_TRACE(series[k].path);
+      const std::vector<double> first = values_after(read_file(folder_ / (series_stem(k) + "_001.sp")), 1);
+      ASSERT_EQ(first.size(), std::size_t{kBins});
+      EXPECT_TRUE(holds_the_frame(first));
+      for (int f = 2; f <= series[k].frames; ++f) {
+        const std::string member = series_stem(k) + "_00" + std::to_string(f) + ".sp";
+        const std::vector<double> scan = values_after(read_file(folder_ / member), 1);
+        ASSERT_EQ(scan.size(), first.size()) << member;
+        for (std::size_t i = 0; i < scan.size(); ++i) EXPECT_EQ(scan[i], first[i]) << member << ", bin " << i + 1;
+      }
+    }
+    // The next size's run writes its scans anew.
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().extension() == ".asc" || entry.path().extension() == ".sp") fs::remove(entry.path());
   }
 }
 
