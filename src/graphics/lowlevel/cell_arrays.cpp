@@ -9,6 +9,7 @@
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "graphics/lowlevel/pg_state.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/lowlevel/postscript/ps_images.h"
 
@@ -26,14 +27,6 @@ namespace {
 
 constexpr float GREATEST = std::numeric_limits<float>::max();
 constexpr float LEAST_POSITIVE = std::numeric_limits<float>::denorm_min();
-// The narrowest and the widest linear range the single-precision
-// transformations of the drivers and of the axes can scale to a page: a
-// range narrower than 1E-35 is opened to 2E-35 about its centre (only
-// values below about 1E-28 lie so close together), one wider than the
-// largest value is held within half of it on each side of zero.
-constexpr float NARROWEST_LINEAR_RANGE = 1.0e-35f;
-constexpr float OPENED_LINEAR_RANGE = 2.0e-35f;
-constexpr float WIDEST_LINEAR_LIMIT = 0.5f * GREATEST;
 
 // A logarithmic range whose limits have equal logarithms: half the lower
 // and twice the upper limit, kept among the positive finite values. Near
@@ -103,14 +96,7 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
     // Two distinct values are shown apart whatever their magnitude: only
     // equal limits make a flat range.
     if (minimum == maximum) widen_linear(low, high);
-    if (!(high - low >= NARROWEST_LINEAR_RANGE)) {
-      const float centre = 0.5f * low + 0.5f * high;
-      low = centre - 0.5f * OPENED_LINEAR_RANGE;
-      high = centre + 0.5f * OPENED_LINEAR_RANGE;
-    } else if (!(high - low <= GREATEST)) {
-      low = std::max(low, -WIDEST_LINEAR_LIMIT);
-      high = std::min(high, WIDEST_LINEAR_LIMIT);
-    }
+    pg_hold_drawable_range(low, high);
   }
 }
 

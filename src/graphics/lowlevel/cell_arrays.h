@@ -33,10 +33,8 @@ void pg_prepare_image_copies(int64_t elements);
 // the same value on each. A linear range is flat only where its limits are
 // equal, so that a range of any magnitude is shown with its contrast; it is
 // widened to 0.9 and 1.1 times the value (-0.1 and 0.1 about zero, 0 and
-// twice a value too small for a tenth of it to show). A linear range
-// narrower than 1E-35, which single-precision transformations cannot scale
-// to a page, is opened to 2E-35 about its centre; one wider than the
-// largest value is held within half of it on each side. A logarithmic
+// twice a value too small for a tenth of it to show), and held within what
+// the transformations can draw (pg_hold_drawable_range). A logarithmic
 // range is flat where the single-precision logarithms of its limits are
 // equal; it is widened to half and twice the value, within the largest
 // value and above the smallest positive one.

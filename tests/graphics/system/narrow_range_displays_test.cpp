@@ -18,9 +18,12 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/support/ghostscript.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/contours.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/images/image_display.h"
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
@@ -142,8 +145,17 @@ void surface(const IMAGE_RECORD& image, int32_t& status) {
   GS_3DSURFACE(image, status);
 }
 
+// The middle row of the image drawn as PLOT DATA draws a single row: a
+// graph of intensity along x.
+void row_graph(const IMAGE_RECORD& image, int32_t& status) {
+  IMAGE_RECORD row = image;
+  row.roi = {1, NY / 2, NX, NY / 2};
+  GS_MPLOT(row, status);
+}
+
 const Kind kKinds[] = {
     {"image", [](const IMAGE_RECORD& image, int32_t& status) { GS_2DMIMAGE(image, status); }},
+    {"graph", row_graph},
     {"3-D lines", [](const IMAGE_RECORD& image, int32_t& status) { GS_3DLINES(true, image, status); }},
     {"3-D surface", surface},
     {"contours", [](const IMAGE_RECORD& image, int32_t& status) { GS_2DCONTOUR(image, status); }},
@@ -185,12 +197,19 @@ std::vector<Case> every_case() {
 void draw(const Case& c, const Kind& k, bool log_z, int32_t& status) {
   PG_SET_LOGZSCALING(log_z, status);
   GS_SET_IMAGESCALE(c.mode, c.minimum, c.maximum, status);
+  // A user range is the intensity range of a graph too, as the scaling
+  // command sets it, and on a logarithmic axis where images are so scaled.
+  GS_SET_AUTODDR(true, c.mode != 1, true, c.mode != 1, status);
+  if (c.mode == 1) GS_SET_DDR(0.0f, c.minimum, 1.0f, c.maximum, status);
+  GS_SET_DATALOGLIN(true, !log_z, status);
   {
     ConsoleCapture quiet;
     k.draw(c.image, status);
   }
   int32_t own = STATUS_GOOD;
   GS_SET_IMAGESCALE(0, 0.0f, 1.0f, own);
+  GS_SET_AUTODDR(true, true, true, true, own);
+  GS_SET_DATALOGLIN(true, true, own);
 }
 
 bool shows_contrast(const Case& c, bool log_z) { return log_z ? c.values.log_contrast : c.values.contrast; }
@@ -348,6 +367,7 @@ TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
         const std::string kind = k.name;
         if ((kind == "3-D lines" || kind == "contours") && shows_contrast(c, log_z))
           EXPECT_GT(slanted_segments(), 200) << "drawn flat";
+        if (kind == "graph" && shows_contrast(c, log_z)) EXPECT_GT(slanted_segments(), 4) << "drawn flat";
       }
 }
 

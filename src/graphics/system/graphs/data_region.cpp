@@ -91,6 +91,8 @@ void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* fir
     if (auto_max) maximum = held_finite(largest + wide_margin);
   }
   open_narrow(auto_min, auto_max, minimum, maximum);
+  // Values below about 1E-28 are drawn as the image display draws them.
+  if (minimum < maximum) pg_hold_drawable_range(minimum, maximum);
 }
 
 // Limits in the wrong order: the automatic one moves away from the other.
