@@ -197,13 +197,13 @@ TEST(DisplayRange, AdjustedRanges) {
       // Tiny limits keep their range, whatever their magnitude: only equal
       // limits are flat, and they are widened by their own tenth.
       {true, 1.0e-30f, 2.0e-30f, 2.0e-33f, 2.0e-30f},  {false, 1.0e-30f, 2.0e-30f, 1.0e-30f, 2.0e-30f},
-      {false, 2.0e-35f, 4.0e-35f, 2.0e-35f, 4.0e-35f},
+      {false, 1.0e-35f, 2.0e-35f, 1.0e-35f, 2.0e-35f}, {false, -1.0e-35f, -1.0e-35f, -1.1e-35f, -0.9e-35f},
       {false, -1.0e-30f, -1.0e-30f, -1.1e-30f, -0.9e-30f},
       // Ranges narrower than the transformations can scale to a page are
-      // opened to 2E-35 about their centres.
-      {false, 1.0e-40f, 3.0e-40f, 2.0e-40f - 1.0e-35f, 2.0e-40f + 1.0e-35f},
-      {false, 1.0e-40f, 1.0e-40f, 1.0e-40f - 1.0e-35f, 1.0e-40f + 1.0e-35f},
-      {false, TINIEST, TINIEST, TINIEST - 1.0e-35f, TINIEST + 1.0e-35f},
+      // opened to 2E-36 about their centres.
+      {false, 1.0e-40f, 3.0e-40f, 2.0e-40f - 1.0e-36f, 2.0e-40f + 1.0e-36f},
+      {false, 1.0e-40f, 1.0e-40f, 1.0e-40f - 1.0e-36f, 1.0e-40f + 1.0e-36f},
+      {false, TINIEST, TINIEST, TINIEST - 1.0e-36f, TINIEST + 1.0e-36f},
       // Ranges wider than the largest value are held within half of it.
       {false, -GREATEST, GREATEST, -0.5f * GREATEST, 0.5f * GREATEST},
       {false, -1.0e38f, 3.0e38f, -1.0e38f, 0.5f * GREATEST},
@@ -230,8 +230,8 @@ TEST(DisplayRange, AdjustedRanges) {
 // one value, of two neighbouring values and of a value and its double, of
 // either sign, gives finite ordered limits, positive with logarithms that
 // differ on a logarithmic scale; two distinct values keep their linear
-// range as it is where it is 1E-35 wide or wider, and are held inside the
-// range opened to 2E-35 where they lie closer.
+// range as it is where it is 1E-36 wide or wider, and are held inside the
+// range opened to 2E-36 where they lie closer.
 TEST(DisplayRange, EveryRangeIsFiniteAndOrdered) {
   std::vector<float> values;
   for (int k = 0; k < 277; ++k) values.push_back(std::ldexp(TINIEST, k));
@@ -255,13 +255,13 @@ TEST(DisplayRange, EveryRangeIsFiniteAndOrdered) {
           if (log) {
             ASSERT_GT(low, 0.0f);
             ASSERT_LT(std::log10(low), std::log10(high));
-          } else if (a < b && b - a >= 1.0e-35f) {
+          } else if (a < b && b - a >= 1.0e-36f) {
             EXPECT_EQ(low, a);
             EXPECT_EQ(high, b);
           } else {
             EXPECT_LE(low, a);
             EXPECT_GE(high, b);
-            EXPECT_GE(high - low, 1.0e-35f);
+            EXPECT_GE(high - low, 1.0e-36f);
           }
         }
     }
