@@ -191,8 +191,8 @@ void PG_CLIP(bool clip, int32_t& status) {
 }
 
 void talvo::pg_hold_drawable_range(float& low, float& high) {
-  constexpr float NARROWEST = 1.0e-35f;
-  constexpr float OPENED = 2.0e-35f;
+  constexpr float NARROWEST = 1.0e-36f;
+  constexpr float OPENED = 2.0e-36f;
   constexpr float WIDEST_LIMIT = 0.5f * std::numeric_limits<float>::max();
   if (!(high - low >= NARROWEST)) {
     const float centre = 0.5f * low + 0.5f * high;
