@@ -54,9 +54,9 @@ struct Values {
   bool positive = true;  // some value above zero
   bool contrast = false;  // a ramp whose values are shown apart on a linear scale
   bool log_contrast = false;  // and on a logarithmic one
-  // Displays that keep every mark on the page; at the largest magnitudes the
-  // 3-D views, the contours and the bar's labels do not yet, though they
-  // end normally with a bounded number of ticks.
+  // Displays other than the image that keep every mark on the page; at the
+  // largest magnitudes the graph, the contours and the 3-D views do not
+  // yet, though they end normally with a bounded number of ticks.
   bool on_page = true;
 };
 
@@ -214,8 +214,9 @@ void draw(const Case& c, const Kind& k, bool log_z, int32_t& status) {
 
 bool shows_contrast(const Case& c, bool log_z) { return log_z ? c.values.log_contrast : c.values.contrast; }
 
-// Whether every mark of the display must lie on the page.
-bool kept_on_page(const Case& c, const Kind&) { return c.values.on_page; }
+// Whether every mark of the display must lie on the page: the image and
+// its bar always, the other displays where the case says so.
+bool kept_on_page(const Case& c, const Kind& k) { return c.values.on_page || k.name == std::string("image"); }
 
 // The share of the scaling range that the image's values span (in decades
 // on a logarithmic scale).
@@ -263,7 +264,7 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
         status = STATUS_GOOD;
         GS_OFF_PRINT(status);
         pages.push_back({drawn ? what(c.values, k, log_z) : "",
-                         drawn && k.name == std::string("image") && shows_contrast(c, log_z), c.values.on_page});
+                         drawn && k.name == std::string("image") && shows_contrast(c, log_z), kept_on_page(c, k)});
       }
   GS_CLOSE_PS(status);
   ASSERT_EQ(status, STATUS_GOOD);

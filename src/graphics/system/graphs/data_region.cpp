@@ -39,7 +39,6 @@ float held_finite(double value) {
 // An empty range, or one too narrow for numbers that tell its ticks apart,
 // opened at its automatic ends by an amount that scales with its values. A
 // range in the wrong order is left to the mending that follows.
-
 void open_narrow(bool auto_min, bool auto_max, float& minimum, float& maximum) {
   const double low = minimum;
   const double high = maximum;
@@ -91,7 +90,8 @@ void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* fir
     if (auto_max) maximum = held_finite(largest + wide_margin);
   }
   open_narrow(auto_min, auto_max, minimum, maximum);
-  // Values below about 1E-28 are drawn as the image display draws them.
+  // A range too narrow or too wide for the transformations is held as the
+  // image display holds it.
   if (minimum < maximum) pg_hold_drawable_range(minimum, maximum);
 }
 

@@ -31,8 +31,8 @@ using namespace talvo;
 namespace {
 
 // Smallest values whose logarithms are taken: data and their error-bar
-// ends (or the smallest positive one of them, where that lies lower), the
-// x limits and the y maximum, and the y minimum of the region.
+// ends (or the smallest positive value, see gs_log_floor), the x limits
+// and the y maximum, and the y minimum of the region.
 constexpr float LOG_FLOOR = 1.0e-30f;
 constexpr float LIMIT_FLOOR = 0.001f;
 // Lowest decades of the logarithmic limits of the region.
@@ -54,20 +54,6 @@ bool allocate(WorkArrays& w, std::size_t elements) {
     return false;
   }
   return true;
-}
-
-// The floor of the logarithms of one direction: 1E-30, or the smallest
-// positive value of the curves where that is lower, so that data of any
-// magnitude keep their contrast and values not above zero lie under them.
-float log_floor(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points,
-                const float* values) {
-  float floor = LOG_FLOOR;
-  for (int32_t c = 0; c < num_curves; ++c) {
-    const float* column = values + static_cast<std::ptrdiff_t>(c) * max_points;
-    for (int32_t i = first_points[c] - 1; i < last_points[c]; ++i)
-      if (column[i] > 0.0f && column[i] < floor) floor = column[i];
-  }
-  return floor;
 }
 
 // One direction of a curve into the work arrays: copied when linear; as
@@ -107,6 +93,17 @@ void axis_frame(int32_t& status) {
 }
 
 }  // namespace
+
+float talvo::gs_log_floor(int32_t max_points, int32_t num_curves, const int32_t* first_points,
+                          const int32_t* last_points, const float* values) {
+  float floor = LOG_FLOOR;
+  for (int32_t c = 0; c < num_curves; ++c) {
+    const float* column = values + static_cast<std::ptrdiff_t>(c) * max_points;
+    for (int32_t i = first_points[c] - 1; i < last_points[c]; ++i)
+      if (column[i] > 0.0f && column[i] < floor) floor = column[i];
+  }
+  return floor;
+}
 
 void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,
                  const int32_t* last_points, const float* x, const float* y, const float* x_low,
@@ -154,8 +151,8 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   bool x_errors = false;
   bool y_errors = false;
   GS_INQ_ERRORBARS(x_errors, y_errors, status);
-  const float x_floor = x_linear ? LOG_FLOOR : log_floor(max_points, num_curves, first_points, last_points, x);
-  const float y_floor = y_linear ? LOG_FLOOR : log_floor(max_points, num_curves, first_points, last_points, y);
+  const float x_floor = x_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, x);
+  const float y_floor = y_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, y);
   for (int32_t c = 0; c < num_curves; ++c) {
     const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(c) * max_points;
     const std::ptrdiff_t out = static_cast<std::ptrdiff_t>(c) * rows;
