@@ -134,6 +134,21 @@ TEST_F(Workbench, TwoClicksOnTheColourBarChooseAPartOfTheRange) {
   const zscale_range flat = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, {4.0f, 4.0f}, true);
   EXPECT_NEAR(flat.minimum, 2.0f, 1.0e-5f);
   EXPECT_NEAR(flat.maximum, 8.0f, 1.0e-4f);
+  // The whole bar, as it is drawn, at the extremes of single precision: a
+  // thousandth of a small maximum, equal logarithms near the largest value,
+  // a flat linear range.
+  const zscale_range tiny = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, {0.0f, 1.0e-20f}, true);
+  EXPECT_NEAR(tiny.minimum, 1.0e-23f, 1.0e-27f);
+  const zscale_range highest = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, {2.0e38f, 2.0000002e38f}, true);
+  EXPECT_NEAR(highest.minimum, 1.0e38f, 1.0e33f);
+  EXPECT_TRUE(std::isfinite(highest.maximum));
+  EXPECT_GT(highest.maximum, 3.0e38f);
+  const zscale_range smallest = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, {0.0f, 1.0e-44f}, true);
+  EXPECT_GT(smallest.minimum, 0.0f);
+  EXPECT_LT(smallest.minimum, smallest.maximum);
+  const zscale_range level = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, {10.0f, 10.0f}, false);
+  EXPECT_FLOAT_EQ(level.minimum, 9.0f);
+  EXPECT_FLOAT_EQ(level.maximum, 11.0f);
 }
 
 TEST_F(Workbench, DefaultUndoesTheRotationsSoFar) {

@@ -1,12 +1,15 @@
 #include "graphics/lowlevel/cell_arrays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "dialogue/console/messages.h"
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/image_checks.h"
 #include "graphics/lowlevel/pg_state.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/lowlevel/postscript/ps_images.h"
 
@@ -20,11 +23,46 @@ void pg_prepare_image_copies(int64_t elements) {
   pg_x11().prepare_image_copy(elements);
 }
 
+namespace {
+
+constexpr float GREATEST = std::numeric_limits<float>::max();
+constexpr float LEAST_POSITIVE = std::numeric_limits<float>::denorm_min();
+
+// A logarithmic range whose limits have equal logarithms: half the lower
+// and twice the upper limit, kept among the positive finite values. Near
+// the largest value the upper limit stops there; near the smallest the
+// lower limit stops at it and the upper one lies two steps above.
+void widen_logarithmic(float& low, float& high) {
+  low *= 0.5f;
+  high *= 2.0f;
+  if (!(high <= GREATEST)) high = GREATEST;
+  if (!(low >= LEAST_POSITIVE)) {
+    low = LEAST_POSITIVE;
+    high = std::max(high, 4.0f * LEAST_POSITIVE);
+  }
+}
+
+// A linear range of one value: 0.9 and 1.1 times it (the other way round
+// for a negative value), kept among the finite values; -0.1 to 0.1 about
+// zero; 0 to twice a value so small that a tenth of it cannot be told from
+// it.
+void widen_linear(float& low, float& high) {
+  const float value = low;
+  low = std::clamp(0.9f * value, -GREATEST, GREATEST);
+  high = std::clamp(1.1f * value, -GREATEST, GREATEST);
+  if (low > high) std::swap(low, high);
+  if (value == 0.0f) {
+    low = -0.1f;
+    high = 0.1f;
+  } else if (!(low < high)) {
+    low = std::min(0.0f, 2.0f * value);
+    high = std::max(0.0f, 2.0f * value);
+  }
+}
+
+}  // namespace
+
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high) {
-  // The narrowest linear range shown as it is: the drivers' scales, up to
-  // ten thousand device units over the range, then stay well within single
-  // precision (below 1E37). Limits closer together are taken as equal.
-  constexpr float NARROWEST_LINEAR_RANGE = 1.0e-33f;
   low = minimum;
   high = maximum;
   if (log_z) {
@@ -44,27 +82,21 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
       else if (maximum > 0.01f)
         low = 0.0000001f;
       else
-        low = maximum / 1000.0f;
+        low = std::max(maximum / 1000.0f, LEAST_POSITIVE);
     } else if (maximum <= 0.0f) {
       low = 1e-10f;
       high = 1e-9f;
-    } else if (minimum <= maximum && !(std::log10(maximum) > std::log10(minimum))) {
-      // Limits whose logarithms are equal in single precision are equal on
-      // a logarithmic scale.
-      high = 2.0f * maximum;
-      low = 0.5f * minimum;
+      return;
     }
-  } else if (minimum <= maximum && !(maximum - minimum >= NARROWEST_LINEAR_RANGE)) {
-    low = 0.9f * minimum;
-    high = 1.1f * maximum;
-    // A negative value is widened the other way round.
-    if (low > high) std::swap(low, high);
-    // About zero (or as close to it as a page cannot tell apart) the range
-    // is -0.1 to 0.1 round the value.
-    if (!(high - low >= NARROWEST_LINEAR_RANGE)) {
-      low -= 0.1f;
-      high += 0.1f;
-    }
+    // Limits whose logarithms are equal in single precision are equal on
+    // a logarithmic scale; limits in the wrong order are left to the
+    // caller.
+    if (low <= high && !(std::log10(high) > std::log10(low))) widen_logarithmic(low, high);
+  } else if (minimum <= maximum) {
+    // Two distinct values are shown apart whatever their magnitude: only
+    // equal limits make a flat range.
+    if (minimum == maximum) widen_linear(low, high);
+    pg_hold_drawable_range(low, high);
   }
 }
 

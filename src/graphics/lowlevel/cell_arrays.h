@@ -26,13 +26,18 @@ namespace talvo {
 // of an image of this many elements; nothing without a window.
 void pg_prepare_image_copies(int64_t elements);
 
-// The display range the drivers get: never empty, and positive for
-// logarithmic scaling. The image, its colour scale bar and the 3-D views
-// all take their range from here, so a colour reads the same value on each.
-// Equal limits are widened: to 0.9 and 1.1 times the value (-0.1 and 0.1
-// about zero) on a linear scale, also where they lie closer together than
-// a page can show; to half and twice the value on a logarithmic scale,
-// also where their single-precision logarithms are equal.
+// The display range the drivers get: finite, ordered and never empty, and
+// positive for logarithmic scaling, over the whole single-precision range
+// down to the smallest denormal. The image, its colour scale bar, the 3-D
+// views and the contours all take their range from here, so a colour reads
+// the same value on each. A linear range is flat only where its limits are
+// equal, so that a range of any magnitude is shown with its contrast; it is
+// widened to 0.9 and 1.1 times the value (-0.1 and 0.1 about zero, 0 and
+// twice a value too small for a tenth of it to show), and held within what
+// the transformations can draw (pg_hold_drawable_range). A logarithmic
+// range is flat where the single-precision logarithms of its limits are
+// equal; it is widened to half and twice the value, within the largest
+// value and above the smallest positive one.
 void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& low, float& high);
 
 }  // namespace talvo

@@ -1,5 +1,8 @@
 #include "graphics/lowlevel/transformations.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "graphics/lowlevel/dispatch.h"
@@ -185,4 +188,18 @@ void PG_CLIP(bool clip, int32_t& status) {
         if (pg_x11().clip) pg_x11().clip(clip, c.x_min, c.y_min, c.x_max, c.y_max, code);
       },
       [&](int32_t& s) { PG_PS_CLIP(clip, c.x_min, c.y_min, c.x_max, c.y_max, s); });
+}
+
+void talvo::pg_hold_drawable_range(float& low, float& high) {
+  constexpr float NARROWEST = 1.0e-36f;
+  constexpr float OPENED = 2.0e-36f;
+  constexpr float WIDEST_LIMIT = 0.5f * std::numeric_limits<float>::max();
+  if (!(high - low >= NARROWEST)) {
+    const float centre = 0.5f * low + 0.5f * high;
+    low = centre - 0.5f * OPENED;
+    high = centre + 0.5f * OPENED;
+  } else if (!(high - low <= std::numeric_limits<float>::max())) {
+    low = std::max(low, -WIDEST_LIMIT);
+    high = std::min(high, WIDEST_LIMIT);
+  }
 }

@@ -25,4 +25,12 @@ float pg_to_world(float page, float w_min, float w_max, float v_min, float v_max
 // viewport and raster scale.
 void pg_raster_transform();
 
+// Holds ordered linear limits within what the single-precision
+// transformations onto a page and its devices can scale: a range narrower
+// than 1E-36 (only values below about 1E-29 lie so close together) is
+// opened to 2E-36 about its centre, one wider than the largest value is
+// held within half of it on each side of zero. Other ranges are left as
+// they are.
+void pg_hold_drawable_range(float& low, float& high);
+
 }  // namespace talvo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/transformations.h"
@@ -60,32 +62,6 @@ void set_logarithmic(bool log_z, int32_t& status) {
   bool y_linear = true;
   GS_INQ_DATALOGLIN(x_linear, y_linear, status);
   GS_SET_DATALOGLIN(x_linear, !log_z, status);
-}
-
-// The ends of the logarithmic colour bar for the range.
-zscale_range logarithmic_ends(zscale_range r) {
-  if (r.maximum > 0.0f && r.minimum < 1.0e-5f) {
-    float low = r.maximum / 10000.0f;
-    if (r.maximum > 10000.0f) {
-      low = 0.1f;
-    } else if (r.maximum > 1000.0f) {
-      low = 0.01f;
-    } else if (r.maximum > 100.0f) {
-      low = 0.001f;
-    } else if (r.maximum > 10.0f) {
-      low = 1.0e-4f;
-    } else if (r.maximum > 1.0f) {
-      low = 1.0e-5f;
-    } else if (r.maximum > 0.1f) {
-      low = 1.0e-6f;
-    } else if (r.maximum > 0.01f) {
-      low = 1.0e-7f;
-    }
-    return {low, r.maximum};
-  }
-  if (r.maximum <= 0.0f) return {1.0e-10f, 1.0e-9f};
-  if (r.minimum == r.maximum) return {r.minimum / 2.0f, 2.0f * r.maximum};
-  return r;
 }
 
 // Asks for the values the mode needs in the window; false when a prompt
@@ -139,14 +115,20 @@ zscale_range bar_selection(float lo, float hi, float b0, float b1, zscale_range 
   if (length == 0.0f) return r;
   const float f_lo = (lo - b0) / length;
   const float f_hi = (hi - b0) / length;
+  // The ends of the bar as it is drawn.
+  zscale_range ends;
+  pg_adjust_display_range(logarithmic, r.minimum, r.maximum, ends.minimum, ends.maximum);
   if (!logarithmic) {
-    const float width = r.maximum - r.minimum;
-    return {r.minimum + f_lo * width, r.minimum + f_hi * width};
+    const float width = ends.maximum - ends.minimum;
+    return {ends.minimum + f_lo * width, ends.minimum + f_hi * width};
   }
-  const zscale_range ends = logarithmic_ends(r);
   const float l = std::log10(ends.minimum);
   const float u = std::log10(ends.maximum);
-  return {std::pow(10.0f, l + f_lo * (u - l)), std::pow(10.0f, l + f_hi * (u - l))};
+  // A power whose exponent rounds past the largest value's stays at it.
+  const auto power = [](float exponent) {
+    return std::min(std::pow(10.0f, exponent), std::numeric_limits<float>::max());
+  };
+  return {power(l + f_lo * (u - l)), power(l + f_hi * (u - l))};
 }
 
 bool on_drawn_colour_bar(float page_x, float page_y, int32_t& status) {

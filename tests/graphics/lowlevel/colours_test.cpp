@@ -2,6 +2,10 @@
 // search, and the display range the image outputs hand to the drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "dialogue/platform.h"
@@ -171,6 +175,9 @@ TEST_F(ColourTest, RangesFlagsAndResolution) {
   EXPECT_EQ(pg_table().resolution, 600);
 }
 
+constexpr float TINIEST = std::numeric_limits<float>::denorm_min();
+constexpr float GREATEST = std::numeric_limits<float>::max();
+
 TEST(DisplayRange, AdjustedRanges) {
   struct Case {
     bool log;
@@ -187,11 +194,27 @@ TEST(DisplayRange, AdjustedRanges) {
       // a logarithmic scale; on a linear one they stay as they are.
       {true, 999.9999f, 1000.0001f, 499.99994f, 2000.0002f},
       {false, 999.9999f, 1000.0001f, 999.9999f, 1000.0001f},
-      // Tiny limits keep their range while a page can show it; limits
-      // closer together than that are equal.
+      // Tiny limits keep their range, whatever their magnitude: only equal
+      // limits are flat, and they are widened by their own tenth.
       {true, 1.0e-30f, 2.0e-30f, 2.0e-33f, 2.0e-30f},  {false, 1.0e-30f, 2.0e-30f, 1.0e-30f, 2.0e-30f},
-      {false, 1.0e-40f, 1.0e-40f, -0.1f, 0.1f},        {false, 1.0e-40f, 3.0e-40f, -0.1f, 0.1f},
-      {false, -1.0e-35f, -1.0e-35f, -0.1f, 0.1f},
+      {false, 1.0e-35f, 2.0e-35f, 1.0e-35f, 2.0e-35f}, {false, -1.0e-35f, -1.0e-35f, -1.1e-35f, -0.9e-35f},
+      {false, -1.0e-30f, -1.0e-30f, -1.1e-30f, -0.9e-30f},
+      // Ranges narrower than the transformations can scale to a page are
+      // opened to 2E-36 about their centres.
+      {false, 1.0e-40f, 3.0e-40f, 2.0e-40f - 1.0e-36f, 2.0e-40f + 1.0e-36f},
+      {false, 1.0e-40f, 1.0e-40f, 1.0e-40f - 1.0e-36f, 1.0e-40f + 1.0e-36f},
+      {false, TINIEST, TINIEST, TINIEST - 1.0e-36f, TINIEST + 1.0e-36f},
+      // Ranges wider than the largest value are held within half of it.
+      {false, -GREATEST, GREATEST, -0.5f * GREATEST, 0.5f * GREATEST},
+      {false, -1.0e38f, 3.0e38f, -1.0e38f, 0.5f * GREATEST},
+      // A logarithmic range whose maximum is too small for a thousandth of
+      // it starts at the smallest positive value.
+      {true, 0.0f, 1.0e-44f, TINIEST, 1.0e-44f},        {true, 1.0e-44f, 1.0e-44f, TINIEST, 1.0e-44f},
+      {true, 0.0f, TINIEST, TINIEST, 4.0f * TINIEST},
+      // Near the largest value a widened limit stops there.
+      {true, 2.0e38f, 2.0000002e38f, 1.0e38f, GREATEST},  {true, GREATEST, GREATEST, 0.5f * GREATEST, GREATEST},
+      {false, GREATEST, GREATEST, 0.9f * GREATEST, GREATEST},
+      {false, -GREATEST, -GREATEST, -GREATEST, -0.9f * GREATEST},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.log << " " << c.min << " " << c.max);
@@ -201,6 +224,48 @@ TEST(DisplayRange, AdjustedRanges) {
     EXPECT_FLOAT_EQ(low, c.low);
     EXPECT_FLOAT_EQ(high, c.high);
   }
+}
+
+// Over the whole single-precision range, denormals included, a range of
+// one value, of two neighbouring values and of a value and its double, of
+// either sign, gives finite ordered limits, positive with logarithms that
+// differ on a logarithmic scale; two distinct values keep their linear
+// range as it is where it is 1E-36 wide or wider, and are held inside the
+// range opened to 2E-36 where they lie closer.
+TEST(DisplayRange, EveryRangeIsFiniteAndOrdered) {
+  std::vector<float> values;
+  for (int k = 0; k < 277; ++k) values.push_back(std::ldexp(TINIEST, k));
+  values.push_back(GREATEST);
+  int checked = 0;
+  for (const float magnitude : values)
+    for (const float sign : {1.0f, -1.0f}) {
+      const float v = sign * magnitude;
+      const float next = std::nextafter(v, sign * GREATEST);
+      const float twice = std::clamp(2.0f * v, -GREATEST, GREATEST);
+      const std::pair<float, float> ranges[] = {{v, v}, std::minmax(v, next), std::minmax(v, twice), {0.0f, std::max(v, 0.0f)}};
+      for (const auto& [a, b] : ranges)
+        for (const bool log : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (log ? "log " : "linear ") << a << " " << b);
+          float low = 0.0f;
+          float high = 0.0f;
+          pg_adjust_display_range(log, a, b, low, high);
+          ++checked;
+          ASSERT_TRUE(std::isfinite(low) && std::isfinite(high));
+          ASSERT_LT(low, high);
+          if (log) {
+            ASSERT_GT(low, 0.0f);
+            ASSERT_LT(std::log10(low), std::log10(high));
+          } else if (a < b && b - a >= 1.0e-36f) {
+            EXPECT_EQ(low, a);
+            EXPECT_EQ(high, b);
+          } else {
+            EXPECT_LE(low, a);
+            EXPECT_GE(high, b);
+            EXPECT_GE(high - low, 1.0e-36f);
+          }
+        }
+    }
+  EXPECT_GT(checked, 2000);
 }
 
 TEST_F(ColourTest, ImageOutputsChecksAndWindowFailures) {

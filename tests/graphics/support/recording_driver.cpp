@@ -288,6 +288,8 @@ void install_fake_x11() {
   d.rmca = [](bool mask_wanted, float, float, float, float, int32_t, int32_t, int32_t, int32_t, int32_t nx,
               int32_t ny, const float*, const uint8_t*, float minimum, float maximum, int32_t mask_colour,
               int32_t& code) {
+    fake_x11().last_image_range[0] = minimum;
+    fake_x11().last_image_range[1] = maximum;
     record("RMCA", std::string(mask_wanted ? "mask " : "nomask ") + std::to_string(nx) + " " + std::to_string(ny) +
                        " " + num(minimum) + " " + num(maximum) + " " + std::to_string(mask_colour),
            code);

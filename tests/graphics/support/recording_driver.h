@@ -88,6 +88,8 @@ struct FakeX11 {
   std::string last_start_text;        // the text the entry field was handed
   // The region of the last byte image shown, row by row from its first row.
   std::vector<uint8_t> last_bytes;
+  // The scaling range the last real image was handed with.
+  float last_image_range[2] = {0.0f, 0.0f};
   // Pages kept: the count of primitives when each was kept, innermost
   // last. A restore takes back every primitive drawn since.
   std::vector<std::size_t> saved_pages;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,9 +18,12 @@
 
 #include "graphics/lowlevel/colour_table.h"
 #include "graphics/support/ghostscript.h"
+#include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/contours.h"
+#include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/images/image_display.h"
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
@@ -41,21 +45,64 @@ float peak(int32_t x, int32_t y) {
   return static_cast<float>(std::exp(-0.5 * (dx * dx + dy * dy)));
 }
 
+constexpr float GREATEST = std::numeric_limits<float>::max();
+constexpr float TINIEST = std::numeric_limits<float>::denorm_min();
+
 struct Values {
   const char* name;
   std::function<float(int32_t, int32_t)> at;
   bool positive = true;  // some value above zero
+  bool contrast = false;  // a ramp whose values are shown apart on a linear scale
+  bool log_contrast = false;  // and on a logarithmic one
+  // Displays other than the image that keep every mark on the page; at the
+  // largest magnitudes the graph, the contours and the 3-D views do not
+  // yet, though they end normally with a bounded number of ticks.
+  bool on_page = true;
 };
 
 const Values kValues[] = {
     {"1000 +- 1E-4",
-     [](int32_t x, int32_t y) { return static_cast<float>(1000.0 + 1.0e-4 * (2.0 * peak(x, y) - 1.0)); }},
+     [](int32_t x, int32_t y) { return static_cast<float>(1000.0 + 1.0e-4 * (2.0 * peak(x, y) - 1.0)); }, true,
+     true, false},
     {"all 1000", [](int32_t, int32_t) { return 1000.0f; }},
     {"all 0", [](int32_t, int32_t) { return 0.0f; }, false},
     {"all 1E-40", [](int32_t, int32_t) { return 1.0e-40f; }},
-    {"1E-30 to 2E-30", [](int32_t x, int32_t y) { return 1.0e-30f * (1.0f + peak(x, y)); }},
-    {"0 to 1000", [](int32_t x, int32_t y) { return 1000.0f * peak(x, y); }},
+    {"1E-30 to 2E-30", [](int32_t x, int32_t y) { return 1.0e-30f * (1.0f + peak(x, y)); }, true, true, true},
+    {"0 to 1000", [](int32_t x, int32_t y) { return 1000.0f * peak(x, y); }, true, true, true},
+    // The extremes of single precision: equal logarithms near the largest
+    // value, a flat image there, data spanning more than it, a flat
+    // denormal image, the smallest denormal, tiny ramps of either sign and
+    // a negative flat image.
+    {"2E38 to 2.0000002E38", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? 2.0000002e38f : 2.0e38f; }, true,
+     false, false, false},
+    {"all 3E38", [](int32_t, int32_t) { return 3.0e38f; }, true, false, false, false},
+    {"-3E38 to 3E38", [](int32_t x, int32_t y) { return 3.0e38f * (2.0f * peak(x, y) - 1.0f); }, true, false, false,
+     false},
+    {"all 1E-44", [](int32_t, int32_t) { return 1.0e-44f; }},
+    {"0 to 1.4E-45", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? TINIEST : 0.0f; }, true, false, false,
+     false},
+    {"1E-35 to 2E-35", [](int32_t x, int32_t y) { return 1.0e-35f * (1.0f + peak(x, y)); }, true, true, true},
+    {"-2E-35 to -1E-35", [](int32_t x, int32_t y) { return -1.0e-35f * (1.0f + peak(x, y)); }, false, true},
+    {"all -5", [](int32_t, int32_t) { return -5.0f; }, false},
 };
+
+// User ranges (scaling mode 1) at the extremes, shown on a flat image of 1.
+struct UserRange {
+  const char* name;
+  float minimum, maximum;
+};
+
+const UserRange kUserRanges[] = {
+    {"user 2E38 to 2.0000002E38", 2.0e38f, 2.0000002e38f},
+    {"user 3.4E38 to 3.4E38", GREATEST, GREATEST},
+    {"user 0 to 1.4E-45", 0.0f, TINIEST},
+    {"user 1E-44 to 1E-44", 1.0e-44f, 1.0e-44f},
+    {"user -3.4E38 to 3.4E38", -GREATEST, GREATEST},
+};
+
+// Most primitives a display may draw: every axis has a bounded number of
+// ticks and numbers.
+constexpr std::size_t MOST_PRIMITIVES = 20000;
 
 // The values at pixel centres 0.5, 1.5, ... along both axes.
 IMAGE_RECORD image_of(const Values& values) {
@@ -98,8 +145,17 @@ void surface(const IMAGE_RECORD& image, int32_t& status) {
   GS_3DSURFACE(image, status);
 }
 
+// The middle row of the image drawn as PLOT DATA draws a single row: a
+// graph of intensity along x.
+void row_graph(const IMAGE_RECORD& image, int32_t& status) {
+  IMAGE_RECORD row = image;
+  row.roi = {1, NY / 2, NX, NY / 2};
+  GS_MPLOT(row, status);
+}
+
 const Kind kKinds[] = {
     {"image", [](const IMAGE_RECORD& image, int32_t& status) { GS_2DMIMAGE(image, status); }},
+    {"graph", row_graph},
     {"3-D lines", [](const IMAGE_RECORD& image, int32_t& status) { GS_3DLINES(true, image, status); }},
     {"3-D surface", surface},
     {"contours", [](const IMAGE_RECORD& image, int32_t& status) { GS_2DCONTOUR(image, status); }},
@@ -115,6 +171,72 @@ int32_t expected_status(const Values& v, const Kind& k, bool log_z) {
   return log_z && !v.positive && k.name == std::string("3-D surface") ? GS_BASE + 1004 : STATUS_GOOD;
 }
 
+// One display case: an image with the scaling mode and range it is shown
+// with.
+struct Case {
+  std::string name;
+  IMAGE_RECORD image;
+  int32_t mode = 0;
+  float minimum = 0.0f, maximum = 1.0f;
+  Values values;
+};
+
+std::vector<Case> every_case() {
+  std::vector<Case> cases;
+  for (const Values& v : kValues) cases.push_back({v.name, image_of(v), 0, 0.0f, 1.0f, v});
+  for (const UserRange& u : kUserRanges) {
+    const bool largest = std::fabs(u.maximum) > 1.0e38f || u.maximum < 1.0e-40f;
+    const Values flat{u.name, [](int32_t, int32_t) { return 1.0f; }, true, false, false, !largest};
+    cases.push_back({u.name, image_of(flat), 1, u.minimum, u.maximum, flat});
+  }
+  return cases;
+}
+
+// Draws the case in the display kind, quietly, and puts the scaling mode
+// back.
+void draw(const Case& c, const Kind& k, bool log_z, int32_t& status) {
+  PG_SET_LOGZSCALING(log_z, status);
+  GS_SET_IMAGESCALE(c.mode, c.minimum, c.maximum, status);
+  // A user range is the intensity range of a graph too, as the scaling
+  // command sets it, and on a logarithmic axis where images are so scaled.
+  GS_SET_AUTODDR(true, c.mode != 1, true, c.mode != 1, status);
+  if (c.mode == 1) GS_SET_DDR(0.0f, c.minimum, 1.0f, c.maximum, status);
+  GS_SET_DATALOGLIN(true, !log_z, status);
+  {
+    ConsoleCapture quiet;
+    k.draw(c.image, status);
+  }
+  int32_t own = STATUS_GOOD;
+  GS_SET_IMAGESCALE(0, 0.0f, 1.0f, own);
+  GS_SET_AUTODDR(true, true, true, true, own);
+  GS_SET_DATALOGLIN(true, true, own);
+}
+
+bool shows_contrast(const Case& c, bool log_z) { return log_z ? c.values.log_contrast : c.values.contrast; }
+
+// Whether every mark of the display must lie on the page: the image and
+// its bar always, the other displays where the case says so.
+bool kept_on_page(const Case& c, const Kind& k) { return c.values.on_page || k.name == std::string("image"); }
+
+// The share of the scaling range that the image's values span (in decades
+// on a logarithmic scale).
+double share_of_range(const IMAGE_RECORD& image, bool log_z, float low, float high) {
+  const auto [lowest, highest] = std::minmax_element(image.data.begin(), image.data.end());
+  const auto at = [log_z](double v) { return log_z ? std::log10(v) : v; };
+  return (at(*highest) - at(*lowest)) / (at(high) - at(low));
+}
+
+// Segments of lines in the window that run neither across nor up the page:
+// the slopes of 3-D lines and the contours across a ramp.
+int slanted_segments() {
+  int slanted = 0;
+  for (const FakePrimitive& p : fake_x11().primitives)
+    if (p.kind == "PL")
+      for (std::size_t i = 0; i + 1 < p.page_x.size(); ++i)
+        if (p.page_x[i] != p.page_x[i + 1] && p.page_y[i] != p.page_y[i + 1]) ++slanted;
+  return slanted;
+}
+
 using NarrowRanges = GsDrawingTest;
 
 TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
@@ -123,24 +245,26 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
   GS_CAL_COLOURS(status);
   GS_OPEN_PS(name, status);
   ASSERT_EQ(status, STATUS_GOOD);
-  std::vector<std::string> pages;
+  struct Page {
+    std::string what;  // empty where nothing was drawn
+    bool contrast = false;  // an image whose cells must take several colours
+    bool on_sheet = true;  // every mark on the sheet
+  };
+  std::vector<Page> pages;
   for (const bool log_z : {false, true})
-    for (const Values& v : kValues)
+    for (const Case& c : every_case())
       for (const Kind& k : kKinds) {
-        SCOPED_TRACE(what(v, k, log_z));
+        SCOPED_TRACE(what(c.values, k, log_z));
         bool open = false;
         GS_ON_PRINT(true, open, status);
         ASSERT_TRUE(open);
-        PG_SET_LOGZSCALING(log_z, status);
-        {
-          ConsoleCapture quiet;
-          k.draw(image_of(v), status);
-        }
-        EXPECT_EQ(status, expected_status(v, k, log_z));
+        draw(c, k, log_z, status);
+        if (kept_on_page(c, k)) EXPECT_EQ(status, expected_status(c.values, k, log_z));
         const bool drawn = status == STATUS_GOOD;
         status = STATUS_GOOD;
         GS_OFF_PRINT(status);
-        pages.push_back(drawn ? what(v, k, log_z) : "");
+        pages.push_back({drawn ? what(c.values, k, log_z) : "",
+                         drawn && k.name == std::string("image") && shows_contrast(c, log_z), kept_on_page(c, k)});
       }
   GS_CLOSE_PS(status);
   ASSERT_EQ(status, STATUS_GOOD);
@@ -150,29 +274,45 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
   std::size_t page = 0;
   bool in_pages = false;
   int drawing = 0;
+  std::size_t lines = 0;
+  bool in_image = false;
+  std::set<std::string> cells;  // the colours of the image's cells
   for (std::string line; std::getline(file, line);) {
     if (line == "% End of prologue") in_pages = true;
     if (!in_pages) continue;
     if (line == "showpage") {
       ASSERT_LT(page, pages.size());
-      if (!pages[page].empty()) {
-        EXPECT_GT(drawing, 20) << pages[page] << ": next to nothing drawn";
+      if (!pages[page].what.empty()) {
+        if (pages[page].on_sheet) EXPECT_GT(drawing, 20) << pages[page].what << ": next to nothing drawn";
+        EXPECT_LT(lines, MOST_PRIMITIVES) << pages[page].what << ": unbounded ticks or numbers";
       }
+      if (pages[page].contrast) EXPECT_GT(cells.size(), 2u) << pages[page].what << ": drawn in one colour";
       ++page;
       drawing = 0;
+      lines = 0;
+      cells.clear();
       continue;
     }
+    ++lines;
+    // The hexadecimal cells that follow the image's placement.
+    if (in_image && !line.empty() && line.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) {
+      for (std::size_t i = 0; i + 1 < line.size(); i += 2) cells.insert(line.substr(i, 2));
+      continue;
+    }
+    in_image = false;
     // Lines and images (an image's placement line counts as much as the
     // lines of a plot).
     if (line.ends_with(" pl") || line.ends_with(" hl") || line.ends_with(" vl")) ++drawing;
     if (line.ends_with(" ca")) {
       std::istringstream words(line);
-      int count = 0;
-      for (std::string word; words >> word;) ++count;
-      if (count == 7) drawing += 100;  // six numbers: an image, not the page's clearing
+      std::vector<std::string> word;
+      for (std::string w; words >> w;) word.push_back(w);
+      if (word.size() == 7) drawing += 100;  // six numbers: an image, not the page's clearing
+      in_image = word.size() == 7 && word[4] == std::to_string(NX) && word[5] == std::to_string(NY);
     }
+    if (page < pages.size() && !pages[page].on_sheet) continue;
     const std::vector<std::string> off = words_off_the_sheet(line);
-    EXPECT_TRUE(off.empty()) << (page < pages.size() ? pages[page] : "after the last page") << ": " << line;
+    EXPECT_TRUE(off.empty()) << (page < pages.size() ? pages[page].what : "after the last page") << ": " << line;
   }
   EXPECT_EQ(page, pages.size());
   std::string errors;
@@ -182,22 +322,32 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
 TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
   GS_CAL_COLOURS(status);
   for (const bool log_z : {false, true})
-    for (const Values& v : kValues)
+    for (const Case& c : every_case())
       for (const Kind& k : kKinds) {
-        SCOPED_TRACE(what(v, k, log_z));
+        SCOPED_TRACE(what(c.values, k, log_z));
         fake_x11().primitives.clear();
         fake_x11().calls.clear();
         fake_x11().last_bytes.clear();
-        PG_SET_LOGZSCALING(log_z, status);
-        {
-          ConsoleCapture quiet;
-          k.draw(image_of(v), status);
-        }
-        EXPECT_EQ(status, expected_status(v, k, log_z));
+        draw(c, k, log_z, status);
+        if (kept_on_page(c, k)) EXPECT_EQ(status, expected_status(c.values, k, log_z));
         if (status != STATUS_GOOD) {
           status = STATUS_GOOD;
           continue;
         }
+        EXPECT_LT(fake_x11().primitives.size(), MOST_PRIMITIVES) << "unbounded ticks or numbers";
+        const bool image_drawn = std::any_of(fake_x11().calls.begin(), fake_x11().calls.end(),
+                                             [](const std::string& call) { return call.starts_with("RMCA "); });
+        if (image_drawn) {
+          // The image's scaling range: finite, ordered, positive on a
+          // logarithmic scale, and a ramp takes a good share of it.
+          const float low = fake_x11().last_image_range[0];
+          const float high = fake_x11().last_image_range[1];
+          EXPECT_TRUE(std::isfinite(low) && std::isfinite(high) && low < high) << low << " to " << high;
+          if (log_z) EXPECT_GT(low, 0.0f);
+          if (shows_contrast(c, log_z))
+            EXPECT_GT(share_of_range(c.image, log_z, low, high), 0.05) << low << " to " << high;
+        }
+        if (!kept_on_page(c, k)) continue;
         // Lines and images (an image counts as much as the lines of a plot;
         // the raster of a surface when it holds more than its background).
         int lines = 0;
@@ -215,6 +365,10 @@ TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
           }
         }
         EXPECT_GT(lines, 20) << "next to nothing drawn";
+        const std::string kind = k.name;
+        if ((kind == "3-D lines" || kind == "contours") && shows_contrast(c, log_z))
+          EXPECT_GT(slanted_segments(), 200) << "drawn flat";
+        if (kind == "graph" && shows_contrast(c, log_z)) EXPECT_GT(slanted_segments(), 4) << "drawn flat";
       }
 }
 

@@ -30,7 +30,9 @@ struct PG_DEVICE_AXIS {
 // of the window within a small fraction of a device unit while the
 // window's largest magnitude times the scale stays below 2^20 device units
 // (each rounding is then below a sixteenth of a unit); only a window beyond
-// that is placed in double precision.
+// that is placed in double precision, and so is a window so narrow that
+// its single-precision scale would come near the largest value (1E30 device
+// units to a world unit or more).
 inline PG_DEVICE_AXIS pg_device_axis(float w_min, float w_max, float v_min, float v_max, double units,
                                      double page_origin) {
   constexpr double SINGLE_PRECISION_HOLDS = 1048576.0;
@@ -41,7 +43,9 @@ inline PG_DEVICE_AXIS pg_device_axis(float w_min, float w_max, float v_min, floa
   axis.scale = (static_cast<double>(v_max) - v_min) * units / width;
   axis.origin = page_origin + static_cast<double>(v_min) * units;
   const double largest = std::max(std::fabs(static_cast<double>(w_min)), std::fabs(static_cast<double>(w_max)));
-  axis.exact = largest * std::fabs(axis.scale) >= SINGLE_PRECISION_HOLDS;
+  constexpr double LARGEST_SINGLE_SCALE = 1.0e30;
+  axis.exact =
+      largest * std::fabs(axis.scale) >= SINGLE_PRECISION_HOLDS || std::fabs(axis.scale) >= LARGEST_SINGLE_SCALE;
   return axis;
 }
 

@@ -327,16 +327,19 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
                               : y_extent - GS_PAGE_EDGE_ROOM - label.cell - page.y_max;
     if (facing) beyond = std::max(beyond, std::min(room, box.high + box.gap - (x_axis ? page.x_max : page.y_max)));
   }
-  float x = 0.0f;
-  float y = 0.0f;
-  if (x_axis) {
-    x = PG_PC2WC(true, page.x_max + beyond, status);
-    y = PG_PC2WC(false, page.y_min - 0.05f, status);
-  } else {
-    x = PG_PC2WC(true, page.x_min - 0.05f, status);
-    y = PG_PC2WC(false, page.y_max + beyond, status);
+  const float page_x = x_axis ? page.x_max + beyond : page.x_min - 0.05f;
+  const float page_y = x_axis ? page.y_min - 0.05f : page.y_max + beyond;
+  const float x = PG_PC2WC(true, page_x, status);
+  const float y = PG_PC2WC(false, page_y, status);
+  if (std::isfinite(x) && std::isfinite(y)) {
+    GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
+    return;
   }
-  GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
+  // Beyond an axis that reaches the largest value the label's place has no
+  // data coordinate: it is written in page units.
+  PG_UNITYTRANSFORM(true, status);
+  GS_EXPONT(page_x, page_y, 1, 1, 4, true, static_cast<float>(exponent), page_height, status);
+  PG_UNITYTRANSFORM(false, status);
 }
 
 std::vector<talvo::GS_LOG_POSITION> talvo::gs_log_positions(float lo, float hi) {

@@ -1,6 +1,8 @@
 #include "graphics/system/graphs/axis_ticks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "dialogue/real_to_int.h"
@@ -14,8 +16,16 @@ using namespace talvo;
 namespace talvo {
 
 void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first, int32_t& last) {
-  const double lo = axis_min;
-  const double hi = axis_max;
+  // Decades beyond those a power-of-ten label can write are left out, and
+  // an axis without finite ends has none: an axis never has more than a
+  // couple of hundred.
+  constexpr double FURTHEST_DECADE = 99.0;
+  first = 0;
+  last = -1;
+  if (!std::isfinite(axis_min) || !std::isfinite(axis_max)) return;
+  const double lo = std::max(static_cast<double>(axis_min), -FURTHEST_DECADE);
+  const double hi = std::min(static_cast<double>(axis_max), FURTHEST_DECADE);
+  if (lo > hi) return;
   first = lo >= 0.0 ? real_to_int(lo + fuzz) : real_to_int(lo);
   last = hi >= 0.0 ? real_to_int(hi) : real_to_int(hi - fuzz);
 }
@@ -83,6 +93,9 @@ void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval,
     step = power * 2.0;
   else if (q <= 5.25)
     step = power * 5.0;
+  // Ticks a few denormal steps apart stand one single-precision step
+  // apart, not at one value.
+  step = std::max(step, static_cast<double>(std::numeric_limits<float>::denorm_min()));
   // The tick nearest the minimum, moved up by one interval when it lies
   // clearly below it.
   double first = step * real_to_nearest_int(lo / step);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
@@ -16,8 +17,9 @@ using namespace talvo;
 
 namespace {
 
-// The search for extremes starts from these.
-constexpr float HUGE_VALUE = 1.7e38f;
+// The search for extremes starts from these, so that data up to the
+// largest value are seen.
+constexpr float HUGE_VALUE = std::numeric_limits<float>::infinity();
 // An empty range is opened by this share of the power of ten of its value
 // at each automatic end (a single point at 3 gives 2.99 to 3.01).
 constexpr double OPENING = 0.01;
@@ -28,6 +30,12 @@ constexpr double NARROWEST_IN_STEPS = 100.0;
 // A limit in the wrong order is moved this far from the other one.
 constexpr float MENDED_RANGE = 1000.0f;
 
+// A limit beyond the largest single-precision value stops at it.
+float held_finite(double value) {
+  constexpr double GREATEST = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -GREATEST, GREATEST));
+}
+
 // An empty range, or one too narrow for numbers that tell its ticks apart,
 // opened at its automatic ends by an amount that scales with its values. A
 // range in the wrong order is left to the mending that follows.
@@ -36,14 +44,17 @@ void open_narrow(bool auto_min, bool auto_max, float& minimum, float& maximum) {
   const double high = maximum;
   const double width = high - low;
   const float largest = std::max(std::fabs(minimum), std::fabs(maximum));
-  const double step = static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+  // The step at the largest value is the one below it.
+  const double step = largest < std::numeric_limits<float>::max()
+                          ? static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest
+                          : largest - static_cast<double>(std::nextafter(largest, 0.0f));
   const double narrowest = NARROWEST_IN_STEPS * step;
   // Also no opening for limits that are not finite.
   if (!(width >= 0.0 && width < narrowest)) return;
   double shift = OPENING * MA_POWEROFTEN(largest);
   if (width > 0.0) shift = (narrowest - width) / ((auto_min ? 1 : 0) + (auto_max ? 1 : 0));
-  if (auto_min) minimum = static_cast<float>(low - shift);
-  if (auto_max) maximum = static_cast<float>(high + shift);
+  if (auto_min) minimum = held_finite(low - shift);
+  if (auto_max) maximum = held_finite(high + shift);
 }
 
 // The automatic limits of one direction from the values of all curves.
@@ -71,7 +82,17 @@ void automatic_limits(int32_t max_points, int32_t num_curves, const int32_t* fir
   const float margin = 0.05f * (largest - smallest);
   if (auto_min) minimum = smallest - margin;
   if (auto_max) maximum = largest + margin;
+  // Data near the largest value, or spanning more than it: the limits are
+  // worked out in double precision and stop at the largest value.
+  if (!std::isfinite(margin) || !std::isfinite(minimum) || !std::isfinite(maximum)) {
+    const double wide_margin = 0.05 * (static_cast<double>(largest) - smallest);
+    if (auto_min) minimum = held_finite(smallest - wide_margin);
+    if (auto_max) maximum = held_finite(largest + wide_margin);
+  }
   open_narrow(auto_min, auto_max, minimum, maximum);
+  // A range too narrow or too wide for the transformations is held as the
+  // image display holds it.
+  if (minimum < maximum) pg_hold_drawable_range(minimum, maximum);
 }
 
 // Limits in the wrong order: the automatic one moves away from the other.

@@ -10,10 +10,12 @@
 // side. An empty range is opened at its automatic ends by 0.01 times the
 // power of ten of its value (0.01 at zero); a range narrower than a hundred
 // single-precision steps at its largest magnitude is widened to that about
-// its automatic ends. Limits in the wrong order are mended with a warning. The data
-// window and the clipping window are set to the region. Maximum points or
-// maximum curves below 1 gives 140001, a number of curves outside 0 to
-// maximum curves 140014, a curve outside its arrays 140005.
+// its automatic ends, and one too narrow or too wide for the transformations
+// is held as pg_hold_drawable_range holds it. Limits in the wrong order are
+// mended with a warning. The data window and the clipping window are set to
+// the region. Maximum points or maximum curves below 1 gives 140001, a
+// number of curves outside 0 to maximum curves 140014, a curve outside its
+// arrays 140005.
 void GS_CAL_DDR(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,
                 const int32_t* last_points, const float* x, const float* y, const float* x_low,
                 const float* x_high, const float* y_low, const float* y_high, int32_t& status);

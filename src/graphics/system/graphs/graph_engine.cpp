@@ -31,7 +31,8 @@ using namespace talvo;
 namespace {
 
 // Smallest values whose logarithms are taken: data and their error-bar
-// ends, the x limits and the y maximum, and the y minimum of the region.
+// ends (or the smallest positive value, see gs_log_floor), the x limits
+// and the y maximum, and the y minimum of the region.
 constexpr float LOG_FLOOR = 1.0e-30f;
 constexpr float LIMIT_FLOOR = 0.001f;
 // Lowest decades of the logarithmic limits of the region.
@@ -55,13 +56,12 @@ bool allocate(WorkArrays& w, std::size_t elements) {
   return true;
 }
 
-float log_of(float value) { return std::log10(std::max(value, LOG_FLOOR)); }
-
 // One direction of a curve into the work arrays: copied when linear; as
-// logarithms when not, with the error distances taken so that the bar
-// still spans the true lower and upper values.
+// logarithms above the floor when not, with the error distances taken so
+// that the bar still spans the true lower and upper values.
 void fill_direction(bool linear, bool errors, int32_t first, int32_t last, const float* values, const float* low,
-                    const float* high, float* out, float* out_low, float* out_high) {
+                    const float* high, float floor, float* out, float* out_low, float* out_high) {
+  const auto log_of = [floor](float value) { return std::log10(std::max(value, floor)); };
   for (int32_t i = first - 1; i < last; ++i) {
     if (linear) {
       out[i] = values[i];
@@ -93,6 +93,17 @@ void axis_frame(int32_t& status) {
 }
 
 }  // namespace
+
+float talvo::gs_log_floor(int32_t max_points, int32_t num_curves, const int32_t* first_points,
+                          const int32_t* last_points, const float* values) {
+  float floor = LOG_FLOOR;
+  for (int32_t c = 0; c < num_curves; ++c) {
+    const float* column = values + static_cast<std::ptrdiff_t>(c) * max_points;
+    for (int32_t i = first_points[c] - 1; i < last_points[c]; ++i)
+      if (column[i] > 0.0f && column[i] < floor) floor = column[i];
+  }
+  return floor;
+}
 
 void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,
                  const int32_t* last_points, const float* x, const float* y, const float* x_low,
@@ -140,14 +151,16 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   bool x_errors = false;
   bool y_errors = false;
   GS_INQ_ERRORBARS(x_errors, y_errors, status);
+  const float x_floor = x_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, x);
+  const float y_floor = y_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, y);
   for (int32_t c = 0; c < num_curves; ++c) {
     const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(c) * max_points;
     const std::ptrdiff_t out = static_cast<std::ptrdiff_t>(c) * rows;
     fill_direction(x_linear, x_errors, first_points[c], last_points[c], x + column,
-                   x_errors ? x_low + column : nullptr, x_errors ? x_high + column : nullptr, w.x.data() + out,
+                   x_errors ? x_low + column : nullptr, x_errors ? x_high + column : nullptr, x_floor, w.x.data() + out,
                    w.x_low.data() + out, w.x_high.data() + out);
     fill_direction(y_linear, y_errors, first_points[c], last_points[c], y + column,
-                   y_errors ? y_low + column : nullptr, y_errors ? y_high + column : nullptr, w.y.data() + out,
+                   y_errors ? y_low + column : nullptr, y_errors ? y_high + column : nullptr, y_floor, w.y.data() + out,
                    w.y_low.data() + out, w.y_high.data() + out);
   }
 

@@ -35,3 +35,14 @@ void GS_XYGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, cons
 // first point after the last writes the three values and gives 140005.
 void GS_XYSGRAPH(int32_t max_points, int32_t first, int32_t last, const float* x, const float* y,
                  std::string_view title, std::string_view x_label, std::string_view y_label, int32_t& status);
+
+namespace talvo {
+
+// The smallest value of a curve set whose logarithm a logarithmic graph
+// takes (smaller ones, zero and negative ones are drawn at it): 1E-30, or
+// the smallest positive value of the curves where that is lower, so that
+// data of any magnitude keep their contrast.
+float gs_log_floor(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points,
+                   const float* values);
+
+}  // namespace talvo

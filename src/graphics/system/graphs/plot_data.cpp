@@ -62,11 +62,14 @@ void mark_masked_row(const IMAGE_RECORD& image, bool logarithmic, int32_t& statu
   GS_INQ_MASKCOLOUR(mask_colour, status);
   GS_SET_CURVEMARKERS(1, type, mask_colour, size, status);
   const REGION_RECORD& roi = image.roi;
+  // Placed as the graph placed the row's values.
+  const float* row = image.data.data() + element(image, 1, roi.y_start);
+  const float floor = logarithmic ? gs_log_floor(image.dim.x, 1, &roi.x_start, &roi.x_end, row) : 0.0f;
   for (int32_t x = roi.x_start; x <= roi.x_end && status == STATUS_GOOD; ++x) {
     const std::size_t at = element(image, x, roi.y_start);
     if (at >= image.mask.size() || (image.mask[at] & 1u) == 0) continue;
     float value = image.data[at];
-    if (logarithmic) value = std::log10(std::max(value, 1.0e-30f));
+    if (logarithmic) value = std::log10(std::max(value, floor));
     const float position = image.XAXIS[static_cast<std::size_t>(x - 1)];
     GS_MARKERS(1, 1, 1, &position, &value, 1, status);
   }

@@ -1,0 +1,148 @@
+// End-to-end runs that show data at the extremes of single precision in the
+// program's window and print them: logarithmic ranges whose limits have
+// equal logarithms near the largest value, a flat image and a user range at
+// the smallest denormals, a ramp from 1E-35 to 2E-35, as images with their
+// colour bars, as a graph of one row, as contours and as 3-D lines. Every
+// run ends normally within its time and memory, reports no error, and every
+// page renders in Ghostscript; the ramp is shown with its contrast.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graphics/support/ghostscript.h"
+#include "program_run.h"
+
+namespace talvo::test::extreme_range_window_test {
+namespace {
+
+// A run that loses its numbering fills memory: it is stopped at 2 GB.
+const std::string kEnvironment =
+    "ASAN_OPTIONS=hard_rss_limit_mb=2000 LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
+
+// An image of 64 by 48 made by the commands, written as a native file.
+std::string make_image(const std::string& values, const std::string& file) {
+  return "CREATE DATA\n64\n48\n" + values + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nEXIT\nyes\n";
+}
+
+// The texts a printed page writes, in the order written.
+std::vector<std::string> page_texts(const std::string& page) {
+  std::vector<std::string> texts;
+  for (std::size_t open = page.find('('); open != std::string::npos; open = page.find('(', open + 1)) {
+    const std::size_t close = page.find(')', open);
+    if (close == std::string::npos) break;
+    texts.push_back(page.substr(open + 1, close - open - 1));
+  }
+  return texts;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class ExtremeRanges : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    time_limit_seconds_ = 120;
+  }
+
+  // Runs the typed commands in the window, then checks that the run ended
+  // normally without an error and that each named page renders.
+  void run_and_print(const std::string& arguments, const std::string& input, const std::vector<std::string>& pages) {
+    const Outcome r = run(arguments, input, true, kEnvironment);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    const std::string console = text_of(r);
+    EXPECT_EQ(console.find("ERROR"), std::string::npos) << console;
+    EXPECT_EQ(console.find("bad_alloc"), std::string::npos) << console;
+    for (const std::string& name : pages) {
+      SCOPED_TRACE(name);
+      const std::string path = (folder_ / name).string();
+      ASSERT_FALSE(read_file(path).empty()) << "not printed";
+      std::string errors;
+      EXPECT_TRUE(ghostscript_runs(path, errors)) << errors;
+    }
+  }
+};
+
+// Each scaling typed, then the image drawn in the window and printed, and
+// its contours and surface printed.
+std::string keyboard_prints(const std::string& scaling, const std::string& stem) {
+  return "Z-SCALE\n" + scaling + "PLOT DATA\nPRINT GRAPHICS\n" + stem + "_image.ps\nEND GRAPHICS FILE\n" +
+         "CONTOUR PLOT\nPRINT GRAPHICS\n" + stem + "_contour.ps\nEND GRAPHICS FILE\n" +
+         "3-D SURFACE PLOT\nEXIT\nPRINT GRAPHICS\n" + stem + "_surface.ps\nEND GRAPHICS FILE\n";
+}
+
+TEST_F(ExtremeRanges, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay) {
+  struct Scaling {
+    const char* stem;
+    const char* values;   // commands that set the image's values
+    const char* scaling;  // the answers to Z-SCALE
+  } cases[] = {
+      // Equal logarithms near the largest value, as a user range and from
+      // the data.
+      {"user_high", "CADD\n1\n", "1\n2E38\n2.0000002E38\nYES\n"},
+      {"data_high", "CADD\n2E38\n", "0\nYES\n"},
+      {"user_largest", "CADD\n1\n", "1\n3.4E38\n3.4028235E38\nYES\n"},
+      // A flat image of 1E-44 and a user range up to the smallest denormal,
+      // logarithmic.
+      {"flat_tiny", "CADD\n1E-44\n", "0\nYES\n"},
+      {"user_tiny", "CADD\n1\n", "1\n0\n1.4E-45\nYES\n"},
+      // The ramp, linear and logarithmic.
+      {"ramp_linear", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nNO\n"},
+      {"ramp_log", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nYES\n"},
+  };
+  for (const Scaling& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string image = std::string(c.stem) + ".tvo";
+    ASSERT_EQ(run("-nogr -dim64x48", make_image(c.values, image)).exit_code, 0);
+    run_and_print("-key -dim64x48 -com",
+                  "INPUT DATA\nTALVO STANDARD FORMAT\n" + image + "\n" + keyboard_prints(c.scaling, c.stem) +
+                      "EXIT\nyes\n",
+                  {std::string(c.stem) + "_image.ps", std::string(c.stem) + "_contour.ps",
+                   std::string(c.stem) + "_surface.ps"});
+  }
+  // The ramp's bar reads its values, 1.1 to 1.9 times 1E-35, where a flat
+  // range would read -0.10 to 0.10.
+  const std::vector<std::string> bar = page_texts(read_file(folder_ / "ramp_linear_image.ps"));
+  EXPECT_TRUE(has(bar, "*10E-35"));
+  for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(bar, number)) << number;
+  EXPECT_FALSE(has(bar, "0.10"));
+}
+
+// A row of equal logarithms near the largest value, drawn as PLOT DATA
+// draws one row: a graph with a logarithmic intensity axis, in the window
+// and printed.
+TEST_F(ExtremeRanges, AGraphOfEqualLogarithmsNearTheLargestValueEndsNormally) {
+  ASSERT_EQ(run("-nogr -dim64x48", "CREATE DATA\n64\n1\nCADD\n2E38\nOUTPUT DATA\nTALVO STANDARD FORMAT\nrow.tvo\n"
+                                    "EXIT\nyes\n")
+                .exit_code,
+            0);
+  for (const char* scaling : {"1\n2E38\n2.0000002E38\nYES\n", "0\nYES\n"})
+    run_and_print("-key -dim64x48 -com",
+                  "INPUT DATA\nTALVO STANDARD FORMAT\nrow.tvo\nZ-SCALE\n" + std::string(scaling) +
+                      "PLOT DATA\nPRINT GRAPHICS\nrow.ps\nEND GRAPHICS FILE\nEXIT\nyes\n",
+                  {"row.ps"});
+}
+
+// The ramp from the image processing interface: its image and its 3-D
+// lines, in the window and printed, show the ramp's values on their
+// intensity axes.
+TEST_F(ExtremeRanges, TheRampIsShownWithItsContrastAsAnImageAndAs3DLines) {
+  ASSERT_EQ(run("-nogr -dim64x48", make_image("GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "ramp.tvo"))
+                .exit_code,
+            0);
+  run_and_print("-com -dim64x48",
+                "IMAGE PROCESSING (GENERAL)\nINPUT\nramp.tvo\nDISPLAY\nPRINT\ngui_image.ps\n3-D LINES\nPRINT\n"
+                "gui_lines.ps\nEXIT\nEXIT\nEXIT TALVO\nYES\n",
+                {"gui_image.ps", "gui_lines.ps"});
+  for (const char* name : {"gui_image.ps", "gui_lines.ps"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> texts = page_texts(read_file(folder_ / name));
+    EXPECT_TRUE(has(texts, "*10E-35"));
+    for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(texts, number)) << number;
+    EXPECT_FALSE(has(texts, "0.10"));
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::extreme_range_window_test
