@@ -164,10 +164,23 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
     region.y_end = region.y_start - 1;  // arrays that do not hold the table: nothing is looked up
   talvo::start_carried_mask(current, region, memory);
   if (region.x_start <= region.x_end && region.y_start <= region.y_end) {
-    TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
-                       lut.fractions.data(), talvo::overload_threshold(current), current.dim.x, current.dim.y, region,
-                       current.data.data(), memory.roi, memory.data.data());
-    carry_mask_through_table(lut, current, region, memory.roi, memory);
+    const float overload = talvo::overload_threshold(current);
+    auto correct_rows = [&](const talvo::REGION_RECORD& rows) {
+      TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
+                         lut.fractions.data(), overload, current.dim.x, current.dim.y, rows, current.data.data(),
+                         memory.roi, memory.data.data());
+    };
+    if (!memory.mask_defined) {
+      correct_rows(region);
+    } else {
+      // The masked pixels of each row are followed while the row's part of
+      // the table is still at hand.
+      for (int32_t y = region.y_start; y <= region.y_end; ++y) {
+        const talvo::REGION_RECORD row{region.x_start, y, region.x_end, y};
+        correct_rows(row);
+        carry_mask_through_table(lut, current, row, memory.roi, memory);
+      }
+    }
   }
   float time = 0.0f;
   float cpu = 0.0f;
