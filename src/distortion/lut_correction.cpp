@@ -62,13 +62,15 @@ void carry_mask_through_table(const talvo::DISTORTION_LUT& lut, const talvo::IMA
       const uint8_t* f = lut.fractions.data() + 9 * e;
       const int32_t bx = x + lut.x_shift[static_cast<std::size_t>(e)];
       const int32_t by = y + lut.y_shift[static_cast<std::size_t>(e)];
-      for (int32_t r = 0; r < 3; ++r)
+      for (int32_t r = 0; r < 3; ++r) {
+        const int32_t q = by + r;
+        if (q < out.y_start || q > out.y_end) continue;
+        uint8_t* mask_row = memory.mask.data() + memory.index(1, q);
         for (int32_t c = 0; c < 3; ++c) {
           const int32_t p = bx + c;
-          const int32_t q = by + r;
-          if (f[3 * r + c] != 0 && p >= out.x_start && p <= out.x_end && q >= out.y_start && q <= out.y_end)
-            memory.mask[memory.index(p, q)] |= 1u;
+          if (f[3 * r + c] != 0 && p >= out.x_start && p <= out.x_end) mask_row[p - 1] |= 1u;
         }
+      }
     }
   }
 }

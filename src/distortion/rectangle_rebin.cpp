@@ -37,9 +37,14 @@ namespace {
 
 // The output pixel that holds the pixel coordinate v: pixel i covers
 // [i - 1, i), before the first pixel (0, -1, ...) as inside the output.
+// The coordinate is moved by 2^20, which is exact in double precision, so
+// that truncation gives the floor; a coordinate further before the output
+// or not a number counts as 2^20 pixels before it, one beyond 2E9 as
+// there. No branch: it is taken twice for every pixel.
 inline int32_t pixel_holding(float v) {
-  const int32_t t = talvo::real_to_int(v);
-  return (static_cast<float>(t) > v ? t - 1 : t) + 1;
+  constexpr double kOffset = 1048576.0;
+  const double shifted = std::min(2.0e9, std::max(0.0, static_cast<double>(v) + kOffset));
+  return static_cast<int32_t>(shifted) - 1048576 + 1;
 }
 
 // The shares of the output pixels first, first + 1, ... that an interval

@@ -55,8 +55,8 @@ struct pixel_corners {
 // to which the re-binning carries a not-a-number value. The triangles'
 // markers go into a scratch image of the output's size, made at the first
 // pixel asked about, so that they are cut by the same grid lines as the
-// values; the elements are then read back and cleared within the cells of
-// each triangle, which the re-binning never passes.
+// values; the elements are then read back, and cleared, over the cells
+// that hold each triangle's span, beyond which the re-binning adds nothing.
 class reached_elements {
  public:
   reached_elements(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region) : dim_(dim), region_(region) {}
