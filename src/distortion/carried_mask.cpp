@@ -1,6 +1,7 @@
 #include "distortion/carried_mask.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace talvo {
 
@@ -42,6 +43,18 @@ const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& o
   xe = std::min(xe, input.dim.x);
   const uint8_t* row = input.mask.data() + input.index(1, y);
   return xs <= xe && any_masked(row + (xs - 1), static_cast<int64_t>(xe) - xs + 1) ? row : nullptr;
+}
+
+int32_t next_masked(const uint8_t* mask_row, int32_t x, int32_t xe) {
+  constexpr uint64_t kLowBits = 0x0101010101010101ull;
+  for (; x + 7 <= xe; x += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, mask_row + (x - 1), sizeof eight);
+    if ((eight & kLowBits) != 0) break;
+  }
+  for (; x <= xe; ++x)
+    if ((mask_row[x - 1] & 1u) != 0) return x;
+  return xe + 1;
 }
 
 void mask_block(IMAGE_RECORD& output, int32_t c0, int32_t c1, int32_t r0, int32_t r1) {

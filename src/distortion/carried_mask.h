@@ -33,6 +33,11 @@ void start_carried_mask(const IMAGE_RECORD& input, const REGION_RECORD& region, 
 const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& output, int32_t y, int32_t xs,
                                 int32_t xe);
 
+// The first masked element among columns x to xe of a row's mask (counted
+// from column 1), or xe + 1 when none is; the unmasked stretches between
+// a row's masked elements are passed eight elements at a time.
+int32_t next_masked(const uint8_t* mask_row, int32_t x, int32_t xe);
+
 // Masks the output elements of columns c0 to c1 of rows r0 to r1, which lie
 // inside its array (an empty range masks nothing).
 void mask_block(IMAGE_RECORD& output, int32_t c0, int32_t c1, int32_t r0, int32_t r1);

@@ -56,8 +56,8 @@ void carry_mask_through_table(const talvo::DISTORTION_LUT& lut, const talvo::IMA
   for (int32_t y = in.y_start; y <= in.y_end; ++y) {
     const uint8_t* mask = talvo::carried_mask_row(current, memory, y, in.x_start, in.x_end);
     if (mask == nullptr) continue;
-    for (int32_t x = in.x_start; x <= in.x_end; ++x) {
-      if ((mask[x - 1] & 1u) == 0) continue;
+    for (int32_t x = talvo::next_masked(mask, in.x_start, in.x_end); x <= in.x_end;
+         x = talvo::next_masked(mask, x + 1, in.x_end)) {
       const int64_t e = static_cast<int64_t>(y - 1) * lut.allocated.x + (x - 1);
       const uint8_t* f = lut.fractions.data() + 9 * e;
       const int32_t bx = x + lut.x_shift[static_cast<std::size_t>(e)];

@@ -120,9 +120,9 @@ struct row_edges {
 // re-binning loop.
 [[gnu::noinline]] void mask_reached_pixels(const row_edges& edges, int32_t nc, const uint8_t* mask_row,
                                            talvo::IMAGE_RECORD& output) {
-  for (int32_t i = 1; i <= nc; ++i) {
-    const int32_t c = edges.xs + i - 1;
-    if ((mask_row[c - 1] & 1u) == 0) continue;
+  const int32_t xe = edges.xs + nc - 1;
+  for (int32_t c = talvo::next_masked(mask_row, edges.xs, xe); c <= xe; c = talvo::next_masked(mask_row, c + 1, xe)) {
+    const int32_t i = c - edges.xs + 1;
     // The output pixels reached along X (k = 0) and along Y (k = 1).
     const float low[2] = {i == 1 ? edges.first_left() : edges.right(i - 1), edges.bottom(i)};
     const float high[2] = {edges.right(i), edges.top(i)};

@@ -105,14 +105,16 @@ class reached_elements {
   std::vector<float> scratch_;
 };
 
-// Masks the output elements that the masked pixels of the row reach (the
-// row's values, mask and corners counted from column xs); kept out of
-// line, so that it takes no registers from the re-binning loop.
+// Masks the output elements that the masked pixels of columns xs to
+// xs + nc - 1 of the row reach: the row's mask counted from column 1, its
+// corners in block row r from column xs. Kept out of line, so that it
+// takes no registers from the re-binning loop.
 [[gnu::noinline]] void mask_reached_elements(talvo::spline_row_blocks& blocks, int32_t r, int32_t xs, int32_t nc,
                                              const uint8_t* mask_row, reached_elements& reached,
                                              talvo::IMAGE_RECORD& output) {
-  for (int32_t i = 1; i <= nc; ++i) {
-    if ((mask_row[xs + i - 2] & 1u) == 0) continue;
+  const int32_t xe = xs + nc - 1;
+  for (int32_t c = talvo::next_masked(mask_row, xs, xe); c <= xe; c = talvo::next_masked(mask_row, c + 1, xe)) {
+    const int32_t i = c - xs + 1;
     const pixel_corners k{blocks.dx(i, r),     blocks.dy(i, r),     blocks.dx(i + 1, r),     blocks.dy(i + 1, r),
                           blocks.dx(i, r + 1), blocks.dy(i, r + 1), blocks.dx(i + 1, r + 1), blocks.dy(i + 1, r + 1)};
     const float a1 = talvo::rebin_triangle_area(k.llx, k.lly, k.lrx, k.lry, k.ulx, k.uly);
