@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "support/scripted_input.h"
 #include "correction_methods.h"
 #include "distortion_fixtures.h"
+#include "support/scripted_input.h"
 
 namespace talvo::test::correction_shares_test {
 namespace {
@@ -45,9 +45,8 @@ struct shift {
 // Shifts of either sign along X, Y or both, on arrays wider than high and
 // higher than wide, that move part of a constant image off the output.
 const shift kShifts[] = {
-    {12, 9, -0.5f, 0.0f},  {12, 9, -0.25f, 0.0f}, {9, 12, -0.3f, -0.3f}, {12, 9, 0.5f, 0.0f},
-    {12, 9, 0.0f, -0.5f},  {9, 12, 0.0f, 0.75f},  {12, 9, 0.3f, -0.7f},  {9, 12, -0.75f, 0.4f},
-    {12, 9, -1.25f, 0.5f},
+    {12, 9, -0.5f, 0.0f}, {12, 9, -0.25f, 0.0f}, {9, 12, -0.3f, -0.3f}, {12, 9, 0.5f, 0.0f},   {12, 9, 0.0f, -0.5f},
+    {9, 12, 0.0f, 0.75f}, {12, 9, 0.3f, -0.7f},  {9, 12, -0.75f, 0.4f}, {12, 9, -1.25f, 0.5f},
 };
 
 // A constant image of 1000 holds 1000 times the part of each element that
@@ -78,15 +77,16 @@ TEST_F(CorrectionShares, AConstantImageShiftedOffTheOutputKeepsOnlyWhatLandsOnIt
 TEST_F(CorrectionShares, AnOverloadedPixelMarksExactlyTheElementsThatShareIt) {
   const int32_t nx = 14, ny = 11;
   const std::pair<int32_t, int32_t> pixels[] = {{6, 5}, {1, 7}, {9, ny}};
-  const std::pair<float, float> shifts[] = {{0.0f, 0.0f},  {-0.5f, 0.0f},  {0.5f, 0.0f},   {0.0f, -0.5f}, {0.25f, 0.75f},
-                                            {-0.3f, -0.3f}, {0.0f, 1.0f},   {1.5f, -1.0f}};
+  const std::pair<float, float> shifts[] = {{0.0f, 0.0f},   {-0.5f, 0.0f},  {0.5f, 0.0f}, {0.0f, -0.5f},
+                                            {0.25f, 0.75f}, {-0.3f, -0.3f}, {0.0f, 1.0f}, {1.5f, -1.0f}};
   for (const correction_method& method : kCorrectionMethods)
     for (const auto& [dx, dy] : shifts)
       for (const auto& [px, py] : pixels)
         for (const bool masked : {false, true}) {
           SCOPED_TRACE(case_name(method, nx, ny, dx, dy) + ", pixel " + std::to_string(px) + "," + std::to_string(py) +
                        (masked ? ", masked" : ""));
-          IMAGE_RECORD input = make_image(nx, ny, [&](int32_t x, int32_t y) { return x == px && y == py ? 60000.0f : 0.0f; });
+          IMAGE_RECORD input =
+              make_image(nx, ny, [&](int32_t x, int32_t y) { return x == px && y == py ? 60000.0f : 0.0f; });
           input.overload_value = 50000.0f;
           if (masked) {
             input.mask_defined = true;
@@ -132,10 +132,10 @@ TEST_F(CorrectionShares, AZeroShiftLeavesAnImageWithOverloadedPixelsAsItWas) {
 // over-loaded ones among them): the output's mask holds exactly the
 // elements where the two outputs differ, on every method.
 TEST_F(CorrectionShares, UnderASmoothDistortionTheMaskIsWhereTheMaskedValuesGo) {
-  const patch px = {{{0.9f, -1.2f, 0.4f, 1.1f}, {-0.3f, 0.8f, -1.4f, 0.2f}, {1.3f, 0.1f, -0.6f, -0.9f},
-                     {0.5f, -0.7f, 1.2f, 0.3f}}};
-  const patch py = {{{-0.8f, 0.6f, 1.0f, -1.1f}, {0.4f, -1.3f, 0.2f, 0.9f}, {-0.5f, 1.4f, -0.2f, 0.7f},
-                     {1.1f, 0.3f, -0.9f, -0.4f}}};
+  const patch px = {
+      {{0.9f, -1.2f, 0.4f, 1.1f}, {-0.3f, 0.8f, -1.4f, 0.2f}, {1.3f, 0.1f, -0.6f, -0.9f}, {0.5f, -0.7f, 1.2f, 0.3f}}};
+  const patch py = {
+      {{-0.8f, 0.6f, 1.0f, -1.1f}, {0.4f, -1.3f, 0.2f, 0.9f}, {-0.5f, 1.4f, -0.2f, 0.7f}, {1.1f, 0.3f, -0.9f, -0.4f}}};
   const int32_t nx = 40, ny = 30;
   const DISTORTION_SPLINE spline = patch_spline({0.0f, 0.0f, float(nx), float(ny)}, px, py);
   auto is_masked = [&](int32_t x, int32_t y) {

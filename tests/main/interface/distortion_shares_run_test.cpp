@@ -5,14 +5,11 @@
 // constant, whichever way it moves; a spline of no shift leaves the scans
 // of a frame with over-loaded pixels as they are without it.
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogue/console/stdin_reader.h"
+#include "correction_script.h"
 #include "distortion/distortion_fixtures.h"
-#include "distortion/spline_file.h"
-#include "fileio/native/native_format.h"
 #include "program_run.h"
 #include "support/capture.h"
 
@@ -29,24 +26,6 @@ struct Spline {
 const Spline kShifts[] = {{"left", -0.5f, 0.0f}, {"down", 0.0f, -0.5f}, {"both", -0.3f, -0.3f}, {"up", 0.25f, 0.5f}};
 const Spline kZero = {"zero", 0.0f, 0.0f};
 
-// The correction form: nothing, or the spatial distortion correction from
-// the spline file named.
-std::string corrections(const std::string& spline) {
-  return spline.empty() ? "SPATIAL DIS.\nNO\nO.K.\n" : "SPATIAL DIS.\nYES\nSD FILE\n" + spline + ".spline\nO.K.\n";
-}
-
-// The values of a text file after its heading lines.
-std::vector<double> values_after(const std::string& text, int headings) {
-  std::istringstream in(text);
-  std::string line;
-  for (int k = 0; k < headings && std::getline(in, line); ++k) {
-  }
-  std::vector<double> values;
-  double v = 0.0;
-  while (in >> v) values.push_back(v);
-  return values;
-}
-
 class DistortionShares : public ProgramRun {
  protected:
   // The frames of 100 micron pixels, 200 x 200: "flat" of 1000 and "spots"
@@ -57,8 +36,6 @@ class DistortionShares : public ProgramRun {
     ProgramRun::SetUp();
     int32_t status = STATUS_GOOD;
     ConsoleCapture quiet;
-    EXPERIMENT_RECORD detector{};
-    detector.x_pixel_size = detector.y_pixel_size = 100.0e-6f;
     auto spot = [](int32_t x, int32_t y) {
       return (x == 51 && y == 50) || (x == 120 && (y == 80 || y == 81)) || (x == 1 && y == 140) ||
              (x == 170 && y == 200);
@@ -67,21 +44,15 @@ class DistortionShares : public ProgramRun {
     IMAGE_RECORD spots = make_image(200, 200, [&](int32_t x, int32_t y) { return spot(x, y) ? 60000.0f : 100.0f; });
     spots.overload_value = 50000.0f;
     for (const auto& [name, image] : {std::pair<const char*, IMAGE_RECORD*>{"flat", &flat}, {"spots", &spots}})
-      for (int f = 1; f <= 2; ++f) {
-        std::istringstream answer((folder_ / (std::string(name) + "_00" + std::to_string(f) + ".tvo")).string() + "\n");
-        stdin_substitute(&answer);
-        int32_t written = -1;
-        FIO_OUT_TALVO(false, "", *image, detector, written, status);
-        EXPECT_EQ(written, 0) << name;
-      }
+      for (int f = 1; f <= 2; ++f)
+        EXPECT_TRUE(
+            write_native_frame(folder_ / (std::string(name) + "_00" + std::to_string(f) + ".tvo"), *image, status))
+            << name;
     std::vector<Spline> splines(std::begin(kShifts), std::end(kShifts));
     splines.push_back(kZero);
-    for (const Spline& s : splines) {
-      std::istringstream answer((folder_ / (std::string(s.name) + ".spline")).string() + "\n");
-      stdin_substitute(&answer);
-      TVO_OUT_SPATIAL(true, shift_spline({0.0f, 0.0f, 200.0f, 200.0f}, s.dx, s.dy), status);
-    }
-    stdin_substitute(nullptr);
+    for (const Spline& s : splines)
+      write_spline_file(folder_ / (std::string(s.name) + ".spline"),
+                        shift_spline({0.0f, 0.0f, 200.0f, 200.0f}, s.dx, s.dy), status);
     ASSERT_EQ(status, STATUS_GOOD);
   }
 
@@ -105,17 +76,19 @@ class DistortionShares : public ProgramRun {
 // sample, through the look-up table or directly, the scan written as 2-D
 // text.
 std::string single_scan(const std::string& name, const std::string& spline, bool table) {
-  return "INPUT\n" + name + ".tvo\n" + corrections(spline) +
+  return "INPUT\n" + name + ".tvo\n" + correction_form(spline) +
          "INTEGRATE\nX-BEAM CENTRE\n90.5\nY-BEAM CENTRE\n110.5\nDISTANCE\n50\nO.K.\nGEOMETRY COR.\nNO\n"
          "POLARISATION\nNO\nSCAN BINS\n" +
-         std::to_string(kBins) + "\nUSE LOOK-UP TABLE\n" + (table ? "YES" : "NO") + "\nO.K.\nOUTPUT\n2-D ASCII\nYES\nNO\n";
+         std::to_string(kBins) + "\nUSE LOOK-UP TABLE\n" + (table ? "YES" : "NO") +
+         "\nO.K.\nOUTPUT\n2-D ASCII\nYES\nNO\n";
 }
 
 // The series of the stem's two frames with the correction from the spline,
 // the same geometry, through the look-up table or directly, the scans saved
 // as spread-sheet text with the extension given.
 std::string series_scans(const std::string& stem, const std::string& spline, bool table, const std::string& ext) {
-  return "FILE SERIES\nINTEGRATE\n" + stem + "_001.tvo\nYES\nEXIT\n" + stem + "_002.tvo\n1\n" + corrections(spline) +
+  return "FILE SERIES\nINTEGRATE\n" + stem + "_001.tvo\nYES\nEXIT\n" + stem + "_002.tvo\n1\n" +
+         correction_form(spline) +
          "X-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
          "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
          (table ? "YES" : "NO") + "\nSCAN BINS\n" + std::to_string(kBins) + "\nO.K.\nYES\nSPREAD SHEET\n" + ext +
@@ -149,7 +122,8 @@ TEST_F(DistortionShares, AConstantFrameMovedOffTheDetectorGivesNoBinAboveIt) {
         const std::vector<double> values = scan(file, file.ends_with(".asc") ? 6 : 1);
         ASSERT_FALSE(values.empty());
         EXPECT_NEAR(values.front(), 1000.0, 1.0e-3) << file;
-        for (std::size_t b = 0; b < values.size(); ++b) EXPECT_LE(values[b], 1000.0 + 1.0e-3) << file << ", bin " << b + 1;
+        for (std::size_t b = 0; b < values.size(); ++b)
+          EXPECT_LE(values[b], 1000.0 + 1.0e-3) << file << ", bin " << b + 1;
       }
     }
 }
@@ -165,7 +139,8 @@ TEST_F(DistortionShares, ASplineOfNoShiftLeavesTheScansOfOverloadedFramesAlone) 
       const std::string name = std::string(table ? "table" : "direct") + (spline.empty() ? "_plain" : "_zero");
       copy(folder_, "spots_001.tvo", name + ".tvo");
       single += single_scan(name, spline, table);
-      for (int f = 1; f <= 2; ++f) copy(folder_, "spots_00" + std::to_string(f) + ".tvo", name + "_00" + std::to_string(f) + ".tvo");
+      for (int f = 1; f <= 2; ++f)
+        copy(folder_, "spots_00" + std::to_string(f) + ".tvo", name + "_00" + std::to_string(f) + ".tvo");
       series += series_scans(name, spline, table, "sp");
     }
   run_script("POWDER DIFFRACTION (2-D)\n" + single + "EXIT\n" + series);
