@@ -43,11 +43,8 @@ class DistortionShares : public ProgramRun {
     IMAGE_RECORD flat = make_image(200, 200, [](int32_t, int32_t) { return 1000.0f; });
     IMAGE_RECORD spots = make_image(200, 200, [&](int32_t x, int32_t y) { return spot(x, y) ? 60000.0f : 100.0f; });
     spots.overload_value = 50000.0f;
-    for (const auto& [name, image] : {std::pair<const char*, IMAGE_RECORD*>{"flat", &flat}, {"spots", &spots}})
-      for (int f = 1; f <= 2; ++f)
-        EXPECT_TRUE(
-            write_native_frame(folder_ / (std::string(name) + "_00" + std::to_string(f) + ".tvo"), *image, status))
-            << name;
+    EXPECT_TRUE(write_native_frame(folder_ / "flat.tvo", flat, status));
+    EXPECT_TRUE(write_native_frame(folder_ / "spots.tvo", spots, status));
     std::vector<Spline> splines(std::begin(kShifts), std::end(kShifts));
     splines.push_back(kZero);
     for (const Spline& s : splines)
@@ -83,11 +80,12 @@ std::string single_scan(const std::string& name, const std::string& spline, bool
          "\nO.K.\nOUTPUT\n2-D ASCII\nYES\nNO\n";
 }
 
-// The series of the stem's two frames with the correction from the spline,
-// the same geometry, through the look-up table or directly, the scans saved
+// The series of the stem's three frames with the correction from the
+// spline, the same geometry, through the look-up table (on several threads,
+// on a machine with more than one processor) or directly, the scans saved
 // as spread-sheet text with the extension given.
 std::string series_scans(const std::string& stem, const std::string& spline, bool table, const std::string& ext) {
-  return "FILE SERIES\nINTEGRATE\n" + stem + "_001.tvo\nYES\nEXIT\n" + stem + "_002.tvo\n1\n" +
+  return "FILE SERIES\nINTEGRATE\n" + stem + "_001.tvo\nYES\nEXIT\n" + stem + "_003.tvo\n1\n" +
          correction_form(spline) +
          "X-PIXEL SIZE\n100\nY-PIXEL SIZE\n100\nDISTANCE\n50\nWAVELENGTH\n1\nX-BEAM CENTRE\n90.5\n"
          "Y-BEAM CENTRE\n110.5\nO.K.\nGEOMETRY COR.\nNO\nPOLARISATION\nNO\nCONSERVE INT.\nNO\nUSE LOOK-UP TABLE\n" +
@@ -100,7 +98,7 @@ void copy(const fs::path& folder, const std::string& from, const std::string& to
 }
 
 // The constant frame, moved off the detector by each spline: every bin of
-// the single scans and of both members' scans in a series holds 1000 at
+// the single scans and of every member's scan in a series holds 1000 at
 // most, and the bins wholly inside hold it.
 TEST_F(DistortionShares, AConstantFrameMovedOffTheDetectorGivesNoBinAboveIt) {
   std::string single;
@@ -108,9 +106,9 @@ TEST_F(DistortionShares, AConstantFrameMovedOffTheDetectorGivesNoBinAboveIt) {
   for (const Spline& s : kShifts)
     for (const bool table : {true, false}) {
       const std::string name = std::string(s.name) + (table ? "_table" : "_direct");
-      copy(folder_, "flat_001.tvo", name + ".tvo");
+      copy(folder_, "flat.tvo", name + ".tvo");
       single += single_scan(name, s.name, table);
-      for (int f = 1; f <= 2; ++f) copy(folder_, "flat_001.tvo", name + "_00" + std::to_string(f) + ".tvo");
+      for (int f = 1; f <= 3; ++f) copy(folder_, "flat.tvo", name + "_00" + std::to_string(f) + ".tvo");
       series += series_scans(name, s.name, table, "sp");
     }
   run_script("POWDER DIFFRACTION (2-D)\n" + single + "EXIT\n" + series);
@@ -118,7 +116,7 @@ TEST_F(DistortionShares, AConstantFrameMovedOffTheDetectorGivesNoBinAboveIt) {
     for (const bool table : {true, false}) {
       const std::string name = std::string(s.name) + (table ? "_table" : "_direct");
       SCOPED_TRACE(name);
-      for (const std::string& file : {name + ".asc", name + "_001.sp", name + "_002.sp"}) {
+      for (const std::string& file : {name + ".asc", name + "_001.sp", name + "_002.sp", name + "_003.sp"}) {
         const std::vector<double> values = scan(file, file.ends_with(".asc") ? 6 : 1);
         ASSERT_FALSE(values.empty());
         EXPECT_NEAR(values.front(), 1000.0, 1.0e-3) << file;
@@ -129,7 +127,7 @@ TEST_F(DistortionShares, AConstantFrameMovedOffTheDetectorGivesNoBinAboveIt) {
 }
 
 // The frame with over-loaded pixels and a spline of no shift: the single
-// scans and both members' scans in a series are those made without the
+// scans and every member's scan in a series are those made without the
 // correction.
 TEST_F(DistortionShares, ASplineOfNoShiftLeavesTheScansOfOverloadedFramesAlone) {
   std::string single;
@@ -137,16 +135,15 @@ TEST_F(DistortionShares, ASplineOfNoShiftLeavesTheScansOfOverloadedFramesAlone) 
   for (const bool table : {true, false})
     for (const std::string spline : {"", "zero"}) {
       const std::string name = std::string(table ? "table" : "direct") + (spline.empty() ? "_plain" : "_zero");
-      copy(folder_, "spots_001.tvo", name + ".tvo");
+      copy(folder_, "spots.tvo", name + ".tvo");
       single += single_scan(name, spline, table);
-      for (int f = 1; f <= 2; ++f)
-        copy(folder_, "spots_00" + std::to_string(f) + ".tvo", name + "_00" + std::to_string(f) + ".tvo");
+      for (int f = 1; f <= 3; ++f) copy(folder_, "spots.tvo", name + "_00" + std::to_string(f) + ".tvo");
       series += series_scans(name, spline, table, "sp");
     }
   run_script("POWDER DIFFRACTION (2-D)\n" + single + "EXIT\n" + series);
   for (const std::string road : {"table", "direct"}) {
     SCOPED_TRACE(road);
-    for (const std::string& end : {std::string(".asc"), std::string("_001.sp"), std::string("_002.sp")}) {
+    for (const std::string& end : {std::string(".asc"), std::string("_001.sp"), std::string("_002.sp"), std::string("_003.sp")}) {
       const int headings = end == ".asc" ? 6 : 1;
       const std::vector<double> plain = scan(road + "_plain" + end, headings);
       const std::vector<double> corrected = scan(road + "_zero" + end, headings);
