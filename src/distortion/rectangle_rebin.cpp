@@ -37,10 +37,12 @@ namespace {
 
 // The output pixel that holds the pixel coordinate v: pixel i covers
 // [i - 1, i), before the first pixel (0, -1, ...) as inside the output.
-// The coordinate is moved by 2^20, which is exact in double precision, so
-// that truncation gives the floor; a coordinate further before the output
-// or not a number counts as 2^20 pixels before it, one beyond 2E9 as
-// there. No branch: it is taken twice for every pixel.
+// The coordinate is moved by 2^20 pixels, exactly in double precision, so
+// that truncation gives the floor; a coordinate more than 2^20 pixels
+// before the output, or not a number, counts as lying there, and one
+// beyond 2E9 pixels as lying at 2E9: the clamp keeps the conversion
+// defined. Taken twice for every pixel, so kept to a few instructions
+// without a branch.
 inline int32_t pixel_holding(float v) {
   constexpr double kOffset = 1048576.0;
   const double shifted = std::min(2.0e9, std::max(0.0, static_cast<double>(v) + kOffset));
