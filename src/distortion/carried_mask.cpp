@@ -1,12 +1,7 @@
 #include "distortion/carried_mask.h"
 
 #include <algorithm>
-#include <limits>
-
-#include "dialogue/console/messages.h"
-#include "dialogue/status.h"
-#include "distortion/spatial_workers.h"
-#include "maths/arrays/bad_pixels.h"
+#include <cstring>
 
 namespace talvo {
 
@@ -25,8 +20,6 @@ bool any_masked(const uint8_t* mask, int64_t n) {
   for (int64_t i = 0; i < n; ++i) flags |= mask[i];
   return (flags & 1u) != 0;
 }
-
-bool element_masked(uint8_t flags) { return (flags & 1u) != 0; }
 
 }  // namespace
 
@@ -52,53 +45,21 @@ const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& o
   return xs <= xe && any_masked(row + (xs - 1), static_cast<int64_t>(xe) - xs + 1) ? row : nullptr;
 }
 
+int32_t next_masked(const uint8_t* mask_row, int32_t x, int32_t xe) {
+  constexpr uint64_t kLowBits = 0x0101010101010101ull;
+  for (; x + 7 <= xe; x += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, mask_row + (x - 1), sizeof eight);
+    if ((eight & kLowBits) != 0) break;
+  }
+  for (; x <= xe; ++x)
+    if ((mask_row[x - 1] & 1u) != 0) return x;
+  return xe + 1;
+}
+
 void mask_block(IMAGE_RECORD& output, int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
   for (int32_t q = r0; q <= r1; ++q)
     for (int32_t p = c0; p <= c1; ++p) output.mask[output.index(p, q)] |= 1u;
-}
-
-void carry_mask_by_triangles(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const DISTORTION_SPLINE& spline,
-                             const spline_block_arrays& arrays, const IMAGE_RECORD& input, IMAGE_RECORD& output,
-                             int32_t& status) {
-  if (status != STATUS_GOOD) return;
-  bool masked = false;
-  for (int32_t y = ys; y <= ye && !masked; ++y) masked = carried_mask_row(input, output, y, xs, xe) != nullptr;
-  if (!masked) return;
-
-  // The markers, in records with the input's and the output's geometry.
-  constexpr float kOverloaded = 1.0f;
-  IMAGE_RECORD markers;
-  markers.defined = true;
-  markers.dim = input.dim;
-  markers.size = input.size;
-  markers.roi = input.roi;
-  markers.XAXIS = input.XAXIS;
-  markers.YAXIS = input.YAXIS;
-  markers.overload_value = 0.5f * kOverloaded;
-  markers.data.assign(static_cast<std::size_t>(elements_of(input)), 0.0f);
-  const float threshold = overload_threshold(input);
-  for (int32_t y = ys; y <= ye; ++y) {
-    const uint8_t* mask = carried_mask_row(input, output, y, xs, xe);
-    if (mask == nullptr) continue;
-    const float* values = input.data.data() + input.index(1, y);
-    float* marks = markers.data.data() + markers.index(1, y);
-    for (int32_t x = xs; x <= xe; ++x)
-      if (element_masked(mask[x - 1]))
-        marks[x - 1] =
-            rebin_carrier(values[x - 1]) >= threshold ? kOverloaded : std::numeric_limits<float>::quiet_NaN();
-  }
-  IMAGE_RECORD reached;
-  reached.dim = output.dim;
-  reached.roi = output.roi;
-  reached.data.assign(static_cast<std::size_t>(elements_of(output)), 0.0f);
-
-  {
-    const message_capture quiet;
-    TVO_CORR6_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, markers, reached, status);
-  }
-  if (status != STATUS_GOOD) return;
-  for (std::size_t k = 0; k < reached.data.size(); ++k)
-    if (reached.data[k] != 0.0f) output.mask[k] |= 1u;
 }
 
 }  // namespace talvo

@@ -7,20 +7,17 @@
 // reads the same whether its mask is in use or not.
 //
 // A correction starts the output's mask first (start_carried_mask), which
-// puts it in use only when something is masked. The rectangle method, after
-// each row, and the look-up table, after its pixel loop, then mask the
-// elements that each masked element has reached, a row with nothing masked
-// passing with one scan of its mask bytes; the triangle method's sharing is
-// carried by a second run of its worker over markers
-// (carry_mask_by_triangles). Where nothing is masked the correction costs
-// one scan of the mask bytes, and none without a mask in use.
+// puts it in use only when something is masked. Each method then masks the
+// elements that each masked element has reached, as it re-bins: the
+// rectangle and triangle methods after each row, the look-up table after
+// its pixel loop, a row with nothing masked passing with one scan of its
+// mask bytes. Where nothing is masked the correction costs one scan of the
+// mask bytes, and none without a mask in use.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogue/records.h"
-#include "distortion/distortion_types.h"
-#include "distortion/spline_blocks.h"
 
 namespace talvo {
 
@@ -36,19 +33,13 @@ void start_carried_mask(const IMAGE_RECORD& input, const REGION_RECORD& region, 
 const uint8_t* carried_mask_row(const IMAGE_RECORD& input, const IMAGE_RECORD& output, int32_t y, int32_t xs,
                                 int32_t xe);
 
+// The first masked element among columns x to xe of a row's mask (counted
+// from column 1), or xe + 1 when none is; the unmasked stretches between
+// a row's masked elements are passed eight elements at a time.
+int32_t next_masked(const uint8_t* mask_row, int32_t x, int32_t xe);
+
 // Masks the output elements of columns c0 to c1 of rows r0 to r1, which lie
 // inside its array (an empty range masks nothing).
 void mask_block(IMAGE_RECORD& output, int32_t c0, int32_t c1, int32_t r0, int32_t r1);
-
-// After the triangle method has corrected columns xs to xe of rows ys to ye
-// of the input into the output: runs its worker again over an image that is
-// not a number at every masked element, 1 above an over-loaded value of 0.5
-// at every masked element that the correction took as over-loaded, and 0
-// elsewhere, so that the markers reach exactly the output elements that the
-// masked elements' values reached; those are masked. The second run's
-// messages are not written. Does nothing when nothing there is masked.
-void carry_mask_by_triangles(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const DISTORTION_SPLINE& spline,
-                             const spline_block_arrays& arrays, const IMAGE_RECORD& input, IMAGE_RECORD& output,
-                             int32_t& status);
 
 }  // namespace talvo

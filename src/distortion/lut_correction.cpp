@@ -56,19 +56,21 @@ void carry_mask_through_table(const talvo::DISTORTION_LUT& lut, const talvo::IMA
   for (int32_t y = in.y_start; y <= in.y_end; ++y) {
     const uint8_t* mask = talvo::carried_mask_row(current, memory, y, in.x_start, in.x_end);
     if (mask == nullptr) continue;
-    for (int32_t x = in.x_start; x <= in.x_end; ++x) {
-      if ((mask[x - 1] & 1u) == 0) continue;
+    for (int32_t x = talvo::next_masked(mask, in.x_start, in.x_end); x <= in.x_end;
+         x = talvo::next_masked(mask, x + 1, in.x_end)) {
       const int64_t e = static_cast<int64_t>(y - 1) * lut.allocated.x + (x - 1);
       const uint8_t* f = lut.fractions.data() + 9 * e;
       const int32_t bx = x + lut.x_shift[static_cast<std::size_t>(e)];
       const int32_t by = y + lut.y_shift[static_cast<std::size_t>(e)];
-      for (int32_t r = 0; r < 3; ++r)
+      for (int32_t r = 0; r < 3; ++r) {
+        const int32_t q = by + r;
+        if (q < out.y_start || q > out.y_end) continue;
+        uint8_t* mask_row = memory.mask.data() + memory.index(1, q);
         for (int32_t c = 0; c < 3; ++c) {
           const int32_t p = bx + c;
-          const int32_t q = by + r;
-          if (f[3 * r + c] != 0 && p >= out.x_start && p <= out.x_end && q >= out.y_start && q <= out.y_end)
-            memory.mask[memory.index(p, q)] |= 1u;
+          if (f[3 * r + c] != 0 && p >= out.x_start && p <= out.x_end) mask_row[p - 1] |= 1u;
         }
+      }
     }
   }
 }
@@ -164,10 +166,23 @@ void TVO_CORR_FAST(bool graphical, const talvo::DISTORTION_LUT& lut, talvo::IMAG
     region.y_end = region.y_start - 1;  // arrays that do not hold the table: nothing is looked up
   talvo::start_carried_mask(current, region, memory);
   if (region.x_start <= region.x_end && region.y_start <= region.y_end) {
-    TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
-                       lut.fractions.data(), talvo::overload_threshold(current), current.dim.x, current.dim.y, region,
-                       current.data.data(), memory.roi, memory.data.data());
-    carry_mask_through_table(lut, current, region, memory.roi, memory);
+    const float overload = talvo::overload_threshold(current);
+    auto correct_rows = [&](const talvo::REGION_RECORD& rows) {
+      TVO_CORR_FAST_ROWS(lut.allocated.x, lut.allocated.y, lut.x_shift.data(), lut.y_shift.data(),
+                         lut.fractions.data(), overload, current.dim.x, current.dim.y, rows, current.data.data(),
+                         memory.roi, memory.data.data());
+    };
+    if (!memory.mask_defined) {
+      correct_rows(region);
+    } else {
+      // The masked pixels of each row are followed while the row's part of
+      // the table is still at hand.
+      for (int32_t y = region.y_start; y <= region.y_end; ++y) {
+        const talvo::REGION_RECORD row{region.x_start, y, region.x_end, y};
+        correct_rows(row);
+        carry_mask_through_table(lut, current, row, memory.roi, memory);
+      }
+    }
   }
   float time = 0.0f;
   float cpu = 0.0f;

@@ -35,13 +35,29 @@ void report_correction_times(float start_time, float start_cpu, int32_t& status)
 
 namespace {
 
+// The output pixel that holds the pixel coordinate v: pixel i covers
+// [i - 1, i), before the first pixel (0, -1, ...) as inside the output.
+// The coordinate is moved by 2^20 pixels, exactly in double precision, so
+// that truncation gives the floor; a coordinate more than 2^20 pixels
+// before the output, or not a number, counts as lying there, and one
+// beyond 2E9 pixels as lying at 2E9: the clamp keeps the conversion
+// defined. Taken twice for every pixel, so kept to a few instructions
+// without a branch.
+inline int32_t pixel_holding(float v) {
+  constexpr double kOffset = 1048576.0;
+  const double shifted = std::min(2.0e9, std::max(0.0, static_cast<double>(v) + kOffset));
+  return static_cast<int32_t>(shifted) - 1048576 + 1;
+}
+
 // The shares of the output pixels first, first + 1, ... that an interval
-// [low, high) of pixel coordinates covers, at most four of them. False when
-// the interval needs more output pixels or is folded; the single share is
-// then 0. The last share is 0 when the interval ends on a pixel edge.
+// [low, high) of pixel coordinates covers, at most four of them; pixels
+// before the first or beyond the last of the output among them, so that
+// what leaves the output is a share of no pixel of it. False when the
+// interval needs more output pixels or is folded; the single share is then
+// 0. The last share is 0 when the interval ends on a pixel edge.
 bool interval_shares(float low, float high, int32_t& first, int32_t& last, float shares[4]) {
-  first = talvo::real_to_int(low) + 1;
-  last = talvo::real_to_int(high) + 1;
+  first = pixel_holding(low);
+  last = pixel_holding(high);
   const float w = high - low;
   switch (last - first) {
     case 0:
@@ -100,16 +116,15 @@ struct row_edges {
 };
 
 // Masks the output pixels that the masked pixels among the nc pixels of
-// the row reach: all of an over-loaded pixel's rectangle, and those of a
-// share other than 0 of any other. The row's values and mask are counted
-// from column 1. Kept out of line, so that it takes no registers from the
+// the row reach: those of a share other than 0, the same for an
+// over-loaded pixel as for any other. The row's mask is counted from
+// column 1. Kept out of line, so that it takes no registers from the
 // re-binning loop.
-[[gnu::noinline]] void mask_reached_pixels(const row_edges& edges, int32_t nc, const float* row,
-                                           const uint8_t* mask_row, float threshold, talvo::IMAGE_RECORD& output) {
-  for (int32_t i = 1; i <= nc; ++i) {
-    const int32_t c = edges.xs + i - 1;
-    if ((mask_row[c - 1] & 1u) == 0) continue;
-    const bool overloaded = talvo::rebin_carrier(row[c - 1]) >= threshold;
+[[gnu::noinline]] void mask_reached_pixels(const row_edges& edges, int32_t nc, const uint8_t* mask_row,
+                                           talvo::IMAGE_RECORD& output) {
+  const int32_t xe = edges.xs + nc - 1;
+  for (int32_t c = talvo::next_masked(mask_row, edges.xs, xe); c <= xe; c = talvo::next_masked(mask_row, c + 1, xe)) {
+    const int32_t i = c - edges.xs + 1;
     // The output pixels reached along X (k = 0) and along Y (k = 1).
     const float low[2] = {i == 1 ? edges.first_left() : edges.right(i - 1), edges.bottom(i)};
     const float high[2] = {edges.right(i), edges.top(i)};
@@ -122,7 +137,7 @@ struct row_edges {
       int32_t last = 0;
       interval_shares(low[k], high[k], first, last, shares);
       from[k] = std::max(first, 1);
-      to[k] = std::min(overloaded ? last : last_sharing(first, last, shares), size[k]);
+      to[k] = std::min(last_sharing(first, last, shares), size[k]);
     }
     talvo::mask_block(output, from[0], to[0], from[1], to[1]);
   }
@@ -200,19 +215,21 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
       const int32_t c1 = std::min(b, out_x);
       const int32_t r0 = std::max(a2, 1);
       const int32_t r1 = std::min(b2, out_y);
-      // A bad pixel is carried as a NaN into the pixels it shares with,
-      // and only into those: a last pixel of share 0 is passed over.
+      // An over-loaded pixel adds its whole value, and a bad pixel is
+      // carried as a NaN, into the pixels it shares with, and only into
+      // those: a last pixel of share 0 is passed over.
       const float v = talvo::rebin_carrier(row[c - 1]);
-      if (v >= threshold) {
-        for (int32_t q = r0; q <= r1; ++q) {
+      const bool overloaded = v >= threshold;
+      const bool whole = overloaded || std::isnan(v);
+      const int32_t shared_c1 = whole ? std::min(last_sharing(a, b, sx), out_x) : c1;
+      const int32_t shared_r1 = whole ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
+      if (overloaded) {
+        for (int32_t q = r0; q <= shared_r1; ++q) {
           float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
-          for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += v;
+          for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += v;
         }
         continue;
       }
-      const bool bad = std::isnan(v);
-      const int32_t shared_c1 = bad ? std::min(last_sharing(a, b, sx), out_x) : c1;
-      const int32_t shared_r1 = bad ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
       for (int32_t q = r0; q <= shared_r1; ++q) {
         float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
         const float vy = v * sy[q - a2];
@@ -221,7 +238,7 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
     }
     // A masked pixel masks every pixel that its value has reached.
     if (const uint8_t* mask_row = talvo::carried_mask_row(input, output, y, xs, xe))
-      mask_reached_pixels(edges, nc, row, mask_row, threshold, output);
+      mask_reached_pixels(edges, nc, mask_row, output);
     talvo::report_rows_rebinned(y - ys + 1, ye - ys + 1, 500, status);
   }
   if (status != talvo::STATUS_GOOD) return talvo::status_fail(status, status, position);

@@ -152,7 +152,6 @@ void TVO_CORR_SPATIAL(bool graphical, const talvo::DISTORTION_SPLINE& spline, in
       TVO_CORR5_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, input, output, status);
     } else {
       TVO_CORR6_SPATIAL(xs, ys, xe, ye, spline.x_distortion, spline.y_distortion, arrays, input, output, status);
-      talvo::carry_mask_by_triangles(xs, ys, xe, ye, spline, arrays, input, output, status);
     }
   }
   // Pixels that took a share of a bad pixel are bad.

@@ -1,8 +1,10 @@
 // The two re-binning methods of the spline correction. Each adds the
 // re-binned intensities of the corrected region (columns xs to xe, rows ys
 // to ye of the input) into the output data, which the caller has cleared,
-// and changes nothing else of the output record but, for the rectangle
-// method, the mask that the caller has cleared for it (carried_mask.h).
+// and changes nothing else of the output record but the mask that the
+// caller has started for it (carried_mask.h). An over-loaded input pixel
+// adds its whole value to each output pixel that takes a share of it, and
+// to no other; what lands outside the output is dropped.
 // The block arrays are the caller's; the workers evaluate the spline into
 // them.
 #pragma once
@@ -22,6 +24,7 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
 
 // Triangle method: the four corners of each pixel are moved and the two
 // triangles of the quadrilateral are shared out by exact overlap.
+// A masked input pixel masks the output pixels that take a share of it.
 void TVO_CORR6_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const talvo::SPLINE_SURFACE_VALUES& x_distortion,
                        const talvo::SPLINE_SURFACE_VALUES& y_distortion, const talvo::spline_block_arrays& arrays,
                        const talvo::IMAGE_RECORD& input, talvo::IMAGE_RECORD& output, int32_t& status);

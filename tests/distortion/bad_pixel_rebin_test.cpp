@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "distortion/lut_build.h"
-#include "distortion/lut_correction.h"
-#include "distortion/spatial_correction.h"
 #include "maths/arrays/region_frame.h"
 #include "support/scripted_input.h"
+#include "correction_methods.h"
 #include "distortion_fixtures.h"
 
 namespace talvo::test::bad_pixel_rebin_test {
@@ -23,16 +21,11 @@ constexpr int32_t kDeadY = 7;
 
 float ramp(int32_t x, int32_t y) { return static_cast<float>(3 * x + 17 * y + (x * y) % 7); }
 
-struct Method {
-  const char* name;
-  int32_t block_rows;  // 0: through the look-up table built from the spline
-};
-
 class BadPixelRebin : public ScriptedInput {
  protected:
   // With other_mask the output holds another image's mask, in use, with
   // (3, 3) masked.
-  IMAGE_RECORD correct(const Method& method, const DISTORTION_SPLINE& spline, IMAGE_RECORD& input,
+  IMAGE_RECORD correct(const correction_method& method, const DISTORTION_SPLINE& spline, IMAGE_RECORD& input,
                        bool other_mask = false) {
     IMAGE_RECORD output = blank_image(kWidth, kHeight);
     if (other_mask) {
@@ -40,17 +33,7 @@ class BadPixelRebin : public ScriptedInput {
       output.mask.assign(output.data.size(), 0);
       output.mask[output.index(3, 3)] = 1;
     }
-    ConsoleCapture console;
-    if (method.block_rows != 0) {
-      int32_t n = method.block_rows;
-      TVO_CORR_SPATIAL(true, spline, n, input, output, status);
-      return output;
-    }
-    DISTORTION_LUT lut;
-    lut.allocate(kWidth, kHeight, status);
-    lut.defined = {kWidth, kHeight};
-    TVO_SDLUT(spline, kWidth, kHeight, input.XAXIS, input.YAXIS, lut, status);
-    TVO_CORR_FAST(true, lut, input, output, status);
+    correct_by(method, spline, input, output, status);
     return output;
   }
 };
@@ -60,11 +43,10 @@ class BadPixelRebin : public ScriptedInput {
 // dead one are bad (the marker) and masked; every other pixel holds the
 // shifted intensity and is not masked.
 TEST_F(BadPixelRebin, OnlyThePixelsSharingABadPixelAreBadAndMasked) {
-  const Method methods[] = {{"rectangles", 5}, {"triangles", -3}, {"look-up table", 0}};
   const float bad_values[] = {MA_DIVIDE_BY_ZERO, std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
   const std::pair<float, float> shifts[] = {{0.5f, 0.0f}, {0.5f, 0.5f}};
-  for (const Method& method : methods)
+  for (const correction_method& method : kCorrectionMethods)
     for (const auto& [dx, dy] : shifts)
       for (float bad : bad_values) {
         SCOPED_TRACE(std::string(method.name) + " shift " + std::to_string(dx) + "," + std::to_string(dy) +
@@ -101,7 +83,7 @@ TEST_F(BadPixelRebin, OnlyThePixelsSharingABadPixelAreBadAndMasked) {
 
 // An image without bad pixels is corrected as before and gets no mask.
 TEST_F(BadPixelRebin, ImageWithoutBadPixelsGetsNoMask) {
-  for (const Method& method : {Method{"rectangles", 5}, Method{"triangles", -3}, Method{"look-up table", 0}}) {
+  for (const correction_method& method : kCorrectionMethods) {
     SCOPED_TRACE(method.name);
     IMAGE_RECORD input = make_image(kWidth, kHeight, ramp);
     const IMAGE_RECORD output =
@@ -118,10 +100,9 @@ TEST_F(BadPixelRebin, ImageWithoutBadPixelsGetsNoMask) {
 // output held before: every pixel that the masked values reach is masked,
 // every other pixel has the same value from both images and is not masked.
 TEST_F(BadPixelRebin, AMaskedPixelMasksExactlyThePixelsItsValueReaches) {
-  const Method methods[] = {{"rectangles", 5}, {"triangles", -3}, {"look-up table", 0}};
   const std::pair<float, float> shifts[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {-0.25f, 0.75f}};
   const std::pair<int32_t, int32_t> masked[] = {{kDeadX, kDeadY}, {kWidth, 12}};
-  for (const Method& method : methods)
+  for (const correction_method& method : kCorrectionMethods)
     for (const auto& [dx, dy] : shifts)
       for (bool overloaded : {false, true}) {
         SCOPED_TRACE(std::string(method.name) + " shift " + std::to_string(dx) + "," + std::to_string(dy) +

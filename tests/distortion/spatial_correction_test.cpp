@@ -205,8 +205,8 @@ TEST_F(SpatialCorrection, PixelsMovedOffTheOutputAddOnlyWhereTheyLand) {
     const IMAGE_RECORD output = correct(shift_spline({0.0f, 0.0f, 10.0f, 10.0f}, c.dx, c.dy), input, -4);
     for (int32_t y = 1; y <= 10; ++y)
       for (int32_t x = 1; x <= 10; ++x) {
-        // A corner on a pixel edge marks the pixel after the edge too.
-        const bool marked = x == c.marked_x && (y == c.marked_y || y == c.marked_y + 1);
+        // A corner on a pixel edge marks no pixel after the edge.
+        const bool marked = x == c.marked_x && y == c.marked_y;
         EXPECT_EQ(output.data[output.index(x, y)], marked ? 900.0f : 0.0f) << x << "," << y;
       }
   }

@@ -7,14 +7,11 @@
 // every pixel by half a pixel in X and in Y.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogue/console/stdin_reader.h"
 #include "distortion/distortion_fixtures.h"
-#include "distortion/spline_file.h"
-#include "fileio/native/native_format.h"
+#include "correction_script.h"
 #include "program_run.h"
 #include "support/capture.h"
 
@@ -48,21 +45,7 @@ IMAGE_RECORD frame_image(const Frame& frame) {
 
 // The correction form: nothing, or the spatial distortion correction from
 // the spline file.
-std::string corrections(bool spline) {
-  return spline ? "SPATIAL DIS.\nYES\nSD FILE\nhalf.spline\nO.K.\n" : "SPATIAL DIS.\nNO\nO.K.\n";
-}
-
-// The values of a text file after its heading lines.
-std::vector<double> values_after(const std::string& text, int headings) {
-  std::istringstream in(text);
-  std::string line;
-  for (int k = 0; k < headings && std::getline(in, line); ++k) {
-  }
-  std::vector<double> values;
-  double v = 0.0;
-  while (in >> v) values.push_back(v);
-  return values;
-}
+std::string corrections(bool spline) { return correction_form(spline ? "half" : ""); }
 
 // True when some element of a scan or cake holds the frames' 100.
 bool holds_the_frame(const std::vector<double>& values) {
@@ -77,19 +60,10 @@ class MaskedCorrection : public ProgramRun {
     ProgramRun::SetUp();
     int32_t status = STATUS_GOOD;
     ConsoleCapture quiet;
-    EXPERIMENT_RECORD detector{};
-    detector.x_pixel_size = detector.y_pixel_size = 100.0e-6f;
-    for (const Frame& frame : kFrames) {
-      std::istringstream answer((folder_ / (std::string(frame.name) + ".tvo")).string() + "\n");
-      stdin_substitute(&answer);
-      int32_t written = -1;
-      FIO_OUT_TALVO(false, "", frame_image(frame), detector, written, status);
-      EXPECT_EQ(written, 0) << frame.name;
-    }
-    std::istringstream answer((folder_ / "half.spline").string() + "\n");
-    stdin_substitute(&answer);
-    TVO_OUT_SPATIAL(true, shift_spline({0.0f, 0.0f, 200.0f, 200.0f}, 0.5f, 0.5f), status);
-    stdin_substitute(nullptr);
+    for (const Frame& frame : kFrames)
+      EXPECT_TRUE(write_native_frame(folder_ / (std::string(frame.name) + ".tvo"), frame_image(frame), status))
+          << frame.name;
+    write_spline_file(folder_ / "half.spline", shift_spline({0.0f, 0.0f, 200.0f, 200.0f}, 0.5f, 0.5f), status);
     ASSERT_EQ(status, STATUS_GOOD);
   }
 

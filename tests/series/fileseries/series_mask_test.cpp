@@ -10,7 +10,10 @@
 // member's own mask stays on the record after the series. A member whose
 // file's image is of another size than the first file's is left out (a row
 // of zeros) whatever the program arrays, also where they hold only a cut
-// of it.
+// of it. The distortion step adds to an element only what lands on it: a
+// constant series moved partly off the arrays gives no bin above the
+// constant, and a spline of no shift leaves the scans of members with
+// over-loaded pixels as they are without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +200,19 @@ class SeriesMask : public SeriesTest {
     return rows;
   }
 
+  // Members 1 to 3 of the stem in the native format, of the values given
+  // and the over-loaded value given.
+  std::vector<std::string> overload_series(const std::string& stem, float overload, const pixel_values& f) {
+    std::vector<std::string> names;
+    for (int32_t k = 1; k <= 3; ++k) {
+      IMAGE_RECORD image = synthetic_image(kSide, kSide, k, f);
+      image.overload_value = overload;
+      names.push_back(folder.path(stem + "_00" + std::to_string(k) + ".tvo"));
+      write_image(names.back(), "tvo", image);
+    }
+    return names;
+  }
+
   bool mask_kept = false;
 };
 
@@ -226,6 +242,60 @@ TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
           EXPECT_EQ(rows[static_cast<std::size_t>(i - 1)], rows[0]) << "member " << i;
       }
     }
+  }
+}
+
+// A constant series moved partly off the arrays by the distortion step,
+// along X, along Y or both, either way: no bin of any member's scan rises
+// above the constant, and the bin at the beam centre holds it, on each
+// road with the step, plain and on 3 threads.
+TEST_F(SeriesMask, AConstantSeriesMovedOffTheArraysGivesNoBinAboveIt) {
+  const std::vector<std::string> names =
+      overload_series("flat", 1.0e30f, [](int32_t, int32_t, int32_t) { return 1000.0f; });
+  const std::pair<float, float> shifts[] = {{-0.5f, 0.0f}, {0.0f, -0.5f}, {-0.3f, -0.3f}, {0.5f, 0.25f}};
+  for (const auto& [dx, dy] : shifts) {
+    const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, dx, dy);
+    for (const Road& road : kRoads)
+      for (const int32_t threads : {1, 3}) {
+        if (!road.distortion) continue;
+        SCOPED_TRACE(std::string(road.name) + ", shift " + std::to_string(dx) + ", " + std::to_string(dy) + ", " +
+                     std::to_string(threads) + " threads");
+        calibration_state().integration_threads = threads;
+        const std::vector<std::vector<float>> rows = rows_of(names, setup_of(road, spline), false);
+        ASSERT_EQ(rows.size(), names.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          EXPECT_NEAR(rows[i][0], 1000.0f, 0.01f) << "member " << i + 1;
+          for (std::size_t b = 0; b < rows[i].size(); ++b)
+            EXPECT_LE(rows[i][b], 1000.01f) << "member " << i + 1 << ", bin " << b + 1;
+        }
+      }
+  }
+}
+
+// Members with over-loaded pixels, inside, side by side and on the edges
+// (and members whose every pixel is over-loaded): with a spline of no
+// shift, each road with the distortion step gives the scans of the same
+// road without it, plain and on 3 threads.
+TEST_F(SeriesMask, ASplineOfNoShiftLeavesTheScansOfOverloadedMembersAlone) {
+  auto spots = [](int32_t, int32_t x, int32_t y) {
+    return (x == 5 && y == 7) || (x == 11 && (y == 3 || y == 4)) || (x == 1 && y == 9) || (x == 13 && y == kSide)
+               ? 60000.0f
+               : 100.0f + static_cast<float>(x + y);
+  };
+  const DISTORTION_SPLINE spline = shift_spline({0.0f, 0.0f, float(kSide), float(kSide)}, 0.0f, 0.0f);
+  for (const float overload : {50000.0f, 0.0f}) {
+    const std::vector<std::string> names =
+        overload_series(overload > 0.0f ? "spots" : "all", overload, spots);
+    for (const bool table : {true, false})
+      for (const int32_t threads : {1, 3}) {
+        SCOPED_TRACE(std::string(table ? "table" : "direct") + ", over-loaded value " + std::to_string(overload) +
+                     ", " + std::to_string(threads) + " threads");
+        calibration_state().integration_threads = threads;
+        const Road& plain = kRoads[table ? 0 : 1];
+        const Road& corrected = kRoads[table ? 2 : 3];
+        ASSERT_TRUE(corrected.distortion);
+        EXPECT_EQ(rows_of(names, setup_of(corrected, spline), false), rows_of(names, setup_of(plain, spline), false));
+      }
   }
 }
 
