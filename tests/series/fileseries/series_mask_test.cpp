@@ -247,8 +247,9 @@ TEST_F(SeriesMask, EveryMemberOnEveryRoadIsIntegratedWithTheFirstMembersMask) {
 
 // A constant series moved partly off the arrays by the distortion step,
 // along X, along Y or both, either way: no bin of any member's scan rises
-// above the constant, and the bin at the beam centre holds it, on each
-// road with the step, plain and on 3 threads.
+// above the constant, and the bin at the beam centre holds it (for polar
+// images, a bin within the image, where every row is covered), on each road
+// with the step, plain and on 3 threads.
 TEST_F(SeriesMask, AConstantSeriesMovedOffTheArraysGivesNoBinAboveIt) {
   const std::vector<std::string> names =
       overload_series("flat", 1.0e30f, [](int32_t, int32_t, int32_t) { return 1000.0f; });
@@ -264,7 +265,14 @@ TEST_F(SeriesMask, AConstantSeriesMovedOffTheArraysGivesNoBinAboveIt) {
         const std::vector<std::vector<float>> rows = rows_of(names, setup_of(road, spline), false);
         ASSERT_EQ(rows.size(), names.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-          EXPECT_NEAR(rows[i][0], 1000.0f, 0.01f) << "member " << i + 1;
+          // A polar image's bin is the mean over its rows, the azimuths:
+          // its first bins lie inside the rotation axis's offset, and a
+          // shift along the rows empties part of one row. With every row
+          // covered, a bin within the image holds the constant.
+          if (!road.kr19)
+            EXPECT_NEAR(rows[i][0], 1000.0f, 0.01f) << "member " << i + 1;
+          else if (dy == 0.0f)
+            EXPECT_NEAR(*std::max_element(rows[i].begin(), rows[i].end()), 1000.0f, 0.01f) << "member " << i + 1;
           for (std::size_t b = 0; b < rows[i].size(); ++b)
             EXPECT_LE(rows[i][b], 1000.01f) << "member " << i + 1 << ", bin " << b + 1;
         }
