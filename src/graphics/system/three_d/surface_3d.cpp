@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -271,6 +272,19 @@ void axes(const Box& b, float az, float elevation, float min_s, float max_s, flo
   GS_3LINAXIS(3, 0.0f, top, lo, hi, x, y, dx, dy, 0.0f, numbers, 3, 3, status);
 }
 
+// The height scale, or where the heights of the range lo to hi, or its
+// limits, so scaled would reach beyond a quarter of the largest value, the
+// scale that takes them that far (a range of zero at zero keeps a finite
+// scale, or takes 1).
+float held_height_scale(float scale, float lo, float hi) {
+  constexpr double LARGEST = std::numeric_limits<float>::max() / 4.0;
+  const double reach =
+      std::max({std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)), static_cast<double>(hi) - lo});
+  if (std::isfinite(scale) && reach * std::fabs(scale) <= LARGEST) return scale;
+  if (!(reach > 0.0)) return std::isfinite(scale) ? scale : 1.0f;
+  return std::copysign(static_cast<float>(std::min(LARGEST / reach, LARGEST)), scale);
+}
+
 }  // namespace
 
 float talvo::gs_surface_degrees(float azimuth) {
@@ -454,6 +468,11 @@ void GS_3SURFACE(float azimuth, float elevation, float height_scale, const IMAGE
       if (status != STATUS_GOOD) IO_STATUS_RESET(status);
     }
   }
+  // A range too wide for single precision is held as the image display
+  // holds it, and the height scale within what its limits can take.
+  if (lo < hi) pg_hold_drawable_range(lo, hi);
+  height_scale = held_height_scale(height_scale, lo, hi);
+  s.scale = height_scale;
   if (any) {
     MA_THRESHOLD(binned, all, true, true, lo, hi, s.h.data(), status);
     MA_RCADD(binned, all, -lo, s.h.data(), status);
