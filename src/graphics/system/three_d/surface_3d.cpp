@@ -287,6 +287,18 @@ float held_height_scale(float scale, float lo, float hi) {
 
 }  // namespace
 
+float talvo::gs_surface_base_scale(bool log_z, float reach, float minimum, float maximum) {
+  const float range = log_z ? std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f))
+                            : maximum - minimum;
+  const float scale = reach / (range > 0.0f ? range : 1.0f);
+  if (log_z || (std::isfinite(range) && std::isfinite(scale))) return scale;
+  float low = minimum;
+  float high = maximum;
+  pg_hold_drawable_range(low, high);
+  constexpr double GREATEST = std::numeric_limits<float>::max();
+  return static_cast<float>(std::min(reach / (static_cast<double>(high) - low), GREATEST));
+}
+
 float talvo::gs_surface_degrees(float azimuth) {
   float az = azimuth * 180.0f / (-3.1415925f);
   // Past one turn the view goes on turning.
