@@ -1,10 +1,85 @@
 #include "graphics/lowlevel/primitives.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_primitives.h"
 #include "graphics/lowlevel/raster/raster_primitives.h"
 
 using namespace talvo;
+
+namespace {
+
+void polyline_to_devices(int32_t n, const float* x, const float* y, int32_t& status) {
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
+      [&](int32_t& code) {
+        if (pg_x11().pl) pg_x11().pl(n, x, y, code);
+      },
+      [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
+}
+
+bool inside(const PG_BOX& b, float x, float y) {
+  return x >= b.x_min && x <= b.x_max && y >= b.y_min && y <= b.y_max;
+}
+
+// The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
+// parameters t0 <= t1 along it (Liang and Barsky); false where none is.
+bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1, double& t0, double& t1) {
+  t0 = 0.0;
+  t1 = 1.0;
+  const double dx = x1 - x0;
+  const double dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - b.x_min, b.x_max - x0, y0 - b.y_min, b.y_max - y0};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0.0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
+  }
+  return t0 <= t1;
+}
+
+// A polyline cut to the clipping window, in double precision, each piece
+// inside it drawn as a polyline of its own: the devices clip it so, but a
+// point far off the window lies far off the page, and a driver may not be
+// able to place it.
+void clipped_polyline(const PG_BOX& b, int32_t n, const float* x, const float* y, int32_t& status) {
+  std::vector<float> px;
+  std::vector<float> py;
+  const auto flush = [&] {
+    if (px.size() >= 2) polyline_to_devices(static_cast<int32_t>(px.size()), px.data(), py.data(), status);
+    px.clear();
+    py.clear();
+  };
+  for (int32_t i = 0; i + 1 < n && status == STATUS_GOOD; ++i) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double x0 = x[i], y0 = y[i], x1 = x[i + 1], y1 = y[i + 1];
+    if (!segment_inside(b, x0, y0, x1, y1, t0, t1)) {
+      flush();
+      continue;
+    }
+    if (t0 > 0.0 || px.empty()) {
+      flush();
+      px.push_back(t0 > 0.0 ? static_cast<float>(x0 + t0 * (x1 - x0)) : x[i]);
+      py.push_back(t0 > 0.0 ? static_cast<float>(y0 + t0 * (y1 - y0)) : y[i]);
+    }
+    px.push_back(t1 < 1.0 ? static_cast<float>(x0 + t1 * (x1 - x0)) : x[i + 1]);
+    py.push_back(t1 < 1.0 ? static_cast<float>(y0 + t1 * (y1 - y0)) : y[i + 1]);
+    if (t1 < 1.0) flush();
+  }
+  if (status == STATUS_GOOD) flush();
+}
+
+}  // namespace
 
 void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_POLYLINE V0.3 ";
@@ -18,12 +93,11 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     PG_RAS_PL(n, x, y, t.raster_nx, t.raster_ny, t.raster.data(), status);
     return;
   }
-  pg_dispatch_active(
-      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
-      [&](int32_t& code) {
-        if (pg_x11().pl) pg_x11().pl(n, x, y, code);
-      },
-      [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
+  // With clipping on, a polyline that leaves the window is cut to it here.
+  if (t.clipping)
+    for (int32_t i = 0; i < n; ++i)
+      if (!inside(t.clipped_to, x[i], y[i])) return clipped_polyline(t.clipped_to, n, x, y, status);
+  polyline_to_devices(n, x, y, status);
 }
 
 void PG_LINE_PIECES(int32_t n, const float* x, const float* y, int32_t& status) {

@@ -114,8 +114,16 @@ void mend_order(bool auto_min, float& minimum, float& maximum, const char* direc
 // follows where it changes.
 void held_region(GS_REGION& r, int32_t& status) {
   const GS_REGION given = r;
-  if (r.x_min <= r.x_max) pg_adjust_display_range(false, given.x_min, given.x_max, r.x_min, r.x_max);
-  if (r.y_min <= r.y_max) pg_adjust_display_range(false, given.y_min, given.y_max, r.y_min, r.y_max);
+  // The page round the region, as high and wide again on each side, stays
+  // within single precision: the texts and marks drawn there are finite.
+  if (r.x_min <= r.x_max) {
+    pg_adjust_display_range(false, given.x_min, given.x_max, r.x_min, r.x_max);
+    pg_hold_page_range(r.x_min, r.x_max, 1.0, 1.0);
+  }
+  if (r.y_min <= r.y_max) {
+    pg_adjust_display_range(false, given.y_min, given.y_max, r.y_min, r.y_max);
+    pg_hold_page_range(r.y_min, r.y_max, 1.0, 1.0);
+  }
   if (!(r == given)) GS_SET_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/enumeration_style.h"
@@ -168,23 +168,9 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
 }  // namespace
 
 void gs_hold_lines_3d_range(float& zmin, float& zmax) {
-  constexpr double GREATEST = std::numeric_limits<float>::max();
-  // The plot reaches from zmin to half the range above zmax, the page
-  // around it as far again on each side: four and a half times the range.
-  double low = zmin;
-  double high = zmax;
-  if (!(high - low <= GREATEST / 3.0)) {
-    const double centre = 0.5 * low + 0.5 * high;
-    low = centre - GREATEST / 6.0;
-    high = centre + GREATEST / 6.0;
-  }
-  const double range = high - low;
-  const double above = high + 2.0 * range - GREATEST;
-  const double below = -GREATEST - (low - 1.5 * range);
-  const double shift = above > 0.0 ? -above : below > 0.0 ? below : 0.0;
-  if (low == zmin && high == zmax && shift == 0.0) return;
-  zmin = static_cast<float>(low + shift);
-  zmax = static_cast<float>(high + shift);
+  // The rows rise half the range over zmax; the page round the plot takes
+  // as much again on each side.
+  pg_hold_page_range(zmin, zmax, 1.5, 2.0);
 }
 
 GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPAN& span, std::string_view x_label,

@@ -47,11 +47,8 @@ struct GS_LINES_3D_PLACE {
 };
 
 // Holds the intensity range of a plot whose rows rise by half of it above
-// the front row within single precision: the plot, from zmin to half the
-// range above zmax, and the page around it, as far again on each side, are
-// finite. A range wider than a third of the largest value is narrowed to
-// that about its centre; one that lies too near the largest or lowest
-// value is moved in, its width kept. Other ranges are left as they are.
+// the front row so that the plot and the page round it, the plot's height
+// again on each side, stay within single precision (pg_hold_page_range).
 void gs_hold_lines_3d_range(float& zmin, float& zmax);
 
 // The plot in the graph page position `page`, moved in from its sides where
