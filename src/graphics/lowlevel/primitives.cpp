@@ -1,6 +1,7 @@
 #include "graphics/lowlevel/primitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "graphics/lowlevel/dispatch.h"
@@ -20,9 +21,23 @@ void polyline_to_devices(int32_t n, const float* x, const float* y, int32_t& sta
       [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
 }
 
-bool inside(const PG_BOX& b, float x, float y) {
-  return x >= b.x_min && x <= b.x_max && y >= b.y_min && y <= b.y_max;
-}
+// A page axis of the data window, in double precision: page = origin +
+// (world - world_min) * scale, and back.
+struct PageAxis {
+  double world_min;
+  double origin;
+  double scale;
+  PageAxis(float w_min, float w_max, float v_min, float v_max)
+      : world_min(w_min), origin(v_min), scale((static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min)) {}
+  double page(float world) const { return origin + (world - world_min) * scale; }
+  float world(double page) const { return static_cast<float>(world_min + (page - origin) / scale); }
+};
+
+// A point this many pages off the page lies beyond what the devices can
+// place (the window's 16-bit coordinates reach some 46 pages).
+constexpr double FAR_OFF_PAGE = 10.0;
+
+bool far_off(double page) { return !(std::fabs(page) < FAR_OFF_PAGE); }
 
 // The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
 // parameters t0 <= t1 along it (Liang and Barsky); false where none is.
@@ -47,11 +62,13 @@ bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1,
   return t0 <= t1;
 }
 
-// A polyline cut to the clipping window, in double precision, each piece
-// inside it drawn as a polyline of its own: the devices clip it so, but a
-// point far off the window lies far off the page, and a driver may not be
-// able to place it.
-void clipped_polyline(const PG_BOX& b, int32_t n, const float* x, const float* y, int32_t& status) {
+// A clipped polyline with points far off the page cut, in page units and
+// double precision, to the clipping rectangle, each piece inside drawn as a
+// polyline of its own: the devices would clip it so, but could not place
+// those points.
+void cut_polyline(const PG_WORKSTATION_TABLE& t, const PageAxis& ax, const PageAxis& ay, int32_t n, const float* x,
+                  const float* y, int32_t& status) {
+  const PG_BOX& box = t.clipped_to;
   std::vector<float> px;
   std::vector<float> py;
   const auto flush = [&] {
@@ -60,20 +77,20 @@ void clipped_polyline(const PG_BOX& b, int32_t n, const float* x, const float* y
     py.clear();
   };
   for (int32_t i = 0; i + 1 < n && status == STATUS_GOOD; ++i) {
+    const double x0 = ax.page(x[i]), y0 = ay.page(y[i]), x1 = ax.page(x[i + 1]), y1 = ay.page(y[i + 1]);
     double t0 = 0.0;
     double t1 = 1.0;
-    const double x0 = x[i], y0 = y[i], x1 = x[i + 1], y1 = y[i + 1];
-    if (!segment_inside(b, x0, y0, x1, y1, t0, t1)) {
+    if (!segment_inside(box, x0, y0, x1, y1, t0, t1)) {
       flush();
       continue;
     }
     if (t0 > 0.0 || px.empty()) {
       flush();
-      px.push_back(t0 > 0.0 ? static_cast<float>(x0 + t0 * (x1 - x0)) : x[i]);
-      py.push_back(t0 > 0.0 ? static_cast<float>(y0 + t0 * (y1 - y0)) : y[i]);
+      px.push_back(t0 > 0.0 ? ax.world(x0 + t0 * (x1 - x0)) : x[i]);
+      py.push_back(t0 > 0.0 ? ay.world(y0 + t0 * (y1 - y0)) : y[i]);
     }
-    px.push_back(t1 < 1.0 ? static_cast<float>(x0 + t1 * (x1 - x0)) : x[i + 1]);
-    py.push_back(t1 < 1.0 ? static_cast<float>(y0 + t1 * (y1 - y0)) : y[i + 1]);
+    px.push_back(t1 < 1.0 ? ax.world(x0 + t1 * (x1 - x0)) : x[i + 1]);
+    py.push_back(t1 < 1.0 ? ay.world(y0 + t1 * (y1 - y0)) : y[i + 1]);
     if (t1 < 1.0) flush();
   }
   if (status == STATUS_GOOD) flush();
@@ -93,10 +110,14 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     PG_RAS_PL(n, x, y, t.raster_nx, t.raster_ny, t.raster.data(), status);
     return;
   }
-  // With clipping on, a polyline that leaves the window is cut to it here.
-  if (t.clipping)
+  // With clipping on, a polyline reaching far off the page is cut to the
+  // clipping rectangle here.
+  if (t.clipping) {
+    const PageAxis ax(t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max);
+    const PageAxis ay(t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max);
     for (int32_t i = 0; i < n; ++i)
-      if (!inside(t.clipped_to, x[i], y[i])) return clipped_polyline(t.clipped_to, n, x, y, status);
+      if (far_off(ax.page(x[i])) || far_off(ay.page(y[i]))) return cut_polyline(t, ax, ay, n, x, y, status);
+  }
   polyline_to_devices(n, x, y, status);
 }
 

@@ -181,9 +181,13 @@ void PG_CLIPWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& 
 void PG_CLIP(bool clip, int32_t& status) {
   static constexpr const char* POSITION = "Function PG_CLIP V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  const PG_BOX c = pg_table().clip_window;
-  pg_table().clipping = clip;
-  pg_table().clipped_to = c;
+  PG_WORKSTATION_TABLE& t = pg_table();
+  const PG_BOX c = t.clip_window;
+  t.clipping = clip;
+  t.clipped_to = {to_page(c.x_min, t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max),
+                  to_page(c.y_min, t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max),
+                  to_page(c.x_max, t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max),
+                  to_page(c.y_max, t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max)};
   pg_dispatch_active(
       status, PG_BAD_VALUE, POSITION,
       [&](int32_t& code) {

@@ -30,6 +30,7 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/extremes.h"
 #include "maths/arrays/rebin.h"
+#include "maths/arrays/region_frame.h"
 #include "maths/fitting/display_range.h"
 
 using namespace talvo;
@@ -288,8 +289,13 @@ float held_height_scale(float scale, float lo, float hi) {
 }  // namespace
 
 float talvo::gs_surface_base_scale(bool log_z, float reach, float minimum, float maximum) {
-  const float range = log_z ? std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f))
-                            : maximum - minimum;
+  // Data wholly below the floor of the array logarithm are shown over their
+  // own decades, six under the maximum where the minimum is not above zero,
+  // as the surface shows them.
+  const bool below_floor = log_z && maximum > 0.0f && !(maximum > MA_LOG_FLOOR);
+  const float range = below_floor ? std::log10(maximum) - (minimum > 0.0f ? std::log10(minimum) : std::log10(maximum) - 6.0f)
+                      : log_z     ? std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f))
+                                  : maximum - minimum;
   const float scale = reach / (range > 0.0f ? range : 1.0f);
   if (log_z || (std::isfinite(range) && std::isfinite(scale))) return scale;
   float low = minimum;
@@ -472,10 +478,17 @@ void GS_3SURFACE(float azimuth, float elevation, float height_scale, const IMAGE
       say("WARNING: Logarithmic scaling demanded of data which is all below zero !");
       return status_fail(status, GS_BASE + 1004, POSITION);
     }
+    // Data wholly at or below the floor of the array logarithm (about
+    // 1E-37), which would put every value at the floor's -38, above their
+    // range: their logarithms are taken here, values not above zero at the
+    // range's foot.
+    const bool below_floor = !(hi > MA_LOG_FLOOR);
     hi = std::log10(hi);
     lo = lo > 0.0f ? std::log10(lo) : std::min(hi - 6.0f, 0.0f);
     // Values not above zero become -38 and are then cut to the range.
-    if (any) {
+    if (any && below_floor) {
+      for (float& value : s.h) value = value > 0.0f ? std::log10(value) : lo;
+    } else if (any) {
       MA_LOGARITHM(binned, all, s.h.data(), status);
       if (status != STATUS_GOOD) IO_STATUS_RESET(status);
     }

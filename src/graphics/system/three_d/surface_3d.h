@@ -25,7 +25,9 @@ float gs_surface_degrees(float azimuth);
 
 // The height scale at which the surface of an image whose range is minimum
 // to maximum reaches `reach` high: reach over the range (over its decades
-// from 0.1 and 1 up on a logarithmic scale), one unit of a flat range. A
+// from 0.1 and 1 up on a logarithmic scale, or, for data wholly below
+// about 1E-37, over the decades the surface shows), one unit of a flat
+// range. A
 // linear range beyond what single precision can scale so (wider than the
 // largest value, or so narrow that the scale would not be finite) is held
 // first as the surface holds it.
