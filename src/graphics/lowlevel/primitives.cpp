@@ -39,14 +39,20 @@ constexpr double FAR_OFF_PAGE = 10.0;
 
 bool far_off(double page) { return !(std::fabs(page) < FAR_OFF_PAGE); }
 
-// The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
-// parameters t0 <= t1 along it (Liang and Barsky); false where none is.
-bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1, double& t0, double& t1) {
-  t0 = 0.0;
-  t1 = 1.0;
-  const double dx = x1 - x0;
-  const double dy = y1 - y0;
-  const double p[4] = {-dx, dx, -dy, dy};
+// Where a segment from (x0, y0) to (x1, y1) enters or leaves a box: at the
+// parameter t along it, across side k (0 to 3: x_min, x_max, y_min, y_max),
+// or at its own end (k -1).
+struct Crossing {
+  double t;
+  int k;
+};
+
+// The part of the segment inside the box, from `in` to `out` (Liang and
+// Barsky); false where none is.
+bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1, Crossing& in, Crossing& out) {
+  in = {0.0, -1};
+  out = {1.0, -1};
+  const double p[4] = {-(x1 - x0), x1 - x0, -(y1 - y0), y1 - y0};
   const double q[4] = {x0 - b.x_min, b.x_max - x0, y0 - b.y_min, b.y_max - y0};
   for (int k = 0; k < 4; ++k) {
     if (p[k] == 0.0) {
@@ -54,12 +60,26 @@ bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1,
       continue;
     }
     const double r = q[k] / p[k];
-    if (p[k] < 0.0)
-      t0 = std::max(t0, r);
-    else
-      t1 = std::min(t1, r);
+    if (p[k] < 0.0 && r > in.t) in = {r, k};
+    if (p[k] > 0.0 && r < out.t) out = {r, k};
   }
-  return t0 <= t1;
+  return in.t <= out.t;
+}
+
+// The page point of a crossing: on its side exactly, the other coordinate
+// taken from the nearer end, so that an end far off the page loses nothing
+// of the other's precision.
+void crossing_point(const PG_BOX& b, const Crossing& c, double x0, double y0, double x1, double y1, double& x,
+                    double& y) {
+  const bool across_x = c.k < 2;
+  const double side = c.k == 0 ? b.x_min : c.k == 1 ? b.x_max : c.k == 2 ? b.y_min : b.y_max;
+  const double a0 = across_x ? x0 : y0;
+  const double a1 = across_x ? x1 : y1;
+  const double o0 = across_x ? y0 : x0;
+  const double o1 = across_x ? y1 : x1;
+  const double other = c.t <= 0.5 ? o0 + (side - a0) / (a1 - a0) * (o1 - o0) : o1 + (side - a1) / (a0 - a1) * (o0 - o1);
+  x = across_x ? side : other;
+  y = across_x ? other : side;
 }
 
 // A clipped polyline with points far off the page cut, in page units and
@@ -76,22 +96,32 @@ void cut_polyline(const PG_WORKSTATION_TABLE& t, const PageAxis& ax, const PageA
     px.clear();
     py.clear();
   };
+  const auto add = [&](const Crossing& c, int32_t end, double x0, double y0, double x1, double y1) {
+    if (c.k < 0) {
+      px.push_back(x[end]);
+      py.push_back(y[end]);
+      return;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    crossing_point(box, c, x0, y0, x1, y1, cx, cy);
+    px.push_back(ax.world(cx));
+    py.push_back(ay.world(cy));
+  };
   for (int32_t i = 0; i + 1 < n && status == STATUS_GOOD; ++i) {
     const double x0 = ax.page(x[i]), y0 = ay.page(y[i]), x1 = ax.page(x[i + 1]), y1 = ay.page(y[i + 1]);
-    double t0 = 0.0;
-    double t1 = 1.0;
-    if (!segment_inside(box, x0, y0, x1, y1, t0, t1)) {
+    Crossing in{};
+    Crossing out{};
+    if (!segment_inside(box, x0, y0, x1, y1, in, out)) {
       flush();
       continue;
     }
-    if (t0 > 0.0 || px.empty()) {
+    if (in.k >= 0 || px.empty()) {
       flush();
-      px.push_back(t0 > 0.0 ? ax.world(x0 + t0 * (x1 - x0)) : x[i]);
-      py.push_back(t0 > 0.0 ? ay.world(y0 + t0 * (y1 - y0)) : y[i]);
+      add(in, i, x0, y0, x1, y1);
     }
-    px.push_back(t1 < 1.0 ? ax.world(x0 + t1 * (x1 - x0)) : x[i + 1]);
-    py.push_back(t1 < 1.0 ? ay.world(y0 + t1 * (y1 - y0)) : y[i + 1]);
-    if (t1 < 1.0) flush();
+    add(out, i + 1, x0, y0, x1, y1);
+    if (out.k >= 0) flush();
   }
   if (status == STATUS_GOOD) flush();
 }
