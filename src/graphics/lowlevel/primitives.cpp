@@ -28,7 +28,9 @@ struct PageAxis {
   double origin;
   double scale;
   PageAxis(float w_min, float w_max, float v_min, float v_max)
-      : world_min(w_min), origin(v_min), scale((static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min)) {}
+      : world_min(w_min),
+        origin(v_min),
+        scale((static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min)) {}
   double page(float world) const { return origin + (world - world_min) * scale; }
   float world(double page) const { return static_cast<float>(world_min + (page - origin) / scale); }
 };
@@ -77,7 +79,8 @@ void crossing_point(const PG_BOX& b, const Crossing& c, double x0, double y0, do
   const double a1 = across_x ? x1 : y1;
   const double o0 = across_x ? y0 : x0;
   const double o1 = across_x ? y1 : x1;
-  const double other = c.t <= 0.5 ? o0 + (side - a0) / (a1 - a0) * (o1 - o0) : o1 + (side - a1) / (a0 - a1) * (o0 - o1);
+  const double other =
+      c.t <= 0.5 ? o0 + (side - a0) / (a1 - a0) * (o1 - o0) : o1 + (side - a1) / (a0 - a1) * (o0 - o1);
   x = across_x ? side : other;
   y = across_x ? other : side;
 }

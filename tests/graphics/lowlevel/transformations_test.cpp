@@ -193,8 +193,9 @@ TEST(PageRange, TheRoomRoundARangeStaysWithinSinglePrecision) {
       EXPECT_LE(high + room * range, GREATEST);
       EXPECT_GE(low - room * range, -GREATEST);
       // Moved in, the width stays.
-      if (!c.kept && static_cast<double>(c.high) - c.low < GREATEST / 4.0)
+      if (!c.kept && static_cast<double>(c.high) - c.low < GREATEST / 4.0) {
         EXPECT_NEAR(range, static_cast<double>(c.high) - c.low, 1.0e-6 * range);
+      }
     }
   }
 }

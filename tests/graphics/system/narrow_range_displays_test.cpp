@@ -314,7 +314,9 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
     }
     std::vector<std::string> off = words_off_the_sheet(line);
     if (clipping && !line.ends_with(" tx"))
-      std::erase_if(off, [](const std::string& word) { return std::labs(std::strtol(word.c_str(), nullptr, 10)) < WITHIN_REACH; });
+      std::erase_if(off, [](const std::string& word) {
+        return std::labs(std::strtol(word.c_str(), nullptr, 10)) < WITHIN_REACH;
+      });
     EXPECT_TRUE(off.empty()) << (page < pages.size() ? pages[page].what : "after the last page") << ": " << line;
   }
   EXPECT_EQ(page, pages.size());

@@ -86,10 +86,6 @@ void triangle(const Vertex<Real>& a, const Vertex<Real>& c, const Vertex<Real>& 
 
 namespace {
 
-// The lines of the levels, given as heights above the origin: each corner's
-// value is measured from the origin before the level is taken from it, so
-// that levels between the few single-precision values of a narrow range
-// (1000 +- 1E-4) fall between those values, not on them.
 // The lines of a level across the cell whose lower left corner is (i, j),
 // worked in double precision from the image's values.
 void cell_in_double(const IMAGE_RECORD& image, float origin, float level, int32_t i, int32_t j, int32_t& status) {
@@ -100,10 +96,10 @@ void cell_in_double(const IMAGE_RECORD& image, float origin, float level, int32_
   const double x1 = image.XAXIS[static_cast<std::size_t>(i)];
   const double y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
   const double y1 = image.YAXIS[static_cast<std::size_t>(j)];
-  const std::array<Vertex<double>, 4> v = {Vertex<double>{x0, y0, height(i, j)}, Vertex<double>{x1, y0, height(i + 1, j)},
-                                           Vertex<double>{x1, y1, height(i + 1, j + 1)},
-                                           Vertex<double>{x0, y1, height(i, j + 1)}};
-  const Vertex<double> centre{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25};
+  using V = Vertex<double>;
+  const std::array<V, 4> v = {V{x0, y0, height(i, j)}, V{x1, y0, height(i + 1, j)}, V{x1, y1, height(i + 1, j + 1)},
+                              V{x0, y1, height(i, j + 1)}};
+  const V centre{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25};
   for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
 }
 
@@ -126,6 +122,12 @@ bool single_precision_holds(const IMAGE_RECORD& image, float origin, const float
   return 4.0 * (height + level) * reach < std::numeric_limits<float>::max();
 }
 
+// The lines of the levels, given as heights above the origin: each corner's
+// value is measured from the origin before the level is taken from it, so
+// that levels between the few single-precision values of a narrow range
+// (1000 +- 1E-4) fall between those values, not on them.
+// Where single precision cannot hold the heights or the crossings (values
+// near the largest), every cell is worked in double precision.
 void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
                    int32_t& status) {
   GS_LINESTYLE(1, 1.0f, 1, status);
@@ -139,19 +141,18 @@ void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels,
         const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
         const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
         if (level < *low || level > *high) continue;
-        const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
-        const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
-        const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
-        const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
-        const std::array<Vertex<float>, 4> v = {
-            Vertex<float>{x0, y0, corners[0] - level}, Vertex<float>{x1, y0, corners[1] - level},
-            Vertex<float>{x1, y1, corners[2] - level}, Vertex<float>{x0, y1, corners[3] - level}};
-        const Vertex<float> centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f,
-                                   (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
         if (in_double) {
           cell_in_double(image, origin, level, i, j, status);
           continue;
         }
+        const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
+        const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
+        const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
+        const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
+        using V = Vertex<float>;
+        const std::array<V, 4> v = {V{x0, y0, corners[0] - level}, V{x1, y0, corners[1] - level},
+                                    V{x1, y1, corners[2] - level}, V{x0, y1, corners[3] - level}};
+        const V centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
         for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
       }
     }

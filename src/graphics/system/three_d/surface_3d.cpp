@@ -293,7 +293,8 @@ float talvo::gs_surface_base_scale(bool log_z, float reach, float minimum, float
   // own decades, six under the maximum where the minimum is not above zero,
   // as the surface shows them.
   const bool below_floor = log_z && maximum > 0.0f && !(maximum > MA_LOG_FLOOR);
-  const float range = below_floor ? std::log10(maximum) - (minimum > 0.0f ? std::log10(minimum) : std::log10(maximum) - 6.0f)
+  const float foot = minimum > 0.0f ? std::log10(minimum) : std::log10(maximum) - 6.0f;
+  const float range = below_floor ? std::log10(maximum) - foot
                       : log_z     ? std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f))
                                   : maximum - minimum;
   const float scale = reach / (range > 0.0f ? range : 1.0f);
