@@ -1,10 +1,135 @@
 #include "graphics/lowlevel/primitives.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_primitives.h"
 #include "graphics/lowlevel/raster/raster_primitives.h"
 
 using namespace talvo;
+
+namespace {
+
+void polyline_to_devices(int32_t n, const float* x, const float* y, int32_t& status) {
+  pg_dispatch_active(
+      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
+      [&](int32_t& code) {
+        if (pg_x11().pl) pg_x11().pl(n, x, y, code);
+      },
+      [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
+}
+
+// A page axis of the data window, in double precision: page = origin +
+// (world - world_min) * scale, and back.
+struct PageAxis {
+  double world_min;
+  double origin;
+  double scale;
+  PageAxis(float w_min, float w_max, float v_min, float v_max)
+      : world_min(w_min),
+        origin(v_min),
+        scale((static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min)) {}
+  double page(float world) const { return origin + (world - world_min) * scale; }
+  float world(double page) const { return static_cast<float>(world_min + (page - origin) / scale); }
+};
+
+// A point this many pages off the page lies beyond what the devices can
+// place (the window's 16-bit coordinates reach some 46 pages).
+constexpr double FAR_OFF_PAGE = 10.0;
+
+bool far_off(double page) { return !(std::fabs(page) < FAR_OFF_PAGE); }
+
+// Where a segment from (x0, y0) to (x1, y1) enters or leaves a box: at the
+// parameter t along it, across side k (0 to 3: x_min, x_max, y_min, y_max),
+// or at its own end (k -1).
+struct Crossing {
+  double t;
+  int k;
+};
+
+// The part of the segment inside the box, from `in` to `out` (Liang and
+// Barsky); false where none is.
+bool segment_inside(const PG_BOX& b, double x0, double y0, double x1, double y1, Crossing& in, Crossing& out) {
+  in = {0.0, -1};
+  out = {1.0, -1};
+  const double p[4] = {-(x1 - x0), x1 - x0, -(y1 - y0), y1 - y0};
+  const double q[4] = {x0 - b.x_min, b.x_max - x0, y0 - b.y_min, b.y_max - y0};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0.0 && r > in.t) in = {r, k};
+    if (p[k] > 0.0 && r < out.t) out = {r, k};
+  }
+  return in.t <= out.t;
+}
+
+// The page point of a crossing: on its side exactly, the other coordinate
+// taken from the nearer end, so that an end far off the page loses nothing
+// of the other's precision.
+void crossing_point(const PG_BOX& b, const Crossing& c, double x0, double y0, double x1, double y1, double& x,
+                    double& y) {
+  const bool across_x = c.k < 2;
+  const double side = c.k == 0 ? b.x_min : c.k == 1 ? b.x_max : c.k == 2 ? b.y_min : b.y_max;
+  const double a0 = across_x ? x0 : y0;
+  const double a1 = across_x ? x1 : y1;
+  const double o0 = across_x ? y0 : x0;
+  const double o1 = across_x ? y1 : x1;
+  const double other =
+      c.t <= 0.5 ? o0 + (side - a0) / (a1 - a0) * (o1 - o0) : o1 + (side - a1) / (a0 - a1) * (o0 - o1);
+  x = across_x ? side : other;
+  y = across_x ? other : side;
+}
+
+// A clipped polyline with points far off the page cut, in page units and
+// double precision, to the clipping rectangle, each piece inside drawn as a
+// polyline of its own: the devices would clip it so, but could not place
+// those points.
+void cut_polyline(const PG_WORKSTATION_TABLE& t, const PageAxis& ax, const PageAxis& ay, int32_t n, const float* x,
+                  const float* y, int32_t& status) {
+  const PG_BOX& box = t.clipped_to;
+  std::vector<float> px;
+  std::vector<float> py;
+  const auto flush = [&] {
+    if (px.size() >= 2) polyline_to_devices(static_cast<int32_t>(px.size()), px.data(), py.data(), status);
+    px.clear();
+    py.clear();
+  };
+  const auto add = [&](const Crossing& c, int32_t end, double x0, double y0, double x1, double y1) {
+    if (c.k < 0) {
+      px.push_back(x[end]);
+      py.push_back(y[end]);
+      return;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    crossing_point(box, c, x0, y0, x1, y1, cx, cy);
+    px.push_back(ax.world(cx));
+    py.push_back(ay.world(cy));
+  };
+  for (int32_t i = 0; i + 1 < n && status == STATUS_GOOD; ++i) {
+    const double x0 = ax.page(x[i]), y0 = ay.page(y[i]), x1 = ax.page(x[i + 1]), y1 = ay.page(y[i + 1]);
+    Crossing in{};
+    Crossing out{};
+    if (!segment_inside(box, x0, y0, x1, y1, in, out)) {
+      flush();
+      continue;
+    }
+    if (in.k >= 0 || px.empty()) {
+      flush();
+      add(in, i, x0, y0, x1, y1);
+    }
+    add(out, i + 1, x0, y0, x1, y1);
+    if (out.k >= 0) flush();
+  }
+  if (status == STATUS_GOOD) flush();
+}
+
+}  // namespace
 
 void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine PG_POLYLINE V0.3 ";
@@ -18,12 +143,15 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     PG_RAS_PL(n, x, y, t.raster_nx, t.raster_ny, t.raster.data(), status);
     return;
   }
-  pg_dispatch_active(
-      status, PG_BAD_VALUE, "Function PG_X11_PL V0.3 ",
-      [&](int32_t& code) {
-        if (pg_x11().pl) pg_x11().pl(n, x, y, code);
-      },
-      [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
+  // With clipping on, a polyline reaching far off the page is cut to the
+  // clipping rectangle here.
+  if (t.clipping) {
+    const PageAxis ax(t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max);
+    const PageAxis ay(t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max);
+    for (int32_t i = 0; i < n; ++i)
+      if (far_off(ax.page(x[i])) || far_off(ay.page(y[i]))) return cut_polyline(t, ax, ay, n, x, y, status);
+  }
+  polyline_to_devices(n, x, y, status);
 }
 
 void PG_LINE_PIECES(int32_t n, const float* x, const float* y, int32_t& status) {

@@ -181,7 +181,13 @@ void PG_CLIPWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& 
 void PG_CLIP(bool clip, int32_t& status) {
   static constexpr const char* POSITION = "Function PG_CLIP V0.1 ";
   if (status_bad_on_entry(status, POSITION)) return;
-  const PG_BOX c = pg_table().clip_window;
+  PG_WORKSTATION_TABLE& t = pg_table();
+  const PG_BOX c = t.clip_window;
+  t.clipping = clip;
+  t.clipped_to = {to_page(c.x_min, t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max),
+                  to_page(c.y_min, t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max),
+                  to_page(c.x_max, t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max),
+                  to_page(c.y_max, t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max)};
   pg_dispatch_active(
       status, PG_BAD_VALUE, POSITION,
       [&](int32_t& code) {
@@ -202,4 +208,26 @@ void talvo::pg_hold_drawable_range(float& low, float& high) {
     low = std::max(low, -WIDEST_LIMIT);
     high = std::min(high, WIDEST_LIMIT);
   }
+}
+
+void talvo::pg_hold_page_range(float& low, float& high, double below, double above) {
+  constexpr double GREATEST = std::numeric_limits<float>::max();
+  // A little short of the largest value, so that the limits rounded to
+  // single precision keep the room.
+  constexpr double ROOM = 0.99 * GREATEST;
+  double lo = low;
+  double hi = high;
+  const double widest = 2.0 * ROOM / (1.0 + below + above);
+  if (!(hi - lo <= widest)) {
+    const double centre = 0.5 * lo + 0.5 * hi;
+    lo = centre - 0.5 * widest;
+    hi = centre + 0.5 * widest;
+  }
+  const double range = hi - lo;
+  const double over = hi + above * range - ROOM;
+  const double under = -ROOM - (lo - below * range);
+  const double shift = over > 0.0 ? -over : under > 0.0 ? under : 0.0;
+  if (lo == low && hi == high && shift == 0.0) return;
+  low = static_cast<float>(lo + shift);
+  high = static_cast<float>(hi + shift);
 }

@@ -33,4 +33,12 @@ void pg_raster_transform();
 // they are.
 void pg_hold_drawable_range(float& low, float& high);
 
+// Holds ordered linear limits so that what a display draws round them
+// stays within single precision: `below` times the range under the lower
+// limit and `above` times it over the upper one are finite. A range too
+// wide for that is narrowed about its centre to the widest that leaves the
+// room; one that lies too near the largest or lowest value is moved in,
+// its width kept. Other ranges are left as they are.
+void pg_hold_page_range(float& low, float& high, double below, double above);
+
 }  // namespace talvo

@@ -83,6 +83,9 @@ struct PG_WORKSTATION_TABLE {
   PG_BOX data_window{0.0f, 0.0f, 0.7071f, 1.0f};
   PG_BOX viewport{0.0f, 0.0f, 0.7071f, 1.0f};
   PG_BOX clip_window{0.0f, 0.0f, 0.7071f, 1.0f};
+  // Clipping as PG_CLIP last set it, with the page rectangle it clips to.
+  bool clipping = false;
+  PG_BOX clipped_to{0.0f, 0.0f, 0.7071f, 1.0f};
   std::array<PG_COLOUR, 256> colours{};
   int32_t device_first = 0;
   int32_t device_last = 255;

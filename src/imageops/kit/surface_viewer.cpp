@@ -139,14 +139,11 @@ float tilted_elevation(float elevation, int32_t steps) {
 }
 
 float linear_base_scale(float half_width, float minimum, float maximum) {
-  // A flat range would give no height at all; one intensity unit is used.
-  const float range = maximum - minimum;
-  return half_width / (range > 0.0f ? range : 1.0f);
+  return gs_surface_base_scale(false, half_width, minimum, maximum);
 }
 
 float log_base_scale(float half_width, float minimum, float maximum) {
-  const float range = std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f));
-  return half_width / (range > 0.0f ? range : 1.0f);
+  return gs_surface_base_scale(true, half_width, minimum, maximum);
 }
 
 float fitted_half_width(const surface_view& v, const std::array<float, 4>& plate, float top, float longitude,

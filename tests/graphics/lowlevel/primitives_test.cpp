@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "graphics/lowlevel/attributes.h"
 #include "graphics/lowlevel/primitives.h"
@@ -207,6 +208,53 @@ TEST_F(PrimitiveTest, InquiriesOnAClosedLibrary) {
             "ERROR: Plain Graphics system is not open (PG_INQ_TEXTWIDTH)\n");
   EXPECT_EQ(font, 7);
   EXPECT_EQ(width, 3.0f);
+}
+
+}  // namespace
+}  // namespace talvo::test::primitives_test
+
+namespace talvo::test::primitives_test {
+namespace {
+
+// With clipping on, a polyline with a point far off the page (here some
+// 1E29 pages) reaches the window cut to the clipping rectangle, one piece
+// for each stretch inside it; without clipping it reaches it whole.
+TEST_F(PrimitiveTest, AClippedPolylineFarOffThePageIsCutToTheClippingRectangle) {
+  PG_DATAWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+  PG_VIEWPORT(0.1f, 0.1f, 0.6f, 0.6f, status);
+  PG_CLIPWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+  // In, far below, in again twice, and two windows above.
+  const float x[5] = {1.0f, 3.0f, 5.0f, 7.0f, 9.0f};
+  const float y[5] = {5.0f, -1.0e30f, 5.0f, 5.0f, 30.0f};
+  for (const bool clip : {true, false}) {
+    SCOPED_TRACE(clip ? "clipping on" : "clipping off");
+    PG_CLIP(clip, status);
+    fake_x11().primitives.clear();
+    PG_POLYLINE(5, x, y, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<FakePrimitive>& drawn = fake_x11().primitives;
+    if (!clip) {
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].y, std::vector<float>(y, y + 5));
+      continue;
+    }
+    // From the first point down to the rectangle's foot, and from the foot
+    // up through the fourth point and on to the top.
+    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_EQ(drawn[0].x.size(), 2u);
+    EXPECT_EQ(drawn[0].x[0], 1.0f);
+    EXPECT_EQ(drawn[0].y[0], 5.0f);
+    EXPECT_NEAR(drawn[0].y[1], 0.0f, 1.0e-5f);
+    EXPECT_NEAR(drawn[0].x[1], 1.0f, 1.0e-5f);
+    ASSERT_EQ(drawn[1].x.size(), 4u);
+    EXPECT_NEAR(drawn[1].x[0], 5.0f, 1.0e-5f);
+    EXPECT_NEAR(drawn[1].y[0], 0.0f, 1.0e-5f);
+    EXPECT_EQ(drawn[1].y[1], 5.0f);
+    EXPECT_EQ(drawn[1].y[2], 5.0f);
+    EXPECT_NEAR(drawn[1].y[3], 10.0f, 1.0e-5f);
+    EXPECT_NEAR(drawn[1].x[3], 7.0f + 2.0f * 5.0f / 25.0f, 1.0e-5f);
+  }
+  PG_CLIP(false, status);
 }
 
 }  // namespace

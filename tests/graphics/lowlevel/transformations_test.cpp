@@ -1,6 +1,9 @@
 // Data window, viewport, conversions, page extents and clipping.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
@@ -148,6 +151,53 @@ TEST_F(TransformTest, TransformationsReachOpenWorkstationsClipOnlyActiveOnes) {
   PG_VIEWPORT(0.0f, 0.0f, 0.5f, 0.5f, status);
   EXPECT_EQ(status, PG_BAD_VALUE);
   EXPECT_EQ(trim_blanks(io_error_position()), "Subroutine PG_VIEWPORT V0.2");
+}
+
+}  // namespace
+}  // namespace talvo::test::transformations_test
+
+namespace talvo::test::transformations_test {
+namespace {
+
+// A display that draws its range's height again round it keeps that room
+// within single precision: ordinary ranges are untouched, one near the
+// largest or lowest value moves in with its width, one too wide narrows
+// about its centre; the room round the result is finite every time.
+TEST(PageRange, TheRoomRoundARangeStaysWithinSinglePrecision) {
+  constexpr float GREATEST = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    float low, high;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"ordinary", -5.0f, 1000.0f, true},
+      {"1E-36 wide", 1.0e-36f, 2.0e-36f, true},
+      {"a tenth of the largest", 0.0f, 3.0e37f, true},
+      {"near the largest", 2.7e38f, 3.3e38f, false},
+      {"near the lowest", -GREATEST, -3.0e38f, false},
+      {"wider than the largest", -0.5f * GREATEST, 0.5f * GREATEST, false},
+  };
+  for (const double room : {1.0, 2.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", room " + std::to_string(room));
+      float low = c.low;
+      float high = c.high;
+      pg_hold_page_range(low, high, room, room);
+      if (c.kept) {
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+      }
+      ASSERT_LT(low, high);
+      const double range = static_cast<double>(high) - low;
+      EXPECT_LE(high + room * range, GREATEST);
+      EXPECT_GE(low - room * range, -GREATEST);
+      // Moved in, the width stays.
+      if (!c.kept && static_cast<double>(c.high) - c.low < GREATEST / 4.0) {
+        EXPECT_NEAR(range, static_cast<double>(c.high) - c.low, 1.0e-6 * range);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "graphics/support/recording_driver.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "graphics/lowlevel/window_driver.h"
@@ -33,7 +34,12 @@ void record_only(const std::string& name, const std::string& args) {
 
 float to_page(float world, float w_min, float w_max, float v_min, float v_max) {
   if (w_max == w_min) return v_min;
-  return v_min + (world - w_min) * (v_max - v_min) / (w_max - w_min);
+  const float page = v_min + (world - w_min) * (v_max - v_min) / (w_max - w_min);
+  if (std::isfinite(page) || !std::isfinite(world)) return page;
+  // A point whose distance from the window's minimum single precision
+  // cannot hold is placed in double precision, as the drivers place it.
+  return static_cast<float>(v_min + (static_cast<double>(world) - w_min) * (static_cast<double>(v_max) - v_min) /
+                                        (static_cast<double>(w_max) - w_min));
 }
 
 // Keeps a primitive with the attributes of the low-level graphics in force.
@@ -43,6 +49,7 @@ void keep(const std::string& kind, int32_t n, const float* x, const float* y, co
   FakePrimitive p;
   p.kind = kind;
   p.text = text;
+  p.clipped = f.clipping;
   for (int32_t i = 0; i < n; ++i) {
     p.x.push_back(x[i]);
     p.y.push_back(y[i]);
@@ -230,6 +237,7 @@ void install_fake_x11() {
            code);
   };
   d.clip = [](bool on, float x1, float y1, float x2, float y2, int32_t& code) {
+    fake_x11().clipping = on;
     record("CLIP", std::string(on ? "on " : "off ") + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2),
            code);
   };

@@ -62,6 +62,7 @@ struct FakePrimitive {
   std::string text;
   FakeAttributes attributes;
   bool taken_back = false;  // a restored page put back what was under it
+  bool clipped = false;  // drawn with clipping on: only its part inside the clipping rectangle shows
 };
 
 // What the recording window driver saw and what it answers.
@@ -96,6 +97,7 @@ struct FakeX11 {
   // The transformation last handed to the driver.
   float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float viewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  bool clipping = false;
 };
 
 FakeX11& fake_x11();

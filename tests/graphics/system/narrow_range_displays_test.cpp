@@ -2,7 +2,10 @@
 // kind (the image with its colour scale bar, 3-D lines, the 3-D surface and
 // contours), linear and logarithmic: printed, every coordinate of the page
 // lies on the sheet, no number is written as asterisks and Ghostscript
-// renders the file; in the window every point drawn lies on the page. The
+// renders the file; in the window every point drawn lies on the page. A
+// line drawn with clipping on (a graph's data beyond its region) shows only
+// inside the clipping rectangle: its points lie within a few pages of the
+// page, where the devices place them. The
 // rows of a 3-D line plot of a narrow range stand one step apart, and the
 // contours of a narrow range cross its cells instead of outlining them.
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/images/image_display.h"
+#include "graphics/system/images/image_range.h"
 #include "graphics/system/session/postscript_output.h"
 #include "graphics/system/three_d/hidden_lines_3d.h"
 #include "graphics/system/three_d/surface_3d.h"
@@ -54,10 +58,6 @@ struct Values {
   bool positive = true;  // some value above zero
   bool contrast = false;  // a ramp whose values are shown apart on a linear scale
   bool log_contrast = false;  // and on a logarithmic one
-  // Displays other than the image that keep every mark on the page; at the
-  // largest magnitudes the graph, the contours and the 3-D views do not
-  // yet, though they end normally with a bounded number of ticks.
-  bool on_page = true;
 };
 
 const Values kValues[] = {
@@ -73,14 +73,11 @@ const Values kValues[] = {
     // value, a flat image there, data spanning more than it, a flat
     // denormal image, the smallest denormal, tiny ramps of either sign and
     // a negative flat image.
-    {"2E38 to 2.0000002E38", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? 2.0000002e38f : 2.0e38f; }, true,
-     false, false, false},
-    {"all 3E38", [](int32_t, int32_t) { return 3.0e38f; }, true, false, false, false},
-    {"-3E38 to 3E38", [](int32_t x, int32_t y) { return 3.0e38f * (2.0f * peak(x, y) - 1.0f); }, true, false, false,
-     false},
+    {"2E38 to 2.0000002E38", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? 2.0000002e38f : 2.0e38f; }},
+    {"all 3E38", [](int32_t, int32_t) { return 3.0e38f; }},
+    {"-3E38 to 3E38", [](int32_t x, int32_t y) { return 3.0e38f * (2.0f * peak(x, y) - 1.0f); }},
     {"all 1E-44", [](int32_t, int32_t) { return 1.0e-44f; }},
-    {"0 to 1.4E-45", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? TINIEST : 0.0f; }, true, false, false,
-     false},
+    {"0 to 1.4E-45", [](int32_t x, int32_t y) { return peak(x, y) > 0.5f ? TINIEST : 0.0f; }},
     {"1E-35 to 2E-35", [](int32_t x, int32_t y) { return 1.0e-35f * (1.0f + peak(x, y)); }, true, true, true},
     {"-2E-35 to -1E-35", [](int32_t x, int32_t y) { return -1.0e-35f * (1.0f + peak(x, y)); }, false, true},
     {"all -5", [](int32_t, int32_t) { return -5.0f; }, false},
@@ -103,6 +100,10 @@ const UserRange kUserRanges[] = {
 // Most primitives a display may draw: every axis has a bounded number of
 // ticks and numbers.
 constexpr std::size_t MOST_PRIMITIVES = 20000;
+
+// How far from the sheet's origin, in printed units, the points of a
+// clipped line may lie: some ten pages.
+constexpr long WITHIN_REACH = 90000;
 
 // The values at pixel centres 0.5, 1.5, ... along both axes.
 IMAGE_RECORD image_of(const Values& values) {
@@ -132,15 +133,18 @@ struct Kind {
 };
 
 // The surface seen as its viewer first shows it: from the image's centre,
-// 40 units across, its range half as high (one unit of a flat range).
+// 40 units across, the range of its scaling mode half as high.
 void surface(const IMAGE_RECORD& image, int32_t& status) {
   bool log_z = false;
   PG_INQ_LOGZSCALING(log_z, status);
-  const auto [low, high] = std::minmax_element(image.data.begin(), image.data.end());
-  const float range = log_z ? std::log10(std::max(*high, 1.0f)) - std::log10(std::max(*low, 0.1f)) : *high - *low;
+  int32_t mode = 0;
+  float low = 0.0f;
+  float high = 0.0f;
+  GS_INQ_IMAGESCALE(mode, low, high, status);
+  GS_CAL_ZRANGE(image, 1, mode, low, high, status);
   const float half_width = 40.0f;
   GS_SET_3DVIEW({-0.5f * NX, -0.5f * NY, 0.0f, 0.5f, 0.5f, 30.0f * half_width, -half_width, -half_width, half_width,
-                 half_width, 0.5f * half_width / (range > 0.0f ? range : 1.0f)},
+                 half_width, gs_surface_base_scale(log_z, 0.5f * half_width, low, high)},
                 status);
   GS_3DSURFACE(image, status);
 }
@@ -185,8 +189,7 @@ std::vector<Case> every_case() {
   std::vector<Case> cases;
   for (const Values& v : kValues) cases.push_back({v.name, image_of(v), 0, 0.0f, 1.0f, v});
   for (const UserRange& u : kUserRanges) {
-    const bool largest = std::fabs(u.maximum) > 1.0e38f || u.maximum < 1.0e-40f;
-    const Values flat{u.name, [](int32_t, int32_t) { return 1.0f; }, true, false, false, !largest};
+    const Values flat{u.name, [](int32_t, int32_t) { return 1.0f; }};
     cases.push_back({u.name, image_of(flat), 1, u.minimum, u.maximum, flat});
   }
   return cases;
@@ -213,10 +216,6 @@ void draw(const Case& c, const Kind& k, bool log_z, int32_t& status) {
 }
 
 bool shows_contrast(const Case& c, bool log_z) { return log_z ? c.values.log_contrast : c.values.contrast; }
-
-// Whether every mark of the display must lie on the page: the image and
-// its bar always, the other displays where the case says so.
-bool kept_on_page(const Case& c, const Kind& k) { return c.values.on_page || k.name == std::string("image"); }
 
 // The share of the scaling range that the image's values span (in decades
 // on a logarithmic scale).
@@ -248,7 +247,6 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
   struct Page {
     std::string what;  // empty where nothing was drawn
     bool contrast = false;  // an image whose cells must take several colours
-    bool on_sheet = true;  // every mark on the sheet
   };
   std::vector<Page> pages;
   for (const bool log_z : {false, true})
@@ -259,12 +257,12 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
         GS_ON_PRINT(true, open, status);
         ASSERT_TRUE(open);
         draw(c, k, log_z, status);
-        if (kept_on_page(c, k)) EXPECT_EQ(status, expected_status(c.values, k, log_z));
+        EXPECT_EQ(status, expected_status(c.values, k, log_z));
         const bool drawn = status == STATUS_GOOD;
         status = STATUS_GOOD;
         GS_OFF_PRINT(status);
         pages.push_back({drawn ? what(c.values, k, log_z) : "",
-                         drawn && k.name == std::string("image") && shows_contrast(c, log_z), kept_on_page(c, k)});
+                         drawn && k.name == std::string("image") && shows_contrast(c, log_z)});
       }
   GS_CLOSE_PS(status);
   ASSERT_EQ(status, STATUS_GOOD);
@@ -276,14 +274,18 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
   int drawing = 0;
   std::size_t lines = 0;
   bool in_image = false;
+  bool clipping = false;
   std::set<std::string> cells;  // the colours of the image's cells
   for (std::string line; std::getline(file, line);) {
     if (line == "% End of prologue") in_pages = true;
     if (!in_pages) continue;
+    if (line.ends_with(" cp")) clipping = true;
+    if (line == "initclip") clipping = false;
     if (line == "showpage") {
+      clipping = false;
       ASSERT_LT(page, pages.size());
       if (!pages[page].what.empty()) {
-        if (pages[page].on_sheet) EXPECT_GT(drawing, 20) << pages[page].what << ": next to nothing drawn";
+        EXPECT_GT(drawing, 20) << pages[page].what << ": next to nothing drawn";
         EXPECT_LT(lines, MOST_PRIMITIVES) << pages[page].what << ": unbounded ticks or numbers";
       }
       if (pages[page].contrast) EXPECT_GT(cells.size(), 2u) << pages[page].what << ": drawn in one colour";
@@ -310,8 +312,11 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
       if (word.size() == 7) drawing += 100;  // six numbers: an image, not the page's clearing
       in_image = word.size() == 7 && word[4] == std::to_string(NX) && word[5] == std::to_string(NY);
     }
-    if (page < pages.size() && !pages[page].on_sheet) continue;
-    const std::vector<std::string> off = words_off_the_sheet(line);
+    std::vector<std::string> off = words_off_the_sheet(line);
+    if (clipping && !line.ends_with(" tx"))
+      std::erase_if(off, [](const std::string& word) {
+        return std::labs(std::strtol(word.c_str(), nullptr, 10)) < WITHIN_REACH;
+      });
     EXPECT_TRUE(off.empty()) << (page < pages.size() ? pages[page].what : "after the last page") << ": " << line;
   }
   EXPECT_EQ(page, pages.size());
@@ -329,7 +334,7 @@ TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
         fake_x11().calls.clear();
         fake_x11().last_bytes.clear();
         draw(c, k, log_z, status);
-        if (kept_on_page(c, k)) EXPECT_EQ(status, expected_status(c.values, k, log_z));
+        EXPECT_EQ(status, expected_status(c.values, k, log_z));
         if (status != STATUS_GOOD) {
           status = STATUS_GOOD;
           continue;
@@ -347,7 +352,6 @@ TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
           if (shows_contrast(c, log_z))
             EXPECT_GT(share_of_range(c.image, log_z, low, high), 0.05) << low << " to " << high;
         }
-        if (!kept_on_page(c, k)) continue;
         // Lines and images (an image counts as much as the lines of a plot;
         // the raster of a surface when it holds more than its background).
         int lines = 0;
@@ -358,8 +362,9 @@ TEST_F(NarrowRanges, EveryDisplayInTheWindowStaysOnThePage) {
         for (const FakePrimitive& p : fake_x11().primitives) {
           if (p.kind == "PL") ++lines;
           for (std::size_t i = 0; i < p.page_x.size(); ++i) {
-            const bool on_page = p.page_x[i] >= -0.01f && p.page_x[i] <= 0.72f && p.page_y[i] >= -0.01f &&
-                                 p.page_y[i] <= 1.01f;
+            const bool on_page = p.clipped ? std::fabs(p.page_x[i]) < 10.0f && std::fabs(p.page_y[i]) < 10.0f
+                                           : p.page_x[i] >= -0.01f && p.page_x[i] <= 0.72f &&
+                                                 p.page_y[i] >= -0.01f && p.page_y[i] <= 1.01f;
             EXPECT_TRUE(on_page) << p.kind << " " << p.text << " at " << p.page_x[i] << ", " << p.page_y[i];
             if (!on_page) break;
           }

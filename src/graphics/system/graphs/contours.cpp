@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/cell_arrays.h"
@@ -38,27 +40,34 @@ constexpr int CASES[3][3][3] = {
     {{9, 6, 7}, {5, 2, 0}, {8, 0, 0}},
 };
 
+// A corner of a cell, worked in single precision, or in double where the
+// heights of its cell lie too far apart for single precision.
+template <typename Real>
 struct Vertex {
-  float x;
-  float y;
-  float h;  // value minus level
+  Real x;
+  Real y;
+  Real h;  // value minus level
 };
 
-int sign_code(float h) { return h > 0.0f ? 2 : (h < 0.0f ? 0 : 1); }
+template <typename Real>
+int sign_code(Real h) { return h > 0 ? 2 : (h < 0 ? 0 : 1); }
 
 // Where h is zero on the side u-v.
-Vertex crossing(const Vertex& u, const Vertex& v) {
-  const float d = v.h - u.h;
-  return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0.0f};
+template <typename Real>
+Vertex<Real> crossing(const Vertex<Real>& u, const Vertex<Real>& v) {
+  const Real d = v.h - u.h;
+  return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0};
 }
 
-void segment(const Vertex& p, const Vertex& q, int32_t& status) {
-  const float x[2] = {p.x, q.x};
-  const float y[2] = {p.y, q.y};
+template <typename Real>
+void segment(const Vertex<Real>& p, const Vertex<Real>& q, int32_t& status) {
+  const float x[2] = {static_cast<float>(p.x), static_cast<float>(q.x)};
+  const float y[2] = {static_cast<float>(p.y), static_cast<float>(q.y)};
   PG_POLYLINE(2, x, y, status);
 }
 
-void triangle(const Vertex& a, const Vertex& c, const Vertex& b, int32_t& status) {
+template <typename Real>
+void triangle(const Vertex<Real>& a, const Vertex<Real>& c, const Vertex<Real>& b, int32_t& status) {
   switch (CASES[sign_code(a.h)][sign_code(c.h)][sign_code(b.h)]) {
     case 1: segment(a, c, status); break;
     case 2: segment(c, b, status); break;
@@ -77,15 +86,54 @@ void triangle(const Vertex& a, const Vertex& c, const Vertex& b, int32_t& status
 
 namespace {
 
+// The lines of a level across the cell whose lower left corner is (i, j),
+// worked in double precision from the image's values.
+void cell_in_double(const IMAGE_RECORD& image, float origin, float level, int32_t i, int32_t j, int32_t& status) {
+  const auto height = [&](int32_t x, int32_t y) {
+    return static_cast<double>(image.data[image.index(x, y)]) - origin - level;
+  };
+  const double x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
+  const double x1 = image.XAXIS[static_cast<std::size_t>(i)];
+  const double y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
+  const double y1 = image.YAXIS[static_cast<std::size_t>(j)];
+  using V = Vertex<double>;
+  const std::array<V, 4> v = {V{x0, y0, height(i, j)}, V{x1, y0, height(i + 1, j)}, V{x1, y1, height(i + 1, j + 1)},
+                              V{x0, y1, height(i, j + 1)}};
+  const V centre{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25};
+  for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
+}
+
+// Whether the heights of the region's values above the origin and the
+// levels, and their products with the axis values where the lines cross
+// the cells, all lie well within single precision.
+bool single_precision_holds(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels) {
+  const REGION_RECORD& roi = image.roi;
+  double height = 0.0;
+  for (int32_t j = roi.y_start; j <= roi.y_end; ++j)
+    for (int32_t i = roi.x_start; i <= roi.x_end; ++i)
+      height = std::max(height, std::fabs(static_cast<double>(image.data[image.index(i, j)]) - origin));
+  double level = 0.0;
+  for (int32_t k = 0; k < n_levels; ++k) level = std::max(level, std::fabs(static_cast<double>(levels[k])));
+  double reach = 1.0;
+  for (int32_t i = roi.x_start; i <= roi.x_end; ++i)
+    reach = std::max(reach, std::fabs(static_cast<double>(image.XAXIS[static_cast<std::size_t>(i - 1)])));
+  for (int32_t j = roi.y_start; j <= roi.y_end; ++j)
+    reach = std::max(reach, std::fabs(static_cast<double>(image.YAXIS[static_cast<std::size_t>(j - 1)])));
+  return 4.0 * (height + level) * reach < std::numeric_limits<float>::max();
+}
+
 // The lines of the levels, given as heights above the origin: each corner's
 // value is measured from the origin before the level is taken from it, so
 // that levels between the few single-precision values of a narrow range
 // (1000 +- 1E-4) fall between those values, not on them.
+// Where single precision cannot hold the heights or the crossings (values
+// near the largest), every cell is worked in double precision.
 void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
                    int32_t& status) {
   GS_LINESTYLE(1, 1.0f, 1, status);
   const REGION_RECORD& roi = image.roi;
   const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
+  const bool in_double = !single_precision_holds(image, origin, levels, n_levels);
   for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
     const float level = levels[k];
     for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
@@ -93,13 +141,18 @@ void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels,
         const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
         const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
         if (level < *low || level > *high) continue;
+        if (in_double) {
+          cell_in_double(image, origin, level, i, j, status);
+          continue;
+        }
         const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
         const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
         const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
         const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
-        const std::array<Vertex, 4> v = {Vertex{x0, y0, corners[0] - level}, Vertex{x1, y0, corners[1] - level},
-                                         Vertex{x1, y1, corners[2] - level}, Vertex{x0, y1, corners[3] - level}};
-        const Vertex centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
+        using V = Vertex<float>;
+        const std::array<V, 4> v = {V{x0, y0, corners[0] - level}, V{x1, y0, corners[1] - level},
+                                    V{x1, y1, corners[2] - level}, V{x0, y1, corners[3] - level}};
+        const V centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
         for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
       }
     }

@@ -7,6 +7,7 @@
 
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/curve_attributes.h"
@@ -108,6 +109,24 @@ void mend_order(bool auto_min, float& minimum, float& maximum, const char* direc
   say(direction);
 }
 
+// The displayed region held as the display range rule holds an image's
+// range, in each direction whose limits are in order; the region stored
+// follows where it changes.
+void held_region(GS_REGION& r, int32_t& status) {
+  const GS_REGION given = r;
+  // The page round the region, as high and wide again on each side, stays
+  // within single precision: the texts and marks drawn there are finite.
+  if (r.x_min <= r.x_max) {
+    pg_adjust_display_range(false, given.x_min, given.x_max, r.x_min, r.x_max);
+    pg_hold_page_range(r.x_min, r.x_max, 1.0, 1.0);
+  }
+  if (r.y_min <= r.y_max) {
+    pg_adjust_display_range(false, given.y_min, given.y_max, r.y_min, r.y_max);
+    pg_hold_page_range(r.y_min, r.y_max, 1.0, 1.0);
+  }
+  if (!(r == given)) GS_SET_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+}
+
 }  // namespace
 
 namespace talvo {
@@ -149,6 +168,10 @@ void GS_CAL_DDR(int32_t max_points, int32_t max_curves, int32_t num_curves, cons
     mend_order(auto_y_min, r.y_min, r.y_max, "         Y-value");
     GS_SET_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
   }
+  // The user's limits as the image display takes them: equal limits are
+  // widened and limits too close or too far apart for the transformations
+  // are held drawable.
+  held_region(r, status);
   PG_DATAWINDOW(r.x_min, r.y_min, r.x_max, r.y_max, status);
   PG_CLIPWINDOW(r.x_min, r.y_min, r.x_max, r.y_max, status);
 }

@@ -12,7 +12,10 @@
 // single-precision steps at its largest magnitude is widened to that about
 // its automatic ends, and one too narrow or too wide for the transformations
 // is held as pg_hold_drawable_range holds it. Limits in the wrong order are
-// mended with a warning. The data window and the clipping window are set to
+// mended with a warning. Then every region, the user's limits too, is held
+// as an image's display range (equal limits widened) and so that the page
+// round it, as wide and high again on each side, lies within single
+// precision (pg_hold_page_range). The data window and the clipping window are set to
 // the region. Maximum points or maximum curves below 1 gives 140001, a
 // number of curves outside 0 to maximum curves 140014, a curve outside its
 // arrays 140005.

@@ -16,6 +16,7 @@
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/page_units.h"
 
 using namespace talvo;
 
@@ -134,7 +135,7 @@ void GS_TITLE(std::string_view title, int32_t& status) {
     const float highest = y_extent - GS_PAGE_EDGE_ROOM - 0.8f * cell - page.y_max;
     gap = std::max(gap, std::min(highest, store.x_numbers_above + 0.3f * cell));
   }
-  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_max + gap / p.y_scale, trim_blanks(title), status);
+  PG_TEXT(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_max + gap / p.y_scale, trim_blanks(title), status);
 }
 
 void GS_XLABEL(std::string_view label, int32_t& status) {
@@ -149,7 +150,7 @@ void GS_XLABEL(std::string_view label, int32_t& status) {
   // The label stands below the numbers of the axis, as the workstations
   // draw them at their largest: its whole cell under their reach.
   const float gap = gs_x_label_offset(numbers_reach(true, status), trim_blanks(label), s.height, status);
-  PG_TEXT((p.region.x_min + p.region.x_max) / 2.0f, p.region.y_min - gap / p.y_scale, trim_blanks(label), status);
+  PG_TEXT(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_min - gap / p.y_scale, trim_blanks(label), status);
 }
 
 void GS_YLABEL(std::string_view label, int32_t& status) {
@@ -168,7 +169,7 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   } else {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
   }
-  PG_TEXT(p.region.x_min - gap / p.x_scale, (p.region.y_min + p.region.y_max) / 2.0f, trim_blanks(label), status);
+  PG_TEXT(p.region.x_min - gap / p.x_scale, gs_midpoint(p.region.y_min, p.region.y_max), trim_blanks(label), status);
   // Later texts are written horizontally.
   GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
 }

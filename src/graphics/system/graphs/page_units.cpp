@@ -26,6 +26,11 @@ bool gs_offset_holds(float value, float offset) {
          std::fabs((static_cast<double>(value) - down) - offset) <= tolerance;
 }
 
+float gs_midpoint(float a, float b) {
+  const float sum = a + b;
+  return std::isfinite(sum) ? sum / 2.0f : 0.5f * a + 0.5f * b;
+}
+
 GsPageUnits::GsPageUnits(int32_t& status) {
   if (status != STATUS_GOOD) return;
   PG_INQ_DATAWINDOW(window_[0], window_[1], window_[2], window_[3], status);

@@ -14,6 +14,10 @@ namespace talvo {
 // 1 % of it.
 bool gs_offset_holds(float value, float offset);
 
+// The point half way between two single-precision values, finite wherever
+// both are, also where their sum is not (two values near the largest).
+float gs_midpoint(float a, float b);
+
 // While it lives drawing is in page units: the data window and the viewport
 // are both the unit square. Data positions of the transformation in force
 // when it was made are turned into page positions in double precision; that

@@ -214,8 +214,8 @@ void slanted_axis(float x1, float y1, float x2, float y2, float value_start, flo
   if (!label_style.draw || text.empty()) return;
   GS_TEXTSTYLE(label_style.font, label_style.colour, label_style.height * HIDDEN_LINES_SIXTIETH / sy,
                label_style.width, label_style.spacing, 3, 2, numbers_left ? 5 : 1, -uy, ux, status);
-  PG_TEXT((x1 + x2) / 2.0f + numbers_side * texts.label_gap * right_x,
-          (y1 + y2) / 2.0f + numbers_side * texts.label_gap * right_y, text, status);
+  PG_TEXT(gs_midpoint(x1, x2) + numbers_side * texts.label_gap * right_x,
+          gs_midpoint(y1, y2) + numbers_side * texts.label_gap * right_y, text, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
 
@@ -269,6 +269,7 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
     const float highest = zmax;
     pg_adjust_display_range(false, lowest, highest, zmin, zmax);
   }
+  gs_hold_lines_3d_range(zmin, zmax);
 
   const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
   const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);

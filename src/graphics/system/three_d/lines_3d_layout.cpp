@@ -9,6 +9,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/enumeration_style.h"
@@ -165,6 +166,12 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
 }
 
 }  // namespace
+
+void gs_hold_lines_3d_range(float& zmin, float& zmax) {
+  // The rows rise half the range over zmax; the page round the plot takes
+  // as much again on each side.
+  pg_hold_page_range(zmin, zmax, 1.5, 2.0);
+}
 
 GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPAN& span, std::string_view x_label,
                                     std::string_view z_label, std::string_view rows_label, int32_t& status) {

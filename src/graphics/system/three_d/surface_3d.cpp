@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/extremes.h"
 #include "maths/arrays/rebin.h"
+#include "maths/arrays/region_frame.h"
 #include "maths/fitting/display_range.h"
 
 using namespace talvo;
@@ -271,7 +273,38 @@ void axes(const Box& b, float az, float elevation, float min_s, float max_s, flo
   GS_3LINAXIS(3, 0.0f, top, lo, hi, x, y, dx, dy, 0.0f, numbers, 3, 3, status);
 }
 
+// The height scale, or where the heights of the range lo to hi, or its
+// limits, so scaled would reach beyond a quarter of the largest value, the
+// scale that takes them that far (a range of zero at zero keeps a finite
+// scale, or takes 1).
+float held_height_scale(float scale, float lo, float hi) {
+  constexpr double LARGEST = std::numeric_limits<float>::max() / 4.0;
+  const double reach =
+      std::max({std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)), static_cast<double>(hi) - lo});
+  if (std::isfinite(scale) && reach * std::fabs(scale) <= LARGEST) return scale;
+  if (!(reach > 0.0)) return std::isfinite(scale) ? scale : 1.0f;
+  return std::copysign(static_cast<float>(std::min(LARGEST / reach, LARGEST)), scale);
+}
+
 }  // namespace
+
+float talvo::gs_surface_base_scale(bool log_z, float reach, float minimum, float maximum) {
+  // Data wholly below the floor of the array logarithm are shown over their
+  // own decades, six under the maximum where the minimum is not above zero,
+  // as the surface shows them.
+  const bool below_floor = log_z && maximum > 0.0f && !(maximum > MA_LOG_FLOOR);
+  const float foot = minimum > 0.0f ? std::log10(minimum) : std::log10(maximum) - 6.0f;
+  const float range = below_floor ? std::log10(maximum) - foot
+                      : log_z     ? std::log10(std::max(maximum, 1.0f)) - std::log10(std::max(minimum, 0.1f))
+                                  : maximum - minimum;
+  const float scale = reach / (range > 0.0f ? range : 1.0f);
+  if (log_z || (std::isfinite(range) && std::isfinite(scale))) return scale;
+  float low = minimum;
+  float high = maximum;
+  pg_hold_drawable_range(low, high);
+  constexpr double GREATEST = std::numeric_limits<float>::max();
+  return static_cast<float>(std::min(reach / (static_cast<double>(high) - low), GREATEST));
+}
 
 float talvo::gs_surface_degrees(float azimuth) {
   float az = azimuth * 180.0f / (-3.1415925f);
@@ -446,14 +479,26 @@ void GS_3SURFACE(float azimuth, float elevation, float height_scale, const IMAGE
       say("WARNING: Logarithmic scaling demanded of data which is all below zero !");
       return status_fail(status, GS_BASE + 1004, POSITION);
     }
+    // Data wholly at or below the floor of the array logarithm (about
+    // 1E-37), which would put every value at the floor's -38, above their
+    // range: their logarithms are taken here, values not above zero at the
+    // range's foot.
+    const bool below_floor = !(hi > MA_LOG_FLOOR);
     hi = std::log10(hi);
     lo = lo > 0.0f ? std::log10(lo) : std::min(hi - 6.0f, 0.0f);
     // Values not above zero become -38 and are then cut to the range.
-    if (any) {
+    if (any && below_floor) {
+      for (float& value : s.h) value = value > 0.0f ? std::log10(value) : lo;
+    } else if (any) {
       MA_LOGARITHM(binned, all, s.h.data(), status);
       if (status != STATUS_GOOD) IO_STATUS_RESET(status);
     }
   }
+  // A range too wide for single precision is held as the image display
+  // holds it, and the height scale within what its limits can take.
+  if (lo < hi) pg_hold_drawable_range(lo, hi);
+  height_scale = held_height_scale(height_scale, lo, hi);
+  s.scale = height_scale;
   if (any) {
     MA_THRESHOLD(binned, all, true, true, lo, hi, s.h.data(), status);
     MA_RCADD(binned, all, -lo, s.h.data(), status);

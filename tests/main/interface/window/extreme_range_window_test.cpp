@@ -2,10 +2,13 @@
 // program's window and print them: logarithmic ranges whose limits have
 // equal logarithms near the largest value, a flat image and a user range at
 // the smallest denormals, a ramp from 1E-35 to 2E-35, as images with their
-// colour bars, as a graph of one row, as contours and as 3-D lines. Every
-// run ends normally within its time and memory, reports no error, and every
-// page renders in Ghostscript; the ramp is shown with its contrast.
+// colour bars, as a graph of one row, as contours and as 3-D lines; a flat
+// image near the largest value and one spanning from -3E38 to 3E38 as
+// images, contours and surfaces. Every run ends normally within its time
+// and memory, reports no error, and every page renders in Ghostscript with
+// its marks on the sheet; the ramp is shown with its contrast.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,9 @@ class ExtremeRanges : public ProgramRun {
       ASSERT_FALSE(read_file(path).empty()) << "not printed";
       std::string errors;
       EXPECT_TRUE(ghostscript_runs(path, errors)) << errors;
+      std::istringstream file(read_file(path));
+      for (std::string line; std::getline(file, line);)
+        EXPECT_TRUE(words_off_the_sheet(line).empty()) << line;
     }
   }
 };
@@ -90,6 +96,10 @@ TEST_F(ExtremeRanges, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay)
       // The ramp, linear and logarithmic.
       {"ramp_linear", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nNO\n"},
       {"ramp_log", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nYES\n"},
+      // A flat image near the largest value, and a peak from -3E38 to 3E38.
+      {"flat_largest", "CADD\n3E38\n", "0\nNO\n"},
+      {"span_largest", "CADD\n-3E38\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\n",
+       "0\nNO\n"},
   };
   for (const Scaling& c : cases) {
     SCOPED_TRACE(c.stem);
