@@ -58,7 +58,7 @@ enum class store_outcome {
   long_value,           // a value of more than 256 characters
   too_many_entries,     // the database holds 400 entries
   too_many_characters,  // the entry does not fit in the store's characters
-  // Entries of a defaults file that have no name to store:
+  // Entries of a defaults file that are not whole:
   empty_name_line,      // the name line is empty
   blank_name_line,      // the name line holds only blanks
   no_value_line,        // the file ends after the name line
