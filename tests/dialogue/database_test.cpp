@@ -339,9 +339,9 @@ TEST_F(DatabaseRun, LoadOfMissingOrShortFiles) {
   write_file(path("empty.def"), "");
   IO_LOAD_DATABASE(path("empty.def"), code, status);
   EXPECT_EQ(code, 0);
-  // An odd line after the pairs is ignored; CR LF line ends are read.
-  write_file(path("odd.def"), "DATABASE DEFAULT VALUES FILE\r\n!!!\r\nA\r\n1\r\nB\r\n");
-  IO_LOAD_DATABASE(path("odd.def"), code, status);
+  // CR LF line ends are read.
+  write_file(path("crlf.def"), "DATABASE DEFAULT VALUES FILE\r\n!!!\r\nA\r\n1\r\n");
+  IO_LOAD_DATABASE(path("crlf.def"), code, status);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(console.text(), "");
   EXPECT_EQ(talvo::database_count(), 1);
@@ -380,6 +380,7 @@ TEST_F(DatabaseRun, DamagedFilesLoadWhatTheyCan) {
                                 left_out("BIG", 5, "its value is longer than 256 characters") +
                                 left_out("TWO WORDS", 7, "its name holds a blank or a control character") +
                                 left_out(garbage_name, 11, "its name holds a blank or a control character") +
+                                left_out("LAST", 13, "its value line is missing") +
                                 "         The file as it was is kept as \"" + damaged + ".bad\"\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(status, talvo::STATUS_GOOD);
@@ -452,6 +453,72 @@ TEST_F(DatabaseRun, EntriesThatCannotBeStoredAreNamedAndTheFileKept) {
     EXPECT_EQ(read_file(file), std::string(kHeader) + "AFTER\n1\n");
     EXPECT_EQ(read_file(file + ".bad"), text);
     EXPECT_EQ(status, talvo::STATUS_GOOD);
+  }
+}
+
+// Entries with no name to store (a name line empty or of blanks only) and
+// a last name line without its value line are each named with their line
+// and left out, and the file is kept as read in part. A value line lost
+// part-way shifts the pairs after it, so the last line stands alone and is
+// named: the copy keeps what the shifted entries lost.
+TEST_F(DatabaseRun, EntriesWithoutANameOrAValueAreNamedAndTheFileKept) {
+  struct Case {
+    const char* what;
+    std::string entries;                // after the header
+    std::vector<std::string> warnings;  // "<line> <name>: <reason>"
+    std::string saved;                  // the entries the save writes
+  };
+  const std::string no_value = "its value line is missing";
+  const Case cases[] = {
+      {"a name of blanks", "GOOD\n42\n    \nblank-named\nAFTER\n1\n", {"5 : its name line holds only blanks"},
+       "GOOD\n42\nAFTER\n1\n"},
+      {"an empty name line", "GOOD\n42\n\nunnamed\nAFTER\n1\n", {"5 : its name line is empty"}, "GOOD\n42\nAFTER\n1\n"},
+      {"an empty name and value", "GOOD\n42\n\n\nAFTER\n1\n", {"5 : its name line is empty"}, "GOOD\n42\nAFTER\n1\n"},
+      {"a name of blanks with CR LF ends", "GOOD\r\n42\r\n  \r\nblank-named\r\nAFTER\r\n1\r\n",
+       {"5 : its name line holds only blanks"}, "GOOD\n42\nAFTER\n1\n"},
+      {"a name of tabs", "GOOD\n42\n\t\t\ntabbed\nAFTER\n1\n",
+       {"5 \t\t: its name holds a blank or a control character"}, "GOOD\n42\nAFTER\n1\n"},
+      {"blanks before a name", "GOOD\n42\n  INDENTED\nv\nAFTER\n1\n",
+       {"5   INDENTED: its name holds a blank or a control character"}, "GOOD\n42\nAFTER\n1\n"},
+      {"a name at the end", "GOOD\n42\nAFTER\n1\nLAST\n", {"7 LAST: " + no_value}, "GOOD\n42\nAFTER\n1\n"},
+      {"a name at the end without a line end", "GOOD\n42\nLAST", {"5 LAST: " + no_value}, "GOOD\n42\n"},
+      {"a name of blanks at the end", "GOOD\n42\n   \n", {"5 : " + no_value}, "GOOD\n42\n"},
+      {"an empty line at the end", "GOOD\n42\nAFTER\n1\n\n", {"7 : " + no_value}, "GOOD\n42\nAFTER\n1\n"},
+      {"a name alone after the header", "ONLY\n", {"3 ONLY: " + no_value}, ""},
+      {"a value line lost part-way", "GOOD\n42\nLOST\nAFTER\n1\n", {"7 1: " + no_value}, "GOOD\n42\nLOST\nAFTER\n"},
+      {"every kind at once", "\none\n  \ntwo\nGOOD\n42\n\t\nthree\nLAST\n",
+       {"3 : its name line is empty", "5 : its name line holds only blanks",
+        "9 \t: its name holds a blank or a control character", "11 LAST: " + no_value},
+       "GOOD\n42\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_afresh();
+    const std::string file = path("entries.def");
+    const std::string text = std::string(kHeader) + c.entries;
+    write_file(file, text);
+    int code = 0;
+    const std::string said = load_telling(file, code);
+    std::string expected;
+    for (const std::string& w : c.warnings) {
+      const std::size_t blank = w.find(' ');
+      const std::size_t colon = w.rfind(": ");
+      expected += "WARNING: Entry \"" + w.substr(blank + 1, colon - blank - 1) + "\" on line " + w.substr(0, blank) +
+                  " of the defaults file \"" + file + "\" is not read: " + w.substr(colon + 2) + "\n";
+    }
+    EXPECT_EQ(said, expected + "         The file as it was is kept as \"" + file + ".bad\"\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read_file(file + ".bad"), text);
+    // The save writes the entries read; the copy keeps the rest.
+    IO_SAVE_DATABASE(file, code, status);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(file), std::string(kHeader) + c.saved);
+    EXPECT_EQ(read_file(file + ".bad"), text);
+    EXPECT_EQ(status, talvo::STATUS_GOOD);
+    // The file saved reads again without a word.
+    talvo::database_reset_for_tests();
+    EXPECT_EQ(load_telling(file, code), "");
+    EXPECT_EQ(code, 0);
   }
 }
 

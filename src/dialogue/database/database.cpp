@@ -58,6 +58,10 @@ enum class store_outcome {
   long_value,           // a value of more than 256 characters
   too_many_entries,     // the database holds 400 entries
   too_many_characters,  // the entry does not fit in the store's characters
+  // Entries of a defaults file that are not whole:
+  empty_name_line,      // the name line is empty
+  blank_name_line,      // the name line holds only blanks
+  no_value_line,        // the file ends after the name line
 };
 
 std::string outcome_reason(store_outcome outcome) {
@@ -70,6 +74,9 @@ std::string outcome_reason(store_outcome outcome) {
       return "the internal database holds at most " + std::to_string(DATABASE_MAX_ENTRIES) + " entries";
     case store_outcome::too_many_characters:
       return "the internal database holds at most " + std::to_string(DATABASE_STORE_LENGTH - 2) + " characters";
+    case store_outcome::empty_name_line: return "its name line is empty";
+    case store_outcome::blank_name_line: return "its name line holds only blanks";
+    case store_outcome::no_value_line: return "its value line is missing";
     case store_outcome::stored:
     case store_outcome::no_name: break;
   }
@@ -191,16 +198,28 @@ std::string entry_warning(std::string_view name, std::size_t line_number, const 
          path + (full ? "\" and those after it are not read: " : "\" is not read: ") + outcome_reason(outcome);
 }
 
+// Stores the entry of a name line and a value line of a defaults file.
+store_outcome store_file_entry(const std::string& name_line, const std::string& value_line) {
+  const std::string_view name = trim_blanks(name_line);
+  if (name.empty()) return name_line.empty() ? store_outcome::empty_name_line : store_outcome::blank_name_line;
+  if (name.size() > static_cast<std::size_t>(DATABASE_NAME_LINE) && storable_name(name))
+    return store_outcome::long_name;
+  return store_entry(name, trim_blanks(value_line));
+}
+
 // Stores the entries of a defaults file, the two header lines first
-// passed over. An entry that cannot be stored (a blank or a control
-// character in its name, a name over 80 or a value over 256 characters) is
-// left out and named in a warning, the first few of them. The reading stops
-// at the end of the file, at the first line that cannot be read (longer
-// than the text-file line length, not text, or a read error) and at the
-// first entry the database has no room for: the entries before it are
-// stored and a warning names the line. True when the file was read in part:
-// an entry left out or the reading stopped before the end. The value is
-// stored without its trailing blanks.
+// passed over. An entry that cannot be stored (a name line empty or of
+// blanks only, a blank or a control character in its name, a name over 80
+// or a value over 256 characters, a last name line without its value line)
+// is left out and named in a warning with its line, the first few of them.
+// The program never writes such an entry: a line lost or added by hand
+// shifts every pair after it, and then the last line stands alone. The
+// reading stops at the end of the file, at the first line that cannot be
+// read (longer than the text-file line length, not text, or a read error)
+// and at the first entry the database has no room for: the entries before
+// it are stored and a warning names the line. True when the file was read
+// in part: an entry left out or the reading stopped before the end. The
+// value is stored without its trailing blanks.
 bool store_entries(std::FILE* file, const std::string& path, int& return_code, int32_t& status) {
   std::size_t line_number = 0;
   line_result read = line_result::line;
@@ -214,13 +233,11 @@ bool store_entries(std::FILE* file, const std::string& path, int& return_code, i
     if (read != line_result::line) break;
     ++line_number;
     read = read_bounded_line(file, value_line);
-    if (read != line_result::line) break;
+    if (line_refused(read)) break;
     const std::string_view name = trim_blanks(name_line);
-    const std::string_view value = trim_blanks(value_line);
-    const store_outcome outcome = name.size() > static_cast<std::size_t>(DATABASE_NAME_LINE) && storable_name(name)
-                                      ? store_outcome::long_name
-                                      : store_entry(name, value);
-    if (outcome == store_outcome::stored || outcome == store_outcome::no_name) continue;
+    const store_outcome outcome =
+        read == line_result::end ? store_outcome::no_value_line : store_file_entry(name_line, value_line);
+    if (outcome == store_outcome::stored) continue;
     return_code = 1;
     if (outcome == store_outcome::too_many_entries || outcome == store_outcome::too_many_characters) {
       IO_WRITE(entry_warning(name, name_line_number, path, outcome), status);

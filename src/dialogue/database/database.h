@@ -38,15 +38,16 @@ void IO_INQ_LKEYVALUE(std::string_view name, bool& value, int& return_code, int3
 // file cannot be opened (a name that is not a regular file is refused with
 // a warning), 1 an entry cannot be stored, 2 the reading stopped at a line
 // that could not be read (longer than the text-file line length, not
-// text, or a read error). An entry whose name holds a blank or a control
-// character, whose name is longer than 80 or whose value is longer than 256
-// characters is left out with a warning that names it and its line. The
-// reading stops at a line that cannot be read and at the first entry the
-// database has no room for: the entries before it are stored and a warning
-// names the line and the limit reached. A file read in part, either way, is
-// kept as it was beside itself (kept_copy.h) under a name the warning
-// gives; a file whose copy could not be kept is not written over by
-// IO_SAVE_DATABASE.
+// text, or a read error). An entry whose name line is empty or holds only
+// blanks, whose name holds a blank or a control character, whose name is
+// longer than 80 or whose value is longer than 256 characters, and a last
+// name line without its value line, is left out with a warning that names
+// it and its line. The reading stops at a line that cannot be read and at
+// the first entry the database has no room for: the entries before it are
+// stored and a warning names the line and the limit reached. A file read
+// in part, either way, is kept as it was beside itself (kept_copy.h) under
+// a name the warning gives; a file whose copy could not be kept is not
+// written over by IO_SAVE_DATABASE.
 void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& status);
 
 // Writes the database to a defaults file (entries whose names begin with "#"
