@@ -46,6 +46,7 @@ Scratch& scratch() {
 }
 
 void BM_LoadDefaults(benchmark::State& state) {
+  scratch();  // HOME points at the scratch folder before "~" is read
   const std::string name = "~/.talvo.def";
   for (auto _ : state) {
     talvo::database_reset_for_tests();
@@ -58,6 +59,7 @@ void BM_LoadDefaults(benchmark::State& state) {
 }
 
 void BM_SaveDefaults(benchmark::State& state) {
+  scratch();  // HOME points at the scratch folder before "~" is read
   const std::string name = "~/.talvo.def";
   talvo::database_reset_for_tests();
   int32_t status = talvo::STATUS_GOOD;
