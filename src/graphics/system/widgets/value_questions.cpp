@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "dialogue/console/messages.h"
+#include "dialogue/io_state.h"
 #include "dialogue/status.h"
 #include "dialogue/text/tokens.h"
 #include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/input/input_protocol.h"
@@ -67,8 +69,16 @@ const char* conversion_warning(double) {
 }
 
 // A message box of the question's own: it records nothing, so stepping the
-// recorded macro back removes exactly the refused answer.
+// recorded macro back removes exactly the refused answer. When the answers
+// are typed (an input macro, or no window) the lines are written to the
+// console and no box waits for its "O.K.": the next line typed answers the
+// question asked again, as at the console's own questions.
 void show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
+  if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) {
+    if (gs_counts_ok(std::max(1, count), count, lines, "Subroutine GS_MESSAGE ", status))
+      gs_message_lines(true, count, lines, status);
+    return;
+  }
   const bool recording = gs_pause_recording();
   GS_MESSAGE(std::max(1, count), count, lines, status);
   gs_resume_recording(recording);
