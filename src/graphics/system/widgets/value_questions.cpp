@@ -72,16 +72,18 @@ const char* conversion_warning(double) {
 // recorded macro back removes exactly the refused answer. When the answers
 // are typed (an input macro, or no window) the lines are written to the
 // console and no box waits for its "O.K.": the next line typed answers the
-// question asked again, as at the console's own questions.
-void show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
+// question asked again, as at the console's own questions. True when a box
+// was drawn, so that the window is to be updated.
+bool show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
   if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) {
     if (gs_counts_ok(std::max(1, count), count, lines, "Subroutine GS_MESSAGE ", status))
       gs_message_lines(true, count, lines, status);
-    return;
+    return false;
   }
   const bool recording = gs_pause_recording();
   GS_MESSAGE(std::max(1, count), count, lines, status);
   gs_resume_recording(recording);
+  return true;
 }
 
 // The numeric family: ask, classify, check the range, refuse and ask again.
@@ -93,8 +95,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
   bool message = false;
   for (;;) {
     if (repeat) {
-      show_lines(num_info, info, status);
-      message = true;
+      message = show_lines(num_info, info, status) || message;
       if (status != STATUS_GOOD) return;
     }
     std::string prompt_text(trim_blanks(prompt));
@@ -114,8 +115,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
       help = true;
     } else if (!parse(answer, candidate, status)) {
       if (status != STATUS_GOOD) return;
-      show_lines(1, {conversion_warning(T{})}, status);
-      message = true;
+      message = show_lines(1, {conversion_warning(T{})}, status) || message;
       refused = true;
     }
     if (status != STATUS_GOOD) return;
@@ -128,8 +128,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
       refused = true;
     }
     if (refused) {
-      show_lines(num_error, error, status);
-      message = true;
+      message = show_lines(num_error, error, status) || message;
       if (status != STATUS_GOOD) return;
     }
     gs_record_step_back();
