@@ -20,7 +20,7 @@ struct Case {
   bool geometry_form;   // the lines answer the geometry form, else the scan form
   std::string lines;    // the variable's label, the refused answer, the accepted one
   std::string refusal;  // the line that says why the answer was refused ("" for none)
-  std::string prompt;   // the question asked again, with its range ("" for none)
+  std::string prompt;   // the question asked again, its range whole ("" for none)
   int asks;             // how often the session asks it (bins and angle once more)
 };
 
@@ -37,7 +37,7 @@ inline const std::vector<Case> kCases = {
     {"bins help request", false, "SCAN BINS\n?\n140\n", "\"SCAN BINS\": Number of bins in the output scan.",
      kBinsPrompt, 3},
     {"factor above the range", false, "FACTOR\n5\n0.5\n", "Enter real value within given range",
-     "Enter ratio of horizontal to vertical polarisation (Range: -1.000000 to 1.000000", 2},
+     " (Range: -1.000000 to 1.000000) [", 2},
     {"angle no number", false, "MAX. ANGLE\nwide\n28\n", "WARNING: Input value: cannot convert to a real number",
      "Enter maximum 2-theta angle of scan (degrees) (Range: 1.000000E-03 to 90.00000)", 3},
     {"distance below the range", true, "DISTANCE\n-5\n40\n", "Enter real value within given range",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/console/line_input.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/io_state.h"
 #include "dialogue/status.h"
@@ -68,6 +69,10 @@ const char* conversion_warning(double) {
   return "WARNING: Input value: cannot convert to a double precision number";
 }
 
+// The answers are typed on the console (an input macro, or no window), as
+// the text entry takes them.
+bool answers_typed(int32_t& status) { return io_state().INPUT_MACRO || !PG_INQ_OPEN(status); }
+
 // A message box of the question's own: it records nothing, so stepping the
 // recorded macro back removes exactly the refused answer. When the answers
 // are typed (an input macro, or no window) the lines are written to the
@@ -75,7 +80,7 @@ const char* conversion_warning(double) {
 // question asked again, as at the console's own questions. True when a box
 // was drawn, so that the window is to be updated.
 bool show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
-  if (io_state().INPUT_MACRO || !PG_INQ_OPEN(status)) {
+  if (answers_typed(status)) {
     if (gs_counts_ok(std::max(1, count), count, lines, "Subroutine GS_MESSAGE ", status))
       gs_message_lines(true, count, lines, status);
     return false;
@@ -99,7 +104,16 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
       if (status != STATUS_GOOD) return;
     }
     std::string prompt_text(trim_blanks(prompt));
-    if (range) prompt_text += " (Range: " + text_of(lower) + " to " + text_of(upper) + ")";
+    const std::string range_text = range ? " (Range: " + text_of(lower) + " to " + text_of(upper) + ")" : "";
+    // A typed answer's prompt is a console prompt line, which is cut at its
+    // width: a range that would be cut goes on a line of its own, where the
+    // console's own questions put it.
+    if (range && answers_typed(status) && prompt_text.size() + range_text.size() > PROMPT_LINE_WIDTH) {
+      IO_WRITE(prompt_text, status);
+      prompt_text = range_text;
+    } else {
+      prompt_text += range_text;
+    }
     std::string value_text = with_default ? text_of(value) : std::string(" ");
     int32_t num_chars = 0;
     GS_INPS(with_default, prompt_text, num_info, info, num_error, error, 2, num_chars, value_text, status);
