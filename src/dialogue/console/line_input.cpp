@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kReplyLength = ANSWER_LINE_LENGTH;
 constexpr std::size_t kWorkLength = 132;
-constexpr std::size_t kPromptWidth = 80;
+constexpr std::size_t kPromptWidth = talvo::PROMPT_LINE_WIDTH;
 constexpr std::size_t kPromptFit = 60;
 
 // The keyboard read of the line reader; false at the end of the input.

@@ -4,6 +4,7 @@
 // the macro language's translation when the caller asks for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ void IO_INPUT_TOKEN(bool translate, int num_lines, const std::vector<std::string
 // empty answer (0 after a translation of an empty answer).
 void IO_INPUT_LINE(bool translate, int num_lines, const std::vector<std::string>& lines, int& length,
                    std::string& text, int32_t& status);
+
+namespace talvo {
+// The width of a prompt line on the console: a longer line is cut.
+inline constexpr std::size_t PROMPT_LINE_WIDTH = 80;
+}  // namespace talvo
 
 // Composes the prompt lines (one to four, 80 characters) from the prompt and
 // its optional range and default parts; the last line ends with the colon.

@@ -144,6 +144,76 @@ TEST_F(ValueQuestions, MacroAnswersAreUpperCasedSoHelpIsAHelpRequest) {
   EXPECT_NE(out.find("NUMBER OF BINS (Range: 1 to 10) [3]:"), std::string::npos) << out;
 }
 
+TEST_F(ValueQuestions, TypedRefusalsAreWrittenAndTheNextLineAnswersTheQuestionAgain) {
+  // Answers typed from a macro in the window, and from standard input
+  // without a window: a refused answer writes its lines, no box waits for
+  // an "O.K.", and the next line is the answer to the question asked again.
+  struct Case {
+    const char* kind;
+    std::string answers;
+    std::vector<std::string> written;  // lines written in this order
+  };
+  const std::string help = "Help: a count of bins";
+  const std::string error = "Error: 1 to 10 only";
+  const std::vector<Case> cases = {
+      {"integer", "11\n0\n7\n", {error, help, error, help}},
+      {"integer", "x\n?\n7\n",
+       {"WARNING: Input value: cannot convert to a integer number", error, help, help}},
+      {"real", "1.5\nnone\n0.25\n", {error, help, "WARNING: Input value: cannot convert to a real number", error, help}},
+      {"double", "-2\n1.5D0\n", {error, help}},
+  };
+  for (const bool window : {true, false}) {
+    if (!window) GS_CLOSE_GRAPHICS(status);
+    for (const Case& c : cases) {
+      if (window) {
+        write_file("typed.mac", c.answers);
+        std::string name = "typed.mac";
+        ConsoleCapture quiet;
+        IO_OPEN_INMACRO(false, name, status);
+      } else {
+        set_input(c.answers);
+      }
+      ConsoleCapture console;
+      const std::string kind = c.kind;
+      std::string asked;
+      if (kind == "integer") {
+        int32_t value = 3;
+        ask_int(true, value);
+        EXPECT_EQ(value, 7);
+        asked = "NUMBER OF BINS (Range: 1 to 10)";
+      } else if (kind == "real") {
+        float value = 0.5f;
+        GS_INPR(true, 0.0f, 1.0f, true, "FRACTION", 1, {help}, 1, {error}, value, status);
+        EXPECT_FLOAT_EQ(value, 0.25f);
+        asked = "FRACTION (Range: 0.0 to 1.000000)";
+      } else {
+        double value = 1.0;
+        GS_INPD(true, 0.0, 2.0, true, "WAVELENGTH", 1, {help}, 1, {error}, value, status);
+        EXPECT_DOUBLE_EQ(value, 1.5);
+        asked = "WAVELENGTH (Range: 0.0 to 2.000000000)";
+      }
+      const std::string out = console.text();
+      const std::string what = std::string(window ? "window, " : "no window, ") + c.kind + ": " + out;
+      EXPECT_EQ(status, STATUS_GOOD) << what;
+      EXPECT_EQ(out.find("ENTER COMMAND"), std::string::npos) << what;
+      // No box was drawn, so no window update is asked for.
+      EXPECT_EQ(out.find("ERROR"), std::string::npos) << what;
+      EXPECT_EQ(calls_named("SET_UPDATE"), 0) << what;
+      EXPECT_EQ(fake_x11().event_calls, 0) << what;
+      std::size_t at = 0;
+      for (const std::string& line : c.written) {
+        at = out.find(line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << line << " in " << what;
+        ++at;
+      }
+      std::size_t asks = 0;
+      for (std::size_t p = out.find(asked); p != std::string::npos; p = out.find(asked, p + 1)) ++asks;
+      EXPECT_EQ(asks, std::count(c.answers.begin(), c.answers.end(), '\n')) << what;
+      if (window) IO_CLOSE_INMACRO(status);
+    }
+  }
+}
+
 TEST_F(ValueQuestions, YesNoQuestion) {
   struct Case {
     std::vector<FakeEvent> events;

@@ -98,7 +98,8 @@ TEST_F(SavedGeometry, SeriesIntegrationAfterAPowderScanOffersTheImagesPixelSizes
                              kLeave;
   const Outcome r = run("-gmm -dim200x200 -com", script);
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), " [200.0000]: "), 2) << text_of(r);
+  EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), " (Range: 1.000000E-03 to 10000.00) [200.0000]: "), 2)
+      << text_of(r);
   EXPECT_EQ(stored("X_PIXEL_SIZE"), kPixel);
   EXPECT_EQ(stored("Y_PIXEL_SIZE"), kPixel);
 }

@@ -40,9 +40,9 @@ class MapForms : public ScriptedInput {
 
 TEST_F(MapForms, SizeFormRefusesSizesOutsideTwoToTenThousandAndStoresTheAnswers) {
   int32_t x = 256, y = 256, z = 16, code = 5;
-  // Each refused answer is followed by two message boxes, the refusal and
-  // the help, each closed by a line.
-  set_input("NUMBER PIXELS X\n1\n\n\n10001\n\n\n300\nNUMBER PIXELS Z\n2\nO.K.\n");
+  // Each refused answer writes the refusal and the help, and the next line
+  // answers the question again.
+  set_input("NUMBER PIXELS X\n1\n10001\n300\nNUMBER PIXELS Z\n2\nO.K.\n");
   run([&] { TVO_RMAP_SIZE(x, y, z, code, status); });
   ASSERT_EQ(status, STATUS_GOOD) << console;
   EXPECT_EQ(code, 0);
@@ -126,7 +126,7 @@ TEST_F(MapForms, SeriesAnglesComeFromTheirKeysAndGoBack) {
   EXPECT_NEAR(kept, 0.5 * kRadian, 1e-8);
 
   // The range is -180 to 180 degrees.
-  set_input("START PHI\n190\n\n\n-180\nO.K.\n");
+  set_input("START PHI\n190\n-180\nO.K.\n");
   run([&] { TVO_RMAP_XTALANGLES(e, chi, phi, omega, two_theta, d_chi, d_phi, d_omega, d_2theta, status); });
   EXPECT_NEAR(phi, -std::numbers::pi, 1e-8);
   EXPECT_NEAR(two_theta, -30.0 * kRadian, 1e-8);

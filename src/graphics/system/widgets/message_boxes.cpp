@@ -86,6 +86,18 @@ void restore_transformation(const GS_REGION& dddr, const GS_REGION& dgpp, int32_
 
 namespace talvo {
 
+void gs_message_lines(bool console, int32_t num_lines, const std::vector<std::string>& texts, int32_t& status) {
+  gs_log_line("(NOTE: Graphical user interface controlled text output of the following text)", status);
+  for (int32_t i = 0; i < num_lines; ++i) {
+    const std::string& line = texts[static_cast<std::size_t>(i)];
+    if (console)
+      IO_WRITE(trim_blanks(line), status);
+    else
+      gs_log_line(line, status);
+  }
+  gs_log_line("(NOTE: End of GUI controlled text output)", status);
+}
+
 int32_t gs_scroll_top(int32_t code, int32_t top, int32_t count, int32_t page) {
   page = std::max(1, page);
   const int32_t last = std::max(1, count - page + 1);
@@ -270,18 +282,9 @@ void GS_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std::str
   if (status_bad_on_entry(status, POSITION)) return;
   if (!gs_counts_ok(max_lines, num_lines, texts, POSITION, status)) return;
 
-  // Without a window the text can only be read on the console: it is
-  // written there (and to the log file while one is open).
+  // Without a window the text can only be read on the console.
   const bool window = PG_INQ_OPEN(status);
-  gs_log_line("(NOTE: Graphical user interface controlled text output of the following text)", status);
-  for (int32_t i = 0; i < num_lines; ++i) {
-    const std::string& line = texts[static_cast<std::size_t>(i)];
-    if (window)
-      gs_log_line(line, status);
-    else
-      IO_WRITE(trim_blanks(line), status);
-  }
-  gs_log_line("(NOTE: End of GUI controlled text output)", status);
+  talvo::gs_message_lines(!window, num_lines, texts, status);
 
   // The page under the box comes back when the box closes.
   std::optional<GsKeptPage> kept;

@@ -34,6 +34,9 @@ void GS_DRAW_MESSAGE(int32_t max_lines, int32_t num_lines, const std::vector<std
                      talvo::GS_REGION& save_box, int32_t& page, int32_t& status);
 
 namespace talvo {
+// The texts of a message box written to the log file between its two notes
+// and, when console is true, to the console (which copies them to the log).
+void gs_message_lines(bool console, int32_t num_lines, const std::vector<std::string>& texts, int32_t& status);
 // The first line shown after a scroll-bar button (codes 1 to 6: to the end,
 // a page down, a line down, a line up, a page up, to the start), always
 // within 1..max(1, count - page + 1); a page below 1 counts as 1.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "dialogue/console/line_input.h"
 #include "dialogue/console/messages.h"
+#include "dialogue/io_state.h"
 #include "dialogue/status.h"
 #include "dialogue/text/tokens.h"
 #include "dialogue/text/value_text.h"
 #include "graphics/lowlevel/input_services.h"
 #include "graphics/lowlevel/workstations.h"
+#include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/input/input_protocol.h"
@@ -66,12 +69,26 @@ const char* conversion_warning(double) {
   return "WARNING: Input value: cannot convert to a double precision number";
 }
 
+// The answers are typed on the console (an input macro, or no window), as
+// the text entry takes them.
+bool answers_typed(int32_t& status) { return io_state().INPUT_MACRO || !PG_INQ_OPEN(status); }
+
 // A message box of the question's own: it records nothing, so stepping the
-// recorded macro back removes exactly the refused answer.
-void show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
+// recorded macro back removes exactly the refused answer. When the answers
+// are typed (an input macro, or no window) the lines are written to the
+// console and no box waits for its "O.K.": the next line typed answers the
+// question asked again, as at the console's own questions. True when a box
+// was drawn, so that the window is to be updated.
+bool show_lines(int32_t count, const std::vector<std::string>& lines, int32_t& status) {
+  if (answers_typed(status)) {
+    if (gs_counts_ok(std::max(1, count), count, lines, "Subroutine GS_MESSAGE ", status))
+      gs_message_lines(true, count, lines, status);
+    return false;
+  }
   const bool recording = gs_pause_recording();
   GS_MESSAGE(std::max(1, count), count, lines, status);
   gs_resume_recording(recording);
+  return true;
 }
 
 // The numeric family: ask, classify, check the range, refuse and ask again.
@@ -83,12 +100,20 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
   bool message = false;
   for (;;) {
     if (repeat) {
-      show_lines(num_info, info, status);
-      message = true;
+      message = show_lines(num_info, info, status) || message;
       if (status != STATUS_GOOD) return;
     }
     std::string prompt_text(trim_blanks(prompt));
-    if (range) prompt_text += " (Range: " + text_of(lower) + " to " + text_of(upper) + ")";
+    const std::string range_text = range ? " (Range: " + text_of(lower) + " to " + text_of(upper) + ")" : "";
+    // A typed answer's prompt is a console prompt line, which is cut at its
+    // width: a range that would be cut goes on a line of its own, where the
+    // console's own questions put it.
+    if (range && answers_typed(status) && prompt_text.size() + range_text.size() > PROMPT_LINE_WIDTH) {
+      IO_WRITE(prompt_text, status);
+      prompt_text = range_text;
+    } else {
+      prompt_text += range_text;
+    }
     std::string value_text = with_default ? text_of(value) : std::string(" ");
     int32_t num_chars = 0;
     GS_INPS(with_default, prompt_text, num_info, info, num_error, error, 2, num_chars, value_text, status);
@@ -104,8 +129,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
       help = true;
     } else if (!parse(answer, candidate, status)) {
       if (status != STATUS_GOOD) return;
-      show_lines(1, {conversion_warning(T{})}, status);
-      message = true;
+      message = show_lines(1, {conversion_warning(T{})}, status) || message;
       refused = true;
     }
     if (status != STATUS_GOOD) return;
@@ -118,8 +142,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
       refused = true;
     }
     if (refused) {
-      show_lines(num_error, error, status);
-      message = true;
+      message = show_lines(num_error, error, status) || message;
       if (status != STATUS_GOOD) return;
     }
     gs_record_step_back();
