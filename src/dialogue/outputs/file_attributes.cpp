@@ -19,20 +19,17 @@ constexpr const char* kAccessList = "system.posix_acl_access";
 // Room for the lists of ordinary files, read without a second call.
 constexpr std::size_t kUsualList = 256;
 
-// The list a read of the attribute gives (size, or -1 with errno), read
-// whole whatever its size.
+// The whole list, given what the first read of the attribute into a buffer
+// of kUsualList bytes gave (its size, or -1 with errno), and a read of it.
 template <typename Read>
-std::string read_list(Read read) {
-  char usual[kUsualList];
-  const ssize_t got = read(usual, sizeof usual);
+std::string whole_list(ssize_t got, const char* usual, Read read) {
   if (got >= 0) return std::string(usual, static_cast<std::size_t>(got));
-  if (errno != ERANGE) return "";
+  if (errno != ERANGE) return std::string();
   const ssize_t size = read(nullptr, 0);
-  if (size <= 0) return "";
+  if (size <= 0) return std::string();
   std::string list(static_cast<std::size_t>(size), '\0');
   const ssize_t again = read(list.data(), list.size());
-  if (again < 0) return "";
-  list.resize(static_cast<std::size_t>(again));
+  list.resize(again < 0 ? 0 : static_cast<std::size_t>(again));
   return list;
 }
 
@@ -52,18 +49,23 @@ std::string octal(mode_t mode) {
 }  // namespace
 
 std::string access_list_of(int fd) {
-  return read_list([fd](char* data, std::size_t size) { return ::fgetxattr(fd, kAccessList, data, size); });
+  char usual[kUsualList];
+  const ssize_t got = ::fgetxattr(fd, kAccessList, usual, sizeof usual);
+  if (got < 0 && errno == ENODATA) return std::string();
+  return whole_list(got, usual, [fd](char* data, std::size_t size) { return ::fgetxattr(fd, kAccessList, data, size); });
 }
 
 std::string access_list_at(const std::string& path) {
-  return read_list(
-      [&path](char* data, std::size_t size) { return ::getxattr(path.c_str(), kAccessList, data, size); });
+  char usual[kUsualList];
+  const ssize_t got = ::getxattr(path.c_str(), kAccessList, usual, sizeof usual);
+  // Most files have none.
+  if (got < 0 && errno == ENODATA) return std::string();
+  return whole_list(got, usual,
+                    [&path](char* data, std::size_t size) { return ::getxattr(path.c_str(), kAccessList, data, size); });
 }
 
-void keep_attributes(int fd, const struct stat& original, const std::string& list, const std::string& shown,
-                     const std::string& original_name) {
-  struct stat now {};
-  if (::fstat(fd, &now) != 0) return;
+void keep_attributes(int fd, const struct stat& now, const struct stat& original, const std::string& list,
+                     const std::string& shown, const std::string& original_name) {
   // A new file takes the run's owner and the run's group, or the folder's
   // where the folder hands its group down.
   if (now.st_uid != original.st_uid || now.st_gid != original.st_gid) {

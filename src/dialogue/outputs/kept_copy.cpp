@@ -94,7 +94,8 @@ made place_copy(const std::string& whole, const std::string& name) {
 bool write_copy(int source, const struct stat& source_info, const temporary_file& temporary, const std::string& path) {
   const int copy = temporary.descriptor();
   if (copy < 0 || !copy_whole_file(source, copy) || ::fsync(copy) != 0) return false;
-  keep_attributes(copy, source_info, access_list_of(source), path + std::string(kKeptSuffix), path);
+  keep_attributes(copy, temporary.status(), source_info, access_list_of(source), path + std::string(kKeptSuffix),
+                  path);
   return true;
 }
 

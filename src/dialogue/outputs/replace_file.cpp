@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,14 @@ uint64_t random_bits() {
 // The part of a temporary's name that tells runs and replacements apart.
 std::string temporary_tag() {
   if (g_tag_source != nullptr) return g_tag_source();
+  // The process id in decimal, a dash and 16 hexadecimal digits, formed
+  // by hand: a replacement is made for every file written.
   char text[40];
-  std::snprintf(text, sizeof text, "%ld-%016llx", static_cast<long>(::getpid()),
-                static_cast<unsigned long long>(random_bits()));
-  return text;
+  char* end = std::to_chars(text, text + 20, static_cast<long>(::getpid())).ptr;
+  *end++ = '-';
+  uint64_t bits = random_bits();
+  for (int digit = 15; digit >= 0; --digit, bits >>= 4) end[digit] = "0123456789abcdef"[bits & 0xf];
+  return std::string(text, end + 16);
 }
 
 // A hidden name in the folder of the path, short enough for the file
@@ -126,6 +131,8 @@ temporary_file& temporary_file::operator=(temporary_file&& other) noexcept {
     ours_ = std::exchange(other.ours_, false);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
+    // The status is asked again of the descriptor when needed.
+    status_known_ = false;
   }
   return *this;
 }
@@ -138,10 +145,15 @@ int temporary_file::open_for_writer() const {
   return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
 }
 
+const struct stat& temporary_file::status() const {
+  if (!status_known_) status_known_ = fd_ >= 0 && ::fstat(fd_, &status_) == 0;
+  return status_;
+}
+
 bool temporary_file::still_named() const {
-  struct stat ours {};
+  const struct stat& ours = status();
   struct stat named {};
-  return ::fstat(fd_, &ours) == 0 && ::fstatat(AT_FDCWD, path_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return status_known_ && ::fstatat(AT_FDCWD, path_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
 }
 
@@ -176,6 +188,7 @@ void temporary_file::forget() {
   ours_ = false;
   forget_temporary(std::exchange(entry_, -1));
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  status_known_ = false;
 }
 
 file_replacement::file_replacement(const std::string& target_path, mode_t mode, device_writes devices)
@@ -257,7 +270,7 @@ bool file_replacement::commit() {
   }
   struct stat old {};
   if (temporary_.descriptor() >= 0 && ::stat(target_.c_str(), &old) == 0)
-    keep_attributes(temporary_.descriptor(), old, access_list_at(target_), target_, target_);
+    keep_attributes(temporary_.descriptor(), temporary_.status(), old, access_list_at(target_), target_, target_);
   return temporary_.move_to(target_);
 }
 

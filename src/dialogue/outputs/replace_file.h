@@ -58,6 +58,9 @@ class temporary_file {
   // Whether the name still holds this file, and not something put in its
   // place.
   bool still_named() const;
+  // The file's status as first asked (fstat of descriptor()); its device
+  // and number stay the file's.
+  const struct stat& status() const;
 
  private:
   void forget();
@@ -67,6 +70,8 @@ class temporary_file {
   bool ours_ = false;
   int fd_ = -1;
   int error_ = ENOENT;  // why the file could not be created
+  mutable struct stat status_ {};
+  mutable bool status_known_ = false;
 };
 
 // The name a writer's scratch file for an output is made beside: the file
