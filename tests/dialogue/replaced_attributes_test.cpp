@@ -71,6 +71,14 @@ const Writer kWriters[] = {{"text unit", through_text_unit},
                            {"own descriptor", through_descriptor},
                            {"kept copy", kept_copy}};
 
+// The name of the file the writer made from path, a line end and what the
+// console said; "failed: " and what the console said when it made none.
+std::string written(const Writer& writer, const std::string& path) {
+  talvo::test::ConsoleCapture out;
+  const std::string made = writer.write(path);
+  return made.empty() ? "failed: " + out.text() : made + "\n" + out.text();
+}
+
 // Runs what as the user in the group, in a child; its console text, or
 // "failed: ..." when what failed.
 std::string as_user(uid_t user, gid_t group, const std::function<std::string()>& what) {
@@ -134,11 +142,7 @@ TEST_F(ReplacedAttributes, OwnersFileKeepsItsGroupInAFolderThatHandsDownItsOwn) 
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.name);
     const std::string path = users_file();
-    const std::string said = as_user(kOtherUser, kOtherUser, [&] {
-      talvo::test::ConsoleCapture out;
-      const std::string made = writer.write(path);
-      return made.empty() ? "failed: " + out.text() : made + "\n" + out.text();
-    });
+    const std::string said = as_user(kOtherUser, kOtherUser, [&] { return written(writer, path); });
     ASSERT_EQ(said.rfind("failed", 0), std::string::npos) << said;
     const std::string made = said.substr(0, said.find('\n'));
     EXPECT_EQ(said.substr(made.size() + 1), "");
@@ -154,11 +158,7 @@ TEST_F(ReplacedAttributes, AccessListThatShutsAUserOutIsKept) {
       SCOPED_TRACE(std::string(writer.name) + (as_owner ? " by the owner" : " by the super-user"));
       const std::string path = users_file(list);
       ASSERT_EQ(access_list(path), list);
-      const auto write = [&] {
-        talvo::test::ConsoleCapture out;
-        const std::string made = writer.write(path);
-        return made.empty() ? "failed: " + out.text() : made + "\n" + out.text();
-      };
+      const auto write = [&] { return written(writer, path); };
       const std::string said = as_owner ? as_user(kOtherUser, kOtherUser, write) : write();
       ASSERT_EQ(said.rfind("failed", 0), std::string::npos) << said;
       const std::string made = said.substr(0, said.find('\n'));
@@ -175,11 +175,7 @@ TEST_F(ReplacedAttributes, OwnerThatCannotBeKeptIsNamed) {
     SCOPED_TRACE(writer.name);
     const std::string path = users_file();
     ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
-    const std::string said = as_user(kThirdUser, kOtherGroup, [&] {
-      talvo::test::ConsoleCapture out;
-      const std::string made = writer.write(path);
-      return made.empty() ? "failed: " + out.text() : made + "\n" + out.text();
-    });
+    const std::string said = as_user(kThirdUser, kOtherGroup, [&] { return written(writer, path); });
     ASSERT_EQ(said.rfind("failed", 0), std::string::npos) << said;
     const std::string made = said.substr(0, said.find('\n'));
     const std::string whose = made == path ? "could not keep its owner 12345"

@@ -40,9 +40,8 @@ class temporary_file {
   temporary_file(const temporary_file&) = delete;
   temporary_file& operator=(const temporary_file&) = delete;
 
-  // The file's path. When the file could not be created, the name tried,
-  // so that the writer's own open fails there in the same way; empty when
-  // every name formed was taken.
+  // The file's path. When the file could not be created, the name tried;
+  // empty when every name formed was taken.
   const std::string& path() const { return path_; }
   // The descriptor the file was created with (read and write), held until
   // the file is moved or removed; -1 when it could not be created.
@@ -50,8 +49,9 @@ class temporary_file {
   // A descriptor of the file for a writer, its own to close; -1, with
   // errno telling why, when the file could not be created.
   int open_for_writer() const;
-  // Renames the file to target; false when that failed or the name no
-  // longer holds this file (the file is then removed).
+  // Renames the file to target; false when that failed (the file is then
+  // removed) or the name no longer holds this file (what holds it is left
+  // alone, and the target stays as it was).
   bool move_to(const std::string& target);
   // Removes the file.
   void remove();
