@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -165,6 +166,25 @@ TEST_F(ReplacedAttributes, AccessListThatShutsAUserOutIsKept) {
       EXPECT_EQ(said.substr(made.size() + 1), "");
       expect_attributes(made, kOtherUser, kOtherUser, 0664, list);
     }
+  }
+}
+
+// A folder whose access list hands an entry down to each new file: a file
+// that had no list of its own gets none on replacement either.
+TEST_F(ReplacedAttributes, ListTheFolderHandsDownIsNotGivenToAFileThatHadNone) {
+  const std::string list = access_list_denying(0775, kThirdUser);
+  const std::string folder = scratch_.root().string();
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string path = users_file();
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+      GTEST_SKIP() << "the file system of the tests keeps no access lists";
+    const std::string said = written(writer, path);
+    ::removexattr(folder.c_str(), "system.posix_acl_default");
+    ASSERT_EQ(said.rfind("failed", 0), std::string::npos) << said;
+    const std::string made = said.substr(0, said.find('\n'));
+    EXPECT_EQ(said.substr(made.size() + 1), "");
+    expect_attributes(made, kOtherUser, kOtherUser, 0664, "");
   }
 }
 
