@@ -2,8 +2,8 @@
 // user's home, a group's shared folder without the sticky bit): the other
 // user puts a link to a private file of the super-user's in the place of
 // every temporary the run makes there, as the run keeps the copy of a
-// damaged defaults file, writes an image over the user's x.tvo and saves
-// the defaults at its end. The private file keeps its bytes, owner and
+// damaged defaults file, writes images there in several formats (over the
+// user's x.tvo) and saves the defaults at its end. The private file keeps its bytes, owner and
 // permissions. (What the names in the folder hold afterwards is the other
 // user's to choose: that user may put anything there at any time.)
 #include <sys/stat.h>
@@ -48,9 +48,14 @@ TEST_F(ProgramRun, LinksPutInThePlaceOfTemporariesSteerNothing) {
 
     TemporarySwapper other(home().string(), victim);
     ASSERT_TRUE(other.ready());
-    const Outcome r = run("-nogr -dim8x8",
-                          "CREATE DATA\n8\n8\nGAUSSIAN\n4\n4\n1000\n0\n2\n2\nOUTPUT DATA\nTALVO STANDARD FORMAT\n" +
-                              (home() / "x.tvo").string() + "\nEXIT\nYES\n");
+    // The native writer, and the binary and MAR writers, which gather their
+    // records in a scratch file beside the output first.
+    const std::string in_home = home().string() + "/";
+    const Outcome r = run("-nogr -dim8x8", "CREATE DATA\n8\n8\nGAUSSIAN\n4\n4\n1000\n0\n2\n2\n"
+                                           "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + in_home + "x.tvo\n"
+                                           "OUTPUT DATA\n4-BYTE INTEGERS\n" + in_home + "x.bin\n\n\n\n\n\n"
+                                           "OUTPUT DATA\nDENZO MAR FORMAT\n" + in_home + "x.corr\n\n\n\n\n"
+                                           "EXIT\nYES\n");
     EXPECT_EQ(r.exit_code, 0);
     // The copy kept and the image each made a temporary that was swapped
     // (the defaults are not saved over a file whose copy was not kept).
