@@ -46,7 +46,7 @@ void BM_Replacement(benchmark::State& state) {
   prepare(path, bytes);
   for (auto _ : state) {
     talvo::file_replacement replacement(path);
-    std::FILE* out = std::fopen(replacement.temporary().c_str(), "wb");
+    std::FILE* out = replacement.open_stream("wb");
     bool good = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out != nullptr) good = std::fclose(out) == 0 && good;
     if (!good || !replacement.commit()) {

@@ -62,12 +62,11 @@ bool through_record_file(const std::string& path) {
 }
 
 bool through_record_layout(const std::string& path) {
-  const talvo::temporary_file scratch_file(talvo::scratch_place(path));
-  const std::string& scratch = scratch_file.path();
+  const talvo::temporary_file scratch(talvo::scratch_place(path));
   {
     // The scratch file is written whole, whatever limit the caller set.
     FileSizeLimit no_limit(RLIM_INFINITY);
-    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int fd = scratch.open_for_writer();
     for (int n = 0; n < 8; ++n) (void)!::write(fd, kBlock.data(), kBlock.size());
     ::close(fd);
   }

@@ -57,7 +57,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
   bool stream = false;
   if (mode == UnitMode::Replace) {
     replacement = file_replacement(path);
-    f = std::fopen(replacement.temporary().c_str(), how);
+    f = replacement.open_stream(how);
   } else if (mode == UnitMode::Write || mode == UnitMode::Append) {
     // A log written into one of the run's own streams (/dev/stdout) goes
     // on where the stream is: the file behind it is neither cut nor

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/files/descriptor_copy.h"
+#include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/replace_file.h"
 
 namespace talvo {
@@ -86,16 +87,16 @@ made place_copy(const std::string& whole, const std::string& name) {
   return errno == EEXIST ? made::name_taken : made::failed;
 }
 
-// Writes the source's bytes into the temporary, with the source's owner
-// and group where the run may give them, and on the disk before it counts
-// as whole.
-bool write_copy(int source, const struct stat& source_info, const std::string& temporary) {
-  descriptor copy(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
-  if (copy.get() < 0) return false;
-  bool good = copy_whole_file(source, copy.get()) && ::fsync(copy.get()) == 0;
-  good = copy.close() && good;
-  if (good) keep_owner(temporary, source_info);
-  return good;
+// Writes the source's bytes into the temporary, through the descriptor it
+// was created with, with the source's owner, group, permissions and access
+// list where the run may give them (warning of those it may not), and on
+// the disk before it counts as whole.
+bool write_copy(int source, const struct stat& source_info, const temporary_file& temporary, const std::string& path) {
+  const int copy = temporary.descriptor();
+  if (copy < 0 || !copy_whole_file(source, copy) || ::fsync(copy) != 0) return false;
+  keep_attributes(copy, temporary.status(), source_info, access_list_of(source), path + std::string(kKeptSuffix),
+                  path);
+  return true;
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ std::string keep_copy_beside(int source, const std::string& path) {
   // signal ends the run meanwhile), so that a kept name never holds part of
   // the file. It is as private as the file.
   temporary_file whole(path, info.st_mode & 0666);
-  if (whole.path().empty() || !write_copy(source, info, whole.path())) return "";
+  if (!write_copy(source, info, whole, path) || !whole.still_named()) return "";
   for (int n = 0; n < kMostNames; ++n) {
     const std::string name = path + std::string(kKeptSuffix) + (n == 0 ? "" : "." + std::to_string(n));
     switch (place_copy(whole.path(), name)) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "dialogue/files/descriptor_copy.h"
 #include "dialogue/files/files.h"
+#include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
 #include "dialogue/status.h"
@@ -48,10 +50,14 @@ uint64_t random_bits() {
 // The part of a temporary's name that tells runs and replacements apart.
 std::string temporary_tag() {
   if (g_tag_source != nullptr) return g_tag_source();
+  // The process id in decimal, a dash and 16 hexadecimal digits, formed
+  // by hand: a replacement is made for every file written.
   char text[40];
-  std::snprintf(text, sizeof text, "%ld-%016llx", static_cast<long>(::getpid()),
-                static_cast<unsigned long long>(random_bits()));
-  return text;
+  char* end = std::to_chars(text, text + 20, static_cast<long>(::getpid())).ptr;
+  *end++ = '-';
+  uint64_t bits = random_bits();
+  for (int digit = 15; digit >= 0; --digit, bits >>= 4) end[digit] = "0123456789abcdef"[bits & 0xf];
+  return std::string(text, end + 16);
 }
 
 // A hidden name in the folder of the path, short enough for the file
@@ -73,22 +79,13 @@ std::string scratch_folder() {
   return text;
 }
 
-// Writes the whole file into the open stream at its present position.
-bool copy_into_stream(const std::string& path, int stream) {
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const bool good = copy_whole_file(in, stream);
-  ::close(in);
-  return good;
+// Writes the whole scratch file into the open stream at its present
+// position.
+bool copy_into_stream(int scratch, int stream) {
+  return scratch >= 0 && copy_whole_file(scratch, stream);
 }
 
 }  // namespace
-
-void keep_owner(const std::string& path, const struct stat& old) {
-  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
-  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
-    (void)::chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid);
-}
 
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
 
@@ -107,16 +104,14 @@ temporary_file::temporary_file(const std::string& beside, mode_t mode) {
     // into being finds it in the table: removing a name not yet made is
     // harmless, as the run then ends.
     entry_ = note_temporary(path_.c_str());
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST) {
-      forget_temporary(std::exchange(entry_, -1));
-      continue;
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      ours_ = true;
+      return;
     }
-    // A name that could not be created for another reason is ours all the
-    // same: the writer's open fails there too, or makes the file we remove.
-    if (fd >= 0) ::close(fd);
-    ours_ = true;
-    return;
+    error_ = errno;
+    forget_temporary(std::exchange(entry_, -1));
+    if (error_ != EEXIST) return;
   }
   path_.clear();
 }
@@ -124,7 +119,9 @@ temporary_file::temporary_file(const std::string& beside, mode_t mode) {
 temporary_file::temporary_file(temporary_file&& other) noexcept
     : path_(std::move(other.path_)),
       entry_(std::exchange(other.entry_, -1)),
-      ours_(std::exchange(other.ours_, false)) {}
+      ours_(std::exchange(other.ours_, false)),
+      fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_) {}
 
 temporary_file& temporary_file::operator=(temporary_file&& other) noexcept {
   if (this != &other) {
@@ -132,14 +129,46 @@ temporary_file& temporary_file::operator=(temporary_file&& other) noexcept {
     path_ = std::move(other.path_);
     entry_ = std::exchange(other.entry_, -1);
     ours_ = std::exchange(other.ours_, false);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    // The status is asked again of the descriptor when needed.
+    status_known_ = false;
   }
   return *this;
 }
 
+int temporary_file::open_for_writer() const {
+  if (fd_ < 0) {
+    errno = error_;
+    return -1;
+  }
+  return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+}
+
+const struct stat& temporary_file::status() const {
+  if (!status_known_) status_known_ = fd_ >= 0 && ::fstat(fd_, &status_) == 0;
+  return status_;
+}
+
+bool temporary_file::still_named() const {
+  const struct stat& ours = status();
+  struct stat named {};
+  return status_known_ && ::fstatat(AT_FDCWD, path_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
+}
+
 bool temporary_file::move_to(const std::string& target) {
   if (!ours_) return false;
+  if (!still_named()) {
+    // What took the name is not this run's to move or remove.
+    forget();
+    errno = EEXIST;
+    return false;
+  }
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
+    const int error = errno;
     remove();
+    errno = error;
     return false;
   }
   forget();
@@ -148,7 +177,7 @@ bool temporary_file::move_to(const std::string& target) {
 
 void temporary_file::remove() {
   if (!ours_) return;
-  ::unlink(path_.c_str());
+  if (still_named()) ::unlink(path_.c_str());
   forget();
 }
 
@@ -158,6 +187,8 @@ void temporary_file::remove() {
 void temporary_file::forget() {
   ours_ = false;
   forget_temporary(std::exchange(entry_, -1));
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  status_known_ = false;
 }
 
 file_replacement::file_replacement(const std::string& target_path, mode_t mode, device_writes devices)
@@ -186,7 +217,7 @@ file_replacement::file_replacement(const std::string& target_path, mode_t mode, 
       if (stream_ >= 0) temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
       break;
     case output_target::kind::unusable:
-      // temporary() stays empty: the writer's open fails.
+      // No temporary: the writer's open fails.
       break;
   }
 }
@@ -210,23 +241,36 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
   return *this;
 }
 
+int file_replacement::open_descriptor() const {
+  if (direct_) return ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return temporary_.open_for_writer();
+}
+
+std::FILE* file_replacement::open_stream(const char* how) const {
+  const int fd = open_descriptor();
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, how);
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
 bool file_replacement::commit() {
   if (!pending_) return false;
   pending_ = false;
   if (direct_) return true;
   if (stream_ >= 0) {
-    const bool copied = copy_into_stream(temporary_.path(), stream_);
+    const bool copied = copy_into_stream(temporary_.descriptor(), stream_);
     temporary_.remove();
     close_stream();
     return copied;
   }
   struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) {
-    // A change of owner clears the set-user and set-group bits, so the
-    // permissions are given after it.
-    keep_owner(temporary_.path(), old);
-    ::chmod(temporary_.path().c_str(), old.st_mode & 07777);
-  }
+  if (temporary_.descriptor() >= 0 && ::stat(target_.c_str(), &old) == 0)
+    keep_attributes(temporary_.descriptor(), temporary_.status(), old, access_list_at(target_), target_, target_);
   return temporary_.move_to(target_);
 }
 

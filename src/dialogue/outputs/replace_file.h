@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,13 @@ namespace talvo {
 // other run writes into it, not even one with the same process id in
 // another process namespace or on another host sharing the folder. It is
 // removed when the object goes unless it was moved into place, and when a
-// signal ends the run (pending_temporaries.h). Writers
-// open path() with their own file layer: the file is theirs to truncate.
+// signal ends the run (pending_temporaries.h). The file is created without
+// following a link and held open: writers write it through a descriptor of
+// that open (open_for_writer()), never by its name, and its owner,
+// permissions and sync go through that descriptor too, so that whoever may
+// write the folder and puts something else under the name (a link to
+// another file) steers nothing. Only the final rename and the removal act
+// on the name, and both only while it still holds this file.
 class temporary_file {
  public:
   temporary_file() = default;
@@ -33,15 +40,27 @@ class temporary_file {
   temporary_file(const temporary_file&) = delete;
   temporary_file& operator=(const temporary_file&) = delete;
 
-  // The file's path. When the file could not be created, the name tried,
-  // so that the writer's own open fails there in the same way; empty when
-  // every name formed was taken.
+  // The file's path. When the file could not be created, the name tried;
+  // empty when every name formed was taken.
   const std::string& path() const { return path_; }
+  // The descriptor the file was created with (read and write), held until
+  // the file is moved or removed; -1 when it could not be created.
+  int descriptor() const { return fd_; }
+  // A descriptor of the file for a writer, its own to close; -1, with
+  // errno telling why, when the file could not be created.
+  int open_for_writer() const;
   // Renames the file to target; false when that failed (the file is then
-  // removed).
+  // removed) or the name no longer holds this file (what holds it is left
+  // alone, and the target stays as it was).
   bool move_to(const std::string& target);
   // Removes the file.
   void remove();
+  // Whether the name still holds this file, and not something put in its
+  // place.
+  bool still_named() const;
+  // The file's status as first asked (fstat of descriptor()); its device
+  // and number stay the file's.
+  const struct stat& status() const;
 
  private:
   void forget();
@@ -49,6 +68,10 @@ class temporary_file {
   std::string path_;
   int entry_ = -1;  // in the table of pending temporaries
   bool ours_ = false;
+  int fd_ = -1;
+  int error_ = ENOENT;  // why the file could not be created
+  mutable struct stat status_ {};
+  mutable bool status_known_ = false;
 };
 
 // The name a writer's scratch file for an output is made beside: the file
@@ -57,12 +80,6 @@ class temporary_file {
 // or anything else that is not a regular file (a device, a pipe); a name
 // that no output may take (unusable) as it is, so that the open refuses it.
 std::string scratch_place(const std::string& output_name);
-
-// Gives the new file at path the owner and group of the file that old
-// describes, where the run may: a user who is not the owner keeps at least
-// the group when it is one of the user's own, and otherwise the file stays
-// the run's.
-void keep_owner(const std::string& path, const struct stat& old);
 
 // For tests: the part of a temporary's name that tells runs apart comes
 // from source instead of the process id and random bytes (nullptr: from
@@ -75,14 +92,15 @@ void set_temporary_tag_source(std::string (*source)());
 // writer that places its bytes anywhere in its file or reads them back.
 enum class device_writes { direct, from_scratch };
 
-// The temporary beside one target file. The writer opens temporary() with
-// whatever file layer it uses, writes and closes it, then calls commit();
+// The temporary beside one target file. The writer opens it with
+// open_descriptor() or open_stream(), writes and closes it, then calls
+// commit();
 // a replacement left without commit() removes its temporary, so the target
 // stays as it was. A target that is a symbolic link writes the file the
 // link names (the end of a chain of links; a file not made yet is made
 // there), and the link stays. A target that exists and is not a regular
 // file (a device, a pipe) is written as devices says: directly, when
-// temporary() is the target itself, or like a stream. A target that is
+// the target itself is opened, or like a stream. A target that is
 // one of the run's open descriptors (/dev/stdout) is written into that
 // stream at commit(), in one piece, from a scratch file of the run's
 // temporary folder: the file behind the stream is neither replaced nor
@@ -103,12 +121,20 @@ class file_replacement {
   // scratch file).
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return direct_ ? target_ : temporary_.path(); }
+  // A descriptor for the writer, its own to close: of the temporary, or of
+  // the target written directly; -1, with errno telling why, when there
+  // is none.
+  int open_descriptor() const;
+  // The same as a stream of the C library opened with the mode how ("wb",
+  // "w+b"); nullptr, with errno telling why, when there is none.
+  std::FILE* open_stream(const char* how) const;
   // True from construction until commit() or discard().
   bool pending() const { return pending_; }
 
-  // Renames the temporary over the target, keeping the old file's
-  // permissions and, where the run may set them, its owner and group;
-  // false when that failed (the temporary is then removed).
+  // Renames the temporary over the target, keeping the old file's owner,
+  // group, permissions and access list where the run may set them (and
+  // warning of those it may not); false when that failed (the temporary is
+  // then removed).
   bool commit();
   // Removes the temporary; the target stays as it was.
   void discard();

@@ -84,9 +84,8 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
   talvo::temporary_file scratch_file(talvo::scratch_place(path));
-  const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
-  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
+  if (!scratch.open_scratch(scratch_file)) {
     talvo::scaled_output_open_failed(graphical, status);
     return_code = 1;
     return;
@@ -101,7 +100,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
                     big_endian, pad, false, false, record, lowest, highest, retstat, status);
   const bool scratch_good = scratch.close();
   if (status == talvo::STATUS_GOOD && retstat == 0) {
-    if (!scratch_good || !talvo::lay_out_records(scratch_path, record_length, record - 1, path, first_record, true)) {
+    if (!scratch_good || !talvo::lay_out_records(scratch_file, record_length, record - 1, path, first_record, true)) {
       talvo::report_binary_write_failure(errno);
       retstat = 1;
     }

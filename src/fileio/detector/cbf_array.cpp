@@ -653,7 +653,7 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   // older file of that name only once all of it is on the disk; a device or
   // a pipe takes it whole then, as the library places its bytes in a file.
   talvo::file_replacement replacement(file_name, 0666, talvo::device_writes::from_scratch);
-  std::FILE* stream = std::fopen(replacement.temporary().c_str(), "w+b");
+  std::FILE* stream = replacement.open_stream("w+b");
   if (stream == nullptr) {
     say_with_name("ERROR: Problem openning output file:", file_name);
     retstat = 1;

@@ -80,9 +80,8 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   // laid out in 4-byte units; the file ends after the last record, so that
   // nothing of a longer older file stays behind the image.
   talvo::temporary_file scratch_file(talvo::scratch_place(path));
-  const std::string& scratch_path = scratch_file.path();
   talvo::RecordFile scratch(record_length);
-  if (!scratch.open(scratch_path, talvo::RecordFile::Mode::Replace)) {
+  if (!scratch.open_scratch(scratch_file)) {
     talvo::scaled_output_open_failed(graphical, status);
     return;
   }
@@ -107,7 +106,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
     // A scratch or output file that could not be written whole is a failed
     // write like one the value writer meets itself.
     errno = 0;
-    if (scratch_good && talvo::lay_out_records(scratch_path, record_length, record - 1, path, 1, true))
+    if (scratch_good && talvo::lay_out_records(scratch_file, record_length, record - 1, path, 1, true))
       return_code = 0;
     else
       talvo::report_binary_write_failure(errno);

@@ -112,7 +112,8 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
   static const char* const system_modes[] = {"rb", "wb", "r", "w"};
   talvo::file_replacement replacement;
   if (!reading) replacement = talvo::file_replacement(name);
-  std::FILE* f = std::fopen(reading ? name : replacement.temporary().c_str(), system_modes[mode - 1]);
+  std::FILE* f =
+      reading ? std::fopen(name, system_modes[mode - 1]) : replacement.open_stream(system_modes[mode - 1]);
   if (f == nullptr) {
     return_code = 3;
     return;

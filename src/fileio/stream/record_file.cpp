@@ -40,13 +40,24 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::open(const std::string& path, Mode mode) {
   if (fd_ >= 0 || length_ < 1) return false;
-  int flags = mode == Mode::Replace ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY;
   // An existing file is read only when regular: the open of a named pipe
   // without a writer would wait for ever.
   if (mode == Mode::Existing && refused_as_not_regular(path)) return false;
   file_replacement replacement;
   if (mode == Mode::Replace) replacement = file_replacement(path, 0666, device_writes::from_scratch);
-  fd_ = ::open(mode == Mode::Replace ? replacement.temporary().c_str() : path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = mode == Mode::Replace ? replacement.open_descriptor() : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return opened(fd, std::move(replacement));
+}
+
+bool RecordFile::open_scratch(const temporary_file& scratch) {
+  if (fd_ >= 0 || length_ < 1) return false;
+  return opened(scratch.open_for_writer(), file_replacement());
+}
+
+// Takes the descriptor fd (-1: the open failed), which must be of a
+// regular file.
+bool RecordFile::opened(int fd, file_replacement replacement) {
+  fd_ = fd;
   if (fd_ < 0) return false;
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -26,6 +26,9 @@ class RecordFile {
   // temporary beside the file, which takes the file's place at close(); a
   // device or a pipe takes the whole file at close().
   bool open(const std::string& path, Mode mode);
+  // Opens a scratch file of the run through a descriptor of its own (never
+  // by its name), to write and read back; false when it was not created.
+  bool open_scratch(const temporary_file& scratch);
   // False when a write failed since the open or the close itself failed;
   // a replaced file is then left as it was. A file being replaced that is
   // never closed (the writer gave up) is left as it was too.
@@ -49,6 +52,7 @@ class RecordFile {
  private:
   bool flush();
   bool close(bool keep);
+  bool opened(int fd, file_replacement replacement);
 
   int32_t length_;
   int fd_ = -1;

@@ -45,16 +45,16 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
 
 }  // namespace
 
-bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count, const std::string& path,
+bool lay_out_records(const temporary_file& scratch_file, int32_t record_length, int64_t count, const std::string& path,
                      int32_t first, bool truncate) {
   RecordFile scratch(record_length);
-  if (!scratch.open(scratch_path, RecordFile::Mode::Existing)) return false;
+  if (!scratch.open_scratch(scratch_file)) return false;
   const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
   // A truncated output is a new file, which replaces the old one only when
   // complete; otherwise the records are laid into the existing file.
   file_replacement replacement;
   if (truncate) replacement = file_replacement(path, 0666, device_writes::from_scratch);
-  const int fd = ::open(truncate ? replacement.temporary().c_str() : path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = truncate ? replacement.open_descriptor() : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
   bool good = true;

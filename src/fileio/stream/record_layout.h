@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/outputs/replace_file.h"
+
 namespace talvo {
 
 // Copies records 1 to count of the scratch file into the output file as its
@@ -13,7 +15,7 @@ namespace talvo {
 // 4-byte unit. truncate: the output ends after the last record laid;
 // otherwise records beyond them stay. False when a read or write failed
 // (errno tells why).
-bool lay_out_records(const std::string& scratch_path, int32_t record_length, int64_t count, const std::string& path,
+bool lay_out_records(const temporary_file& scratch, int32_t record_length, int64_t count, const std::string& path,
                      int32_t first, bool truncate);
 
 }  // namespace talvo

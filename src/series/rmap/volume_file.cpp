@@ -6,7 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -82,7 +82,7 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
   // The file is made to hold exactly this volume: bytes of an earlier,
   // larger volume would no longer match the sizes in the info file.
   file_replacement volume(path, 0644);
-  const int fd = ::open(volume.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = volume.open_descriptor();
   if (fd < 0) {
     const int error = errno;
     say("ERROR: Problem openning output file");
@@ -112,13 +112,12 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
     return;
   }
   file_replacement info_file(path + ".info");
-  std::ofstream info(info_file.temporary());
-  info << "! TALVO VOLUME INFO FILE\n"
-       << "NUM_X = " << format_i(n1, 8) << "\n"
-       << "NUM_Y = " << format_i(n2, 8) << "\n"
-       << "NUM_Z = " << format_i(s, 8) << "\n";
-  info.close();
-  if (!info || !info_file.commit()) say("WARNING: The volume information file could not be written");
+  const std::string info_text = "! TALVO VOLUME INFO FILE\nNUM_X = " + format_i(n1, 8) + "\nNUM_Y = " + format_i(n2, 8) +
+                                "\nNUM_Z = " + format_i(s, 8) + "\n";
+  std::FILE* info = info_file.open_stream("w");
+  bool info_written = info != nullptr && std::fputs(info_text.c_str(), info) >= 0;
+  if (info != nullptr && std::fclose(info) != 0) info_written = false;
+  if (!info_written || !info_file.commit()) say("WARNING: The volume information file could not be written");
 }
 
 }  // namespace talvo

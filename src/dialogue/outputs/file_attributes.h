@@ -1,0 +1,26 @@
+// What a file carries besides its bytes (owner, group, permissions and
+// access list), given to a new file that takes an old one's place: a file
+// replaced, or the copy kept of one.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace talvo {
+
+// The access list of a file beyond its permissions, as the system stores
+// it; empty when the file has none or its file system keeps none.
+std::string access_list_of(int fd);
+std::string access_list_at(const std::string& path);
+
+// Gives the new file open on fd, which now describes, the owner, group,
+// permissions and access list of the original, which original and list
+// describe (an original without a list leaves the new file none either).
+// What the run may not give is named in a warning, with shown as the new
+// file's name and original_name as the original's (the same for a file
+// replaced).
+void keep_attributes(int fd, const struct stat& now, const struct stat& original, const std::string& list,
+                     const std::string& shown, const std::string& original_name);
+
+}  // namespace talvo
