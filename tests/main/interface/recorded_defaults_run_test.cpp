@@ -1,10 +1,10 @@
-// End-to-end runs of recorded macros in which the user took defaults by
-// pressing Enter: at integer, real, text, yes/no and file-name prompts, at
-// keyword menus, at a variable-name prompt that takes its answer as typed
-// and at a value editor of a graphical form without a window. The macro,
-// replayed with "-mac" or from the macros menu, makes the same files and
-// the same figures as the session that recorded it; blank lines a user
-// adds to it are skipped as before.
+// End-to-end runs of keyboard sessions recorded as macros in which the
+// user took defaults by pressing Enter: at integer, real, text, yes/no and
+// file-name prompts, at keyword menus and at a variable-name prompt that
+// takes its answer as typed. The macro, replayed with "-mac", makes the
+// same files and the same figures as the session that recorded it; blank
+// lines a user adds to it are skipped as before. (The menus without a
+// window are replayed in macro_replay_run_test.cpp.)
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -93,42 +93,6 @@ TEST_F(ProgramRun, AKeyboardSessionThatTakesDefaultsReplaysToTheSameOutputs) {
       EXPECT_EQ(tail(replayed.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(replayed);
     }
   }
-}
-
-// Menus without a window: in the set-up interface the over-ride form's
-// distance editor takes the value offered before the wavelength is typed,
-// and the settings are saved; in the keyboard interface data are made with
-// the values offered and written in the format offered.
-const std::string kGraphicalSession =
-    "EXIT\n"
-    "SET-UP\nOVER-RIDE VALUES\nDEFAULT DISTANCE\n\nDEFAULT WAVELENGTH\n1.5\nO.K.\n"
-    "SAVE TALVO DEFAULTS\nsettings.idb\nEXIT\n"
-    "KEYBOARD INTERFACE\nCREATE DATA\n\n\nGAUSSIAN\n\n\n1000\n\n3\n\nOUTPUT DATA\n\npeak.tvo\nEXIT\n"
-    "MACROS / LOG FILE\n";
-const std::string kLeave = "EXIT\nEXIT TALVO\nYES\n";
-
-TEST_F(ProgramRun, AGraphicalMenuSessionThatTakesDefaultsReplaysToTheSameFiles) {
-  const Outcome recorded =
-      run("-gmm -dim16x16", "MACROS / LOG FILE\nCREATE MACRO\nYES\n" + kGraphicalSession + "STOP MACRO\n" + kLeave);
-  ASSERT_EQ(recorded.exit_code, 0) << text_of(recorded);
-  const std::string settings = read_file(folder_ / "settings.idb");
-  const std::string data = read_file(folder_ / "peak.tvo");
-  ASSERT_NE(settings.find("DEFAULT_WAVELENGTH\n1.500000E-10\n"), std::string::npos) << text_of(recorded);
-  ASSERT_FALSE(data.empty()) << text_of(recorded);
-  const std::vector<std::string> macro = split_lines(read_file(folder_ / "talvo.mac"));
-  const std::vector<std::string> at_the_editor = {"DEFAULT DISTANCE", kDefaultAnswer, "DEFAULT WAVELENGTH", "1.5"};
-  EXPECT_NE(std::search(macro.begin(), macro.end(), at_the_editor.begin(), at_the_editor.end()), macro.end())
-      << read_file(folder_ / "talvo.mac");
-
-  fs::remove(folder_ / "settings.idb");
-  fs::remove(folder_ / "peak.tvo");
-  const Outcome replayed = run("-gmm -dim16x16", "MACROS / LOG FILE\nRUN MACRO\ntalvo.mac\n" + kLeave);
-  EXPECT_EQ(replayed.exit_code, 0) << text_of(replayed);
-  EXPECT_EQ(count_containing(replayed.lines, "WARNING"), 0) << text_of(replayed);
-  EXPECT_EQ(count_containing(replayed.lines, "cannot conver"), 0) << text_of(replayed);
-  EXPECT_EQ(read_file(folder_ / "settings.idb"), settings);
-  EXPECT_EQ(read_file(folder_ / "peak.tvo"), data);
-  EXPECT_EQ(tail(replayed.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(replayed);
 }
 
 }  // namespace
