@@ -110,7 +110,9 @@ TEST_F(LineInput, EmptyAnswerIsOneBlank) {
   IO_CLOSE_LOGFILE(status);
   unit_close(RECORD_MACRO_UNIT);
   EXPECT_EQ(read_file("answers.log"), "WORD: \nLINE: \n");
-  EXPECT_EQ(read_file("rec.mac").substr(read_file("rec.mac").size() - 2), "\n\n");
+  // The recorded macro holds a line that replays as the empty answer.
+  EXPECT_TRUE(read_file("rec.mac").ends_with("%!*\\\n%!*\\ DEFAULT ANSWER\n%!*\\ DEFAULT ANSWER\n"))
+      << read_file("rec.mac");
 }
 
 // The escape is recorded as its own line, so that the recorded macro

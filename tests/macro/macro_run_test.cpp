@@ -213,6 +213,33 @@ TEST_F(MacroFile, EndMarkerInASkippedBlockDoesNotEndTheMacro) {
   EXPECT_EQ(answers(), (Lines{"after"}));
 }
 
+// The default-answer line of a recorded macro answers its prompt as an
+// empty answer does, whether the prompt translates or takes the line as
+// typed; blank lines and other comments are still skipped, and in a
+// skipped block the line is skipped too.
+TEST_F(MacroFile, DefaultAnswerLineIsAnEmptyAnswer) {
+  run_macro("first\n%!*\\ DEFAULT ANSWER\n\n%!*\\ DEFAULT ANSWER  \r\n%!*\\ DEFAULT ANSWERS\n"
+            "%!*\\ default answer\nIF (.FALSE.) THEN\n%!*\\ DEFAULT ANSWER\nEND IF\nlast\n");
+  EXPECT_EQ(answers(), (Lines{"first", "", "", "last"}));
+  for (const bool translate : {true, false}) {
+    SCOPED_TRACE(translate ? "translated" : "as typed");
+    run_macro("%!*\\ DEFAULT ANSWER\nnext\n");
+    ConsoleCapture out;
+    int32_t s = STATUS_GOOD;
+    int end_pos = -1;
+    std::string token = "unset";
+    IO_INPUT_TOKEN(translate, 1, {"VALUE [7]:"}, end_pos, token, s);
+    EXPECT_EQ(s, STATUS_GOOD);
+    EXPECT_EQ(end_pos, 0);
+    EXPECT_EQ(token, "");
+    EXPECT_EQ(io_state().CURRENT_LINE, " ");
+    IO_INPUT_TOKEN(translate, 1, {"VALUE [7]:"}, end_pos, token, s);
+    EXPECT_EQ(token, "next");
+    // The empty answer is echoed as a typed one is.
+    EXPECT_EQ(out.text(), "VALUE [7]: \nVALUE [7]:next\n");
+  }
+}
+
 TEST_F(MacroFile, WriteStatement) {
   define_integer("X", 2);
   define_logical("T", true);
@@ -284,7 +311,7 @@ TEST_F(MacroFile, RecordedMacroHasHeaderAnswersAndEndMarker) {
   // line, the command that stopped the recording.
   EXPECT_EQ(read_file("rec.mac"),
             "%!*\\ BEGINNING OF IO MACRO FILE\n%!*\\\n%!*\\ This is a comment line\n%!*\\\n"
-            "x = 1\n\n\\\\\n%!*\\ END OF IO MACRO FILE\n");
+            "x = 1\n%!*\\ DEFAULT ANSWER\n\\\\\n%!*\\ END OF IO MACRO FILE\n");
   EXPECT_FALSE(io_state().RECORDING);
 
   name = "gui.mac";

@@ -1,5 +1,7 @@
 #include "dialogue/console/input_source.h"
 
+#include "dialogue/console/messages.h"
+#include "dialogue/files/text_units.h"
 #include "dialogue/io_state.h"
 
 namespace talvo {
@@ -18,6 +20,14 @@ void io_close_input_macro(int32_t& status) {
 
 bool is_macro_end_marker(std::string_view line) {
   return line.substr(0, 25) == MACRO_END_MARKER || line.substr(0, 30) == MACRO_OLD_END_MARKER;
+}
+
+bool is_macro_default_answer(std::string_view line) { return trim_blanks(line) == MACRO_DEFAULT_ANSWER; }
+
+void record_answer(std::string_view answer) {
+  if (!io_state().RECORDING) return;
+  const std::string_view line = trim_blanks(answer);
+  unit_write(RECORD_MACRO_UNIT, line.empty() ? std::string_view(MACRO_DEFAULT_ANSWER) : line, true);
 }
 
 }  // namespace talvo

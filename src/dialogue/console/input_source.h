@@ -43,4 +43,16 @@ inline constexpr const char* MACRO_COMMENT = "%!*\\";
 // True when the line ends a macro (either form of the end marker).
 bool is_macro_end_marker(std::string_view line);
 
+// The line that stands in a recorded macro for an empty answer, the user
+// taking a prompt's default: blank lines of a macro are skipped, so an empty
+// line would leave the prompt to the next answer. Read from an input macro,
+// it answers the prompt as an empty answer does; an older reader takes it
+// for a comment.
+inline constexpr const char* MACRO_DEFAULT_ANSWER = "%!*\\ DEFAULT ANSWER";
+// True when the macro line, without its trailing blanks, is that line.
+bool is_macro_default_answer(std::string_view line);
+// While recording, the answer as one line of the recorded macro (without
+// trailing blanks); an empty answer as the default-answer line.
+void record_answer(std::string_view answer);
+
 }  // namespace talvo

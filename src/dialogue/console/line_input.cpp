@@ -90,6 +90,11 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
         break;
       }
       if (macro_status != STATUS_GOOD) break;
+      // A recorded empty answer: the prompt takes it as the user's Enter.
+      if (is_macro_default_answer(reply)) {
+        reply.clear();
+        break;
+      }
       if (reply.compare(0, 4, "%!*\\") == 0) continue;
       break;
     }
@@ -133,7 +138,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
 
   int32_t echo = STATUS_GOOD;
   if (s.INPUT_MACRO && macro_status == STATUS_GOOD) IO_WRITE(answer, echo);
-  if (s.RECORDING) unit_write(RECORD_MACRO_UNIT, answer, true);
+  record_answer(answer);
   if (s.LOG_OPEN) IO_WRITE_FILE(LOG_UNIT, answer, echo);
   if (macro_status != STATUS_GOOD) status = macro_status;
 }

@@ -168,19 +168,24 @@ TEST_F(TextEntry, LogAndRecordedMacroHoldTheRawAnswerOrTheCancel) {
   IO_OPEN_LOGFILE(false, log, status);
   ASSERT_EQ(status, STATUS_GOOD);
   // The help box inside records nothing of its own.
-  fake_x11().events = {press_button(2), ok(), enter_line("N = 3"), press_button(1)};
+  fake_x11().events = {press_button(2), ok(), enter_line("N = 3"), press_button(1), enter_line("")};
   std::string text;
   ask(false, text);
   EXPECT_EQ(status, STATUS_NO_RESPONSE);  // an assignment is no answer
   status = STATUS_GOOD;
   ask(false, text);
   EXPECT_EQ(status, STATUS_USER_ESCAPE);
+  // An empty answer is recorded as the line that a macro replays as an
+  // empty answer, not as a blank line, which a macro skips.
+  status = STATUS_GOOD;
+  ask(false, text);
+  EXPECT_EQ(status, STATUS_GOOD);
   unit_close(RECORD_MACRO_UNIT);
   unit_close(LOG_UNIT);
   io_state().RECORDING = false;
   io_state().LOG_OPEN = false;
   const std::string recorded = read_file(macro);
-  EXPECT_EQ(recorded.substr(recorded.size() - 10), "\nN = 3\n\\\\\n") << recorded;
+  EXPECT_TRUE(recorded.ends_with("\nN = 3\n\\\\\n%!*\\ DEFAULT ANSWER\n")) << recorded;
   const std::string logged = read_file(log);
   EXPECT_NE(logged.find("GRAPHICAL PROMPT: ENTER TITLE\nGRAPHICAL INPUT: N = 3\n"), std::string::npos) << logged;
   EXPECT_NE(logged.find("GRAPHICAL PROMPT: ENTER TITLE\nGRAPHICAL INPUT: <CANCEL>\n"), std::string::npos);

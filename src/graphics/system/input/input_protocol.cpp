@@ -1,5 +1,6 @@
 #include "graphics/system/input/input_protocol.h"
 
+#include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
@@ -25,9 +26,9 @@ bool gs_next_event(int32_t low_level_mode, int32_t& event, float& x, float& y, s
 void gs_record_line(std::string_view text, int32_t& status) {
   if (!io_state().RECORDING) return;
   const std::string_view line = trim_blanks(text);
-  // A blank answer is recorded as an empty line, which replays as blank.
+  // A blank answer is recorded as the line that replays as an empty answer.
   if (line.empty()) {
-    unit_write(RECORD_MACRO_UNIT, "", true);
+    record_answer(line);
   } else {
     IO_WRITE_FILE(RECORD_MACRO_UNIT, line, status);
   }
