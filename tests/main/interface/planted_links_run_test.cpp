@@ -35,6 +35,11 @@ TEST_F(ProgramRun, LinksPutInThePlaceOfTemporariesSteerNothing) {
                 {"a shared folder", 0, kOtherGroup, 0775}};
   for (const auto& place : places) {
     SCOPED_TRACE(place.name);
+    // Each place starts empty: what the other user left in the folder of
+    // the place before (a link at an output's own name, say) is not what
+    // this place tests.
+    fs::remove_all(home());
+    fs::create_directories(home());
     // A defaults file damaged part-way through, kept as a copy before it is
     // read; the copy is large enough to take a while.
     std::ofstream(defaults_file(), std::ios::binary)
