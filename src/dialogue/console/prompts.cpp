@@ -15,12 +15,7 @@ using namespace talvo;
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(talvo::trim_blank_ends(text)); }
 
 void show(int count, const PromptLines& lines, int32_t& status) {
   int n = std::clamp(count, 0, static_cast<int>(lines.size()));

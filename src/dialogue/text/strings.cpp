@@ -39,6 +39,12 @@ std::string_view trim_end(std::string_view text) {
   return text.substr(0, n);
 }
 
+std::string_view trim_blank_ends(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace talvo
 
 int IO_LENTRIM(std::string_view text) { return static_cast<int>(talvo::trim_end(text).size()); }

@@ -32,4 +32,6 @@ std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 // The text without trailing blank, NUL, TAB, LF and CR characters.
 std::string_view trim_end(std::string_view text);
+// The text without leading and trailing blanks (blank only).
+std::string_view trim_blank_ends(std::string_view text);
 }  // namespace talvo
