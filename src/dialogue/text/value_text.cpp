@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_field.h"
@@ -10,12 +11,13 @@
 
 namespace {
 
-// 10 to an integer power in single precision: repeated products, and the
-// reciprocal for a negative power.
-float power_of_ten(int e) {
-  float p = 1.0f;
-  for (int i = 0; i < std::abs(e); ++i) p *= 10.0f;
-  return e < 0 ? 1.0f / p : p;
+// 10 to an integer power in the value's precision: repeated products, and
+// the reciprocal for a negative power.
+template <typename Real>
+Real power_of_ten(int e) {
+  Real p = 1;
+  for (int i = 0; i < std::abs(e); ++i) p *= 10;
+  return e < 0 ? 1 / p : p;
 }
 
 // The decimal exponent of a finite, non-zero magnitude: 10**e <= a < 10**(e+1).
@@ -123,8 +125,11 @@ void IO_DTOC(std::string& text, double v) {
 
 void IO_LTOC(std::string& text, bool value) { text = value ? ".TRUE." : ".FALSE."; }
 
-void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
-             bool& fitted, std::string& text, int text_length, int32_t& status) {
+namespace {
+
+template <typename Real>
+void value_to_text(Real value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
+                   bool& fitted, std::string& text, int text_length, int32_t& status) {
   static constexpr const char* kPosition = "Subroutine IO_VTOC V0.6 ";
   if (talvo::status_bad_on_entry(status, kPosition)) return;
   if (n < 1 || d < 0) {
@@ -140,8 +145,8 @@ void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool
     return;
   }
 
-  const float v = value;
-  const float a = std::fabs(v);
+  const Real v = value;
+  const Real a = std::fabs(v);
   // Twenty decimals as a rule; more when more are asked for.
   const int decimals = d > 20 ? d : 20;
   std::string t(talvo::trim_blanks(text));
@@ -154,16 +159,16 @@ void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool
     if (fitted) t = word;
   } else {
     int k = (d == 0 && !keep_point) ? n : n - d - 1;
-    if (v < 0.0f) --k;
-    const float unit = power_of_ten(-d);
-    const float limit = power_of_ten(k);
-    if ((unit <= a && a <= limit - 1.0f) || a < 1.0e-31f || !allow_exponent) {
+    if (v < 0) --k;
+    const Real unit = power_of_ten<Real>(-d);
+    const Real limit = power_of_ten<Real>(k);
+    if ((unit <= a && a <= limit - 1) || a < Real(1.0e-31f) || !allow_exponent) {
       fitted = true;
-      float r = 0.0f;
-      if (v > 0.0f)
-        r = v + 0.499f * unit;
-      else if (v < 0.0f)
-        r = v - 0.499f * unit;
+      Real r = 0;
+      if (v > 0)
+        r = v + Real(0.499f) * unit;
+      else if (v < 0)
+        r = v - Real(0.499f) * unit;
       // The field is wide enough for every single-precision value (39
       // digits before the point at most), so the whole number is kept where
       // twenty decimals would not fit forty columns.
@@ -181,15 +186,15 @@ void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool
         width = 2;
       else if (e <= -10)
         width = 3;
-      if (d + 2 + width + (v < 0.0f ? 1 : 0) > n) {
+      if (d + 2 + width + (v < 0 ? 1 : 0) > n) {
         fitted = false;
       } else {
         fitted = true;
-        float shift = 0.4999f * unit * power_of_ten(e);
-        float r = v > 0.0f ? v + shift : v - shift;
+        const Real shift = Real(0.4999f) * unit * power_of_ten<Real>(e);
+        Real r = v > 0 ? v + shift : v - shift;
         // Near the top of the range the shift may overflow; the largest
         // real stands in.
-        if (!std::isfinite(r)) r = std::copysign(FLT_MAX, v);
+        if (!std::isfinite(r)) r = std::copysign(std::numeric_limits<Real>::max(), v);
         std::string full = without_leading_blanks(talvo::format_e(r, 10 + decimals, decimals, 1));
         std::size_t point = full.find('.');
         std::string mantissa = full.substr(0, point + 1 + static_cast<std::size_t>(d));
@@ -210,4 +215,16 @@ void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool
   final_adjustments(t, n, d);
   if (static_cast<int>(t.size()) > text_length) t.resize(static_cast<std::size_t>(text_length));
   text = t;
+}
+
+}  // namespace
+
+void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
+             bool& fitted, std::string& text, int text_length, int32_t& status) {
+  value_to_text(value, n, d, keep_point, remove_zeros, allow_exponent, fitted, text, text_length, status);
+}
+
+void talvo::io_vtoc_double(double value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
+                           bool& fitted, std::string& text, int text_length, int32_t& status) {
+  value_to_text(value, n, d, keep_point, remove_zeros, allow_exponent, fitted, text, text_length, status);
 }

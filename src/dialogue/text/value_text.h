@@ -14,3 +14,13 @@ void IO_LTOC(std::string& text, bool value);
 // caller's text length, which n must not exceed).
 void IO_VTOC(float value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
              bool& fitted, std::string& text, int text_length, int32_t& status);
+
+namespace talvo {
+
+// IO_VTOC of a double-precision value, worked in double precision: axis
+// numbers whose neighbours differ by less than a single-precision step of
+// their size keep the digits that tell them apart.
+void io_vtoc_double(double value, int n, int d, bool keep_point, bool remove_zeros, bool allow_exponent,
+                    bool& fitted, std::string& text, int text_length, int32_t& status);
+
+}  // namespace talvo

@@ -75,10 +75,12 @@ struct GS_AXES_STYLE {
   int32_t small_ticks = 9;
 };
 
+// The first large tick and the interval are kept in double precision, so
+// that ticks computed for a narrow range keep their exact values.
 struct GS_LARGE_TICKS {
   bool automatic = true;
-  float start = 0.0f;
-  float interval = 1.0f;
+  double start = 0.0;
+  double interval = 1.0;
   int32_t number = 10;
 };
 

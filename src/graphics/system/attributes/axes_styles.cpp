@@ -152,8 +152,8 @@ void GS_INQ_XLTICKS(bool& automatic, float& start, float& interval, int32_t& num
   if (status_bad_on_entry(status, "Subroutine GS_INQ_XLTICKS ")) return;
   const GS_LARGE_TICKS& t = gs_store().x_ticks;
   automatic = t.automatic;
-  start = t.start;
-  interval = t.interval;
+  start = static_cast<float>(t.start);
+  interval = static_cast<float>(t.interval);
   number = t.number;
 }
 
@@ -175,14 +175,26 @@ void GS_INQ_YLTICKS(bool& automatic, float& start, float& interval, int32_t& num
   if (status_bad_on_entry(status, "Subroutine GS_INQ_YLTICKS ")) return;
   const GS_LARGE_TICKS& t = gs_store().y_ticks;
   automatic = t.automatic;
-  start = t.start;
-  interval = t.interval;
+  start = static_cast<float>(t.start);
+  interval = static_cast<float>(t.interval);
   number = t.number;
 }
 
 void GS_SET_YLTICKS(bool automatic, float start, float interval, int32_t number, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine GS_SET_YLTICKS ")) return;
   gs_store().y_ticks = {automatic, start, interval, number};
+}
+
+void talvo::gs_set_large_ticks(bool x_axis, bool automatic, double start, double interval, int32_t number,
+                               int32_t& status) {
+  if (x_axis)
+    GS_SET_XLTICKS(automatic, static_cast<float>(start), static_cast<float>(interval), number, status);
+  else
+    GS_SET_YLTICKS(automatic, static_cast<float>(start), static_cast<float>(interval), number, status);
+  if (status != STATUS_GOOD) return;
+  GS_LARGE_TICKS& ticks = x_axis ? gs_store().x_ticks : gs_store().y_ticks;
+  ticks.start = start;
+  ticks.interval = interval;
 }
 
 void GS_INQ_XAXISENUM(bool& draw, int32_t& font, int32_t& colour, float& height, float& width, float& spacing,

@@ -46,6 +46,14 @@ void GS_SET_XLTICKS(bool automatic, float start, float interval, int32_t number,
 void GS_INQ_YLTICKS(bool& automatic, float& start, float& interval, int32_t& number, int32_t& status);
 void GS_SET_YLTICKS(bool automatic, float start, float interval, int32_t number, int32_t& status);
 
+namespace talvo {
+// The large ticks of the x (x_axis) or y direction set as GS_SET_XLTICKS and
+// GS_SET_YLTICKS do, keeping the first tick and the interval in double
+// precision.
+void gs_set_large_ticks(bool x_axis, bool automatic, double start, double interval, int32_t number,
+                        int32_t& status);
+}  // namespace talvo
+
 // Axis numbers: draw flag, font, colour, height scale, width scale, spacing,
 // field length, fraction length, automatic shortening, constant length.
 // Scales above 0 (140021), field length above 0 (140017) and above the

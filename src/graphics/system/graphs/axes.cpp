@@ -55,24 +55,19 @@ AxisSetting axis_setting(bool x_axis, int32_t& status) {
 
 namespace talvo {
 
-void gs_direction_ticks(bool x_axis, float axis_min, float axis_max, float& start, float& interval, int32_t& number,
-                        int32_t& status) {
-  bool automatic = false;
-  if (x_axis)
-    GS_INQ_XLTICKS(automatic, start, interval, number, status);
-  else
-    GS_INQ_YLTICKS(automatic, start, interval, number, status);
-  if (!automatic) return;
-  GS_CAL_TICKS(axis_min, axis_max, start, interval, number, status);
-  if (x_axis)
-    GS_SET_XLTICKS(true, start, interval, number, status);
-  else
-    GS_SET_YLTICKS(true, start, interval, number, status);
+GS_TICKS gs_direction_ticks(bool x_axis, float axis_min, float axis_max, int32_t& status) {
+  if (status != STATUS_GOOD) return GS_TICKS{};
+  const GS_LARGE_TICKS& stored = x_axis ? gs_store().x_ticks : gs_store().y_ticks;
+  if (!stored.automatic) return GS_TICKS{stored.start, stored.interval, stored.number};
+  const GS_TICKS ticks = gs_automatic_ticks(axis_min, axis_max, status);
+  if (status != STATUS_GOOD) return ticks;
+  gs_set_large_ticks(x_axis, true, ticks.start, ticks.interval, ticks.number, status);
+  return ticks;
 }
 
 }  // namespace talvo
 
-void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, float start, float interval,
+void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, double start, double interval,
                 int32_t number, bool ticks_negative, bool ticks_positive, bool enumerate, bool numbers_negative,
                 int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINAXIS ";
@@ -132,14 +127,11 @@ void GS_AXISFRAME(int32_t& status) {
     const bool inside = x_axis ? x_inside : y_inside;
     const bool outside = x_axis ? x_outside : y_outside;
     const int32_t style = x_axis ? x_style : y_style;
-    float start = 0.0f;
-    float interval = 1.0f;
-    int32_t number = 0;
     if (linear) {
-      gs_direction_ticks(x_axis, lo, hi, start, interval, number, status);
-      GS_LINAXIS(x_axis, lo, hi, near, start, interval, number, outside, inside, true, true, status);
+      const GS_TICKS t = gs_direction_ticks(x_axis, lo, hi, status);
+      GS_LINAXIS(x_axis, lo, hi, near, t.start, t.interval, t.number, outside, inside, true, true, status);
       if (style == 0 || style == 2)
-        GS_LINAXIS(x_axis, lo, hi, far, start, interval, number, inside, outside, style == 0, false, status);
+        GS_LINAXIS(x_axis, lo, hi, far, t.start, t.interval, t.number, inside, outside, style == 0, false, status);
     } else {
       GS_ALOGAXIS(x_axis, 2, lo, hi, near, outside, inside, true, true, status);
       if (style == 0 || style == 2) GS_ALOGAXIS(x_axis, 2, lo, hi, far, inside, outside, style == 0, false, status);

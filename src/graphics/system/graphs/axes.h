@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
+#include "graphics/system/graphs/axis_ticks.h"
+
 // A linear axis from minimum to maximum at the position (the y of a
 // horizontal axis, the x of a vertical one) in the axes line style of its
 // direction, with large ticks start + i * interval, the style's small
 // ticks, and, when enumerate is set, the numbers one enumeration gap off the
 // axis on the negative or the positive side. 140013 (minimum not below
 // maximum) and 140017 (negative number of ticks) write a console line.
-void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, float start, float interval,
+void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, double start, double interval,
                 int32_t number, bool ticks_negative, bool ticks_positive, bool enumerate, bool numbers_negative,
                 int32_t& status);
 
@@ -31,7 +33,6 @@ namespace talvo {
 
 // The large ticks of one direction: the stored ones, or, when they are
 // automatic, ticks computed for the range and stored (still automatic).
-void gs_direction_ticks(bool x_axis, float axis_min, float axis_max, float& start, float& interval, int32_t& number,
-                        int32_t& status);
+GS_TICKS gs_direction_ticks(bool x_axis, float axis_min, float axis_max, int32_t& status);
 
 }  // namespace talvo

@@ -23,6 +23,7 @@
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/page_units.h"
 #include "graphics/system/attributes/enumeration_style.h"
 
 using namespace talvo;
@@ -185,7 +186,7 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   PG_TEXT(x, y, text, status);
 }
 
-void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, float position, bool negative_side,
+void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, float position, bool negative_side,
                   int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
   if (status_bad_on_entry(status, POSITION)) return;
@@ -211,9 +212,16 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
                status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
+  const GS_TICKS ticks{start, interval, number};
   GS_LINEAR_NUMBERS numbers;
   gs_axis_numbers(style, start, interval, number, numbers, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  // On an axis too narrow for single precision to hold its tick values the
+  // numbers are written on the page from their double values.
+  float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  PG_INQ_DATAWINDOW(window[0], window[1], window[2], window[3], status);
+  const bool on_page_units = x_axis ? gs_axis_needs_page_units(window[0], window[2])
+                                    : gs_axis_needs_page_units(window[1], window[3]);
 
   // A number whose box along the axis would come within half a character
   // of the box of the last one written is left out, so crowded ticks never
@@ -240,8 +248,7 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
   for (int32_t i = 0; i < number; ++i) {
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
     if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const double value = static_cast<double>(start) + i * static_cast<double>(interval);
-    const float centre = PG_WC2PC(x_axis, static_cast<float>(value), status);
+    const float centre = gs_page_position(x_axis, ticks.at(i), status);
     Box& box = boxes[static_cast<std::size_t>(i)];
     box.room = gs_text_room(text, page_height, status);
     const float half = 0.5f * (x_axis ? box.room.width : box.room.cell);
@@ -280,12 +287,20 @@ void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, floa
     if (!kept_end && last_kept && i != last && !apart(i, last)) continue;
     if (!kept_end && cornered(i)) continue;
     written = i;
-    const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
     const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
-    if (x_axis)
-      PG_TEXT(value, position, text, status);
-    else
-      PG_TEXT(position, value, text, status);
+    if (on_page_units) {
+      const GsPageUnits units(status);
+      if (x_axis)
+        PG_TEXT(units.x(ticks.at(i)), units.y(position), text, status);
+      else
+        PG_TEXT(units.x(position), units.y(ticks.at(i)), text, status);
+    } else {
+      const float value = static_cast<float>(ticks.at(i));
+      if (x_axis)
+        PG_TEXT(value, position, text, status);
+      else
+        PG_TEXT(position, value, text, status);
+    }
     note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(i)].room, status);
     if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(i)].ink);
   }

@@ -30,7 +30,7 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
 // a "*10E<n>" label goes beside the graph. Numbers that would read alike at
 // neighbouring ticks get more fraction digits (see linear_numbers.h). A
 // negative number gives 140017.
-void GS_LINAXENUM(bool x_axis, float start, float interval, int32_t number, float position, bool negative_side,
+void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, float position, bool negative_side,
                   int32_t& status);
 
 // The numbers of a logarithmic axis (limits in decimal logarithms): every

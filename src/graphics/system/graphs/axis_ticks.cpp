@@ -30,7 +30,53 @@ void gs_log_decades(float axis_min, float axis_max, double fuzz, int32_t& first,
   last = hi >= 0.0 ? real_to_int(hi) : real_to_int(hi - fuzz);
 }
 
-void gs_draw_tick(bool x_axis, float value, float position, float length, bool negative_side, bool positive_side,
+GS_TICKS gs_automatic_ticks(float lo, float hi, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_CAL_TICKS ";
+  if (status_bad_on_entry(status, POSITION)) return GS_TICKS{};
+  // An infinite range has no interval that gives a countable number of ticks.
+  if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) {
+    status_fail(status, GS_BASE + 13, POSITION);
+    return GS_TICKS{};
+  }
+  const double range = static_cast<double>(hi) - lo;
+  const double approximate = range / 10.0;
+  const double power = MA_POWEROFTEN(approximate);
+  const double q = approximate / power;
+  double step = power * 10.0;
+  if (q <= 1.05)
+    step = power;
+  else if (q <= 2.1)
+    step = power * 2.0;
+  else if (q <= 5.25)
+    step = power * 5.0;
+  // Ticks a few denormal steps apart stand one single-precision step
+  // apart, not at one value.
+  step = std::max(step, static_cast<double>(std::numeric_limits<float>::denorm_min()));
+  return gs_ticks_at_interval(lo, hi, step);
+}
+
+GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval) {
+  GS_TICKS ticks;
+  const double low = lo;
+  const double range = static_cast<double>(hi) - low;
+  double first = interval * real_to_nearest_int(low / interval);
+  if (low - first > range / 10000.0) first += interval;
+  ticks.start = first;
+  ticks.interval = interval;
+  ticks.number = real_to_int((static_cast<double>(hi) - first) / interval + 1.0e-5) + 1;
+  return ticks;
+}
+
+bool gs_axis_needs_page_units(float lo, float hi) {
+  // A single-precision value is within 2^-24 of its size of the value; the
+  // page takes the values from their double values where that comes to
+  // more than 1E-5 of the range, a twentieth of a device unit on paper.
+  const double largest = std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)));
+  const double range = std::fabs(static_cast<double>(hi) - lo);
+  return largest * 0x1p-24 > 1.0e-5 * range;
+}
+
+void gs_draw_tick(bool x_axis, double value, float position, float length, bool negative_side, bool positive_side,
                   const GsPageUnits* page, int32_t& status) {
   if (page) {
     // Both ends worked out in double precision on the page.
@@ -44,10 +90,11 @@ void gs_draw_tick(bool x_axis, float value, float position, float length, bool n
   }
   const float from = negative_side ? position - length : position;
   const float to = positive_side ? position + length : position;
+  const float at = static_cast<float>(value);
   if (x_axis)
-    GS_LINE(value, from, value, to, status);
+    GS_LINE(at, from, at, to, status);
   else
-    GS_LINE(from, value, to, value, status);
+    GS_LINE(from, at, to, at, status);
 }
 
 }  // namespace talvo
@@ -78,34 +125,14 @@ bool ticks_hold(float position, float large_length, float small_length) {
 void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval, int32_t& number, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_CAL_TICKS ";
   if (status_bad_on_entry(status, POSITION)) return;
-  // An infinite range has no interval that gives a countable number of ticks.
-  if (!(axis_min < axis_max) || !std::isfinite(axis_min) || !std::isfinite(axis_max))
-    return status_fail(status, GS_BASE + 13, POSITION);
-  const double lo = axis_min;
-  const double range = static_cast<double>(axis_max) - lo;
-  const double approximate = range / 10.0;
-  const double power = MA_POWEROFTEN(approximate);
-  const double q = approximate / power;
-  double step = power * 10.0;
-  if (q <= 1.05)
-    step = power;
-  else if (q <= 2.1)
-    step = power * 2.0;
-  else if (q <= 5.25)
-    step = power * 5.0;
-  // Ticks a few denormal steps apart stand one single-precision step
-  // apart, not at one value.
-  step = std::max(step, static_cast<double>(std::numeric_limits<float>::denorm_min()));
-  // The tick nearest the minimum, moved up by one interval when it lies
-  // clearly below it.
-  double first = step * real_to_nearest_int(lo / step);
-  if (lo - first > range / 10000.0) first += step;
-  start = static_cast<float>(first);
-  interval = static_cast<float>(step);
-  number = real_to_int((static_cast<double>(axis_max) - first) / step + 1.0e-5) + 1;
+  const GS_TICKS ticks = gs_automatic_ticks(axis_min, axis_max, status);
+  if (status != STATUS_GOOD) return;
+  start = static_cast<float>(ticks.start);
+  interval = static_cast<float>(ticks.interval);
+  number = ticks.number;
 }
 
-void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, float start, float interval,
+void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, double start, double interval,
                  int32_t number, int32_t small_count, bool negative_side, bool positive_side, float large_length,
                  float small_length, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINTICKS ";
@@ -115,22 +142,21 @@ void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, fl
   if (large_length < 0.0f || small_length < 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
 
   std::optional<GsPageUnits> units;
-  if (!ticks_hold(position, large_length, small_length)) units.emplace(status);
+  if (!ticks_hold(position, large_length, small_length) || gs_axis_needs_page_units(axis_min, axis_max))
+    units.emplace(status);
   const GsPageUnits* page = units ? &*units : nullptr;
   axis_line(x_axis, axis_min, axis_max, position, page, status);
 
-  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
-    const float value = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval));
-    gs_draw_tick(x_axis, value, position, large_length, negative_side, positive_side, page, status);
-  }
+  const GS_TICKS ticks{start, interval, number};
+  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
+    gs_draw_tick(x_axis, ticks.at(i), position, large_length, negative_side, positive_side, page, status);
   if (small_count < 1) return;
-  const double small_interval = static_cast<double>(interval) / (small_count + 1);
+  const double small_interval = interval / (small_count + 1);
   for (int32_t j = -1; j <= number && status == STATUS_GOOD; ++j) {
     for (int32_t k = 1; k <= small_count && status == STATUS_GOOD; ++k) {
-      const double value = static_cast<double>(start) + j * static_cast<double>(interval) + k * small_interval;
+      const double value = ticks.at(j) + k * small_interval;
       if (value < axis_min || value > axis_max) continue;
-      gs_draw_tick(x_axis, static_cast<float>(value), position, small_length, negative_side, positive_side, page,
-                   status);
+      gs_draw_tick(x_axis, value, position, small_length, negative_side, positive_side, page, status);
     }
   }
 }

@@ -46,12 +46,10 @@ NumbersRoom numbers_room(bool x_axis, bool linear, float lo, float hi, float pag
   if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f) || !(lo < hi)) return room;
   PG_TEXTFONT(style.font, status);
   const float page_height = style.height * SIXTIETH;
-  float start = 0.0f;
-  float interval = 1.0f;
-  int32_t number = 0;
-  if (linear) gs_direction_ticks(x_axis, lo, hi, start, interval, number, status);
+  GS_TICKS ticks;
+  if (linear) ticks = gs_direction_ticks(x_axis, lo, hi, status);
   std::string factor;
-  for (const GS_AXIS_TEXT& t : gs_axis_texts(linear, style, lo, hi, start, interval, number, factor, status)) {
+  for (const GS_AXIS_TEXT& t : gs_axis_texts(linear, style, lo, hi, ticks, factor, status)) {
     const GS_TEXT_ROOM r = gs_text_room(t.text, page_height, status);
     room.widest = std::max(room.widest, r.width);
     room.cell = std::max(room.cell, r.cell);
@@ -88,16 +86,15 @@ float label_height(bool x_axis, std::string_view label, int32_t& font, int32_t& 
 
 }  // namespace
 
-std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style, float lo, float hi, float start,
-                                        float interval, int32_t number, std::string& factor, int32_t& status) {
+std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style, float lo, float hi,
+                                        const GS_TICKS& ticks, std::string& factor, int32_t& status) {
   std::vector<GS_AXIS_TEXT> texts;
   if (linear) {
     GS_LINEAR_NUMBERS numbers;
-    gs_axis_numbers(style, start, interval, number, numbers, status);
+    gs_axis_numbers(style, ticks.start, ticks.interval, ticks.number, numbers, status);
     if (numbers.factor_label) factor = gs_factor_label(numbers.scale, status);
     for (std::size_t i = 0; i < numbers.texts.size(); ++i)
-      texts.push_back({numbers.texts[i], static_cast<float>(static_cast<double>(start) +
-                                                            static_cast<double>(i) * static_cast<double>(interval))});
+      texts.push_back({numbers.texts[i], static_cast<float>(ticks.at(static_cast<int32_t>(i)))});
     return texts;
   }
   for (const GS_LOG_POSITION& p : gs_log_positions(lo, hi))

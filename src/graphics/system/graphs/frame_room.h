@@ -12,6 +12,7 @@
 
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/enumeration_style.h"
+#include "graphics/system/graphs/axis_ticks.h"
 
 namespace talvo {
 
@@ -28,8 +29,8 @@ struct GS_AXIS_TEXT {
 // large ticks (start, interval, number), with the power-of-ten label in
 // `factor` when they take one; on a logarithmic axis (lo, hi in decades)
 // those of the positions it numbers.
-std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style, float lo, float hi, float start,
-                                        float interval, int32_t number, std::string& factor, int32_t& status);
+std::vector<GS_AXIS_TEXT> gs_axis_texts(bool linear, const GS_ENUM_STYLE& style, float lo, float hi,
+                                        const GS_TICKS& ticks, std::string& factor, int32_t& status);
 
 // The part of the page that texts may take: the page itself, less the menu
 // strip where it runs along the page's right side or its foot and `page`

@@ -37,21 +37,20 @@ void grid_line(bool horizontal, float value, float line_start, float line_end, i
 
 }  // namespace
 
-void GS_LINGRID(bool horizontal, float axis_min, float axis_max, float start, float interval, int32_t number,
+void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, double interval, int32_t number,
                 int32_t fine_count, float line_start, float line_end, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINGRID ";
   if (status_bad_on_entry(status, POSITION)) return;
   if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
   grid_style(horizontal, false, status);
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
-    grid_line(horizontal, static_cast<float>(static_cast<double>(start) + i * static_cast<double>(interval)),
-              line_start, line_end, status);
+    grid_line(horizontal, static_cast<float>(start + i * interval), line_start, line_end, status);
   if (fine_count < 1 || status != STATUS_GOOD) return;
   grid_style(horizontal, true, status);
-  const double fine_interval = static_cast<double>(interval) / (fine_count + 1);
+  const double fine_interval = interval / (fine_count + 1);
   for (int32_t j = -1; j <= number && status == STATUS_GOOD; ++j)
     for (int32_t k = 1; k <= fine_count && status == STATUS_GOOD; ++k) {
-      const double value = static_cast<double>(start) + j * static_cast<double>(interval) + k * fine_interval;
+      const double value = start + j * interval + k * fine_interval;
       if (value < axis_min || value > axis_max) continue;
       grid_line(horizontal, static_cast<float>(value), line_start, line_end, status);
     }
@@ -104,11 +103,8 @@ void GS_GRID(int32_t& status) {
     const int32_t small_count = gs_axes_style(!horizontal, status).small_ticks;
     const float lo = horizontal ? y_min : x_min;
     const float hi = horizontal ? y_max : x_max;
-    float start = 0.0f;
-    float interval = 1.0f;
-    int32_t number = 0;
-    gs_direction_ticks(!horizontal, lo, hi, start, interval, number, status);
-    GS_LINGRID(horizontal, lo, hi, start, interval, number, fine ? small_count : 0, horizontal ? x_min : y_min,
+    const GS_TICKS t = gs_direction_ticks(!horizontal, lo, hi, status);
+    GS_LINGRID(horizontal, lo, hi, t.start, t.interval, t.number, fine ? small_count : 0, horizontal ? x_min : y_min,
                horizontal ? x_max : y_max, status);
   };
   if (h_coarse) direction(true, h_fine);

@@ -14,7 +14,7 @@ void GS_GRID(int32_t& status);
 // large interval (only within axis_min to axis_max) in the fine style; each
 // line runs from line_start to line_end along the other axis. Horizontal
 // lines run parallel to the x axis. A negative number gives 140017.
-void GS_LINGRID(bool horizontal, float axis_min, float axis_max, float start, float interval, int32_t number,
+void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, double interval, int32_t number,
                 int32_t fine_count, float line_start, float line_end, int32_t& status);
 
 // Lines at the whole decades of a logarithmic axis and, with fine set and

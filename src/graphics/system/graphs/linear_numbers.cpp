@@ -15,8 +15,8 @@ namespace talvo {
 namespace {
 
 constexpr int LINEAR_NUMBER_TEXT_LENGTH = 40;
-// Single-precision values divided by their power of ten have no digit
-// beyond this many after the point that could tell two of them apart.
+// Ticks of single-precision ranges divided by their power of ten have no
+// digit beyond this many after the point that could tell two of them apart.
 constexpr int32_t MOST_FRACTION_DIGITS = 10;
 
 // "-0.000" and the like read as zero: the sign goes.
@@ -64,8 +64,10 @@ void gs_axis_numbers(const GS_ENUM_STYLE& style, double first, double step, int3
     for (int32_t i = 0; i < number; ++i) {
       bool fitted = false;
       std::string text;
-      IO_VTOC(static_cast<float>((first + i * step) / s), numbers.field, digits + added, keep_point, remove_zeros,
-              false, fitted, text, LINEAR_NUMBER_TEXT_LENGTH, status);
+      // Each number from its own tick value in double precision, so that
+      // numbers a few single-precision steps apart read in even steps.
+      io_vtoc_double((first + i * step) / s, numbers.field, digits + added, keep_point, remove_zeros, false, fitted,
+                     text, LINEAR_NUMBER_TEXT_LENGTH, status);
       if (status != STATUS_GOOD) return;
       drop_sign_of_zero(text);
       numbers.texts.push_back(std::move(text));

@@ -31,6 +31,14 @@ float gs_midpoint(float a, float b) {
   return std::isfinite(sum) ? sum / 2.0f : 0.5f * a + 0.5f * b;
 }
 
+float gs_page_position(bool x_axis, double data, int32_t& status) {
+  float w[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
+  PG_INQ_VIEWPORT(v[0], v[1], v[2], v[3], status);
+  return x_axis ? on_page(data, w[0], w[2], v[0], v[2]) : on_page(data, w[1], w[3], v[1], v[3]);
+}
+
 GsPageUnits::GsPageUnits(int32_t& status) {
   if (status != STATUS_GOOD) return;
   PG_INQ_DATAWINDOW(window_[0], window_[1], window_[2], window_[3], status);

@@ -18,6 +18,10 @@ bool gs_offset_holds(float value, float offset);
 // both are, also where their sum is not (two values near the largest).
 float gs_midpoint(float a, float b);
 
+// The page position of a data position along the x (x_axis) or the y axis
+// of the transformation in force, worked out in double precision.
+float gs_page_position(bool x_axis, double data, int32_t& status);
+
 // While it lives drawing is in page units: the data window and the viewport
 // are both the unit square. Data positions of the transformation in force
 // when it was made are turned into page positions in double precision; that

@@ -41,18 +41,16 @@ GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, 
   float lo = z_min;
   float hi = z_max;
   gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
-  float start = 0.0f;
-  float interval = 1.0f;
-  int32_t number = 0;
+  GS_TICKS ticks;
   if (log_z) {
     lo = std::log10(lo);
     hi = std::log10(hi);
   } else {
-    GS_CAL_TICKS(lo, hi, start, interval, number, status);
+    ticks = gs_automatic_ticks(lo, hi, status);
   }
   PG_TEXTFONT(style.font, status);
   std::string factor;
-  for (const GS_AXIS_TEXT& t : gs_axis_texts(!log_z, style, lo, hi, start, interval, number, factor, status)) {
+  for (const GS_AXIS_TEXT& t : gs_axis_texts(!log_z, style, lo, hi, ticks, factor, status)) {
     const GS_TEXT_ROOM r = gs_text_room(t.text, style.height * 0.0166667f, status);
     room.widest = std::max(room.widest, r.width);
     room.cell = std::max(room.cell, r.cell);
@@ -71,10 +69,10 @@ namespace {
 void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& status) {
   const GS_AXES_STYLE axes = gs_axes_style(false, status);
   GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
-  float start = 0.0f;
-  float interval = 1.0f;
-  int32_t number = 0;
-  GS_CAL_TICKS(lo, hi, start, interval, number, status);
+  const GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
+  const double start = ticks.start;
+  const double interval = ticks.interval;
+  const int32_t number = ticks.number;
   int32_t first = 0;
   int32_t last = -1;
   PG_INQ_IMAGERANGE(first, last, status);

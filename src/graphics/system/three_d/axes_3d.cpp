@@ -65,17 +65,19 @@ void GS_3LINAXIS(int32_t direction, float start, float end, float value_start, f
   const float distance = (axes.large_tick + y_numbers) / y_scale;
   GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
 
-  float t0 = 0.0f;
-  float dt = 0.0f;
-  int32_t n = 0;
-  GS_CAL_TICKS(value_start, value_end, t0, dt, n, status);
+  const GS_TICKS ticks = gs_automatic_ticks(value_start, value_end, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
-  const float per_value = (end - start) / (value_end - value_start);
-  const float step = dt * per_value;
-  const float first = start + (t0 - value_start) * per_value;
-  GS_3LINTICKS(direction, start, end, c1, c2, first, step, n, axes.small_ticks, dx, dy, dz, large, small, status);
+  // The ticks' places along the axis from their values in double
+  // precision: the axis itself spans a modest range of plot units.
+  const double per_value =
+      (static_cast<double>(end) - start) / (static_cast<double>(value_end) - static_cast<double>(value_start));
+  const float step = static_cast<float>(ticks.interval * per_value);
+  const float first = static_cast<float>(start + (ticks.start - value_start) * per_value);
+  GS_3LINTICKS(direction, start, end, c1, c2, first, step, ticks.number, axes.small_ticks, dx, dy, dz, large, small,
+               status);
   if (enumerate)
-    GS_3LINAXENUM(direction, c1, c2, first, step, t0, dt, n, distance, dx, dy, dz, horizontal, vertical, status);
+    GS_3LINAXENUM(direction, c1, c2, first, step, ticks.start, ticks.interval, ticks.number, distance, dx, dy, dz,
+                  horizontal, vertical, status);
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }
 
@@ -175,8 +177,8 @@ bool place_on_page(const Point3& at, const GS_TEXT_ROOM& room, const TextPage& p
 
 }  // namespace
 
-void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, float first_value,
-                   float value_interval, int32_t number, float distance, float dx, float dy, float dz,
+void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, double first_value,
+                   double value_interval, int32_t number, float distance, float dx, float dy, float dz,
                    int32_t horizontal, int32_t vertical, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_3LINAXENUM ";
   if (status_bad_on_entry(status, POSITION)) return;

@@ -24,8 +24,8 @@ void GS_3LINTICKS(int32_t direction, float start, float end, float c1, float c2,
 
 // The numbers of the large ticks, at the given distance along the direction
 // from the axis, in the X-axis enumeration style.
-void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, float first_value,
-                   float value_interval, int32_t number, float distance, float dx, float dy, float dz,
+void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, double first_value,
+                   double value_interval, int32_t number, float distance, float dx, float dy, float dz,
                    int32_t horizontal, int32_t vertical, int32_t& status);
 
 namespace talvo {

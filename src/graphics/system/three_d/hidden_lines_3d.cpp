@@ -166,8 +166,8 @@ void slanted_axis(float x1, float y1, float x2, float y2, float value_start, flo
   const GS_SLANTED_AXIS_TEXTS texts = gs_slanted_axis_texts(axis, label, status);
   GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
-  const float t0 = texts.ticks.start;
-  const float dt = texts.ticks.interval;
+  const float t0 = static_cast<float>(texts.ticks.start);
+  const float dt = static_cast<float>(texts.ticks.interval);
   const int32_t n = texts.ticks.number;
   const float range = value_end - value_start;
   const float first_x = x1 + (t0 - value_start) / range * (x2 - x1);
@@ -306,11 +306,11 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   // stay the automatic ticks of the plot drawn last.
   const GS_TICKS& xt = place.x_ticks;
   const GS_TICKS& zt = place.z_ticks;
-  if (place.x_spaced) GS_SET_XLTICKS(false, xt.start, xt.interval, xt.number, status);
-  if (place.z_spaced) GS_SET_YLTICKS(false, zt.start, zt.interval, zt.number, status);
+  if (place.x_spaced) gs_set_large_ticks(true, false, xt.start, xt.interval, xt.number, status);
+  if (place.z_spaced) gs_set_large_ticks(false, false, zt.start, zt.interval, zt.number, status);
   GS_AXISFRAME(status);
-  if (place.x_spaced) GS_SET_XLTICKS(true, xt.start, xt.interval, xt.number, status);
-  if (place.z_spaced) GS_SET_YLTICKS(true, zt.start, zt.interval, zt.number, status);
+  if (place.x_spaced) gs_set_large_ticks(true, true, xt.start, xt.interval, xt.number, status);
+  if (place.z_spaced) gs_set_large_ticks(false, true, zt.start, zt.interval, zt.number, status);
   if (place.z_factor_shift > 0.0f) {
     // The labels stand beyond the numbers as they reach from the frame.
     GS_SET_DGPP(frame.x_min, frame.y_min, frame.x_max, frame.y_max, status);

@@ -47,10 +47,14 @@ bool frame_axis_ticks(bool x_axis, float lo, float hi, float page_lo, float page
   bool y_linear = true;
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
   bool automatic = false;
+  float start = 0.0f;
+  float interval = 1.0f;
   if (x_axis)
-    GS_INQ_XLTICKS(automatic, ticks.start, ticks.interval, ticks.number, status);
+    GS_INQ_XLTICKS(automatic, start, interval, ticks.number, status);
   else
-    GS_INQ_YLTICKS(automatic, ticks.start, ticks.interval, ticks.number, status);
+    GS_INQ_YLTICKS(automatic, start, interval, ticks.number, status);
+  ticks.start = start;
+  ticks.interval = interval;
   if (!automatic || !(x_axis ? x_linear : y_linear) || status != STATUS_GOOD) return false;
   ticks = gs_spaced_ticks(
       lo, hi, [&](const GS_TICKS& t) { return gs_frame_numbers_crowd(x_axis, t, lo, hi, page_lo, page_hi, status); },

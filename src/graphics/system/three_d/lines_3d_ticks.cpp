@@ -86,18 +86,6 @@ bool slanted_numbers_crowd(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TE
 
 }  // namespace
 
-GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval) {
-  GS_TICKS ticks;
-  const double low = lo;
-  const double range = static_cast<double>(hi) - low;
-  double first = interval * real_to_nearest_int(low / interval);
-  if (low - first > range / 10000.0) first += interval;
-  ticks.start = static_cast<float>(first);
-  ticks.interval = static_cast<float>(interval);
-  ticks.number = real_to_int((static_cast<double>(hi) - first) / interval + 1.0e-5) + 1;
-  return ticks;
-}
-
 double gs_wider_interval(double interval) {
   const double power = std::pow(10.0, std::floor(std::log10(interval)));
   const double multiple = interval / power;
@@ -107,8 +95,7 @@ double gs_wider_interval(double interval) {
 }
 
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status) {
-  GS_TICKS ticks;
-  GS_CAL_TICKS(lo, hi, ticks.start, ticks.interval, ticks.number, status);
+  GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
   // Each round at least doubles the interval: a few dozen reach across any
   // range single precision holds.
   for (int round = 0; round < 64 && status == STATUS_GOOD && ticks.number > 1 && crowded(ticks); ++round)
@@ -130,7 +117,7 @@ bool gs_frame_numbers_crowd(bool x_axis, const GS_TICKS& ticks, float lo, float 
   float written_high = 0.0f;
   for (std::size_t i = 0; i < numbers.texts.size() && status == STATUS_GOOD; ++i) {
     if (blank(numbers.texts[i])) continue;
-    const double value = static_cast<double>(ticks.start) + static_cast<double>(i) * ticks.interval;
+    const double value = ticks.at(static_cast<int32_t>(i));
     const float centre =
         page_lo + static_cast<float>((value - lo) / (static_cast<double>(hi) - lo)) * (page_hi - page_lo);
     const GS_TEXT_ROOM room = gs_text_room(numbers.texts[i], style.height * TICKS_SIXTIETH, status);
@@ -159,7 +146,7 @@ std::vector<GS_REGION> gs_frame_x_number_boxes(const GS_REGION& frame, float lo,
   const float top = frame.y_min - gaps[1];
   for (std::size_t i = 0; i < numbers.texts.size() && status == STATUS_GOOD; ++i) {
     if (blank(numbers.texts[i])) continue;
-    const double value = static_cast<double>(ticks.start) + static_cast<double>(i) * ticks.interval;
+    const double value = ticks.at(static_cast<int32_t>(i));
     const float centre =
         frame.x_min + static_cast<float>((value - lo) / (static_cast<double>(hi) - lo)) * (frame.x_max - frame.x_min);
     const GS_TEXT_ROOM room = gs_text_room(numbers.texts[i], style.height * TICKS_SIXTIETH, status);
@@ -200,8 +187,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
         status);
     number_texts(axis, style, clear, texts, status);
   } else {
-    GS_CAL_TICKS(axis.value_start, axis.value_end, texts.ticks.start, texts.ticks.interval, texts.ticks.number,
-                 status);
+    texts.ticks = gs_automatic_ticks(axis.value_start, axis.value_end, status);
   }
 
   const GS_TEXT_STYLE label_style = gs_text_style(GS_TEXT_KIND::y_label, status);
@@ -225,7 +211,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
 
 GS_REGION gs_slanted_number_box(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TEXTS& texts, std::size_t i) {
   const AxisFrame f = axis_frame(axis);
-  const double value = static_cast<double>(texts.ticks.start) + static_cast<double>(i) * texts.ticks.interval;
+  const double value = texts.ticks.at(static_cast<int32_t>(i));
   const float at = static_cast<float>((value - axis.value_start) /
                                       (static_cast<double>(axis.value_end) - axis.value_start));
   const float x = axis.ax + at * (axis.bx - axis.ax) + texts.numbers_gap * f.nx;

@@ -15,23 +15,14 @@
 
 #include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/graphs/axis_numbers.h"
+#include "graphics/system/graphs/axis_ticks.h"
 
 namespace talvo {
-
-// Large ticks first + i * interval, i = 0 to number - 1.
-struct GS_TICKS {
-  float start = 0.0f;
-  float interval = 1.0f;
-  int32_t number = 0;
-};
 
 // The automatic ticks of lo to hi, spaced wider until `crowded` finds their
 // numbers apart or a single tick is left.
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status);
 
-// The ticks of lo to hi at the interval: the first at or just below lo, as
-// the automatic ticks start.
-GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval);
 // The next wider interval of 1, 2 or 5 times a power of ten.
 double gs_wider_interval(double interval);
 

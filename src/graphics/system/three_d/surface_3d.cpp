@@ -77,17 +77,15 @@ void quad(float x0, float y0, float z0, float x1, float y1, float z1, float x2, 
 
 // Grid lines on the back walls at the large ticks of x, y and height.
 void wall_grid(const Box& b, float xb, float yb, float min_s, float max_s, float height_scale, int32_t& status) {
-  float t0 = 0.0f;
-  float dt = 0.0f;
-  int32_t n = 0;
-  GS_CAL_TICKS(b.x0, b.x1, t0, dt, n, status);
-  for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
-    const float x = t0 + static_cast<float>(i) * dt;
+  // Each line from its tick's value in double precision.
+  const GS_TICKS xt = gs_automatic_ticks(b.x0, b.x1, status);
+  for (int32_t i = 0; i < xt.number && status == STATUS_GOOD; ++i) {
+    const float x = static_cast<float>(xt.at(i));
     GS_3LINE(x, yb, 0.0f, x, yb, b.top, status);
   }
-  GS_CAL_TICKS(b.y0, b.y1, t0, dt, n, status);
-  for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
-    const float y = t0 + static_cast<float>(i) * dt;
+  const GS_TICKS yt = gs_automatic_ticks(b.y0, b.y1, status);
+  for (int32_t i = 0; i < yt.number && status == STATUS_GOOD; ++i) {
+    const float y = static_cast<float>(yt.at(i));
     GS_3LINE(xb, y, 0.0f, xb, y, b.top, status);
   }
   // A flat surface has no height range; the grid is given one round it so
@@ -95,15 +93,12 @@ void wall_grid(const Box& b, float xb, float yb, float min_s, float max_s, float
   float lo = min_s / height_scale;
   float hi = max_s / height_scale;
   if (lo == hi) gs_widen_3d_range(false, lo, hi);
-  GS_CAL_TICKS(lo, hi, t0, dt, n, status);
-  for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
-    const float z = (t0 + static_cast<float>(i) * dt) * height_scale - min_s;
-    GS_3LINE(b.x0, yb, z, b.x1, yb, z, status);
-  }
-  for (int32_t i = 0; i < n && status == STATUS_GOOD; ++i) {
-    const float z = (t0 + static_cast<float>(i) * dt) * height_scale - min_s;
-    GS_3LINE(xb, b.y0, z, xb, b.y1, z, status);
-  }
+  const GS_TICKS zt = gs_automatic_ticks(lo, hi, status);
+  const auto height = [&](int32_t i) {
+    return static_cast<float>(zt.at(i) * height_scale - static_cast<double>(min_s));
+  };
+  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i) GS_3LINE(b.x0, yb, height(i), b.x1, yb, height(i), status);
+  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i) GS_3LINE(xb, b.y0, height(i), xb, b.y1, height(i), status);
 }
 
 struct Surface {

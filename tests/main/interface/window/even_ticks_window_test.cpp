@@ -1,0 +1,265 @@
+// End-to-end runs that show and print graphs and images whose values lie in
+// a narrow range far from zero (a scan over 1E5 to 1E5 + 1 against -27.70006
+// to -27.69988, one around 1E8, an image of 1000 +- 1E-4 and one of -1E-20
+// x (1 +- 1E-6)): on every graph axis, colour bar and 3-D LINES axis the
+// numbers read in even steps with the digits their step needs, and numbers
+// and ticks stand at equal spacing, to a device unit on paper and to a
+// pixel in the window.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "graphics/support/ghostscript.h"
+#include "program_run.h"
+#include "window_page.h"
+
+namespace talvo::test::even_ticks_window_test {
+namespace {
+
+const std::string kEnvironment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
+
+// The answers that read a two-column scan file, x then y.
+std::string read_scan(const std::string& file) {
+  return "INPUT DATA\n1-D ASCII FREE FORMAT\n" + file + "\n\n0\n0\n0\n1\n2\n";
+}
+
+// A 64 x 48 image: a Gaussian peak of the height on the base.
+std::string make_image(const std::string& file, const char* base, const char* height) {
+  return "CREATE DATA\n64\n48\nGAUSSIAN\n32\n24\n" + std::string(height) + "\n0\n10\n10\nCADD\n" + base +
+         "\nOUTPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nEXIT\nyes\n";
+}
+
+// The scans: eleven points evenly over the range of each axis.
+void write_scans(const fs::path& folder) {
+  std::ofstream narrow(folder / "narrow.txt");
+  std::ofstream large(folder / "large.txt");
+  char row[80];
+  for (int i = 0; i <= 10; ++i) {
+    std::snprintf(row, sizeof row, "%.1f %.6f\n", 100000.0 + 0.1 * i, -27.70006 + 0.000018 * i);
+    narrow << row;
+    std::snprintf(row, sizeof row, "%d %.1f\n", i, 1.0e8 + 20.0 * i);
+    large << row;
+  }
+}
+
+// A number written on paper: its text and where ("(text)" then "x y tx").
+struct Written {
+  std::string text;
+  double value = 0.0;
+  int x = 0, y = 0;
+};
+
+std::vector<Written> numbers_written(const std::string& postscript) {
+  std::vector<Written> out;
+  const std::vector<std::string> lines = split_lines(postscript);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.size() < 3 || line.front() != '(' || line.back() != ')') continue;
+    const std::string text = line.substr(1, line.size() - 2);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    Written w{text, value};
+    if (text.empty() || end != text.c_str() + text.size() ||
+        std::sscanf(lines[i + 1].c_str(), "%d %d tx", &w.x, &w.y) != 2)
+      continue;
+    out.push_back(w);
+  }
+  return out;
+}
+
+// The numbers of one axis: those on one line across the page (along x, at
+// one y) or down it (along y, at one x), three or more.
+std::map<std::pair<bool, int>, std::vector<Written>> axes_of(const std::vector<Written>& numbers) {
+  std::map<std::pair<bool, int>, std::vector<Written>> axes;
+  for (const Written& w : numbers) {
+    axes[{true, w.y}].push_back(w);
+    axes[{false, w.x}].push_back(w);
+  }
+  for (auto it = axes.begin(); it != axes.end();) it = it->second.size() < 3 ? axes.erase(it) : std::next(it);
+  return axes;
+}
+
+// The texts of the axis along x (or along y) of a printed page that holds
+// the given text.
+std::vector<std::string> axis_holding(const std::vector<Written>& numbers, bool along_x, const std::string& text) {
+  for (const auto& [key, axis] : axes_of(numbers))
+    for (const Written& w : axis)
+      if (key.first == along_x && w.text == text) {
+        std::vector<std::string> texts;
+        for (const Written& n : axis) texts.push_back(n.text);
+        return texts;
+      }
+  return {};
+}
+
+// The largest distance of points from the straight line fitted through
+// them (least squares of position on value).
+double off_the_line(const std::vector<std::pair<double, double>>& points) {
+  double su = 0.0, sp = 0.0, suu = 0.0, sup = 0.0;
+  for (const auto& [u, p] : points) {
+    su += u;
+    sp += p;
+    suu += u * u;
+    sup += u * p;
+  }
+  const double n = static_cast<double>(points.size());
+  const double b = (n * sup - su * sp) / (n * suu - su * su);
+  const double a = (sp - b * su) / n;
+  double worst = 0.0;
+  for (const auto& [u, p] : points) worst = std::max(worst, std::fabs(a + b * u - p));
+  return worst;
+}
+
+// Every axis of a printed page: its numbers in even steps of 1, 2 or 5
+// times a power of ten, all with the digits of that step, each standing
+// where its value puts it to a device unit (the numbers' places are whole
+// units, so within one unit of the line through them).
+void expect_even_numbers(const std::vector<Written>& numbers, const std::string& file) {
+  for (const auto& [key, axis] : axes_of(numbers)) {
+    SCOPED_TRACE(file + (key.first ? " numbers along x at y " : " numbers along y at x ") + std::to_string(key.second));
+    const std::size_t point = axis.front().text.find('.');
+    const int digits = point == std::string::npos ? 0 : static_cast<int>(axis.front().text.size() - point - 1);
+    // The ticks' step: the largest of 1, 2 or 5 times a power of ten that
+    // every difference from the first number is a whole multiple of (some
+    // numbers may be left out where they would crowd).
+    const auto whole = [&](double step) {
+      for (const Written& w : axis) {
+        const double k = (w.value - axis.front().value) / step;
+        if (std::fabs(k - std::round(k)) > 1e-3) return false;
+      }
+      return true;
+    };
+    double step = 0.0;
+    for (int e = 30; e >= -30 && step == 0.0; --e)
+      for (const double m : {5.0, 2.0, 1.0})
+        if (step == 0.0 && whole(m * std::pow(10.0, e)) &&
+            m * std::pow(10.0, e) <= std::fabs(axis.back().value - axis.front().value))
+          step = m * std::pow(10.0, e);
+    ASSERT_GT(step, 0.0);
+    std::vector<std::pair<double, double>> points;
+    for (const Written& w : axis) {
+      const std::size_t p = w.text.find('.');
+      EXPECT_EQ(p == std::string::npos ? 0 : static_cast<int>(w.text.size() - p - 1), digits) << w.text;
+      points.emplace_back(w.value - axis.front().value, key.first ? w.x : w.y);
+    }
+    // The step's last digit is the last one written: the numbers have the
+    // digits the step needs, and no more.
+    const double last_digit = step * std::pow(10.0, digits);
+    EXPECT_NEAR(last_digit, std::round(last_digit), 1e-3) << step;
+    EXPECT_GE(last_digit, 0.999) << step;
+    if (digits > 0) EXPECT_LE(last_digit, 9.001) << step;
+    EXPECT_LE(off_the_line(points), 1.0);
+  }
+}
+
+// Every row of equal ticks of a printed page ("length x y vl" across an
+// axis line "length x y hl" longer than 200 units, or "hl" across a "vl"
+// one; four or more ticks alike, starting on the axis line or ending on
+// it) stands on a grid of equal spacing to a device unit: the small ticks
+// leave out the places of the large ones.
+void expect_even_ticks(const std::string& postscript, const std::string& file) {
+  std::map<std::tuple<std::string, int, int>, std::vector<int>> rows;
+  std::vector<std::pair<std::string, int>> axis_lines;  // kind and place across
+  for (const std::string& line : split_lines(postscript)) {
+    int length = 0, x = 0, y = 0;
+    char op[3] = {};
+    if (std::sscanf(line.c_str(), "%d %d %d %2s", &length, &x, &y, op) != 4) continue;
+    const std::string kind(op);
+    if (kind != "hl" && kind != "vl") continue;
+    if (length > 200) axis_lines.emplace_back(kind, kind == "hl" ? y : x);
+    if (length < 20 || length > 120) continue;
+    if (kind == "hl") rows[{kind, length, x}].push_back(y);
+    if (kind == "vl") rows[{kind, length, y}].push_back(x);
+  }
+  const auto on_axis = [&](const std::string& kind, int length, int at) {
+    const std::string across = kind == "hl" ? "vl" : "hl";
+    for (const auto& [k, place] : axis_lines)
+      if (k == across && (std::abs(place - at) <= 1 || std::abs(place - at - length) <= 1)) return true;
+    return false;
+  };
+  int checked = 0;
+  for (auto& [key, places] : rows) {
+    if (places.size() < 4 || !on_axis(std::get<0>(key), std::get<1>(key), std::get<2>(key))) continue;
+    ++checked;
+    SCOPED_TRACE(file + " ticks " + std::get<0>(key) + " of length " + std::to_string(std::get<1>(key)) + " at " +
+                 std::to_string(std::get<2>(key)));
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    int spacing = places.back() - places.front();
+    for (std::size_t i = 1; i < places.size(); ++i) spacing = std::min(spacing, places[i] - places[i - 1]);
+    ASSERT_GT(spacing, 0);
+    // Each tick's place on the grid counted from its neighbour's.
+    std::vector<std::pair<double, double>> points{{0.0, static_cast<double>(places.front())}};
+    for (std::size_t i = 1; i < places.size(); ++i)
+      points.emplace_back(points.back().first + std::round(static_cast<double>(places[i] - places[i - 1]) / spacing),
+                          static_cast<double>(places[i]));
+    EXPECT_LE(off_the_line(points), 1.0);
+  }
+  EXPECT_GE(checked, 2) << file << ": no rows of ticks";
+}
+
+TEST_F(ProgramRun, PrintedAxesAndBarsOfNarrowRangesAreNumberedInEvenStepsAtEqualSpacing) {
+  write_scans(folder_);
+  ASSERT_EQ(run("-nogr -dim64x48", make_image("narrow.tvo", "999.9999", "2E-4")).exit_code, 0);
+  ASSERT_EQ(run("-nogr -dim64x48", make_image("tiny.tvo", "-1.000001E-20", "2E-26")).exit_code, 0);
+  std::string keyboard;
+  for (const char* scan : {"narrow", "large"})
+    keyboard += read_scan(scan + std::string(".txt")) + "PLOT DATA\nPRINT GRAPHICS\n" + scan +
+                "_scan.ps\nEND GRAPHICS FILE\n";
+  for (const char* image : {"narrow", "tiny"})
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(image) + ".tvo\nPLOT DATA\nPRINT GRAPHICS\n" +
+                image + "_image.ps\nEND GRAPHICS FILE\n";
+  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
+  for (const char* image : {"narrow", "tiny"})
+    interface += "INPUT\n" + std::string(image) + ".tvo\nDISPLAY\n3-D LINES\nPRINT\n" + image + "_lines.ps\nEXIT\n";
+  for (const auto& [arguments, input] :
+       {std::pair{"-key -dim64x64 -com", keyboard + "EXIT\nyes\n"},
+        std::pair{"-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n"}}) {
+    const Outcome r = run(arguments, input, true, kEnvironment);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_EQ(text_of(r).find("ERROR"), std::string::npos) << text_of(r);
+  }
+
+  std::map<std::string, std::vector<Written>> pages;
+  for (const char* name : {"narrow_scan", "large_scan", "narrow_image", "tiny_image", "narrow_lines", "tiny_lines"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (folder_ / (std::string(name) + ".ps")).string();
+    const std::string text = read_file(path);
+    ASSERT_FALSE(text.empty()) << "not printed";
+    pages[name] = numbers_written(text);
+    expect_even_numbers(pages[name], name);
+    expect_even_ticks(text, name);
+    std::string errors;
+    EXPECT_TRUE(ghostscript_runs(path, errors)) << errors;
+  }
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(axis_holding(pages["narrow_scan"], true, "1.000000"),
+            (Texts{"1.000000", "1.000002", "1.000004", "1.000006", "1.000008", "1.000010"}));
+  EXPECT_EQ(axis_holding(pages["narrow_scan"], false, "-27.70000"),
+            (Texts{"-27.70006", "-27.70004", "-27.70002", "-27.70000", "-27.69998", "-27.69996", "-27.69994",
+                   "-27.69992", "-27.69990", "-27.69988"}));
+  EXPECT_EQ(axis_holding(pages["large_scan"], false, "1.000000"),
+            (Texts{"0.999997", "0.999998", "0.999999", "1.000000", "1.000001", "1.000002", "1.000003", "1.000004"}));
+  // The colour bars: 1000 +- 1E-4 in steps of 4E-5 (2E-5 ticks, every
+  // other numbered, the last kept), -1E-20 x (1 +- 1E-6) in steps of 4E-7.
+  EXPECT_EQ(axis_holding(pages["narrow_image"], true, "1000.00000"),
+            (Texts{"999.99988", "999.99992", "999.99996", "1000.00000", "1000.00006"}));
+  EXPECT_EQ(axis_holding(pages["tiny_image"], true, "-1.0000002"),
+            (Texts{"-1.0000010", "-1.0000006", "-1.0000002", "-0.9999998", "-0.9999994", "-0.9999990"}));
+  // The 3-D LINES intensity axes, every tick numbered.
+  EXPECT_EQ(axis_holding(pages["narrow_lines"], false, "1000.00000"),
+            (Texts{"999.99988", "999.99990", "999.99992", "999.99994", "999.99996", "999.99998", "1000.00000",
+                   "1000.00002", "1000.00004", "1000.00006"}));
+  EXPECT_EQ(axis_holding(pages["tiny_lines"], false, "-1.0000000"),
+            (Texts{"-1.0000010", "-1.0000008", "-1.0000006", "-1.0000004", "-1.0000002", "-1.0000000", "-0.9999998",
+                   "-0.9999996", "-0.9999994", "-0.9999992", "-0.9999990"}));
+}
+
+}  // namespace
+}  // namespace talvo::test::even_ticks_window_test
