@@ -227,16 +227,21 @@ BarNumbers bar_numbers(const std::vector<std::string>& page, const GS_REGION& ba
   fit.log_z = log_z;
   fit.count = static_cast<int>(points.size());
   if (points.size() < 2) return fit;
-  double su = 0.0, sx = 0.0, suu = 0.0, sux = 0.0;
-  for (const auto& [u, x] : points) {
-    su += u;
-    sx += x;
-    suu += u * u;
-    sux += u * x;
-  }
+  // Sums about the means: numbers far from zero beside their spread (1000
+  // +- 1E-4) would lose the slope in sums of their squares.
   const double n = static_cast<double>(points.size());
-  fit.b = (n * sux - su * sx) / (n * suu - su * su);
-  fit.a = (sx - fit.b * su) / n;
+  double mu = 0.0, mx = 0.0;
+  for (const auto& [u, x] : points) {
+    mu += u / n;
+    mx += x / n;
+  }
+  double suu = 0.0, sux = 0.0;
+  for (const auto& [u, x] : points) {
+    suu += (u - mu) * (u - mu);
+    sux += (u - mu) * (x - mx);
+  }
+  fit.b = sux / suu;
+  fit.a = mx - fit.b * mu;
   return fit;
 }
 
