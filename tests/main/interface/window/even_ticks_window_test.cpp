@@ -7,16 +7,19 @@
 // pixel in the window.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "graphics/support/ghostscript.h"
 #include "program_run.h"
+#include "window_graph.h"
 #include "window_page.h"
 
 namespace talvo::test::even_ticks_window_test {
@@ -259,6 +262,174 @@ TEST_F(ProgramRun, PrintedAxesAndBarsOfNarrowRangesAreNumberedInEvenStepsAtEqual
   EXPECT_EQ(axis_holding(pages["tiny_lines"], false, "-1.0000000"),
             (Texts{"-1.0000010", "-1.0000008", "-1.0000006", "-1.0000004", "-1.0000002", "-1.0000000", "-0.9999998",
                    "-0.9999996", "-0.9999994", "-0.9999992", "-0.9999990"}));
+}
+
+// The spread of the spacings of ticks found in the window (doubled pixels):
+// the largest spacing less the smallest.
+int spread_of_spacing(std::vector<int> ticks) {
+  std::sort(ticks.begin(), ticks.end());
+  int least = 1 << 20, most = 0;
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    least = std::min(least, ticks[i] - ticks[i - 1]);
+    most = std::max(most, ticks[i] - ticks[i - 1]);
+  }
+  return most - least;
+}
+
+// The left axis of a plot without a frame (3-D LINES): the longest upright
+// dark line in the left half of the window, the large ticks reaching left
+// from it and the middles of the numbers beside them (doubled pixels).
+struct LeftAxis {
+  int x = -1, top = -1, bottom = -1;
+  std::vector<int> ticks, numbers;
+};
+
+LeftAxis left_axis(const Picture& p) {
+  LeftAxis a;
+  const Mask ink = mask_of(p, dark);
+  int longest = 0;
+  for (int x = 0; x < p.width / 2; ++x)
+    for (int y = 0, run = 0; y < p.height; ++y) {
+      run = ink.at(x, y) ? run + 1 : 0;
+      if (run > longest) {
+        longest = run;
+        a = LeftAxis{x, y - run + 1, y, {}, {}};
+      }
+    }
+  if (longest < p.height / 5) return LeftAxis{};
+  // Large ticks reach some 1 % of the page, small ones half that.
+  const int reach = std::max(p.width, p.height) * 8 / 1000;
+  for (int y = a.top; y <= a.bottom; ++y)
+    if (ink.at(a.x - reach, y) && !ink.at(a.x - reach, y - 1) && !ink.at(a.x - reach, y + 1)) a.ticks.push_back(2 * y);
+  // The numbers' last digits, right-aligned by the ticks (the axis's label
+  // stands further out).
+  const Mask text = mask_of(p, greyish);
+  std::vector<bool> rows(static_cast<std::size_t>(p.height), false);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = std::max(0, a.x - 4 * reach); x < a.x - reach - 1; ++x)
+      if (text.at(x, y)) rows[static_cast<std::size_t>(y)] = true;
+  for (int middle : doubled_middles(rows, 3))
+    if (middle >= 2 * a.top - 4 && middle <= 2 * a.bottom + 4) a.numbers.push_back(middle);
+  return a;
+}
+
+// The lower axis of the colour bar under an image: the lowest row dark
+// over a quarter of the window's width or more above the menu (the bar's
+// lower edge), the large ticks reaching down from it and the middles of the
+// numbers under them (doubled pixels).
+struct BarAxis {
+  int y = -1;
+  std::vector<int> ticks, numbers;
+};
+
+BarAxis bar_axis(const Picture& p) {
+  BarAxis a;
+  const Mask ink = mask_of(p, dark);
+  const int menu = pixel_y(0.15f);
+  for (int y = 0; y < menu; ++y) {
+    int longest = 0;
+    for (int x = 0, run = 0; x < p.width; ++x) {
+      run = ink.at(x, y) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= p.width / 4) a.y = y;
+  }
+  if (a.y < 0) return a;
+  const int reach = std::max(p.width, p.height) * 8 / 1000;
+  for (int x = 1; x < p.width - 1; ++x)
+    if (ink.at(x, a.y + reach) && !ink.at(x - 1, a.y + reach) && !ink.at(x + 1, a.y + reach)) a.ticks.push_back(2 * x);
+  // The first band of rows with ink under the ticks.
+  const Mask text = mask_of(p, greyish);
+  const auto row_inked = [&](int y) {
+    for (int x = 0; x < p.width; ++x)
+      if (text.at(x, y)) return true;
+    return false;
+  };
+  int top = a.y + 2 * reach;
+  while (top < menu && !row_inked(top)) ++top;
+  int bottom = top;
+  while (bottom + 1 < menu && row_inked(bottom + 1)) ++bottom;
+  std::vector<bool> columns(static_cast<std::size_t>(p.width), false);
+  for (int x = 0; x < p.width; ++x)
+    for (int y = top; y <= bottom; ++y)
+      if (text.at(x, y)) columns[static_cast<std::size_t>(x)] = true;
+  a.numbers = doubled_middles(columns, 6);
+  return a;
+}
+
+// The scan over 1E5 to 1E5 + 1 against -27.70006 to -27.69988 and the image
+// of 1000 +- 1E-4 with its colour bar shown from the keyboard, and the image
+// of -1E-20 x (1 +- 1E-6) shown in 3-D LINES by the image processing
+// interface, in the window of 500 x 707: the large ticks of the frame's
+// bottom and left axes, of the bar and of the intensity axis stand at equal
+// spacing to a pixel, and every number stands on its tick.
+TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
+  std::signal(SIGPIPE, SIG_IGN);
+  write_scans(folder_);
+  ASSERT_EQ(run("-nogr -dim64x48", make_image("tiny.tvo", "-1.000001E-20", "2E-26")).exit_code, 0);
+  ASSERT_EQ(run("-nogr -dim64x48", make_image("narrow.tvo", "999.9999", "2E-4")).exit_code, 0);
+  struct Look {
+    const char* what;
+    const char* arguments;
+    std::string shows;
+    std::string ends;
+    Picture picture;
+    bool looked = false;
+  } looks[] = {{"graph", "-key -dim64x64 -com", read_scan("narrow.txt") + "PLOT DATA\n", "EXIT\nyes\n", {}, false},
+               {"bar", "-key -dim64x48 -com", "INPUT DATA\nTALVO STANDARD FORMAT\nnarrow.tvo\nPLOT DATA\n",
+                "EXIT\nyes\n", {}, false},
+               {"3-D LINES", "-com -dim64x48",
+                "IMAGE PROCESSING (GENERAL)\nINPUT\ntiny.tvo\nDISPLAY\n3-D LINES\n", "EXIT\nEXIT\nEXIT TALVO\nYES\n",
+                {}, false}};
+  for (Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    input_source_ = folder_ / (std::string("typed_") + std::to_string(&look - looks));
+    Outcome r;
+    std::thread program;
+    std::FILE* typed =
+        start_typed_run(input_source_, program, [&] { r = run(look.arguments, "", true, kEnvironment); });
+    ASSERT_NE(typed, nullptr);
+    std::fputs(look.shows.c_str(), typed);
+    std::fflush(typed);
+    const char kind = look.what[0];
+    look.looked = capture_when(kWindowTitle, look.picture, [&](const Picture& p) {
+      if (kind == '3') return left_axis(p).numbers.size() >= 5;
+      if (kind == 'b') return bar_axis(p).numbers.size() >= 4;
+      const PlacedGraph g = placed_graph(p);
+      return g.x_ticks.size() >= 5 && g.y_ticks.size() >= 5 && g.y_numbers.size() >= 5;
+    }, 60000);
+    std::fputs(look.ends.c_str(), typed);
+    std::fclose(typed);
+    program.join();
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  }
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    save_picture(look.picture, "even_ticks_" + std::to_string(&look - looks) + ".ppm");
+    ASSERT_TRUE(look.looked) << "not drawn";
+    // Doubled pixels: spacings within a pixel of each other, and each
+    // number's middle within two pixels of its tick.
+    if (look.what[0] == 'g') {
+      const PlacedGraph g = placed_graph(look.picture);
+      EXPECT_LE(spread_of_spacing(g.x_ticks), 2);
+      EXPECT_LE(spread_of_spacing(g.y_ticks), 2);
+      EXPECT_LE(furthest_from_ticks(g.x_numbers, g.x_ticks), 4) << "an x number beside its tick";
+      EXPECT_LE(furthest_from_ticks(g.y_numbers, g.y_ticks), 4) << "a y number beside its tick";
+      continue;
+    }
+    if (look.what[0] == 'b') {
+      const BarAxis a = bar_axis(look.picture);
+      EXPECT_GE(a.ticks.size(), 5u);
+      EXPECT_LE(spread_of_spacing(a.ticks), 2);
+      EXPECT_LE(furthest_from_ticks(a.numbers, a.ticks), 4) << "a number beside its tick";
+      continue;
+    }
+    const LeftAxis a = left_axis(look.picture);
+    EXPECT_GE(a.ticks.size(), 5u);
+    EXPECT_LE(spread_of_spacing(a.ticks), 2);
+    EXPECT_LE(spread_of_spacing(a.numbers), 2);
+    EXPECT_LE(furthest_from_ticks(a.numbers, a.ticks), 4) << "a number beside its tick";
+  }
 }
 
 }  // namespace
