@@ -313,6 +313,18 @@ LeftAxis left_axis(const Picture& p) {
   return a;
 }
 
+// Whether the page above the menu is drawn in greys alone.
+bool colourless_above_menu(const Picture& p) {
+  for (int y = 0; y < pixel_y(0.15f); ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned long c = p.at(x, y);
+      const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                b = static_cast<int>(c & 0xFF);
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 60) return false;
+    }
+  return true;
+}
+
 // The lower axis of the colour bar under an image: the lowest row dark
 // over a quarter of the window's width or more above the menu (the bar's
 // lower edge), the large ticks reaching down from it and the middles of the
@@ -393,7 +405,8 @@ TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
     std::fflush(typed);
     const char kind = look.what[0];
     look.looked = capture_when(kWindowTitle, look.picture, [&](const Picture& p) {
-      if (kind == '3') return left_axis(p).numbers.size() >= 5;
+      // 3-D LINES replaces the coloured image display: black lines only.
+      if (kind == '3') return left_axis(p).numbers.size() >= 5 && colourless_above_menu(p);
       if (kind == 'b') return bar_axis(p).numbers.size() >= 4;
       const PlacedGraph g = placed_graph(p);
       return g.x_ticks.size() >= 5 && g.y_ticks.size() >= 5 && g.y_numbers.size() >= 5;
