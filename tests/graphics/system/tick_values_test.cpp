@@ -13,6 +13,8 @@
 
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/enumeration_style.h"
+#include "graphics/lowlevel/transformations.h"
+#include "graphics/system/three_d/axes_3d.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/graphs/linear_numbers.h"
@@ -123,9 +125,24 @@ TEST_F(TickValues, TicksAtAWiderIntervalStartAtItsFirstMultipleInTheRange) {
 
 // A graph over a narrow range far from zero in both directions, drawn on
 // the recording driver: the large ticks of the frame's bottom and left axes
-// stand at equal spacing on the page and their numbers at equal spacing
-// beside them, reading the tick values.
-class NarrowGraph : public GsDrawingTest {};
+// stand at equal spacing on the page, their numbers at equal spacing beside
+// them, reading the tick values, and grid lines at the ticks.
+class NarrowGraph : public GsDrawingTest {
+ protected:
+  // The graph of x 1E5 to 1E5 + 1 against y -27.70006 to -27.69988, its
+  // drawn graph page position.
+  GS_REGION draw() {
+    GS_SET_GPP(0.1f, 0.3f, 0.6f, 0.9f, status);
+    GS_SET_AUTODDR(false, false, false, false, status);
+    const float x[2] = {1.0e5f, 100001.0f};
+    const float y[2] = {-27.70006f, -27.69988f};
+    GS_SET_DDR(x[0], y[0], x[1], y[1], status);
+    GS_XYSGRAPH(2, 1, 2, x, y, "", "", "", status);
+    GS_REGION dgpp{};
+    GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
+    return dgpp;
+  }
+};
 
 // The places along one axis of the texts written, in order, with their texts.
 struct Placed {
@@ -140,17 +157,8 @@ void expect_even(const std::vector<double>& at, double tolerance, const char* wh
 }
 
 TEST_F(NarrowGraph, TicksAndNumbersStandAtEqualSpacing) {
-  GS_SET_GPP(0.1f, 0.3f, 0.6f, 0.9f, status);
-  GS_SET_AUTODDR(false, false, false, false, status);
-  const float x0 = 1.0e5f, x1 = 100001.0f, y0 = -27.70006f, y1 = -27.69988f;
-  GS_SET_DDR(x0, y0, x1, y1, status);
-  const float x[2] = {x0, x1};
-  const float y[2] = {y0, y1};
-  GS_XYSGRAPH(2, 1, 2, x, y, "", "", "", status);
+  const GS_REGION dgpp = draw();
   ASSERT_EQ(status, STATUS_GOOD);
-
-  GS_REGION dgpp{};
-  GS_INQ_DGPP(dgpp.x_min, dgpp.y_min, dgpp.x_max, dgpp.y_max, status);
   Placed x_numbers, y_numbers;
   std::vector<double> x_ticks, y_ticks;
   for (const FakePrimitive& p : fake_x11().primitives) {
@@ -197,6 +205,62 @@ TEST_F(NarrowGraph, TicksAndNumbersStandAtEqualSpacing) {
   expect_even(y_numbers.at, 1e-3 * y_space, "y numbers");
   expect_even(x_ticks, 1e-3 * x_space / 5.0, "x ticks");
   expect_even(y_ticks, 1e-3 * y_space / 5.0, "y ticks");
+}
+
+// The coarse grid of the same graph: a line across the frame at every
+// large tick of each axis, where the tick stands.
+TEST_F(NarrowGraph, GridLinesStandAtTheTicks) {
+  GS_SET_GRID(true, true, false, false, status);
+  const GS_REGION dgpp = draw();
+  ASSERT_EQ(status, STATUS_GOOD);
+  std::vector<float> x_lines, y_lines, x_ticks, y_ticks;
+  const float width = dgpp.x_max - dgpp.x_min;
+  const float height = dgpp.y_max - dgpp.y_min;
+  for (const FakePrimitive& p : primitives_of("PL")) {
+    if (p.page_x.size() != 2) continue;
+    const float dx = std::fabs(p.page_x[1] - p.page_x[0]);
+    const float dy = std::fabs(p.page_y[1] - p.page_y[0]);
+    const bool inside_x = p.page_x[0] > dgpp.x_min + 1e-4f && p.page_x[0] < dgpp.x_max - 1e-4f;
+    const bool inside_y = p.page_y[0] > dgpp.y_min + 1e-4f && p.page_y[0] < dgpp.y_max - 1e-4f;
+    if (dx == 0.0f && dy > 0.99f * height && inside_x) x_lines.push_back(p.page_x[0]);
+    if (dy == 0.0f && dx > 0.99f * width && inside_y) y_lines.push_back(p.page_y[0]);
+    // The longer ticks along the frame's bottom and left edges.
+    if (dx == 0.0f && dy > 0.0f && dy < 0.05f && std::fabs(std::min(p.page_y[0], p.page_y[1]) - dgpp.y_min) < 1e-5f &&
+        inside_x)
+      x_ticks.push_back(p.page_x[0]);
+    if (dy == 0.0f && dx > 0.0f && dx < 0.05f && std::fabs(std::min(p.page_x[0], p.page_x[1]) - dgpp.x_min) < 1e-5f &&
+        inside_y)
+      y_ticks.push_back(p.page_y[0]);
+  }
+  ASSERT_GE(x_lines.size(), 5u);
+  ASSERT_GE(y_lines.size(), 5u);
+  const auto nearest = [](const std::vector<float>& all, float at) {
+    float best = 1.0f;
+    for (float a : all) best = std::min(best, std::fabs(a - at));
+    return best;
+  };
+  for (float at : x_lines) EXPECT_LT(nearest(x_ticks, at), 1e-5f) << "x grid line at " << at;
+  for (float at : y_lines) EXPECT_LT(nearest(y_ticks, at), 1e-5f) << "y grid line at " << at;
+}
+
+// The height axis of the surface viewer over -1E-20 x (1 +- 1E-6): its
+// numbers read in even steps of the ticks' interval.
+TEST_F(NarrowGraph, ThreeDimensionalAxisNumbersReadInEvenSteps) {
+  PG_DATAWINDOW(-1.0f, -1.0f, 1.0f, 1.0f, status);
+  GS_3LINAXIS(3, 0.0f, 1.0f, -1.000001e-20f, -0.999999e-20f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f, true, 3, 3, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  std::vector<std::string> texts;
+  for (const std::string& t : texts_written())
+    if (t.find("*10E") == std::string::npos) texts.push_back(t.substr(t.find_first_not_of(' ')));
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts.front(), "-1.0000010");
+  double step = 0.0;
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    EXPECT_EQ(texts[i].size() - texts[i].find('.'), texts[0].size() - texts[0].find('.')) << texts[i];
+    const double d = std::strtod(texts[i].c_str(), nullptr) - std::strtod(texts[i - 1].c_str(), nullptr);
+    if (i == 1) step = d;
+    EXPECT_NEAR(d, step, 1e-3 * std::fabs(step)) << texts[i];
+  }
 }
 
 }  // namespace

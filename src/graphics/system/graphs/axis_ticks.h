@@ -16,10 +16,11 @@ void GS_CAL_TICKS(float axis_min, float axis_max, float& start, float& interval,
 
 // The axis line at the position (the y of a horizontal axis, the x of a
 // vertical one), large ticks at start + i * interval, worked out in double
-// precision (drawn even outside the
-// axis range) and small_count small ticks in each large interval (only
-// within the range, also before the first and after the last large tick).
-// Ticks stick out to the negative side (below or left) and/or the positive
+// precision (drawn even outside the axis range) and small_count small ticks
+// in each large interval (only within the range, also before the first and
+// after the last large tick). On an axis too narrow for single precision to
+// hold its tick values the ticks are placed on the page from their double
+// values. Ticks stick out to the negative side (below or left) and/or the positive
 // side. 140013: minimum not below maximum; 140017: negative number of large
 // ticks or small count outside 0 to 100; 140021: negative tick length.
 void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, double start, double interval,

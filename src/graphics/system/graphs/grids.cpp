@@ -1,11 +1,14 @@
 #include "graphics/system/graphs/grids.h"
 
+#include <optional>
+
 #include "dialogue/status.h"
 #include "graphics/system/graphs/axes.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
 
 using namespace talvo;
@@ -27,12 +30,19 @@ void grid_style(bool horizontal, bool fine, int32_t& status) {
   GS_LINESTYLE(type, width, colour, status);
 }
 
-// One grid line at a value of the axis that places it.
-void grid_line(bool horizontal, float value, float line_start, float line_end, int32_t& status) {
-  if (horizontal)
-    GS_LINE(line_start, value, line_end, value, status);
+// One grid line at a value of the axis that places it; with page units
+// placed on the page from the value in double precision, where the axis
+// places its ticks so.
+void grid_line(bool horizontal, double value, float line_start, float line_end, const GsPageUnits* page,
+               int32_t& status) {
+  if (page && horizontal)
+    GS_LINE(page->x(line_start), page->y(value), page->x(line_end), page->y(value), status);
+  else if (page)
+    GS_LINE(page->x(value), page->y(line_start), page->x(value), page->y(line_end), status);
+  else if (horizontal)
+    GS_LINE(line_start, static_cast<float>(value), line_end, static_cast<float>(value), status);
   else
-    GS_LINE(value, line_start, value, line_end, status);
+    GS_LINE(static_cast<float>(value), line_start, static_cast<float>(value), line_end, status);
 }
 
 }  // namespace
@@ -43,16 +53,20 @@ void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, d
   if (status_bad_on_entry(status, POSITION)) return;
   if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
   grid_style(horizontal, false, status);
+  std::optional<GsPageUnits> units;
+  if (gs_axis_needs_page_units(axis_min, axis_max)) units.emplace(status);
+  const GsPageUnits* page = units ? &*units : nullptr;
+  const GS_TICKS ticks{start, interval, number};
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
-    grid_line(horizontal, static_cast<float>(start + i * interval), line_start, line_end, status);
+    grid_line(horizontal, ticks.at(i), line_start, line_end, page, status);
   if (fine_count < 1 || status != STATUS_GOOD) return;
   grid_style(horizontal, true, status);
   const double fine_interval = interval / (fine_count + 1);
   for (int32_t j = -1; j <= number && status == STATUS_GOOD; ++j)
     for (int32_t k = 1; k <= fine_count && status == STATUS_GOOD; ++k) {
-      const double value = start + j * interval + k * fine_interval;
+      const double value = ticks.at(j) + k * fine_interval;
       if (value < axis_min || value > axis_max) continue;
-      grid_line(horizontal, static_cast<float>(value), line_start, line_end, status);
+      grid_line(horizontal, value, line_start, line_end, page, status);
     }
 }
 
@@ -70,14 +84,14 @@ void GS_ALOGGRID(bool horizontal, float x_min, float y_min, float x_max, float y
   gs_log_decades(axis_min, axis_max, 0.99999, first, last);
   grid_style(horizontal, false, status);
   for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
-    grid_line(horizontal, static_cast<float>(d), line_start, line_end, status);
+    grid_line(horizontal, d, line_start, line_end, nullptr, status);
   if (!fine || last - first > 20 || status != STATUS_GOOD) return;
   grid_style(horizontal, true, status);
   for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
     for (const float multiple : GS_LOG_MULTIPLES) {
       const float value = static_cast<float>(d) + multiple;
       if (value < axis_min || value > axis_max) continue;
-      grid_line(horizontal, value, line_start, line_end, status);
+      grid_line(horizontal, value, line_start, line_end, nullptr, status);
       if (status != STATUS_GOOD) return;
     }
 }

@@ -97,8 +97,10 @@ void wall_grid(const Box& b, float xb, float yb, float min_s, float max_s, float
   const auto height = [&](int32_t i) {
     return static_cast<float>(zt.at(i) * height_scale - static_cast<double>(min_s));
   };
-  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i) GS_3LINE(b.x0, yb, height(i), b.x1, yb, height(i), status);
-  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i) GS_3LINE(xb, b.y0, height(i), xb, b.y1, height(i), status);
+  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i)
+    GS_3LINE(b.x0, yb, height(i), b.x1, yb, height(i), status);
+  for (int32_t i = 0; i < zt.number && status == STATUS_GOOD; ++i)
+    GS_3LINE(xb, b.y0, height(i), xb, b.y1, height(i), status);
 }
 
 struct Surface {
