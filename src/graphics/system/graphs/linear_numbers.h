@@ -27,7 +27,9 @@ struct GS_LINEAR_NUMBERS {
 // numbers would read alike, every number gets one fraction digit more (and
 // the field one character more), until they all differ or the values have
 // no more digits to tell; so the numbers times the scale are always the
-// tick values to the digits shown. The texts are those of IO_VTOC, without
+// tick values to the digits shown. The texts are those of IO_VTOC, worked
+// from each tick's double-precision value (so the numbers step evenly also
+// where neighbouring ticks lie a few single-precision steps apart), without
 // the sign of a number that reads as zero; a field length outside 1 to 40
 // fails there.
 void gs_axis_numbers(const GS_ENUM_STYLE& style, double first, double step, int32_t number,
