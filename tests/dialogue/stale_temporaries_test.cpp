@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "dialogue/outputs/replace_file.h"
 #include "dialogue/state_resets.h"
+#include "support/ended_process.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
@@ -27,15 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using talvo::temporary_owner;
-
-// The id of a process that has ended and been waited for.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
+using talvo::test::ended_process;
 
 // Waits until the file system's clock has moved on from the files just
 // written.

@@ -15,20 +15,12 @@
 
 #include "console_run.h"
 #include "program_run.h"
+#include "support/ended_process.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 
 namespace talvo::test::stale_temporaries_run_test {
 namespace {
-
-// The id of a process that has ended and been waited for.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 // Lays down in the folder the temporaries of an ended run for the files
 // named, and beside them what a run must leave: the names of what stays.
