@@ -88,12 +88,16 @@ class NamedPipeReader {
   std::thread thread_;
 };
 
-// Whether the console's last line is the main menu's question for a
-// command, not yet answered.
-inline bool asks_for_command(const std::string& console) {
+// The keyboard's question for a command, and the typed graphical menus'
+// question for a choice.
+inline constexpr const char* kCommandQuestion = "Main menu: ENTER COMMAND";
+inline constexpr const char* kMenuQuestion = "MENU CHOICE (GRAPHICAL INPUT)";
+
+// Whether the console's last line is the question, not yet answered.
+inline bool asks(const std::string& console, const std::string& question) {
   const std::size_t line = console.rfind('\n');
   const std::string last = console.substr(line == std::string::npos ? 0 : line + 1);
-  return last.starts_with("Main menu: ENTER COMMAND") && last.ends_with(":");
+  return last.starts_with(question) && last.ends_with(":");
 }
 
 class ConsoleRun {
@@ -145,16 +149,17 @@ class ConsoleRun {
 
   bool started() const { return pid_ > 0 && console_ != nullptr; }
 
-  // Types the lines and waits until the run asks for the next command;
-  // false when it ended first or took more than a minute.
-  bool command(const std::string& lines) {
+  // Types the lines and waits until the run asks the question again (for
+  // the next command); false when it ended first or took more than a
+  // minute.
+  bool command(const std::string& lines, const std::string& question = kCommandQuestion) {
     const std::size_t before = console_->so_far().size();
     if (!lines.empty() && ::write(typing_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()))
       return false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < give_up) {
       const std::string console = console_->so_far();
-      if (console.size() > before && asks_for_command(console)) return true;
+      if (console.size() > before && asks(console, question)) return true;
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;

@@ -190,5 +190,45 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
   }
 }
 
+// The typed graphical menus: a log and a macro opened in the macros menu
+// keep what was chosen up to the signal, the log every line before the
+// question the run was waiting at.
+TEST_F(EndedRunRecords, TheGraphicalMenusKeepTheirLogAndMacroToo) {
+  const std::vector<std::string> choices = {"MACROS / LOG FILE\n", "OPEN LOG FILE\nYES\n", "CREATE MACRO\nYES\n",
+                                            "HELP\nO.K.\n", "EXIT\n", "HELP\nO.K.\n"};
+  std::vector<std::string> reference_log;
+  {
+    ConsoleRun run(folder_, home(), {"-gmm", "-com", "-dim8x8"});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.command("", kMenuQuestion));
+    for (const std::string& choice : choices) ASSERT_TRUE(run.command(choice, kMenuQuestion));
+    run.end_of_input();
+    reference_log = split_lines(read_file(folder_ / "talvo.log"));
+    ASSERT_GT(read_file(folder_ / "talvo.log").size(), 4096u);
+  }
+  for (const int signal_number : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    ConsoleRun run(folder_, home(), {"-gmm", "-com", "-dim8x8"});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.command("", kMenuQuestion));
+    for (const std::string& choice : choices) ASSERT_TRUE(run.command(choice, kMenuQuestion));
+    const int wait_status = run.end_by(signal_number);
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
+    // The log begins with the question of the choice after it was opened:
+    // the run waits at its sixth.
+    std::vector<std::string> log_lines;
+    int questions = 0;
+    for (const std::string& line : reference_log) {
+      if (line.starts_with(kMenuQuestion) && ++questions == 6) break;
+      log_lines.push_back(line);
+    }
+    const std::string log = read_file(folder_ / "talvo.log");
+    EXPECT_TRUE(log.starts_with(joined(log_lines, log_lines.size()))) << log;
+    EXPECT_TRUE(joined(reference_log, reference_log.size()).starts_with(log)) << log;
+    EXPECT_EQ(read_file(folder_ / "talvo.mac"),
+              "%!*\\ BEGINNING OF GUI MACRO FILE\n%!*\\\n%!*\\ This is a comment line\n%!*\\\nHELP\nO.K.\nEXIT\nHELP\nO.K.\n");
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::ended_run_records_run_test
