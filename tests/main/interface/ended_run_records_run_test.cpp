@@ -1,8 +1,9 @@
-// A log and a recorded macro of a run that a signal ends (SIGHUP, SIGTERM),
-// end to end: into a file, a named pipe with a reader, a pipe on
-// descriptor 3 or the console's stream, each holds every complete line
-// written up to the signal. Only the last recorded line, which the
-// recorder may still step back over, can be missing from a stream.
+// A log and a recorded macro of a run that a signal ends (SIGHUP, SIGTERM,
+// SIGINT, even SIGKILL), end to end: into a file, a named pipe with a
+// reader, a pipe on descriptor 3 or the console's stream, each holds every
+// complete line written up to the signal. Only the last recorded line,
+// which the recorder may still step back over, can be missing from a
+// stream.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,7 +122,7 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
                {place::descriptor_3, place::console},
                {place::console, place::file}};
   for (const auto& pair : pairs) {
-    for (const int signal_number : {SIGHUP, SIGTERM}) {
+    for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGKILL}) {
       for (const std::size_t commands : {std::size_t{1}, kCommands.size()}) {
         SCOPED_TRACE(std::string("log into ") + place_name(pair.log) + ", recording into " +
                      place_name(pair.recording) + ", " + strsignal(signal_number) + " after " +
