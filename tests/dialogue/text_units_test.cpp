@@ -115,5 +115,23 @@ TEST_F(TextUnits, SteppingBackInAStreamGivesWhatAFileHolds) {
   ::close(console);
 }
 
+// A log or a recording hands each line to its file as soon as the line
+// is complete, so that a run that ends without closing it (killed) keeps
+// the lines; a line not yet ended waits for its end.
+TEST_F(TextUnits, ALogsLinesReachTheFileAsTheyAreComplete) {
+  for (const talvo::UnitMode mode : {talvo::UnitMode::Write, talvo::UnitMode::Append}) {
+    SCOPED_TRACE(mode == talvo::UnitMode::Write ? "write" : "append");
+    const std::string log = path("run.log");
+    write_file(log, "");
+    ASSERT_EQ(talvo::unit_open(30, log, mode), talvo::UNIT_OK);
+    EXPECT_EQ(talvo::unit_write(30, "first", true), talvo::UNIT_OK);
+    EXPECT_EQ(talvo::unit_write(30, "ENTER COMMAND:", false), talvo::UNIT_OK);
+    EXPECT_EQ(read_file(log), "first\n");
+    EXPECT_EQ(talvo::unit_write(30, "STATISTICS", true), talvo::UNIT_OK);
+    EXPECT_EQ(read_file(log), "first\nENTER COMMAND:STATISTICS\n");
+    EXPECT_EQ(talvo::unit_close(30), talvo::UNIT_OK);
+  }
+}
+
 }  // namespace
 }  // namespace text_units_test

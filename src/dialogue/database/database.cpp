@@ -18,6 +18,7 @@
 #include "dialogue/platform.h"
 #include "dialogue/files/regular_file_check.h"
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/stale_temporaries.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
@@ -503,6 +504,12 @@ void IO_LOAD_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
   if (translate_code != 0) {
     IO_WRITE("WARNING: Problem translating: ", status);
     IO_WRITE(file_name, status);
+  }
+  // The temporaries that ended runs left beside the file (a copy kept, a
+  // save) go, whether or not this run writes there.
+  if (translate_code == 0 && status == STATUS_GOOD) {
+    remove_stale_temporaries_beside(path);
+    remove_stale_temporaries_beside(scratch_place(path));
   }
   // Only a regular file is read: a named pipe would hold the start-up.
   if (translate_code != 0 || status != STATUS_GOOD || refused_as_not_regular(path)) {

@@ -22,6 +22,10 @@ struct Unit {
   bool writing = false;      // last operation was a write (for read/write switches)
   bool write_failed = false; // a write did not reach the file
   bool stream = false;       // written into a stream the run was given
+  // Each complete line goes to the file as soon as it ends (a log, a
+  // recorded macro), so that a run ended by a signal or killed loses no
+  // line it completed.
+  bool lines_through = false;
   // A unit whose writer steps back over lines, into a file that cannot be
   // cut (a stream the run was given, a pipe, a device): the file gets the
   // last complete line, and what was written after it, only when the next
@@ -76,6 +80,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
   }
   if (!f) return UNIT_OPEN_FAILED;
   u.stream = stream;
+  u.lines_through = mode == UnitMode::Write || mode == UnitMode::Append;
   u.replacement = std::move(replacement);
   u.write_failed = false;
   u.file = f;
@@ -127,12 +132,24 @@ void unit_keep_last_line(int unit) {
 
 namespace {
 
+// Hands the lines ended so far to the file, in a unit that writes its
+// lines through. Into one of the run's own streams the console's lines
+// written before them go first, so that the stream keeps the order in
+// which both were written.
+int end_of_line(Unit& u) {
+  if (!u.lines_through) return UNIT_OK;
+  if (u.stream) std::fflush(stdout);
+  if (std::fflush(u.file) == 0) return UNIT_OK;
+  u.write_failed = true;
+  return UNIT_IO_ERROR;
+}
+
 // Gives the file the first count bytes held back.
 int release_held(Unit& u, std::size_t count) {
   if (count == 0) return UNIT_OK;
   const bool put = std::fwrite(u.held.data(), 1, count, u.file) == count;
   u.held.erase(0, count);
-  if (put) return UNIT_OK;
+  if (put) return end_of_line(u);
   u.write_failed = true;
   return UNIT_IO_ERROR;
 }
@@ -171,6 +188,7 @@ int unit_write(int unit, std::string_view text, bool end_line) {
     u.last_line_start = u.line_start;
     long pos = std::ftell(u.file);
     u.line_start = pos < 0 ? u.line_start : pos;
+    if (end_of_line(u) != UNIT_OK) return UNIT_IO_ERROR;
   }
   return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_OK;
 }

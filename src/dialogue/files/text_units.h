@@ -16,8 +16,10 @@ enum class UnitMode {
   Read,    // an existing file, read only
   Update,  // an existing file, read and write
   Write,   // created or truncated, written from the start; one of the
-           // run's own streams (/dev/stdout) is written where it stands
-  Append,  // created when missing, written at its end
+           // run's own streams (/dev/stdout) is written where it stands;
+           // each line reaches the file as soon as it is complete
+  Append,  // created when missing, written at its end, each line as it is
+           // complete
   Replace, // written under a temporary name beside the file and renamed
            // over it at a close after which every byte is on the disk
 };

@@ -18,6 +18,7 @@
 #include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/stale_temporaries.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 
@@ -98,6 +99,8 @@ std::string scratch_place(const std::string& output_name) {
 }
 
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
+  // What ended runs left in the folder goes first, making room for this one.
+  remove_stale_temporaries_beside(beside);
   for (int tried = 0; tried < kNamesTried; ++tried) {
     path_ = temporary_name_beside(beside, temporary_tag());
     // Noted before it is made, so that a signal arriving as the file comes

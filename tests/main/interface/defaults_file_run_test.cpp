@@ -173,6 +173,48 @@ TEST_F(ProgramRun, ARunEndedWhileKeepingACopyLeavesNoPartOfIt) {
   EXPECT_EQ(entries(), (std::vector<std::string>{".talvo.def", ".talvo.def.bad"}));
 }
 
+// A run killed while it keeps the copy cannot remove its temporary; the
+// next run removes it as it starts, before it asks for a command, and
+// keeps its own copy whole.
+TEST_F(ProgramRun, TheTemporaryOfARunKilledWhileKeepingACopyGoesWithTheNextRun) {
+  time_limit_seconds_ = 120;
+  const std::string file = defaults_file().string();
+  const std::string original = damaged_file("the tail") + std::string(std::size_t{20} << 20, 'x');
+  std::ofstream(defaults_file(), std::ios::binary) << original;
+  const std::vector<std::string> only_the_file = {".talvo.def"};
+  std::string left;
+  // A kill that comes once the copy is whole leaves nothing to remove:
+  // the run is tried again.
+  for (int attempt = 0; attempt < 5 && left.empty(); ++attempt) {
+    WaitingRun killed(home(), folder_ / "killed.txt");
+    ASSERT_GT(killed.pid(), 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (folder_entries(home()) == only_the_file && killed.running() && std::chrono::steady_clock::now() < give_up) {
+    }
+    ::kill(killed.pid(), SIGKILL);
+    killed.end();
+    for (const std::string& entry : folder_entries(home())) {
+      if (entry.starts_with("..talvo.def.") && entry.ends_with(".tmp"))
+        left = entry;
+      else if (entry != ".talvo.def")
+        fs::remove(home() / entry);
+    }
+  }
+  ASSERT_FALSE(left.empty()) << "every run was killed after its copy was whole";
+  // The next run begins a tick of the file system's clock later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  const fs::path console = folder_ / "next.txt";
+  WaitingRun next(home(), console);
+  ASSERT_GT(next.pid(), 0);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (read_file(console).find("ENTER COMMAND") == std::string::npos && next.running() &&
+         std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(next.running()) << read_file(console);
+  EXPECT_EQ(folder_entries(home()), (std::vector<std::string>{".talvo.def", ".talvo.def.bad"})) << left;
+  EXPECT_TRUE(holds(file + ".bad", original));
+}
+
 // The super-user's run on another user's damaged defaults file keeps the
 // copy of that user's entries as theirs: the file's owner, group and
 // permissions, so that its owner can read it.

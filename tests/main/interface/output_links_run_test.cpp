@@ -57,20 +57,23 @@ TEST_F(ProgramRun, OutputsToStandardOutputGoIntoTheConsoleFileWhereItStands) {
   ASSERT_FALSE(native.empty());
   // The console's file is the one the shell opened, whole: the banner at its
   // start, the farewell at its end, and each output between the questions
-  // before it and after it.
+  // before it and after it. The log's record of the session goes along
+  // with it, each line as soon as it is complete: after the question the
+  // console asks, the log's line of that question and its answer.
   EXPECT_EQ(console.substr(0, joined(kStartup).size()), joined(kStartup)) << console;
   const std::string farewell = joined(kTrailerEnd);
   ASSERT_GE(console.size(), farewell.size());
   EXPECT_EQ(console.substr(console.size() - farewell.size()), farewell) << console;
-  const std::size_t text_output = console.find("SCALING (DIVISION) CONSTANT [1.000000]:" + mca + "Main menu:");
-  EXPECT_NE(text_output, std::string::npos) << console;
-  const std::size_t binary_output = console.find("OUTPUT FILE NAME [ref.tvo]:" + native + "Main menu:");
-  EXPECT_NE(binary_output, std::string::npos) << console;
-  EXPECT_LT(text_output, binary_output);
-  // The log's record of the session follows, written at its close.
-  const std::size_t logged = console.find("FILE NAME [ref.mca]:/dev/stdout\n");
+  const std::size_t logged = console.find("FILE NAME [ref.mca]:FILE NAME [ref.mca]:/dev/stdout\n");
   EXPECT_NE(logged, std::string::npos) << console;
-  EXPECT_LT(binary_output, logged);
+  const std::size_t text_output = console.find(
+      "SCALING (DIVISION) CONSTANT [1.000000]:SCALING (DIVISION) CONSTANT [1.000000]: \n" + mca + "Main menu:");
+  EXPECT_NE(text_output, std::string::npos) << console;
+  const std::size_t binary_output =
+      console.find("OUTPUT FILE NAME [ref.tvo]:OUTPUT FILE NAME [ref.tvo]:console.tvo\n" + native + "Main menu:");
+  EXPECT_NE(binary_output, std::string::npos) << console;
+  EXPECT_LT(logged, text_output);
+  EXPECT_LT(text_output, binary_output);
   // The links stay links; nothing else is made.
   EXPECT_EQ(fs::read_symlink(folder_ / "console.tvo"), "/proc/self/fd/1");
   EXPECT_EQ(fs::read_symlink(folder_ / "console.log"), "/dev/stdout");

@@ -2,16 +2,16 @@
 // with takes an output named /dev/fd/N or /proc/self/fd/N, one the run
 // opened itself (here its log and its recorded macro) is refused and the
 // session goes on; and a macro recorded into a named pipe or into the
-// console's stream is the macro a file receives, each command once.
+// console's stream is the macro a file receives, each command once, line
+// by line as it is recorded.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "console_run.h"
 #include "output_commands.h"
 #include "program_run.h"
 #include "support/file_size_limit.h"
@@ -69,32 +69,6 @@ TEST_F(ProgramRun, OnlyTheDescriptorsTheRunWasGivenTakeAnOutput) {
                                 "output1.txt", "rec.mac", "ref_GSAS", "ref_MCA", "ref_TIFF", "ref_native", "run.log"}));
 }
 
-// What a reader of the named pipe gets, read to its end; a pipe the run
-// never opened is given its end by the test.
-class PipeReader {
- public:
-  explicit PipeReader(const fs::path& pipe) : pipe_(pipe) {
-    thread_ = std::thread([this] {
-      const int in = ::open(pipe_.c_str(), O_RDONLY | O_CLOEXEC);
-      char block[4096];
-      for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;)
-        text_.append(block, static_cast<std::size_t>(got));
-      ::close(in);
-    });
-  }
-  std::string text() {
-    const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0) ::close(writer);
-    thread_.join();
-    return text_;
-  }
-
- private:
-  fs::path pipe_;
-  std::string text_;
-  std::thread thread_;
-};
-
 TEST_F(ProgramRun, AMacroRecordedIntoAStreamIsTheMacroAFileHolds) {
   // Commands typed in part, which the recorder writes as typed and then
   // steps back over to write them whole.
@@ -102,11 +76,11 @@ TEST_F(ProgramRun, AMacroRecordedIntoAStreamIsTheMacroAFileHolds) {
     return "START MACRO\n" + name + "\nINPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nSTATI\nCADD\n5\nSTOP MACRO\n";
   };
   ASSERT_EQ(::mkfifo((folder_ / "named_pipe").c_str(), 0600), 0);
-  PipeReader reader(folder_ / "named_pipe");
+  NamedPipeReader reader(folder_ / "named_pipe");
   const Outcome r =
       run("-nogr -dim8x8", peak_image(8, 8) + write_image(kImageOutputs[0], "image.tvo") + recording("file.mac") +
                                recording("named_pipe") + recording("/dev/stdout") + "EXIT\nYES\n");
-  const std::string piped = reader.text();
+  const std::string piped = reader.whole();
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   const std::string file = read_file(folder_ / "file.mac");
   EXPECT_NE(
@@ -114,9 +88,18 @@ TEST_F(ProgramRun, AMacroRecordedIntoAStreamIsTheMacroAFileHolds) {
       std::string::npos)
       << file;
   EXPECT_EQ(piped, file);
-  // The console's stream holds the recording whole among its own lines.
+  // The console's stream holds the recording among its own lines, each
+  // line whole as it was recorded (after the question the console left
+  // open, as no answer is echoed), in order, and never the command as it
+  // was typed in part.
   const std::string console = read_file(folder_ / "output1.txt");
-  EXPECT_NE(console.find(file), std::string::npos) << console;
+  std::size_t recorded = 0;
+  const std::vector<std::string> lines = split_lines(file);
+  for (const std::string& line : split_lines(console))
+    if (recorded < lines.size() && (line == lines[recorded] || line.ends_with(":" + lines[recorded]))) ++recorded;
+  EXPECT_EQ(recorded, lines.size()) << "the line \"" << (recorded < lines.size() ? lines[recorded] : "") << "\"\n"
+                                    << console;
+  EXPECT_EQ(console.find("STATI\n"), std::string::npos) << console;
 }
 
 }  // namespace
