@@ -108,4 +108,6 @@ void pg_set_page_painter(bool (*painter)()) {
   if (pg_x11().set_page_painter) pg_x11().set_page_painter(painter);
 }
 
+std::size_t pg_page_drawings() { return pg_x11().page_drawings ? pg_x11().page_drawings() : 0; }
+
 }  // namespace talvo
