@@ -652,6 +652,86 @@ TEST_F(InterfaceRun, APageDraggedThroughManySizesIsDrawnForTheLast) {
   }
 }
 
+// The image processing, powder and SAXS interfaces in a window opened at
+// the size kept from the last run, their answers typed: a sub-menu is
+// left with EXIT, and the window is then resized while the interface's
+// menu waits for its next choice. The page shown right after the resize is
+// the interface's page drawn afresh at the new size (by EXCHANGE twice, in
+// the same run), not the page as it was laid out for the size before.
+TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsResized) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n");
+  const Size tall{500, 707}, small{283, 400};
+  struct Look {
+    const char* what;
+    Picture again;
+    const Picture* fresh;
+  };
+  Picture workbench_tall, workbench_small, powder_small, powder_tall, saxs_tall, saxs_small;
+  std::vector<Look> looks;
+  looks.reserve(8);
+  const auto settled_after = [&](Picture& p, const Size& size, const Picture& before) {
+    capture_when(kTitle, p, [&](const Picture& q) {
+      return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
+    }, 8000);
+    return settled_page(p, size, before);
+  };
+  // The sub-menu of the item given, shown until its answers come; left,
+  // the interface's page is shown again as `shown` shows it at this size.
+  // Then the page right after the resize.
+  const auto after_sub_menu = [&](const std::string& item, const std::string& answers, const Picture& shown,
+                                  const Size& size, const char* what, const Picture& fresh) {
+    Picture sub_menu, left;
+    type(item + "\n");
+    capture_when(kTitle, sub_menu, [&](const Picture& q) { return q.rgb != shown.rgb; }, 8000);
+    type(answers + "EXIT\n");
+    capture_when(kTitle, left, [&](const Picture& q) { return q.rgb == shown.rgb; }, 8000);
+    looks.push_back({what, {}, &fresh});
+    return resize_window(kTitle, size.width, size.height, 10000) && settled_after(looks.back().again, size, shown);
+  };
+  // The interface's page drawn afresh at this size.
+  const auto afresh = [&](Picture& fresh, const Size& size, const Picture& shown) {
+    Picture other;
+    type("EXCHANGE\n");
+    bool ok = settled_after(other, size, shown);
+    type("EXCHANGE\n");
+    return ok && settled_after(fresh, size, other);
+  };
+  const bool ok = in_window(tall, "64x64", "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n", "", image_shown,
+                            workbench_tall, [&] {
+    bool done = after_sub_menu("Z-SCALING", "WEAK PEAKS\nFULLY AUTOMATIC\n", workbench_tall, small,
+                               "image processing, Z-SCALING", workbench_small);
+    done = done && afresh(workbench_small, small, looks.back().again);
+    done = done && after_sub_menu("OPTIONS", "", workbench_small, tall, "image processing, OPTIONS",
+                                  workbench_tall);
+    done = done && after_sub_menu("DISPLAY", "", workbench_tall, small, "image processing, DISPLAY",
+                                  workbench_small);
+    type("EXIT\nPOWDER DIFFRACTION (2-D)\n");
+    done = done && settled_after(powder_small, small, looks.back().again);
+    done = done && after_sub_menu("Z-SCALING", "+ MAXIMUM\nFULLY AUTOMATIC\n", powder_small, tall,
+                                  "powder, Z-SCALING", powder_tall);
+    done = done && afresh(powder_tall, tall, looks.back().again);
+    type("EXIT\nSAXS / GISAXS\n");
+    done = done && settled_after(saxs_tall, tall, powder_tall);
+    done = done && after_sub_menu("OPTIONS", "", saxs_tall, small, "SAXS, OPTIONS", saxs_small);
+    return done && afresh(saxs_small, small, looks.back().again);
+  });
+  ASSERT_TRUE(ok) << "the pages were not drawn";
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    // Drawn afresh, the page is the same to the pixel; the old layout
+    // scaled differs in the places of its texts, by some hundred pixels
+    // even between windows of nearly one shape.
+    ASSERT_EQ(look.again.rgb.size(), look.fresh->rgb.size());
+    EXPECT_LE(differing_pixels(look.again, *look.fresh), look.again.rgb.size() / 5000)
+        << "the page drawn again after the sub-menu is not the page drawn afresh";
+    if (HasFailure()) {
+      const std::string name = std::to_string(&look - looks.data());
+      save_picture(look.again, "sub_menu_again_" + name + ".ppm");
+      save_picture(*look.fresh, "sub_menu_fresh_" + name + ".ppm");
+    }
+  }
+}
+
 // IMAGE from the keyboard, left by EXIT: its image, its movement menu and
 // the prompt that control went back to the terminal stay shown while the
 // keyboard waits for the next typed line. A resize then draws that page
