@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,23 @@ bool settled_page(Picture& p, const Size& size, const Picture& before) {
   }, 8000);
   for (int attempt = 0; attempt < 40; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Picture again;
+    if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
+    if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
+    p = again;
+  }
+  return false;
+}
+
+// The same for a page that the program draws at once, as a page drawn
+// again after a resize while it waits: a page of the size other than
+// `before`, then until it stays the same for a fifth of a second.
+bool quickly_settled_page(Picture& p, const Size& size, const Picture& before) {
+  capture_when(kTitle, p, [&](const Picture& q) {
+    return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
+  }, 8000);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Picture again;
     if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
     if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
@@ -673,6 +691,13 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     capture_when(kTitle, p, [&](const Picture& q) {
       return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
     }, 8000);
+    return quickly_settled_page(p, size, before);
+  };
+  // The same after the lines that leave one interface for another.
+  const auto started = [&](Picture& p, const Size& size, const Picture& before) {
+    capture_when(kTitle, p, [&](const Picture& q) {
+      return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
+    }, 8000);
     return settled_page(p, size, before);
   };
   // The sub-menu of the item given, shown until its answers come; left,
@@ -706,12 +731,12 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     done = done && after_sub_menu("DISPLAY", "", workbench_tall, small, "image processing, DISPLAY",
                                   workbench_small);
     type("EXIT\nPOWDER DIFFRACTION (2-D)\n");
-    done = done && settled_after(powder_small, small, looks.back().again);
+    done = done && started(powder_small, small, looks.back().again);
     done = done && after_sub_menu("Z-SCALING", "+ MAXIMUM\nFULLY AUTOMATIC\n", powder_small, tall,
                                   "powder, Z-SCALING", powder_tall);
     done = done && afresh(powder_tall, tall, looks.back().again);
     type("EXIT\nSAXS / GISAXS\n");
-    done = done && settled_after(saxs_tall, tall, powder_tall);
+    done = done && started(saxs_tall, tall, powder_tall);
     done = done && after_sub_menu("OPTIONS", "", saxs_tall, small, "SAXS, OPTIONS", saxs_small);
     return done && afresh(saxs_small, small, looks.back().again);
   });
@@ -731,6 +756,115 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     }
   }
 }
+
+// The box of the pixels that are not white; false when there are none.
+bool ink_box(const Picture& p, int& x1, int& y1, int& x2, int& y2) {
+  x1 = p.width;
+  y1 = p.height;
+  x2 = -1;
+  y2 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if ((p.at(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+      }
+  return x2 >= 0;
+}
+
+// A page drawn again as it was laid out for the window of `drawn`, in the
+// window of `again`: scaled whole into it, keeping its shape, and centred,
+// so that every text of the page lies in the window. The box of its ink is
+// that of the page drawn so scaled, but for texts that take the nearest
+// font size.
+void expect_scaled_whole(const Picture& again, const Picture& drawn, const std::string& what) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  ASSERT_TRUE(ink_box(drawn, x1, y1, x2, y2)) << what << ": nothing drawn";
+  ASSERT_TRUE(ink_box(again, a1, b1, a2, b2)) << what << ": nothing drawn again";
+  const double fit = std::min(static_cast<double>(again.width) / drawn.width,
+                              static_cast<double>(again.height) / drawn.height);
+  const double left = (again.width - drawn.width * fit) / 2.0;
+  const double top = (again.height - drawn.height * fit) / 2.0;
+  const double near = 3.0 + 0.015 * std::max(again.width, again.height);
+  EXPECT_NEAR(a1, left + x1 * fit, near) << what << ": the page's left end";
+  EXPECT_NEAR(a2, left + x2 * fit, near) << what << ": the page's right end";
+  EXPECT_NEAR(b1, top + y1 * fit, near) << what << ": the page's top";
+  EXPECT_NEAR(b2, top + y2 * fit, near) << what << ": the page's foot";
+}
+
+// A page that the program cannot draw again without asking, left shown
+// while it waits for a typed line: `shown` shows it, `again` shows it
+// afresh where it is shown.
+struct UnpaintedPage {
+  const char* name;
+  const char* arguments;
+  std::string shown;
+  std::string again;
+};
+
+const std::string kPlate = "CREATE DATA\n64\n64\nGAUSSIAN\n20\n24\n1000\n0\n8\n8\n";
+// The powder interface's cake, its beam centre typed and its region's
+// limits clicked (a click typed as its input type and place).
+const std::string kCake = "POWDER DIFFRACTION (2-D)\nINPUT\nplate.tvo\nO.K.\nCAKE\n";
+const std::string kCakeRegion = "KEYBOARD\n20\n24\n0\n0\n0\n1\n50\n24\n";
+
+void PrintTo(const UnpaintedPage& page, std::ostream* out) { *out << page.name; }
+
+class UnpaintedPageRun : public InterfaceRun, public ::testing::WithParamInterface<UnpaintedPage> {};
+
+// The window, opened at the size kept from the last run, is made short and
+// wide and then wider by the window manager; the page is then drawn afresh
+// at the wider size, and the window made narrow and tall. Each page drawn
+// again is scaled whole into the window, every text of it inside.
+TEST_P(UnpaintedPageRun, IsScaledWholeIntoTheWindowWhenDrawnAgain) {
+  const UnpaintedPage& c = GetParam();
+  make_image("plate.tvo", "64x64", kPlate);
+  const Size opened{500, 707}, wide{900, 400}, wider{800, 600}, tall{350, 700};
+  Picture first, at_wide, at_wider, drawn_wider, at_tall;
+  start_typed(opened, c.arguments);
+  type(c.shown);
+  bool ok = capture_when(kTitle, first, [&](const Picture& q) {
+    return q.width == opened.width && q.height == opened.height &&
+           std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
+  }, 20000) && settled_page(first, opened, Picture{});
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && quickly_settled_page(at_wide, wide, first);
+  ok = ok && resize_window(kTitle, wider.width, wider.height, 10000) &&
+       quickly_settled_page(at_wider, wider, at_wide);
+  type(c.again);
+  ok = ok && settled_page(drawn_wider, wider, at_wider);
+  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) &&
+       quickly_settled_page(at_tall, tall, drawn_wider);
+  const Outcome r = end_input();
+  ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+  expect_scaled_whole(at_wide, first, at(opened) + " to " + at(wide));
+  expect_scaled_whole(at_wider, first, at(opened) + " to " + at(wide) + " to " + at(wider));
+  expect_scaled_whole(at_tall, drawn_wider, at(wider) + " to " + at(tall));
+  if (HasFailure()) {
+    const std::string name = std::string("scaled_whole_") + c.name;
+    save_picture(first, name + "_first.ppm");
+    save_picture(at_wide, name + "_wide.ppm");
+    save_picture(at_wider, name + "_wider.ppm");
+    save_picture(drawn_wider, name + "_drawn_wider.ppm");
+    save_picture(at_tall, name + "_tall.ppm");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, UnpaintedPageRun,
+    ::testing::Values(
+        UnpaintedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "CONTOUR PLOT\n"},
+        UnpaintedPage{"DisplayMenuContourPlot", "-com -dim64x64",
+                      "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\nCONTOUR PLOT\n", "CONTOUR PLOT\n"},
+        UnpaintedPage{"SurfaceLeftAtTheKeyboard", "-key -com -dim64x64", kPlate + "3-D SURFACE PLOT\nEXIT\n",
+                      "3-D SURFACE PLOT\nEXIT\n"},
+        // A question in the middle of a command.
+        UnpaintedPage{"CakeBeamCentreQuestion", "-com -dim64x64", kCake, kCakeRegion + "EXIT\nCAKE\n"},
+        UnpaintedPage{"CakeMenu", "-com -dim64x64", kCake + kCakeRegion, "EXIT\nCAKE\n" + kCakeRegion},
+        UnpaintedPage{"CakeGeometryForm", "-com -dim64x64", kCake + kCakeRegion + "INTEGRATE\n",
+                      "CANCEL\nINTEGRATE\n"}),
+    [](const ::testing::TestParamInfo<UnpaintedPage>& info) { return std::string(info.param.name); });
 
 // IMAGE from the keyboard, left by EXIT: its image, its movement menu and
 // the prompt that control went back to the terminal stay shown while the
