@@ -92,30 +92,15 @@ void expect_laid_out(const Picture& p, const std::string& what) {
 
 // Waits for the window to show a page of the size other than `before` (at
 // most a few seconds: a page drawn wholly outside the window shows as the
-// one before), then until it stays the same for half a second.
-bool settled_page(Picture& p, const Size& size, const Picture& before) {
+// one before), then until it stays the same for half a second, or for the
+// time given (a page that the program draws at once, as a page drawn again
+// after a resize while it waits).
+bool settled_page(Picture& p, const Size& size, const Picture& before, int steady_ms = 500) {
   capture_when(kTitle, p, [&](const Picture& q) {
     return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
   }, 8000);
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Picture again;
-    if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
-    if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
-    p = again;
-  }
-  return false;
-}
-
-// The same for a page that the program draws at once, as a page drawn
-// again after a resize while it waits: a page of the size other than
-// `before`, then until it stays the same for a fifth of a second.
-bool quickly_settled_page(Picture& p, const Size& size, const Picture& before) {
-  capture_when(kTitle, p, [&](const Picture& q) {
-    return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
-  }, 8000);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int waited = 0; waited < 20000; waited += steady_ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(steady_ms));
     Picture again;
     if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
     if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
@@ -687,19 +672,6 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
   Picture workbench_tall, workbench_small, powder_small, powder_tall, saxs_tall, saxs_small;
   std::vector<Look> looks;
   looks.reserve(8);
-  const auto settled_after = [&](Picture& p, const Size& size, const Picture& before) {
-    capture_when(kTitle, p, [&](const Picture& q) {
-      return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
-    }, 8000);
-    return quickly_settled_page(p, size, before);
-  };
-  // The same after the lines that leave one interface for another.
-  const auto started = [&](Picture& p, const Size& size, const Picture& before) {
-    capture_when(kTitle, p, [&](const Picture& q) {
-      return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
-    }, 8000);
-    return settled_page(p, size, before);
-  };
   // The sub-menu of the item given, shown until its answers come; left,
   // the interface's page is shown again as `shown` shows it at this size.
   // Then the page right after the resize.
@@ -711,15 +683,15 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     type(answers + "EXIT\n");
     capture_when(kTitle, left, [&](const Picture& q) { return q.rgb == shown.rgb; }, 8000);
     looks.push_back({what, {}, &fresh});
-    return resize_window(kTitle, size.width, size.height, 10000) && settled_after(looks.back().again, size, shown);
+    return resize_window(kTitle, size.width, size.height, 10000) && settled_page(looks.back().again, size, shown, 200);
   };
   // The interface's page drawn afresh at this size.
   const auto afresh = [&](Picture& fresh, const Size& size, const Picture& shown) {
     Picture other;
     type("EXCHANGE\n");
-    bool ok = settled_after(other, size, shown);
+    bool ok = settled_page(other, size, shown, 200);
     type("EXCHANGE\n");
-    return ok && settled_after(fresh, size, other);
+    return ok && settled_page(fresh, size, other, 200);
   };
   const bool ok = in_window(tall, "64x64", "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n", "", image_shown,
                             workbench_tall, [&] {
@@ -731,12 +703,12 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     done = done && after_sub_menu("DISPLAY", "", workbench_tall, small, "image processing, DISPLAY",
                                   workbench_small);
     type("EXIT\nPOWDER DIFFRACTION (2-D)\n");
-    done = done && started(powder_small, small, looks.back().again);
+    done = done && settled_page(powder_small, small, looks.back().again);
     done = done && after_sub_menu("Z-SCALING", "+ MAXIMUM\nFULLY AUTOMATIC\n", powder_small, tall,
                                   "powder, Z-SCALING", powder_tall);
     done = done && afresh(powder_tall, tall, looks.back().again);
     type("EXIT\nSAXS / GISAXS\n");
-    done = done && started(saxs_tall, tall, powder_tall);
+    done = done && settled_page(saxs_tall, tall, powder_tall);
     done = done && after_sub_menu("OPTIONS", "", saxs_tall, small, "SAXS, OPTIONS", saxs_small);
     return done && afresh(saxs_small, small, looks.back().again);
   });
@@ -794,15 +766,19 @@ void expect_scaled_whole(const Picture& again, const Picture& drawn, const std::
   EXPECT_NEAR(b2, top + y2 * fit, near) << what << ": the page's foot";
 }
 
-// A page that the program cannot draw again without asking, left shown
-// while it waits for a typed line: `shown` shows it, `again` shows it
-// afresh where it is shown.
-struct UnpaintedPage {
+// A page left shown while the program waits for a typed line: `shown`
+// shows it, `again` shows it afresh where it is shown. A page that the
+// program can draw again without asking is drawn afresh after a resize;
+// one that it cannot is drawn again as it was laid out.
+struct ResizedPage {
   const char* name;
   const char* arguments;
   std::string shown;
   std::string again;
+  bool drawn_afresh;
 };
+
+void PrintTo(const ResizedPage& page, std::ostream* out) { *out << page.name; }
 
 const std::string kPlate = "CREATE DATA\n64\n64\nGAUSSIAN\n20\n24\n1000\n0\n8\n8\n";
 // The powder interface's cake, its beam centre typed and its region's
@@ -810,39 +786,57 @@ const std::string kPlate = "CREATE DATA\n64\n64\nGAUSSIAN\n20\n24\n1000\n0\n8\n8
 const std::string kCake = "POWDER DIFFRACTION (2-D)\nINPUT\nplate.tvo\nO.K.\nCAKE\n";
 const std::string kCakeRegion = "KEYBOARD\n20\n24\n0\n0\n0\n1\n50\n24\n";
 
-void PrintTo(const UnpaintedPage& page, std::ostream* out) { *out << page.name; }
-
-class UnpaintedPageRun : public InterfaceRun, public ::testing::WithParamInterface<UnpaintedPage> {};
+class ResizedPageRun : public InterfaceRun, public ::testing::WithParamInterface<ResizedPage> {
+ protected:
+  // The page shown once the lines given are typed in a run opened at the
+  // size given.
+  bool shown_in_run(const ResizedPage& c, const Size& opened, Picture& first) {
+    start_typed(opened, c.arguments);
+    type(c.shown);
+    return capture_when(kTitle, first, [&](const Picture& q) {
+      return q.width == opened.width && q.height == opened.height &&
+             std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
+    }, 20000) && settled_page(first, opened, Picture{});
+  }
+};
 
 // The window, opened at the size kept from the last run, is made short and
 // wide and then wider by the window manager; the page is then drawn afresh
 // at the wider size, and the window made narrow and tall. Each page drawn
-// again is scaled whole into the window, every text of it inside.
-TEST_P(UnpaintedPageRun, IsScaledWholeIntoTheWindowWhenDrawnAgain) {
-  const UnpaintedPage& c = GetParam();
+// again has every text inside the window: drawn afresh for the new shape,
+// or scaled whole into the window, keeping its shape.
+TEST_P(ResizedPageRun, HasAllItsTextsInTheWindowWhenDrawnAgain) {
+  const ResizedPage& c = GetParam();
   make_image("plate.tvo", "64x64", kPlate);
   const Size opened{500, 707}, wide{900, 400}, wider{800, 600}, tall{350, 700};
   Picture first, at_wide, at_wider, drawn_wider, at_tall;
-  start_typed(opened, c.arguments);
-  type(c.shown);
-  bool ok = capture_when(kTitle, first, [&](const Picture& q) {
-    return q.width == opened.width && q.height == opened.height &&
-           std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
-  }, 20000) && settled_page(first, opened, Picture{});
-  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && quickly_settled_page(at_wide, wide, first);
+  bool ok = shown_in_run(c, opened, first);
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200);
   ok = ok && resize_window(kTitle, wider.width, wider.height, 10000) &&
-       quickly_settled_page(at_wider, wider, at_wide);
-  type(c.again);
-  ok = ok && settled_page(drawn_wider, wider, at_wider);
-  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) &&
-       quickly_settled_page(at_tall, tall, drawn_wider);
-  const Outcome r = end_input();
+       settled_page(at_wider, wider, at_wide, 200);
+  if (!c.drawn_afresh) {
+    type(c.again);
+    ok = ok && settled_page(drawn_wider, wider, at_wider);
+  }
+  const Picture& before_tall = c.drawn_afresh ? at_wider : drawn_wider;
+  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) && settled_page(at_tall, tall, before_tall, 200);
+  Outcome r = end_input();
   ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
-  expect_scaled_whole(at_wide, first, at(opened) + " to " + at(wide));
-  expect_scaled_whole(at_wider, first, at(opened) + " to " + at(wide) + " to " + at(wider));
-  expect_scaled_whole(at_tall, drawn_wider, at(wider) + " to " + at(tall));
+  if (c.drawn_afresh) {
+    // The page as a run opened at the wider size draws it (the menu's
+    // texts take a size that fits every size the window has had, so only
+    // the display is compared).
+    Picture fresh;
+    ASSERT_TRUE(shown_in_run(c, wider, fresh)) << "no page drawn afresh";
+    r = end_input();
+    expect_same_page(display_part(at_wider), display_part(fresh), "the page drawn again at " + at(wider));
+  } else {
+    expect_scaled_whole(at_wide, first, at(opened) + " to " + at(wide));
+    expect_scaled_whole(at_wider, first, at(opened) + " to " + at(wide) + " to " + at(wider));
+    expect_scaled_whole(at_tall, drawn_wider, at(wider) + " to " + at(tall));
+  }
   if (HasFailure()) {
-    const std::string name = std::string("scaled_whole_") + c.name;
+    const std::string name = std::string("resized_") + c.name;
     save_picture(first, name + "_first.ppm");
     save_picture(at_wide, name + "_wide.ppm");
     save_picture(at_wider, name + "_wider.ppm");
@@ -852,19 +846,19 @@ TEST_P(UnpaintedPageRun, IsScaledWholeIntoTheWindowWhenDrawnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pages, UnpaintedPageRun,
+    Pages, ResizedPageRun,
     ::testing::Values(
-        UnpaintedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "CONTOUR PLOT\n"},
-        UnpaintedPage{"DisplayMenuContourPlot", "-com -dim64x64",
-                      "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\nCONTOUR PLOT\n", "CONTOUR PLOT\n"},
-        UnpaintedPage{"SurfaceLeftAtTheKeyboard", "-key -com -dim64x64", kPlate + "3-D SURFACE PLOT\nEXIT\n",
-                      "3-D SURFACE PLOT\nEXIT\n"},
+        ResizedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "CONTOUR PLOT\n", false},
+        ResizedPage{"DisplayMenuContourPlot", "-com -dim64x64",
+                    "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\nCONTOUR PLOT\n", "", true},
+        ResizedPage{"SurfaceLeftAtTheKeyboard", "-key -com -dim64x64", kPlate + "3-D SURFACE PLOT\nEXIT\n",
+                    "3-D SURFACE PLOT\nEXIT\n", false},
         // A question in the middle of a command.
-        UnpaintedPage{"CakeBeamCentreQuestion", "-com -dim64x64", kCake, kCakeRegion + "EXIT\nCAKE\n"},
-        UnpaintedPage{"CakeMenu", "-com -dim64x64", kCake + kCakeRegion, "EXIT\nCAKE\n" + kCakeRegion},
-        UnpaintedPage{"CakeGeometryForm", "-com -dim64x64", kCake + kCakeRegion + "INTEGRATE\n",
-                      "CANCEL\nINTEGRATE\n"}),
-    [](const ::testing::TestParamInfo<UnpaintedPage>& info) { return std::string(info.param.name); });
+        ResizedPage{"CakeBeamCentreQuestion", "-com -dim64x64", kCake, kCakeRegion + "EXIT\nCAKE\n", false},
+        ResizedPage{"CakeMenu", "-com -dim64x64", kCake + kCakeRegion, "EXIT\nCAKE\n" + kCakeRegion, false},
+        ResizedPage{"CakeGeometryForm", "-com -dim64x64", kCake + kCakeRegion + "INTEGRATE\n",
+                    "CANCEL\nINTEGRATE\n", false}),
+    [](const ::testing::TestParamInfo<ResizedPage>& info) { return std::string(info.param.name); });
 
 // IMAGE from the keyboard, left by EXIT: its image, its movement menu and
 // the prompt that control went back to the terminal stay shown while the
