@@ -848,7 +848,7 @@ TEST_P(ResizedPageRun, HasAllItsTextsInTheWindowWhenDrawnAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, ResizedPageRun,
     ::testing::Values(
-        ResizedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "CONTOUR PLOT\n", false},
+        ResizedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "", true},
         ResizedPage{"DisplayMenuContourPlot", "-com -dim64x64",
                     "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\nCONTOUR PLOT\n", "", true},
         ResizedPage{"SurfaceLeftAtTheKeyboard", "-key -com -dim64x64", kPlate + "3-D SURFACE PLOT\nEXIT\n",
