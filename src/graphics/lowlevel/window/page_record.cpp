@@ -164,16 +164,17 @@ class LaidOutFrame {
     X11State& st = x11_state();
     const int32_t w = st.client_width;
     const int32_t h = st.client_height;
-    if (laid_out_width < 1 || laid_out_height < 1 || w < 1 || h < 1 ||
-        (laid_out_width == w && laid_out_height == h))
-      return;
+    if (laid_out_width < 1 || laid_out_height < 1 || w < 1 || h < 1) return;
+    // At the window's own scale the page fits but for a pixel's rounding
+    // (a window of the page's shape): it is drawn as on a page drawn afresh.
+    const double own = static_cast<double>(std::max(w, h)) / std::max(laid_out_width, laid_out_height);
+    if (laid_out_width * own <= w + 1.0 && laid_out_height * own <= h + 1.0) return;
     const double fit = std::min(static_cast<double>(w) / laid_out_width, static_cast<double>(h) / laid_out_height);
     const double width = laid_out_width * fit;
     const double height = laid_out_height * fit;
     const int32_t scale = std::max(1, static_cast<int32_t>(std::max(width, height)));
     const auto left = static_cast<int32_t>((w - width) / 2.0);
     const auto bottom = static_cast<int32_t>((h - height) / 2.0);
-    if (scale == st.page_scale && left == 0 && bottom == 0) return;
     st.page_scale = scale;
     st.page_left = left;
     st.page_bottom = bottom;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "dialogue/console/messages.h"
@@ -24,7 +25,7 @@ namespace {
 struct ended_loop {
   std::size_t ends = 0;
   bool own_page = false;
-  std::size_t drawings = 0;
+  std::optional<std::size_t> drawings;
 };
 ended_loop g_last_ended;
 
