@@ -30,6 +30,15 @@ namespace {
 bool (*g_window_painter)() = nullptr;
 std::size_t g_drawings = 0;
 
+// The next of the choices, as a wait of a menu reads it.
+menu_input next_choice(std::deque<std::string>& choices) {
+  menu_input in;
+  in.type = GS_INPUT_CHOICE;
+  in.command = choices.front();
+  choices.pop_front();
+  return in;
+}
+
 class PagePainter : public test::GsTest {
  protected:
   void SetUp() override {
@@ -146,11 +155,7 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageItDrewAtTheTurn) {
     const std::size_t menus_before = g.menu_titles.size();
     afresh.push_back(resized());
     drawn.push_back(displays - displays_before + 10 * static_cast<int>(g.menu_titles.size() - menus_before));
-    menu_input in;
-    in.type = GS_INPUT_CHOICE;
-    in.command = choices.front();
-    choices.pop_front();
-    return in;
+    return next_choice(choices);
   };
   run_menu_loop(loop, status);
   EXPECT_EQ(status, STATUS_GOOD);
@@ -172,10 +177,8 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshItsPageAfterASubMenuLeftOnItsOwnPage) 
     sub.rows = [] { return std::vector<menu_row>{exit_row()}; };
     sub.draw_display = [](int32_t&) { ++g_drawings; };
     sub.wait = [](const std::vector<std::string>&, int32_t&) {
-      menu_input in;
-      in.type = GS_INPUT_CHOICE;
-      in.command = "EXIT";
-      return in;
+      std::deque<std::string> leave = {"EXIT"};
+      return next_choice(leave);
     };
     run_menu_loop(sub, s);
   };
@@ -195,11 +198,7 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshItsPageAfterASubMenuLeftOnItsOwnPage) 
   std::vector<bool> afresh;
   loop.wait = [&](const std::vector<std::string>&, int32_t&) {
     afresh.push_back(resized());
-    menu_input in;
-    in.type = GS_INPUT_CHOICE;
-    in.command = choices.front();
-    choices.pop_front();
-    return in;
+    return next_choice(choices);
   };
   run_menu_loop(loop, status);
   EXPECT_EQ(status, STATUS_GOOD);
