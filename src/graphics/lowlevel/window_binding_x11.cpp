@@ -2,6 +2,7 @@
 #include "graphics/lowlevel/window/cursor_tracking.h"
 #include "graphics/lowlevel/window/events.h"
 #include "graphics/lowlevel/window/images.h"
+#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/primitives.h"
 #include "graphics/lowlevel/window/saved_pages.h"
 #include "graphics/lowlevel/window/window.h"
@@ -57,6 +58,7 @@ PG_X11_DRIVER pg_x11_of_build() {
   d.inq_colourmapping = PG_X11_INQ_COLOURMAPPING;
   d.prepare_image_copy = x11_prepare_image_copy;
   d.set_page_painter = x11_set_page_painter;
+  d.page_drawings = x11_page_drawings;
   return d;
 }
 

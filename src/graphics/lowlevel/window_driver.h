@@ -91,6 +91,9 @@ struct PG_X11_DRIVER {
   // then drawn again from what drew it); it returns false when it drew
   // nothing.
   void (*set_page_painter)(bool (*painter)()) = nullptr;
+  // The drawings and clears of the window so far: unchanged while the page
+  // shown stays as it is.
+  std::size_t (*page_drawings)() = nullptr;
   // Room made ready, ahead of time, for the copy the window keeps of an
   // image of this many elements.
   void (*prepare_image_copy)(int64_t elements) = nullptr;

@@ -108,4 +108,9 @@ void pg_set_page_painter(bool (*painter)()) {
   if (pg_x11().set_page_painter) pg_x11().set_page_painter(painter);
 }
 
+std::optional<std::size_t> pg_page_drawings() {
+  if (!pg_x11().page_drawings) return std::nullopt;
+  return pg_x11().page_drawings();
+}
+
 }  // namespace talvo

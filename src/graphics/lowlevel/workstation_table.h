@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -176,5 +178,8 @@ bool pg_window_surface_size(int32_t& width, int32_t& height);
 // none, the page is drawn again from what drew it); it returns false when
 // it drew nothing. Nothing happens without a window driver.
 void pg_set_page_painter(bool (*painter)());
+// The drawings and clears of the window so far (none known without a
+// window driver): unchanged while the page shown stays as it is.
+std::optional<std::size_t> pg_page_drawings();
 
 }  // namespace talvo

@@ -95,11 +95,14 @@ void TVO_DISPLAY(std::string& print_type, int32_t& status) {
               TVO_ARCSLICE(t.data, t.experiment, *p.memory_data, *p.memory_experiment, s);
             }),
         // A region of fewer than three rows is shown as the graph of its
-        // first row, waiting until it is left.
+        // first row, waiting until it is left. The contours ask nothing:
+        // after a resize while the menu waits they are drawn again for the
+        // window's new shape.
         row("CONTOUR PLOT", everything,
             [&print_type](kit_turn& t, int32_t& s) {
               if (region_rows(t.data) >= 3) {
                 GS_2DCONTOUR(t.data, s);
+                t.page_again = [&data = t.data](int32_t& again) { GS_2DCONTOUR(data, again); };
                 set_print_type(print_type, "contour");
                 t.redraw_display = false;
               } else {

@@ -77,26 +77,28 @@ std::string warn(int32_t code) {
 
 bool is_escape(int32_t status) { return status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE; }
 
-// The display command that draws its page without asking anything, and so
-// can be run again to draw the page shown afresh: "IMAGE" runs a menu, and
-// its page is drawn again by what it left for that.
-constexpr std::string_view kDrawnWithoutQuestions = "PLOT DATA";
+// The commands that draw their page without asking anything, and so can
+// be run again to draw the page shown afresh: "IMAGE" runs a menu, and its
+// page is drawn again by what it left for that.
+bool drawn_without_questions(std::string_view command) {
+  return command == "PLOT DATA" || command == "CONTOUR PLOT";
+}
 constexpr std::string_view kMovementMenu = "IMAGE";
 
-// Draws the page the display command drew again, for the window's present
-// shape; false when it cannot be. PLOT DATA is run again, its context
-// holding copies of the interface's own texts and flags, so that the
-// interface's state stays as it is; IMAGE's menu page is drawn again where
-// the menu left its own page shown.
-bool display_again(const command_context& shown, int32_t& status) {
-  if (shown.display_command == kMovementMenu) {
+// Draws the page the command drew again, for the window's present shape;
+// false when it cannot be. PLOT DATA or CONTOUR PLOT is run again, its
+// context holding copies of the interface's own texts and flags, so that
+// the interface's state stays as it is; IMAGE's menu page is drawn again
+// where the menu left its own page shown.
+bool display_again(const command_context& shown, std::string_view drawn_by, int32_t& status) {
+  if (drawn_by == kMovementMenu) {
     const std::function<void(int32_t&)>& page = interface_state().image_page_left;
     if (!page) return false;
     page(status);
     return true;
   }
-  if (shown.display_command != kDrawnWithoutQuestions) return false;
-  const command_row* row = find_command(shown.display_command);
+  if (!drawn_without_questions(drawn_by)) return false;
+  const command_row* row = find_command(drawn_by);
   if (row == nullptr) return false;
   std::string command = shown.command;
   std::string display_command = shown.display_command;
@@ -150,10 +152,12 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
   const std::vector<std::string>& keywords = command_keywords();
   const std::vector<std::string>& help_lines = command_help_lines();
   bool continue_flag = true;
-  // The page shown is the one the display command drew, with no command run
-  // since: a resize met while the next command is awaited draws it afresh
-  // for the window's new shape by running the display command again.
-  bool display_shown = false;
+  // The command that drew the page shown, with no command run since (none
+  // when empty): the display command, or a command that draws its page
+  // without asking anything. A resize met while the next command is
+  // awaited draws the page afresh for the window's new shape by running
+  // that command again.
+  std::string page_drawn_by;
   const command_context shown{version,       from_gui,   graphics_on, shared_memory,         memory_id,
                               NUM_COMMANDS,  help_lines, command,     state.display_command, state.graphics_type,
                               current_file_name, log_open, input_options, results, continue_flag};
@@ -163,8 +167,9 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     if (command == "null") command = state.display_command;
 
     {
-      const page_painter painter(
-          [&shown, &display_shown](int32_t& s) { return display_shown && display_again(shown, s); });
+      const page_painter painter([&shown, &page_drawn_by](int32_t& s) {
+        return !page_drawn_by.empty() && display_again(shown, page_drawn_by, s);
+      });
       IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
               NUM_COMMANDS, keywords, command, status);
     }
@@ -186,11 +191,13 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     const bool input_ended = status == STATUS_USER_ESCAPE && stdin_at_end();
 
     const std::string chosen(trim_blanks(command));
-    display_shown = false;
+    page_drawn_by.clear();
     TVO_KEYBOARD_COMMAND(NUM_COMMANDS, help_lines, version, from_gui, graphics_on, shared_memory, memory_id,
                          command, state.display_command, state.graphics_type, current_file_name, log_open,
                          input_options, results, warning_code, continue_flag, status);
-    display_shown = graphics_on && status == STATUS_GOOD && warning_code == 0 && chosen == state.display_command;
+    if (graphics_on && status == STATUS_GOOD && warning_code == 0 &&
+        (chosen == state.display_command || drawn_without_questions(chosen)))
+      page_drawn_by = chosen;
     if (input_ended) {
       continue_flag = false;
       break;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -25,20 +26,38 @@ using namespace talvo;
 namespace page_painter_test {
 namespace {
 
-// The painter the window holds.
+// The painter the window holds, and the window's drawings.
 bool (*g_window_painter)() = nullptr;
+std::size_t g_drawings = 0;
+
+// The next of the choices, as a wait of a menu reads it.
+menu_input next_choice(std::deque<std::string>& choices) {
+  menu_input in;
+  in.type = GS_INPUT_CHOICE;
+  in.command = choices.front();
+  choices.pop_front();
+  return in;
+}
 
 class PagePainter : public test::GsTest {
  protected:
   void SetUp() override {
     GsTest::SetUp();
     kept_ = pg_x11().set_page_painter;
+    kept_drawings_ = pg_x11().page_drawings;
     pg_x11().set_page_painter = [](bool (*painter)()) { g_window_painter = painter; };
+    // The drawings are not counted unless a test counts them.
+    pg_x11().page_drawings = nullptr;
     g_window_painter = nullptr;
+    g_drawings = 0;
   }
   void TearDown() override {
     pg_x11().set_page_painter = kept_;
+    pg_x11().page_drawings = kept_drawings_;
     GsTest::TearDown();
+  }
+  static void count_drawings() {
+    pg_x11().page_drawings = [] { return g_drawings; };
   }
   // The window resized during a wait: true when the page was drawn afresh,
   // false when the window draws its page record again.
@@ -46,6 +65,7 @@ class PagePainter : public test::GsTest {
 
  private:
   void (*kept_)(bool (*)()) = nullptr;
+  std::size_t (*kept_drawings_)() = nullptr;
 };
 
 TEST_F(PagePainter, DrawsThePageWhileItLivesWithoutTouchingTheCallersStatusOrConsole) {
@@ -75,8 +95,21 @@ TEST_F(PagePainter, APainterThatFailsOrDrawsNothingLeavesThePageToTheRecord) {
     EXPECT_FALSE(resized());
   }
   EXPECT_EQ(trim_blanks(io_error_position()), "");
-  const page_painter painter([](int32_t&) { return false; });
+  {
+    const page_painter painter([](int32_t&) { return false; });
+    EXPECT_FALSE(resized());
+  }
+  // Where the window counts its drawings: one that drew nothing, as one
+  // whose display and menu its caller drew, would leave the window blank.
+  count_drawings();
+  bool draws = false;
+  const page_painter painter([&draws](int32_t&) {
+    if (draws) ++g_drawings;
+    return true;
+  });
   EXPECT_FALSE(resized());
+  draws = true;
+  EXPECT_TRUE(resized());
 }
 
 TEST_F(PagePainter, TheInnermostDrawsAndAResizeDuringItsDrawingIsLeftToTheRecord) {
@@ -122,16 +155,54 @@ TEST_F(PagePainter, TheMenuLoopDrawsAfreshThePageItDrewAtTheTurn) {
     const std::size_t menus_before = g.menu_titles.size();
     afresh.push_back(resized());
     drawn.push_back(displays - displays_before + 10 * static_cast<int>(g.menu_titles.size() - menus_before));
-    menu_input in;
-    in.type = GS_INPUT_CHOICE;
-    in.command = choices.front();
-    choices.pop_front();
-    return in;
+    return next_choice(choices);
   };
   run_menu_loop(loop, status);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(afresh, (std::vector<bool>{true, false, false, true}));
   EXPECT_EQ(drawn, (std::vector<int>{11, 0, 0, 11}));
+  EXPECT_FALSE(resized());
+}
+
+// A sub-menu run by an answer ("SUB", a menu loop of its own left at once
+// on its own page) leaves the display under the loop's menu: at the next
+// wait the loop's display and menu are drawn afresh. Not where the answer
+// drew a page of its own after the sub-menu ("SUB, THEN RESULTS"), nor
+// after an answer that only leaves the menu to be drawn again ("MENU").
+TEST_F(PagePainter, TheMenuLoopDrawsAfreshItsPageAfterASubMenuLeftOnItsOwnPage) {
+  test::GuiScript g;
+  count_drawings();
+  const auto sub_menu = [](menu_turn&, int32_t& s) {
+    menu_loop sub;
+    sub.rows = [] { return std::vector<menu_row>{exit_row()}; };
+    sub.draw_display = [](int32_t&) { ++g_drawings; };
+    sub.wait = [](const std::vector<std::string>&, int32_t&) {
+      std::deque<std::string> leave = {"EXIT"};
+      return next_choice(leave);
+    };
+    run_menu_loop(sub, s);
+  };
+  menu_loop loop;
+  loop.rows = [&sub_menu] {
+    return std::vector<menu_row>{
+        exit_row(), menu_row{"SUB", "SUB: help", menu_redraw::menu_only, sub_menu},
+        menu_row{"SUB, THEN RESULTS", "help", menu_redraw::menu_only,
+                 [&sub_menu](menu_turn& t, int32_t& s) {
+                   sub_menu(t, s);
+                   ++g_drawings;
+                 }},
+        menu_row{"MENU", "MENU: help", menu_redraw::menu_only, [](menu_turn&, int32_t&) {}}};
+  };
+  loop.draw_display = [](int32_t&) { ++g_drawings; };
+  std::deque<std::string> choices = {"SUB", "SUB, THEN RESULTS", "MENU", "SUB", "EXIT"};
+  std::vector<bool> afresh;
+  loop.wait = [&](const std::vector<std::string>&, int32_t&) {
+    afresh.push_back(resized());
+    return next_choice(choices);
+  };
+  run_menu_loop(loop, status);
+  EXPECT_EQ(status, STATUS_GOOD);
+  EXPECT_EQ(afresh, (std::vector<bool>{true, true, false, false, true}));
   EXPECT_FALSE(resized());
 }
 

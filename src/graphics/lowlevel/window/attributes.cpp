@@ -6,6 +6,7 @@
 #include "dialogue/real_to_int.h"
 #include "graphics/lowlevel/window/images.h"
 #include "graphics/lowlevel/window/page_record.h"
+#include "graphics/lowlevel/window/primitives.h"
 #include "graphics/lowlevel/window/x11_state.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 
@@ -30,11 +31,26 @@ void x11_compute_transform() {
   float dx = st.data_x2 - st.data_x1, dy = st.data_y2 - st.data_y1;
   // An empty data window gives no scale rather than a division by zero.
   st.scale_x = dx != 0.0f ? (st.view_x2 - st.view_x1) * s / dx : 0.0f;
-  st.offset_x = st.view_x1 * s - st.data_x1 * st.scale_x;
+  st.offset_x = static_cast<float>(st.page_left) + st.view_x1 * s - st.data_x1 * st.scale_x;
   st.scale_y = dy != 0.0f ? (st.view_y2 - st.view_y1) * s / dy : 0.0f;
-  st.offset_y = st.view_y1 * s - st.data_y1 * st.scale_y;
-  st.axis_x = pg_device_axis(st.data_x1, st.data_x2, st.view_x1, st.view_x2, st.page_scale, 0.0);
-  st.axis_y = pg_device_axis(st.data_y1, st.data_y2, st.view_y1, st.view_y2, st.page_scale, 0.0);
+  st.offset_y = static_cast<float>(st.page_bottom) + st.view_y1 * s - st.data_y1 * st.scale_y;
+  st.axis_x = pg_device_axis(st.data_x1, st.data_x2, st.view_x1, st.view_x2, st.page_scale, st.page_left);
+  st.axis_y = pg_device_axis(st.data_y1, st.data_y2, st.view_y1, st.view_y2, st.page_scale, st.page_bottom);
+}
+
+void x11_follow_page_scale() {
+  X11State& st = x11_state();
+  x11_compute_transform();
+  st.line_pixel_width = real_to_int(static_cast<double>(st.page_scale) * st.line_width_factor / 1500.0 + 0.5);
+  x11_apply_line_pen_rule();
+  st.marker_pixel_width = std::max(
+      real_to_int(static_cast<double>(st.page_scale) * st.marker_width_factor / 1500.0 + 0.5), 1);
+  st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
+  x11_select_fill_brush();
+  x11_surface().text_colour = x11_index_colour(st.text_colour);
+  x11_apply_text_alignment();
+  x11_apply_clip();
+  st.font_choice_needed = true;
 }
 
 void x11_select_fill_brush() {

@@ -34,6 +34,13 @@ void x11_apply_text_alignment();
 // and page scale.
 void x11_compute_transform();
 
+// The transformation, the pens' widths, the fill, the text's colour and
+// alignment, the clip and the font made to follow the page scale and
+// origin now, for a surface of a new size or a page drawn again in a frame
+// of its own: text drawn then is placed and sized as on a page drawn
+// afresh at that scale.
+void x11_follow_page_scale();
+
 // Chooses the font for the text height and angle when a choice is needed.
 void x11_choose_font();
 

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/lowlevel/window/attributes.h"
+#include "graphics/lowlevel/window/x11_state.h"
+
 namespace talvo {
 
 namespace {
@@ -80,6 +83,11 @@ struct PageRecord {
   std::vector<float> spare_block;
   std::size_t call_bytes = 0;   // what the kept calls hold
   std::size_t clears = 0;
+  // Drawings and clears since the run began, kept or not.
+  std::size_t drawings = 0;
+  // The window's size when the page was cleared: the shape its layout is
+  // for (none known: the size of the window now).
+  int32_t laid_out_width = 0, laid_out_height = 0;
   bool lost = false;
   bool replaying = false;
   bool drawn_by_call = false;  // the points coming are drawn by a kept call
@@ -144,6 +152,49 @@ void drop_calls(PageRecord& r) {
   r.block_bytes = 0;
   r.call_bytes = 0;
 }
+
+// While it lives, a page laid out for a window of another shape is drawn
+// scaled whole into the window, keeping its shape, and centred: its page
+// units take the largest scale at which the page as laid out fits, where a
+// page drawn afresh takes the window's longer side. On leaving, the page
+// scale of the window is in force again.
+class LaidOutFrame {
+ public:
+  LaidOutFrame(int32_t laid_out_width, int32_t laid_out_height) {
+    X11State& st = x11_state();
+    const int32_t w = st.client_width;
+    const int32_t h = st.client_height;
+    if (laid_out_width < 1 || laid_out_height < 1 || w < 1 || h < 1) return;
+    // At the window's own scale the page fits but for a pixel's rounding
+    // (a window of the page's shape): it is drawn as on a page drawn afresh.
+    const double own = static_cast<double>(std::max(w, h)) / std::max(laid_out_width, laid_out_height);
+    if (laid_out_width * own <= w + 1.0 && laid_out_height * own <= h + 1.0) return;
+    const double fit = std::min(static_cast<double>(w) / laid_out_width, static_cast<double>(h) / laid_out_height);
+    const double width = laid_out_width * fit;
+    const double height = laid_out_height * fit;
+    const int32_t scale = std::max(1, static_cast<int32_t>(std::max(width, height)));
+    const auto left = static_cast<int32_t>((w - width) / 2.0);
+    const auto bottom = static_cast<int32_t>((h - height) / 2.0);
+    st.page_scale = scale;
+    st.page_left = left;
+    st.page_bottom = bottom;
+    x11_follow_page_scale();
+    framed_ = true;
+  }
+  ~LaidOutFrame() {
+    if (!framed_) return;
+    X11State& st = x11_state();
+    st.page_scale = std::max(st.client_width, st.client_height);
+    st.page_left = 0;
+    st.page_bottom = 0;
+    x11_follow_page_scale();
+  }
+  LaidOutFrame(const LaidOutFrame&) = delete;
+  LaidOutFrame& operator=(const LaidOutFrame&) = delete;
+
+ private:
+  bool framed_ = false;
+};
 
 void lose(PageRecord& r) {
   drop_calls(r);
@@ -215,6 +266,7 @@ void x11_page_keep_setting(X11Setting kind, std::function<void()> call, std::siz
 
 void x11_page_keep_drawing(std::function<void()> call, std::size_t bytes) {
   if (record().replaying) return;
+  ++record().drawings;
   keep(Kept{std::move(call), bytes});
 }
 
@@ -222,6 +274,7 @@ void x11_page_drawn_by(std::function<void()> again, std::size_t bytes) {
   PageRecord& r = record();
   if (r.replaying) return;
   r.drawn_by_call = static_cast<bool>(again);
+  if (again) ++r.drawings;
   if (again) keep(Kept{std::move(again), bytes + x11_closure_bytes(sizeof(std::function<void()>))});
 }
 
@@ -232,7 +285,9 @@ bool x11_page_keeps_points() {
 
 void x11_page_points(X11PointsDraw draw, int32_t n, const float* x, const float* y) {
   PageRecord& r = record();
-  if (r.replaying || r.lost || r.drawn_by_call || n < 1) return;
+  if (r.replaying) return;
+  ++r.drawings;
+  if (r.lost || r.drawn_by_call || n < 1) return;
   // A line of two points from where the line before ended adds its end to
   // that line's entry, or starts a joined entry; once in a joined entry, a
   // line from elsewhere goes there after a mark.
@@ -359,6 +414,9 @@ void x11_page_cleared() {
   r.spare_block = std::move(kept_block);
   r.lost = false;
   ++r.clears;
+  ++r.drawings;
+  r.laid_out_width = x11_state().client_width;
+  r.laid_out_height = x11_state().client_height;
 }
 
 void x11_page_forget() {
@@ -369,6 +427,9 @@ void x11_page_forget() {
   release_spares();
   r.lost = false;
   ++r.clears;
+  ++r.drawings;
+  r.laid_out_width = 0;
+  r.laid_out_height = 0;
 }
 
 X11PageMark x11_page_mark() {
@@ -406,6 +467,7 @@ bool x11_page_redraw() {
   PageRecord& r = record();
   if (r.lost || r.replaying) return false;
   r.replaying = true;
+  const LaidOutFrame frame(r.laid_out_width, r.laid_out_height);
   for (const Kept& kept : r.at_start)
     if (kept.call) kept.call();
   for (const Entry& e : r.entries) {
@@ -444,6 +506,8 @@ bool x11_page_redraw() {
 }
 
 bool x11_page_replaying() { return record().replaying; }
+
+std::size_t x11_page_drawings() { return record().drawings; }
 
 std::size_t x11_page_bytes() { return record_bytes(record()); }
 

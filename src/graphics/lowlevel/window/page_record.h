@@ -142,4 +142,9 @@ bool x11_page_redraw();
 // True while the page is being drawn again.
 bool x11_page_replaying();
 
+// The drawings and clears of the window since the run began, kept or not
+// (a page drawn again adds none): unchanged while the page shown stays as
+// it is.
+std::size_t x11_page_drawings();
+
 }  // namespace talvo

@@ -88,11 +88,15 @@ void PG_X11_CLIP(bool on, float x1, float y1, float x2, float y2, int32_t& code)
     // Kept in page units: the world corners as the transformation in force
     // places them, whatever transformation comes later.
     const float scale = static_cast<float>(std::max(st.page_scale, 1));
+    const auto left = static_cast<float>(st.page_left);
+    const auto bottom = static_cast<float>(st.page_bottom);
     const auto page_x = [&](float x) {
-      return st.axis_x.exact ? static_cast<float>(st.axis_x.at(x) / scale) : (x * st.scale_x + st.offset_x) / scale;
+      return st.axis_x.exact ? static_cast<float>((st.axis_x.at(x) - left) / scale)
+                             : (x * st.scale_x + st.offset_x - left) / scale;
     };
     const auto page_y = [&](float y) {
-      return st.axis_y.exact ? static_cast<float>(st.axis_y.at(y) / scale) : (y * st.scale_y + st.offset_y) / scale;
+      return st.axis_y.exact ? static_cast<float>((st.axis_y.at(y) - bottom) / scale)
+                             : (y * st.scale_y + st.offset_y - bottom) / scale;
     };
     st.clip_page[0] = page_x(x1);
     st.clip_page[1] = page_y(y1);
@@ -122,10 +126,11 @@ void x11_apply_clip() {
   }
   const float scale = static_cast<float>(st.page_scale);
   auto clampi = [](int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); };
-  const auto px = [&](float page_x) { return clampi(real_to_int(page_x * scale)); };
+  const auto px = [&](float page_x) { return clampi(st.page_left + real_to_int(page_x * scale)); };
   const auto py = [&](float page_y) {
-    return clampi(static_cast<int32_t>(std::clamp<int64_t>(
-        static_cast<int64_t>(st.client_height) - real_to_int(page_y * scale), INT32_MIN, INT32_MAX)));
+    return clampi(static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(st.client_height) - st.page_bottom - real_to_int(page_y * scale),
+                            INT32_MIN, INT32_MAX)));
   };
   x11_set_clip(true, px(st.clip_page[0]), py(st.clip_page[3]), px(st.clip_page[2]), py(st.clip_page[1]));
 }

@@ -234,22 +234,10 @@ void PG_X11_RESIZE(int32_t w, int32_t h) {
     x11_resize_surface(w, h);
   }
   st.page_scale = std::max(st.client_width, st.client_height);
-  x11_compute_transform();
-  // Pens follow the new page scale.
-  st.line_pixel_width = real_to_int(static_cast<double>(st.page_scale) * st.line_width_factor / 1500.0 + 0.5);
-  x11_apply_line_pen_rule();
-  st.marker_pixel_width = std::max(
-      real_to_int(static_cast<double>(st.page_scale) * st.marker_width_factor / 1500.0 + 0.5), 1);
-  st.marker_pen = X11Pen{PEN_SOLID, st.marker_pixel_width, x11_index_colour(st.marker_colour), false};
   // The surface of the new size, or of the window made again, takes the
   // settings in force, as the layer above hands the driver only settings
-  // that change: text drawn again is placed and sized as on a page drawn
-  // afresh at this size.
-  x11_select_fill_brush();
-  x11_surface().text_colour = x11_index_colour(st.text_colour);
-  x11_apply_text_alignment();
-  x11_apply_clip();
-  st.font_choice_needed = true;
+  // that change.
+  x11_follow_page_scale();
 }
 
 namespace talvo {

@@ -57,6 +57,10 @@ struct X11State {
   int32_t requested_width = 0, requested_height = 0;
   int32_t client_width = 0, client_height = 0;
   int32_t page_scale = 0;
+  // The page's origin in pixels from the client area's lower left corner:
+  // none but while a page laid out for another shape is drawn again, scaled
+  // whole into the window and centred.
+  int32_t page_left = 0, page_bottom = 0;
   int32_t last_system_error = 0;
   // The title the program gave the window, kept for a window made again.
   std::string window_title;

@@ -1,5 +1,7 @@
 #include "graphics/system/session/page_painter.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,13 +26,16 @@ bool page_painter::paint_innermost() {
   const std::string position = io_state().IO_ERROR_POSITION;
   int32_t status = STATUS_GOOD;
   bool drawn = false;
+  const std::optional<std::size_t> drawings = pg_page_drawings();
   {
     const message_capture held_back;
     drawn = painter->paint_(status);
   }
   io_state().IO_ERROR_POSITION = position;
   painter->painting_ = false;
-  return drawn && status == STATUS_GOOD;
+  // A painter whose display and menu drew nothing this time (a menu whose
+  // page its caller drew) would leave the window blank.
+  return drawn && status == STATUS_GOOD && (!drawings || pg_page_drawings() != drawings);
 }
 
 page_painter::page_painter(std::function<bool(int32_t&)> paint) : paint_(std::move(paint)), outer_(g_innermost) {

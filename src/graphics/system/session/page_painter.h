@@ -14,7 +14,7 @@ namespace talvo {
 // While it lives, a resize met during a wait draws the page with `paint`,
 // which returns whether it drew the page shown (false: the window draws
 // its page record again, as it does without a painter, and so it does when
-// the status `paint` leaves is not good).
+// the status `paint` leaves is not good, or when `paint` drew nothing).
 //
 // An interface sets one around its own wait for its next command only,
 // where the page shown is the one `paint` draws; a question asked in the

@@ -1,11 +1,14 @@
 #include "graphics/system/widgets/menu_loop.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/session/page_painter.h"
@@ -13,6 +16,18 @@
 namespace talvo {
 
 namespace {
+
+// Of the menu loop that ended last, a sub-menu of the loop running now
+// where one ran during a turn: how many loops have ended, whether the last
+// one left its own page shown (its display and menu as its last wait
+// showed them), and the window's drawings then, so that a page drawn after
+// it (the results of the sub-menu's command) is told apart.
+struct ended_loop {
+  std::size_t ends = 0;
+  bool own_page = false;
+  std::optional<std::size_t> drawings;
+};
+ended_loop g_last_ended;
 
 void draw_menu(const menu_loop& loop, const std::vector<std::string>& items, int32_t& status) {
   if (loop.draw_menu) return loop.draw_menu(items, status);
@@ -91,6 +106,10 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
   // The wait read a resize of the window while that page was shown: it is
   // drawn again for the new shape, not the display.
   bool answer_page_again = false;
+  // The display is shown under the menu without being drawn at this turn:
+  // a sub-menu run by the last answer left its own page, which shows the
+  // same records, and the menu is drawn over it.
+  bool display_left = false;
   for (;;) {
     const std::vector<menu_row> rows = loop.rows();
     const std::vector<std::string> items = row_items(rows);
@@ -104,7 +123,8 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
       if (loop.menu_with_display) redraw_menu = true;
     }
     if (redraw_menu) draw_menu(loop, items, status);
-    const bool loops_page = redraw_menu && (display_drawn || !loop.draw_display);
+    const bool loops_page = redraw_menu && (display_drawn || display_left || !loop.draw_display);
+    display_left = false;
     redraw_display = true;
     redraw_menu = true;
     const bool own_page_shown = loops_page && !answer_page;
@@ -120,17 +140,22 @@ void run_menu_loop(const menu_loop& loop, int32_t& status) {
       if (loop.click) loop.click(t, status);
       answer_page = std::move(t.page_again);
     } else if (const menu_row* row = find_row(rows, in.command)) {
+      const std::size_t ends_before = g_last_ended.ends;
       if (row->action) row->action(t, status);
       answer_page = std::move(t.page_again);
       if (row->redraw != menu_redraw::everything) redraw_display = false;
       if (row->redraw == menu_redraw::nothing) redraw_menu = false;
+      display_left = g_last_ended.ends != ends_before && g_last_ended.own_page &&
+                     g_last_ended.drawings == pg_page_drawings() && !answer_page && status == STATUS_GOOD;
     }
 
     // The turn drew nothing and asks nothing drawn again: the page of the
     // wait is still the one shown.
     const bool own_page_kept = own_page_shown && !answer_page && !redraw_display && !redraw_menu;
     const auto report_page = [&loop, own_page_kept, &status] {
-      if (loop.own_page_left) *loop.own_page_left = own_page_kept && status == STATUS_GOOD;
+      const bool own_page = own_page_kept && status == STATUS_GOOD;
+      g_last_ended = {g_last_ended.ends + 1, own_page, pg_page_drawings()};
+      if (loop.own_page_left) *loop.own_page_left = own_page;
     };
     if (t.stop) return report_page();
     const bool ends = loop.turn_ends ? loop.turn_ends(t.leave, status) : interface_turn_ends(t.leave, status);

@@ -5,6 +5,8 @@
 // after a resize gives back the page under it at the new size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -143,6 +145,71 @@ TEST_F(PageRedraw, PiecesMadeAgainAreDrawnAtEachNewSizeAsOnAFreshPage) {
     resize_by_user(400, 300);
     x11_serve_exposes();
   }
+}
+
+// A page laid out for a landscape window of 400 x 300, drawn again from
+// its record in windows of other shapes (taller, wider, narrow and tall)
+// while the program waits for a typed line, and under a box that closes
+// after such a resize: the whole page, its texts at its four corners
+// included, is scaled into the window keeping its shape and centred. What
+// is drawn next takes the window's own scale again.
+TEST_F(PageRedraw, APageDrawnAgainInAWindowOfAnotherShapeIsScaledWholeIntoItAndCentred) {
+  const auto corner_texts = [this] {
+    PG_X11_CLEAR(code);
+    x11_fill_surface_white();
+    page();
+    PG_X11_TEXTHEIGHT(0.04f, code);
+    for (const auto& [x, y, h, v] : {std::array{2, 298, 1, 1}, std::array{398, 298, 3, 1}, std::array{2, 2, 1, 5},
+                                     std::array{398, 2, 3, 5}}) {
+      PG_X11_TEXTALIGNMENT(h, v, code);
+      PG_X11_TEXT(static_cast<float>(x), static_cast<float>(y), "Corner", status);
+    }
+  };
+  corner_texts();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(read_picture().ink_box(x1, y1, x2, y2));
+  // The ink of the page as laid out, in the window of the size given: the
+  // largest scale at which 400 x 300 fits, the page centred.
+  const auto expect_fitted = [&](const Picture& p, const std::string& what) {
+    const double fit = std::min(p.width / 400.0, p.height / 300.0);
+    const double left = (p.width - 400.0 * fit) / 2.0, top = (p.height - 300.0 * fit) / 2.0;
+    // Texts take the nearest font size: their ends may differ by a few
+    // pixels from the page scaled.
+    const double near = 3.0 + 0.015 * std::max(p.width, p.height);
+    int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+    ASSERT_TRUE(p.ink_box(a1, b1, a2, b2)) << what;
+    EXPECT_NEAR(a1, left + x1 * fit, near) << what;
+    EXPECT_NEAR(a2, left + x2 * fit, near) << what;
+    EXPECT_NEAR(b1, top + y1 * fit, near) << what;
+    EXPECT_NEAR(b2, top + y2 * fit, near) << what;
+    if (HasFailure()) p.save_ppm("page_fitted_" + std::to_string(p.width) + "x" + std::to_string(p.height) + ".ppm");
+  };
+  for (const auto& [w, h] : {std::pair{300, 400}, std::pair{900, 300}, std::pair{200, 600}}) {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    resize_by_user(w, h);
+    x11_serve_exposes();
+    expect_fitted(read_picture(), "waiting, " + size);
+    EXPECT_TRUE(read_picture(true) == read_picture()) << size;
+    // A box over the page, closed after the window went back to 400 x 300
+    // and then to this size.
+    PG_X11_SAVE_PAGE(code);
+    ASSERT_EQ(code, 0);
+    resize_by_user(400, 300);
+    PG_X11_RESIZE(400, 300);
+    resize_by_user(w, h);
+    PG_X11_RESIZE(w, h);
+    PG_X11_RESTORE_PAGE(code);
+    EXPECT_EQ(code, 0);
+    expect_fitted(read_picture(), "under a box, " + size);
+    // The page scale of the window itself is in force again.
+    EXPECT_EQ(x11_state().page_scale, std::max(w, h)) << size;
+    resize_by_user(400, 300);
+    x11_serve_exposes();
+  }
+  // Drawn afresh at 400 x 300 after all, the page is the one first drawn.
+  const Picture again = read_picture();
+  corner_texts();
+  EXPECT_TRUE(read_picture() == again);
 }
 
 TEST_F(PageRedraw, AWindowMadeAgainForItsProportionKeepsTitleAndSettings) {

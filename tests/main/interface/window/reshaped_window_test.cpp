@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,13 +92,15 @@ void expect_laid_out(const Picture& p, const std::string& what) {
 
 // Waits for the window to show a page of the size other than `before` (at
 // most a few seconds: a page drawn wholly outside the window shows as the
-// one before), then until it stays the same for half a second.
-bool settled_page(Picture& p, const Size& size, const Picture& before) {
+// one before), then until it stays the same for half a second, or for the
+// time given (a page that the program draws at once, as a page drawn again
+// after a resize while it waits).
+bool settled_page(Picture& p, const Size& size, const Picture& before, int steady_ms = 500) {
   capture_when(kTitle, p, [&](const Picture& q) {
     return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
   }, 8000);
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int waited = 0; waited < 20000; waited += steady_ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(steady_ms));
     Picture again;
     if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
     if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
@@ -651,6 +654,211 @@ TEST_F(InterfaceRun, APageDraggedThroughManySizesIsDrawnForTheLast) {
     }
   }
 }
+
+// The image processing, powder and SAXS interfaces in a window opened at
+// the size kept from the last run, their answers typed: a sub-menu is
+// left with EXIT, and the window is then resized while the interface's
+// menu waits for its next choice. The page shown right after the resize is
+// the interface's page drawn afresh at the new size (by EXCHANGE twice, in
+// the same run), not the page as it was laid out for the size before.
+TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsResized) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n1000\n0\n12\n12\n");
+  const Size tall{500, 707}, small{283, 400};
+  struct Look {
+    const char* what;
+    Picture again;
+    const Picture* fresh;
+  };
+  Picture workbench_tall, workbench_small, powder_small, powder_tall, saxs_tall, saxs_small;
+  std::vector<Look> looks;
+  looks.reserve(8);
+  // The sub-menu of the item given, shown until its answers come; left,
+  // the interface's page is shown again as `shown` shows it at this size.
+  // Then the page right after the resize.
+  const auto after_sub_menu = [&](const std::string& item, const std::string& answers, const Picture& shown,
+                                  const Size& size, const char* what, const Picture& fresh) {
+    Picture sub_menu, left;
+    type(item + "\n");
+    capture_when(kTitle, sub_menu, [&](const Picture& q) { return q.rgb != shown.rgb; }, 8000);
+    type(answers + "EXIT\n");
+    capture_when(kTitle, left, [&](const Picture& q) { return q.rgb == shown.rgb; }, 8000);
+    looks.push_back({what, {}, &fresh});
+    return resize_window(kTitle, size.width, size.height, 10000) && settled_page(looks.back().again, size, shown, 200);
+  };
+  // The interface's page drawn afresh at this size.
+  const auto afresh = [&](Picture& fresh, const Size& size, const Picture& shown) {
+    Picture other;
+    type("EXCHANGE\n");
+    bool ok = settled_page(other, size, shown, 200);
+    type("EXCHANGE\n");
+    return ok && settled_page(fresh, size, other, 200);
+  };
+  const bool ok = in_window(tall, "64x64", "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n", "", image_shown,
+                            workbench_tall, [&] {
+    bool done = after_sub_menu("Z-SCALING", "WEAK PEAKS\nFULLY AUTOMATIC\n", workbench_tall, small,
+                               "image processing, Z-SCALING", workbench_small);
+    done = done && afresh(workbench_small, small, looks.back().again);
+    done = done && after_sub_menu("OPTIONS", "", workbench_small, tall, "image processing, OPTIONS",
+                                  workbench_tall);
+    done = done && after_sub_menu("DISPLAY", "", workbench_tall, small, "image processing, DISPLAY",
+                                  workbench_small);
+    type("EXIT\nPOWDER DIFFRACTION (2-D)\n");
+    done = done && settled_page(powder_small, small, looks.back().again);
+    done = done && after_sub_menu("Z-SCALING", "+ MAXIMUM\nFULLY AUTOMATIC\n", powder_small, tall,
+                                  "powder, Z-SCALING", powder_tall);
+    done = done && afresh(powder_tall, tall, looks.back().again);
+    type("EXIT\nSAXS / GISAXS\n");
+    done = done && settled_page(saxs_tall, tall, powder_tall);
+    done = done && after_sub_menu("OPTIONS", "", saxs_tall, small, "SAXS, OPTIONS", saxs_small);
+    return done && afresh(saxs_small, small, looks.back().again);
+  });
+  ASSERT_TRUE(ok) << "the pages were not drawn";
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.what);
+    // Drawn afresh, the page is the same to the pixel; the old layout
+    // scaled differs in the places of its texts, by some hundred pixels
+    // even between windows of nearly one shape.
+    ASSERT_EQ(look.again.rgb.size(), look.fresh->rgb.size());
+    EXPECT_LE(differing_pixels(look.again, *look.fresh), look.again.rgb.size() / 5000)
+        << "the page drawn again after the sub-menu is not the page drawn afresh";
+    if (HasFailure()) {
+      const std::string name = std::to_string(&look - looks.data());
+      save_picture(look.again, "sub_menu_again_" + name + ".ppm");
+      save_picture(*look.fresh, "sub_menu_fresh_" + name + ".ppm");
+    }
+  }
+}
+
+// The box of the pixels that are not white; false when there are none.
+bool ink_box(const Picture& p, int& x1, int& y1, int& x2, int& y2) {
+  x1 = p.width;
+  y1 = p.height;
+  x2 = -1;
+  y2 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if ((p.at(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+      }
+  return x2 >= 0;
+}
+
+// A page drawn again as it was laid out for the window of `drawn`, in the
+// window of `again`: scaled whole into it, keeping its shape, and centred,
+// so that every text of the page lies in the window. The box of its ink is
+// that of the page drawn so scaled, but for texts that take the nearest
+// font size.
+void expect_scaled_whole(const Picture& again, const Picture& drawn, const std::string& what) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  ASSERT_TRUE(ink_box(drawn, x1, y1, x2, y2)) << what << ": nothing drawn";
+  ASSERT_TRUE(ink_box(again, a1, b1, a2, b2)) << what << ": nothing drawn again";
+  const double fit = std::min(static_cast<double>(again.width) / drawn.width,
+                              static_cast<double>(again.height) / drawn.height);
+  const double left = (again.width - drawn.width * fit) / 2.0;
+  const double top = (again.height - drawn.height * fit) / 2.0;
+  const double near = 3.0 + 0.015 * std::max(again.width, again.height);
+  EXPECT_NEAR(a1, left + x1 * fit, near) << what << ": the page's left end";
+  EXPECT_NEAR(a2, left + x2 * fit, near) << what << ": the page's right end";
+  EXPECT_NEAR(b1, top + y1 * fit, near) << what << ": the page's top";
+  EXPECT_NEAR(b2, top + y2 * fit, near) << what << ": the page's foot";
+}
+
+// A page left shown while the program waits for a typed line: `shown`
+// shows it, `again` shows it afresh where it is shown. A page that the
+// program can draw again without asking is drawn afresh after a resize;
+// one that it cannot is drawn again as it was laid out.
+struct ResizedPage {
+  const char* name;
+  const char* arguments;
+  std::string shown;
+  std::string again;
+  bool drawn_afresh;
+};
+
+void PrintTo(const ResizedPage& page, std::ostream* out) { *out << page.name; }
+
+const std::string kPlate = "CREATE DATA\n64\n64\nGAUSSIAN\n20\n24\n1000\n0\n8\n8\n";
+// The powder interface's cake, its beam centre typed and its region's
+// limits clicked (a click typed as its input type and place).
+const std::string kCake = "POWDER DIFFRACTION (2-D)\nINPUT\nplate.tvo\nO.K.\nCAKE\n";
+const std::string kCakeRegion = "KEYBOARD\n20\n24\n0\n0\n0\n1\n50\n24\n";
+
+class ResizedPageRun : public InterfaceRun, public ::testing::WithParamInterface<ResizedPage> {
+ protected:
+  // The page shown once the lines given are typed in a run opened at the
+  // size given.
+  bool shown_in_run(const ResizedPage& c, const Size& opened, Picture& first) {
+    start_typed(opened, c.arguments);
+    type(c.shown);
+    return capture_when(kTitle, first, [&](const Picture& q) {
+      return q.width == opened.width && q.height == opened.height &&
+             std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
+    }, 20000) && settled_page(first, opened, Picture{});
+  }
+};
+
+// The window, opened at the size kept from the last run, is made short and
+// wide and then wider by the window manager; the page is then drawn afresh
+// at the wider size, and the window made narrow and tall. Each page drawn
+// again has every text inside the window: drawn afresh for the new shape,
+// or scaled whole into the window, keeping its shape.
+TEST_P(ResizedPageRun, HasAllItsTextsInTheWindowWhenDrawnAgain) {
+  const ResizedPage& c = GetParam();
+  make_image("plate.tvo", "64x64", kPlate);
+  const Size opened{500, 707}, wide{900, 400}, wider{800, 600}, tall{350, 700};
+  Picture first, at_wide, at_wider, drawn_wider, at_tall;
+  bool ok = shown_in_run(c, opened, first);
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200);
+  ok = ok && resize_window(kTitle, wider.width, wider.height, 10000) &&
+       settled_page(at_wider, wider, at_wide, 200);
+  if (!c.drawn_afresh) {
+    type(c.again);
+    ok = ok && settled_page(drawn_wider, wider, at_wider);
+  }
+  const Picture& before_tall = c.drawn_afresh ? at_wider : drawn_wider;
+  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) && settled_page(at_tall, tall, before_tall, 200);
+  Outcome r = end_input();
+  ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+  if (c.drawn_afresh) {
+    // The page as a run opened at the wider size draws it (the menu's
+    // texts take a size that fits every size the window has had, so only
+    // the display is compared).
+    Picture fresh;
+    ASSERT_TRUE(shown_in_run(c, wider, fresh)) << "no page drawn afresh";
+    r = end_input();
+    expect_same_page(display_part(at_wider), display_part(fresh), "the page drawn again at " + at(wider));
+  } else {
+    expect_scaled_whole(at_wide, first, at(opened) + " to " + at(wide));
+    expect_scaled_whole(at_wider, first, at(opened) + " to " + at(wide) + " to " + at(wider));
+    expect_scaled_whole(at_tall, drawn_wider, at(wider) + " to " + at(tall));
+  }
+  if (HasFailure()) {
+    const std::string name = std::string("resized_") + c.name;
+    save_picture(first, name + "_first.ppm");
+    save_picture(at_wide, name + "_wide.ppm");
+    save_picture(at_wider, name + "_wider.ppm");
+    save_picture(drawn_wider, name + "_drawn_wider.ppm");
+    save_picture(at_tall, name + "_tall.ppm");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ResizedPageRun,
+    ::testing::Values(
+        ResizedPage{"KeyboardContourPlot", "-key -com -dim64x64", kPlate + "CONTOUR PLOT\n", "", true},
+        ResizedPage{"DisplayMenuContourPlot", "-com -dim64x64",
+                    "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\nCONTOUR PLOT\n", "", true},
+        ResizedPage{"SurfaceLeftAtTheKeyboard", "-key -com -dim64x64", kPlate + "3-D SURFACE PLOT\nEXIT\n",
+                    "3-D SURFACE PLOT\nEXIT\n", false},
+        // A question in the middle of a command.
+        ResizedPage{"CakeBeamCentreQuestion", "-com -dim64x64", kCake, kCakeRegion + "EXIT\nCAKE\n", false},
+        ResizedPage{"CakeMenu", "-com -dim64x64", kCake + kCakeRegion, "EXIT\nCAKE\n" + kCakeRegion, false},
+        ResizedPage{"CakeGeometryForm", "-com -dim64x64", kCake + kCakeRegion + "INTEGRATE\n",
+                    "CANCEL\nINTEGRATE\n", false}),
+    [](const ::testing::TestParamInfo<ResizedPage>& info) { return std::string(info.param.name); });
 
 // IMAGE from the keyboard, left by EXIT: its image, its movement menu and
 // the prompt that control went back to the terminal stay shown while the
