@@ -100,3 +100,8 @@ talvo_test_setup(talvo_test_ghostscript)
 add_library(talvo_test_recording OBJECT ${CMAKE_SOURCE_DIR}/tests/graphics/support/recording_driver.cpp)
 target_link_libraries(talvo_test_recording PUBLIC talvo_pg)
 talvo_test_setup(talvo_test_recording)
+
+# The virtual X servers of the window tests: several started at once each
+# serve a display of their own.
+find_program(XVFB Xvfb REQUIRED)
+add_test(NAME own_display_cases COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own_display_test.sh ${XVFB})
