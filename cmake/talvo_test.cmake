@@ -32,15 +32,23 @@ function(talvo_test_setup target)
     TALVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# talvo_add_test(NAME name SOURCES ... LIBS ... [XVFB] [SHARDS n])
+# talvo_add_test(NAME name SOURCES ... LIBS ... [XVFB]
+#                [SHARDS n | SOURCES_PER_SHARD k])
 # One GoogleTest executable per subsystem, registered with CTest to run in the
 # test folder's own scratch directory. XVFB runs it under a virtual X server
-# with a 24-bit screen; every such test holds one lock, so two never race for
-# a display number. SHARDS n registers it as n tests, name/0 … name/n-1, each
-# running its share of the tests in a directory of its own, so that ctest -j
-# spreads a long program over the cores.
+# of its own with a 24-bit screen, so that any number of such tests run side
+# by side. SHARDS n registers it as n tests, name/0 … name/n-1, each running
+# its share of the tests in a directory of its own, so that ctest -j spreads
+# a long program over the cores; SOURCES_PER_SHARD k gives it one shard for
+# every k of its sources, so that a program grows shards as tests are added.
+# The shards of the programs with the most shards, the longest, start first:
+# each shard's cost for ctest is its program's number of shards.
 function(talvo_add_test)
-  cmake_parse_arguments(T "XVFB" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "NAME;SHARDS;SOURCES_PER_SHARD" "SOURCES;LIBS" ${ARGN})
+  if(T_SOURCES_PER_SHARD)
+    list(LENGTH T_SOURCES count)
+    math(EXPR T_SHARDS "(${count} + ${T_SOURCES_PER_SHARD} - 1) / ${T_SOURCES_PER_SHARD}")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE talvo_test_environment ${T_LIBS} GTest::gtest GTest::gtest_main)
   talvo_test_setup(${T_NAME})
@@ -59,11 +67,11 @@ function(talvo_add_test)
   set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVO_TEST_BATCH})
   set(command $<TARGET_FILE:${T_NAME}>)
   if(T_XVFB)
-    find_program(XVFB_RUN xvfb-run REQUIRED)
-    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${command})
+    find_program(XVFB Xvfb REQUIRED)
+    set(command ${CMAKE_SOURCE_DIR}/tests/support/own_display.sh ${XVFB} -screen 0 1280x1024x24 -- ${command})
   endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work)
-  if(NOT T_SHARDS)
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${T_NAME} COMMAND ${command} WORKING_DIRECTORY ${work})
     set(tests ${T_NAME})
@@ -79,8 +87,8 @@ function(talvo_add_test)
     endforeach()
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT 600)
-  if(T_XVFB)
-    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK xvfb)
+  if(T_SHARDS GREATER 1)
+    set_tests_properties(${tests} PROPERTIES COST ${T_SHARDS})
   endif()
 endfunction()
 
@@ -92,3 +100,8 @@ talvo_test_setup(talvo_test_ghostscript)
 add_library(talvo_test_recording OBJECT ${CMAKE_SOURCE_DIR}/tests/graphics/support/recording_driver.cpp)
 target_link_libraries(talvo_test_recording PUBLIC talvo_pg)
 talvo_test_setup(talvo_test_recording)
+
+# The virtual X servers of the window tests: several started at once each
+# serve a display of their own.
+find_program(XVFB Xvfb REQUIRED)
+add_test(NAME own_display_cases COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own_display_test.sh ${XVFB})

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/console/messages.h"
@@ -248,8 +248,13 @@ TEST_F(GraphicsSession, NoDisplayChild) {
 
 TEST_F(GraphicsSession, FailsWithoutDisplay) {
   std::vector<std::string> env_texts;
+  // Neither the display nor this run's shard, which would leave the child
+  // without its test.
   for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env_texts.emplace_back(*e);
+    const std::string_view setting(*e);
+    if (!setting.starts_with("DISPLAY=") && !setting.starts_with("GTEST_SHARD_INDEX=") &&
+        !setting.starts_with("GTEST_TOTAL_SHARDS="))
+      env_texts.emplace_back(*e);
   }
   env_texts.emplace_back("TALVO_GS_NO_DISPLAY_CHILD=1");
   std::vector<char*> env;
