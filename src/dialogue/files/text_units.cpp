@@ -3,6 +3,7 @@
 #include "dialogue/files/bounded_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,7 +39,17 @@ bool valid(int unit) { return unit >= MIN_UNIT && unit <= MAX_UNIT; }
 
 const std::string g_empty;
 
+unit_failure g_last_failure;
+
+// Notes the failed step of the unit, with errno.
+void note_failure(Unit& u) {
+  u.write_failed = true;
+  g_last_failure = {u.path, errno != 0 ? errno : EIO};
+}
+
 }  // namespace
+
+const unit_failure& unit_last_failure() { return g_last_failure; }
 
 int unit_open(int unit, const std::string& path, UnitMode mode) {
   if (!valid(unit)) return UNIT_BAD_NUMBER;
@@ -131,10 +142,9 @@ namespace {
 int release_held(Unit& u, std::size_t count) {
   if (count == 0) return UNIT_OK;
   const bool put = std::fwrite(u.held.data(), 1, count, u.file) == count;
+  if (!put) note_failure(u);
   u.held.erase(0, count);
-  if (put) return UNIT_OK;
-  u.write_failed = true;
-  return UNIT_IO_ERROR;
+  return put ? UNIT_OK : UNIT_IO_ERROR;
 }
 
 // A write into a file that holds its last line back.
@@ -160,19 +170,21 @@ int unit_write(int unit, std::string_view text, bool end_line) {
     u.writing = true;
   }
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u.file) != text.size()) {
-    u.write_failed = true;
+    note_failure(u);
     return UNIT_IO_ERROR;
   }
   if (end_line) {
     if (std::fputc('\n', u.file) == EOF) {
-      u.write_failed = true;
+      note_failure(u);
       return UNIT_IO_ERROR;
     }
     u.last_line_start = u.line_start;
     long pos = std::ftell(u.file);
     u.line_start = pos < 0 ? u.line_start : pos;
   }
-  return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_OK;
+  if (!std::ferror(u.file)) return UNIT_OK;
+  note_failure(u);
+  return UNIT_IO_ERROR;
 }
 
 int unit_backspace(int unit) {
@@ -202,7 +214,7 @@ int unit_flush(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
   if (std::fflush(u.file) == 0) return UNIT_OK;
-  u.write_failed = true;
+  note_failure(u);
   return UNIT_IO_ERROR;
 }
 
@@ -211,12 +223,17 @@ int unit_close(int unit) {
   Unit& u = g_units[unit];
   release_held(u, u.held.size());
   bool bad = std::ferror(u.file) != 0 || u.write_failed;
-  bad = (std::fclose(u.file) != 0) || bad;
+  if (std::fclose(u.file) != 0) {
+    if (!bad) note_failure(u);
+    bad = true;
+  }
   if (u.replacement.pending()) {
-    if (bad)
+    if (bad) {
       u.replacement.discard();
-    else
-      bad = !u.replacement.commit();
+    } else if (!u.replacement.commit()) {
+      note_failure(u);
+      bad = true;
+    }
   }
   u = Unit{};
   return bad ? UNIT_IO_ERROR : UNIT_OK;

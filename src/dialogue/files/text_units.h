@@ -79,6 +79,14 @@ int unit_close(int unit);
 // temporary is removed and the old file stays.
 int unit_discard(int unit);
 
+// The last write, flush or close of a unit that failed: the unit's file
+// and the system's error of that step.
+struct unit_failure {
+  std::string path;
+  int error = 0;
+};
+const unit_failure& unit_last_failure();
+
 // A free unit number from the top of the range, or -1.
 int unit_free_number();
 

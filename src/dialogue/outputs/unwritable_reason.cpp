@@ -11,6 +11,7 @@
 
 #include "dialogue/console/messages.h"
 #include "dialogue/outputs/output_target.h"
+#include "dialogue/outputs/write_failure.h"
 
 namespace talvo {
 
@@ -91,6 +92,7 @@ std::string unwritable_reason(const std::string& path) {
     case output_target::kind::direct: return direct_reason(target.path);
     case output_target::kind::file: break;
   }
+  if (std::string missing = missing_descriptor_reason(target.path); !missing.empty()) return missing;
   return file_reason(target.path);
 }
 
