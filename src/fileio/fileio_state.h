@@ -163,7 +163,7 @@ struct fileio_state_block {
   // Native format writer: the last output name.
   std::string native_output_name = "talvo.tvo";
 
-  // The file and the reason (as a line of a box) of the output now being
+  // The warning box's lines (title, file, reason) of the output now being
   // written, once it has said itself why its file could not be written
   // (output_failure.h), so that the graphical output menu adds no box of
   // its own; empty while none has.

@@ -12,9 +12,10 @@ namespace {
 
 void report(bool graphical, std::string_view title, std::string_view what, const std::string& path,
             const std::string& reason, int32_t& status) {
-  fileio_state().output_failure_lines = {path, reason_line(reason)};
+  std::vector<std::string>& lines = fileio_state().output_failure_lines;
+  lines = {std::string(title), path, reason_line(reason)};
   if (graphical)
-    macro_graphics().GS_FWARNING({std::string(title), path, reason_line(reason)}, status);
+    macro_graphics().GS_FWARNING(lines, status);
   else
     say(unwritable_warning(what, path, reason));
 }

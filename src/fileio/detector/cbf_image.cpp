@@ -95,9 +95,5 @@ void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& da
                 experiment.y_pixel_size, data.image_type, retstat);
   // The writer said on the console which file failed and why; the window
   // shows it too.
-  if (graphical && !failure.empty()) {
-    std::vector<std::string> lines{"ERROR IN WRITING OUTPUT FILE"};
-    lines.insert(lines.end(), failure.begin(), failure.end());
-    talvo::macro_graphics().GS_FWARNING(lines, status);
-  }
+  if (graphical && !failure.empty()) talvo::macro_graphics().GS_FWARNING(failure, status);
 }
