@@ -241,7 +241,8 @@ void TVO_OUT_DCLUT(bool graphical, std::string_view current_file_name, const tal
     written = return_code == 0;
   }
   if (!written) {
-    if (status == talvo::STATUS_GOOD)
+    // A table the coding cannot hold has been refused with its own message.
+    if (status == talvo::STATUS_GOOD && fio_write_error() != 0)
       talvo::report_failed_output(graphical, "look-up table file", path, fio_write_error(), status);
     return;
   }

@@ -109,6 +109,7 @@ class text_unit_closer {
     open_ = false;
     return result;
   }
+  int unit() const { return unit_; }
   text_unit_closer(const text_unit_closer&) = delete;
   text_unit_closer& operator=(const text_unit_closer&) = delete;
 

@@ -239,11 +239,10 @@ TEST_F(PostScriptSwitching, AFileThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(gs_store().postscript_file_open);
   EXPECT_EQ(state_of(1), PG_WS_ACTIVE);
   const std::string out = console.text();
-  EXPECT_NE(out.find(" \nERROR: Failed to open ASCII text file. May be you do not\n       have write permission.\n \n"
-                     "       IOSTAT = "),
+  EXPECT_NE(out.find("WARNING: The PostScript file \"no_such_folder/page.ps\" cannot be written: the folder "
+                     "\"no_such_folder\" does not exist\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("       (This value is system dependent; see system documentation.)\n \n"), std::string::npos);
 
   status = STATUS_GOOD;
   GS_OPEN_PS("    ", status);
