@@ -24,7 +24,7 @@ std::string write_failure_reason(int error) {
   }
 }
 
-std::string missing_descriptor_reason(const std::string& path) {
+std::string descriptor_name_reason(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return {};
   const std::string number = path.substr(slash + 1);
@@ -35,8 +35,9 @@ std::string missing_descriptor_reason(const std::string& path) {
   if (::stat(path.substr(0, slash).c_str(), &folder) != 0 || ::stat("/proc/self/fd", &own) != 0) return {};
   if (folder.st_dev != own.st_dev || folder.st_ino != own.st_ino) return {};
   struct stat held {};
-  if (::stat(path.c_str(), &held) == 0) return {};
-  return "it is descriptor " + std::to_string(std::stoi(number)) + ", which the run does not have";
+  const std::string descriptor = "it is descriptor " + std::to_string(std::stoi(number));
+  if (::stat(path.c_str(), &held) == 0) return descriptor + ", which the run uses for itself";
+  return descriptor + ", which the run does not have";
 }
 
 }  // namespace talvo

@@ -20,8 +20,8 @@ inline constexpr std::string_view kNotWrittenWhole =
 std::string write_failure_reason(int error);
 
 // Where the name is one of this run's descriptors (/dev/fd/N,
-// /proc/self/fd/N) that the run does not have, the reason; empty for any
-// other name.
-std::string missing_descriptor_reason(const std::string& path);
+// /proc/self/fd/N) that cannot take an output, the reason: one the run
+// does not have, or one it opened for itself; empty for any other name.
+std::string descriptor_name_reason(const std::string& path);
 
 }  // namespace talvo
