@@ -213,5 +213,33 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
   for (const std::string& s : skipped) std::cout << "[  SKIPPED ] " << s << "\n";
 }
 
+// The header beside a binary dump that is written: a header that cannot be
+// written in its turn is named with the reason, and what was in its place
+// stays as it was.
+TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
+  fs::create_directories(folder_ / "a.bin.info");
+  write_file((folder_ / "b.bin.info").string(), kOld);
+  const bool immutable = std::system(("chattr +i '" + (folder_ / "b.bin.info").string() + "' 2>/dev/null").c_str()) == 0;
+  const std::string dump = "OUTPUT DATA\nBINARY (UNFORMATTED)\n";
+  const Outcome r = run("-nogr -dim8x8", kImage + dump + "a.bin\n\n\n\n\n\n" + dump + "b.bin\n\n\n\n\n\n" + kLater + kEnd);
+  if (immutable) std::system(("chattr -i '" + (folder_ / "b.bin.info").string() + "'").c_str());
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_part(r.lines, "WARNING: The file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
+  if (immutable) {
+    EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotChanged))
+        << text_of(r);
+  } else {
+    std::cout << "[  SKIPPED ] no file can be made immutable here\n";
+  }
+  EXPECT_EQ(read_file(folder_ / "b.bin.info"), kOld);
+  EXPECT_EQ(folder_entries(folder_ / "a.bin.info"), std::vector<std::string>{});
+  EXPECT_EQ(read_file(folder_ / "a.bin").size(), 128u);
+  EXPECT_EQ(read_file(folder_ / "b.bin").size(), 128u);
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo"));
+  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin", "a.bin.info", "b.bin", "b.bin.info",
+                                                                "errors.txt", "home", "input.txt", "later.tvo",
+                                                                "output1.txt"}));
+}
+
 }  // namespace
 }  // namespace talvo::test::failed_outputs_run_test
