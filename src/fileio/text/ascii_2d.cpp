@@ -13,11 +13,11 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/outputs/text_output_failure.h"
-#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
@@ -219,8 +219,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, path, rc, status);
   // The console has been told the file and why it cannot be written.
   if (rc != 0 || status != talvo::STATUS_GOOD) {
-    if (graphical && status == talvo::STATUS_GOOD)
-      g.GS_FWARNING({"ERROR IN OPENING FILE", path, talvo::reason_line(talvo::unwritable_reason(path))}, status);
+    if (graphical && status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, "file", path, status);
     return;
   }
   talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);

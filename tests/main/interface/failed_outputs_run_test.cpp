@@ -241,5 +241,22 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
                                                                 "output1.txt"}));
 }
 
+// The graphical output menu: a writer that cannot open its file shows one
+// warning box, with the file and the reason.
+TEST_F(ProgramRun, TheGraphicalOutputMenuShowsTheFileAndTheReasonInItsBox) {
+  const Outcome r = run("-gmm -com -dim8x8", kGui +
+                                                 "OUTPUT\n2-D ASCII\nNO\nnofolder/x.txt\nNO\n"
+                                                 "OUTPUT\nTALVO FORMAT\nNO\nnofolder/y.tvo\n"
+                                                 "OUTPUT\nTALVO FORMAT\nNO\nlater.tvo\n"
+                                                 "EXIT\nEXIT TALVO\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  const std::string reason = "The folder \"nofolder\" does not exist";
+  for (const char* name : {"nofolder/x.txt", "nofolder/y.tvo"})
+    EXPECT_TRUE(holds_in_order(r.lines, {"ERROR IN OPENING FILE", name, reason})) << name << "\n" << text_of(r);
+  EXPECT_FALSE(has_part(r.lines, "OUTPUT FILE COULD NOT BE OPENED")) << text_of(r);
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(r);
+  EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+}
+
 }  // namespace
 }  // namespace talvo::test::failed_outputs_run_test
