@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dialogue/files/regular_file_check.h"
+#include "dialogue/files/whole_write.h"
 
 namespace talvo {
 
@@ -19,21 +20,6 @@ constexpr int64_t kGatherBytes = 1 << 20;
 // block, so the block comes from memory already in use.
 constexpr int64_t kReadAheadBytes = 1 << 19;
 constexpr int64_t kJumpBytes = 1 << 13;
-
-bool write_all(int fd, const unsigned char* p, int64_t n, int64_t offset) {
-  while (n > 0) {
-    ssize_t w = ::pwrite(fd, p, static_cast<std::size_t>(n), static_cast<off_t>(offset));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= w;
-    offset += w;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -108,7 +94,7 @@ int64_t RecordFile::records() const { return file_bytes_ / length_; }
 
 bool RecordFile::flush() {
   if (pending_.empty()) return true;
-  bool ok = write_all(fd_, pending_.data(), static_cast<int64_t>(pending_.size()), (pending_first_ - 1) * length_);
+  bool ok = write_whole_at(fd_, pending_.data(), pending_.size(), static_cast<off_t>((pending_first_ - 1) * length_));
   if (!ok) {
     if (error_ == 0) error_ = errno;
     write_failed_ = true;

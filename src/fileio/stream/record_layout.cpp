@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dialogue/files/whole_write.h"
 #include "dialogue/outputs/replace_file.h"
 #include "fileio/stream/record_file.h"
 
@@ -16,23 +17,6 @@ namespace {
 
 // Records occupy whole units of this many bytes.
 constexpr int64_t kRecordUnit = 4;
-
-// Writes the whole buffer at the offset; a short write is continued, so
-// that a failure comes with the system's error.
-bool write_whole(int fd, const unsigned char* p, std::size_t n, off_t offset) {
-  while (n > 0) {
-    const ssize_t put = ::pwrite(fd, p, n, offset);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
-    offset += put;
-  }
-  return true;
-}
 
 // Copies the first bytes of the old file into the new one that is to
 // replace it (records before the first one laid stay as they were); an old
@@ -51,7 +35,7 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
       good = got == 0;
       break;
     }
-    good = write_whole(fd, block.data(), static_cast<std::size_t>(got), done);
+    good = write_whole_at(fd, block.data(), static_cast<std::size_t>(got), done);
     done += got;
   }
   const int saved = errno;
@@ -88,7 +72,7 @@ int lay_out_records(const temporary_file& scratch_file, int32_t record_length, i
     errno = 0;
     good = step(scratch.read(n, buffer.data()));
     const off_t offset = static_cast<off_t>((first - 1 + n - 1) * stride);
-    good = good && step(write_whole(fd, buffer.data(), buffer.size(), offset));
+    good = good && step(write_whole_at(fd, buffer.data(), buffer.size(), offset));
   }
   if (truncate && good) good = step(::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0);
   good = step(::close(fd) == 0) && good;

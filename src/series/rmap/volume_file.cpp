@@ -13,6 +13,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/files/paths.h"
+#include "dialogue/files/whole_write.h"
 #include "dialogue/outputs/replace_file.h"
 #include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/outputs/write_failure.h"
@@ -29,21 +30,6 @@ constexpr float kScale = 1.0e-5f;
 std::size_t element(int32_t x, int32_t y, int32_t i, int32_t j, int32_t k) {
   return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(x) * static_cast<std::size_t>(j - 1) +
          static_cast<std::size_t>(x) * static_cast<std::size_t>(y) * static_cast<std::size_t>(k - 1);
-}
-
-bool write_all(int fd, const unsigned char* bytes, std::size_t count, off_t offset) {
-  while (count > 0) {
-    const ssize_t done = ::pwrite(fd, bytes, count, offset);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes += done;
-    count -= static_cast<std::size_t>(done);
-    offset += done;
-  }
-  return true;
 }
 
 }  // namespace
@@ -106,7 +92,7 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
         std::memcpy(&record[n * 4], &bits, 4);
       }
     }
-    written = write_all(fd, record.data(), record.size(), static_cast<off_t>(record.size()) * (k - 1));
+    written = write_whole_at(fd, record.data(), record.size(), static_cast<off_t>(record.size()) * (k - 1));
     if (!written) error = errno;
   }
   if (::close(fd) != 0 && written) {
