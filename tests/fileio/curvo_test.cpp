@@ -261,5 +261,44 @@ TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
   EXPECT_TRUE(text_of(path("other.cvo")).empty());
 }
 
+// A vectors file that cannot be opened or written: the warning box names
+// the file and the reason.
+TEST_F(Curvo, VectorsThatCannotBeWrittenSayWhy) {
+  // The file chosen, and the lines of the warning box shown.
+  struct ChosenAndWarned : ChosenFile {
+    using ChosenFile::ChosenFile;
+    void GS_FWARNING(const std::vector<std::string>& lines, int32_t&) override { box = lines; }
+    std::vector<std::string> box;
+  };
+  RESULTS_VECTORS_RECORD v;
+  v.max_values = 2;
+  v.num_vectors = 1;
+  v.num_in_use = 1;
+  v.first_index = {1};
+  v.last_index = {2};
+  v.values = {1.0f, 2.0f};
+  v.titles = {"Area"};
+  const struct {
+    std::string name;
+    std::vector<std::string> box;
+  } cases[] = {
+      {path("no_such_folder/v.cvo"),
+       {"ERROR IN OPENING FILE", path("no_such_folder/v.cvo"),
+        "The folder \"" + path("no_such_folder") + "\" does not exist"}},
+      {"/dev/full",
+       {"ERROR IN WRITING OUTPUT FILE", "/dev/full",
+        "It could not be written whole (the disk or the quota is full, or a file size limit was reached)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChosenAndWarned chosen(c.name, false);
+    ConsoleCapture quiet;
+    FIO_OUT_VECTORS("/data/peaks.dat", v, status);
+    EXPECT_EQ(chosen.box, c.box);
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("no_such_folder")));
+}
+
 }  // namespace
 }  // namespace talvo::test::curvo_test
