@@ -237,7 +237,8 @@ TEST_F(Curvo, VectorsFileLayout) {
   EXPECT_EQ(text_of(file), "        Sample \nValues\nSamples\n             1             0\n");
 }
 
-TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
+// One vector of two values, "Area".
+RESULTS_VECTORS_RECORD area_vector() {
   RESULTS_VECTORS_RECORD v;
   v.max_values = 2;
   v.num_vectors = 1;
@@ -246,6 +247,11 @@ TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
   v.last_index = {2};
   v.values = {1.0f, 2.0f};
   v.titles = {"Area"};
+  return v;
+}
+
+TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
+  const RESULTS_VECTORS_RECORD v = area_vector();
   {
     ChosenFile chosen(path("picked.cvo"), false);
     FIO_OUT_VECTORS("/data/peaks.dat", v, status);
@@ -270,14 +276,7 @@ TEST_F(Curvo, VectorsThatCannotBeWrittenSayWhy) {
     void GS_FWARNING(const std::vector<std::string>& lines, int32_t&) override { box = lines; }
     std::vector<std::string> box;
   };
-  RESULTS_VECTORS_RECORD v;
-  v.max_values = 2;
-  v.num_vectors = 1;
-  v.num_in_use = 1;
-  v.first_index = {1};
-  v.last_index = {2};
-  v.values = {1.0f, 2.0f};
-  v.titles = {"Area"};
+  const RESULTS_VECTORS_RECORD v = area_vector();
   const struct {
     std::string name;
     std::vector<std::string> box;
