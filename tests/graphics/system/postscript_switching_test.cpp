@@ -4,6 +4,7 @@
 // printing of a menu. Every file written is run through Ghostscript.
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,22 @@ TEST_F(PostScriptSwitching, DeviceTypesByFormatColourAndShape) {
   GS_CLOSE_PS(status);
   EXPECT_EQ(status, STATUS_GOOD);
   (void)colour;
+}
+
+// A device that takes no byte: the file and the reason are said, the
+// status tells of the failed write, and no file stays open.
+TEST_F(PostScriptSwitching, AFileThatCannotBeWrittenWholeIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ConsoleCapture console;
+  GS_OPEN_PS("/dev/full", status);
+  if (status == STATUS_GOOD) GS_CLOSE_PS(status);
+  EXPECT_EQ(status, 11010);
+  EXPECT_FALSE(gs_store().postscript_file_open);
+  const std::string out = console.text();
+  EXPECT_NE(out.find("\"/dev/full\" cannot be written: it could not be written whole (the disk or the quota is "
+                     "full, or a file size limit was reached)\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(PostScriptSwitching, AFileThatCannotBeOpenedIsReported) {
