@@ -44,6 +44,9 @@ struct DIALOGUE_STATE {
   // Why the last save of the database failed, for the interfaces that
   // show the failure in a box of their own; empty after a save that wrote.
   std::string database_save_failure;
+  // The last text file to be written whole that could not be opened, for
+  // the interfaces that show the failure in a box of their own.
+  std::string unopened_text_output;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

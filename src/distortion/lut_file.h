@@ -31,9 +31,10 @@ struct lut_block_buffer {
 
 }  // namespace talvo
 
-// Stores a byte, writing the full block first. A failed write writes
-// "ERROR: Problem writing data to file", closes the file (its code in the
-// return code) and marks the buffer failed.
+// Stores a byte, writing the full block first. A failed write closes the
+// file without keeping it (its code in the return code) and marks the
+// buffer failed; the writer, which knows the file, says why
+// (fio_write_error()).
 void TVO_LUT_PUT_BYTE(talvo::lut_block_buffer& block, uint8_t byte, int32_t& return_code, int32_t& status);
 // Hands out the next byte, reading the next block when the buffer is used
 // up. A file that has no more bytes marks the buffer failed and gives 0.

@@ -9,6 +9,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
+#include "fileio/output_failure.h"
 #include "distortion/distortion_state.h"
 #include "distortion/lut_file.h"
 #include "fileio/stream/byte_stream.h"
@@ -133,7 +134,6 @@ bool write_sections(const talvo::DISTORTION_LUT& lut, const talvo::IMAGE_RECORD&
   int32_t written = 0;
   fio_filewritec(block.unit, talvo::LUT_BLOCK_SIZE, block.count, 0, block.bytes.data(), return_code, written);
   if (return_code != 0 || written != block.count) {
-    IO_WRITE("ERROR: Problem writing data to file", status);
     fio_fileabandonc(block.unit);
     return false;
   }
@@ -149,7 +149,6 @@ void TVO_LUT_PUT_BYTE(lut_block_buffer& block, uint8_t byte, int32_t& return_cod
     fio_filewritec(block.unit, talvo::LUT_BLOCK_SIZE, talvo::LUT_BLOCK_SIZE, 0, block.bytes.data(), return_code,
                    written);
     if (return_code != 0 || written != talvo::LUT_BLOCK_SIZE) {
-      IO_WRITE("ERROR: Problem writing data to file", status);
       fio_fileabandonc(block.unit);
       block.failed = true;
       return;
@@ -231,15 +230,20 @@ void TVO_OUT_DCLUT(bool graphical, std::string_view current_file_name, const tal
   lut_block_buffer block;
   FIO_FILEOPEN(path, "WRITE", return_code, block.unit, status);
   if (return_code != 0 || status != talvo::STATUS_GOOD) {
-    IO_WRITE("WARNING: Error in opening file", status);
+    if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(graphical, "look-up table file", path, status);
     return_code = 1;
     return;
   }
-  if (!write_sections(lut, current, flat_field, block, return_code, status)) return;
-
-  fio_fileclosec(block.unit, return_code);
-  if (return_code != 0) {
-    IO_WRITE("WARNING: Problem closing file: Return status = " + talvo::format_i(return_code, 6), status);
+  // A table not written whole leaves an old file of that name as it was.
+  bool written = write_sections(lut, current, flat_field, block, return_code, status);
+  if (written) {
+    fio_fileclosec(block.unit, return_code);
+    written = return_code == 0;
+  }
+  if (!written) {
+    // A table the coding cannot hold has been refused with its own message.
+    if (status == talvo::STATUS_GOOD && fio_write_error() != 0)
+      talvo::report_failed_output(graphical, "look-up table file", path, fio_write_error(), status);
     return;
   }
   const std::string_view kept = talvo::trim_blanks(name);

@@ -28,6 +28,9 @@ struct byte_stream_slot {
   // A write stream writes a temporary beside its file, renamed over the
   // file at a close after a complete write.
   file_replacement replacement;
+  // The system's error of the first write or close of the stream that
+  // failed since its open; 0 when none did.
+  int error = 0;
 };
 
 // The 2-D text reader's and writer's last answers.
@@ -159,6 +162,12 @@ struct fileio_state_block {
 
   // Native format writer: the last output name.
   std::string native_output_name = "talvo.tvo";
+
+  // The warning box's lines (title, file, reason) of the output now being
+  // written, once it has said itself why its file could not be written
+  // (output_failure.h), so that the graphical output menu adds no box of
+  // its own; empty while none has.
+  std::vector<std::string> output_failure_lines;
 
   // Compressed diffraction data: the last file names written and read.
   std::string cdd_output_name = "talvo.cdd";

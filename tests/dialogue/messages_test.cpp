@@ -96,14 +96,10 @@ TEST_F(MessagesTest, FileWriteAndFailure) {
   auto lines = out.lines();
   EXPECT_EQ(status, IO_BASE + 1010);
   EXPECT_EQ(std::string(trim_blanks(io_error_position())), "Subroutine IO_WRITE_FILE V0.3");
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "ERROR: Failed to output ASCII text to an output file. May be you do not");
-  EXPECT_EQ(lines[1], "       have write permission, or the file system, or your quota, are full.");
-  EXPECT_EQ(lines[2], " ");
-  EXPECT_EQ(lines[3].substr(0, 16), "       IOSTAT = ");
-  EXPECT_EQ(lines[3].size(), 24u);
-  EXPECT_EQ(lines[4], "       (This value is system dependent; see system documentation.)");
-  EXPECT_EQ(lines[5], " ");
+  // The file and the reason of the write that failed.
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "WARNING: The file \"/dev/full\" cannot be written: it could not be written whole (the disk or "
+                      "the quota is full, or a file size limit was reached)");
   unit_close(18);
 }
 

@@ -78,7 +78,9 @@ TEST_F(ReplaceFile, CompleteTextReplacesTheOldFileAndFailedOneLeavesIt) {
   }
   EXPECT_EQ(read_file(path("out.txt")), kOld);
   EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"out.txt"});
-  EXPECT_NE(console.find("ERROR: Failed to output ASCII text to an output file. May be you do not\n"),
+  EXPECT_NE(console.find("WARNING: The file \"" + path("out.txt") +
+                         "\" cannot be written: it could not be written whole (the disk or the quota is full, or a "
+                         "file size limit was reached)\n"),
             std::string::npos)
       << console;
   EXPECT_NE(status, talvo::STATUS_GOOD);

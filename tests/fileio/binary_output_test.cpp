@@ -74,7 +74,9 @@ TEST_F(BinaryOutput, UnreachableFileIsWarnedOf) {
   };
   const std::vector<Case> cases = {
       {"~talvo_no_such_user/img.bin", "WARNING: Problem with file directory path (directory doesn't exist ?)"},
-      {path("no_such_folder/img.bin"), "WARNING: Error in opening file"},
+      {path("no_such_folder/img.bin"), "WARNING: The binary file \"" + path("no_such_folder/img.bin") +
+                                          "\" cannot be written: the folder \"" + path("no_such_folder") +
+                                          "\" does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,6 +1,7 @@
 #include "fileio/stream/byte_stream.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,7 +218,7 @@ TEST_F(ByteStream, WritesSwapTheCallersBufferAndRefuseMisuse) {
   EXPECT_EQ(back[1], -2.0f);
 }
 
-TEST_F(ByteStream, ShortWriteReportsTheSystemErrorNumber) {
+TEST_F(ByteStream, ShortWriteKeepsTheSystemErrorForItsWriter) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
   int32_t unit = open("/dev/full", FIO_MODE_WRITE);
   std::vector<unsigned char> bytes(1 << 16, 7);
@@ -228,12 +229,18 @@ TEST_F(ByteStream, ShortWriteReportsTheSystemErrorNumber) {
   // reaches the device.
   fio_filewritec(unit, static_cast<int32_t>(bytes.size()), static_cast<int32_t>(bytes.size()), 0, bytes.data(), rc,
                  done);
-  std::string text = out.text();
+  // The writer, which knows the file, says why: the layer keeps the error.
+  EXPECT_EQ(out.text(), "");
   EXPECT_EQ(rc, 3);
-  EXPECT_EQ(text, "fio_filewritec: errno = 28\n");
-  // The close reports the failed write too.
+  EXPECT_EQ(fio_write_error(), ENOSPC);
+  // The close reports the failed write too, and the first error stays.
   fio_fileclosec(unit, rc);
   EXPECT_EQ(rc, 3);
+  EXPECT_EQ(fio_write_error(), ENOSPC);
+  // The next open starts without one.
+  unit = open("/dev/null", FIO_MODE_WRITE);
+  EXPECT_EQ(fio_write_error(), 0);
+  fio_fileclosec(unit, rc);
 }
 
 TEST_F(ByteStream, CloseReportsBytesThatNeverReachedTheDisk) {

@@ -1010,8 +1010,10 @@ TEST_F(CbfFiles, WriterFailuresAndRecordChecks) {
   ConsoleCapture text;
   FIO_OUT_CBF(false, 0, out, experiment, retstat, status);
   EXPECT_EQ(retstat, 1);
-  EXPECT_NE(text.text().find("ERROR: Problem openning output file:\n       " + path("no_such_folder/out.cbf") + "\n"),
-            std::string::npos);
+  EXPECT_NE(text.text().find("WARNING: The CBF file \"" + path("no_such_folder/out.cbf") +
+                             "\" cannot be written: the folder \"" + path("no_such_folder") + "\" does not exist\n"),
+            std::string::npos)
+      << text.text();
 
   out.roi.x_end = 4;
   FIO_OUT_CBF(false, 0, out, experiment, retstat, status);

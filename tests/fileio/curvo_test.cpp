@@ -237,7 +237,8 @@ TEST_F(Curvo, VectorsFileLayout) {
   EXPECT_EQ(text_of(file), "        Sample \nValues\nSamples\n             1             0\n");
 }
 
-TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
+// One vector of two values, "Area".
+RESULTS_VECTORS_RECORD area_vector() {
   RESULTS_VECTORS_RECORD v;
   v.max_values = 2;
   v.num_vectors = 1;
@@ -246,6 +247,11 @@ TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
   v.last_index = {2};
   v.values = {1.0f, 2.0f};
   v.titles = {"Area"};
+  return v;
+}
+
+TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
+  const RESULTS_VECTORS_RECORD v = area_vector();
   {
     ChosenFile chosen(path("picked.cvo"), false);
     FIO_OUT_VECTORS("/data/peaks.dat", v, status);
@@ -259,6 +265,38 @@ TEST_F(Curvo, VectorsGoToTheOfferedOrTheChosenFile) {
   FIO_OUT_VECTORS("/data/other.dat", v, status);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(text_of(path("other.cvo")).empty());
+}
+
+// A vectors file that cannot be opened or written: the warning box names
+// the file and the reason.
+TEST_F(Curvo, VectorsThatCannotBeWrittenSayWhy) {
+  // The file chosen, and the lines of the warning box shown.
+  struct ChosenAndWarned : ChosenFile {
+    using ChosenFile::ChosenFile;
+    void GS_FWARNING(const std::vector<std::string>& lines, int32_t&) override { box = lines; }
+    std::vector<std::string> box;
+  };
+  const RESULTS_VECTORS_RECORD v = area_vector();
+  const struct {
+    std::string name;
+    std::vector<std::string> box;
+  } cases[] = {
+      {path("no_such_folder/v.cvo"),
+       {"ERROR IN OPENING FILE", path("no_such_folder/v.cvo"),
+        "The folder \"" + path("no_such_folder") + "\" does not exist"}},
+      {"/dev/full",
+       {"ERROR IN WRITING OUTPUT FILE", "/dev/full",
+        "It could not be written whole (the disk or the quota is full, or a file size limit was reached)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChosenAndWarned chosen(c.name, false);
+    ConsoleCapture quiet;
+    FIO_OUT_VECTORS("/data/peaks.dat", v, status);
+    EXPECT_EQ(chosen.box, c.box);
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("no_such_folder")));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ bool through_record_layout(const std::string& path) {
     for (int n = 0; n < 8; ++n) (void)!::write(fd, kBlock.data(), kBlock.size());
     ::close(fd);
   }
-  return lay_out_records(scratch, 8192, 8, path, 1, true);
+  return lay_out_records(scratch, 8192, 8, path, 1, true) == 0;
 }
 
 const Layer kLayers[] = {

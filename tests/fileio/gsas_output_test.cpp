@@ -155,12 +155,16 @@ TEST_F(GsasOutput, FailuresAreReported) {
   IMAGE_RECORD data = scan_record({{1, 2}}, 1.0f, 1.0f);
   int32_t rc = 0;
   {
-    // A full device loses the records: output error 2 and the warning.
+    // A full device loses the records: output error 2 and the warning box
+    // with the file and the reason.
     ConsoleCapture console;
     std::string name = "/dev/full";
     FIO_OUT_GSAS(true, "", true, data, name, rc, status);
     EXPECT_EQ(rc, 2);
-    EXPECT_NE(console.text().find("WARNING: Error during file output: status = "), std::string::npos);
+    EXPECT_NE(console.text().find("ERROR IN WRITING OUTPUT FILE\n/dev/full\nIt could not be written whole (the disk or "
+                                  "the quota is full, or a file size limit was reached)\n"),
+              std::string::npos)
+        << console.text();
   }
   {
     ConsoleCapture console;
@@ -168,7 +172,10 @@ TEST_F(GsasOutput, FailuresAreReported) {
     input(path("no/such/dir/x.gsas") + "\n");
     FIO_OUT_GSAS(false, "", false, data, out, rc, status);
     EXPECT_EQ(rc, 1);
-    EXPECT_NE(console.text().find("WARNING: Error in opening file"), std::string::npos);
+    EXPECT_NE(console.text().find("WARNING: The GSAS file \"" + path("no/such/dir/x.gsas") +
+                                  "\" cannot be written: the folder \"" + path("no/such/dir") + "\" does not exist\n"),
+              std::string::npos)
+        << console.text();
   }
   // The graphical form is not available yet: nothing written, code 1.
   {

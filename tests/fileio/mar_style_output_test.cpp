@@ -98,7 +98,9 @@ TEST_F(MarOutput, UnreachableFileIsWarnedOf) {
   };
   const std::vector<Case> cases = {
       {"~talvo_no_such_user/img.cor", "WARNING: Problem with file directory path (directory doesn't exist ?)"},
-      {path("no_such_folder/img.cor"), "WARNING: Error in opening file"},
+      {path("no_such_folder/img.cor"), "WARNING: The MAR file \"" + path("no_such_folder/img.cor") +
+                                          "\" cannot be written: the folder \"" + path("no_such_folder") +
+                                          "\" does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

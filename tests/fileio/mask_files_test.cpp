@@ -144,7 +144,10 @@ TEST_F(MaskFiles, RowsLostAtTheCloseAreReported) {
   // full device: the mask is not said to be saved.
   std::string out;
   EXPECT_EQ(save("/dev/full", masked(8, 8), &out), 2);
-  EXPECT_NE(out.find("ERROR: Problems outputting line of mask values\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("WARNING: The mask file \"/dev/full\" cannot be written: it could not be written whole (the disk "
+                     "or the quota is full, or a file size limit was reached)\n"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(out.find("INFO: Mask saved to"), std::string::npos) << out;
   EXPECT_EQ(status, STATUS_GOOD);
 }

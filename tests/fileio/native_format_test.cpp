@@ -470,7 +470,10 @@ TEST_F(NativeFormat, WriterFailuresAreReported) {
   {
     ConsoleCapture out;
     FIO_OUT_TALVO(false, "", r, ex, rc, status);
-    EXPECT_NE(out.text().find("WARNING: Problem with file directory path (directory doesn't exist ?)\n"), std::string::npos);
+    EXPECT_NE(out.text().find("WARNING: The TALVO format file \"" + path("no/such/dir/x.tvo") +
+                              "\" cannot be written: the folder \"" + path("no/such/dir") + "\" does not exist\n"),
+              std::string::npos)
+        << out.text();
   }
   EXPECT_NE(rc, 0);
   EXPECT_FALSE(std::filesystem::exists(path("no")));
@@ -497,9 +500,11 @@ TEST_F(NativeFormat, WriterFailuresAreReported) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::string text = out.text();
     EXPECT_EQ(rc, 2);
-    EXPECT_NE(text.find("ERROR: Failed to output binary data to a file. May be the file system,\n"
-                        "       or your quota, are full.\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("WARNING: The TALVO format file \"" + path("limited.tvo") +
+                        "\" cannot be written: it could not be written whole (the disk or the quota is full, or a "
+                        "file size limit was reached)\n"),
+              std::string::npos)
+        << text;
   }
 
   IMAGE_RECORD bad = make_record(4, 4, false);

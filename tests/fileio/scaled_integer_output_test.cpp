@@ -248,11 +248,9 @@ TEST_F(ScaledOutput, FailedWriteIsReportedWithRetstatOne) {
   std::string text = out.text();
   EXPECT_EQ(rs, 1);
   EXPECT_EQ(status, STATUS_GOOD);
-  EXPECT_NE(text.find(" \nERROR: Failed to output binary data to a file. May be the file system,\n"
-                      "       or your quota, are full.\n \n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("       (This value is system dependent; see system documentation.)\n \n"), std::string::npos);
+  // The caller, which knows the file, says why.
+  EXPECT_EQ(file.error(), EFBIG);
+  EXPECT_EQ(text, "") << text;
 }
 
 }  // namespace

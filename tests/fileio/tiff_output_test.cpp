@@ -269,7 +269,10 @@ TEST_F(TiffOutput, RefusalsAndFailuresWriteNoFile) {
   EXPECT_NE(console.find("WARNING: Problem with file directory path (directory doesn't exist ?)\n"), std::string::npos)
       << console;
   write(path("no/such/dir.tif"), r, "1\n\n\n", type);
-  EXPECT_NE(console.find("WARNING: Error in opening file\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("WARNING: The TIFF file \"" + path("no/such/dir.tif") + "\" cannot be written: the folder \"" +
+                         path("no/such") + "\" does not exist\n"),
+            std::string::npos)
+      << console;
   EXPECT_EQ(status, STATUS_GOOD);
 
   // A longer file of the same name is replaced whole.

@@ -66,10 +66,14 @@ void IO_WRITENA(std::string_view text, int32_t& status) {
 
 namespace {
 
-// The message of a text file whose lines did not all reach the disk, and
-// the status of a failed write.
-void text_output_failed(int code, int32_t& status) {
-  report_text_output_failure(code);
+// The message of a text file whose lines did not all reach the disk (the
+// file and the reason), or of a unit with no file, and the status of a
+// failed write.
+void text_output_failed(int unit, int code, int32_t& status) {
+  if (code == UNIT_NOT_OPEN)
+    say("WARNING: Text unit " + std::to_string(unit) + " has no file open: the line is not written");
+  else
+    report_text_output_failure();
   status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
 }
 
@@ -80,7 +84,7 @@ void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status) {
   std::string_view line = trim_blanks(text);
   if (line.empty()) line = " ";
   int code = unit_write(unit, line, true);
-  if (code != UNIT_OK) text_output_failed(code, status);
+  if (code != UNIT_OK) text_output_failed(unit, code, status);
 }
 
 void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
@@ -95,7 +99,7 @@ namespace talvo {
 bool close_text_output(text_unit_closer& closer, int32_t& status) {
   const int code = closer.close();
   if (code == UNIT_OK) return true;
-  if (status == STATUS_GOOD) text_output_failed(code, status);
+  if (status == STATUS_GOOD) text_output_failed(closer.unit(), code, status);
   return false;
 }
 

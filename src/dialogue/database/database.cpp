@@ -23,6 +23,7 @@
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
 #include "dialogue/outputs/unwritable_reason.h"
+#include "dialogue/outputs/write_failure.h"
 #include "dialogue/text/value_text.h"
 
 namespace talvo {
@@ -580,10 +581,12 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     case replace_result::written: report_refusals(); break;
     case replace_result::not_opened: refused(target_path, unwritable_reason(target_path)); break;
     case replace_result::not_written:
-      say("WARNING: The defaults file \"" + target_path +
-          "\" could not be written whole (the disk or the quota is full, or a file size limit was reached): "
-          "the file as it was is kept");
-      failure = "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
+      // The reason is that of the write, close or rename that failed.
+      failure = write_failure_reason(unit_last_failure().error);
+      if (failure == kNotWrittenWhole)  // "it could not ..." said of the file
+        say("WARNING: The defaults file \"" + target_path + "\" " + failure.substr(3) + ": the file as it was is kept");
+      else
+        say(unwritable_warning("defaults file", target_path, failure));
       return_code = 1;
       break;
   }

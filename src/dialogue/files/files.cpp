@@ -1,5 +1,7 @@
 #include "dialogue/files/files.h"
 
+#include "dialogue/outputs/text_output_failure.h"
+
 #include <algorithm>
 
 #include "dialogue/io_state.h"
@@ -9,6 +11,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/files/regular_file_check.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/text/strings.h"
 #include "dialogue/files/text_units.h"
@@ -111,6 +114,8 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
       return;
     }
     return_code = 1;
+    // A file to be written whole that cannot be: its name and why.
+    if (how == UnitMode::Replace) report_unopened_text_output(path);
     if (!prompt_first) return;
     IO_WRITE("WARNING: Error in opening file, Please retype name", status);
     ask = true;

@@ -3,6 +3,7 @@
 #include "dialogue/files/bounded_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -42,7 +43,17 @@ bool valid(int unit) { return unit >= MIN_UNIT && unit <= MAX_UNIT; }
 
 const std::string g_empty;
 
+unit_failure g_last_failure;
+
+// Notes the failed step of the unit, with errno.
+void note_failure(Unit& u) {
+  u.write_failed = true;
+  g_last_failure = {u.path, errno != 0 ? errno : EIO};
+}
+
 }  // namespace
+
+const unit_failure& unit_last_failure() { return g_last_failure; }
 
 int unit_open(int unit, const std::string& path, UnitMode mode) {
   if (!valid(unit)) return UNIT_BAD_NUMBER;
@@ -140,7 +151,7 @@ int end_of_line(Unit& u) {
   if (!u.lines_through) return UNIT_OK;
   if (u.stream) std::fflush(stdout);
   if (std::fflush(u.file) == 0) return UNIT_OK;
-  u.write_failed = true;
+  note_failure(u);
   return UNIT_IO_ERROR;
 }
 
@@ -148,10 +159,9 @@ int end_of_line(Unit& u) {
 int release_held(Unit& u, std::size_t count) {
   if (count == 0) return UNIT_OK;
   const bool put = std::fwrite(u.held.data(), 1, count, u.file) == count;
+  if (!put) note_failure(u);
   u.held.erase(0, count);
-  if (put) return end_of_line(u);
-  u.write_failed = true;
-  return UNIT_IO_ERROR;
+  return put ? end_of_line(u) : UNIT_IO_ERROR;
 }
 
 // A write into a file that holds its last line back.
@@ -177,12 +187,12 @@ int unit_write(int unit, std::string_view text, bool end_line) {
     u.writing = true;
   }
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u.file) != text.size()) {
-    u.write_failed = true;
+    note_failure(u);
     return UNIT_IO_ERROR;
   }
   if (end_line) {
     if (std::fputc('\n', u.file) == EOF) {
-      u.write_failed = true;
+      note_failure(u);
       return UNIT_IO_ERROR;
     }
     u.last_line_start = u.line_start;
@@ -190,7 +200,9 @@ int unit_write(int unit, std::string_view text, bool end_line) {
     u.line_start = pos < 0 ? u.line_start : pos;
     if (end_of_line(u) != UNIT_OK) return UNIT_IO_ERROR;
   }
-  return std::ferror(u.file) ? UNIT_IO_ERROR : UNIT_OK;
+  if (!std::ferror(u.file)) return UNIT_OK;
+  note_failure(u);
+  return UNIT_IO_ERROR;
 }
 
 int unit_backspace(int unit) {
@@ -220,7 +232,7 @@ int unit_flush(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
   if (std::fflush(u.file) == 0) return UNIT_OK;
-  u.write_failed = true;
+  note_failure(u);
   return UNIT_IO_ERROR;
 }
 
@@ -229,12 +241,17 @@ int unit_close(int unit) {
   Unit& u = g_units[unit];
   release_held(u, u.held.size());
   bool bad = std::ferror(u.file) != 0 || u.write_failed;
-  bad = (std::fclose(u.file) != 0) || bad;
+  if (std::fclose(u.file) != 0) {
+    if (!bad) note_failure(u);
+    bad = true;
+  }
   if (u.replacement.pending()) {
-    if (bad)
+    if (bad) {
       u.replacement.discard();
-    else
-      bad = !u.replacement.commit();
+    } else if (!u.replacement.commit()) {
+      note_failure(u);
+      bad = true;
+    }
   }
   u = Unit{};
   return bad ? UNIT_IO_ERROR : UNIT_OK;

@@ -81,6 +81,14 @@ int unit_close(int unit);
 // temporary is removed and the old file stays.
 int unit_discard(int unit);
 
+// The last write, flush or close of a unit that failed: the unit's file
+// and the system's error of that step.
+struct unit_failure {
+  std::string path;
+  int error = 0;
+};
+const unit_failure& unit_last_failure();
+
 // A free unit number from the top of the range, or -1.
 int unit_free_number();
 
@@ -103,6 +111,7 @@ class text_unit_closer {
     open_ = false;
     return result;
   }
+  int unit() const { return unit_; }
   text_unit_closer(const text_unit_closer&) = delete;
   text_unit_closer& operator=(const text_unit_closer&) = delete;
 

@@ -11,6 +11,7 @@
 
 #include "dialogue/console/messages.h"
 #include "dialogue/outputs/output_target.h"
+#include "dialogue/outputs/write_failure.h"
 
 namespace talvo {
 
@@ -86,11 +87,14 @@ std::string unwritable_reason(const std::string& path) {
   if (trim_blanks(path).empty()) return "no name was given";
   const output_target target = resolve_output_target(path);
   switch (target.what) {
-    case output_target::kind::unusable: return "it is a chain of links that loops or holds more than 40 links";
+    case output_target::kind::unusable:
+      if (std::string own = descriptor_name_reason(path); !own.empty()) return own;
+      return "it is a chain of links that loops or holds more than 40 links";
     case output_target::kind::descriptor: return descriptor_reason(target.descriptor);
     case output_target::kind::direct: return direct_reason(target.path);
     case output_target::kind::file: break;
   }
+  if (std::string missing = descriptor_name_reason(target.path); !missing.empty()) return missing;
   return file_reason(target.path);
 }
 

@@ -2,6 +2,8 @@
 
 #include "dialogue/console/menus.h"
 #include "dialogue/console/messages.h"
+#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/status.h"
 #include "dialogue/text/strings.h"
 #include "fileio/fileio_state.h"
@@ -114,12 +116,24 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
   if (talvo::status_bad_on_entry(status, position)) return;
   if (image_fails_check(data, status, position)) return;
   result = 0;
+  std::vector<std::string>& said = talvo::fileio_state().output_failure_lines;
+  said.clear();
+  talvo::forget_unopened_text_output();
   const talvo::image_format* format = find_output_choice(talvo::format_menu::graphical_output, format_name);
   if (format != nullptr) {
     talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status, prepared};
     format->write_graphical(call);
   }
-  if (result == 1) talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
+  // A writer that named the file and the reason has said all.
+  if (!said.empty()) return;
+  // A text file that could not be opened is named with the reason.
+  const std::string& unopened = talvo::unopened_text_output();
+  if (result == 1 && !unopened.empty()) {
+    talvo::macro_graphics().GS_FWARNING(
+        {"OUTPUT FILE COULD NOT BE OPENED", unopened, talvo::reason_line(talvo::unwritable_reason(unopened))}, status);
+  } else if (result == 1) {
+    talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
+  }
   if (result == 2) talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);
 }
 

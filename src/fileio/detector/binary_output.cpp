@@ -19,6 +19,7 @@
 #include "fileio/detector/scaled_output_form.h"
 #include "fileio/detector/scaled_output_warnings.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
@@ -86,7 +87,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   talvo::temporary_file scratch_file(talvo::scratch_place(path));
   talvo::RecordFile scratch(record_length);
   if (!scratch.open_scratch(scratch_file)) {
-    talvo::scaled_output_open_failed(graphical, status);
+    talvo::report_unopened_output(graphical, "binary file", path, status);
     return_code = 1;
     return;
   }
@@ -98,17 +99,20 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   int32_t retstat = 0;
   FIO_UWRITE_RARRAY(!graphical, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', element_bytes,
                     big_endian, pad, false, false, record, lowest, highest, retstat, status);
-  const bool scratch_good = scratch.close();
-  if (status == talvo::STATUS_GOOD && retstat == 0) {
-    if (!scratch_good || !talvo::lay_out_records(scratch_file, record_length, record - 1, path, first_record, true)) {
-      talvo::report_binary_write_failure(errno);
-      retstat = 1;
-    }
+  const bool scratch_good = scratch.close() && retstat == 0;
+  if (status == talvo::STATUS_GOOD) {
+    const int error = scratch_good
+                          ? talvo::lay_out_records(scratch_file, record_length, record - 1, path, first_record, true)
+                          : scratch.error();
+    if (error == talvo::kOutputNotOpened)
+      talvo::report_unopened_output(graphical, "binary file", path, status);
+    else if (error != 0 || !scratch_good)
+      talvo::report_failed_output(graphical, "binary file", path, error, status);
+    retstat = error != 0 || !scratch_good ? 1 : 0;
   }
   scratch_file.remove();
   if (status != talvo::STATUS_GOOD) return;
   return_code = retstat == 0 ? 0 : 1;
-  if (graphical && retstat != 0) talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
   // The header describes the data written: it is made only when they were,
   // beside the file they went into (the end of a chain of links), and never
   // for a stream or a device, which has no folder of its own to hold it.

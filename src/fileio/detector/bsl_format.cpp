@@ -19,6 +19,7 @@
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/row_readers.h"
@@ -326,8 +327,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   int32_t open_rc = 0;
   FIO_FILEOPEN(data_name, "WRITE", open_rc, unit, status);
   if (open_rc != 0 || status != talvo::STATUS_GOOD) {
-    say("WARNING: Error in opening image file");
-    say("WARNING: File open status = " + talvo::format_i(open_rc, 6));
+    if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(gui, "BSL image file", data_name, status);
     return_code = 1;
     return;
   }
@@ -342,7 +342,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   const int32_t close_rc = closer.close();
   // Lost rows are reported rather than passed over.
   if (failed || close_rc != 0) {
-    say("WARNING: Error in writing image file");
+    talvo::report_failed_output(gui, "BSL image file", data_name, fio_write_error(), status);
     return_code = 1;
     return;
   }

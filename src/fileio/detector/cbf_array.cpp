@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/files/regular_file_check.h"
 #include "dialogue/outputs/replace_file.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/stream/image_size_watch.h"
@@ -566,11 +568,6 @@ void build_header(cbf_handle h, bool integers, float wavelength, float x_pixel_s
   cbf().set_value(h, "linear");
 }
 
-void say_with_name(std::string_view first, const char* file_name) {
-  say_on_stdout(first);
-  say_on_stdout(std::string("       ") + file_name);
-}
-
 }  // namespace
 
 void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, int32_t xdim, int32_t ydim,
@@ -654,16 +651,18 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   // a pipe takes it whole then, as the library places its bytes in a file.
   talvo::file_replacement replacement(file_name, 0666, talvo::device_writes::from_scratch);
   std::FILE* stream = replacement.open_stream("w+b");
+  int32_t s = talvo::STATUS_GOOD;
   if (stream == nullptr) {
-    say_with_name("ERROR: Problem openning output file:", file_name);
+    talvo::report_unopened_output(false, "CBF file", file_name, s);
     retstat = 1;
     return;
   }
   // Written readable: the library keeps the stream and closes it when the
-  // handle is freed.
+  // handle is freed. The error of the step that failed tells why.
+  errno = 0;
   if (cbf().write_file(handle.h, stream, 1, CBF, MIME_HEADERS | MSG_DIGEST, 0) != 0 || std::fflush(stream) != 0 ||
       std::ferror(stream) != 0 || !replacement.commit()) {
-    say_with_name("ERROR: Problem outputting to file:", file_name);
+    talvo::report_failed_output(false, "CBF file", file_name, errno, s);
     retstat = 1;
     return;
   }

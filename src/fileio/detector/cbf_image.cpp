@@ -87,8 +87,13 @@ void FIO_OUT_CBF(bool graphical, int32_t integers, const talvo::IMAGE_RECORD& da
   }
   kept = name;
   const std::string path(talvo::trim_blanks(name));
+  std::vector<std::string>& failure = talvo::fileio_state().output_failure_lines;
+  failure.clear();
   FIO_CBF_WRITE(path.c_str(), static_cast<int32_t>(path.size()), integers != 0, data.dim.x, data.dim.y,
                 data.roi.x_start, data.roi.y_start, data.roi.x_end, data.roi.y_end, data.data.data(),
                 experiment.wavelength, experiment.sample_distance, experiment.x_pixel_size,
                 experiment.y_pixel_size, data.image_type, retstat);
+  // The writer said on the console which file failed and why; the window
+  // shows it too.
+  if (graphical && !failure.empty()) talvo::macro_graphics().GS_FWARNING(failure, status);
 }

@@ -11,6 +11,7 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/files/paths.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
@@ -75,10 +76,8 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
   int rc = 0;
   int32_t s = talvo::STATUS_GOOD;
   IO_OPEN_ASCIIFILE(false, "WRITE", kHeaderUnit, header_name, rc, s);
-  if (rc != 0 || s != talvo::STATUS_GOOD) {
-    say("WARNING: The header file could not be opened: " + header_name);
-    return;
-  }
+  // A header that cannot be opened has been named with the reason.
+  if (rc != 0 || s != talvo::STATUS_GOOD) return;
   talvo::text_unit_closer closer(kHeaderUnit);
   std::string name;
   IO_NODIRPATH(talvo::trim_blanks(file_name), name, s);
@@ -112,7 +111,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
   }
   if (closer.close() != talvo::UNIT_OK) failed = true;
-  if (failed) say("WARNING: The header file could not be written completely: " + header_name);
+  if (failed) talvo::report_text_output_failure("header file");
 }
 
 void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,

@@ -18,6 +18,7 @@
 #include "fileio/detector/scaled_output_form.h"
 #include "fileio/detector/scaled_output_warnings.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
 #include "fileio/stream/scaled_integer_output.h"
@@ -82,7 +83,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   talvo::temporary_file scratch_file(talvo::scratch_place(path));
   talvo::RecordFile scratch(record_length);
   if (!scratch.open_scratch(scratch_file)) {
-    talvo::scaled_output_open_failed(graphical, status);
+    talvo::report_unopened_output(graphical, "MAR file", path, status);
     return;
   }
   std::vector<unsigned char> header(static_cast<std::size_t>(record_length), 0);
@@ -101,17 +102,18 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
     FIO_UWRITE_RARRAY(!graphical, scratch, data.dim, data.roi, data.data.data(), record_length, 'I', 2,
                       chosen.big_endian, false, true, false, record, lowest, highest, retstat, status);
   }
-  const bool scratch_good = scratch.close();
-  if (status == talvo::STATUS_GOOD && retstat == 0) {
+  const bool scratch_good = scratch.close() && retstat == 0;
+  if (status == talvo::STATUS_GOOD) {
     // A scratch or output file that could not be written whole is a failed
     // write like one the value writer meets itself.
-    errno = 0;
-    if (scratch_good && talvo::lay_out_records(scratch_file, record_length, record - 1, path, 1, true))
-      return_code = 0;
+    const int error =
+        scratch_good ? talvo::lay_out_records(scratch_file, record_length, record - 1, path, 1, true) : scratch.error();
+    if (error == talvo::kOutputNotOpened)
+      talvo::report_unopened_output(graphical, "MAR file", path, status);
+    else if (error != 0 || !scratch_good)
+      talvo::report_failed_output(graphical, "MAR file", path, error, status);
     else
-      talvo::report_binary_write_failure(errno);
+      return_code = 0;
   }
   scratch_file.remove();
-  if (graphical && return_code != 0 && status == talvo::STATUS_GOOD)
-    talvo::macro_graphics().GS_FWARNING({"ERROR IN WRITING OUTPUT FILE"}, status);
 }

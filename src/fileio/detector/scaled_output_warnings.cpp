@@ -30,8 +30,4 @@ bool scaled_output_path(bool graphical, std::string_view file_name, std::string&
   return false;
 }
 
-void scaled_output_open_failed(bool graphical, int32_t& status) {
-  scaled_output_warning(graphical, "WARNING: Error in opening file", "ERROR IN OPENING FILE", status);
-}
-
 }  // namespace talvo

@@ -24,7 +24,4 @@ void scaled_output_warning(bool graphical, std::string_view console_text, std::s
 bool scaled_output_path(bool graphical, std::string_view file_name, std::string& path, int32_t& return_code,
                         int32_t& status);
 
-// The warning on an output file that cannot be opened.
-void scaled_output_open_failed(bool graphical, int32_t& status);
-
 }  // namespace talvo

@@ -14,6 +14,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/scaled_integer_output.h"
@@ -258,8 +259,7 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   // An existing file is replaced, so nothing of a longer old file remains.
   talvo::RecordFile file(talvo::TIFF_BLOCK_BYTES);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
-    say("WARNING: Error in opening file");
-    if (gui) talvo::macro_graphics().GS_FWARNING({"ERROR IN OPENING FILE"}, status);
+    talvo::report_unopened_output(gui, "TIFF file", path, status);
     return;
   }
   if (gui) {
@@ -277,5 +277,6 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   FIO_UWRITE_RARRAY(false, file, data.dim, data.roi, data.data.data(), talvo::TIFF_BLOCK_BYTES,
                     data_type == -32 ? 'R' : 'I', bytes, big_endian, false, false, true, record, lowest, highest,
                     retstat, status);
-  if (!file.close() && retstat == 0) talvo::report_binary_write_failure(errno);
+  // A write that failed leaves the old file as it was.
+  if (!file.close() || retstat != 0) talvo::report_failed_output(gui, "TIFF file", path, file.error(), status);
 }

@@ -18,13 +18,13 @@
 #include "dialogue/status.h"
 #include "dialogue/text/strings.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/detector/mdf_header.h"
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/row_readers.h"
-#include "fileio/stream/scaled_integer_output.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/stream/image_size_watch.h"
 
@@ -453,6 +453,7 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
   int32_t unit = 0;
   FIO_OPENFILE(false, "WRITE", output_file_name, rc, unit, status);
   if (rc != 0 || status != talvo::STATUS_GOOD) {
+    if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(gui, "MDF file", output_file_name, status);
     return_code = 1;
     return;
   }
@@ -486,5 +487,6 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
   // A header that could not be written leaves no usable file.
   if (rc != 0 && return_code == 0) return_code = rc;
   // A header or rows that did not reach the disk (the old file is kept).
-  if (return_code != 0) talvo::report_binary_write_failure(errno);
+  if (return_code != 0)
+    talvo::report_failed_output(gui, "MDF file", output_file_name, fio_write_error(), status);
 }

@@ -17,6 +17,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/native/compressed_codes.h"
 #include "fileio/stream/image_result.h"
 #include "fileio/stream/record_file.h"
@@ -111,7 +112,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
   }
   talvo::RecordFile file(kCompressedRecordBytes);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
-    say("WARNING: Error in opening file");
+    talvo::report_unopened_output(false, "compressed data file", path, status);
     return;
   }
 
@@ -154,7 +155,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
     file.write(record, bytes.data());
   }
   if (!file.close()) {
-    say("WARNING: Error writing the file");
+    talvo::report_failed_output(false, "compressed data file", path, file.error(), status);
     return;
   }
   if (lost) say("WARNING: Differences too large to code were stored as the largest that can be coded");

@@ -13,6 +13,7 @@
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/native/huffman_coder.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
@@ -136,7 +137,7 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view input_file_name, const tal
   int32_t unit = 0;
   FIO_FILEOPEN(path, "WRITE", open_code, unit, status);
   if (open_code != 0) {
-    say("WARNING: Error in opening file");
+    if (status == STATUS_GOOD) talvo::report_unopened_output(graphical, "Huffman coded file", path, status);
     return;
   }
   // Mode 0 builds a new code, kept for later mode-1 runs only when it was
@@ -150,8 +151,9 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view input_file_name, const tal
                        lengths, codes, coded);
     // A file whose coding failed is not kept.
     const int32_t close_code = coded == 0 ? closer.close() : 0;
-    if (coded != 0) say("ERROR: Bad output of Huffman coded data");
-    if (close_code != 0) say("WARNING: Problem closing file: Return status = " + talvo::format_i(close_code, 6));
+    if (coded != 0 && fio_write_error() == 0) say("ERROR: Bad output of Huffman coded data");
+    if (close_code != 0 || fio_write_error() != 0)
+      talvo::report_failed_output(graphical, "Huffman coded file", path, fio_write_error(), status);
   }
   if (coded == 0 && kept.mode == 0) {
     kept.lengths = std::move(lengths);

@@ -11,7 +11,7 @@
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
-#include "dialogue/outputs/unwritable_reason.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/byte_stream.h"
 #include "graphics/system/session/macro_graphics.h"
 
@@ -59,8 +59,7 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
       if (status != talvo::STATUS_GOOD) {
         status = talvo::STATUS_GOOD;
       } else if (!reading) {
-        talvo::macro_graphics().GS_FWARNING(
-            {"ERROR IN OPENING FILE", file_name, talvo::reason_line(talvo::unwritable_reason(file_name))}, status);
+        talvo::report_unopened_output(true, "mask file", file_name, status);
       }
       return_code = 1;
       return false;
@@ -93,7 +92,7 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
       rc = 3;
     }
     if (rc == 0) return true;
-    if (!reading) say(talvo::unwritable_warning("mask file", file_name, talvo::unwritable_reason(file_name)));
+    if (!reading) talvo::report_unopened_output(false, "mask file", file_name, status);
     say("Error in opening file, Please retype name");
   }
 }
@@ -130,19 +129,13 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
   header[5] = Y;
   header[6] = 1;
   fio_filewritec(unit, kMaskHeaderBytes, kMaskHeaderBytes, swap, header.data(), rc, done);
-  if (rc != 0 || done != kMaskHeaderBytes) {
-    say("ERROR: Problem writing header to mask output file:");
-    say(file_name);
-    return_code = -1;
-    return;
-  }
+  bool all_written = rc == 0 && done == kMaskHeaderBytes;
 
   // One row of words, as wide as the mask needs.
   const int32_t W = words_per_row(X);
   std::vector<int32_t> row(static_cast<std::size_t>(W));
   const int32_t row_bytes = 4 * W;
-  bool all_written = true;
-  for (int32_t y = 1; y <= Y; ++y) {
+  for (int32_t y = 1; y <= Y && all_written; ++y) {
     const uint8_t* m = data.mask.data() + data.index(1, y);
     for (int32_t w = 0; w < W; ++w) {
       uint32_t word = 0;
@@ -152,17 +145,12 @@ void FIO_OUT_MASK(bool graphical, std::string& file_name, const talvo::IMAGE_REC
       row[static_cast<std::size_t>(w)] = static_cast<int32_t>(word);
     }
     fio_filewritec(unit, row_bytes, row_bytes, swap, row.data(), rc, done);
-    if (rc != 0 || done != row_bytes) {
-      say("ERROR: Problems outputting line of mask values");
-      all_written = false;
-    }
+    all_written = rc == 0 && done == row_bytes;
   }
-  rc = closer.close();
-  if (rc != 0 && all_written) {
-    say("ERROR: Problems outputting line of mask values");
-    all_written = false;
-  }
+  // A file not written whole leaves the old one as it was.
+  if (all_written) all_written = closer.close() == 0;
   if (!all_written) {
+    talvo::report_failed_output(graphical, "mask file", file_name, fio_write_error(), status);
     return_code = 2;
     return;
   }

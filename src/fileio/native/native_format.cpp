@@ -10,6 +10,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/native/native_item_readers.h"
 #include "fileio/native/native_items.h"
@@ -34,18 +35,6 @@ bool arrays_match(const talvo::IMAGE_RECORD& d) {
 // Axis values of the elements from first to last (from 1) at pixel centres.
 void centre_axis(std::vector<float>& axis, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) axis[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
-}
-
-bool directory_exists(const std::string& name) {
-  int32_t s = talvo::STATUS_GOOD;
-  std::string directory;
-  IO_DIRPATH(name, directory, s);
-  if (directory.empty() || directory == " ") return true;
-  bool exists = false;
-  int kind = 0;
-  int code = 0;
-  IO_FILEEXIST(directory, exists, kind, code, s);
-  return exists && kind == 2;
 }
 
 void write_items(talvo::RecordFile& file, const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& ex,
@@ -121,22 +110,21 @@ void FIO_OUT_TALVO(bool graphical, std::string_view input_file_name, const talvo
   int code = 0;
   std::string path;
   IO_TRANS_PATH(name, code, path, status);
-  if (code != 0 || !directory_exists(path)) {
+  if (code != 0) {
     say("WARNING: Problem with file directory path (directory doesn't exist ?)");
-    return_code = code != 0 ? code : 1;
+    return_code = code;
     return;
   }
   talvo::RecordFile file(talvo::NATIVE_RECORD_LENGTH);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
-    say("WARNING: Error in opening file");
+    talvo::report_unopened_output(graphical, "TALVO format file", path, status);
     return_code = 1;
     return;
   }
   write_items(file, data, experiment, status);
   if (!file.close()) {
-    // A short write (a full disk, a quota) leaves a damaged file: say so.
-    say("ERROR: Failed to output binary data to a file. May be the file system,");
-    say("       or your quota, are full.");
+    // A short write (a full disk, a quota) leaves the old file as it was.
+    talvo::report_failed_output(graphical, "TALVO format file", path, file.error(), status);
     return_code = 2;
     return;
   }

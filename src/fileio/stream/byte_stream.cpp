@@ -76,9 +76,11 @@ byte_stream_slot* open_slot(byte_stream_slot* s, bool warn, int32_t& return_code
   return s;
 }
 
-void errno_line(const char* prefix, int error_number) {
-  talvo::console_write(std::string(prefix) + talvo::format_i0(error_number), true);
+// Notes errno as the stream's failure, unless an earlier step failed.
+void note_failure(byte_stream_slot& s) {
+  if (s.error == 0) s.error = errno != 0 ? errno : EIO;
 }
+
 
 // Block read from the current position into the buffer; bytes_read is what
 // the stream delivered.
@@ -119,6 +121,7 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
     return;
   }
   s.replacement = std::move(replacement);
+  s.error = 0;
   s.handle = f;
   s.open = true;
   s.text_mode = mode == talvo::FIO_MODE_READ_ASCII;
@@ -136,17 +139,23 @@ void fio_fileclosec(int32_t unit, int32_t& return_code) {
   // bytes that no longer fit on the disk) is a short write. A written file
   // replaces the old one only when every byte reached the disk.
   const bool short_write = std::ferror(s->handle) != 0;
-  bool closed = std::fclose(s->handle) == 0 && !short_write;
+  const bool flushed = std::fclose(s->handle) == 0;
+  if (!flushed) note_failure(*s);
+  bool closed = flushed && !short_write;
   s->handle = nullptr;
   s->open = false;
   if (s->replacement.pending()) {
-    if (closed)
+    if (closed) {
       closed = s->replacement.commit();
-    else
+      if (!closed) note_failure(*s);
+    } else {
       s->replacement.discard();
+    }
   }
   return_code = closed ? 0 : 3;
 }
+
+int fio_write_error() { return fileio_state().write_stream.error; }
 
 void fio_fileabandonc(int32_t unit) {
   byte_stream_slot* s = read_slot(unit);
@@ -256,8 +265,9 @@ void fio_filewritec(int32_t unit, int32_t buffer_size, int32_t count, int32_t sw
   std::size_t put = count > 0 ? std::fwrite(buffer, 1, static_cast<std::size_t>(count), s->handle) : 0;
   bytes_written = static_cast<int32_t>(put);
   if (bytes_written != count) {
+    // The writer, which knows the file, says why.
     return_code = 3;
-    errno_line("fio_filewritec: errno = ", errno);
+    note_failure(*s);
     return;
   }
   return_code = 0;
@@ -275,8 +285,9 @@ void fio_filewrealc(int32_t unit, int32_t buffer_size, int32_t count, const floa
   std::size_t put = count > 0 ? std::fwrite(values, sizeof(float), static_cast<std::size_t>(count), s->handle) : 0;
   values_written = static_cast<int32_t>(put);
   if (values_written != count) {
+    // The writer, which knows the file, says why.
     return_code = 3;
-    errno_line("ERROR: fio_filewrealc: errno = ", errno);
+    note_failure(*s);
     return;
   }
   return_code = 0;

@@ -38,6 +38,9 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
 // Closing a write stream puts the file in place of the old one only when
 // every write and the close succeeded; otherwise the old file stays.
 void fio_fileclosec(int32_t unit, int32_t& return_code);
+// The system's error of the first write, close or rename of the write
+// stream that failed since it was last opened; 0 when none did.
+int fio_write_error();
 // Closes the stream on unit without keeping what was written: a written
 // file's old version stays as it was.
 void fio_fileabandonc(int32_t unit);

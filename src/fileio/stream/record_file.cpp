@@ -1,5 +1,6 @@
 #include "fileio/stream/record_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "dialogue/files/regular_file_check.h"
+#include "dialogue/files/whole_write.h"
 
 namespace talvo {
 
@@ -18,17 +20,6 @@ constexpr int64_t kGatherBytes = 1 << 20;
 // block, so the block comes from memory already in use.
 constexpr int64_t kReadAheadBytes = 1 << 19;
 constexpr int64_t kJumpBytes = 1 << 13;
-
-bool write_all(int fd, const unsigned char* p, int64_t n, int64_t offset) {
-  while (n > 0) {
-    ssize_t w = ::pwrite(fd, p, static_cast<std::size_t>(n), static_cast<off_t>(offset));
-    if (w <= 0) return false;
-    p += w;
-    n -= w;
-    offset += w;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -68,6 +59,7 @@ bool RecordFile::opened(int fd, file_replacement replacement) {
   replacement_ = std::move(replacement);
   file_bytes_ = st.st_size;
   write_failed_ = false;
+  error_ = 0;
   pending_.clear();
   cache_bytes_ = 0;
   cache_first_ = 0;
@@ -80,15 +72,20 @@ bool RecordFile::close() { return close(true); }
 bool RecordFile::close(bool keep) {
   if (fd_ < 0) return false;
   bool ok = flush();
-  if (::close(fd_) != 0) ok = false;
+  if (::close(fd_) != 0) {
+    if (error_ == 0) error_ = errno;
+    ok = false;
+  }
   fd_ = -1;
   cache_bytes_ = 0;
   ok = ok && !write_failed_;
   if (replacement_.pending()) {
-    if (ok && keep)
+    if (ok && keep) {
       ok = replacement_.commit();
-    else
+      if (!ok) error_ = errno;
+    } else {
       replacement_.discard();
+    }
   }
   return ok;
 }
@@ -97,8 +94,11 @@ int64_t RecordFile::records() const { return file_bytes_ / length_; }
 
 bool RecordFile::flush() {
   if (pending_.empty()) return true;
-  bool ok = write_all(fd_, pending_.data(), static_cast<int64_t>(pending_.size()), (pending_first_ - 1) * length_);
-  if (!ok) write_failed_ = true;
+  bool ok = write_whole_at(fd_, pending_.data(), pending_.size(), static_cast<off_t>((pending_first_ - 1) * length_));
+  if (!ok) {
+    if (error_ == 0) error_ = errno;
+    write_failed_ = true;
+  }
   pending_.clear();
   return ok;
 }

@@ -48,6 +48,9 @@ class RecordFile {
   // Writes record n; a failure is remembered and reported by close().
   void write(int64_t n, const void* buffer);
   bool write_failed() const { return write_failed_; }
+  // The system's error of the first write, close or rename that failed
+  // since the open; 0 when none did.
+  int error() const { return error_; }
 
  private:
   bool flush();
@@ -59,6 +62,7 @@ class RecordFile {
   file_replacement replacement_;
   int64_t file_bytes_ = 0;
   bool write_failed_ = false;
+  int error_ = 0;
   // Records waiting to be written, from record pending_first_ on.
   std::vector<unsigned char> pending_;
   int64_t pending_first_ = 0;

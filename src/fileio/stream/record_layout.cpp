@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dialogue/files/whole_write.h"
 #include "dialogue/outputs/replace_file.h"
 #include "fileio/stream/record_file.h"
 
@@ -34,7 +35,7 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
       good = got == 0;
       break;
     }
-    good = ::pwrite(fd, block.data(), static_cast<std::size_t>(got), done) == got;
+    good = write_whole_at(fd, block.data(), static_cast<std::size_t>(got), done);
     done += got;
   }
   const int saved = errno;
@@ -45,33 +46,38 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
 
 }  // namespace
 
-bool lay_out_records(const temporary_file& scratch_file, int32_t record_length, int64_t count, const std::string& path,
-                     int32_t first, bool truncate) {
+int lay_out_records(const temporary_file& scratch_file, int32_t record_length, int64_t count, const std::string& path,
+                    int32_t first, bool truncate) {
   RecordFile scratch(record_length);
-  if (!scratch.open_scratch(scratch_file)) return false;
+  if (!scratch.open_scratch(scratch_file)) return errno != 0 ? errno : EIO;
   const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
   // A truncated output is a new file, which replaces the old one only when
   // complete; otherwise the records are laid into the existing file.
   file_replacement replacement;
   if (truncate) replacement = file_replacement(path, 0666, device_writes::from_scratch);
   const int fd = truncate ? replacement.open_descriptor() : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return kOutputNotOpened;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(stride), 0);
+  // The error of the first step that failed.
+  int error = 0;
+  auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    return done;
+  };
   bool good = true;
   if (truncate && replacement.temporary() != replacement.target())
-    good = copy_leading_bytes(replacement.target(), fd, static_cast<off_t>((first - 1) * stride));
+    good = step(copy_leading_bytes(replacement.target(), fd, static_cast<off_t>((first - 1) * stride)));
   for (int64_t n = 1; n <= count && good; ++n) {
     std::fill(buffer.begin(), buffer.end(), 0);
-    good = scratch.read(n, buffer.data());
+    errno = 0;
+    good = step(scratch.read(n, buffer.data()));
     const off_t offset = static_cast<off_t>((first - 1 + n - 1) * stride);
-    good = good && ::pwrite(fd, buffer.data(), buffer.size(), offset) == static_cast<ssize_t>(buffer.size());
+    good = good && step(write_whole_at(fd, buffer.data(), buffer.size(), offset));
   }
-  if (truncate) good = good && ::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0;
-  const int saved = errno;
-  good = (::close(fd) == 0) && good;
-  if (good && replacement.pending()) good = replacement.commit();
-  if (!good) errno = saved;
-  return good;
+  if (truncate && good) good = step(::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0);
+  good = step(::close(fd) == 0) && good;
+  if (good && replacement.pending()) step(replacement.commit());
+  return error;
 }
 
 }  // namespace talvo

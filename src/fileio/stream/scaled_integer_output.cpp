@@ -17,17 +17,6 @@
 
 namespace talvo {
 
-void report_binary_write_failure(int error_number) {
-  int32_t s = STATUS_GOOD;
-  IO_WRITE(" ", s);
-  IO_WRITE("ERROR: Failed to output binary data to a file. May be the file system,", s);
-  IO_WRITE("       or your quota, are full.", s);
-  IO_WRITE(" ", s);
-  IO_WRITE("       Input/output error number = " + format_i(error_number, 8), s);
-  IO_WRITE("       (This value is system dependent; see system documentation.)", s);
-  IO_WRITE(" ", s);
-}
-
 void report_not_numbers(int64_t count) {
   if (count <= 0) return;
   int32_t s = STATUS_GOOD;
@@ -173,14 +162,12 @@ void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECOR
       }
       coder.put(v, buffer.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(bytes));
       if (++p == per_record && !write_record()) {
-        talvo::report_binary_write_failure(errno);
         retstat = 1;
         return;
       }
     }
   }
   if (p > 0 && !write_record()) {
-    talvo::report_binary_write_failure(errno);
     retstat = 1;
     return;
   }

@@ -20,8 +20,9 @@
 // Values are byte-reversed when big_endian differs from the machine's order.
 // pad: each line fills one record; transpose: a line is a column; flip:
 // rows from the last to the first. retstat 0 all written, 1 a write failed
-// (reported). Argument errors: 10009 record length above 12000, 10017 record
-// length below 1, below the bytes of one value or unlike the file's, or
+// (file.error() tells why; the caller, which knows the file, reports it).
+// Argument errors: 10009 record length above 12000, 10017 record length
+// below 1, below the bytes of one value or unlike the file's, or
 // bytes not 1, 2, 4 (4 for "R"), 10033 type, 10000 + the region check's
 // class.
 void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECORD& dim,
@@ -40,9 +41,5 @@ inline float scaling_limit(float value) { return std::clamp(value, -SCALING_LIMI
 // The warning that count values (when there are any) were not numbers and
 // were written as the integer 0.
 void report_not_numbers(int64_t count);
-
-// The report of a failed write of binary data, with the system's error
-// number of the failed write.
-void report_binary_write_failure(int error_number);
 
 }  // namespace talvo

@@ -12,10 +12,12 @@
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
 #include "dialogue/real_to_int.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/text/file_sample.h"
 #include "fileio/stream/image_result.h"
@@ -215,11 +217,9 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
             {"Enter \"YES\" or \"NO\""}, integers, status);
   if (status != talvo::STATUS_GOOD) return;
   IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, path, rc, status);
+  // The console has been told the file and why it cannot be written.
   if (rc != 0 || status != talvo::STATUS_GOOD) {
-    if (graphical && status == talvo::STATUS_GOOD)
-      g.GS_FWARNING({"ERROR IN OPENING FILE"}, status);
-    else
-      say("WARNING: Error in opening file");
+    if (graphical && status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, "file", path, status);
     return;
   }
   talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
@@ -249,7 +249,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   if (on_line > 0) put(text);
   good = closer.close() == talvo::UNIT_OK && good;
   if (!good) {
-    say("WARNING: Error in writing output file");
+    talvo::report_text_output_failure();
     return_code = 2;
     return;
   }

@@ -13,10 +13,12 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/output_name_choice.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/image_result.h"
@@ -434,5 +436,12 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
     talvo::escape_ends_quietly(status);
     return;
   }
-  if (!talvo::write_vectors_file(name, vectors)) say("WARNING: The vectors file could not be written: " + name);
+  talvo::forget_unopened_text_output();
+  if (talvo::write_vectors_file(name, vectors)) return;
+  // The warning box names the file and why: it did not open, or a write
+  // failed.
+  if (!talvo::unopened_text_output().empty())
+    talvo::report_unopened_output(true, "vectors file", name, status);
+  else
+    talvo::report_failed_output(true, "vectors file", name, talvo::unit_last_failure().error, status);
 }

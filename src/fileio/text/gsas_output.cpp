@@ -12,6 +12,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "fileio/fileio_state.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/text/scan_selection.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t kNotOpened = 1;
 
 using talvo::say;
 
-void say_output_error(int32_t code) { say("WARNING: Error during file output: status = " + talvo::format_i(code, 6)); }
 
 // One record: the text cut or blank-filled to 80 characters, then CR LF.
 int32_t write_record(int32_t unit, std::string_view text) {
@@ -133,6 +133,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
     }
     FIO_FILEOPEN(output_file_name, "WRITE", code, unit, status);
     if (code != 0) {
+      if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, "GSAS file", output_file_name, status);
       return_code = kNotOpened;
       return;
     }
@@ -155,7 +156,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
     }
     FIO_FILEOPEN(path, "WRITE", code, unit, status);
     if (code != 0) {
-      say("WARNING: Error in opening file");
+      if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(false, "GSAS file", path, status);
       return_code = kNotOpened;
       return;
     }
@@ -181,7 +182,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
   // leaves an incomplete file: say so.
   if (code == 0) code = close_code;
   if (code != 0) {
-    say_output_error(code);
+    talvo::report_failed_output(graphical, "GSAS file", output_file_name, fio_write_error(), status);
     return_code = 2;
     return;
   }

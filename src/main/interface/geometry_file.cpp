@@ -9,6 +9,8 @@
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/text/tokens.h"
@@ -105,9 +107,22 @@ bool write_file(const std::string& file_name, const std::vector<std::string>& li
   int translate_code = 0;
   std::string target;
   IO_TRANS_PATH(file_name, translate_code, target, status);
-  if (status != STATUS_GOOD || translate_code != 0 || target.empty()) return false;
+  if (status != STATUS_GOOD) return false;
+  if (translate_code != 0 || target.empty()) {
+    IO_WRITE(unwritable_warning("geometry file", file_name,
+                                translate_code != 0 ? "the name cannot be translated" : unwritable_reason(target)),
+             status);
+    return false;
+  }
   int open_code = 1;
-  return replace_text_file(GEOMETRY_UNIT, target, lines, open_code, status) == replace_result::written;
+  switch (replace_text_file(GEOMETRY_UNIT, target, lines, open_code, status)) {
+    case replace_result::written: return true;
+    case replace_result::not_opened:
+      if (status == STATUS_GOOD) IO_WRITE(unwritable_warning("geometry file", target, unwritable_reason(target)), status);
+      return false;
+    case replace_result::not_written: report_text_output_failure("geometry file"); return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -149,8 +164,9 @@ void TVO_SAVEGEOMETRY(const IMAGE_RECORD& data, const EXPERIMENT_RECORD& experim
   IO_INPSTRING(true, "GEOMETRY FILE NAME", 1, {"Enter Name of file to save geometrical values"}, 1,
                {"Unacceptable input"}, 11, file_name, status);
   if (status != STATUS_GOOD) return;
-  if (!write_file(file_name, geometry_file_lines(experiment, data.roi), status) && status == STATUS_GOOD)
-    IO_WRITE("WARNING: The geometry file could not be written; an old file is kept", status);
+  // A file that could not be written has been named with the reason; an
+  // old file stays as it was.
+  write_file(file_name, geometry_file_lines(experiment, data.roi), status);
 }
 
 void TVO_LOADGEOMETRY(IMAGE_RECORD& data, EXPERIMENT_RECORD& experiment, int32_t& status) {

@@ -13,7 +13,10 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/files/paths.h"
+#include "dialogue/files/whole_write.h"
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/unwritable_reason.h"
+#include "dialogue/outputs/write_failure.h"
 #include "dialogue/status.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "series/rmap/rmap_run_state.h"
@@ -27,17 +30,6 @@ constexpr float kScale = 1.0e-5f;
 std::size_t element(int32_t x, int32_t y, int32_t i, int32_t j, int32_t k) {
   return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(x) * static_cast<std::size_t>(j - 1) +
          static_cast<std::size_t>(x) * static_cast<std::size_t>(y) * static_cast<std::size_t>(k - 1);
-}
-
-bool write_all(int fd, const unsigned char* bytes, std::size_t count, off_t offset) {
-  while (count > 0) {
-    const ssize_t done = ::pwrite(fd, bytes, count, offset);
-    if (done <= 0) return false;
-    bytes += done;
-    count -= static_cast<std::size_t>(done);
-    offset += done;
-  }
-  return true;
 }
 
 }  // namespace
@@ -84,14 +76,13 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
   file_replacement volume(path, 0644);
   const int fd = volume.open_descriptor();
   if (fd < 0) {
-    const int error = errno;
-    say("ERROR: Problem openning output file");
-    say("       " + path);
-    say("retstat = " + format_i(error, 6));
+    say(unwritable_warning("volume file", path, unwritable_reason(path)));
     status_fail(status, TVO_BASE + 1000, "Subroutine TVO_RMAP_OUT_VOLUME ");
     return;
   }
   bool written = true;
+  // The error of the write, close or rename that failed.
+  int error = 0;
   for (int32_t k = 1; k <= s && written; ++k) {
     std::size_t n = 0;
     for (int32_t j = 1; j <= n2; ++j) {
@@ -101,13 +92,19 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
         std::memcpy(&record[n * 4], &bits, 4);
       }
     }
-    written = write_all(fd, record.data(), record.size(), static_cast<off_t>(record.size()) * (k - 1));
+    written = write_whole_at(fd, record.data(), record.size(), static_cast<off_t>(record.size()) * (k - 1));
+    if (!written) error = errno;
   }
-  if (::close(fd) != 0) written = false;
-  if (written) written = volume.commit();
+  if (::close(fd) != 0 && written) {
+    error = errno;
+    written = false;
+  }
+  if (written && !volume.commit()) {
+    error = errno;
+    written = false;
+  }
   if (!written) {
-    say("ERROR: Problem writing output file");
-    say("       " + path);
+    say(unwritable_warning("volume file", path, write_failure_reason(error)));
     status_fail(status, TVO_BASE + 1010, "Subroutine TVO_RMAP_OUT_VOLUME ");
     return;
   }
@@ -115,9 +112,15 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
   const std::string info_text = "! TALVO VOLUME INFO FILE\nNUM_X = " + format_i(n1, 8) + "\nNUM_Y = " + format_i(n2, 8) +
                                 "\nNUM_Z = " + format_i(s, 8) + "\n";
   std::FILE* info = info_file.open_stream("w");
-  bool info_written = info != nullptr && std::fputs(info_text.c_str(), info) >= 0;
-  if (info != nullptr && std::fclose(info) != 0) info_written = false;
-  if (!info_written || !info_file.commit()) say("WARNING: The volume information file could not be written");
+  if (info == nullptr) {
+    say(unwritable_warning("volume information file", path + ".info", unwritable_reason(path + ".info")));
+    return;
+  }
+  errno = 0;
+  bool info_written = std::fputs(info_text.c_str(), info) >= 0;
+  info_written = std::fclose(info) == 0 && info_written;
+  if (info_written) info_written = info_file.commit();
+  if (!info_written) say(unwritable_warning("volume information file", path + ".info", write_failure_reason(errno)));
 }
 
 }  // namespace talvo

@@ -4,6 +4,7 @@
 // printing of a menu. Every file written is run through Ghostscript.
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,22 @@ TEST_F(PostScriptSwitching, DeviceTypesByFormatColourAndShape) {
   (void)colour;
 }
 
+// A device that takes no byte: the file and the reason are said, the
+// status tells of the failed write, and no file stays open.
+TEST_F(PostScriptSwitching, AFileThatCannotBeWrittenWholeIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ConsoleCapture console;
+  GS_OPEN_PS("/dev/full", status);
+  if (status == STATUS_GOOD) GS_CLOSE_PS(status);
+  EXPECT_EQ(status, 11010);
+  EXPECT_FALSE(gs_store().postscript_file_open);
+  const std::string out = console.text();
+  EXPECT_NE(out.find("\"/dev/full\" cannot be written: it could not be written whole (the disk or the quota is "
+                     "full, or a file size limit was reached)\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(PostScriptSwitching, AFileThatCannotBeOpenedIsReported) {
   fake_x11().events = {enter_line("no_such_folder/page.ps")};
   ConsoleCapture console;
@@ -239,11 +256,10 @@ TEST_F(PostScriptSwitching, AFileThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(gs_store().postscript_file_open);
   EXPECT_EQ(state_of(1), PG_WS_ACTIVE);
   const std::string out = console.text();
-  EXPECT_NE(out.find(" \nERROR: Failed to open ASCII text file. May be you do not\n       have write permission.\n \n"
-                     "       IOSTAT = "),
+  EXPECT_NE(out.find("WARNING: The PostScript file \"no_such_folder/page.ps\" cannot be written: the folder "
+                     "\"no_such_folder\" does not exist\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("       (This value is system dependent; see system documentation.)\n \n"), std::string::npos);
 
   status = STATUS_GOOD;
   GS_OPEN_PS("    ", status);

@@ -157,3 +157,52 @@ TEST_F(CalibrationRun, GridIsFoundFittedWrittenAndCorrectedFromTheMenu) {
 
 }  // namespace
 }  // namespace calibration_run_test
+
+namespace calibration_run_test {
+namespace {
+
+// The spline file and the look-up table stored into places that cannot
+// take them: each failure names the file and the reason, nothing is left
+// in their place, and the same session then stores both.
+TEST_F(CalibrationRun, SplineAndTableThatCannotBeStoredSayWhy) {
+  const grid_layout g;
+  write_native("grid.tvo", grid_image(g));
+  fs::create_directories(folder_ / "taken");
+  const std::string not_whole =
+      "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
+  const std::string script = "KEYBOARD INTERFACE\nINPUT DATA\nTALVO STANDARD FORMAT\ngrid.tvo\n"
+                             "CALIBRATION\nFIND PEAKS\n" + centre_clicks(g) + kSearchAnswers +
+                             "FIT GRID PEAKS\n0.03\n"
+                             // Asked again after each name that does not open.
+                             "OUTPUT SPATIAL FUNCTION\nnofolder/x.spline\ntaken\ngrid.spline\n"
+                             // A write that fails also fails the status, which is reset.
+                             "OUTPUT SPATIAL FUNCTION\n/dev/full\nYES\n"
+                             "LOOK-UP TABLE (SPATIAL DISTORTION)\n"
+                             "STORE LOOK-UP TABLE\nnofolder/x.dclt\nNO\n"
+                             "STORE LOOK-UP TABLE\ntaken\nNO\n"
+                             "STORE LOOK-UP TABLE\n/dev/full\nNO\n"
+                             "STORE LOOK-UP TABLE\ngrid.dclt\nNO\n"
+                             "EXIT\nEXIT TALVO\nYES\n";
+  ASSERT_EQ(run("-gmm -dim200x200 -com", script), 0) << output_;
+  for (const std::string& said :
+       {std::string("WARNING: The file \"nofolder/x.spline\" cannot be written: the folder \"nofolder\" does not exist"),
+        std::string("WARNING: The file \"taken\" cannot be written: it is a folder"),
+        "WARNING: The file \"/dev/full\" cannot be written: " + not_whole,
+        std::string("WARNING: The look-up table file \"nofolder/x.dclt\" cannot be written: the folder \"nofolder\" "
+                    "does not exist"),
+        std::string("WARNING: The look-up table file \"taken\" cannot be written: it is a folder"),
+        "WARNING: The look-up table file \"/dev/full\" cannot be written: " + not_whole})
+    EXPECT_NE(output_.find(said), std::string::npos) << said << "\n" << output_;
+  EXPECT_GT(fs::file_size(folder_ / "grid.spline"), 0u);
+  EXPECT_GT(fs::file_size(folder_ / "grid.dclt"), 0u);
+  EXPECT_TRUE(fs::is_empty(folder_ / "taken"));
+  EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"grid.dclt", "grid.spline", "grid.tvo", "home", "input.txt", "output.txt",
+                                            "taken"}));
+}
+
+}  // namespace
+}  // namespace calibration_run_test

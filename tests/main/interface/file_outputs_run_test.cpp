@@ -97,19 +97,26 @@ struct FailedOutput {
   const char* format;   // the keyboard output menu's choice
   const char* name;     // the file written over
   const char* answers;  // the answers after the name
-  const char* message;  // the writer's message
+  const char* what;     // the kind of file the warning names
 };
+
+// The warning of a file that the size limit or a full disk cut short.
+std::string not_whole(const std::string& what, const std::string& name) {
+  return "WARNING: The " + what + " \"" + name +
+         "\" cannot be written: it could not be written whole (the disk or the quota is full, or a file size limit "
+         "was reached)";
+}
 
 TEST_F(FileOutputs, FailedWriteLeavesTheOldFileAsItWas) {
   // The file size limit of the shell fails every write past 16 kilobytes,
   // as a full disk does; the images are 64 kilobytes and more.
   const FailedOutput outputs[] = {
-      {"TALVO STANDARD FORMAT", "out.tvo", "", "ERROR: Failed to output binary data to a file. May be the file system,"},
-      {"TIFF INTEGERS", "out.tif", "\n\n\n", "ERROR: Failed to output binary data to a file. May be the file system,"},
-      {"COMPRESSED DIFFRACTION DATA", "out.cdd", "", "WARNING: Error writing the file"},
-      {"\"VASKO\" FORMAT", "out.mdf", "", "ERROR: Failed to output binary data to a file. May be the file system,"},
+      {"TALVO STANDARD FORMAT", "out.tvo", "", "TALVO format file"},
+      {"TIFF INTEGERS", "out.tif", "\n\n\n", "TIFF file"},
+      {"COMPRESSED DIFFRACTION DATA", "out.cdd", "", "compressed data file"},
+      {"\"VASKO\" FORMAT", "out.mdf", "", "MDF file"},
       // The failed text output also fails the status, which is reset.
-      {"MCA FORMAT", "out.mca", "1\nYES\n", "ERROR: Failed to output ASCII text to an output file."},
+      {"MCA FORMAT", "out.mca", "1\nYES\n", "file"},
   };
   const fs::path folder = scratch_.root();
   write_source((folder / "source.tvo").string());
@@ -123,7 +130,7 @@ TEST_F(FileOutputs, FailedWriteLeavesTheOldFileAsItWas) {
               0);
     const std::string text = console();
     EXPECT_EQ(read_file((folder / o.name).string()), kOld);
-    EXPECT_NE(text.find(o.message), std::string::npos) << text;
+    EXPECT_NE(text.find(not_whole(o.what, o.name)), std::string::npos) << text;
     // Nothing is left beside the files: no temporary, no empty file.
     std::vector<std::string> expected{"source.tvo"};
     for (const FailedOutput& other : outputs) expected.emplace_back(other.name);
@@ -156,8 +163,7 @@ TEST_F(FileOutputs, FullFileSystemLeavesTheOldFileAsItWas) {
       "\"; ls -a > \"" + (home() / "listing.txt").string() + "\"'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string text = console();
-  EXPECT_NE(text.find("ERROR: Failed to output binary data to a file. May be the file system,"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find(not_whole("TALVO format file", "out.tvo")), std::string::npos) << text;
   EXPECT_EQ(read_file((home() / "kept.txt").string()), kOld.substr(0, kOld.size() - 1));
   EXPECT_EQ(read_file((home() / "listing.txt").string()), ".\n..\nfiller\nout.tvo\n");
 }

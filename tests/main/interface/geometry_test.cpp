@@ -233,14 +233,17 @@ TEST_F(Geometry, RegionOutsideTheArrayIsKept) {
 TEST_F(Geometry, SaveFailureIsReportedAndTheOldFileKept) {
   std::string out =
       dialogue(path("no/such/folder.geo") + "\n", [&] { TVO_SAVEGEOMETRY(current(), experiment_, status); });
-  EXPECT_TRUE(has(out, "WARNING: The geometry file could not be written; an old file is kept")) << out;
+  EXPECT_TRUE(has(out, "WARNING: The geometry file \"" + path("no/such/folder.geo") +
+                           "\" cannot be written: the folder \"" + path("no/such") + "\" does not exist"))
+      << out;
   EXPECT_EQ(status, STATUS_GOOD);
 
   // The rename over a folder of that name fails: the temporary goes, the
   // folder stays.
   fs::create_directories(path("taken.geo/inside"));
   out = dialogue(path("taken.geo") + "\n", [&] { TVO_SAVEGEOMETRY(current(), experiment_, status); });
-  EXPECT_TRUE(has(out, "WARNING: The geometry file could not be written; an old file is kept")) << out;
+  EXPECT_TRUE(has(out, "WARNING: The geometry file \"" + path("taken.geo") + "\" cannot be written: it is a folder"))
+      << out;
   EXPECT_TRUE(fs::is_directory(path("taken.geo/inside")));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
   EXPECT_EQ(status, STATUS_GOOD);

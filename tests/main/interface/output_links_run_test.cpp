@@ -259,7 +259,10 @@ TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
       failed = run("-nogr -dim200x200", large + output(*o, "old.bin") + "EXIT\nYES\n");
     }
     EXPECT_EQ(failed.exit_code, 0) << text_of(failed);
-    EXPECT_EQ(count_of(text_of(failed), "ERROR: Failed to output binary data to a file."), 1u) << text_of(failed);
+    EXPECT_EQ(count_of(text_of(failed), "WARNING: The binary file \"old.bin\" cannot be written: it could not be "
+                                        "written whole (the disk or the quota is full, or a file size limit was reached)"),
+              1u)
+        << text_of(failed);
     EXPECT_EQ(read_file(folder_ / "old.bin"), old_data);
     EXPECT_EQ(read_file(folder_ / "old.bin.info"), old_header);
     const Outcome r = run("-nogr -dim200x200", large + output(*o, "link.bin") + output(*o, "folder.bin") +
@@ -267,8 +270,9 @@ TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
                                                    "EXIT\nYES\n");
     const std::string console = text_of(r);
     EXPECT_EQ(r.exit_code, 0) << console;
-    // The folder refuses the data with the system's reason.
-    EXPECT_EQ(count_of(console, "ERROR: Failed to output binary data to a file."), 1u) << console;
+    // The folder refuses the data, and says why.
+    EXPECT_EQ(count_of(console, "WARNING: The binary file \"folder.bin\" cannot be written: it is a folder"), 1u)
+        << console;
     const std::vector<std::string> header = split_lines(read_file(folder_ / "data/real.bin.info"));
     ASSERT_GE(header.size(), 2u);
     EXPECT_EQ(header[0], "Name of binary file containing image data = real.bin");

@@ -106,16 +106,15 @@ TEST_F(VolumeFile, UnusableVolumeAndUnwritableFile) {
   }
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_FALSE(fs::exists(folder_ / "none.vol"));
-  // A folder that does not exist: the messages and an error status, and the
-  // program goes on.
+  // A folder that does not exist: the file and the reason, an error
+  // status, and the program goes on.
   ConsoleCapture out;
   const std::string path = (folder_ / "missing" / "x.vol").string();
   write_rmap_volume(path, 3, 3, 3, 3, 1, map.data(), norm.data(), status);
   const std::vector<std::string> lines = out.lines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "ERROR: Problem openning output file");
-  EXPECT_EQ(lines[1], "       " + path);
-  EXPECT_EQ(lines[2].substr(0, 10), "retstat = ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "WARNING: The volume file \"" + path + "\" cannot be written: the folder \"" +
+                          (folder_ / "missing").string() + "\" does not exist");
   EXPECT_EQ(status, TVO_BASE + 1000);
 }
 

@@ -5,6 +5,8 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/console/prompts.h"
+#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/status.h"
 #include "dialogue/text/strings.h"
 #include "dialogue/files/text_units.h"
@@ -49,13 +51,7 @@ void GS_OPEN_PS(std::string_view file_name, int32_t& status) {
 
   const int code = unit_open(GS_POSTSCRIPT_UNIT, name, UnitMode::Replace);
   if (code != UNIT_OK) {
-    IO_WRITE(" ", status);
-    IO_WRITE("ERROR: Failed to open ASCII text file. May be you do not", status);
-    IO_WRITE("       have write permission. ", status);
-    IO_WRITE(" ", status);
-    IO_WRITE("       IOSTAT = " + format_i(code, 8), status);
-    IO_WRITE("       (This value is system dependent; see system documentation.)", status);
-    IO_WRITE(" ", status);
+    IO_WRITE(unwritable_warning("PostScript file", name, unwritable_reason(name)), status);
     return status_fail(status, IO_BASE + 1000, POSITION);
   }
   // The driver's last line is stepped back over at the close, in a named
@@ -130,6 +126,7 @@ void GS_CLOSE_PS(int32_t& status) {
   unit_backspace(GS_POSTSCRIPT_UNIT);
   IO_WRITE_FILE(GS_POSTSCRIPT_UNIT, "% End of PostScript file", status);
   if (unit_close(GS_POSTSCRIPT_UNIT) != UNIT_OK && status == STATUS_GOOD) {
+    report_text_output_failure("PostScript file");
     status_fail(status, IO_BASE + 1010, POSITION);
   }
   gs_store().postscript_file_open = false;

@@ -233,7 +233,9 @@ TEST_F(PsFileTest, FailedWriteStopsTheFile) {
   EXPECT_EQ(status, 11010);
   PG_LINEWIDTH(3.0f, status);
   EXPECT_EQ(trim_blanks(io_error_position()), "Subroutine IO_WRITE_FILE V0.3");
-  EXPECT_NE(out.text().find("ERROR: Failed to output ASCII text to an output file."), std::string::npos);
+  EXPECT_NE(out.text().find("WARNING: Text unit " + std::to_string(PS_UNIT) + " has no file open: the line is not written"),
+            std::string::npos)
+      << out.text();
 }
 
 }  // namespace

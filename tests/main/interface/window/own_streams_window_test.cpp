@@ -43,7 +43,11 @@ TEST_F(ProgramRun, TheDisplayConnectionTakesNoOutput) {
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-  EXPECT_EQ(count_containing(r.lines, "ERROR: Failed to open ASCII text file. May be you do not"), 2) << text_of(r);
+  for (const char* name : {"/dev/fd/3", "/proc/self/fd/3"})
+    EXPECT_EQ(count_containing(r.lines, "WARNING: The PostScript file \"" + std::string(name) +
+                                            "\" cannot be written: it is descriptor 3, which the run uses for itself"),
+              1)
+        << text_of(r);
   for (const image_output& output : kImageOutputs) {
     SCOPED_TRACE(output.kind);
     const std::string image = read_file(folder_ / (std::string("ref_") + output.kind));
@@ -84,7 +88,10 @@ TEST_F(ProgramRun, PostScriptIntoStreamsIsThePostScriptOfAFile) {
   EXPECT_TRUE(file.ends_with("showpage\n% End of PostScript file\n")) << file;
   EXPECT_EQ(piped, file);
   EXPECT_EQ(read_file(folder_ / "given.ps"), file);
-  EXPECT_EQ(count_containing(r.lines, "ERROR: Failed to open ASCII text file. May be you do not"), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "WARNING: The PostScript file \"/dev/fd/4\" cannot be written: it is descriptor 4, "
+                                     "which the run uses for itself"),
+            1)
+      << text_of(r);
   EXPECT_FALSE(read_file(folder_ / "again.mca").empty());
 }
 

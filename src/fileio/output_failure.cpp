@@ -1,0 +1,34 @@
+#include "fileio/output_failure.h"
+
+#include "dialogue/console/messages.h"
+#include "dialogue/outputs/unwritable_reason.h"
+#include "dialogue/outputs/write_failure.h"
+#include "fileio/fileio_state.h"
+#include "graphics/system/session/macro_graphics.h"
+
+namespace talvo {
+
+namespace {
+
+void report(bool graphical, std::string_view title, std::string_view what, const std::string& path,
+            const std::string& reason, int32_t& status) {
+  std::vector<std::string>& lines = fileio_state().output_failure_lines;
+  lines = {std::string(title), path, reason_line(reason)};
+  if (graphical)
+    macro_graphics().GS_FWARNING(lines, status);
+  else
+    say(unwritable_warning(what, path, reason));
+}
+
+}  // namespace
+
+void report_unopened_output(bool graphical, std::string_view what, const std::string& path, int32_t& status) {
+  report(graphical, "ERROR IN OPENING FILE", what, path, unwritable_reason(path), status);
+}
+
+void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
+                          int32_t& status) {
+  report(graphical, "ERROR IN WRITING OUTPUT FILE", what, path, write_failure_reason(error), status);
+}
+
+}  // namespace talvo

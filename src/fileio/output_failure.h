@@ -1,0 +1,23 @@
+// What an output says when its file could not be written: the file and the
+// true reason, "WARNING: The <what> "<path>" cannot be written: <reason>",
+// on the console, or from the graphical interface in a warning box that
+// gives the same file and reason. The reason of an output that could not
+// be opened comes from its name; that of one that failed later from the
+// system's error of the write, close or rename that failed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+// The output named path (a translated path) could not be opened.
+void report_unopened_output(bool graphical, std::string_view what, const std::string& path, int32_t& status);
+
+// The output named path could not be written whole: error is the system's
+// error of the step that failed.
+void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
+                          int32_t& status);
+
+}  // namespace talvo

@@ -1,0 +1,262 @@
+// End-to-end runs of outputs that cannot be written, for every output kind
+// and every way an output fails: a folder that does not exist, a folder as
+// the name, a full disk (/dev/full and a small full file system), a
+// descriptor the run does not have and a file nobody may change. Each
+// failure names the file and the true reason on the console (and in the
+// warning box of the graphical interface), the session goes on, and
+// nothing is left behind: no partial file, no scratch file, no header.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "support/file_size_limit.h"
+#include "support/file_text.h"
+
+namespace talvo::test::failed_outputs_run_test {
+namespace {
+
+const std::string kNotWhole =
+    "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
+const std::string kNotChanged =
+    "the system does not let it be replaced (it is immutable or append-only, or the folder lets only the owner "
+    "replace it)";
+const std::string kOld = "the old file, which must stay as it was\n";
+
+// The commands of one output kind. The script is prefix, then command with
+// the name, the answers asked before the file is opened, then those asked
+// once it is open; a kind that asks for the name again after a failed
+// open gets retyped. later is a command that writes later_file, to show
+// that the session goes on.
+struct Kind {
+  const char* kind;
+  const char* options;
+  const char* prefix;
+  const char* command;  // up to the name
+  const char* before_open;
+  const char* after_open;
+  const char* what;  // the kind of file in the warning
+  bool console;      // says the warning on the console
+  bool box;          // shows a warning box: its title, the name and the reason
+  const char* retyped;        // the name given again after a failed open ("" when none is asked)
+  const char* after_failure;  // answers after a failed write (the status reset)
+  bool folder_late;           // writes a scratch file elsewhere first: a folder or device fails after the questions
+  const char* later;
+  const char* later_file;
+  const char* ending;
+};
+
+const std::string kImage = "CREATE DATA\n8\n8\n";
+const std::string kLater = "OUTPUT DATA\nTALVO STANDARD FORMAT\nlater.tvo\n";
+const std::string kEnd = "EXIT\nYES\n";
+const std::string kGui = "KEYBOARD INTERFACE\nCREATE DATA\n8\n8\nGUI\nIMAGE PROCESSING (GENERAL)\n";
+
+const Kind kKinds[] = {
+    {"native", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nTALVO STANDARD FORMAT\n", "", "", "TALVO format file",
+     true, false, "", "", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"TIFF", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nTIFF INTEGERS\n", "\n\n\n", "", "TIFF file", true, false, "", "",
+     false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"BINARY", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nBINARY (UNFORMATTED)\n", "\n\n\n", "\n\n",
+     "binary file", true, false, "", "", true, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"4-BYTE INTEGERS", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\n4-BYTE INTEGERS\n", "\n\n\n", "\n\n",
+     "binary file", true, false, "", "", true, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"MAR", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nDENZO MAR FORMAT\n", "\n\n", "\n\n", "MAR file", true, false, "",
+     "", true, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"MCA", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nMCA FORMAT\n", "", "1\n", "file", true, false, "again.mca",
+     "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"GSAS", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nGSAS\n", "", "YES\n1\n", "GSAS file", true, false, "", "", false,
+     kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"MDF", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\n\"VASKO\" FORMAT\n", "", "", "MDF file", true, false, "", "",
+     false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"geometry", "-nogr -dim8x8", kImage.c_str(), "SAVE GEOMETRY\n", "", "", "geometry file", true, false, "", "", false,
+     kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"SAVE MASK", "-gmm -com -dim8x8", "KEYBOARD INTERFACE\nCREATE DATA\n8\n8\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\n",
+     "SAVE MASK\n", "", "", "mask file", false, true, "", "", false, "SAVE MASK\nlater.msk\n", "later.msk",
+     "EXIT\nEXIT\nEXIT TALVO\nYES\n"},
+    {"CBF", "-gmm -com -dim8x8", kGui.c_str(), "OUTPUT\nCBF INTEGERS\n", "", "", "CBF file", true,
+     true, "", "", false, "OUTPUT\nCBF INTEGERS\nlater.cbf\n", "later.cbf",
+     "EXIT\nEXIT TALVO\nYES\n"},
+};
+
+// One way of failing: the name given and the reason said.
+struct Failure {
+  const char* failure;
+  const char* name;
+  std::string reason;
+  bool at_open;  // the open itself fails (a folder: for the kinds that write it directly)
+};
+
+const Failure kFailures[] = {
+    {"a folder that does not exist", "nofolder/x.out", "the folder \"nofolder\" does not exist", true},
+    {"a folder", "taken", "it is a folder", false},
+    {"/dev/full", "/dev/full", kNotWhole, false},
+    {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
+    {"an immutable file", "locked", kNotChanged, false},
+    {"a full file system", "full/x.out", kNotWhole, false},
+};
+
+bool has_part(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// Whether the lines hold the parts one after another, each in a line of its
+// own after the line of the one before (the first anywhere in its line).
+bool holds_in_order(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(parts[0]) == std::string::npos) continue;
+    std::size_t k = 1;
+    while (k < parts.size() && i + k < lines.size() && lines[i + k] == parts[k]) ++k;
+    if (k == parts.size()) return true;
+  }
+  return false;
+}
+
+class FailedOutputs : public ProgramRun {
+ protected:
+  // Runs the program in the folder with the script; the failure's place is
+  // made first. False (with a note) when the place cannot be made here.
+  bool run_failing(const Kind& kind, const Failure& failure, const std::string& script, Outcome& r) {
+    fs::remove_all(folder_ / "place");
+    fs::create_directories(folder_ / "place" / "taken");
+    fs::create_directories(folder_ / "place" / "full");
+    fs::create_directories(folder_ / "tmp");
+    write_file((folder_ / "place" / "locked").string(), kOld);
+    write_file((folder_ / "input.txt").string(), script);
+    const std::string name = failure.name;
+    const bool immutable = name == "locked";
+    const bool full = name.starts_with("full/");
+    if (immutable && std::system(("chattr +i '" + (folder_ / "place" / "locked").string() + "' 2>/dev/null").c_str()) != 0) {
+      note_ = "no file can be made immutable here";
+      return false;
+    }
+    // Descriptor 7 is closed for the run, whatever the test was given.
+    const std::string program = "env -u DISPLAY HOME='" + home().string() + "' TMPDIR='" + (folder_ / "tmp").string() +
+                                "' '" + TALVO_PROGRAM + "' " + kind.options + " < ../input.txt > ../output.txt 2>&1 7>&-";
+    std::string command;
+    if (full) {
+      // A file system of its own, filled before the run; what is in it
+      // afterwards is listed before it goes.
+      write_file((folder_ / "run.sh").string(),
+                 "mount -t tmpfs -o size=64k tmpfs full || exit 99\nhead -c 1000000 /dev/zero > full/filler 2>/dev/null\n" +
+                     program + "\nls -A full > ../listing.txt\n");
+      command = "cd '" + (folder_ / "place").string() + "' && unshare -m sh ../run.sh";
+    } else {
+      command = "cd '" + (folder_ / "place").string() + "' && " + program;
+    }
+    long peak = 0;
+    const int result = run_shell(command, peak);
+    if (immutable) std::system(("chattr -i '" + (folder_ / "place" / "locked").string() + "'").c_str());
+    if (full && WIFEXITED(result) && WEXITSTATUS(result) == 99) {
+      note_ = "no small file system can be mounted here";
+      return false;
+    }
+    r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    r.lines = split_lines(read_file(folder_ / "output.txt"));
+    return true;
+  }
+
+  std::string note_;
+};
+
+// Every output kind into every kind of place that cannot take it.
+TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndLeavesNothing) {
+  std::vector<std::string> skipped;
+  for (const Kind& kind : kKinds) {
+    for (const Failure& failure : kFailures) {
+      SCOPED_TRACE(std::string(kind.kind) + " into " + failure.failure);
+      const bool at_open = failure.at_open || (std::string(failure.name) == "taken" && !kind.folder_late);
+      const bool retyped = at_open && kind.retyped[0] != '\0';
+      std::string script = std::string(kind.prefix) + kind.command + failure.name + "\n" + kind.before_open;
+      if (retyped) script += std::string(kind.retyped) + "\n";
+      if (!at_open || retyped) script += kind.after_open;
+      if (!at_open) script += kind.after_failure;
+      script += std::string(kind.later) + kind.ending;
+      Outcome r;
+      if (!run_failing(kind, failure, script, r)) {
+        skipped.push_back(std::string(failure.failure) + ": " + note_);
+        continue;
+      }
+      const std::string text = text_of(r);
+      EXPECT_EQ(r.exit_code, 0) << text;
+      const std::string warning =
+          "WARNING: The " + std::string(kind.what) + " \"" + failure.name + "\" cannot be written: " + failure.reason;
+      std::string reason_line = failure.reason;
+      reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
+      if (kind.console) EXPECT_TRUE(has_part(r.lines, warning)) << warning << "\n" << text;
+      if (kind.box) {
+        const std::string title = at_open ? "ERROR IN OPENING FILE" : "ERROR IN WRITING OUTPUT FILE";
+        EXPECT_TRUE(holds_in_order(r.lines, {title, failure.name, reason_line})) << text;
+      }
+      for (const char* vague : {"Input/output error number", "fio_filewritec", "Problems outputting line",
+                                "Failed to output", "Problem openning", "Problem outputting to file",
+                                "could not be written;"})
+        EXPECT_FALSE(has_part(r.lines, vague)) << vague << "\n" << text;
+      // The session goes on: a later output is written.
+      EXPECT_TRUE(fs::exists(folder_ / "place" / kind.later_file)) << text;
+      EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
+      // Nothing else is made: no partial file, scratch file or header.
+      std::vector<std::string> expected{"full", "later.tvo", "locked", "taken"};
+      if (std::string(kind.later_file) != "later.tvo") expected[1] = kind.later_file;
+      if (retyped) expected.push_back(kind.retyped);
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(folder_entries(folder_ / "place"), expected) << text;
+      EXPECT_EQ(folder_entries(folder_ / "place" / "taken"), std::vector<std::string>{});
+      EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
+      EXPECT_EQ(read_file(folder_ / "place" / "locked"), kOld);
+      if (std::string(failure.name).starts_with("full/"))
+        EXPECT_EQ(read_file(folder_ / "listing.txt"), "filler\n") << text;
+    }
+  }
+  for (const std::string& s : skipped) std::cout << "[  SKIPPED ] " << s << "\n";
+}
+
+// The header beside a binary dump that is written: a header that cannot be
+// written in its turn is named with the reason, and what was in its place
+// stays as it was.
+TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
+  fs::create_directories(folder_ / "a.bin.info");
+  write_file((folder_ / "b.bin.info").string(), kOld);
+  const bool immutable = std::system(("chattr +i '" + (folder_ / "b.bin.info").string() + "' 2>/dev/null").c_str()) == 0;
+  const std::string dump = "OUTPUT DATA\nBINARY (UNFORMATTED)\n";
+  const Outcome r = run("-nogr -dim8x8", kImage + dump + "a.bin\n\n\n\n\n\n" + dump + "b.bin\n\n\n\n\n\n" + kLater + kEnd);
+  if (immutable) std::system(("chattr -i '" + (folder_ / "b.bin.info").string() + "'").c_str());
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_part(r.lines, "WARNING: The file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
+  if (immutable) {
+    EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotChanged))
+        << text_of(r);
+  } else {
+    std::cout << "[  SKIPPED ] no file can be made immutable here\n";
+  }
+  EXPECT_EQ(read_file(folder_ / "b.bin.info"), kOld);
+  EXPECT_EQ(folder_entries(folder_ / "a.bin.info"), std::vector<std::string>{});
+  EXPECT_EQ(read_file(folder_ / "a.bin").size(), 128u);
+  EXPECT_EQ(read_file(folder_ / "b.bin").size(), 128u);
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo"));
+  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin", "a.bin.info", "b.bin", "b.bin.info",
+                                                                "errors.txt", "home", "input.txt", "later.tvo",
+                                                                "output1.txt"}));
+}
+
+// The graphical output menu: a writer that cannot open its file shows one
+// warning box, with the file and the reason.
+TEST_F(ProgramRun, TheGraphicalOutputMenuShowsTheFileAndTheReasonInItsBox) {
+  const Outcome r = run("-gmm -com -dim8x8", kGui +
+                                                 "OUTPUT\n2-D ASCII\nNO\nnofolder/x.txt\nNO\n"
+                                                 "OUTPUT\nTALVO FORMAT\nNO\nnofolder/y.tvo\n"
+                                                 "OUTPUT\nTALVO FORMAT\nNO\nlater.tvo\n"
+                                                 "EXIT\nEXIT TALVO\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  const std::string reason = "The folder \"nofolder\" does not exist";
+  for (const char* name : {"nofolder/x.txt", "nofolder/y.tvo"})
+    EXPECT_TRUE(holds_in_order(r.lines, {"ERROR IN OPENING FILE", name, reason})) << name << "\n" << text_of(r);
+  EXPECT_FALSE(has_part(r.lines, "OUTPUT FILE COULD NOT BE OPENED")) << text_of(r);
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(r);
+  EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+}
+
+}  // namespace
+}  // namespace talvo::test::failed_outputs_run_test
