@@ -9,13 +9,13 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "output_commands.h"
 #include "program_run.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
+#include "support/pipe_reader.h"
 
 namespace talvo::test::stream_outputs_run_test {
 namespace {
@@ -68,32 +68,6 @@ TEST_F(ProgramRun, OnlyTheDescriptorsTheRunWasGivenTakeAnOutput) {
       (std::vector<std::string>{"again_MCA", "errors.txt", "fd_log", "fd_macro", "given.txt", "home", "input.txt",
                                 "output1.txt", "rec.mac", "ref_GSAS", "ref_MCA", "ref_TIFF", "ref_native", "run.log"}));
 }
-
-// What a reader of the named pipe gets, read to its end; a pipe the run
-// never opened is given its end by the test.
-class PipeReader {
- public:
-  explicit PipeReader(const fs::path& pipe) : pipe_(pipe) {
-    thread_ = std::thread([this] {
-      const int in = ::open(pipe_.c_str(), O_RDONLY | O_CLOEXEC);
-      char block[4096];
-      for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;)
-        text_.append(block, static_cast<std::size_t>(got));
-      ::close(in);
-    });
-  }
-  std::string text() {
-    const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0) ::close(writer);
-    thread_.join();
-    return text_;
-  }
-
- private:
-  fs::path pipe_;
-  std::string text_;
-  std::thread thread_;
-};
 
 TEST_F(ProgramRun, AMacroRecordedIntoAStreamIsTheMacroAFileHolds) {
   // Commands typed in part, which the recorder writes as typed and then
