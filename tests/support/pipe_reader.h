@@ -1,6 +1,7 @@
 // A program reading a named pipe: it has the pipe open for reading from
 // the moment it is made, so that a writer finds a reader there at once,
-// and it takes everything the writers write until the last one closes.
+// and it takes everything the writers write until the last one closes,
+// when it closes the pipe in turn.
 #pragma once
 
 #include <fcntl.h>
@@ -29,6 +30,8 @@ class PipeReader {
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) break;
         if (got > 0) text_.append(block, static_cast<std::size_t>(got));
       }
+      // At the end the reader goes, as a program reading a pipe does.
+      ::close(in_);
     });
   }
   ~PipeReader() { text(); }
@@ -45,8 +48,6 @@ class PipeReader {
       if (writer >= 0) ::close(writer);
       thread_.join();
     }
-    if (in_ >= 0) ::close(in_);
-    in_ = -1;
     return text_;
   }
 

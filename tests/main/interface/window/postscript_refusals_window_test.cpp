@@ -27,8 +27,27 @@ const std::string kKept = "the user's own file, made read-only\n";
 
 std::string print(const std::string& name) { return "PLOT DATA\nPRINT GRAPHICS\n" + name + "\nEND GRAPHICS FILE\n"; }
 
-TEST_F(ProgramRun, PostScriptIntoANameThatCannotTakeItIsRefused) {
+// The print into the name is refused and the next one goes to its own
+// file; the run ends by itself.
+void expect_refused_once(const Outcome& r, const fs::path& folder) {
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, kRefused), 1) << text_of(r);
+  EXPECT_TRUE(read_file(folder / "good.ps").ends_with("showpage\n% End of PostScript file\n"));
+  for (const std::string& entry : folder_entries(folder)) EXPECT_EQ(entry.find(".tmp"), std::string::npos) << entry;
+}
+
+TEST_F(ProgramRun, PostScriptIntoAPipeNoProgramReadsIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((folder_ / "unread.ps").c_str(), 0600), 0);
+  // A run that waits on the pipe fails the test instead of holding it up.
+  time_limit_seconds_ = 60;
+  const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("unread.ps") + print("good.ps") + "EXIT\nyes\n",
+                        true, kLeaks);
+  expect_refused_once(r, folder_);
+  EXPECT_TRUE(fs::is_fifo(folder_ / "unread.ps"));
+}
+
+TEST_F(ProgramRun, PostScriptDoesNotReplaceAReadOnlyFileOfAnOrdinaryUser) {
   write_file((folder_ / "kept.ps").string(), kKept);
   ASSERT_EQ(::chmod((folder_ / "kept.ps").c_str(), 0444), 0);
   std::string environment = kLeaks;
@@ -45,21 +64,14 @@ TEST_F(ProgramRun, PostScriptIntoANameThatCannotTakeItIsRefused) {
       ASSERT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0) << entry.path();
     ASSERT_EQ(::chown(folder_.c_str(), kOtherUser, kOtherUser), 0);
   }
-  // A run that waits on the pipe fails the test instead of holding it up.
   time_limit_seconds_ = 60;
-  const Outcome r = run("-key -dim8x8 -com",
-                        peak_image(8, 8) + print("unread.ps") + print("kept.ps") + print("good.ps") + "EXIT\nyes\n",
+  const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("kept.ps") + print("good.ps") + "EXIT\nyes\n",
                         true, environment);
-  EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-  EXPECT_EQ(count_containing(r.lines, kRefused), 2) << text_of(r);
-  EXPECT_TRUE(fs::is_fifo(folder_ / "unread.ps"));
+  expect_refused_once(r, folder_);
   EXPECT_EQ(read_file(folder_ / "kept.ps"), kKept);
   struct stat st {};
   ASSERT_EQ(::stat((folder_ / "kept.ps").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
-  EXPECT_TRUE(read_file(folder_ / "good.ps").ends_with("showpage\n% End of PostScript file\n"));
-  for (const std::string& entry : folder_entries(folder_)) EXPECT_EQ(entry.find(".tmp"), std::string::npos) << entry;
 }
 
 }  // namespace
