@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "dialogue/outputs/pending_temporaries.h"
 #include "dialogue/outputs/replace_file.h"
 #include "dialogue/outputs/run_streams.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/files/text_units.h"
 #include "support/capture.h"
 #include "support/clashing_temporaries.h"
@@ -374,6 +377,99 @@ TEST_F(ReplaceFile, DescriptorsOpenedByTheRunAreNotItsStreams) {
   ::close(given);
   EXPECT_EQ(read_file(path("given.txt")), "output\n");
   EXPECT_EQ(folder_entries(scratch_.root()), (std::vector<std::string>{"given.txt", "link", "own.log"}));
+}
+
+// The number of faults check() finds, counted in a child process (as the
+// user, when one is given) that is ended when it takes longer than the
+// seconds; -1 when it had to be ended.
+int faults_in_child(const std::function<int()>& check, int user = -1, unsigned seconds = 10) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (user >= 0 && (::setgid(static_cast<gid_t>(user)) != 0 || ::setuid(static_cast<uid_t>(user)) != 0)) ::_exit(100);
+    ::alarm(seconds);
+    ::_exit(std::min(check(), 99));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A named pipe that no program is reading is refused at once by every
+// layer that writes an output, and the reason says so; with a reader, the
+// output's descriptor writes as a plain open's would (it waits for the
+// reader), and the reader gets the bytes.
+TEST_F(ReplaceFile, PipeThatNoProgramReadsIsRefusedAtOnce) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(faults_in_child([&] {
+              int count = 0;
+              for (const talvo::device_writes devices :
+                   {talvo::device_writes::direct, talvo::device_writes::from_scratch}) {
+                talvo::file_replacement replacement(pipe, 0666, devices);
+                errno = 0;
+                count += replacement.open_descriptor() != -1 || errno != ENXIO;
+              }
+              for (const talvo::UnitMode mode :
+                   {talvo::UnitMode::Replace, talvo::UnitMode::Write, talvo::UnitMode::Append})
+                count += talvo::unit_open(30, pipe, mode) != talvo::UNIT_OPEN_FAILED;
+              count += talvo::unwritable_reason(pipe) != "no program is reading it";
+              return count;
+            }),
+            0);
+
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  talvo::file_replacement replacement(pipe);
+  const int out = replacement.open_descriptor();
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(::fcntl(out, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(::write(out, "output\n", 7), 7);
+  ::close(out);
+  EXPECT_TRUE(replacement.commit());
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "output\n");
+  ::close(reader);
+  EXPECT_EQ(folder_entries(scratch_.root()), std::vector<std::string>{"pipe"});
+}
+
+// A file the run's user may not write (made read-only by its owner, the
+// user) is not replaced although the folder would take a new file, and the
+// reason names it; the super-user's run is made here as another user, and
+// replaces the file as before.
+TEST_F(ReplaceFile, FileTheUserMayNotWriteIsNotReplaced) {
+  constexpr int kUser = 12345;
+  const bool root = ::geteuid() == 0;
+  const std::string kept = path("kept.txt");
+  write_file(kept, kOld);
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  if (root) {
+    ASSERT_EQ(::chown(scratch_.root().c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chown(kept.c_str(), kUser, kUser), 0);
+  }
+  EXPECT_EQ(faults_in_child(
+                [&] {
+                  int count = 0;
+                  talvo::file_replacement replacement(kept);
+                  errno = 0;
+                  count += replacement.open_descriptor() != -1 || errno != EACCES;
+                  count += replacement.commit();
+                  count += talvo::unit_open(30, kept, talvo::UnitMode::Replace) != talvo::UNIT_OPEN_FAILED;
+                  count += talvo::unwritable_reason(kept) != "the file \"" + kept + "\" is read-only";
+                  return count;
+                },
+                root ? kUser : -1),
+            0);
+  EXPECT_EQ(read_file(kept), kOld);
+  if (!root) return;
+  const Writer writer = unit_writer(30);
+  ASSERT_TRUE(writer.open(kept));
+  writer.write("new\n");
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ(read_file(kept), "new\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 // A file of another user that the run may give away again (the run is the

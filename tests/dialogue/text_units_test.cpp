@@ -17,6 +17,7 @@
 #include "dialogue/outputs/run_streams.h"
 #include "support/capture.h"
 #include "support/file_text.h"
+#include "support/pipe_reader.h"
 #include "support/scratch_folder.h"
 
 namespace text_units_test {
@@ -56,11 +57,16 @@ void record(int unit) {
   unit_write(unit, "no line end", false);
 }
 
-// What a reader of the named pipe or pipe gets, read to its end.
+// What a reader of the named pipe (there from now on) or of the pipe gets,
+// read to its end.
 std::function<std::string()> reader(const std::string& pipe_name, int pipe_end = -1) {
+  if (pipe_end < 0) {
+    auto pipe = std::make_shared<talvo::test::PipeReader>(pipe_name);
+    return [=] { return pipe->text(); };
+  }
   auto text = std::make_shared<std::string>();
   auto thread = std::make_shared<std::thread>([=] {
-    const int in = pipe_end >= 0 ? pipe_end : ::open(pipe_name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = pipe_end;
     char block[256];
     for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;) text->append(block, static_cast<std::size_t>(got));
     ::close(in);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "dialogue/outputs/output_target.h"
@@ -82,6 +83,12 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
       stream = true;
       const int descriptor = open_output_descriptor(target);
       if (descriptor >= 0) f = ::fdopen(descriptor, "wb");
+      if (descriptor >= 0 && !f) ::close(descriptor);
+    } else if (target.what == output_target::kind::direct) {
+      // A named pipe that no program is reading is refused, not waited on.
+      const int descriptor =
+          open_direct_output(path, O_WRONLY | O_CREAT | (mode == UnitMode::Append ? O_APPEND : O_TRUNC));
+      if (descriptor >= 0) f = ::fdopen(descriptor, how);
       if (descriptor >= 0 && !f) ::close(descriptor);
     } else if (target.what != output_target::kind::unusable) {
       f = std::fopen(path.c_str(), how);

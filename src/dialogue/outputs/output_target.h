@@ -35,4 +35,12 @@ output_target resolve_output_target(const std::string& name);
 // printed before stays before the output.
 int open_output_descriptor(const output_target& target);
 
+// Opens a direct target (a device, a pipe) by its name for writing with
+// the flags (O_WRONLY and the like) without waiting: a named pipe that no
+// program is reading is refused at once (-1, errno ENXIO) where a plain
+// open would wait for a reader for ever. The descriptor returned writes
+// as a plain open's would, waiting for the reader to take each block, so
+// the reader gets exactly the bytes a file would hold.
+int open_direct_output(const std::string& path, int flags);
+
 }  // namespace talvo

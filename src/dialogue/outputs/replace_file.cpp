@@ -80,6 +80,11 @@ std::string scratch_folder() {
   return text;
 }
 
+// False when the file exists and the run's user may not write it.
+bool may_write_file(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
 // Writes the whole scratch file into the open stream at its present
 // position.
 bool copy_into_stream(int scratch, int stream) {
@@ -200,6 +205,14 @@ file_replacement::file_replacement(const std::string& target_path, mode_t mode, 
   switch (resolved.what) {
     case output_target::kind::file:
       target_ = resolved.path;
+      // A file the run's user may not write (its owner made it read-only,
+      // or it is another user's) is not replaced, although the folder
+      // would let a new file take its name. A super-user's run may write
+      // any file, and replaces it as before.
+      if (!may_write_file(target_)) {
+        error_ = EACCES;
+        break;
+      }
       temporary_ = temporary_file(target_, mode);
       break;
     case output_target::kind::direct:
@@ -208,9 +221,13 @@ file_replacement::file_replacement(const std::string& target_path, mode_t mode, 
         direct_ = true;
         break;
       }
-      // As a stream below; a folder cannot be opened and takes nothing.
-      stream_ = ::open(resolved.path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (stream_ >= 0) temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
+      // As a stream below; a folder cannot be opened and takes nothing,
+      // nor does a named pipe that no program is reading.
+      stream_ = open_direct_output(resolved.path, O_WRONLY);
+      if (stream_ >= 0)
+        temporary_ = temporary_file(scratch_folder() + "talvo-output", mode);
+      else
+        error_ = errno;
       break;
     case output_target::kind::descriptor:
       // The writer may place its bytes anywhere in its file and read them
@@ -230,7 +247,8 @@ file_replacement::file_replacement(file_replacement&& other) noexcept
       temporary_(std::move(other.temporary_)),
       direct_(other.direct_),
       pending_(std::exchange(other.pending_, false)),
-      stream_(std::exchange(other.stream_, -1)) {}
+      stream_(std::exchange(other.stream_, -1)),
+      error_(other.error_) {}
 
 file_replacement& file_replacement::operator=(file_replacement&& other) noexcept {
   if (this != &other) {
@@ -240,12 +258,17 @@ file_replacement& file_replacement::operator=(file_replacement&& other) noexcept
     direct_ = other.direct_;
     pending_ = std::exchange(other.pending_, false);
     stream_ = std::exchange(other.stream_, -1);
+    error_ = other.error_;
   }
   return *this;
 }
 
 int file_replacement::open_descriptor() const {
-  if (direct_) return ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (direct_) return open_direct_output(target_, O_WRONLY | O_CREAT | O_TRUNC);
+  if (error_ != 0) {
+    errno = error_;
+    return -1;
+  }
   return temporary_.open_for_writer();
 }
 

@@ -104,7 +104,9 @@ enum class device_writes { direct, from_scratch };
 // one of the run's open descriptors (/dev/stdout) is written into that
 // stream at commit(), in one piece, from a scratch file of the run's
 // temporary folder: the file behind the stream is neither replaced nor
-// cut.
+// cut. A file the run's user may not write is not replaced, and a named
+// pipe that no program is reading is not waited on: the writer's open
+// fails (errno EACCES, ENXIO).
 class file_replacement {
  public:
   file_replacement() = default;
@@ -147,6 +149,7 @@ class file_replacement {
   bool direct_ = false;
   bool pending_ = false;
   int stream_ = -1;  // the descriptor written into at commit()
+  int error_ = 0;    // why nothing can be written, when it was refused
 };
 
 enum class replace_result { written, not_opened, not_written };

@@ -62,7 +62,16 @@ std::string direct_reason(const std::string& path) {
     if (error == EROFS) return "it is on a read-only file system";
     return system_error_text(error);
   }
+  if (S_ISFIFO(info.st_mode)) return "no program is reading it";
   return "it is not a regular file";
+}
+
+// A file that exists and that the run's user may not write.
+std::string read_only_reason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return "the file " + reason_quoted(path) + " is read-only";
+  return "there is no permission to write the file " + reason_quoted(path);
 }
 
 // A file replaced whole, or made: the new file is made in its folder.
@@ -71,6 +80,7 @@ std::string file_reason(const std::string& path) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) return folder_reason(errno, folder, true);
   if (!S_ISDIR(info.st_mode)) return reason_quoted(folder) + " is not a folder";
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) return read_only_reason(path);
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_reason(errno, folder, false);
   struct statvfs space {};
   if (::statvfs(folder.c_str(), &space) == 0) {

@@ -1,6 +1,9 @@
 // CURVO curve files.
 #include "fileio/text/curvo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
+#include "dialogue/outputs/output_target.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_failure.h"
@@ -32,6 +36,26 @@ namespace {
 
 constexpr std::size_t kTextField = 512;
 constexpr std::size_t kLineField = 256;
+
+// A writer's descriptor on an output that is not a regular file (a named
+// pipe), held from the open that proves the name can be written to the end
+// of the output, so that the reader does not take the close of that first
+// open for the end of what it reads.
+class held_writer {
+ public:
+  held_writer() = default;
+  ~held_writer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  held_writer(const held_writer&) = delete;
+  held_writer& operator=(const held_writer&) = delete;
+  void hold(int unit) {
+    if (!talvo::unit_regular_file(unit)) fd_ = talvo::open_direct_output(talvo::unit_path(unit), O_WRONLY);
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 using talvo::say;
 
@@ -218,6 +242,7 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
   if (st.column < r.x_start || st.column > r.x_end) st.column = r.x_start;
   return_code = 0;
 
+  held_writer held;
   if (graphical && !name_given) {
     IO_OUTFILE(1, input_file_name, ".cvo", "curvo.cvo", output_file_name, status);
     bool rows = st.output_rows;
@@ -245,6 +270,7 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
       return_code = rc != 0 ? rc : 1;
       return;
     }
+    held.hold(talvo::TEXT_FORMAT_UNIT);
     talvo::unit_discard(talvo::TEXT_FORMAT_UNIT);
     bool rows = st.output_rows;
     IO_INPL(true, false, true, true, "OUTPUT ROWS", 1, {"\"YES\" to output a row of data, \"NO\" for a column"}, 1,

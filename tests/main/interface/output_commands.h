@@ -32,6 +32,49 @@ inline const image_output kImageOutputs[] = {
     {"TIFF", "TIFF INTEGERS", "2 BYTE UNSIGNED INTEGERS\n0\n1000\n", "", "UPPER LIMIT OF RANGE", false},
 };
 
+// Every image output of the keyboard menu: the answers asked before its
+// name, after it and before the file is opened, and once the file is open
+// (their defaults); and whether a name that cannot be opened is asked for
+// again.
+struct keyboard_output {
+  const char* format;
+  const char* before;
+  const char* after;
+  const char* after_open;
+  bool asks_again;
+};
+
+inline const keyboard_output kKeyboardOutputs[] = {
+    {"BINARY (UNFORMATTED)", "", "\n\n\n\n\n", "", false},
+    {"DUMP", "", "\n\n\n\n\n", "", false},
+    {"4-BYTE INTEGERS", "", "\n\n\n\n\n", "", false},
+    {"BSL FORMAT", "", "", "", true},
+    {"CURVO", "", "", "\n\n", true},
+    {"COMPRESSED DIFFRACTION DATA", "", "", "", false},
+    {"TALVO STANDARD FORMAT", "", "", "", false},
+    {"HUFFMAN", "", "\n\n", "", false},
+    {"\"VASKO\" FORMAT", "", "", "", false},
+    {"DENZO MAR FORMAT", "", "\n\n\n\n", "", false},
+    {"PowderCIF", "", "", "\n\n", true},
+    {"TIFF INTEGERS", "", "\n\n\n", "", false},
+    {"3CAM", "", "", "\n\n", true},
+    {"MCA FORMAT", "", "", "\n", true},
+    {"GSAS", "", "", "\n\n", false},
+    {"SPREAD SHEET", "\n", "", "", true},
+};
+
+// The keyboard output of the image to the name.
+inline std::string write_image(const keyboard_output& o, const std::string& name) {
+  return "OUTPUT DATA\n" + std::string(o.format) + "\n" + o.before + name + "\n" + o.after + o.after_open;
+}
+
+// The keyboard output of the image to a name that is refused, and then to
+// the second name: asked for again, or in an output of its own.
+inline std::string refused_image(const keyboard_output& o, const std::string& name, const std::string& second) {
+  const std::string refused = "OUTPUT DATA\n" + std::string(o.format) + "\n" + o.before + name + "\n" + o.after;
+  return o.asks_again ? refused + second + "\n" + o.after_open : refused + write_image(o, second);
+}
+
 // The output of the image to the name.
 inline std::string write_image(const image_output& output, const std::string& name) {
   return "OUTPUT DATA\n" + std::string(output.format) + "\n" + name + "\n" + output.before_open + output.after_open;

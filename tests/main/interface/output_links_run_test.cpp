@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "output_commands.h"
 #include "program_run.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
@@ -155,36 +156,6 @@ TEST_F(ProgramRun, BinaryOutputThroughALinkInAFolderNotWritableWritesTheFileItNa
   EXPECT_EQ(folder_entries(folder_ / "links"), (std::vector<std::string>{"four.bin", "mar.corr"}));
 }
 
-// Every image output of the keyboard menu: the answers before its name and
-// after it (their defaults).
-struct ImageOutput {
-  const char* format;
-  const char* before;
-  const char* after;
-};
-const ImageOutput kImageOutputs[] = {
-    {"BINARY (UNFORMATTED)", "", "\n\n\n\n\n"},
-    {"DUMP", "", "\n\n\n\n\n"},
-    {"4-BYTE INTEGERS", "", "\n\n\n\n\n"},
-    {"BSL FORMAT", "", ""},
-    {"CURVO", "", "\n\n"},
-    {"COMPRESSED DIFFRACTION DATA", "", ""},
-    {"TALVO STANDARD FORMAT", "", ""},
-    {"HUFFMAN", "", "\n\n"},
-    {"\"VASKO\" FORMAT", "", ""},
-    {"DENZO MAR FORMAT", "", "\n\n\n\n"},
-    {"PowderCIF", "", "\n\n"},
-    {"TIFF INTEGERS", "", "\n\n\n"},
-    {"3CAM", "", "\n\n"},
-    {"MCA FORMAT", "", "\n"},
-    {"GSAS", "", "\n\n"},
-    {"SPREAD SHEET", "\n", ""},
-};
-
-std::string output(const ImageOutput& o, const std::string& name) {
-  return "OUTPUT DATA\n" + std::string(o.format) + "\n" + o.before + name + "\n" + o.after;
-}
-
 // The lines of the console that hold the text.
 std::size_t count_of(const std::string& console, const std::string& text) {
   std::size_t count = 0;
@@ -205,7 +176,7 @@ TEST_F(ProgramRun, ImageOutputsIntoADeviceOrAStreamAreWrittenThereAndMakeNothing
   for (const std::string& device : devices) {
     SCOPED_TRACE(device);
     std::string script = kMakeImage;
-    for (const ImageOutput& o : kImageOutputs) script += output(o, device);
+    for (const keyboard_output& o : kKeyboardOutputs) script += write_image(o, device);
     const Outcome r = run("-nogr -dim8x8", script + "EXIT\nYES\n", false, "TMPDIR='" + (folder_ / "tmp").string() + "'");
     const std::string console = text_of(r);
     EXPECT_EQ(r.exit_code, 0) << console;
@@ -239,15 +210,15 @@ TEST_F(ProgramRun, ImageOutputsIntoADeviceOrAStreamAreWrittenThereAndMakeNothing
 // one that fails (here past a file size limit, as on a full disk) keeps the
 // old data and their old header.
 TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
-  const ImageOutput* dumps[] = {&kImageOutputs[0], &kImageOutputs[2]};
+  const keyboard_output* dumps[] = {&kKeyboardOutputs[0], &kKeyboardOutputs[2]};
   fs::create_directories(folder_ / "data");
   fs::create_directories(folder_ / "folder.bin");
   fs::create_symlink("data/real.bin", folder_ / "link.bin");
-  for (const ImageOutput* o : dumps) {
+  for (const keyboard_output* o : dumps) {
     SCOPED_TRACE(o->format);
     // An 8 x 8 image in old.bin; then a 200 x 200 one through the link and
     // into the folder, and over old.bin with no room for it.
-    EXPECT_EQ(run("-nogr -dim8x8", kMakeImage + output(*o, "old.bin") + "EXIT\nYES\n").exit_code, 0);
+    EXPECT_EQ(run("-nogr -dim8x8", kMakeImage + write_image(*o, "old.bin") + "EXIT\nYES\n").exit_code, 0);
     const std::string old_data = read_file(folder_ / "old.bin");
     const std::string old_header = read_file(folder_ / "old.bin.info");
     ASSERT_NE(old_header.find("Number of pixels (horizontal/vertical) =          8         8"), std::string::npos);
@@ -256,7 +227,7 @@ TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
     {
       // Room for the console, not for the data.
       FileSizeLimit full_disk(64 * 1024);
-      failed = run("-nogr -dim200x200", large + output(*o, "old.bin") + "EXIT\nYES\n");
+      failed = run("-nogr -dim200x200", large + write_image(*o, "old.bin") + "EXIT\nYES\n");
     }
     EXPECT_EQ(failed.exit_code, 0) << text_of(failed);
     EXPECT_EQ(count_of(text_of(failed), "WARNING: The binary file \"old.bin\" cannot be written: it could not be "
@@ -265,7 +236,7 @@ TEST_F(ProgramRun, BinaryHeaderFilesLieBesideTheDataWrittenAndOnlyWhenWritten) {
         << text_of(failed);
     EXPECT_EQ(read_file(folder_ / "old.bin"), old_data);
     EXPECT_EQ(read_file(folder_ / "old.bin.info"), old_header);
-    const Outcome r = run("-nogr -dim200x200", large + output(*o, "link.bin") + output(*o, "folder.bin") +
+    const Outcome r = run("-nogr -dim200x200", large + write_image(*o, "link.bin") + write_image(*o, "folder.bin") +
                                                    "INPUT DATA\nBINARY (UNFORMATTED)\nlink.bin\n\n\n\n\n\n" +
                                                    "EXIT\nYES\n");
     const std::string console = text_of(r);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,11 +35,25 @@ struct Outcome {
 
 // Runs the command in the shell, as std::system does, and notes the largest
 // resident size in kilobytes that the shell or any program it waited for
-// reached. The status is std::system's.
-inline int run_shell(const std::string& command, long& peak_resident_kb) {
+// reached. The status is std::system's. With a user given (not negative),
+// the shell runs as that user, in the group of the same number and no
+// other, which only the super-user may ask.
+inline int run_shell(const std::string& command, long& peak_resident_kb, int user = -1) {
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), ::environ) != 0) return -1;
+  if (user >= 0) {
+    pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(user)) != 0 ||
+          ::setuid(static_cast<uid_t>(user)) != 0)
+        ::_exit(127);
+      ::execv("/bin/sh", const_cast<char* const*>(argv));
+      ::_exit(127);
+    }
+    if (pid < 0) return -1;
+  } else if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), ::environ) != 0) {
+    return -1;
+  }
   int status = 0;
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0)
@@ -97,7 +112,7 @@ class ProgramRun : public ::testing::Test {
                                 home().string() + "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
                                 " < '" + source + "' > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
     Outcome r;
-    const int result = run_shell(command, r.peak_resident_kb);
+    const int result = run_shell(command, r.peak_resident_kb, run_as_user_);
     r.exit_code = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     r.lines = split_lines(read_file(folder_ / ("output" + std::to_string(runs_) + ".txt")));
     r.errors = read_file(folder_ / "errors.txt");
@@ -121,6 +136,9 @@ class ProgramRun : public ::testing::Test {
   // ends with the exit code 124 (137 when it had to be killed). A run that
   // waits for input it never gets must not hold the suite up for good.
   int time_limit_seconds_ = 300;
+  // When not negative, the runs are made by this user (see run_shell): the
+  // test's folder must then be that user's.
+  int run_as_user_ = -1;
 };
 
 inline const std::vector<std::string> kStartup = {

@@ -16,6 +16,7 @@
 #include "program_run.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
+#include "support/pipe_reader.h"
 
 namespace talvo::test::stream_outputs_run_test {
 namespace {

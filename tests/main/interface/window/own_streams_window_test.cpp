@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "output_commands.h"
 #include "program_run.h"
+#include "support/pipe_reader.h"
 #include "top_menu_script.h"
 
 namespace talvo::test::own_streams_window_test {
@@ -62,13 +62,7 @@ TEST_F(ProgramRun, TheDisplayConnectionTakesNoOutput) {
 
 TEST_F(ProgramRun, PostScriptIntoStreamsIsThePostScriptOfAFile) {
   ASSERT_EQ(::mkfifo((folder_ / "named_pipe").c_str(), 0600), 0);
-  std::string piped;
-  std::thread reader([&] {
-    const int in = ::open((folder_ / "named_pipe").c_str(), O_RDONLY | O_CLOEXEC);
-    char block[4096];
-    for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;) piped.append(block, static_cast<std::size_t>(got));
-    ::close(in);
-  });
+  PipeReader reader(folder_ / "named_pipe");
   time_limit_seconds_ = 60;
   // The run's first page differs from the later ones (the style it was
   // drawn with is set up by it): the one compared with is the second. With
@@ -78,9 +72,7 @@ TEST_F(ProgramRun, PostScriptIntoStreamsIsThePostScriptOfAFile) {
           peak_image(8, 8) + print("first.ps") + print("file.ps") + print("named_pipe") + print("/dev/fd/3") +
               print("/dev/fd/4") + refused_image(kImageOutputs[1], "/dev/fd/4", "again.mca") + "EXIT\nyes\n",
           true, kEnvironment);
-  const int writer = ::open((folder_ / "named_pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (writer >= 0) ::close(writer);
-  reader.join();
+  const std::string piped = reader.text();
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);

@@ -1,0 +1,78 @@
+// PostScript printed from a window session into a name that cannot take
+// it: a named pipe that no program is reading is refused at once, where the
+// open would wait for a reader for ever, and an ordinary user's run (the
+// super-user's test makes it as another user) does not replace a file of
+// the user's made read-only. The file stays as it was, and the next print
+// goes to a file of its own.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "output_commands.h"
+#include "program_run.h"
+#include "support/file_size_limit.h"
+#include "support/file_text.h"
+#include "support/temporary_swapper.h"
+#include "top_menu_script.h"
+
+namespace talvo::test::postscript_refusals_window_test {
+namespace {
+
+// The leak checker of a sanitized build is told of the font library's caches.
+const std::string kLeaks = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
+const std::string kRefused = "ERROR: Failed to open ASCII text file. May be you do not";
+const std::string kKept = "the user's own file, made read-only\n";
+
+std::string print(const std::string& name) { return "PLOT DATA\nPRINT GRAPHICS\n" + name + "\nEND GRAPHICS FILE\n"; }
+
+// The print into the name is refused and the next one goes to its own
+// file; the run ends by itself.
+void expect_refused_once(const Outcome& r, const fs::path& folder) {
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, kRefused), 1) << text_of(r);
+  EXPECT_TRUE(read_file(folder / "good.ps").ends_with("showpage\n% End of PostScript file\n"));
+  for (const std::string& entry : folder_entries(folder)) EXPECT_EQ(entry.find(".tmp"), std::string::npos) << entry;
+}
+
+TEST_F(ProgramRun, PostScriptIntoAPipeNoProgramReadsIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((folder_ / "unread.ps").c_str(), 0600), 0);
+  // A run that waits on the pipe fails the test instead of holding it up.
+  time_limit_seconds_ = 60;
+  const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("unread.ps") + print("good.ps") + "EXIT\nyes\n",
+                        true, kLeaks);
+  expect_refused_once(r, folder_);
+  EXPECT_TRUE(fs::is_fifo(folder_ / "unread.ps"));
+}
+
+TEST_F(ProgramRun, PostScriptDoesNotReplaceAReadOnlyFileOfAnOrdinaryUser) {
+  write_file((folder_ / "kept.ps").string(), kKept);
+  ASSERT_EQ(::chmod((folder_ / "kept.ps").c_str(), 0444), 0);
+  std::string environment = kLeaks;
+  if (::geteuid() == 0) {
+    // The run is another user's, in a folder of that user's, with a copy of
+    // the display's key of its own.
+    run_as_user_ = static_cast<int>(kOtherUser);
+    const char* key = std::getenv("XAUTHORITY");
+    if (key != nullptr && key[0] != '\0') {
+      fs::copy_file(key, folder_ / "display.key");
+      environment += " XAUTHORITY='" + (folder_ / "display.key").string() + "'";
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+      ASSERT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0) << entry.path();
+    ASSERT_EQ(::chown(folder_.c_str(), kOtherUser, kOtherUser), 0);
+  }
+  time_limit_seconds_ = 60;
+  const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("kept.ps") + print("good.ps") + "EXIT\nyes\n",
+                        true, environment);
+  expect_refused_once(r, folder_);
+  EXPECT_EQ(read_file(folder_ / "kept.ps"), kKept);
+  struct stat st {};
+  ASSERT_EQ(::stat((folder_ / "kept.ps").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+}  // namespace
+}  // namespace talvo::test::postscript_refusals_window_test
