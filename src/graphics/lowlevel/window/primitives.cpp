@@ -140,13 +140,26 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   }
   x11_page_points(PG_X11_PL, n, x, y);
   // Pieces of at most 200 points; each further piece starts at the last
-  // point of the one before, so the line has no gaps.
+  // point of the one before, so the line has no gaps. The points are
+  // placed as x11_line_px and x11_line_py place them.
+  const X11State& st = x11_state();
+  const float scale_x = st.scale_x;
+  const float offset_x = st.offset_x;
+  const float scale_y = st.scale_y;
+  const float top = static_cast<float>(st.client_height) - st.offset_y;
+  const bool exact = st.axis_x.exact || st.axis_y.exact;
   X11Point buffer[200];
   int32_t first = 0;
   while (first < n - 1) {
     int32_t count = std::min<int32_t>(200, n - first);
-    for (int32_t i = 0; i < count; ++i)
-      buffer[i] = X11Point{x11_line_px(x[first + i]), x11_line_py(y[first + i])};
+    const float* px = x + first;
+    const float* py = y + first;
+    if (exact) {
+      for (int32_t i = 0; i < count; ++i) buffer[i] = X11Point{x11_line_px(px[i]), x11_line_py(py[i])};
+    } else {
+      for (int32_t i = 0; i < count; ++i)
+        buffer[i] = X11Point{pixel_of(px[i] * scale_x + offset_x), pixel_of(top - py[i] * scale_y)};
+    }
     x11_polyline(buffer, count);
     first += count - 1;
   }
