@@ -13,7 +13,10 @@ and each road's floor, the same road without its display command. The
 display's instructions are the road's less its floor; machine load does not
 change them. The inclusive instructions of the display's own routine are
 given beside them. Each run starts from an empty home directory and has a
-virtual X server of its own.
+virtual X server of its own. A program's start and its waits for the
+window vary by some 0.1 to 0.3 million instructions from run to run, which
+is much of a small display's count: `--repeat N` runs each road and floor N
+times and gives the medians.
 
   python3 bench/display_road_instructions.py --program ref=OLD/talvo --program now=NEW/talvo
 (`--displays contour,lines --sizes 1024` for a part; `--keep DIR` keeps the
@@ -22,6 +25,7 @@ callgrind files for callgrind_annotate.)
 import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -92,6 +96,7 @@ def main():
     parser.add_argument("--sizes", default="1024,2048")
     parser.add_argument("--displays", default=",".join(DISPLAYS))
     parser.add_argument("--keep", help="a folder for the callgrind files")
+    parser.add_argument("--repeat", type=int, default=1)
     args = parser.parse_args()
     programs = [p.split("=", 1) for p in args.program]
     sizes = [int(s) for s in args.sizes.split(",")]
@@ -105,8 +110,13 @@ def main():
             for size in sizes:
                 first = None
                 for label, program in programs:
-                    road_total, routine = one_run(label, program, display, size, images[size], False, args.keep)
-                    floor_total, _ = one_run(label, program, display, size, images[size], True, args.keep)
+                    roads = [one_run(label, program, display, size, images[size], False, args.keep)
+                             for _ in range(args.repeat)]
+                    floors = [one_run(label, program, display, size, images[size], True, args.keep)[0]
+                              for _ in range(args.repeat)]
+                    road_total = statistics.median(r[0] for r in roads)
+                    routine = statistics.median(r[1] for r in roads)
+                    floor_total = statistics.median(floors)
                     step = road_total - floor_total
                     ratio = ""
                     if first is None:

@@ -167,7 +167,8 @@ CellBlocks cell_blocks(const IMAGE_RECORD& image, float origin) {
   // The distance from the origin is largest at the lowest or the highest
   // value (values that are not numbers left out).
   if (lowest <= highest)
-    b.height = std::max(std::fabs(static_cast<double>(lowest) - origin), std::fabs(static_cast<double>(highest) - origin));
+    b.height = std::max(std::fabs(static_cast<double>(lowest) - origin),
+                        std::fabs(static_cast<double>(highest) - origin));
   return b;
 }
 
