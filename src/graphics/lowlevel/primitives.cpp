@@ -161,11 +161,10 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     return;
   }
   // With clipping on, a polyline reaching far off the page is cut to the
-  // clipping rectangle here.
-  // A page axis places the values of a line in their order (each step of
-  // it rounds in order), so the points lie near the page where the lowest
-  // and highest of each coordinate do; a value that is not a number is far
-  // off.
+  // clipping rectangle here. A page axis keeps the order of the values it
+  // places (each step of it rounds in order), so every point lies near the
+  // page where the lowest and highest of each coordinate do; a value that
+  // is not a number is far off.
   if (t.clipping) {
     const PageAxis ax(t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max);
     const PageAxis ay(t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max);

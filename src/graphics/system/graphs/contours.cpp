@@ -157,11 +157,12 @@ CellBlocks cell_blocks(const IMAGE_RECORD& image, float origin) {
     }
     if (j == roi.y_start) continue;
     const std::size_t before = per_row - now;
-    float* low = b.low.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
-    float* high = b.high.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
+    // The row of cells between the image row before and this one.
+    float* cells_low = b.low.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
+    float* cells_high = b.high.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
     for (std::size_t c = 0; c < per_row; ++c) {
-      low[c] = std::min(row_low[before + c], row_low[now + c]);
-      high[c] = std::max(row_high[before + c], row_high[now + c]);
+      cells_low[c] = std::min(row_low[before + c], row_low[now + c]);
+      cells_high[c] = std::max(row_high[before + c], row_high[now + c]);
     }
   }
   // The distance from the origin is largest at the lowest or the highest
