@@ -4,7 +4,8 @@
 Each program given runs the road of the image processing interface with
 its menus on standard input (`-com`): IMAGE PROCESSING (GENERAL), INPUT of
 a powder image, DISPLAY, 3-D LINES, and the end of the input, which leaves
-the program; and the same road without 3-D LINES (the floor). The image,
+the program; and the same road without 3-D LINES (the floor). With
+`--display contour` the road's display is CONTOUR PLOT of the same menu. The image,
 rings about the centre on a background of 50 with counting noise, is made
 once for each size by the first program (CREATE DATA, CADD, RING (ADD
 POWDER RING), POISSONIAN NOISE, OUTPUT DATA). A run's wall time, its
@@ -101,11 +102,14 @@ def until_idle(server, start):
     return changed - start
 
 
-def one_run(program, size, image, lines, pin):
+DISPLAYS = {"lines": "3-D LINES\n", "contour": "CONTOUR PLOT\n"}
+
+
+def one_run(program, size, image, lines, pin, display="lines"):
     """Wall and processor seconds, peak resident MB, the seconds until the
     server has drawn everything and the server's processor seconds, of one
-    road."""
-    road = f"IMAGE PROCESSING (GENERAL)\nINPUT\n{image}\nDISPLAY\n" + ("3-D LINES\n" if lines else "")
+    road (`lines`: with its display)."""
+    road = f"IMAGE PROCESSING (GENERAL)\nINPUT\n{image}\nDISPLAY\n" + (DISPLAYS[display] if lines else "")
     command = (["taskset", "-c", pin] if pin else []) + [program, *dimension(size), "-com"]
     with tempfile.TemporaryDirectory() as home, x_server() as (display, server):
         server_before = cpu_seconds(server.pid)
@@ -130,6 +134,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--pin", help="the processor the programs run on")
     parser.add_argument("--plain")
+    parser.add_argument("--display", choices=sorted(DISPLAYS), default="lines")
     args = parser.parse_args()
     programs = [p.split("=", 1) for p in args.program]
     sizes = [int(s) for s in args.sizes.split(",")]
@@ -143,13 +148,13 @@ def main():
             for size in sizes:
                 for label, program in programs:
                     for kind in ("floor", "lines"):
-                        run = one_run(program, size, images[size], kind == "lines", args.pin)
+                        run = one_run(program, size, images[size], kind == "lines", args.pin, args.display)
                         results.setdefault((size, label, kind), []).append(run)
     if plain:
         print(f"plain copy of 2048 x 2048 floats (processor time): median {statistics.median(plain):.3f} ms "
               f"over {len(plain)} rounds")
     print("size  program  road: wall s  cpu s  peak MB  drawn s  server s | floor: wall s  peak MB "
-          "| 3-D LINES: wall s  cpu s | growth of road (step) from the first size, wall")
+          f"| {DISPLAYS[args.display].strip()}: wall s  cpu s | growth of road (step) from the first size, wall")
     step = {}
     for size in sizes:
         for label, _ in programs:

@@ -41,6 +41,23 @@ constexpr double FAR_OFF_PAGE = 10.0;
 
 bool far_off(double page) { return !(std::fabs(page) < FAR_OFF_PAGE); }
 
+// The lowest and highest of n values, and whether all are numbers.
+struct Extent {
+  float low;
+  float high;
+  bool numbers;
+};
+
+Extent extent_of(int32_t n, const float* v) {
+  Extent e{v[0], v[0], true};
+  for (int32_t i = 0; i < n; ++i) {
+    e.low = std::min(e.low, v[i]);
+    e.high = std::max(e.high, v[i]);
+    e.numbers &= v[i] == v[i];
+  }
+  return e;
+}
+
 // Where a segment from (x0, y0) to (x1, y1) enters or leaves a box: at the
 // parameter t along it, across side k (0 to 3: x_min, x_max, y_min, y_max),
 // or at its own end (k -1).
@@ -144,12 +161,18 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
     return;
   }
   // With clipping on, a polyline reaching far off the page is cut to the
-  // clipping rectangle here.
+  // clipping rectangle here. A page axis keeps the order of the values it
+  // places (each step of it rounds in order), so every point lies near the
+  // page where the lowest and highest of each coordinate do; a value that
+  // is not a number is far off.
   if (t.clipping) {
     const PageAxis ax(t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max);
     const PageAxis ay(t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max);
-    for (int32_t i = 0; i < n; ++i)
-      if (far_off(ax.page(x[i])) || far_off(ay.page(y[i]))) return cut_polyline(t, ax, ay, n, x, y, status);
+    const Extent ex = extent_of(n, x);
+    const Extent ey = extent_of(n, y);
+    if (!ex.numbers || !ey.numbers || far_off(ax.page(ex.low)) || far_off(ax.page(ex.high)) ||
+        far_off(ay.page(ey.low)) || far_off(ay.page(ey.high)))
+      return cut_polyline(t, ax, ay, n, x, y, status);
   }
   polyline_to_devices(n, x, y, status);
 }

@@ -257,5 +257,52 @@ TEST_F(PrimitiveTest, AClippedPolylineFarOffThePageIsCutToTheClippingRectangle) 
   PG_CLIP(false, status);
 }
 
+// The line is cut where any point lies 10 pages off or further, whichever
+// point it is; nine pages off it reaches the window whole (the window
+// clips it itself). A page is 20 world units here.
+TEST_F(PrimitiveTest, AClippedPolylineIsCutWhereItsFarthestPointIsTenPagesOff) {
+  PG_DATAWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+  PG_VIEWPORT(0.1f, 0.1f, 0.6f, 0.6f, status);
+  PG_CLIPWINDOW(0.0f, 0.0f, 10.0f, 10.0f, status);
+  PG_CLIP(true, status);
+  struct Case {
+    const char* what;
+    std::vector<float> x;
+    std::vector<float> y;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"last point 12 pages right", {1.0f, 3.0f, 5.0f, 7.0f, 250.0f}, {5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, true},
+      {"first point 12 pages left", {-250.0f, 3.0f, 5.0f}, {5.0f, 5.0f, 5.0f}, true},
+      {"middle point 12 pages up", {1.0f, 3.0f, 5.0f}, {5.0f, 250.0f, 5.0f}, true},
+      {"last point 9 pages right", {1.0f, 3.0f, 5.0f, 7.0f, 178.0f}, {5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, false},
+      {"first point 9 pages down", {1.0f, 3.0f, 5.0f}, {-178.0f, 5.0f, 5.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_x11().primitives.clear();
+    PG_POLYLINE(static_cast<int32_t>(c.x.size()), c.x.data(), c.y.data(), status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<FakePrimitive>& drawn = fake_x11().primitives;
+    if (!c.cut) {
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].x, c.x);
+      EXPECT_EQ(drawn[0].y, c.y);
+      continue;
+    }
+    // Every point drawn lies on or inside the clipping rectangle.
+    ASSERT_FALSE(drawn.empty());
+    for (const FakePrimitive& p : drawn) {
+      for (std::size_t k = 0; k < p.x.size(); ++k) {
+        EXPECT_GE(p.x[k], -1.0e-5f);
+        EXPECT_LE(p.x[k], 10.0f + 1.0e-5f);
+        EXPECT_GE(p.y[k], -1.0e-5f);
+        EXPECT_LE(p.y[k], 10.0f + 1.0e-5f);
+      }
+    }
+  }
+  PG_CLIP(false, status);
+}
+
 }  // namespace
 }  // namespace talvo::test::primitives_test

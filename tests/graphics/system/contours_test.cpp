@@ -1,6 +1,7 @@
 // Contour plots through the recording window driver: lines of an analytic
 // surface lie on its level sets, a ramp gives straight lines at the bin
 // centres, a flat region outlines its cells, and bad arguments draw nothing.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -129,6 +130,54 @@ TEST_F(Contours, AFlatRegionOutlinesEveryCell) {
   }
   EXPECT_EQ(drawn, want);
   EXPECT_EQ(segments().size(), 16u);
+}
+
+TEST_F(Contours, EachCellIsDrawnAsItsOwnFourCornersDrawItAlone) {
+  // A region wider than many cells, off the array's first row and column
+  // and not a whole number of sixteen cells wide, with a value that is not
+  // a number: the lines of every cell, level after level, row after row,
+  // are those of an image of its four corners alone, whatever the values
+  // of the cells beside it. The level 40 lies beyond every value but the
+  // one that is not a number.
+  IMAGE_RECORD image = surface(45, 6, [](float x, float y) {
+    return 10.0f + 5.0f * std::sin(0.7f * x) * std::cos(0.9f * y) + 0.3f * x;
+  });
+  image.roi = {3, 2, 41, 6};
+  image.data[image.index(37, 4)] = std::nanf("");
+  const float levels[] = {8.0f, 12.5f, image.data[image.index(19, 3)], 17.0f, 40.0f};
+  window_on(image);
+  GS_2DCONTLINES(image, 5, levels, 5, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  const std::vector<FakePrimitive> drawn = segments();
+
+  std::vector<FakePrimitive> cell_by_cell;
+  bool beyond = false;  // whether the cell with the value that is not a number draws the level 40
+  for (const float level : levels) {
+    for (int32_t j = image.roi.y_start; j < image.roi.y_end; ++j) {
+      for (int32_t i = image.roi.x_start; i < image.roi.x_end; ++i) {
+        IMAGE_RECORD cell = surface(2, 2, [&](float x, float y) {
+          return image.data[image.index(i + static_cast<int32_t>(x) - 1, j + static_cast<int32_t>(y) - 1)];
+        });
+        cell.XAXIS = {static_cast<float>(i), static_cast<float>(i + 1)};
+        cell.YAXIS = {static_cast<float>(j), static_cast<float>(j + 1)};
+        fake_x11().primitives.clear();
+        GS_2DCONTLINES(cell, 1, &level, 1, status);
+        ASSERT_EQ(status, STATUS_GOOD);
+        const std::vector<FakePrimitive> lines = segments();
+        if (level == 40.0f && !lines.empty()) beyond = true;
+        cell_by_cell.insert(cell_by_cell.end(), lines.begin(), lines.end());
+      }
+    }
+  }
+  EXPECT_TRUE(beyond);
+  // Points that are not numbers are the same point.
+  const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](float u, float v) { return u == v || (std::isnan(u) && std::isnan(v)); });
+  };
+  ASSERT_EQ(drawn.size(), cell_by_cell.size());
+  for (std::size_t n = 0; n < drawn.size(); ++n)
+    EXPECT_TRUE(same(drawn[n].x, cell_by_cell[n].x) && same(drawn[n].y, cell_by_cell[n].y)) << "segment " << n;
 }
 
 TEST_F(Contours, BadArgumentsDrawNothing) {

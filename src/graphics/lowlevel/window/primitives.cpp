@@ -46,6 +46,26 @@ int16_t x11_line_py(float y) {
   return clamp_to_16(real_to_int((static_cast<float>(st.client_height) - st.offset_y) - y * st.scale_y));
 }
 
+namespace {
+
+// n points of a line placed as x11_line_px and x11_line_py place them,
+// with the transformation read once.
+void x11_place_line_points(int32_t n, const float* x, const float* y, X11Point* out) {
+  const X11State& st = x11_state();
+  if (st.axis_x.exact || st.axis_y.exact) {
+    for (int32_t i = 0; i < n; ++i) out[i] = X11Point{x11_line_px(x[i]), x11_line_py(y[i])};
+    return;
+  }
+  const float scale_x = st.scale_x;
+  const float offset_x = st.offset_x;
+  const float scale_y = st.scale_y;
+  const float top = static_cast<float>(st.client_height) - st.offset_y;
+  for (int32_t i = 0; i < n; ++i)
+    out[i] = X11Point{pixel_of(x[i] * scale_x + offset_x), pixel_of(top - y[i] * scale_y)};
+}
+
+}  // namespace
+
 int32_t x11_text_px(float x) {
   const X11State& st = x11_state();
   if (st.axis_x.exact) return real_to_int(st.axis_x.at(x));
@@ -150,8 +170,7 @@ void PG_X11_PL(int32_t n, const float* x, const float* y, int32_t& code) {
   int32_t first = 0;
   while (first < n - 1) {
     int32_t count = std::min<int32_t>(200, n - first);
-    for (int32_t i = 0; i < count; ++i)
-      buffer[i] = X11Point{x11_line_px(x[first + i]), x11_line_py(y[first + i])};
+    x11_place_line_points(count, x + first, y + first, buffer);
     x11_polyline(buffer, count);
     first += count - 1;
   }
@@ -165,25 +184,11 @@ void PG_X11_PL_PIECES(int32_t n, const float* x, const float* y, int32_t& code) 
   }
   if (x11_page_keeps_points())
     for (int32_t i = 0; i < n; ++i) x11_page_points(PG_X11_PL, 2, x + 2 * i, y + 2 * i);
-  // Pieces of at most 256 lines, placed as x11_line_px and x11_line_py
-  // place them, then drawn.
-  const X11State& st = x11_state();
-  const float scale_x = st.scale_x;
-  const float offset_x = st.offset_x;
-  const float scale_y = st.scale_y;
-  const float top = static_cast<float>(st.client_height) - st.offset_y;
-  const bool exact = st.axis_x.exact || st.axis_y.exact;
+  // Pieces of at most 256 lines, placed, then drawn.
   X11Point buffer[512];
   for (int32_t first = 0; first < n; first += 256) {
     const int32_t count = std::min<int32_t>(256, n - first);
-    const float* px = x + 2 * first;
-    const float* py = y + 2 * first;
-    if (exact) {
-      for (int32_t i = 0; i < 2 * count; ++i) buffer[i] = X11Point{x11_line_px(px[i]), x11_line_py(py[i])};
-    } else {
-      for (int32_t i = 0; i < 2 * count; ++i)
-        buffer[i] = X11Point{pixel_of(px[i] * scale_x + offset_x), pixel_of(top - py[i] * scale_y)};
-    }
+    x11_place_line_points(2 * count, x + 2 * first, y + 2 * first, buffer);
     x11_line_pieces(buffer, count);
   }
 }

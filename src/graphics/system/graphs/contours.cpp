@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/cell_arrays.h"
@@ -103,15 +104,80 @@ void cell_in_double(const IMAGE_RECORD& image, float origin, float level, int32_
   for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
 }
 
-// Whether the heights of the region's values above the origin and the
-// levels, and their products with the axis values where the lines cross
-// the cells, all lie well within single precision.
-bool single_precision_holds(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels) {
-  const REGION_RECORD& roi = image.roi;
+// The cells of each row of cells taken in blocks of this many: a level
+// outside a block's heights crosses none of its cells.
+constexpr int32_t CELL_BLOCK = 16;
+
+// The lowest and highest corner height (value less origin) of each block
+// of cells of each row of cells, the rows from the region's first; a block
+// with a corner that is not a number is never passed over (minus and plus
+// infinity), its cells are each tested as they are. And the largest
+// distance of a value of the region from the origin, in double precision.
+struct CellBlocks {
+  int32_t per_row = 0;
+  std::vector<float> low;
+  std::vector<float> high;
   double height = 0.0;
-  for (int32_t j = roi.y_start; j <= roi.y_end; ++j)
-    for (int32_t i = roi.x_start; i <= roi.x_end; ++i)
-      height = std::max(height, std::fabs(static_cast<double>(image.data[image.index(i, j)]) - origin));
+};
+
+CellBlocks cell_blocks(const IMAGE_RECORD& image, float origin) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  const REGION_RECORD& roi = image.roi;
+  const int32_t cells = roi.x_end - roi.x_start;
+  CellBlocks b;
+  b.per_row = (cells + CELL_BLOCK - 1) / CELL_BLOCK;
+  const std::size_t per_row = static_cast<std::size_t>(b.per_row);
+  b.low.resize(static_cast<std::size_t>(roi.y_end - roi.y_start) * per_row);
+  b.high.resize(b.low.size());
+  // The blocks of the image row before and of this one.
+  std::vector<float> row_low(2 * per_row);
+  std::vector<float> row_high(2 * per_row);
+  float lowest = INF;
+  float highest = -INF;
+  for (int32_t j = roi.y_start; j <= roi.y_end; ++j) {
+    const float* v = image.data.data() + image.index(roi.x_start, j);
+    const std::size_t now = static_cast<std::size_t>(j - roi.y_start) % 2 * per_row;
+    for (int32_t c = 0; c < b.per_row; ++c) {
+      const int32_t last = std::min((c + 1) * CELL_BLOCK, cells);
+      float low = INF;
+      float high = -INF;
+      bool numbers = true;
+      for (int32_t i = c * CELL_BLOCK; i <= last; ++i) {
+        const float h = v[i] - origin;
+        low = std::min(low, h);
+        high = std::max(high, h);
+        numbers &= h == h;
+      }
+      row_low[now + static_cast<std::size_t>(c)] = numbers ? low : -INF;
+      row_high[now + static_cast<std::size_t>(c)] = numbers ? high : INF;
+    }
+    for (int32_t i = 0; i <= cells; ++i) {
+      lowest = std::min(lowest, v[i]);
+      highest = std::max(highest, v[i]);
+    }
+    if (j == roi.y_start) continue;
+    const std::size_t before = per_row - now;
+    // The row of cells between the image row before and this one.
+    float* cells_low = b.low.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
+    float* cells_high = b.high.data() + static_cast<std::size_t>(j - 1 - roi.y_start) * per_row;
+    for (std::size_t c = 0; c < per_row; ++c) {
+      cells_low[c] = std::min(row_low[before + c], row_low[now + c]);
+      cells_high[c] = std::max(row_high[before + c], row_high[now + c]);
+    }
+  }
+  // The distance from the origin is largest at the lowest or the highest
+  // value (values that are not numbers left out).
+  if (lowest <= highest)
+    b.height = std::max(std::fabs(static_cast<double>(lowest) - origin),
+                        std::fabs(static_cast<double>(highest) - origin));
+  return b;
+}
+
+// Whether the heights of the region's values above the origin (at most
+// `height`) and the levels, and their products with the axis values where
+// the lines cross the cells, all lie well within single precision.
+bool single_precision_holds(const IMAGE_RECORD& image, double height, const float* levels, int32_t n_levels) {
+  const REGION_RECORD& roi = image.roi;
   double level = 0.0;
   for (int32_t k = 0; k < n_levels; ++k) level = std::max(level, std::fabs(static_cast<double>(levels[k])));
   double reach = 1.0;
@@ -127,33 +193,44 @@ bool single_precision_holds(const IMAGE_RECORD& image, float origin, const float
 // that levels between the few single-precision values of a narrow range
 // (1000 +- 1E-4) fall between those values, not on them.
 // Where single precision cannot hold the heights or the crossings (values
-// near the largest), every cell is worked in double precision.
+// near the largest), every cell is worked in double precision. The cells
+// are met level by level, row by row, in order along each row; a block of
+// cells the level does not reach is passed over whole.
 void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
                    int32_t& status) {
   GS_LINESTYLE(1, 1.0f, 1, status);
   const REGION_RECORD& roi = image.roi;
   const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
-  const bool in_double = !single_precision_holds(image, origin, levels, n_levels);
+  const CellBlocks blocks = cell_blocks(image, origin);
+  const bool in_double = !single_precision_holds(image, blocks.height, levels, n_levels);
   for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
     const float level = levels[k];
     for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
-      for (int32_t i = roi.x_start; i < roi.x_end; ++i) {
-        const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
-        const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
-        if (level < *low || level > *high) continue;
-        if (in_double) {
-          cell_in_double(image, origin, level, i, j, status);
+      const std::size_t row = static_cast<std::size_t>(j - roi.y_start) * static_cast<std::size_t>(blocks.per_row);
+      for (int32_t c = 0; c < blocks.per_row; ++c) {
+        if (level < blocks.low[row + static_cast<std::size_t>(c)] ||
+            level > blocks.high[row + static_cast<std::size_t>(c)])
           continue;
+        const int32_t first = roi.x_start + c * CELL_BLOCK;
+        const int32_t end = std::min(first + CELL_BLOCK, roi.x_end);
+        for (int32_t i = first; i < end; ++i) {
+          const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
+          const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
+          if (level < *low || level > *high) continue;
+          if (in_double) {
+            cell_in_double(image, origin, level, i, j, status);
+            continue;
+          }
+          const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
+          const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
+          const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
+          const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
+          using V = Vertex<float>;
+          const std::array<V, 4> v = {V{x0, y0, corners[0] - level}, V{x1, y0, corners[1] - level},
+                                      V{x1, y1, corners[2] - level}, V{x0, y1, corners[3] - level}};
+          const V centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
+          for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
         }
-        const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
-        const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
-        const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
-        const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
-        using V = Vertex<float>;
-        const std::array<V, 4> v = {V{x0, y0, corners[0] - level}, V{x1, y0, corners[1] - level},
-                                    V{x1, y1, corners[2] - level}, V{x0, y1, corners[3] - level}};
-        const V centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
-        for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
       }
     }
   }
