@@ -5,7 +5,10 @@
 // present shape: the frame is in the window with the title above it, and no
 // text reaches the window's outermost rows and columns, where it would be
 // cut.
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -684,6 +687,83 @@ TEST_F(KeyboardRun, ThePageImageLeavesIsDrawnForTheNewShapeWhileTheKeyboardWaits
       save_picture(fresh, "movement_fresh_" + name + ".ppm");
     }
   }
+}
+
+// Keeps one processor busy while it lives, the processor that the test and
+// the programs it starts from now on are bound to, so that the program
+// draws slowly and the window manager's resizes arrive while it draws.
+class BusyProcessor {
+ public:
+  BusyProcessor() {
+    sched_getaffinity(0, sizeof kept_, &kept_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    pid_ = fork();
+    if (pid_ == 0) {
+      volatile unsigned long spin = 0;
+      for (;;) spin = spin + 1;
+    }
+  }
+  ~BusyProcessor() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    sched_setaffinity(0, sizeof kept_, &kept_);
+  }
+  BusyProcessor(const BusyProcessor&) = delete;
+  BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+ private:
+  cpu_set_t kept_{};
+  pid_t pid_ = -1;
+};
+
+// The keyboard's graph on a loaded machine, while the window manager
+// resizes the window back and forth between 283 x 400 and 700 x 990, several
+// times in quick succession: the resizes arrive while PLOT DATA draws the
+// graph again, or together with a command that draws nothing (LIST
+// VARIABLES) typed at the prompt. Each time the window is left showing the
+// graph at its last size, never blank: the graph that PLOT DATA drew is the
+// one drawn afresh at that size.
+TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShown) {
+  const Size small{283, 400}, large{700, 990};
+  start(small);
+  type(scan_and_image() + "PLOT DATA\n");
+  // The graph drawn afresh at each of the two sizes.
+  Picture at_small, at_large;
+  bool ok = settled_page(at_small, small, Picture{});
+  ok = ok && resize_window(kTitle, large.width, large.height, 10000) && settled_page(at_large, large, at_small);
+  const BusyProcessor busy;
+  int round = 0;
+  bool shown = true;
+  Picture left;
+  for (; ok && shown && round < 32; ++round) {
+    const bool to_small = round % 2 == 0, drawing = round % 4 < 2;
+    const Size& last = to_small ? small : large;
+    const Size& other = to_small ? large : small;
+    std::vector<std::pair<int, int>> sizes;
+    for (int k = 0; k < round % 3; ++k) {
+      sizes.emplace_back(last.width, last.height);
+      sizes.emplace_back(other.width, other.height);
+    }
+    sizes.emplace_back(last.width, last.height);
+    ok = resize_window_in_turn(kTitle, sizes, 10000, [&] { type(drawing ? "PLOT DATA\n" : "LIST VARIABLES\n"); });
+    const Picture& fresh = to_small ? at_small : at_large;
+    shown = capture_when(kTitle, left, [&](const Picture& q) {
+      if (q.width != last.width || q.height != last.height) return false;
+      if (drawing) return differing_pixels(q, fresh) <= q.rgb.size() / 200;
+      const PageLook look = look_at(q);
+      return look.frame_bottom - look.frame_top > q.height / 10 && look.inked_rows_above >= 5;
+    }, 4000);
+  }
+  const Outcome r = finish();
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  ASSERT_TRUE(ok) << "the window was not resized\n" << text_of(r);
+  EXPECT_TRUE(shown) << "round " << round << ": the window was left without the graph at " << at(Size{left.width, left.height}) << "\n" << text_of(r);
+  if (!shown) save_picture(left, "resized_while_read.ppm");
 }
 
 }  // namespace
