@@ -469,9 +469,10 @@ class InterfaceRun : public TypedRun {
   // resize.
   bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
                        const std::string& console, const std::function<bool(const Picture&)>& drawn,
-                       const std::vector<Size>& sizes, std::vector<Picture>& again) {
+                       const std::vector<Size>& sizes, std::vector<Picture>& again, Picture* opened_page = nullptr) {
     again.assign(sizes.size(), Picture{});
-    Picture first;
+    Picture kept;
+    Picture& first = opened_page != nullptr ? *opened_page : kept;
     return in_window(opened, dims, macro, console, drawn, first, [&] {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -578,6 +579,60 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
         save_picture(fresh, "lines_fresh_" + name + ".ppm");
       }
     }
+  }
+}
+
+// The 3-D line plot of an 80 x 64 image in the display sub-menu, drawn in
+// a window opened at 500 x 707 and again at each size its user then gives
+// the window, back to 500 x 707 last: the plot drawn there again is the
+// plot first drawn there, pixel for pixel. The window is a free one opened
+// at the size kept from the last run, resized while the macro pauses
+// (through a landscape shape), and the portrait window of a run without a
+// kept size, resized in its proportion while the menu waits for a click.
+TEST_F(InterfaceRun, TheThreeDLinePlotDrawnAgainAtItsFirstSizeIsTheFirstPlot) {
+  make_image("small.tvo", "80x64", "CREATE DATA\n80\n64\nGAUSSIAN\n40\n32\n1000\n0\n10\n8\n");
+  const std::string menu = "IMAGE PROCESSING (GENERAL)\nINPUT\nsmall.tvo\nDISPLAY\n";
+  const std::string warning = "hidden line removal algorithm";
+  const Size opened{500, 707};
+  std::vector<Picture> again;
+  Picture first;
+  ASSERT_TRUE(resized_in_turn(opened, "80x64", menu + "3-D LINES\n%SLEEP 5\n", warning, plot_shown,
+                              {{800, 200}, {283, 400}, {700, 990}, opened}, again, &first))
+      << "the plots were not drawn at each size";
+  EXPECT_EQ(differing_pixels(display_part(again.back()), display_part(first)), 0u)
+      << "the plot drawn again at " << at(opened) << " after a pause differs from the first";
+
+  fs::remove(defaults_file());
+  std::ofstream(folder_ / "menu.mac", std::ios::binary) << menu;
+  Outcome r;
+  std::thread program([&] { r = run("-dim80x64 -macmenu.mac", "", true, kEnvironment); });
+  // "3-D LINES", the menu's fifteenth button, under the menu's title row.
+  Picture clicked, shown;
+  bool drawn = click_on_yellow(kTitle, item_pixel(15).first, item_pixel(19).second, 30000) &&
+               capture_when(kTitle, clicked, [&](const Picture& q) {
+                 return q.width == opened.width && q.height == opened.height && plot_shown(q);
+               }, 30000) && settled_page(clicked, opened, Picture{});
+  Picture before = clicked;
+  for (const Size& size : {Size{283, 400}, Size{700, 990}, opened}) {
+    drawn = drawn && resize_window(kTitle, size.width, size.height, 10000);
+    capture_when(kTitle, shown, [&](const Picture& q) {
+      return q.width == size.width && q.height == size.height && q.rgb != before.rgb && plot_shown(q);
+    }, 8000);
+    drawn = drawn && settled_page(shown, size, before);
+    before = shown;
+  }
+  close_window(kTitle, 10000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  close_window(kTitle, 2000);
+  program.join();
+  ASSERT_TRUE(drawn) << "the plots were not drawn at each size while the menu waits for a click\n" << text_of(r);
+  EXPECT_EQ(differing_pixels(display_part(shown), display_part(clicked)), 0u)
+      << "the plot drawn again at " << at(opened) << " while the menu waits for a click differs from the first";
+  if (HasFailure()) {
+    save_picture(first, "lines_first.ppm");
+    save_picture(again.back(), "lines_again.ppm");
+    save_picture(clicked, "lines_clicked.ppm");
+    save_picture(shown, "lines_clicked_again.ppm");
   }
 }
 
