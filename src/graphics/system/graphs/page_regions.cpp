@@ -10,6 +10,7 @@
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/widgets/window_format.h"
 
 using namespace talvo;
 
@@ -103,11 +104,13 @@ void talvo::gs_follow_page_shape(int32_t& status) {
   float y = 0.0f;
   PG_INQ_MAXPC(1, x, y, status);
   // A window that keeps the page's proportion comes back from a resize
-  // within a pixel of it: the regions the program set to its own stay, and
-  // those still as laid out follow the page's extent, as a window opened at
-  // this size lays them out.
+  // within a pixel of it: its regions, which the program may have set to
+  // its own, stay. A free window given the same shape keeps those the
+  // program set, and those still as laid out follow the page's extent, as
+  // a window opened at this size lays them out.
   constexpr float SAME_SHAPE = 0.005f;
   if (std::fabs(x - store.regions_x_extent) <= SAME_SHAPE && std::fabs(y - store.regions_y_extent) <= SAME_SHAPE) {
+    if (store.window_format != GS_FORMAT_FREE) return;
     const DefaultRegions was = default_regions(store.regions_x_extent, store.regions_y_extent);
     const DefaultRegions now = default_regions(x, y);
     const auto follow = [](GS_REGION& region, const GS_REGION& laid_out, const GS_REGION& again) {
