@@ -3,7 +3,9 @@
 // page as well, so that the pixels it inks are known. Images of many shapes
 // and value ranges, windows of every format from about 200 pixels to
 // 1280 x 1024: the numbers of each axis are evenly spaced, and every text
-// stands clear of every other text and of the lines of the plot.
+// stands clear of every other text and of the lines of the plot, its
+// upright box round its ink clear of every other's. A plot drawn again at a
+// size is the plot first drawn there.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -273,50 +275,44 @@ const std::vector<WindowFormat>& formats() {
   return table;
 }
 
-TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) {
-  for (const WindowFormat& f : formats()) {
-    open_format_window(f, status);
-    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
-    GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
-    for (const WindowSize size : f.sizes) {
-      resize_as_user(size, status);
-      for (const Case& c : kImages) {
-        const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) + "_" + c.what;
-        // The lines of two thousand rows take long to draw.
-        const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
-        if (c.large && !smallest) continue;
-        const std::vector<std::string> problems =
-            problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), at, status);
-        EXPECT_TRUE(problems.empty()) << at << listed(problems);
-        status = STATUS_GOOD;
-      }
-    }
-    GS_CLOSE_GRAPHICS(status);
-  }
-}
-
-// A window placed by its user, of portrait shape, draws the plot of small
-// images (whose row axis is short beside its label) at the sizes its user
-// gives it most: every text stands clear of every other and of the lines.
-TEST_F(Lines3dTextsWindow, TextsOfSmallImagesStandClearInLargePortraitWindows) {
-  const WindowFormat f{"free", {"talvo"}, true, {{500, 707}, {700, 990}, {600, 850}}};
-  const Case images[] = {{"80x64", 80, 64, 0.0f, 1000.0f},
-                         {"64x80", 64, 80, 0.0f, 1000.0f},
-                         {"80x64_tiny", 80, 64, 0.0f, 8.0e-7f},
-                         {"120x40", 120, 40, 100.0f, 900.0f}};
+// Each image drawn in the window of the format at each of its sizes: the
+// numbers of each axis evenly spaced, every text clear of every other and
+// of the lines.
+template <std::size_t N>
+void expect_clear_at_every_size(const WindowFormat& f, const Case (&images)[N], int32_t& status) {
   open_format_window(f, status);
   ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
   GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
   for (const WindowSize size : f.sizes) {
     resize_as_user(size, status);
     for (const Case& c : images) {
-      const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height) + "_" + c.what;
-      const std::vector<std::string> problems = problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span), at, status);
+      const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + "_" + c.what;
+      // The lines of two thousand rows take long to draw.
+      const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
+      if (c.large && !smallest) continue;
+      const std::vector<std::string> problems =
+          problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), at, status);
       EXPECT_TRUE(problems.empty()) << at << listed(problems);
       status = STATUS_GOOD;
     }
   }
+  GS_CLOSE_GRAPHICS(status);
+}
+
+TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) {
+  for (const WindowFormat& f : formats()) expect_clear_at_every_size(f, kImages, status);
+}
+
+// A window placed by its user, of portrait shape, draws the plot of small
+// images (whose row axis is short beside its label) at the sizes its user
+// gives it most.
+TEST_F(Lines3dTextsWindow, TextsOfSmallImagesStandClearInLargePortraitWindows) {
+  const Case images[] = {{"80x64", 80, 64, 0.0f, 1000.0f},
+                         {"64x80", 64, 80, 0.0f, 1000.0f},
+                         {"80x64_tiny", 80, 64, 0.0f, 8.0e-7f},
+                         {"120x40", 120, 40, 100.0f, 900.0f}};
+  expect_clear_at_every_size({"free", {"talvo"}, true, {{500, 707}, {700, 990}, {600, 850}}}, images, status);
 }
 
 // The plot drawn again at a size after the window had other sizes is the
