@@ -744,9 +744,11 @@ TEST_F(KeyboardRun, ThePageImageLeavesIsDrawnForTheNewShapeWhileTheKeyboardWaits
   }
 }
 
-// Keeps one processor busy while it lives, the processor that the test and
-// the programs it starts from now on are bound to, so that the program
-// draws slowly and the window manager's resizes arrive while it draws.
+// Loads the machine while it lives: a child that spins on the processor
+// the test's thread runs on, to which that thread is bound meanwhile, so
+// that the program and the test compete for time as on a loaded machine
+// and the window manager's resizes meet the program at any point of its
+// work.
 class BusyProcessor {
  public:
   BusyProcessor() {
@@ -792,10 +794,9 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
   bool ok = settled_page(at_small, small, Picture{});
   ok = ok && resize_window(kTitle, large.width, large.height, 10000) && settled_page(at_large, large, at_small);
   const BusyProcessor busy;
-  int round = 0;
-  bool shown = true;
+  int failed_round = -1;
   Picture left;
-  for (; ok && shown && round < 32; ++round) {
+  for (int round = 0; ok && failed_round < 0 && round < 32; ++round) {
     const bool to_small = round % 2 == 0, drawing = round % 4 < 2;
     const Size& last = to_small ? small : large;
     const Size& other = to_small ? large : small;
@@ -805,20 +806,23 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
       sizes.emplace_back(other.width, other.height);
     }
     sizes.emplace_back(last.width, last.height);
+    // The line typed just before the first resize is sent.
     ok = resize_window_in_turn(kTitle, sizes, 10000, [&] { type(drawing ? "PLOT DATA\n" : "LIST VARIABLES\n"); });
     const Picture& fresh = to_small ? at_small : at_large;
-    shown = capture_when(kTitle, left, [&](const Picture& q) {
+    const bool shown = capture_when(kTitle, left, [&](const Picture& q) {
       if (q.width != last.width || q.height != last.height) return false;
       if (drawing) return differing_pixels(q, fresh) <= q.rgb.size() / 200;
       const PageLook look = look_at(q);
       return look.frame_bottom - look.frame_top > q.height / 10 && look.inked_rows_above >= 5;
     }, 4000);
+    if (!shown) failed_round = round;
   }
   const Outcome r = finish();
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   ASSERT_TRUE(ok) << "the window was not resized\n" << text_of(r);
-  EXPECT_TRUE(shown) << "round " << round << ": the window was left without the graph at " << at(Size{left.width, left.height}) << "\n" << text_of(r);
-  if (!shown) save_picture(left, "resized_while_read.ppm");
+  EXPECT_EQ(failed_round, -1) << "round " << failed_round << ": the window was left without the graph, showing "
+                              << at(Size{left.width, left.height}) << "\n" << text_of(r);
+  if (failed_round >= 0) save_picture(left, "resized_while_read.ppm");
 }
 
 }  // namespace
