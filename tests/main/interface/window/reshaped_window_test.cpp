@@ -797,11 +797,11 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
   int failed_round = -1;
   Picture left;
   for (int round = 0; ok && failed_round < 0 && round < 32; ++round) {
-    const bool to_small = round % 2 == 0, drawing = round % 4 < 2;
+    const bool to_small = round % 2 == 0, drawing = round % 3 == 0;
     const Size& last = to_small ? small : large;
     const Size& other = to_small ? large : small;
     std::vector<std::pair<int, int>> sizes;
-    for (int k = 0; k < round % 3; ++k) {
+    for (int k = 0; k < round / 2 % 3; ++k) {
       sizes.emplace_back(last.width, last.height);
       sizes.emplace_back(other.width, other.height);
     }
