@@ -179,7 +179,7 @@ void TVO_IMAGE(bool gui, talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECO
   // copied, nothing of this call's own.
   *page_left = [display = ui.draw_display, layout = ui.layout, titles = ui.titles,
                 items = row_items(rows)](int32_t& drawn) {
-    gs_lay_out_page_regions(drawn);
+    gs_follow_page_shape(drawn);
     display(drawn);
     draw_interface_menu(layout, titles, items, drawn);
     control_returned(drawn);

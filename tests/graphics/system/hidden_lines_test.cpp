@@ -156,18 +156,18 @@ TEST_P(HiddenLinePlot, DrawsThePinnedLines) {
 }
 
 const PlotCase kCases[] = {
-    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0x54d2c63f25c888b2ull, 0x7e56d3000754f38ull},
-    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0x6999b88cff2b7962ull, 0xe60c0c7948894f83ull},
-    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0xecc4c9c6cc1b6995ull, 0x3ffed49c3fc532f8ull, 1, 120.0f,
+    {"powder", 96, 80, {1, 1, 96, 80}, powder, 0xe185df23e4c2f624ull, 0x7e56d3000754f38ull},
+    {"powder_region", 120, 90, {7, 5, 110, 70}, powder, 0xf70a620d0df6e32ull, 0xe60c0c7948894f83ull},
+    {"powder_clamped", 96, 80, {1, 1, 96, 80}, powder, 0x1ffaa09542e14908ull, 0x3ffed49c3fc532f8ull, 1, 120.0f,
      400.0f},
-    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0xf8aa4d45e8bbf164ull, 0x7fa049b261156610ull},
-    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0xb15dc9e42add73deull, 0xb3d480580cdf1795ull, 1,
+    {"smooth", 80, 64, {1, 1, 80, 64}, smooth, 0x988226b4ce29d548ull, 0x7fa049b261156610ull},
+    {"plateaus_and_bad", 48, 40, {1, 1, 48, 40}, plateaus_and_bad, 0x28b40119fb2591bfull, 0xb3d480580cdf1795ull, 1,
      0.0f, 600.0f, true},
-    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0xeec750c9fc626dcfull, 0x83cca7cdac10f322ull, 1, 0.0f, 10.0f},
-    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x5e37c86f91a6f04eull, 0xd4fcac2299787937ull},
-    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0xa3fbe57ab4af581cull, 0xf54711510d6442cdull},
-    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0x76f3236208bae20dull, 0x6027c2b9960524a3ull},
-    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0x6b1caa885984dd62ull, 0x882eadff9a11a74eull},
+    {"flat", 30, 20, {1, 1, 30, 20}, constant, 0x31bb42907997ed0eull, 0x83cca7cdac10f322ull, 1, 0.0f, 10.0f},
+    {"one_row", 50, 4, {1, 2, 50, 2}, noise_only, 0x8d754a44c48c8cbull, 0xd4fcac2299787937ull},
+    {"two_rows", 50, 2, {1, 1, 50, 2}, noise_only, 0xc0f4432c009e9284ull, 0xf54711510d6442cdull},
+    {"one_column", 10, 30, {4, 1, 4, 30}, noise_only, 0xd6e0b90267840c60ull, 0x6027c2b9960524a3ull},
+    {"two_columns", 10, 30, {4, 1, 5, 30}, noise_only, 0xaa382dc8b29f5a12ull, 0x882eadff9a11a74eull},
     {"wide", 700, 3, {1, 1, 700, 3}, noise_only, 0x2e8db3949a264dfeull, 0x7e569799dedd5a86ull},
     {"tall", 6, 200, {1, 1, 6, 200}, noise_only, 0x74dd8df14b139f04ull, 0x4c6567ab36896afeull},
 };

@@ -3,7 +3,9 @@
 // page as well, so that the pixels it inks are known. Images of many shapes
 // and value ranges, windows of every format from about 200 pixels to
 // 1280 x 1024: the numbers of each axis are evenly spaced, and every text
-// stands clear of every other text and of the lines of the plot.
+// stands clear of every other text and of the lines of the plot, its
+// upright box round its ink clear of every other's. A plot drawn again at a
+// size is the plot first drawn there.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -187,6 +189,37 @@ std::vector<std::string> texts_touching(const Drawn& d) {
   return problems;
 }
 
+// What is wrong with the texts' boxes (the smallest upright rectangles
+// round their ink): a box on or beside another's.
+std::vector<std::string> boxes_touching(const Drawn& d) {
+  struct Box {
+    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+  };
+  std::vector<Box> boxes;
+  for (const InkedText& t : d.texts) {
+    Box b;
+    for (const int p : t.pixels) {
+      b.x1 = std::min(b.x1, p % d.lines.width);
+      b.x2 = std::max(b.x2, p % d.lines.width);
+      b.y1 = std::min(b.y1, p / d.lines.width);
+      b.y2 = std::max(b.y2, p / d.lines.width);
+    }
+    boxes.push_back(b);
+  }
+  std::vector<std::string> problems;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      if (a.x2 < 0 || b.x2 < 0) continue;
+      const int apart = std::max({b.x1 - a.x2, a.x1 - b.x2, b.y1 - a.y2, a.y1 - b.y2});
+      if (apart <= 1)
+        problems.push_back("the box of \"" + d.texts[i].text + "\" meets that of \"" + d.texts[j].text + "\" by " +
+                           std::to_string(2 - apart) + " px");
+    }
+  return problems;
+}
+
 // The image drawn in the window as it is now: its problems, the picture
 // saved when there are any.
 std::vector<std::string> problems_of(const IMAGE_RECORD& image, const std::string& name,
@@ -195,6 +228,7 @@ std::vector<std::string> problems_of(const IMAGE_RECORD& image, const std::strin
   EXPECT_EQ(status, STATUS_GOOD) << name;
   std::vector<std::string> problems = uneven_numbers(d.texts);
   for (const std::string& p : texts_touching(d)) problems.push_back(p);
+  for (const std::string& p : boxes_touching(d)) problems.push_back(p);
   if (!problems.empty()) {
     WindowPicture p;
     EXPECT_TRUE(x11_read_colours(false, p.colours, p.width, p.height));
@@ -241,24 +275,81 @@ const std::vector<WindowFormat>& formats() {
   return table;
 }
 
+// Each image drawn in the window of the format at each of its sizes: the
+// numbers of each axis evenly spaced, every text clear of every other and
+// of the lines.
+template <std::size_t N>
+void expect_clear_at_every_size(const WindowFormat& f, const Case (&images)[N], int32_t& status) {
+  open_format_window(f, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+  for (const WindowSize size : f.sizes) {
+    resize_as_user(size, status);
+    for (const Case& c : images) {
+      const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + "_" + c.what;
+      // The lines of two thousand rows take long to draw.
+      const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
+      if (c.large && !smallest) continue;
+      const std::vector<std::string> problems =
+          problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), at, status);
+      EXPECT_TRUE(problems.empty()) << at << listed(problems);
+      status = STATUS_GOOD;
+    }
+  }
+  GS_CLOSE_GRAPHICS(status);
+}
+
 TEST_F(Lines3dTextsWindow, NumbersAreEvenlySpacedAndTextsStandClearAtEverySize) {
-  for (const WindowFormat& f : formats()) {
+  for (const WindowFormat& f : formats()) expect_clear_at_every_size(f, kImages, status);
+}
+
+// A window placed by its user, of portrait shape, draws the plot of small
+// images (whose row axis is short beside its label) at the sizes its user
+// gives it most.
+TEST_F(Lines3dTextsWindow, TextsOfSmallImagesStandClearInLargePortraitWindows) {
+  const Case images[] = {{"80x64", 80, 64, 0.0f, 1000.0f},
+                         {"64x80", 64, 80, 0.0f, 1000.0f},
+                         {"80x64_tiny", 80, 64, 0.0f, 8.0e-7f},
+                         {"120x40", 120, 40, 100.0f, 900.0f}};
+  expect_clear_at_every_size({"free", {"talvo"}, true, {{500, 707}, {700, 990}, {600, 850}}}, images, status);
+}
+
+// The plot drawn again at a size after the window had other sizes is the
+// plot first drawn at that size, pixel for pixel: nothing of a layout made
+// for another size is kept.
+TEST_F(Lines3dTextsWindow, APlotDrawnAgainAtASizeIsThePlotFirstDrawnThere) {
+  const WindowFormat f{"free", {"talvo"}, true, {{500, 707}, {283, 400}, {700, 990}, {200, 283}, {400, 283}}};
+  const Case images[] = {{"80x64", 80, 64, 0.0f, 1000.0f}, {"100x300_tiny", 100, 300, 0.0f, 8.0e-7f}};
+  for (const Case& c : images) {
+    SCOPED_TRACE(c.what);
+    const IMAGE_RECORD image = lines_3d_image(c.nx, c.ny, c.base, c.span);
     open_format_window(f, status);
     ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
     GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+    // The whole page, texts and lines.
+    const auto page = [&] {
+      draw(image, status);
+      WindowPicture p;
+      EXPECT_TRUE(x11_read_colours(false, p.colours, p.width, p.height));
+      return p;
+    };
+    const WindowPicture first = page();
     for (const WindowSize size : f.sizes) {
       resize_as_user(size, status);
-      for (const Case& c : kImages) {
-        const std::string at = std::string(f.what) + "_" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) + "_" + c.what;
-        // The lines of two thousand rows take long to draw.
-        const bool smallest = !f.placed && f.arguments.size() == 1 && size.width == 200;
-        if (c.large && !smallest) continue;
-        const std::vector<std::string> problems =
-            problems_of(lines_3d_image(c.nx, c.ny, c.base, c.span, c.plane), at, status);
-        EXPECT_TRUE(problems.empty()) << at << listed(problems);
-        status = STATUS_GOOD;
-      }
+      draw(image, status);
+    }
+    resize_as_user(f.sizes.front(), status);
+    const WindowPicture again = page();
+    EXPECT_EQ(status, STATUS_GOOD);
+    ASSERT_EQ(again.width, first.width);
+    ASSERT_EQ(again.height, first.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.colours.size(); ++i) differing += first.colours[i] != again.colours[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the plot drawn again at 500 x 707 differ from the first";
+    if (differing != 0) {
+      save_window_picture(std::string("lines_3d_first_") + c.what + ".ppm", first.colours, first.width, first.height);
+      save_window_picture(std::string("lines_3d_again_") + c.what + ".ppm", again.colours, again.width, again.height);
     }
     GS_CLOSE_GRAPHICS(status);
   }

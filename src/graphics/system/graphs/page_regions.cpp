@@ -10,6 +10,7 @@
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/widgets/window_format.h"
 
 using namespace talvo;
 
@@ -51,6 +52,29 @@ void copy_out(const GS_REGION& r, float& x_min, float& y_min, float& x_max, floa
 
 std::string value_text(float value) { return format_g(value, 14, 7); }
 
+// The page regions laid out for a page of that extent.
+struct DefaultRegions {
+  GS_REGION menu, message, gui, gpp;
+};
+
+DefaultRegions default_regions(float x, float y) {
+  DefaultRegions d;
+  const bool landscape = landscape_page(x, y);
+  d.menu = landscape ? GS_REGION{0.8f, 0.0f, 1.0f, y} : GS_REGION{0.0f, 0.0f, x, 0.15f};
+  d.message = {0.0f, 0.0f, x, y};
+  d.gui = {0.0f, 0.0f, x, landscape ? 0.1f : 0.15f};
+  if (portrait_page(x, y)) {
+    d.gpp = {0.08f, 0.3928933f, x - 0.08f, 0.92f};
+  } else if (landscape) {
+    // The menu strip covers x from 0.8: the graph, with the numbers at the
+    // end of its X axis, stops short of it.
+    d.gpp = {0.05f, 0.05f, 0.75f, y - 0.1f};
+  } else {
+    d.gpp = {0.05f, 0.2f, x - 0.1f, y - 0.1f};
+  }
+  return d;
+}
+
 // Notes the page extent the regions are laid out for.
 void note_layout_extent(float x, float y) {
   gs_store().regions_x_extent = x;
@@ -81,10 +105,25 @@ void talvo::gs_follow_page_shape(int32_t& status) {
   PG_INQ_MAXPC(1, x, y, status);
   // A window that keeps the page's proportion comes back from a resize
   // within a pixel of it: its regions, which the program may have set to
-  // its own, stay.
+  // its own, stay. A free window given the same shape keeps those the
+  // program set, and those still as laid out follow the page's extent, as
+  // a window opened at this size lays them out.
   constexpr float SAME_SHAPE = 0.005f;
-  if (std::fabs(x - store.regions_x_extent) <= SAME_SHAPE && std::fabs(y - store.regions_y_extent) <= SAME_SHAPE)
+  if (std::fabs(x - store.regions_x_extent) <= SAME_SHAPE && std::fabs(y - store.regions_y_extent) <= SAME_SHAPE) {
+    if (store.window_format != GS_FORMAT_FREE) return;
+    const DefaultRegions was = default_regions(store.regions_x_extent, store.regions_y_extent);
+    const DefaultRegions now = default_regions(x, y);
+    const auto follow = [](GS_REGION& region, const GS_REGION& laid_out, const GS_REGION& again) {
+      if (region == laid_out) region = again;
+    };
+    follow(store.menu_region, was.menu, now.menu);
+    follow(store.message_region, was.message, now.message);
+    follow(store.gui_region, was.gui, now.gui);
+    follow(store.gpp, was.gpp, now.gpp);
+    follow(store.dgpp, was.gpp, now.gpp);
+    note_layout_extent(x, y);
     return;
+  }
   gs_lay_out_page_regions(status);
 }
 
@@ -94,11 +133,7 @@ void GS_DEF_MENUREGION(int32_t& status) {
   float y = 0.0f;
   page_extent(x, y, status);
   note_layout_extent(x, y);
-  if (landscape_page(x, y)) {
-    gs_store().menu_region = {0.8f, 0.0f, 1.0f, y};
-  } else {
-    gs_store().menu_region = {0.0f, 0.0f, x, 0.15f};
-  }
+  gs_store().menu_region = default_regions(x, y).menu;
 }
 
 void GS_DEF_MESSAGE(int32_t& status) {
@@ -107,7 +142,7 @@ void GS_DEF_MESSAGE(int32_t& status) {
   float y = 0.0f;
   page_extent(x, y, status);
   note_layout_extent(x, y);
-  gs_store().message_region = {0.0f, 0.0f, x, y};
+  gs_store().message_region = default_regions(x, y).message;
 }
 
 void GS_DEF_GUIREGION(int32_t& status) {
@@ -116,7 +151,7 @@ void GS_DEF_GUIREGION(int32_t& status) {
   float y = 0.0f;
   page_extent(x, y, status);
   note_layout_extent(x, y);
-  gs_store().gui_region = {0.0f, 0.0f, x, landscape_page(x, y) ? 0.1f : 0.15f};
+  gs_store().gui_region = default_regions(x, y).gui;
 }
 
 void GS_DEF_GPP(int32_t& status) {
@@ -125,16 +160,7 @@ void GS_DEF_GPP(int32_t& status) {
   float y = 0.0f;
   page_extent(x, y, status);
   note_layout_extent(x, y);
-  GS_REGION gpp;
-  if (portrait_page(x, y)) {
-    gpp = {0.08f, 0.3928933f, x - 0.08f, 0.92f};
-  } else if (landscape_page(x, y)) {
-    // The menu strip covers x from 0.8: the graph, with the numbers at the
-    // end of its X axis, stops short of it.
-    gpp = {0.05f, 0.05f, 0.75f, y - 0.1f};
-  } else {
-    gpp = {0.05f, 0.2f, x - 0.1f, y - 0.1f};
-  }
+  const GS_REGION gpp = default_regions(x, y).gpp;
   gs_store().gpp = gpp;
   gs_store().dgpp = gpp;
 }

@@ -12,6 +12,7 @@
 #include "graphics/system/graphs/axis_ticks.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/three_d/slanted_label.h"
 
 namespace talvo {
 
@@ -206,6 +207,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
         texts.label_gap =
             std::max(texts.label_gap, (x - axis.ax) * f.nx + (y - axis.ay) * f.ny + 0.25f * texts.label.cell);
   }
+  texts.label_gap = gs_slanted_label_gap(axis, texts, texts.label_gap);
   return texts;
 }
 

@@ -646,7 +646,7 @@ int32_t Selection::run(std::string& file_name, int32_t& status) {
       typed_ = std::string(trim_blanks(text));
       reread_directories_ = reread_files_ = redraw_ = false;
       if (event == 1) {
-        gs_lay_out_page_regions(status);
+        gs_follow_page_shape(status);
         redraw_ = true;
       } else if (event == 2 && !typed_.empty()) {
         int code = 0;

@@ -154,7 +154,7 @@ void wait_for_choice(bool assignment_ends, int32_t max_items, int32_t num_items,
         break;
       }
     } else if (event == 1) {
-      gs_lay_out_page_regions(status);
+      gs_follow_page_shape(status);
       if (mode > 0) {
         type = GS_TYPE_REDRAW;
         break;

@@ -57,7 +57,7 @@ menu_input wait_drawing_afresh(const menu_loop& loop, const std::vector<std::str
                                const std::function<void(int32_t&)>& answer_page, int32_t& status) {
   if (!answer_page && !loops_page) return wait(loop, items, status);
   const page_painter painter([&loop, &items, &answer_page](int32_t& s) {
-    gs_lay_out_page_regions(s);
+    gs_follow_page_shape(s);
     if (answer_page)
       answer_page(s);
     else if (loop.draw_display)

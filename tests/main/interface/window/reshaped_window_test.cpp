@@ -5,7 +5,10 @@
 // present shape: the frame is in the window with the title above it, and no
 // text reaches the window's outermost rows and columns, where it would be
 // cut.
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -469,9 +472,10 @@ class InterfaceRun : public TypedRun {
   // resize.
   bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
                        const std::string& console, const std::function<bool(const Picture&)>& drawn,
-                       const std::vector<Size>& sizes, std::vector<Picture>& again) {
+                       const std::vector<Size>& sizes, std::vector<Picture>& again, Picture* opened_page = nullptr) {
     again.assign(sizes.size(), Picture{});
-    Picture first;
+    Picture kept;
+    Picture& first = opened_page != nullptr ? *opened_page : kept;
     return in_window(opened, dims, macro, console, drawn, first, [&] {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -578,6 +582,60 @@ TEST_F(InterfaceRun, TheThreeDLinePlotIsDrawnForTheNewSizeWhileItsMacroPauses) {
         save_picture(fresh, "lines_fresh_" + name + ".ppm");
       }
     }
+  }
+}
+
+// The 3-D line plot of an 80 x 64 image in the display sub-menu, drawn in
+// a window opened at 500 x 707 and again at each size its user then gives
+// the window, back to 500 x 707 last: the plot drawn there again is the
+// plot first drawn there, pixel for pixel. The window is a free one opened
+// at the size kept from the last run, resized while the macro pauses
+// (through a landscape shape), and the portrait window of a run without a
+// kept size, resized in its proportion while the menu waits for a click.
+TEST_F(InterfaceRun, TheThreeDLinePlotDrawnAgainAtItsFirstSizeIsTheFirstPlot) {
+  make_image("small.tvo", "80x64", "CREATE DATA\n80\n64\nGAUSSIAN\n40\n32\n1000\n0\n10\n8\n");
+  const std::string menu = "IMAGE PROCESSING (GENERAL)\nINPUT\nsmall.tvo\nDISPLAY\n";
+  const std::string warning = "hidden line removal algorithm";
+  const Size opened{500, 707};
+  std::vector<Picture> again;
+  Picture first;
+  ASSERT_TRUE(resized_in_turn(opened, "80x64", menu + "3-D LINES\n%SLEEP 5\n", warning, plot_shown,
+                              {{800, 200}, {283, 400}, {700, 990}, opened}, again, &first))
+      << "the plots were not drawn at each size";
+  EXPECT_EQ(differing_pixels(display_part(again.back()), display_part(first)), 0u)
+      << "the plot drawn again at " << at(opened) << " after a pause differs from the first";
+
+  fs::remove(defaults_file());
+  std::ofstream(folder_ / "menu.mac", std::ios::binary) << menu;
+  Outcome r;
+  std::thread program([&] { r = run("-dim80x64 -macmenu.mac", "", true, kEnvironment); });
+  // "3-D LINES", the menu's fifteenth button, under the menu's title row.
+  Picture clicked, shown;
+  bool drawn = click_on_yellow(kTitle, item_pixel(15).first, item_pixel(19).second, 30000) &&
+               capture_when(kTitle, clicked, [&](const Picture& q) {
+                 return q.width == opened.width && q.height == opened.height && plot_shown(q);
+               }, 30000) && settled_page(clicked, opened, Picture{});
+  Picture before = clicked;
+  for (const Size& size : {Size{283, 400}, Size{700, 990}, opened}) {
+    drawn = drawn && resize_window(kTitle, size.width, size.height, 10000);
+    capture_when(kTitle, shown, [&](const Picture& q) {
+      return q.width == size.width && q.height == size.height && q.rgb != before.rgb && plot_shown(q);
+    }, 8000);
+    drawn = drawn && settled_page(shown, size, before);
+    before = shown;
+  }
+  close_window(kTitle, 10000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  close_window(kTitle, 2000);
+  program.join();
+  ASSERT_TRUE(drawn) << "the plots were not drawn at each size while the menu waits for a click\n" << text_of(r);
+  EXPECT_EQ(differing_pixels(display_part(shown), display_part(clicked)), 0u)
+      << "the plot drawn again at " << at(opened) << " while the menu waits for a click differs from the first";
+  if (HasFailure()) {
+    save_picture(first, "lines_first.ppm");
+    save_picture(again.back(), "lines_again.ppm");
+    save_picture(clicked, "lines_clicked.ppm");
+    save_picture(shown, "lines_clicked_again.ppm");
   }
 }
 
@@ -892,6 +950,87 @@ TEST_F(KeyboardRun, ThePageImageLeavesIsDrawnForTheNewShapeWhileTheKeyboardWaits
       save_picture(fresh, "movement_fresh_" + name + ".ppm");
     }
   }
+}
+
+// Loads the machine while it lives: a child that spins on the processor
+// the test's thread runs on, to which that thread is bound meanwhile, so
+// that the program and the test compete for time as on a loaded machine
+// and the window manager's resizes meet the program at any point of its
+// work.
+class BusyProcessor {
+ public:
+  BusyProcessor() {
+    sched_getaffinity(0, sizeof kept_, &kept_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    pid_ = fork();
+    if (pid_ == 0) {
+      volatile unsigned long spin = 0;
+      for (;;) spin = spin + 1;
+    }
+  }
+  ~BusyProcessor() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    sched_setaffinity(0, sizeof kept_, &kept_);
+  }
+  BusyProcessor(const BusyProcessor&) = delete;
+  BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+ private:
+  cpu_set_t kept_{};
+  pid_t pid_ = -1;
+};
+
+// The keyboard's graph on a loaded machine, while the window manager
+// resizes the window back and forth between 283 x 400 and 700 x 990, several
+// times in quick succession: the resizes arrive while PLOT DATA draws the
+// graph again, or together with a command that draws nothing (LIST
+// VARIABLES) typed at the prompt. Each time the window is left showing the
+// graph at its last size, never blank: the graph that PLOT DATA drew is the
+// one drawn afresh at that size.
+TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShown) {
+  const Size small{283, 400}, large{700, 990};
+  start(small);
+  type(scan_and_image() + "PLOT DATA\n");
+  // The graph drawn afresh at each of the two sizes.
+  Picture at_small, at_large;
+  bool ok = settled_page(at_small, small, Picture{});
+  ok = ok && resize_window(kTitle, large.width, large.height, 10000) && settled_page(at_large, large, at_small);
+  const BusyProcessor busy;
+  int failed_round = -1;
+  Picture left;
+  for (int round = 0; ok && failed_round < 0 && round < 32; ++round) {
+    const bool to_small = round % 2 == 0, drawing = round % 3 == 0;
+    const Size& last = to_small ? small : large;
+    const Size& other = to_small ? large : small;
+    std::vector<std::pair<int, int>> sizes;
+    for (int k = 0; k < round / 2 % 3; ++k) {
+      sizes.emplace_back(last.width, last.height);
+      sizes.emplace_back(other.width, other.height);
+    }
+    sizes.emplace_back(last.width, last.height);
+    // The line typed just before the first resize is sent.
+    ok = resize_window_in_turn(kTitle, sizes, 10000, [&] { type(drawing ? "PLOT DATA\n" : "LIST VARIABLES\n"); });
+    const Picture& fresh = to_small ? at_small : at_large;
+    const bool shown = capture_when(kTitle, left, [&](const Picture& q) {
+      if (q.width != last.width || q.height != last.height) return false;
+      if (drawing) return differing_pixels(q, fresh) <= q.rgb.size() / 200;
+      const PageLook look = look_at(q);
+      return look.frame_bottom - look.frame_top > q.height / 10 && look.inked_rows_above >= 5;
+    }, 4000);
+    if (!shown) failed_round = round;
+  }
+  const Outcome r = finish();
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  ASSERT_TRUE(ok) << "the window was not resized\n" << text_of(r);
+  EXPECT_EQ(failed_round, -1) << "round " << failed_round << ": the window was left without the graph, showing "
+                              << at(Size{left.width, left.height}) << "\n" << text_of(r);
+  if (failed_round >= 0) save_picture(left, "resized_while_read.ppm");
 }
 
 }  // namespace

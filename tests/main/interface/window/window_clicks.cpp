@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace talvo::test {
@@ -221,6 +222,17 @@ bool expose_window(const std::string& title, int timeout_ms) {
 bool resize_window(const std::string& title, int width, int height, int timeout_ms) {
   return on_window(title, timeout_ms, [width, height](Display* d, Window w) {
     XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  });
+}
+
+bool resize_window_in_turn(const std::string& title, const std::vector<std::pair<int, int>>& sizes,
+                           int timeout_ms, const std::function<void()>& just_before) {
+  return on_window(title, timeout_ms, [&sizes, &just_before](Display* d, Window w) {
+    if (just_before) just_before();
+    for (const auto& [width, height] : sizes) {
+      XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+      XFlush(d);
+    }
   });
 }
 

@@ -4,6 +4,7 @@
 // what the window shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,13 @@ bool expose_window(const std::string& title, int timeout_ms);
 // Gives the window of that title a drawing area of width x height, as the
 // user does by dragging its frame; true when it was found.
 bool resize_window(const std::string& title, int width, int height, int timeout_ms);
+
+// Gives the window of that title each of the sizes (width, height) in turn,
+// back to back, as a quick drag of its frame does; true when it was found.
+// `just_before` (where given) runs once the window is found, right before
+// the first resize is sent.
+bool resize_window_in_turn(const std::string& title, const std::vector<std::pair<int, int>>& sizes,
+                           int timeout_ms, const std::function<void()>& just_before = {});
 
 // Asks the window of that title to close, as the window manager's close
 // button does; true when it was found.
