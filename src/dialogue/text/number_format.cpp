@@ -1,5 +1,6 @@
 #include "dialogue/text/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -126,24 +127,27 @@ std::string format_f(double value, int w, int d) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;
   if (!std::isfinite(value)) return non_finite(value, w);
-  bool neg = std::signbit(value);
-  Decimal x = exact_digits(value);
-  Decimal r = round_digits(x, x.exp + d);
-  std::string ip, fp;
-  if (r.digits.empty() || all_zero(r)) {
-    ip = "";
-    fp = std::string(static_cast<std::size_t>(d), '0');
-  } else {
-    for (int k = 0; k < r.exp; ++k) ip.push_back(digit_at(r, k));
-    for (int k = 0; k < d; ++k) fp.push_back(digit_at(r, r.exp + k));
-  }
-  std::string body = "." + fp;
-  std::string sign = neg ? "-" : "";
-  if (ip.empty()) {
-    // The optional zero before the point goes in when the field has room.
-    if (static_cast<int>(sign.size() + body.size()) + 1 <= w || d == 0) ip = "0";
-  }
-  return right_align(sign + ip + body, w);
+  const bool neg = std::signbit(value);
+  const Decimal x = exact_digits(value);
+  const Decimal r = round_digits(x, x.exp + d);
+  const bool zero = r.digits.empty() || all_zero(r);
+  const int whole = zero ? 0 : std::max(r.exp, 0);
+  // The optional zero before the point goes in when the field has room.
+  const int sign = neg ? 1 : 0;
+  const bool lead_zero = whole == 0 && (sign + 1 + d + 1 <= w || d == 0);
+  const int length = sign + whole + (lead_zero ? 1 : 0) + 1 + d;
+  if (length > w) return stars(w);
+  // The field is made in one piece: every number a scan or table file holds
+  // passes through here.
+  std::string text;
+  text.reserve(static_cast<std::size_t>(w));
+  text.append(static_cast<std::size_t>(w - length), ' ');
+  if (neg) text.push_back('-');
+  if (lead_zero) text.push_back('0');
+  for (int k = 0; k < whole; ++k) text.push_back(digit_at(r, k));
+  text.push_back('.');
+  for (int k = 0; k < d; ++k) text.push_back(zero ? '0' : digit_at(r, r.exp + k));
+  return text;
 }
 
 std::string format_e(double value, int w, int d, int scale) {
