@@ -27,11 +27,14 @@ Decimal exact_digits(double value) {
   // a scan or table file holds passes through here.
   const std::to_chars_result written =
       std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 119);
-  *written.ptr = '\0';
-  char* e = std::strchr(buf, 'e');
-  int exp10 = std::atoi(e + 1);
-  for (char* p = buf; p < e; ++p)
-    if (*p >= '0' && *p <= '9') dec.digits.push_back(*p);
+  // "d.ddd...e+XX": the digits are the one before the point and those after
+  // it, copied at once (every number written passes through here).
+  const char* e = std::find(buf, written.ptr, 'e');
+  int exp10 = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exp10);
+  dec.digits.reserve(static_cast<std::size_t>(e - buf));
+  dec.digits.push_back(buf[0]);
+  if (e > buf + 2) dec.digits.append(buf + 2, static_cast<std::size_t>(e - (buf + 2)));
   dec.exp = exp10 + 1;
   return dec;
 }
@@ -51,8 +54,10 @@ Decimal round_digits(const Decimal& in, int n) {
     return out;
   }
   out.exp = in.exp;
-  out.digits = in.digits.substr(0, static_cast<std::size_t>(n));
-  while (out.digits.size() < static_cast<std::size_t>(n)) out.digits.push_back('0');
+  const std::size_t kept = std::min(in.digits.size(), static_cast<std::size_t>(n));
+  out.digits.reserve(static_cast<std::size_t>(n));
+  out.digits.assign(in.digits, 0, kept);
+  out.digits.append(static_cast<std::size_t>(n) - kept, '0');
   if (static_cast<std::size_t>(n) < in.digits.size() && in.digits[n] >= '5') {
     int i = n - 1;
     while (i >= 0 && out.digits[i] == '9') {
@@ -101,21 +106,24 @@ std::string non_finite(double value, int w) {
 
 std::string format_i(int64_t value, int w, int m) {
   if (w <= 0) return std::string();
-  bool neg = value < 0;
+  const bool neg = value < 0;
   uint64_t mag = neg ? (0 - static_cast<uint64_t>(value)) : static_cast<uint64_t>(value);
-  std::string digits;
-  if (mag == 0) {
-    digits = (m == 0) ? std::string() : std::string("0");
-  } else {
-    while (mag > 0) {
-      digits.insert(digits.begin(), static_cast<char>('0' + mag % 10));
-      mag /= 10;
-    }
-  }
-  if (m > 0 && static_cast<int>(digits.size()) < m)
-    digits.insert(digits.begin(), static_cast<std::size_t>(m) - digits.size(), '0');
-  if (neg) digits.insert(digits.begin(), '-');
-  return right_align(digits, w);
+  // The digits from the last, in a buffer of their own; zero has none when
+  // no minimum is asked (m == 0) and one otherwise.
+  char digits[20];
+  int count = 0;
+  if (mag == 0 && m != 0) digits[count++] = '0';
+  for (; mag > 0; mag /= 10) digits[count++] = static_cast<char>('0' + mag % 10);
+  const int zeros = m > count ? m - count : 0;
+  const int length = (neg ? 1 : 0) + zeros + count;
+  if (length > w) return stars(w);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(w));
+  text.append(static_cast<std::size_t>(w - length), ' ');
+  if (neg) text.push_back('-');
+  text.append(static_cast<std::size_t>(zeros), '0');
+  while (count > 0) text.push_back(digits[--count]);
+  return text;
 }
 
 std::string format_i0(int64_t value) {
@@ -154,37 +162,51 @@ std::string format_e(double value, int w, int d, int scale) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;
   if (!std::isfinite(value)) return non_finite(value, w);
-  bool neg = std::signbit(value);
-  Decimal x = exact_digits(value);
-  int sig = (scale > 0) ? d + 1 : d;
+  const bool neg = std::signbit(value);
+  const Decimal x = exact_digits(value);
+  const int sig = (scale > 0) ? d + 1 : d;
   Decimal r = round_digits(x, sig);
-  int exponent = 0;
-  std::string mant;
   if (r.digits.empty()) {
-    r.digits = std::string(static_cast<std::size_t>(sig), '0');
+    r.digits.assign(static_cast<std::size_t>(sig), '0');
     r.exp = (scale > 0) ? 1 : 0;
   }
+  // The mantissa: one digit before the point with a scale factor, none
+  // without (where a zero goes before the point when the field has room).
+  const int exponent = x.digits.empty() ? 0 : (scale > 0 ? r.exp - 1 : r.exp);
+  const int ae = std::abs(exponent);
+  if (ae > 999) return stars(w);
+  const int mantissa = static_cast<int>(r.digits.size()) + 1 + (scale > 0 && r.digits.empty() ? 1 : 0);
+  const int exponent_length = 4;  // "E+dd" or "+ddd"
+  int length = (neg ? 1 : 0) + mantissa + exponent_length;
+  const bool lead_zero = scale <= 0 && length + 1 <= w;
+  if (lead_zero) ++length;
+  if (length > w) return stars(w);
+  // The field is made in one piece: every number a file of E fields holds
+  // passes through here.
+  std::string text;
+  text.reserve(static_cast<std::size_t>(w));
+  text.append(static_cast<std::size_t>(w - length), ' ');
+  if (neg) text.push_back('-');
+  if (lead_zero) text.push_back('0');
   if (scale > 0) {
-    mant = std::string(1, digit_at(r, 0)) + "." + r.digits.substr(1);
-    exponent = (x.digits.empty()) ? 0 : r.exp - 1;
+    text.push_back(digit_at(r, 0));
+    text.push_back('.');
+    if (r.digits.size() > 1) text.append(r.digits, 1, std::string::npos);
   } else {
-    mant = "." + r.digits;
-    exponent = (x.digits.empty()) ? 0 : r.exp;
+    text.push_back('.');
+    text.append(r.digits);
   }
-  std::string ex;
-  int ae = std::abs(exponent);
-  char esign = exponent < 0 ? '-' : '+';
+  const char esign = exponent < 0 ? '-' : '+';
   if (ae <= 99) {
-    ex = std::string("E") + esign + format_i(ae, 2, 2);
-  } else if (ae <= 999) {
-    ex = std::string(1, esign) + format_i(ae, 3);
+    text.push_back('E');
+    text.push_back(esign);
   } else {
-    return stars(w);
+    text.push_back(esign);
+    text.push_back(static_cast<char>('0' + ae / 100));
   }
-  std::string sign = neg ? "-" : "";
-  std::string text = sign + mant + ex;
-  if (scale <= 0 && static_cast<int>(text.size()) + 1 <= w) text = sign + "0" + mant + ex;
-  return right_align(text, w);
+  text.push_back(static_cast<char>('0' + ae / 10 % 10));
+  text.push_back(static_cast<char>('0' + ae % 10));
+  return text;
 }
 
 double entered_decimal(float value) {
