@@ -87,14 +87,6 @@ bool slanted_numbers_crowd(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TE
 
 }  // namespace
 
-double gs_wider_interval(double interval) {
-  const double power = std::pow(10.0, std::floor(std::log10(interval)));
-  const double multiple = interval / power;
-  if (multiple < 1.5) return 2.0 * power;
-  if (multiple < 3.5) return 5.0 * power;
-  return 10.0 * power;
-}
-
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status) {
   GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
   // Each round at least doubles the interval: a few dozen reach across any

@@ -23,9 +23,6 @@ namespace talvo {
 // numbers apart or a single tick is left.
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status);
 
-// The next wider interval of 1, 2 or 5 times a power of ten.
-double gs_wider_interval(double interval);
-
 // Whether the numbers of the bottom (x_axis) or left axis of a frame over
 // lo to hi, drawn from page_lo to page_hi along the axis, come within half a
 // character of each other, as the graph axes find them crowded.
