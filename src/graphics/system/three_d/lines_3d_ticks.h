@@ -45,8 +45,10 @@ struct GS_SLANTED_AXIS {
   bool ticks_left = false;
   bool numbers_left = false;
   bool numbered = true;
-  // Texts of the page its numbers keep clear of: a number that would come
-  // within half a character of one is left out.
+  // Texts of the page its numbers keep clear of: a number at an end of the
+  // axis that would come within half a character of one is left out; where
+  // one between would, the ticks are spaced wider, so that the numbers
+  // written still step evenly.
   std::vector<GS_REGION> keep_clear;
 };
 
