@@ -1,9 +1,10 @@
 // Axes whose numbers cannot all be written clear of each other write the
 // numbers of every k-th tick: on graph axes, horizontal and vertical colour
-// bars and the intensity axis of the 3-D line plot, over narrow ranges far
-// from zero and ordinary ones, long and short, the numbers written step
-// evenly by 1, 2 or 5 times a power of ten, stand at whole multiples of that
-// step, have the digits it needs and no more, and stand clear of each other.
+// bars, the intensity axis of the 3-D line plot and the surface viewer's
+// axes, over narrow ranges far from zero and ordinary ones, long and short,
+// the numbers written step evenly by 1, 2 or 5 times a power of ten, stand
+// at whole multiples of that step, have the digits it needs and no more,
+// and stand clear of each other.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/graphs/number_stride.h"
 #include "graphics/system/graphs/page_regions.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/system/images/colour_scale_bar.h"
+#include "graphics/system/three_d/axes_3d.h"
 #include "graphics/system/three_d/lines_3d_ticks.h"
 #include "gs_drawing_fixture.h"
 #include "lines_3d_images.h"
@@ -212,6 +215,20 @@ TEST_F(EvenNumberStride, TheLinePlotsIntensityAxisWritesItsNumbersAtAnEvenStep) 
         expect_even(numbers_drawn(false, [](const FakePrimitive& p) { return p.attributes.text_h_align == 3; }),
                     false, numbers_height(false));
       }
+}
+
+// An axis of the surface viewer carrying the range, long and short on the
+// page: its numbers written, level, in the X-axis enumeration style.
+TEST_F(EvenNumberStride, SurfaceAxesWriteTheirNumbersAtAnEvenStep) {
+  for (const Range& r : ranges())
+    for (const float length : {1.6f, 0.4f}) {
+      SCOPED_TRACE(std::string(r.what) + " along an axis " + std::to_string(length) + " long");
+      PG_DATAWINDOW(-1.0f, -1.0f, 1.0f, 1.0f, status);
+      fake_x11().primitives.clear();
+      GS_3LINAXIS(1, -0.8f, -0.8f + length, r.lo, r.hi, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, true, 2, 1, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      expect_even(numbers_drawn(true, [](const FakePrimitive&) { return true; }), true, numbers_height(true));
+    }
 }
 
 // The row axis of the 3-D line plot keeps its numbers clear of the texts
