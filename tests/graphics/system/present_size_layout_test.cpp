@@ -91,6 +91,31 @@ std::vector<std::string> numbers_of(const std::vector<InkedText>& texts) {
   return out;
 }
 
+// A linear bar's numbers step evenly where it leaves some out: by 1, 2 or 5
+// times a power of ten, at whole multiples of the step, with its digits;
+// one at least.
+void expect_even_steps(const std::vector<std::string>& numbers) {
+  ASSERT_GE(numbers.size(), 1u);
+  std::string all;
+  for (const std::string& n : numbers) all += " " + n;
+  for (std::size_t i = 2; i < numbers.size(); ++i) {
+    const double step = std::stod(numbers[1]) - std::stod(numbers[0]);
+    EXPECT_NEAR(std::stod(numbers[i]) - std::stod(numbers[i - 1]), step, 1e-6) << all;
+  }
+  if (numbers.size() < 2) return;
+  const double step = std::fabs(std::stod(numbers[1]) - std::stod(numbers[0]));
+  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-6));
+  const double multiple = std::round(step / power);
+  EXPECT_TRUE(multiple == 1.0 || multiple == 2.0 || multiple == 5.0) << all;
+  for (const std::string& n : numbers) {
+    EXPECT_NEAR(std::stod(n) / step, std::round(std::stod(n) / step), 1e-6) << all;
+    const std::size_t point = n.find('.');
+    EXPECT_EQ(point == std::string::npos ? 0.0 : static_cast<double>(n.size() - point - 1),
+              std::max(0.0, -std::log10(power)))
+        << all;
+  }
+}
+
 // No two of the texts touch.
 void expect_apart(const std::vector<InkedText>& texts) {
   for (std::size_t i = 0; i < texts.size(); ++i)
@@ -168,7 +193,9 @@ const std::vector<EndCase>& end_cases() {
 // one, the image's frame stands where the page regions put it wherever its
 // own numbers fit in the margin, and a 0 to 1000 axis keeps its end
 // number. In small windows fewer fit, none touches another along an axis,
-// and the x axes still keep their ends; a y axis gives up an end number
+// those of a linear bar step evenly (the smallest window has room for one
+// alone), and the x axes of 0 to 1000 still number their ends, which stand
+// on every even stride of their hundreds; a y axis gives up an end number
 // that would meet an x axis's end number at a corner of the frame. At
 // every size no text of the drawing touches another: numbers, title and
 // labels.
@@ -197,6 +224,8 @@ TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
             EXPECT_FLOAT_EQ(d.frame.x_min, d.gpp.x_min);
             EXPECT_FLOAT_EQ(d.frame.x_max, d.gpp.x_max);
           }
+        } else if (!c.log_z) {
+          expect_even_steps(numbers_of(bar));
         } else {
           EXPECT_GE(numbers_of(bar).size(), 2u);
         }
@@ -265,8 +294,9 @@ TEST_F(PresentSizeLayout, BarNumbersStayInViewAndClearOfTheMenuStrip) {
           const Drawn d = draw_image(c.top, c.log_z, status);
           ASSERT_EQ(status, STATUS_GOOD);
           const std::vector<InkedText> bar = bar_texts(d);
-          EXPECT_GE(numbers_of(bar).size(), 2u);
+          if (c.log_z) EXPECT_GE(numbers_of(bar).size(), 2u);
           if (!c.log_z) {
+            expect_even_steps(numbers_of(bar));
             EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](const InkedText& t) { return t.text == "*10E5"; }))
                 << "no power-of-ten label";
           }

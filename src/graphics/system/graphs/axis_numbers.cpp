@@ -22,6 +22,7 @@
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/graphs/number_stride.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/page_units.h"
 #include "graphics/system/attributes/enumeration_style.h"
@@ -213,9 +214,6 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
   const GS_TICKS ticks{start, interval, number};
-  GS_LINEAR_NUMBERS numbers;
-  gs_axis_numbers(style, start, interval, number, numbers, status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   // On an axis too narrow for single precision to hold its tick values the
   // numbers are written on the page from their double values.
   float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -223,16 +221,15 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
   const bool on_page_units = x_axis ? gs_axis_needs_page_units(window[0], window[2])
                                     : gs_axis_needs_page_units(window[1], window[3]);
 
-  // A number whose box along the axis would come within half a character
-  // of the box of the last one written is left out, so crowded ticks never
-  // print numbers over or against each other. The first and the last
-  // number mark the axis's ends and are kept: a number between is left out
-  // also where it would come against the last. An end number that would
-  // reach to the page's edge or beyond is not kept so: it gives way as any
-  // other. A y number that would meet an x number at a corner of the frame
-  // is left out, an end one too, so its neighbour may take its place. Along
-  // a horizontal axis a box is the number's width, along a vertical one its
-  // cell; both in page units, as the active workstations draw them now.
+  // Every tick's number is written where each stands clear of the next by
+  // half a character; else the numbers of every k-th tick, at an even step
+  // (see number_stride.h), each with the digits that step needs. A number
+  // that would reach to the page's edge or beyond gives way at an end of
+  // the axis where it would crowd its neighbour; a y number that would meet
+  // an x number at a corner of the frame is left out at an end, so the
+  // stride stays even. Along a horizontal axis a box is the number's width,
+  // along a vertical one its cell; both in page units, as the active
+  // workstations draw them now.
   const float page_height = style.height * SIXTIETH;
   struct Box {
     float low = 0.0f;
@@ -242,69 +239,69 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
     GS_REGION ink;
   };
   const float across = PG_WC2PC(!x_axis, position, status);
-  std::vector<Box> boxes(static_cast<std::size_t>(number));
-  int32_t first = -1;
-  int32_t last = -1;
-  for (int32_t i = 0; i < number; ++i) {
-    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
-    if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const float centre = gs_page_position(x_axis, ticks.at(i), status);
-    Box& box = boxes[static_cast<std::size_t>(i)];
-    box.room = gs_text_room(text, page_height, status);
-    const float half = 0.5f * (x_axis ? box.room.width : box.room.cell);
-    box.low = centre - half;
-    box.high = centre + half;
-    box.gap = 0.5f * box.room.cell;
-    box.ink = number_ink(x_axis, negative_side, centre, across, box.room);
-    if (first < 0) first = i;
-    last = i;
-  }
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
   const float extent = x_axis ? x_extent : y_extent;
-  const auto on_page = [&](int32_t i) {
-    const Box& b = boxes[static_cast<std::size_t>(i)];
-    return i >= 0 && b.low >= GS_PAGE_EDGE_ROOM && b.high <= extent - GS_PAGE_EDGE_ROOM;
+  GS_LINEAR_NUMBERS numbers;
+  std::vector<Box> boxes;
+  GS_STRIDE_LAYOUT layout;
+  GS_STRIDE stride;
+  layout.lay_out = [&](const GS_STRIDE& s) {
+    stride = s;
+    boxes.assign(static_cast<std::size_t>(s.count), Box{});
+    gs_axis_numbers(style, ticks.at(s.first), s.every * interval, s.count, numbers, status);
+    for (int32_t j = 0; j < s.count && status == STATUS_GOOD; ++j) {
+      const std::string& text = numbers.texts[static_cast<std::size_t>(j)];
+      if (text.find_first_not_of(' ') == std::string::npos) continue;
+      const float centre = gs_page_position(x_axis, ticks.at(s.tick(j)), status);
+      Box& box = boxes[static_cast<std::size_t>(j)];
+      box.room = gs_text_room(text, page_height, status);
+      const float half = 0.5f * (x_axis ? box.room.width : box.room.cell);
+      box.low = centre - half;
+      box.high = centre + half;
+      box.gap = 0.5f * box.room.cell;
+      box.ink = number_ink(x_axis, negative_side, centre, across, box.room);
+    }
   };
-  const auto cornered = [&](int32_t i) {
-    const Box& b = boxes[static_cast<std::size_t>(i)];
-    return !x_axis && i >= 0 && meets_x_numbers(page, b.ink, b.room.cell);
+  layout.fit = [&](int32_t j) {
+    const Box& b = boxes[static_cast<std::size_t>(j)];
+    if (numbers.texts[static_cast<std::size_t>(j)].find_first_not_of(' ') == std::string::npos)
+      return GS_NUMBER_FIT::blank;
+    if (!x_axis && meets_x_numbers(page, b.ink, b.room.cell)) return GS_NUMBER_FIT::left_out;
+    if (b.low < GS_PAGE_EDGE_ROOM || b.high > extent - GS_PAGE_EDGE_ROOM) return GS_NUMBER_FIT::gives_way;
+    return GS_NUMBER_FIT::fits;
   };
-  const bool first_kept = on_page(first) && !cornered(first);
-  const bool last_kept = last != first && on_page(last) && !cornered(last);
-  const auto apart = [&](int32_t i, int32_t j) {
+  layout.apart = [&](int32_t i, int32_t j) {
     const Box& a = boxes[static_cast<std::size_t>(i)];
     const Box& b = boxes[static_cast<std::size_t>(j)];
     const float gap = std::max(a.gap, b.gap);
     return a.low >= b.high + gap || a.high <= b.low - gap;
   };
+  std::vector<int32_t> chosen;
+  gs_even_numbers(start, interval, number, layout, chosen, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   int32_t written = -1;
-  for (int32_t i = first; i >= 0 && i <= last; ++i) {
-    if (numbers.texts[static_cast<std::size_t>(i)].find_first_not_of(' ') == std::string::npos) continue;
-    const bool kept_end = (i == first && first_kept) || (i == last && last_kept);
-    if (written >= 0 && !apart(i, written)) continue;
-    if (!kept_end && last_kept && i != last && !apart(i, last)) continue;
-    if (!kept_end && cornered(i)) continue;
-    written = i;
-    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
+  for (const int32_t j : chosen) {
+    if (status != STATUS_GOOD) break;
+    written = j;
+    const double value = ticks.at(stride.tick(j));
+    const std::string& text = numbers.texts[static_cast<std::size_t>(j)];
     if (on_page_units) {
       const GsPageUnits units(status);
       if (x_axis)
-        PG_TEXT(units.x(ticks.at(i)), units.y(position), text, status);
+        PG_TEXT(units.x(value), units.y(position), text, status);
       else
-        PG_TEXT(units.x(position), units.y(ticks.at(i)), text, status);
+        PG_TEXT(units.x(position), units.y(value), text, status);
     } else {
-      const float value = static_cast<float>(ticks.at(i));
       if (x_axis)
-        PG_TEXT(value, position, text, status);
+        PG_TEXT(static_cast<float>(value), position, text, status);
       else
-        PG_TEXT(position, value, text, status);
+        PG_TEXT(position, static_cast<float>(value), text, status);
     }
-    note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(i)].room, status);
-    if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(i)].ink);
+    note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(j)].room, status);
+    if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(j)].ink);
   }
-
   if (!numbers.factor_label) return;
   const int32_t exponent = real_to_nearest_int(std::log10(numbers.scale));
   // The power-of-ten label starts 0.01 beyond the axis's far end, and

@@ -28,9 +28,12 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
 // enumeration style of the axis's direction. When the largest magnitude is
 // above 9999.9 or below 0.1 the numbers are divided by its power of ten and
 // a "*10E<n>" label goes beside the graph. Numbers that would read alike at
-// neighbouring ticks get more fraction digits (see linear_numbers.h). On an
-// axis too narrow for single precision to hold its tick values the numbers
-// are placed on the page from their double values. A negative number gives
+// neighbouring ticks get more fraction digits (see linear_numbers.h). Where
+// the numbers of all the ticks cannot stand clear of each other, those of
+// every k-th tick are written, at an even step of 1, 2 or 5 times a power
+// of ten with the digits that step needs (see number_stride.h). On an axis
+// too narrow for single precision to hold its tick values the numbers are
+// placed on the page from their double values. A negative number gives
 // 140017.
 void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, float position, bool negative_side,
                   int32_t& status);

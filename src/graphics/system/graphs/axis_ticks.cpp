@@ -67,6 +67,14 @@ GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval) {
   return ticks;
 }
 
+double gs_wider_interval(double interval) {
+  const double power = std::pow(10.0, std::floor(std::log10(interval)));
+  const double multiple = interval / power;
+  if (multiple < 1.5) return 2.0 * power;
+  if (multiple < 3.5) return 5.0 * power;
+  return 10.0 * power;
+}
+
 bool gs_axis_needs_page_units(float lo, float hi) {
   // A single-precision value is within 2^-24 of its size of the value; the
   // page takes the values from their double values where that comes to

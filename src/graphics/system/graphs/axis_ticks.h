@@ -56,6 +56,9 @@ GS_TICKS gs_automatic_ticks(float lo, float hi, int32_t& status);
 // below it, and the last at or just above hi.
 GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval);
 
+// The next wider interval of 1, 2 or 5 times a power of ten.
+double gs_wider_interval(double interval);
+
 // Whether values of an axis from lo to hi, rounded to single precision,
 // would stand visibly away from their place: the axis is so narrow beside
 // its magnitude that ticks and numbers are placed from their double values

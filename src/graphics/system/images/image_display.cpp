@@ -8,6 +8,7 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/lowlevel/attributes.h"
+#include "graphics/lowlevel/colour_table.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"

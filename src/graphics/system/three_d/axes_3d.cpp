@@ -16,6 +16,7 @@
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/linear_numbers.h"
+#include "graphics/system/graphs/number_stride.h"
 #include "graphics/system/three_d/primitives_3d.h"
 #include "graphics/system/attributes/enumeration_style.h"
 
@@ -199,38 +200,57 @@ void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float ste
 
   TextPage page{horizontal, vertical, x_scale, y_scale};
   pg_kept_page_extent(page.x_extent, page.y_extent, status);
-  GS_LINEAR_NUMBERS numbers;
-  gs_linear_numbers(true, first_value, value_interval, number, numbers, status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   // A number reaching beyond the page is moved onto it by what it reaches
-  // over. A number whose box on the page would then come within half a
-  // character of the box of one already written is left out, so an axis
-  // seen steeply or crowded with ticks never prints numbers over or against
-  // each other.
+  // over. Where a number's box on the page would then come within half a
+  // character of the next one's, only every k-th tick's number is written,
+  // at an even step (see number_stride.h), so an axis seen steeply or
+  // crowded with ticks never prints numbers over or against each other; a
+  // number that cannot be placed on the page is left out at an end.
   const float page_height = style.height * AXES_3D_SIXTIETH;
-  std::vector<GS_REGION> written;
-  for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i) {
-    const std::string& text = numbers.texts[static_cast<std::size_t>(i)];
-    if (text.empty()) continue;
-    const Point3 p = on_axis(direction, first + static_cast<float>(i) * step, c1, c2);
-    const GS_TEXT_ROOM room = gs_text_room(text, page_height, status);
-    PlacedText placed;
-    if (!place_on_page({p.x + ox, p.y + oy, p.z + oz}, room, page, placed, status)) continue;
-    const GS_REGION& box = placed.box;
-    const float gap = 0.5f * room.cell;
-    const bool crowded =
-        std::any_of(written.begin(), written.end(), [&](const GS_REGION& b) { return box.near(b, gap); });
-    if (crowded) continue;
-    written.push_back(box);
-    PG_TEXT(placed.wx, placed.wy, text, status);
+  GS_LINEAR_NUMBERS numbers;
+  std::vector<PlacedText> placed;
+  std::vector<GS_TEXT_ROOM> rooms;
+  std::vector<bool> on_page;
+  GS_STRIDE_LAYOUT layout;
+  layout.lay_out = [&](const GS_STRIDE& s) {
+    gs_linear_numbers(true, first_value + s.first * value_interval, s.every * value_interval, s.count, numbers,
+                      status);
+    placed.assign(static_cast<std::size_t>(s.count), PlacedText{});
+    rooms.assign(static_cast<std::size_t>(s.count), GS_TEXT_ROOM{});
+    on_page.assign(static_cast<std::size_t>(s.count), false);
+    for (int32_t j = 0; j < s.count && status == STATUS_GOOD; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j);
+      if (numbers.texts[at].empty()) continue;
+      const Point3 p = on_axis(direction, first + static_cast<float>(s.tick(j)) * step, c1, c2);
+      rooms[at] = gs_text_room(numbers.texts[at], page_height, status);
+      on_page[at] = place_on_page({p.x + ox, p.y + oy, p.z + oz}, rooms[at], page, placed[at], status);
+    }
+  };
+  layout.fit = [&](int32_t j) {
+    const std::size_t at = static_cast<std::size_t>(j);
+    if (numbers.texts[at].empty()) return GS_NUMBER_FIT::blank;
+    return on_page[at] ? GS_NUMBER_FIT::fits : GS_NUMBER_FIT::left_out;
+  };
+  layout.apart = [&](int32_t i, int32_t j) {
+    const std::size_t a = static_cast<std::size_t>(i);
+    const std::size_t b = static_cast<std::size_t>(j);
+    return !placed[b].box.near(placed[a].box, 0.5f * std::max(rooms[a].cell, rooms[b].cell));
+  };
+  std::vector<int32_t> written;
+  gs_even_numbers(first_value, value_interval, number, layout, written, status);
+  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  for (const int32_t j : written) {
+    if (status != STATUS_GOOD) break;
+    const PlacedText& p = placed[static_cast<std::size_t>(j)];
+    PG_TEXT(p.wx, p.wy, numbers.texts[static_cast<std::size_t>(j)], status);
   }
   if (numbers.factor_label && status == STATUS_GOOD) {
     const Point3 p = on_axis(direction, first + static_cast<float>(number) * step, c1, c2);
     const std::string factor = gs_factor_label(numbers.scale, status);
-    PlacedText placed;
-    if (place_on_page({p.x + ox, p.y + oy, p.z + oz}, gs_text_room(factor, page_height, status), page, placed,
+    PlacedText label;
+    if (place_on_page({p.x + ox, p.y + oy, p.z + oz}, gs_text_room(factor, page_height, status), page, label,
                       status))
-      PG_TEXT(placed.wx, placed.wy, factor, status);
+      PG_TEXT(label.wx, label.wy, factor, status);
   }
   if (status != STATUS_GOOD) IO_STATUS_SAVE(POSITION);
 }

@@ -23,7 +23,8 @@ void GS_3LINTICKS(int32_t direction, float start, float end, float c1, float c2,
                   float small_length, int32_t& status);
 
 // The numbers of the large ticks, at the given distance along the direction
-// from the axis, in the X-axis enumeration style.
+// from the axis, in the X-axis enumeration style; where they would crowd on
+// the page, those of every k-th tick at an even step (see number_stride.h).
 void GS_3LINAXENUM(int32_t direction, float c1, float c2, float first, float step, double first_value,
                    double value_interval, int32_t number, float distance, float dx, float dy, float dz,
                    int32_t horizontal, int32_t vertical, int32_t& status);

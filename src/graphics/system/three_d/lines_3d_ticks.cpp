@@ -43,9 +43,12 @@ AxisFrame axis_frame(const GS_SLANTED_AXIS& axis) {
 
 // The numbers of the ticks in the Y-axis enumeration style, with their
 // rooms in its font; how far across the axis they stand, so that no corner
-// of any comes nearer to it than `clear`; those that would come near a
-// text the axis keeps clear of left out.
-void number_texts(const GS_SLANTED_AXIS& axis, const GS_ENUM_STYLE& style, float clear,
+// of any comes nearer to it than `clear`; those at the ends that would come
+// near a text the axis keeps clear of left out. True where one between
+// would come near such a text: the numbers left would not step evenly, so
+// the ticks are spaced wider (a number between is left out when they
+// cannot be).
+bool number_texts(const GS_SLANTED_AXIS& axis, const GS_ENUM_STYLE& style, float clear,
                   GS_SLANTED_AXIS_TEXTS& texts, int32_t& status) {
   GS_LINEAR_NUMBERS numbers;
   gs_linear_numbers(false, texts.ticks.start, texts.ticks.interval, texts.ticks.number, numbers, status);
@@ -62,13 +65,25 @@ void number_texts(const GS_SLANTED_AXIS& axis, const GS_ENUM_STYLE& style, float
       for (const float y : {-0.5f * room.cell, 0.5f * room.cell})
         texts.numbers_gap = std::max(texts.numbers_gap, clear - (x * f.nx + y * f.ny));
   }
+  std::vector<bool> meets(texts.texts.size(), false);
   for (std::size_t i = 0; i < texts.texts.size(); ++i) {
     if (blank(texts.texts[i])) continue;
     const GS_REGION box = gs_slanted_number_box(axis, texts, i);
     const float gap = 0.5f * texts.rooms[i].cell;
     for (const GS_REGION& b : axis.keep_clear)
-      if (box.near(b, gap)) texts.texts[i].clear();
+      if (box.near(b, gap)) meets[i] = true;
   }
+  std::size_t low = 0;
+  std::size_t high = meets.size();
+  while (low < high && meets[low]) texts.texts[low++].clear();
+  while (high > low && meets[high - 1]) texts.texts[--high].clear();
+  bool between = false;
+  for (std::size_t i = low; i < high; ++i)
+    if (meets[i]) {
+      texts.texts[i].clear();
+      between = true;
+    }
+  return between;
 }
 
 // Whether a number's box comes within half a character of one before it.
@@ -86,14 +101,6 @@ bool slanted_numbers_crowd(const GS_SLANTED_AXIS& axis, const GS_SLANTED_AXIS_TE
 }
 
 }  // namespace
-
-double gs_wider_interval(double interval) {
-  const double power = std::pow(10.0, std::floor(std::log10(interval)));
-  const double multiple = interval / power;
-  if (multiple < 1.5) return 2.0 * power;
-  if (multiple < 3.5) return 5.0 * power;
-  return 10.0 * power;
-}
 
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status) {
   GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
@@ -182,8 +189,7 @@ GS_SLANTED_AXIS_TEXTS gs_slanted_axis_texts(const GS_SLANTED_AXIS& axis, std::st
         axis.value_start, axis.value_end,
         [&](const GS_TICKS& ticks) {
           texts.ticks = ticks;
-          number_texts(axis, style, clear, texts, status);
-          return slanted_numbers_crowd(axis, texts);
+          return number_texts(axis, style, clear, texts, status) || slanted_numbers_crowd(axis, texts);
         },
         status);
     number_texts(axis, style, clear, texts, status);

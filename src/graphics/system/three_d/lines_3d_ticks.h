@@ -23,9 +23,6 @@ namespace talvo {
 // numbers apart or a single tick is left.
 GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_TICKS&)>& crowded, int32_t& status);
 
-// The next wider interval of 1, 2 or 5 times a power of ten.
-double gs_wider_interval(double interval);
-
 // Whether the numbers of the bottom (x_axis) or left axis of a frame over
 // lo to hi, drawn from page_lo to page_hi along the axis, come within half a
 // character of each other, as the graph axes find them crowded.
@@ -48,8 +45,10 @@ struct GS_SLANTED_AXIS {
   bool ticks_left = false;
   bool numbers_left = false;
   bool numbered = true;
-  // Texts of the page its numbers keep clear of: a number that would come
-  // within half a character of one is left out.
+  // Texts of the page its numbers keep clear of: a number at an end of the
+  // axis that would come within half a character of one is left out; where
+  // one between would, the ticks are spaced wider, so that the numbers
+  // written still step evenly.
   std::vector<GS_REGION> keep_clear;
 };
 

@@ -77,21 +77,23 @@ std::vector<Written> numbers_written(const std::string& postscript) {
 }
 
 // The numbers of one axis: those on one line across the page (along x, at
-// one y) or down it (along y, at one x), three or more.
-std::map<std::pair<bool, int>, std::vector<Written>> axes_of(const std::vector<Written>& numbers) {
+// one y) or down it (along y, at one x), three or more (or as many as
+// asked).
+std::map<std::pair<bool, int>, std::vector<Written>> axes_of(const std::vector<Written>& numbers,
+                                                            std::size_t least = 3) {
   std::map<std::pair<bool, int>, std::vector<Written>> axes;
   for (const Written& w : numbers) {
     axes[{true, w.y}].push_back(w);
     axes[{false, w.x}].push_back(w);
   }
-  for (auto it = axes.begin(); it != axes.end();) it = it->second.size() < 3 ? axes.erase(it) : std::next(it);
+  for (auto it = axes.begin(); it != axes.end();) it = it->second.size() < least ? axes.erase(it) : std::next(it);
   return axes;
 }
 
 // The texts of the axis along x (or along y) of a printed page that holds
-// the given text.
+// the given text (two numbers or more).
 std::vector<std::string> axis_holding(const std::vector<Written>& numbers, bool along_x, const std::string& text) {
-  for (const auto& [key, axis] : axes_of(numbers))
+  for (const auto& [key, axis] : axes_of(numbers, 2))
     for (const Written& w : axis)
       if (key.first == along_x && w.text == text) {
         std::vector<std::string> texts;
@@ -120,43 +122,30 @@ double off_the_line(const std::vector<std::pair<double, double>>& points) {
 }
 
 // Every axis of a printed page: its numbers in even steps of 1, 2 or 5
-// times a power of ten, all with the digits of that step, each standing
-// where its value puts it to a device unit (the numbers' places are whole
-// units, so within one unit of the line through them).
+// times a power of ten, each a whole multiple of the step and all with the
+// digits of that step and no more (where crowded ticks leave numbers out,
+// those written still step evenly, no end number off the stride), each
+// standing where its value puts it to a device unit (the numbers' places
+// are whole units, so within one unit of the line through them).
 void expect_even_numbers(const std::vector<Written>& numbers, const std::string& file) {
   for (const auto& [key, axis] : axes_of(numbers)) {
     SCOPED_TRACE(file + (key.first ? " numbers along x at y " : " numbers along y at x ") + std::to_string(key.second));
-    const std::size_t point = axis.front().text.find('.');
-    const int digits = point == std::string::npos ? 0 : static_cast<int>(axis.front().text.size() - point - 1);
-    // The ticks' step: the largest of 1, 2 or 5 times a power of ten that
-    // every difference from the first number is a whole multiple of (some
-    // numbers may be left out where they would crowd).
-    const auto whole = [&](double step) {
-      for (const Written& w : axis) {
-        const double k = (w.value - axis.front().value) / step;
-        if (std::fabs(k - std::round(k)) > 1e-3) return false;
-      }
-      return true;
-    };
-    double step = 0.0;
-    for (int e = 30; e >= -30 && step == 0.0; --e)
-      for (const double m : {5.0, 2.0, 1.0})
-        if (step == 0.0 && whole(m * std::pow(10.0, e)) &&
-            m * std::pow(10.0, e) <= std::fabs(axis.back().value - axis.front().value))
-          step = m * std::pow(10.0, e);
-    ASSERT_GT(step, 0.0);
+    const double measured = std::fabs(axis[1].value - axis[0].value);
+    ASSERT_GT(measured, 0.0);
+    const int power = static_cast<int>(std::floor(std::log10(measured) + 1e-6));
+    const double multiple = std::round(measured / std::pow(10.0, power));
+    EXPECT_TRUE(multiple == 1.0 || multiple == 2.0 || multiple == 5.0) << "a step of " << measured;
+    const double step = multiple * std::pow(10.0, power);
     std::vector<std::pair<double, double>> points;
-    for (const Written& w : axis) {
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+      const Written& w = axis[i];
       const std::size_t p = w.text.find('.');
-      EXPECT_EQ(p == std::string::npos ? 0 : static_cast<int>(w.text.size() - p - 1), digits) << w.text;
+      // The step's last digit is the last one written.
+      EXPECT_EQ(p == std::string::npos ? 0 : static_cast<int>(w.text.size() - p - 1), std::max(0, -power)) << w.text;
+      EXPECT_NEAR(w.value / step, std::round(w.value / step), 1e-3) << w.text << " off the stride of " << step;
+      if (i > 0) EXPECT_NEAR(std::fabs(w.value - axis[i - 1].value), step, 1e-3 * step) << w.text;
       points.emplace_back(w.value - axis.front().value, key.first ? w.x : w.y);
     }
-    // The step's last digit is the last one written: the numbers have the
-    // digits the step needs, and no more.
-    const double last_digit = step * std::pow(10.0, digits);
-    EXPECT_NEAR(last_digit, std::round(last_digit), 1e-3) << step;
-    EXPECT_GE(last_digit, 0.999) << step;
-    if (digits > 0) EXPECT_LE(last_digit, 9.001) << step;
     EXPECT_LE(off_the_line(points), 1.0);
   }
 }
@@ -249,12 +238,12 @@ TEST_F(ProgramRun, PrintedAxesAndBarsOfNarrowRangesAreNumberedInEvenStepsAtEqual
                    "-27.69992", "-27.69990", "-27.69988"}));
   EXPECT_EQ(axis_holding(pages["large_scan"], false, "1.000000"),
             (Texts{"0.999997", "0.999998", "0.999999", "1.000000", "1.000001", "1.000002", "1.000003", "1.000004"}));
-  // The colour bars: 1000 +- 1E-4 in steps of 4E-5 (2E-5 ticks, every
-  // other numbered, the last kept), -1E-20 x (1 +- 1E-6) in steps of 4E-7.
-  EXPECT_EQ(axis_holding(pages["narrow_image"], true, "1000.00000"),
-            (Texts{"999.99988", "999.99992", "999.99996", "1000.00000", "1000.00006"}));
-  EXPECT_EQ(axis_holding(pages["tiny_image"], true, "-1.0000002"),
-            (Texts{"-1.0000010", "-1.0000006", "-1.0000002", "-0.9999998", "-0.9999994", "-0.9999990"}));
+  // The colour bars, their ticks 2E-5 and 2E-7 apart: too crowded for
+  // every other number (a step of 4E-5 or 4E-7), they number every fifth
+  // tick, 1000 +- 1E-4 in steps of 1E-4 and -1E-20 x (1 +- 1E-6) in steps
+  // of 1E-6, with the digits of those steps.
+  EXPECT_EQ(axis_holding(pages["narrow_image"], true, "1000.0000"), (Texts{"999.9999", "1000.0000"}));
+  EXPECT_EQ(axis_holding(pages["tiny_image"], true, "-1.000000"), (Texts{"-1.000001", "-1.000000", "-0.999999"}));
   // The 3-D LINES intensity axes, every tick numbered.
   EXPECT_EQ(axis_holding(pages["narrow_lines"], false, "1000.00000"),
             (Texts{"999.99988", "999.99990", "999.99992", "999.99994", "999.99996", "999.99998", "1000.00000",
@@ -369,29 +358,48 @@ BarAxis bar_axis(const Picture& p) {
   return a;
 }
 
-// The scan over 1E5 to 1E5 + 1 against -27.70006 to -27.69988 and the image
-// of 1000 +- 1E-4 with its colour bar shown from the keyboard, and the image
-// of -1E-20 x (1 +- 1E-6) shown in 3-D LINES by the image processing
-// interface, in the window of 500 x 707: the large ticks of the frame's
-// bottom and left axes, of the bar and of the intensity axis stand at equal
-// spacing to a pixel, and every number stands on its tick.
+// How many tick spacings stand between neighbouring numbers (doubled
+// pixels), where they stand at one spacing.
+int ticks_per_number(const std::vector<int>& numbers, const std::vector<int>& ticks) {
+  if (numbers.size() < 2 || ticks.size() < 2) return 0;
+  const double tick = static_cast<double>(ticks.back() - ticks.front()) / static_cast<double>(ticks.size() - 1);
+  return static_cast<int>(std::lround((numbers[1] - numbers[0]) / tick));
+}
+
+// The scan over 1E5 to 1E5 + 1 against -27.70006 to -27.69988 shown from
+// the keyboard, the images of 1000 +- 1E-4 and of -1E-20 x (1 +- 1E-6) with
+// their colour bars shown from the keyboard and in 3-D LINES by the image
+// processing interface, in the window of 500 x 707: the large ticks of the
+// frame's bottom and left axes, of the bar and of the intensity axis stand
+// at equal spacing to a pixel, and every number stands on its tick. The
+// bars' ticks stand 2 x 10^n apart: where their numbers are too crowded to
+// be written at every tick, they stand at equal spacing every fifth tick
+// (at a step of 10^(n+1)), or every tenth, never every other (a step of
+// 4 x 10^n) nor at uneven steps.
 TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
   std::signal(SIGPIPE, SIG_IGN);
   write_scans(folder_);
   ASSERT_EQ(run("-nogr -dim64x48", make_image("tiny.tvo", "-1.000001E-20", "2E-26")).exit_code, 0);
   ASSERT_EQ(run("-nogr -dim64x48", make_image("narrow.tvo", "999.9999", "2E-4")).exit_code, 0);
+  const auto shown = [](const char* image) {
+    return "INPUT DATA\nTALVO STANDARD FORMAT\n" + std::string(image) + ".tvo\nPLOT DATA\n";
+  };
+  const auto lines = [](const char* image) {
+    return "IMAGE PROCESSING (GENERAL)\nINPUT\n" + std::string(image) + ".tvo\nDISPLAY\n3-D LINES\n";
+  };
   struct Look {
-    const char* what;
+    std::string what;
     const char* arguments;
     std::string shows;
     std::string ends;
     Picture picture;
     bool looked = false;
   } looks[] = {{"graph", "-key -dim64x64 -com", read_scan("narrow.txt") + "PLOT DATA\n", "EXIT\nyes\n", {}, false},
-               {"bar", "-key -dim64x48 -com", "INPUT DATA\nTALVO STANDARD FORMAT\nnarrow.tvo\nPLOT DATA\n",
-                "EXIT\nyes\n", {}, false},
-               {"3-D LINES", "-com -dim64x48",
-                "IMAGE PROCESSING (GENERAL)\nINPUT\ntiny.tvo\nDISPLAY\n3-D LINES\n", "EXIT\nEXIT\nEXIT TALVO\nYES\n",
+               {"bar of 1000 +- 1E-4", "-key -dim64x48 -com", shown("narrow"), "EXIT\nyes\n", {}, false},
+               {"bar of -1E-20 x (1 +- 1E-6)", "-key -dim64x48 -com", shown("tiny"), "EXIT\nyes\n", {}, false},
+               {"3-D LINES of -1E-20 x (1 +- 1E-6)", "-com -dim64x48", lines("tiny"),
+                "EXIT\nEXIT\nEXIT TALVO\nYES\n", {}, false},
+               {"3-D LINES of 1000 +- 1E-4", "-com -dim64x48", lines("narrow"), "EXIT\nEXIT\nEXIT TALVO\nYES\n",
                 {}, false}};
   for (Look& look : looks) {
     SCOPED_TRACE(look.what);
@@ -407,7 +415,7 @@ TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
     look.looked = capture_when(kWindowTitle, look.picture, [&](const Picture& p) {
       // 3-D LINES replaces the coloured image display: black lines only.
       if (kind == '3') return left_axis(p).numbers.size() >= 5 && colourless_above_menu(p);
-      if (kind == 'b') return bar_axis(p).numbers.size() >= 4;
+      if (kind == 'b') return bar_axis(p).numbers.size() >= 2;
       const PlacedGraph g = placed_graph(p);
       return g.x_ticks.size() >= 5 && g.y_ticks.size() >= 5 && g.y_numbers.size() >= 5;
     }, 60000);
@@ -435,6 +443,9 @@ TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
       EXPECT_GE(a.ticks.size(), 5u);
       EXPECT_LE(spread_of_spacing(a.ticks), 2);
       EXPECT_LE(furthest_from_ticks(a.numbers, a.ticks), 4) << "a number beside its tick";
+      EXPECT_LE(spread_of_spacing(a.numbers), 2) << "numbers at uneven steps";
+      const int every = ticks_per_number(a.numbers, a.ticks);
+      EXPECT_TRUE(every == 1 || every == 5 || every == 10) << "a number every " << every << " ticks";
       continue;
     }
     const LeftAxis a = left_axis(look.picture);
