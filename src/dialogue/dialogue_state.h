@@ -47,6 +47,7 @@ struct DIALOGUE_STATE {
   // The last text file to be written whole that could not be opened, for
   // the interfaces that show the failure in a box of their own.
   std::string unopened_text_output;
+  std::string unopened_text_output_reason;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

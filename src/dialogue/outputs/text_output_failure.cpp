@@ -8,18 +8,26 @@
 
 namespace talvo {
 
-void report_text_output_failure(std::string_view what) {
-  const unit_failure& failure = unit_last_failure();
+void report_text_output_failure(std::string_view what) { say_text_output_failure(what, unit_last_failure()); }
+
+void say_text_output_failure(std::string_view what, const unit_failure& failure) {
   say(unwritable_warning(what, failure.path, write_failure_reason(failure.error)));
 }
 
-void report_unopened_text_output(const std::string& path) {
-  dialogue_state().unopened_text_output = path;
-  say(unwritable_warning("file", path, unwritable_reason(path)));
+void report_unopened_text_output(const std::string& path, std::string_view what) {
+  DIALOGUE_STATE& s = dialogue_state();
+  s.unopened_text_output = path;
+  s.unopened_text_output_reason = unwritable_reason(path);
+  say(unwritable_warning(what, path, s.unopened_text_output_reason));
 }
 
 const std::string& unopened_text_output() { return dialogue_state().unopened_text_output; }
 
-void forget_unopened_text_output() { dialogue_state().unopened_text_output.clear(); }
+const std::string& unopened_text_output_reason() { return dialogue_state().unopened_text_output_reason; }
+
+void forget_unopened_text_output() {
+  dialogue_state().unopened_text_output.clear();
+  dialogue_state().unopened_text_output_reason.clear();
+}
 
 }  // namespace talvo

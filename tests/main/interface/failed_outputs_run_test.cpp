@@ -224,7 +224,7 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   const Outcome r = run("-nogr -dim8x8", kImage + dump + "a.bin\n\n\n\n\n\n" + dump + "b.bin\n\n\n\n\n\n" + kLater + kEnd);
   if (immutable) std::system(("chattr -i '" + (folder_ / "b.bin.info").string() + "'").c_str());
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_TRUE(has_part(r.lines, "WARNING: The file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
+  EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
   if (immutable) {
     EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotChanged))
         << text_of(r);

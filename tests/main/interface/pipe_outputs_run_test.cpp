@@ -54,12 +54,12 @@ const other_output kOtherOutputs[] = {
      [](const std::string& name, const std::string& again) {
        return "OPEN LOG\n" + name + "\n" + again_line(again) + peak_image(8, 8) + "CLOSE LOG\nEXIT\nYES\n";
      },
-     "WARNING: Error in opening file, Please retype name"},
+     "WARNING: The log file \"P01000.OUT\" cannot be written: no program is reading it"},
     {"macro", "-nogr -dim8x8",
      [](const std::string& name, const std::string& again) {
        return "START MACRO\n" + name + "\n" + again_line(again) + peak_image(8, 8) + "STOP MACRO\nEXIT\nYES\n";
      },
-     "WARNING: Error in opening file, Please retype name"},
+     "WARNING: The macro file \"P01000.OUT\" cannot be written: no program is reading it"},
     {"mask", "-gmm -com -dim8x8",
      [](const std::string& name, const std::string&) {
        return in_image_processing("MASK\nSAVE MASK\n" + name + "\nEXIT\n");
@@ -201,7 +201,7 @@ TEST_F(PipeOutputs, TheHeaderOfABinaryDumpIntoAPipe) {
     const Outcome unread = run("-nogr -dim8x8", script);
     EXPECT_EQ(unread.exit_code, 0) << text_of(unread);
     EXPECT_EQ(tail(unread.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(unread);
-    EXPECT_EQ(count_containing(unread.lines, "WARNING: The file \"x.bin.info\" cannot be written: no program is reading it"), 1)
+    EXPECT_EQ(count_containing(unread.lines, "WARNING: The header file \"x.bin.info\" cannot be written: no program is reading it"), 1)
         << text_of(unread);
     EXPECT_EQ(read_file(folder_ / "x.bin"), data);
     EXPECT_TRUE(fs::is_fifo(folder_ / "x.bin.info"));
