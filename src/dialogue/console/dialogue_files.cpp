@@ -3,7 +3,8 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/io_state.h"
-#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/outputs/unwritable_reason.h"
+#include "dialogue/outputs/write_failure.h"
 
 namespace talvo {
 
@@ -18,6 +19,12 @@ bool* open_flag(int unit) {
 }
 
 std::string_view kind_of(int unit) { return unit == LOG_UNIT ? "log file" : "macro file"; }
+
+// The file and the reason of the failure (not kept for an output's box: the
+// log or the macro is not the output being written).
+void say_failure(int unit, const unit_failure& failure) {
+  say(unwritable_warning(kind_of(unit), failure.path, write_failure_reason(failure.error)));
+}
 
 }  // namespace
 
@@ -39,14 +46,14 @@ void end_failed_dialogue_file(int unit) {
   *open = false;
   const unit_failure failure = unit_last_failure();
   unit_close(unit);
-  say_text_output_failure(kind_of(unit), failure);
+  say_failure(unit, failure);
 }
 
 void close_dialogue_file(int unit) {
   bool* open = open_flag(unit);
   if (open == nullptr || !*open) return;
   *open = false;
-  if (unit_close(unit) != UNIT_OK) report_text_output_failure(kind_of(unit));
+  if (unit_close(unit) != UNIT_OK) say_failure(unit, unit_last_failure());
 }
 
 }  // namespace talvo

@@ -95,6 +95,9 @@ void talvo::open_text_file(bool prompt_first, std::string_view mode, int unit, s
     std::string path;
     IO_TRANS_PATH(file_name, translate_code, path, status);
     if (translate_code != 0) {
+      // A file to be written: its name and why, before the system's lines.
+      if (how == UnitMode::Replace || how == UnitMode::Write)
+        report_unopened_text_output(std::string(trim_blanks(file_name)), what);
       IO_WRITE("WARNING: Problem translating: ", status);
       IO_WRITE(file_name, status);
       return_code = 1;

@@ -8,11 +8,17 @@
 
 namespace talvo {
 
-void report_text_output_failure(std::string_view what) { say_text_output_failure(what, unit_last_failure()); }
-
-void say_text_output_failure(std::string_view what, const unit_failure& failure) {
-  say(unwritable_warning(what, failure.path, write_failure_reason(failure.error)));
+void report_text_output_failure(std::string_view what) {
+  const unit_failure& failure = unit_last_failure();
+  DIALOGUE_STATE& s = dialogue_state();
+  s.failed_text_output = failure.path;
+  s.failed_text_output_reason = write_failure_reason(failure.error);
+  say(unwritable_warning(what, s.failed_text_output, s.failed_text_output_reason));
 }
+
+const std::string& failed_text_output() { return dialogue_state().failed_text_output; }
+
+const std::string& failed_text_output_reason() { return dialogue_state().failed_text_output_reason; }
 
 void report_unopened_text_output(const std::string& path, std::string_view what) {
   DIALOGUE_STATE& s = dialogue_state();
@@ -26,8 +32,11 @@ const std::string& unopened_text_output() { return dialogue_state().unopened_tex
 const std::string& unopened_text_output_reason() { return dialogue_state().unopened_text_output_reason; }
 
 void forget_unopened_text_output() {
-  dialogue_state().unopened_text_output.clear();
-  dialogue_state().unopened_text_output_reason.clear();
+  DIALOGUE_STATE& s = dialogue_state();
+  s.unopened_text_output.clear();
+  s.unopened_text_output_reason.clear();
+  s.failed_text_output.clear();
+  s.failed_text_output_reason.clear();
 }
 
 }  // namespace talvo

@@ -28,13 +28,14 @@ const std::string kKept = "the user's own file, made read-only\n";
 const std::string kRetype = "WARNING: Error in opening file, Please retype name";
 
 // One way of opening the log or a macro: the program's options, the
-// script that opens the file into the name and then (asked for again or in
-// a command of its own) into "again"; the kind of file the warning names,
+// script that opens the file into the name and then into "again", with
+// the answers between them (the name asked for again, the keyboard's
+// reset of a failed command's status); the kind of file the warning names,
 // and the title of the graphical menu's box ("" for the keyboard).
 struct Opening {
   const char* opening;
   const char* options;
-  std::string (*script)(const std::string& name, bool asked_again);
+  std::string (*script)(const std::string& name, const std::string& between);
   const char* what;
   const char* box;
 };
@@ -43,25 +44,25 @@ const char* const kKeyboardEnd = "CREATE DATA\n8\n8\n";
 
 const Opening kOpenings[] = {
     {"keyboard OPEN LOG", "-nogr -com -dim8x8",
-     [](const std::string& name, bool asked_again) {
-       return "OPEN LOG\n" + name + "\n" + (asked_again ? "" : "OPEN LOG\n") + "again\n" + kKeyboardEnd +
+     [](const std::string& name, const std::string& between) {
+       return "OPEN LOG\n" + name + "\n" + between + "again\n" + kKeyboardEnd +
               "CLOSE LOG\nEXIT\nYES\n";
      },
      "log file", ""},
     {"keyboard START MACRO", "-nogr -com -dim8x8",
-     [](const std::string& name, bool asked_again) {
-       return "START MACRO\n" + name + "\n" + (asked_again ? "" : "START MACRO\n") + "again\n" + kKeyboardEnd +
+     [](const std::string& name, const std::string& between) {
+       return "START MACRO\n" + name + "\n" + between + "again\n" + kKeyboardEnd +
               "STOP MACRO\nEXIT\nYES\n";
      },
      "macro file", ""},
     {"graphical OPEN LOG FILE", "-gmm -com -dim8x8",
-     [](const std::string& name, bool) {
+     [](const std::string& name, const std::string&) {
        return "MACROS / LOG FILE\nOPEN LOG FILE\nNO\n" + name + "\nOPEN LOG FILE\nNO\nagain\nCLOSE LOG FILE\n" +
               "EXIT\nEXIT TALVO\nYES\n";
      },
      "log file", "PROBLEM OPENING FILE FOR THE LOG"},
     {"graphical CREATE MACRO", "-gmm -com -dim8x8",
-     [](const std::string& name, bool) {
+     [](const std::string& name, const std::string&) {
        return "MACROS / LOG FILE\nCREATE MACRO\nNO\n" + name + "\nCREATE MACRO\nNO\nagain\nSTOP MACRO\n" +
               "EXIT\nEXIT TALVO\nYES\n";
      },
@@ -69,12 +70,14 @@ const Opening kOpenings[] = {
 };
 
 // One name that cannot take the file, and the reason said; at_open when
-// the open itself fails (the name is then asked for again).
+// the open itself fails (the name is then asked for again, unless it could
+// not be translated: the system's lines about it then follow instead).
 struct Failure {
   const char* failure;
   const char* name;
   std::string reason;
   bool at_open;
+  bool translated = true;
 };
 
 const Failure kFailures[] = {
@@ -84,6 +87,8 @@ const Failure kFailures[] = {
     {"a pipe no program reads", "unread", "no program is reading it", true},
     {"a full device", "/dev/full", kNotWhole, false},
     {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
+    {"a home folder that is not known", "~talvo_no_such_user/x.out",
+     "the home folder of \"~talvo_no_such_user\" is not known", true, false},
 };
 
 class LogMacroFailures : public ProgramRun {
@@ -124,7 +129,13 @@ TEST_F(LogMacroFailures, ALogOrAMacroThatCannotBeWrittenNamesTheFileAndTheReason
       SCOPED_TRACE(std::string(o.opening) + " into " + f.failure);
       make_places();
       // Descriptor 7 is closed for the run, whatever the test was given.
-      const Outcome r = run(std::string(o.options) + " 7>&-", o.script(f.name, f.at_open));
+      const bool keyboard = o.box[0] == '\0';
+      const bool asked_again = f.at_open && f.translated;
+      // The keyboard's command again; after a name that is not translated,
+      // the status of the failed command is reset first.
+      const std::string command = std::string(o.opening).substr(9) + "\n";
+      const std::string between = !keyboard || asked_again ? "" : f.translated ? command : "YES\n" + command;
+      const Outcome r = run(std::string(o.options) + " 7>&-", o.script(f.name, between));
       const std::string text = text_of(r);
       EXPECT_EQ(r.exit_code, 0) << text;
       EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
@@ -134,19 +145,20 @@ TEST_F(LogMacroFailures, ALogOrAMacroThatCannotBeWrittenNamesTheFileAndTheReason
       const std::size_t at = line_holding(r.lines, warning);
       ASSERT_LT(at, r.lines.size()) << warning << "\n" << text;
       EXPECT_EQ(r.lines[at], warning);
-      // What follows a failed open: the keyboard asks again, the graphical
-      // menu's box gives the file and the reason.
+      // What follows a failed open: the system's lines of a name that is
+      // not translated; the keyboard asks again, the graphical menu's box
+      // gives the file and the reason.
       std::string reason_line = f.reason;
       reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
-      const std::vector<std::string> after =
-          !f.at_open ? std::vector<std::string>{}
-          : o.box[0] == '\0' ? std::vector<std::string>{kRetype}
-                             : std::vector<std::string>{o.box, f.name, reason_line};
+      std::vector<std::string> after;
+      if (f.at_open && !f.translated) after = {"WARNING: Problem translating:", f.name};
+      if (keyboard && asked_again) after.push_back(kRetype);
+      if (!keyboard && f.at_open) after.insert(after.end(), {o.box, f.name, reason_line});
       for (std::size_t k = 0; k < after.size(); ++k) {
         ASSERT_LT(at + 1 + k, r.lines.size()) << text;
         EXPECT_EQ(r.lines[at + 1 + k], after[k]) << text;
       }
-      EXPECT_EQ(count_containing(r.lines, kRetype), o.box[0] == '\0' && f.at_open ? 1 : 0) << text;
+      EXPECT_EQ(count_containing(r.lines, kRetype), keyboard && asked_again ? 1 : 0) << text;
       // The same kind of file goes on to the next name.
       const std::string again = read_file(folder_ / "again");
       EXPECT_FALSE(again.empty()) << text;
