@@ -83,7 +83,11 @@ std::string file_reason(const std::string& path) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) return folder_reason(errno, folder, true);
   if (!S_ISDIR(info.st_mode)) return reason_quoted(folder) + " is not a folder";
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) return read_only_reason(path);
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (errno == EACCES) return read_only_reason(path);
+    // An immutable file, which nobody may change.
+    if (errno == EPERM) return write_failure_reason(EPERM);
+  }
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_reason(errno, folder, false);
   struct statvfs space {};
   if (::statvfs(folder.c_str(), &space) == 0) {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ namespace {
 const std::string kNotWhole =
     "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
 const std::string kKept = "the user's own file, made read-only\n";
+const std::string kNotChanged =
+    "the system does not let it be replaced (it is immutable or append-only, or the folder lets only the owner "
+    "replace it)";
 const std::string kRetype = "WARNING: Error in opening file, Please retype name";
 
 // One way of opening the log or a macro: the program's options, the
@@ -84,6 +89,7 @@ const Failure kFailures[] = {
     {"a folder that does not exist", "nofolder/x.out", "the folder \"nofolder\" does not exist", true},
     {"a folder", "taken", "it is a folder", true},
     {"a read-only file of the user's", "kept", "the file \"kept\" is read-only", true},
+    {"an immutable file", "locked", kNotChanged, true},
     {"a pipe no program reads", "unread", "no program is reading it", true},
     {"a full device", "/dev/full", kNotWhole, false},
     {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
@@ -99,19 +105,39 @@ class LogMacroFailures : public ProgramRun {
     time_limit_seconds_ = 30;
   }
 
+  void TearDown() override {
+    unlock();
+    ProgramRun::TearDown();
+  }
+
   // The places of the failures, in a folder of the run's user: as the
   // super-user, another user's, for whom a read-only file is read-only.
-  void make_places() {
+  // False when no file can be made immutable here.
+  bool make_places() {
+    unlock();
     for (const std::string& entry : folder_entries(folder_))
       if (entry != "home") fs::remove_all(folder_ / entry);
     fs::create_directories(folder_ / "taken");
-    ASSERT_EQ(::mkfifo((folder_ / "unread").c_str(), 0600), 0);
+    EXPECT_EQ(::mkfifo((folder_ / "unread").c_str(), 0600), 0);
     write_file((folder_ / "kept").string(), kKept);
-    ASSERT_EQ(::chmod((folder_ / "kept").c_str(), 0444), 0);
+    EXPECT_EQ(::chmod((folder_ / "kept").c_str(), 0444), 0);
+    write_file((folder_ / "locked").string(), kKept);
+    const bool immutable = std::system(("chattr +i '" + (folder_ / "locked").string() + "' 2>/dev/null").c_str()) == 0;
+    give_to_user();
+    return immutable;
+  }
+
+  void unlock() const {
+    if (fs::exists(folder_ / "locked"))
+      std::system(("chattr -i '" + (folder_ / "locked").string() + "' 2>/dev/null").c_str());
+  }
+
+  void give_to_user() {
     if (::geteuid() != 0) return;
     run_as_user_ = static_cast<int>(kOtherUser);
     for (const auto& entry : fs::recursive_directory_iterator(folder_))
-      ASSERT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0) << entry.path();
+      if (entry.path().filename() != "locked")
+        ASSERT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0) << entry.path();
     ASSERT_EQ(::chown(folder_.c_str(), kOtherUser, kOtherUser), 0);
   }
 };
@@ -124,10 +150,14 @@ std::size_t line_holding(const std::vector<std::string>& lines, const std::strin
 }
 
 TEST_F(LogMacroFailures, ALogOrAMacroThatCannotBeWrittenNamesTheFileAndTheReason) {
+  bool immutable_skipped = false;
   for (const Opening& o : kOpenings) {
     for (const Failure& f : kFailures) {
       SCOPED_TRACE(std::string(o.opening) + " into " + f.failure);
-      make_places();
+      if (!make_places() && std::string(f.name) == "locked") {
+        immutable_skipped = true;
+        continue;
+      }
       // Descriptor 7 is closed for the run, whatever the test was given.
       const bool keyboard = o.box[0] == '\0';
       const bool asked_again = f.at_open && f.translated;
@@ -168,8 +198,10 @@ TEST_F(LogMacroFailures, ALogOrAMacroThatCannotBeWrittenNamesTheFileAndTheReason
       EXPECT_TRUE(fs::is_fifo(folder_ / "unread"));
       EXPECT_EQ(folder_entries(folder_ / "taken"), std::vector<std::string>{});
       EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+      EXPECT_EQ(read_file(folder_ / "locked"), kKept);
     }
   }
+  if (immutable_skipped) std::cout << "[  SKIPPED ] no file can be made immutable here\n";
 }
 
 }  // namespace
