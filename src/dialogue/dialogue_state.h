@@ -47,6 +47,11 @@ struct DIALOGUE_STATE {
   // The last text file to be written whole that could not be opened, for
   // the interfaces that show the failure in a box of their own.
   std::string unopened_text_output;
+  std::string unopened_text_output_reason;
+  // The last text file that did not reach the disk whole, and why, for the
+  // same boxes.
+  std::string failed_text_output;
+  std::string failed_text_output_reason;
   bool pager_case_sensitive = false;
   std::string pager_last_search;
   // The command-line arguments exactly as the program's entry received them.

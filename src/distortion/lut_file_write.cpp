@@ -214,7 +214,7 @@ void TVO_OUT_DCLUT(bool graphical, std::string_view current_file_name, const tal
   std::string path;
   IO_TRANS_PATH(name, translate_code, path, status);
   if (translate_code != 0) {
-    IO_WRITE("WARNING: Problem with file directory path (directory doesn't exist ?)", status);
+    talvo::report_untranslated_output(graphical, "look-up table file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
 

@@ -26,6 +26,11 @@ void report_unopened_output(bool graphical, std::string_view what, const std::st
   report(graphical, "ERROR IN OPENING FILE", what, path, unwritable_reason(path), status);
 }
 
+void report_untranslated_output(bool graphical, std::string_view what, const std::string& name, int32_t& status) {
+  report(graphical, "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", what, name, unwritable_reason(name), status);
+  if (!graphical) say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+}
+
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
                           int32_t& status) {
   report(graphical, "ERROR IN WRITING OUTPUT FILE", what, path, write_failure_reason(error), status);

@@ -15,6 +15,14 @@ namespace talvo {
 // The output named path (a translated path) could not be opened.
 void report_unopened_output(bool graphical, std::string_view what, const std::string& path, int32_t& status);
 
+// The name of an output could not be translated (its "~user" has no home
+// folder that is known, or it is too long once translated): the file and
+// the reason, then the line "WARNING: Problem with file directory path
+// (directory doesn't exist ?)"; from the graphical interface the box
+// "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)" with the file and
+// the reason.
+void report_untranslated_output(bool graphical, std::string_view what, const std::string& name, int32_t& status);
+
 // The output named path could not be written whole: error is the system's
 // error of the step that failed.
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,

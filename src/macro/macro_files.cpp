@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/console/dialogue_files.h"
 #include "dialogue/files/files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
@@ -18,13 +19,14 @@ namespace {
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// Opens a dialogue file, asking for its name when asked to; false after
-// status 11000, or after an escape from the name question, which is passed
-// on as it came.
-bool open_file(bool prompt, std::string_view mode, int unit, std::string& file_name, int32_t& status,
-               std::string_view position) {
+// Opens a dialogue file, asking for its name when asked to (a file that
+// cannot be written is named as what, with the reason); false after status
+// 11000, or after an escape from the name question, which is passed on as
+// it came.
+bool open_file(bool prompt, std::string_view mode, int unit, std::string_view what, std::string& file_name,
+               int32_t& status, std::string_view position) {
   int code = 1;
-  IO_OPEN_ASCIIFILE(prompt, mode, unit, file_name, code, status);
+  open_text_file(prompt, mode, unit, file_name, what, code, status);
   if (code == 0 && status == STATUS_GOOD) return true;
   if (status == STATUS_USER_ESCAPE || status == STATUS_NO_RESPONSE) return false;
   status = STATUS_GOOD;
@@ -53,7 +55,7 @@ void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status) {
                  status);
     return;
   }
-  if (!open_file(prompt, "READ", INPUT_MACRO_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "READ", INPUT_MACRO_UNIT, "macro file", file_name, status, kPosition)) return;
   s.INPUT_MACRO = true;
   s.MACRO_LINE_COUNT = 0;
   s.DO_DEPTH = 0;
@@ -97,16 +99,15 @@ void IO_OPEN_OUTMACRO(bool graphical, bool prompt, std::string& file_name, int32
     IO_WRITE("         the file so that a new macro may be defined.", status);
     return;
   }
-  if (!open_file(prompt, "LOG", RECORD_MACRO_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", RECORD_MACRO_UNIT, "macro file", file_name, status, kPosition)) return;
   // Each command is recorded as typed and then stepped back over to be
   // written whole, in a named pipe or the console's stream too.
   unit_keep_last_line(RECORD_MACRO_UNIT);
   s.RECORDING = true;
-  IO_WRITE_FILE(RECORD_MACRO_UNIT,
-                graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE", status);
-  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\", status);
-  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\ This is a comment line", status);
-  IO_WRITE_FILE(RECORD_MACRO_UNIT, "%!*\\", status);
+  // A line the file does not take ends the recording.
+  for (const char* line : {graphical ? "%!*\\ BEGINNING OF GUI MACRO FILE" : "%!*\\ BEGINNING OF IO MACRO FILE",
+                           "%!*\\", "%!*\\ This is a comment line", "%!*\\"})
+    write_dialogue_file(RECORD_MACRO_UNIT, line, true);
 }
 
 void IO_CLOSE_OUTMACRO(int32_t& status) {
@@ -114,17 +115,15 @@ void IO_CLOSE_OUTMACRO(int32_t& status) {
   IO_STATE& s = io_state();
   if (!s.RECORDING) return;
   unit_backspace(RECORD_MACRO_UNIT);
-  IO_WRITE_FILE(RECORD_MACRO_UNIT, MACRO_END_MARKER, status);
-  unit_close(RECORD_MACRO_UNIT);
-  s.RECORDING = false;
+  write_dialogue_file(RECORD_MACRO_UNIT, MACRO_END_MARKER, true);
+  close_dialogue_file(RECORD_MACRO_UNIT);
 }
 
 void talvo::close_recorded_macro_at_exit(int32_t& status) {
   IO_STATE& s = io_state();
   if (!s.RECORDING) return;
-  IO_WRITE_FILE(RECORD_MACRO_UNIT, MACRO_END_MARKER, status);
-  unit_close(RECORD_MACRO_UNIT);
-  s.RECORDING = false;
+  write_dialogue_file(RECORD_MACRO_UNIT, MACRO_END_MARKER, true);
+  close_dialogue_file(RECORD_MACRO_UNIT);
 }
 
 void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
@@ -136,7 +135,7 @@ void IO_OPEN_LOGFILE(bool prompt, std::string& file_name, int32_t& status) {
   }
   IO_STATE& s = io_state();
   if (s.LOG_OPEN) return;
-  if (!open_file(prompt, "LOG", LOG_UNIT, file_name, status, kPosition)) return;
+  if (!open_file(prompt, "LOG", LOG_UNIT, "log file", file_name, status, kPosition)) return;
   s.LOG_OPEN = true;
 }
 
@@ -144,6 +143,5 @@ void IO_CLOSE_LOGFILE(int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_CLOSE_LOGFILE V0.1 ")) return;
   IO_STATE& s = io_state();
   if (!s.LOG_OPEN) return;
-  unit_close(LOG_UNIT);
-  s.LOG_OPEN = false;
+  close_dialogue_file(LOG_UNIT);
 }

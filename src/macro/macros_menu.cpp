@@ -12,6 +12,8 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/console/pager.h"
 #include "dialogue/files/paths.h"
+#include "dialogue/outputs/text_output_failure.h"
+#include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
 #include "graphics/system/session/macro_graphics.h"
@@ -49,6 +51,17 @@ std::vector<std::string> welcome_page() {
 const std::vector<std::string> kYesNoHelp = {"Enter \"YES\" or \"NO\""};
 
 void warning_box(const std::string& line, int32_t& status) { macro_graphics().GS_FWARNING({line}, status); }
+
+// The box of a log or a macro that could not be opened for writing: the
+// title, then the file and the reason, as the console's warning gives them.
+void unopened_box(const std::string& title, int32_t& status) {
+  std::vector<std::string> lines{title};
+  if (!unopened_text_output().empty()) {
+    lines.push_back(unopened_text_output());
+    lines.push_back(reason_line(unopened_text_output_reason()));
+  }
+  macro_graphics().GS_FWARNING(lines, status);
+}
 
 void redraw_menu(const std::vector<std::string>& items, int32_t& status) {
   MacroGraphics& g = macro_graphics();
@@ -230,10 +243,11 @@ void TVO_OPEN_OUTMACRO(std::string& file_name, int32_t& status) {
                                       GS_FILE_OUTPUT, cancelled, file_name, status);
     if (status != STATUS_GOOD || cancelled) return;
   }
+  forget_unopened_text_output();
   IO_OPEN_OUTMACRO(true, false, file_name, status);
   if (status != STATUS_GOOD) {
     IO_STATUS_RESET(status);
-    warning_box("PROBLEM OPENING FILE FOR THE MACRO", status);
+    unopened_box("PROBLEM OPENING FILE FOR THE MACRO", status);
   }
 }
 
@@ -266,10 +280,11 @@ void TVO_OPEN_LOG(int32_t& status) {
                                       GS_FILE_OUTPUT, cancelled, name, status);
     if (status != STATUS_GOOD || cancelled) return;
   }
+  forget_unopened_text_output();
   IO_OPEN_LOGFILE(false, name, status);
   if (status != STATUS_GOOD) {
     IO_STATUS_RESET(status);
-    warning_box("PROBLEM OPENING FILE FOR THE LOG", status);
+    unopened_box("PROBLEM OPENING FILE FOR THE LOG", status);
   }
 }
 

@@ -874,6 +874,8 @@ TEST_F(DatabaseRun, SaveThatCannotOpen) {
       {"   ", "WARNING: The defaults file \"\" cannot be written: no name was given\n"},
       {"~no_such_user_zq7/x.def",
        "WARNING: Problem obtaining home directory information\n"
+       "WARNING: The defaults file \"~no_such_user_zq7/x.def\" cannot be written: the home folder of "
+       "\"~no_such_user_zq7\" is not known\n"
        "WARNING: Problem translating:\n"
        "~no_such_user_zq7/x.def\n"},
       {path("loop.def"), "WARNING: The defaults file \"" + path("loop.def") + "\" cannot be written: " + links + "\n"},

@@ -172,12 +172,16 @@ TEST_F(FilesRun, NameIsTranslated) {
   EXPECT_EQ(talvo::unit_path(20), path("in_home.txt"));
   talvo::unit_close(20);
 
-  // A name longer than the system takes is refused, never cut.
+  // A name longer than the system takes is refused, never cut; the file
+  // to be written is named with the reason before the lines of the
+  // translation.
   ConsoleCapture console;
   name = "~/" + std::string(5000, 'x');
   IO_OPEN_ASCIIFILE(false, "WRITE", 20, name, code, status);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(console.text(), "WARNING: The file name is longer than 4095 characters: it is not used\n"
+                            "WARNING: The file \"" + name + "\" cannot be written: the name is longer than 4095 "
+                            "characters\n"
                             "WARNING: Problem translating:\n" + name + "\n");
 }
 

@@ -105,7 +105,9 @@ TEST_F(MacrosMenu, FilesThatCannotBeOpenedShowAWarningBox) {
   window.yes_no = {false};
   window.files = {"no/such/dir/x.mac"};
   menu({{GS_INPUT_CHOICE, "CREATE MACRO"}, {GS_INPUT_CHOICE, "EXIT"}});
-  EXPECT_EQ(window.warnings.back(), std::vector<std::string>{"PROBLEM OPENING FILE FOR THE MACRO"});
+  // The box of a file that cannot be written names it and the reason.
+  EXPECT_EQ(window.warnings.back(), (std::vector<std::string>{"PROBLEM OPENING FILE FOR THE MACRO", "no/such/dir/x.mac",
+                                                              "The folder \"no/such/dir\" does not exist"}));
   EXPECT_FALSE(io_state().RECORDING);
 }
 

@@ -1,5 +1,6 @@
 #include "dialogue/console/input_source.h"
 
+#include "dialogue/console/dialogue_files.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/files/text_units.h"
 #include "dialogue/io_state.h"
@@ -25,9 +26,8 @@ bool is_macro_end_marker(std::string_view line) {
 bool is_macro_default_answer(std::string_view line) { return trim_blanks(line) == MACRO_DEFAULT_ANSWER; }
 
 void record_answer(std::string_view answer) {
-  if (!io_state().RECORDING) return;
   const std::string_view line = trim_blanks(answer);
-  unit_write(RECORD_MACRO_UNIT, line.empty() ? std::string_view(MACRO_DEFAULT_ANSWER) : line, true);
+  write_dialogue_file(RECORD_MACRO_UNIT, line.empty() ? std::string_view(MACRO_DEFAULT_ANSWER) : line, true);
 }
 
 }  // namespace talvo

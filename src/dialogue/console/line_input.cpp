@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogue/console/dialogue_files.h"
 #include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
@@ -124,7 +125,7 @@ void IO_READ(int num_lines, const std::vector<std::string>& lines, int32_t& stat
   if (reply.size() >= 2 && reply[0] == '\\' && reply[1] == '\\' && macro_status == STATUS_GOOD) {
     // The escape is recorded as the line that gives it, as a cancel in the
     // window is, so that the recorded macro escapes at the same question.
-    if (s.RECORDING) unit_write(RECORD_MACRO_UNIT, "\\\\", true);
+    write_dialogue_file(RECORD_MACRO_UNIT, "\\\\", true);
     status = STATUS_USER_ESCAPE;
     return;
   }

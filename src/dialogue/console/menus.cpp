@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogue/console/dialogue_files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/console/pager.h"
@@ -146,7 +147,7 @@ void IO_MENU(bool with_default, std::string_view prompt, int num_info, const std
   value = chosen;
   if (io_state().RECORDING) {
     unit_backspace(RECORD_MACRO_UNIT);
-    unit_write(RECORD_MACRO_UNIT, trim_blanks(value), true);
+    write_dialogue_file(RECORD_MACRO_UNIT, trim_blanks(value), true);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "dialogue/console/dialogue_files.h"
 #include "dialogue/io_state.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
@@ -53,7 +54,7 @@ void IO_WRITE(std::string_view text, int32_t& status) {
   if (line.empty()) line = " ";
   if (held_by != nullptr) return held_by->hold(line);
   console_write(line, true);
-  if (io_state().LOG_OPEN) unit_write(LOG_UNIT, line, true);
+  write_dialogue_file(LOG_UNIT, line, true);
 }
 
 void IO_WRITENA(std::string_view text, int32_t& status) {
@@ -83,6 +84,7 @@ void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_WRITE_FILE V0.3 ")) return;
   std::string_view line = trim_blanks(text);
   if (line.empty()) line = " ";
+  if (is_dialogue_file(unit)) return write_dialogue_file(unit, line, true);
   int code = unit_write(unit, line, true);
   if (code != UNIT_OK) text_output_failed(unit, code, status);
 }
@@ -91,6 +93,7 @@ void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status) {
   if (status_bad_on_entry(status, "Subroutine IO_WRITENA_FILE V0.1 ")) return;
   std::string_view line = trim_blanks(text);
   if (line.empty()) return;
+  if (is_dialogue_file(unit)) return write_dialogue_file(unit, line, false);
   unit_write(unit, line, false);
 }
 

@@ -11,9 +11,12 @@
 void IO_WRITE(std::string_view text, int32_t& status);
 // A prompt: the text without trailing blanks and without a line end.
 void IO_WRITENA(std::string_view text, int32_t& status);
-// One line to a text unit; a failed write is reported (status 11010).
+// One line to a text unit; a failed write is reported (status 11010). A
+// line the log or the macro being recorded cannot take ends that file, with
+// the file and the reason, and leaves the status as it was.
 void IO_WRITE_FILE(int unit, std::string_view text, int32_t& status);
-// Text without a line end to a text unit; the write is not checked.
+// Text without a line end to a text unit; the write is not checked, but
+// for the log and the macro being recorded, as IO_WRITE_FILE.
 void IO_WRITENA_FILE(int unit, std::string_view text, int32_t& status);
 
 namespace talvo {

@@ -545,9 +545,10 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
   int translate_code = 0;
   IO_TRANS_PATH(file_name, translate_code, target_path, status);
   if (translate_code != 0) {
+    failure = unwritable_reason(std::string(trim_blanks(file_name)));
+    say(unwritable_warning("defaults file", std::string(trim_blanks(file_name)), failure));
     IO_WRITE("WARNING: Problem translating: ", status);
     IO_WRITE(file_name, status);
-    failure = "the name cannot be translated";
     return_code = -1;
     return;
   }

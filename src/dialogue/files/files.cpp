@@ -1,7 +1,5 @@
 #include "dialogue/files/files.h"
 
-#include "dialogue/outputs/text_output_failure.h"
-
 #include <algorithm>
 
 #include "dialogue/io_state.h"
@@ -57,6 +55,11 @@ using namespace talvo;
 
 void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::string& file_name,
                        int& return_code, int32_t& status) {
+  open_text_file(prompt_first, mode, unit, file_name, "file", return_code, status);
+}
+
+void talvo::open_text_file(bool prompt_first, std::string_view mode, int unit, std::string& file_name,
+                           std::string_view what, int& return_code, int32_t& status) {
   constexpr std::string_view kPosition = "Subroutine IO_OPEN_ASCIIFILE V0.7";
   if (status_bad_on_entry(status, kPosition)) return;
   if (unit < MIN_UNIT || unit > MAX_UNIT) {
@@ -92,6 +95,9 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
     std::string path;
     IO_TRANS_PATH(file_name, translate_code, path, status);
     if (translate_code != 0) {
+      // A file to be written: its name and why, before the system's lines.
+      if (how == UnitMode::Replace || how == UnitMode::Write)
+        report_unopened_text_output(std::string(trim_blanks(file_name)), what);
       IO_WRITE("WARNING: Problem translating: ", status);
       IO_WRITE(file_name, status);
       return_code = 1;
@@ -114,8 +120,9 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
       return;
     }
     return_code = 1;
-    // A file to be written whole that cannot be: its name and why.
-    if (how == UnitMode::Replace) report_unopened_text_output(path);
+    // A file to be written that cannot be: its name and why, before the
+    // name is asked for again.
+    if (how == UnitMode::Replace || how == UnitMode::Write) report_unopened_text_output(path, what);
     if (!prompt_first) return;
     IO_WRITE("WARNING: Error in opening file, Please retype name", status);
     ask = true;

@@ -10,16 +10,33 @@ namespace talvo {
 
 void report_text_output_failure(std::string_view what) {
   const unit_failure& failure = unit_last_failure();
-  say(unwritable_warning(what, failure.path, write_failure_reason(failure.error)));
+  DIALOGUE_STATE& s = dialogue_state();
+  s.failed_text_output = failure.path;
+  s.failed_text_output_reason = write_failure_reason(failure.error);
+  say(unwritable_warning(what, s.failed_text_output, s.failed_text_output_reason));
 }
 
-void report_unopened_text_output(const std::string& path) {
-  dialogue_state().unopened_text_output = path;
-  say(unwritable_warning("file", path, unwritable_reason(path)));
+const std::string& failed_text_output() { return dialogue_state().failed_text_output; }
+
+const std::string& failed_text_output_reason() { return dialogue_state().failed_text_output_reason; }
+
+void report_unopened_text_output(const std::string& path, std::string_view what) {
+  DIALOGUE_STATE& s = dialogue_state();
+  s.unopened_text_output = path;
+  s.unopened_text_output_reason = unwritable_reason(path);
+  say(unwritable_warning(what, path, s.unopened_text_output_reason));
 }
 
 const std::string& unopened_text_output() { return dialogue_state().unopened_text_output; }
 
-void forget_unopened_text_output() { dialogue_state().unopened_text_output.clear(); }
+const std::string& unopened_text_output_reason() { return dialogue_state().unopened_text_output_reason; }
+
+void forget_unopened_text_output() {
+  DIALOGUE_STATE& s = dialogue_state();
+  s.unopened_text_output.clear();
+  s.unopened_text_output_reason.clear();
+  s.failed_text_output.clear();
+  s.failed_text_output_reason.clear();
+}
 
 }  // namespace talvo

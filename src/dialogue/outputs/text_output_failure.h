@@ -9,15 +9,22 @@ namespace talvo {
 // Tells the user that lines of a text file were lost: the file and the
 // reason of the text unit's last failed write, flush or close; what names
 // the kind of file ("PostScript file"). The status is the writer's to set.
+// The file and the reason are kept as failed_text_output() and
+// failed_text_output_reason().
 void report_text_output_failure(std::string_view what = "file");
+const std::string& failed_text_output();
+const std::string& failed_text_output_reason();
 
-// Tells the user that the text file path (a translated path), to be
-// written whole, could not be opened, and why; the path is kept as
-// unopened_text_output().
-void report_unopened_text_output(const std::string& path);
-// The last path given to report_unopened_text_output() (the state's reset
-// and forget_unopened_text_output() empty it).
+// Tells the user that the text file path (a translated path) could not be
+// opened for writing, and why; what names the kind of file ("log file").
+// The path is kept as unopened_text_output(), the reason as
+// unopened_text_output_reason().
+void report_unopened_text_output(const std::string& path, std::string_view what = "file");
+// The last path given to report_unopened_text_output() and the reason said
+// (the state's reset and forget_unopened_text_output() empty them, and the
+// failed text output with them).
 const std::string& unopened_text_output();
+const std::string& unopened_text_output_reason();
 void forget_unopened_text_output();
 
 }  // namespace talvo

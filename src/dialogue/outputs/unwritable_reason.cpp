@@ -5,11 +5,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "dialogue/console/messages.h"
+#include "dialogue/files/paths.h"
+#include "dialogue/status.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/write_failure.h"
 
@@ -80,7 +83,11 @@ std::string file_reason(const std::string& path) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) return folder_reason(errno, folder, true);
   if (!S_ISDIR(info.st_mode)) return reason_quoted(folder) + " is not a folder";
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) return read_only_reason(path);
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (errno == EACCES) return read_only_reason(path);
+    // An immutable file, which nobody may change.
+    if (errno == EPERM) return write_failure_reason(EPERM);
+  }
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_reason(errno, folder, false);
   struct statvfs space {};
   if (::statvfs(folder.c_str(), &space) == 0) {
@@ -91,10 +98,35 @@ std::string file_reason(const std::string& path) {
   return "the system refused to create it";
 }
 
+// A name that begins with "~" has not been translated (the translation
+// failed, or the caller gives the name as typed): the reason the
+// translation gives, or the translated name in path.
+std::string home_folder_reason(std::string& path) {
+  const std::size_t slash = std::min(path.find('/'), path.size());
+  const std::string user = path.substr(0, slash);
+  int code = 0;
+  std::string home;
+  int32_t status = STATUS_GOOD;
+  IO_USERPATH(user, code, home, status);
+  if (code != 0 || status != STATUS_GOOD)
+    return user == "~" ? std::string("the home folder is not known")
+                       : "the home folder of " + reason_quoted(user) + " is not known";
+  path = std::string(trim_blanks(home)) + path.substr(slash);
+  if (path.size() > FILE_NAME_LENGTH)
+    return "the name is longer than " + std::to_string(FILE_NAME_LENGTH) + " characters once translated";
+  return {};
+}
+
 }  // namespace
 
-std::string unwritable_reason(const std::string& path) {
-  if (trim_blanks(path).empty()) return "no name was given";
+std::string unwritable_reason(const std::string& name) {
+  if (trim_blanks(name).empty()) return "no name was given";
+  if (trim_blanks(name).size() > FILE_NAME_LENGTH)
+    return "the name is longer than " + std::to_string(FILE_NAME_LENGTH) + " characters";
+  std::string path = name;
+  if (path[0] == '~') {
+    if (std::string reason = home_folder_reason(path); !reason.empty()) return reason;
+  }
   const output_target target = resolve_output_target(path);
   switch (target.what) {
     case output_target::kind::unusable:

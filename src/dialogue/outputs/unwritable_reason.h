@@ -12,7 +12,8 @@ namespace talvo {
 
 // The reason an output by this name (a translated path) cannot be written,
 // such as "the folder "data" does not exist"; a general reason when the
-// name shows none.
+// name shows none. A name still beginning with "~" is translated first:
+// one whose home folder is not known says so.
 std::string unwritable_reason(const std::string& path);
 
 // "WARNING: The <what> "<path>" cannot be written: <reason>".

@@ -134,7 +134,14 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
   } else if (result == 1) {
     talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
   }
-  if (result == 2) talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);
+  // A text file whose lines did not all reach the disk: the file and why.
+  const std::string& failed = talvo::failed_text_output();
+  if (result == 2 && !failed.empty()) {
+    talvo::macro_graphics().GS_FWARNING(
+        {"ERROR OCCURRED DURING FILE OUTPUT", failed, talvo::reason_line(talvo::failed_text_output_reason())}, status);
+  } else if (result == 2) {
+    talvo::macro_graphics().GS_FWARNING({"ERROR OCCURRED DURING FILE OUTPUT"}, status);
+  }
 }
 
 talvo::text_preparer FIO_GUI_OUT_PREPARER(std::string_view format_name) {

@@ -81,7 +81,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   const bool pad = chosen.pad;
   const bool big_endian = chosen.big_endian;
   std::string path;
-  if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
+  if (!talvo::scaled_output_path(graphical, "binary file", chosen.file_name, path, return_code, status)) return;
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
   talvo::temporary_file scratch_file(talvo::scratch_place(path));

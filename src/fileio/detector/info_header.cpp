@@ -75,7 +75,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
   std::string header_name = std::string(talvo::trim_blanks(file_name)) + ".info";
   int rc = 0;
   int32_t s = talvo::STATUS_GOOD;
-  IO_OPEN_ASCIIFILE(false, "WRITE", kHeaderUnit, header_name, rc, s);
+  talvo::open_text_file(false, "WRITE", kHeaderUnit, header_name, "header file", rc, s);
   // A header that cannot be opened has been named with the reason.
   if (rc != 0 || s != talvo::STATUS_GOOD) return;
   talvo::text_unit_closer closer(kHeaderUnit);

@@ -67,7 +67,7 @@ void FIO_OUT_MAR(bool graphical, std::string_view file_name, const talvo::IMAGE_
   kept.big_endian = chosen.big_endian;
   const int32_t record_length = chosen.record_length;
   std::string path;
-  if (!talvo::scaled_output_path(graphical, chosen.file_name, path, return_code, status)) return;
+  if (!talvo::scaled_output_path(graphical, "MAR file", chosen.file_name, path, return_code, status)) return;
   if (status != talvo::STATUS_GOOD) return;
 
   return_code = 1;

@@ -3,6 +3,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/files/paths.h"
+#include "fileio/output_failure.h"
 #include "graphics/system/session/macro_graphics.h"
 
 namespace talvo {
@@ -19,13 +20,12 @@ void scaled_output_warning(bool graphical, std::string_view console_text, std::s
     say(console_text);
 }
 
-bool scaled_output_path(bool graphical, std::string_view file_name, std::string& path, int32_t& return_code,
-                        int32_t& status) {
+bool scaled_output_path(bool graphical, std::string_view what, std::string_view file_name, std::string& path,
+                        int32_t& return_code, int32_t& status) {
   int rc = 0;
   IO_TRANS_PATH(file_name, rc, path, status);
   if (rc == 0) return true;
-  scaled_output_warning(graphical, "WARNING: Problem with file directory path (directory doesn't exist ?)",
-                        "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", status);
+  report_untranslated_output(graphical, what, std::string(trim_blanks(file_name)), status);
   return_code = rc;
   return false;
 }

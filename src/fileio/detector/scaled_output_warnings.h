@@ -18,10 +18,10 @@ void report_output_region(int32_t nx, int32_t ny);
 void scaled_output_warning(bool graphical, std::string_view console_text, std::string_view box_text,
                            int32_t& status);
 
-// The output file's path translated. A directory that does not exist is
-// warned of and the translation's code given back in return_code; false
-// then.
-bool scaled_output_path(bool graphical, std::string_view file_name, std::string& path, int32_t& return_code,
-                        int32_t& status);
+// The output file's path translated. A name that cannot be translated is
+// named, as the what ("binary file"), with the reason, and the
+// translation's code given back in return_code; false then.
+bool scaled_output_path(bool graphical, std::string_view what, std::string_view file_name, std::string& path,
+                        int32_t& return_code, int32_t& status);
 
 }  // namespace talvo

@@ -253,7 +253,7 @@ void FIO_OUT_TIFF(bool gui, std::string_view input_file, const talvo::IMAGE_RECO
   std::string path;
   IO_TRANS_PATH(name, code, path, status);
   if (code != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    talvo::report_untranslated_output(gui, "TIFF file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
   // An existing file is replaced, so nothing of a longer old file remains.

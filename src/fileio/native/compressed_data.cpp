@@ -107,7 +107,7 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
   IO_TRANS_PATH(name, code, path, status);
   if (status != STATUS_GOOD) return;
   if (code != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    talvo::report_untranslated_output(false, "compressed data file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
   talvo::RecordFile file(kCompressedRecordBytes);

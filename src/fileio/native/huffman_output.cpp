@@ -100,7 +100,7 @@ void FIO_OUT_HUFFMAN(bool graphical, std::string_view input_file_name, const tal
   IO_TRANS_PATH(name, code, path, status);
   if (status != STATUS_GOOD) return;
   if (code != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    talvo::report_untranslated_output(graphical, "Huffman coded file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
 

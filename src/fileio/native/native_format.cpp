@@ -111,7 +111,7 @@ void FIO_OUT_TALVO(bool graphical, std::string_view input_file_name, const talvo
   std::string path;
   IO_TRANS_PATH(name, code, path, status);
   if (code != 0) {
-    say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    talvo::report_untranslated_output(graphical, "TALVO format file", std::string(talvo::trim_blanks(name)), status);
     return_code = code;
     return;
   }

@@ -202,10 +202,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   std::string path;
   IO_TRANS_PATH(name, rc, path, status);
   if (rc != 0) {
-    if (graphical)
-      g.GS_FWARNING({"PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)"}, status);
-    else
-      say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+    talvo::report_untranslated_output(graphical, "file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
   bool integers = false;

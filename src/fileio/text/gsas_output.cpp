@@ -150,7 +150,7 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
     std::string path;
     IO_TRANS_PATH(name, code, path, status);
     if (code != 0) {
-      say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+      talvo::report_untranslated_output(false, "GSAS file", std::string(talvo::trim_blanks(name)), status);
       return_code = kNotOpened;
       return;
     }

@@ -76,8 +76,10 @@ void close_log(command_context& c, int32_t& status) {
   }
 }
 
+// A log that could not take a line has ended by itself: the dialogue's
+// flag tells whether one is still open.
 void open_log(command_context& c, int32_t& status) {
-  if (c.log_open || io_state().LOG_OPEN) {
+  if (io_state().LOG_OPEN) {
     IO_WRITE("WARNING: Log file is already open", status);
     return;
   }

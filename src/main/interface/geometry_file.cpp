@@ -110,7 +110,7 @@ bool write_file(const std::string& file_name, const std::vector<std::string>& li
   if (status != STATUS_GOOD) return false;
   if (translate_code != 0 || target.empty()) {
     IO_WRITE(unwritable_warning("geometry file", file_name,
-                                translate_code != 0 ? "the name cannot be translated" : unwritable_reason(target)),
+                                unwritable_reason(translate_code != 0 ? std::string(trim_blanks(file_name)) : target)),
              status);
     return false;
   }

@@ -87,6 +87,7 @@ struct Failure {
   const char* name;
   std::string reason;
   bool at_open;  // the open itself fails (a folder: for the kinds that write it directly)
+  bool asked_again = true;  // after a failed open, by the kinds that ask for the name again
 };
 
 const Failure kFailures[] = {
@@ -96,6 +97,9 @@ const Failure kFailures[] = {
     {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
     {"an immutable file", "locked", kNotChanged, false},
     {"a full file system", "full/x.out", kNotWhole, false},
+    // The name is not translated: the system's lines about it follow.
+    {"a home folder that is not known", "~talvo_no_such_user/x.out",
+     "the home folder of \"~talvo_no_such_user\" is not known", true, false},
 };
 
 bool has_part(const std::vector<std::string>& lines, const std::string& part) {
@@ -168,7 +172,7 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
     for (const Failure& failure : kFailures) {
       SCOPED_TRACE(std::string(kind.kind) + " into " + failure.failure);
       const bool at_open = failure.at_open || (std::string(failure.name) == "taken" && !kind.folder_late);
-      const bool retyped = at_open && kind.retyped[0] != '\0';
+      const bool retyped = at_open && failure.asked_again && kind.retyped[0] != '\0';
       std::string script = std::string(kind.prefix) + kind.command + failure.name + "\n" + kind.before_open;
       if (retyped) script += std::string(kind.retyped) + "\n";
       if (!at_open || retyped) script += kind.after_open;
@@ -224,7 +228,7 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   const Outcome r = run("-nogr -dim8x8", kImage + dump + "a.bin\n\n\n\n\n\n" + dump + "b.bin\n\n\n\n\n\n" + kLater + kEnd);
   if (immutable) std::system(("chattr -i '" + (folder_ / "b.bin.info").string() + "'").c_str());
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_TRUE(has_part(r.lines, "WARNING: The file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
+  EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
   if (immutable) {
     EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotChanged))
         << text_of(r);
@@ -241,18 +245,33 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
                                                                 "output1.txt"}));
 }
 
-// The graphical output menu: a writer that cannot open its file shows one
+// The graphical output menu: a writer that cannot open its file, or cannot
+// translate its name, or whose file does not take its lines, shows one
 // warning box, with the file and the reason.
 TEST_F(ProgramRun, TheGraphicalOutputMenuShowsTheFileAndTheReasonInItsBox) {
   const Outcome r = run("-gmm -com -dim8x8", kGui +
                                                  "OUTPUT\n2-D ASCII\nNO\nnofolder/x.txt\nNO\n"
                                                  "OUTPUT\nTALVO FORMAT\nNO\nnofolder/y.tvo\n"
+                                                 "OUTPUT\n2-D ASCII\nNO\n~talvo_no_such_user/x.txt\n"
+                                                 "OUTPUT\n2-D ASCII\nNO\n/dev/full\nNO\n"
+                                                 "OUTPUT\nTALVO FORMAT\nNO\n~talvo_no_such_user/y.tvo\n"
                                                  "OUTPUT\nTALVO FORMAT\nNO\nlater.tvo\n"
                                                  "EXIT\nEXIT TALVO\nYES\n");
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   const std::string reason = "The folder \"nofolder\" does not exist";
   for (const char* name : {"nofolder/x.txt", "nofolder/y.tvo"})
     EXPECT_TRUE(holds_in_order(r.lines, {"ERROR IN OPENING FILE", name, reason})) << name << "\n" << text_of(r);
+  // A name that cannot be translated: the box of the path problem gives
+  // the file and the reason.
+  for (const char* name : {"~talvo_no_such_user/x.txt", "~talvo_no_such_user/y.tvo"})
+    EXPECT_TRUE(holds_in_order(r.lines, {"PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", name,
+                                         "The home folder of \"~talvo_no_such_user\" is not known"}))
+        << name << "\n" << text_of(r);
+  // A write that fails part way: its box gives the file and the reason.
+  EXPECT_TRUE(holds_in_order(r.lines, {"ERROR OCCURRED DURING FILE OUTPUT", "/dev/full",
+                                       "It could not be written whole (the disk or the quota is full, or a file size "
+                                       "limit was reached)"}))
+      << text_of(r);
   EXPECT_FALSE(has_part(r.lines, "OUTPUT FILE COULD NOT BE OPENED")) << text_of(r);
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(r);
   EXPECT_FALSE(fs::exists(folder_ / "nofolder"));

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,14 @@
 namespace talvo::test::pipe_outputs_run_test {
 namespace {
 
+// The end of the line that refuses an output into the pipe, after
+// "WARNING: The <kind of file> ".
+const std::string kUnread = "\"P01000.OUT\" cannot be written: no program is reading it";
+
 // An output other than the keyboard's image outputs: the program's options
 // and the commands that write it to the name (and, when the name is asked
 // for again, to the second name given), and the line that says the output
-// was refused.
+// was refused, with the file and the reason.
 struct other_output {
   const char* what;
   const char* options;
@@ -44,17 +49,17 @@ const other_output kOtherOutputs[] = {
      [](const std::string& name, const std::string&) {
        return peak_image(8, 8) + "SAVE GEOMETRY\n" + name + "\nEXIT\nYES\n";
      },
-     "WARNING: The geometry file could not be written; an old file is kept"},
+     "WARNING: The geometry file \"P01000.OUT\" cannot be written: no program is reading it"},
     {"log", "-nogr -dim8x8",
      [](const std::string& name, const std::string& again) {
        return "OPEN LOG\n" + name + "\n" + again_line(again) + peak_image(8, 8) + "CLOSE LOG\nEXIT\nYES\n";
      },
-     "WARNING: Error in opening file, Please retype name"},
+     "WARNING: The log file \"P01000.OUT\" cannot be written: no program is reading it"},
     {"macro", "-nogr -dim8x8",
      [](const std::string& name, const std::string& again) {
        return "START MACRO\n" + name + "\n" + again_line(again) + peak_image(8, 8) + "STOP MACRO\nEXIT\nYES\n";
      },
-     "WARNING: Error in opening file, Please retype name"},
+     "WARNING: The macro file \"P01000.OUT\" cannot be written: no program is reading it"},
     {"mask", "-gmm -com -dim8x8",
      [](const std::string& name, const std::string&) {
        return in_image_processing("MASK\nSAVE MASK\n" + name + "\nEXIT\n");
@@ -64,7 +69,7 @@ const other_output kOtherOutputs[] = {
      [](const std::string& name, const std::string&) {
        return in_image_processing("OUTPUT\nCBF INTEGERS\n" + name + "\n");
      },
-     "ERROR: Problem openning output file:"},
+     "WARNING: The CBF file \"P01000.OUT\" cannot be written: no program is reading it"},
 };
 
 class PipeOutputs : public ProgramRun {
@@ -107,7 +112,21 @@ TEST_F(PipeOutputs, EveryOutputIntoAPipeNoProgramReadsIsRefusedAtOnce) {
     const Outcome r = run("-nogr -dim8x8", peak_image(8, 8) + refused_image(o, "P01000.OUT", "G01000.OUT") + "EXIT\nYES\n");
     expect_went_on(r);
     EXPECT_FALSE(read_file(folder_ / "G01000.OUT").empty()) << text_of(r);
-    if (o.asks_again) EXPECT_NE(text_of(r).find("FILE NAME [P01000.OUT]:"), std::string::npos) << text_of(r);
+    // One line names the file and the reason; where the name is asked for
+    // again, the system's own line that asks follows it.
+    const auto refusal = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& line) {
+      return line.find(kUnread) != std::string::npos;
+    });
+    ASSERT_NE(refusal, r.lines.end()) << text_of(r);
+    // (after the prompt it answers, on the console)
+    EXPECT_NE(refusal->find("WARNING: The "), std::string::npos) << *refusal;
+    EXPECT_TRUE(refusal->ends_with(kUnread)) << *refusal;
+    EXPECT_EQ(count_containing(r.lines, kUnread), 1) << text_of(r);
+    if (o.asks_again) {
+      ASSERT_NE(refusal + 1, r.lines.end());
+      EXPECT_TRUE(refusal[1].starts_with("WARNING: Error in opening file, Please retype name")) << text_of(r);
+      EXPECT_NE(text_of(r).find("FILE NAME [P01000.OUT]:"), std::string::npos) << text_of(r);
+    }
     clear_folder();
   }
   for (const other_output& o : kOtherOutputs) {
@@ -182,7 +201,7 @@ TEST_F(PipeOutputs, TheHeaderOfABinaryDumpIntoAPipe) {
     const Outcome unread = run("-nogr -dim8x8", script);
     EXPECT_EQ(unread.exit_code, 0) << text_of(unread);
     EXPECT_EQ(tail(unread.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(unread);
-    EXPECT_EQ(count_containing(unread.lines, "WARNING: The header file could not be opened: x.bin.info"), 1)
+    EXPECT_EQ(count_containing(unread.lines, "WARNING: The header file \"x.bin.info\" cannot be written: no program is reading it"), 1)
         << text_of(unread);
     EXPECT_EQ(read_file(folder_ / "x.bin"), data);
     EXPECT_TRUE(fs::is_fifo(folder_ / "x.bin.info"));

@@ -114,12 +114,12 @@ TEST_F(ReadOnlyOutputs, NoOtherOutputReplacesAFileTheUserMayNotWrite) {
   const std::string console = text_of(keyboard);
   EXPECT_EQ(keyboard.exit_code, 0) << console;
   EXPECT_EQ(tail(keyboard.lines, kTrailerEnd.size()), kTrailerEnd) << console;
-  EXPECT_NE(console.find("FILE NAME [talvo.log]:WARNING: Error in opening file, Please retype name\n"
-                         "FILE NAME [x.log]:"),
+  EXPECT_NE(console.find("FILE NAME [talvo.log]:WARNING: The log file \"x.log\" cannot be written: the file \"x.log\" is "
+                         "read-only\nWARNING: Error in opening file, Please retype name\nFILE NAME [x.log]:"),
             std::string::npos)
       << console;
-  EXPECT_NE(console.find("FILE NAME [talvo.mac]:WARNING: Error in opening file, Please retype name\n"
-                         "FILE NAME [x.mac]:"),
+  EXPECT_NE(console.find("FILE NAME [talvo.mac]:WARNING: The macro file \"x.mac\" cannot be written: the file \"x.mac\" is "
+                         "read-only\nWARNING: Error in opening file, Please retype name\nFILE NAME [x.mac]:"),
             std::string::npos)
       << console;
   EXPECT_TRUE(read_file(folder_ / "run.log").ends_with("CLOSE LOG\n"));

@@ -58,9 +58,12 @@ TEST_F(ProgramRun, OnlyTheDescriptorsTheRunWasGivenTakeAnOutput) {
   EXPECT_TRUE(log.ends_with("STOP MACRO\nMain menu: ENTER COMMAND [SEQUENCE]:CLOSE LOG\n")) << log;
   EXPECT_NE(read_file(folder_ / "fd_log")
                 .find("FILE NAME [rec.mac]:/proc/self/fd/3\n"
+                      "WARNING: The macro file \"/proc/self/fd/3\" cannot be written: it is descriptor 3, which the "
+                      "run uses for itself\n"
                       "WARNING: Error in opening file, Please retype name\n"
                       "FILE NAME [/proc/self/fd/3]:fd_macro\n"),
-            std::string::npos);
+            std::string::npos)
+      << read_file(folder_ / "fd_log");
   EXPECT_TRUE(
       read_file(folder_ / "fd_macro").ends_with("%!*\\ This is a comment line\n%!*\\\n%!*\\ END OF IO MACRO FILE\n"));
   EXPECT_EQ(read_file(folder_ / "given.txt"), read_file(folder_ / "ref_MCA"));

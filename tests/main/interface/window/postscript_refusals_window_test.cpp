@@ -22,17 +22,18 @@ namespace {
 
 // The leak checker of a sanitized build is told of the font library's caches.
 const std::string kLeaks = "LSAN_OPTIONS=print_suppressions=0:suppressions=" TALVO_X11_LEAKS;
-const std::string kRefused = "ERROR: Failed to open ASCII text file. May be you do not";
 const std::string kKept = "the user's own file, made read-only\n";
 
 std::string print(const std::string& name) { return "PLOT DATA\nPRINT GRAPHICS\n" + name + "\nEND GRAPHICS FILE\n"; }
 
-// The print into the name is refused and the next one goes to its own
-// file; the run ends by itself.
-void expect_refused_once(const Outcome& r, const fs::path& folder) {
+// The print into the name is refused once, with the file and the reason,
+// and the next one goes to its own file; the run ends by itself.
+void expect_refused_once(const Outcome& r, const fs::path& folder, const std::string& name, const std::string& reason) {
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-  EXPECT_EQ(count_containing(r.lines, kRefused), 1) << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "WARNING: The PostScript file \"" + name + "\" cannot be written: " + reason), 1)
+      << text_of(r);
+  EXPECT_EQ(count_containing(r.lines, "cannot be written"), 1) << text_of(r);
   EXPECT_TRUE(read_file(folder / "good.ps").ends_with("showpage\n% End of PostScript file\n"));
   for (const std::string& entry : folder_entries(folder)) EXPECT_EQ(entry.find(".tmp"), std::string::npos) << entry;
 }
@@ -43,7 +44,7 @@ TEST_F(ProgramRun, PostScriptIntoAPipeNoProgramReadsIsRefusedAtOnce) {
   time_limit_seconds_ = 60;
   const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("unread.ps") + print("good.ps") + "EXIT\nyes\n",
                         true, kLeaks);
-  expect_refused_once(r, folder_);
+  expect_refused_once(r, folder_, "unread.ps", "no program is reading it");
   EXPECT_TRUE(fs::is_fifo(folder_ / "unread.ps"));
 }
 
@@ -67,7 +68,7 @@ TEST_F(ProgramRun, PostScriptDoesNotReplaceAReadOnlyFileOfAnOrdinaryUser) {
   time_limit_seconds_ = 60;
   const Outcome r = run("-key -dim8x8 -com", peak_image(8, 8) + print("kept.ps") + print("good.ps") + "EXIT\nyes\n",
                         true, environment);
-  expect_refused_once(r, folder_);
+  expect_refused_once(r, folder_, "kept.ps", "the file \"kept.ps\" is read-only");
   EXPECT_EQ(read_file(folder_ / "kept.ps"), kKept);
   struct stat st {};
   ASSERT_EQ(::stat((folder_ / "kept.ps").c_str(), &st), 0);
