@@ -57,37 +57,6 @@ class DescriptorReader {
   std::thread thread_;
 };
 
-// What a reader of a named pipe gets, read to its end; a pipe the run
-// never opened is given its end by whole().
-class NamedPipeReader {
- public:
-  explicit NamedPipeReader(const std::filesystem::path& pipe) : pipe_(pipe) {
-    thread_ = std::thread([this] {
-      const int in = ::open(pipe_.c_str(), O_RDONLY | O_CLOEXEC);
-      char block[4096];
-      for (ssize_t got; in >= 0 && (got = ::read(in, block, sizeof block)) > 0;)
-        text_.append(block, static_cast<std::size_t>(got));
-      if (in >= 0) ::close(in);
-    });
-  }
-  ~NamedPipeReader() { whole(); }
-  NamedPipeReader(const NamedPipeReader&) = delete;
-  NamedPipeReader& operator=(const NamedPipeReader&) = delete;
-
-  std::string whole() {
-    if (!thread_.joinable()) return text_;
-    const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0) ::close(writer);
-    thread_.join();
-    return text_;
-  }
-
- private:
-  std::filesystem::path pipe_;
-  std::string text_;
-  std::thread thread_;
-};
-
 // The keyboard's question for a command, and the typed graphical menus'
 // question for a choice.
 inline constexpr const char* kCommandQuestion = "Main menu: ENTER COMMAND";

@@ -14,6 +14,7 @@
 
 #include "console_run.h"
 #include "program_run.h"
+#include "support/pipe_reader.h"
 
 namespace talvo::test::ended_run_records_run_test {
 namespace {
@@ -129,11 +130,11 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
                      std::to_string(commands) + " commands");
         const std::string log_name = name_for(pair.log, "run.log");
         const std::string macro_name = name_for(pair.recording, "rec.mac");
-        std::unique_ptr<NamedPipeReader> log_pipe;
-        std::unique_ptr<NamedPipeReader> macro_pipe;
-        if (pair.log == place::named_pipe) log_pipe = std::make_unique<NamedPipeReader>(folder_ / log_name);
+        std::unique_ptr<PipeReader> log_pipe;
+        std::unique_ptr<PipeReader> macro_pipe;
+        if (pair.log == place::named_pipe) log_pipe = std::make_unique<PipeReader>(folder_ / log_name);
         if (pair.recording == place::named_pipe)
-          macro_pipe = std::make_unique<NamedPipeReader>(folder_ / macro_name);
+          macro_pipe = std::make_unique<PipeReader>(folder_ / macro_name);
 
         ConsoleRun run(folder_, home(), {"-nogr", "-com", "-dim8x8"});
         ASSERT_TRUE(run.started());
@@ -150,10 +151,10 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
         EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
 
         const std::string console = run.console();
-        const auto received = [&](place where, const std::string& name, std::unique_ptr<NamedPipeReader>& pipe) {
+        const auto received = [&](place where, const std::string& name, std::unique_ptr<PipeReader>& pipe) {
           switch (where) {
             case place::file: return read_file(folder_ / name);
-            case place::named_pipe: return pipe->whole();
+            case place::named_pipe: return pipe->text();
             case place::descriptor_3: return run.third();
             case place::console: return console;
           }

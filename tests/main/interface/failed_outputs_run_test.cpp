@@ -189,7 +189,9 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
           "WARNING: The " + std::string(kind.what) + " \"" + failure.name + "\" cannot be written: " + failure.reason;
       std::string reason_line = failure.reason;
       reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
-      if (kind.console) EXPECT_TRUE(has_part(r.lines, warning)) << warning << "\n" << text;
+      if (kind.console) {
+        EXPECT_TRUE(has_part(r.lines, warning)) << warning << "\n" << text;
+      }
       if (kind.box) {
         const std::string title = at_open ? "ERROR IN OPENING FILE" : "ERROR IN WRITING OUTPUT FILE";
         EXPECT_TRUE(holds_in_order(r.lines, {title, failure.name, reason_line})) << text;
@@ -210,8 +212,9 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
       EXPECT_EQ(folder_entries(folder_ / "place" / "taken"), std::vector<std::string>{});
       EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
       EXPECT_EQ(read_file(folder_ / "place" / "locked"), kOld);
-      if (std::string(failure.name).starts_with("full/"))
+      if (std::string(failure.name).starts_with("full/")) {
         EXPECT_EQ(read_file(folder_ / "listing.txt"), "filler\n") << text;
+      }
     }
   }
   for (const std::string& s : skipped) std::cout << "[  SKIPPED ] " << s << "\n";

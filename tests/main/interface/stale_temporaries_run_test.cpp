@@ -85,7 +85,9 @@ TEST_F(ProgramRun, ARunRemovesTheTemporariesKilledRunsLeftWhereItWrites) {
   EXPECT_EQ(talvo::test::folder_entries(home()), with(home_stays, {".talvo.def"}));
   EXPECT_EQ(talvo::test::folder_entries(untouched), untouched_all);
   for (const std::string& name : data_stays)
-    if (fs::is_regular_file(fs::symlink_status(data / name))) EXPECT_EQ(read_file(data / name), "stays") << name;
+    if (fs::is_regular_file(fs::symlink_status(data / name))) {
+      EXPECT_EQ(read_file(data / name), "stays") << name;
+    }
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ TEST_F(ProgramRun, AMacroRecordedIntoAStreamIsTheMacroAFileHolds) {
     return "START MACRO\n" + name + "\nINPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nSTATI\nCADD\n5\nSTOP MACRO\n";
   };
   ASSERT_EQ(::mkfifo((folder_ / "named_pipe").c_str(), 0600), 0);
-  NamedPipeReader reader(folder_ / "named_pipe");
+  PipeReader reader(folder_ / "named_pipe");
   const Outcome r =
       run("-nogr -dim8x8", peak_image(8, 8) + write_image(kImageOutputs[0], "image.tvo") + recording("file.mac") +
                                recording("named_pipe") + recording("/dev/stdout") + "EXIT\nYES\n");
-  const std::string piped = reader.whole();
+  const std::string piped = reader.text();
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   const std::string file = read_file(folder_ / "file.mac");
   EXPECT_NE(
