@@ -102,6 +102,19 @@ std::string non_finite(double value, int w) {
   return right_align(sign + "Inf", w);
 }
 
+// The start of a field of width w whose text is length characters: the
+// blanks before it, its sign and the optional zero before the point. The
+// field is made in one string of its width: every number a scan or table
+// file holds passes through here.
+std::string field_start(int w, int length, bool neg, bool lead_zero) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(w));
+  text.append(static_cast<std::size_t>(w - length), ' ');
+  if (neg) text.push_back('-');
+  if (lead_zero) text.push_back('0');
+  return text;
+}
+
 }  // namespace
 
 std::string format_i(int64_t value, int w, int m) {
@@ -117,10 +130,7 @@ std::string format_i(int64_t value, int w, int m) {
   const int zeros = m > count ? m - count : 0;
   const int length = (neg ? 1 : 0) + zeros + count;
   if (length > w) return stars(w);
-  std::string text;
-  text.reserve(static_cast<std::size_t>(w));
-  text.append(static_cast<std::size_t>(w - length), ' ');
-  if (neg) text.push_back('-');
+  std::string text = field_start(w, length, neg, false);
   text.append(static_cast<std::size_t>(zeros), '0');
   while (count > 0) text.push_back(digits[--count]);
   return text;
@@ -145,13 +155,7 @@ std::string format_f(double value, int w, int d) {
   const bool lead_zero = whole == 0 && (sign + 1 + d + 1 <= w || d == 0);
   const int length = sign + whole + (lead_zero ? 1 : 0) + 1 + d;
   if (length > w) return stars(w);
-  // The field is made in one piece: every number a scan or table file holds
-  // passes through here.
-  std::string text;
-  text.reserve(static_cast<std::size_t>(w));
-  text.append(static_cast<std::size_t>(w - length), ' ');
-  if (neg) text.push_back('-');
-  if (lead_zero) text.push_back('0');
+  std::string text = field_start(w, length, neg, lead_zero);
   for (int k = 0; k < whole; ++k) text.push_back(digit_at(r, k));
   text.push_back('.');
   for (int k = 0; k < d; ++k) text.push_back(zero ? '0' : digit_at(r, r.exp + k));
@@ -181,13 +185,7 @@ std::string format_e(double value, int w, int d, int scale) {
   const bool lead_zero = scale <= 0 && length + 1 <= w;
   if (lead_zero) ++length;
   if (length > w) return stars(w);
-  // The field is made in one piece: every number a file of E fields holds
-  // passes through here.
-  std::string text;
-  text.reserve(static_cast<std::size_t>(w));
-  text.append(static_cast<std::size_t>(w - length), ' ');
-  if (neg) text.push_back('-');
-  if (lead_zero) text.push_back('0');
+  std::string text = field_start(w, length, neg, lead_zero);
   if (scale > 0) {
     text.push_back(digit_at(r, 0));
     text.push_back('.');
