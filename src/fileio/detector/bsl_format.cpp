@@ -17,6 +17,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_failure.h"
@@ -317,8 +318,11 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   talvo::unit_write(text_unit, " ", true);
   talvo::unit_write(text_unit, line, true);
   talvo::unit_write(text_unit, short_name, true);
-  int32_t header_status = talvo::STATUS_GOOD;
-  if (!talvo::close_text_output(header_closer, header_status)) {
+  // A header that did not reach the disk whole is named with the reason and
+  // leaves the old file as it was; no data file is written for it. The
+  // output's status stays good, so no error position is kept for it.
+  if (header_closer.close() != talvo::UNIT_OK) {
+    talvo::report_text_output_failure();
     return_code = 1;
     return;
   }

@@ -47,6 +47,15 @@ struct Kind {
   const char* later;
   const char* later_file;
   const char* ending;
+  // The name is translated before the questions: a name that cannot be
+  // translated ends the output before they are asked.
+  bool translates_first = false;
+  // A kind whose names have a form of their own (a BSL header's base name
+  // ends in a number, which the name of its data file steps) is given this
+  // file in the failure's place; it is not given a device, whose name has
+  // no number. paired is the data file of the retyped name.
+  const char* numbered = "";
+  const char* paired = "";
 };
 
 const std::string kImage = "CREATE DATA\n8\n8\n";
@@ -73,6 +82,22 @@ const Kind kKinds[] = {
      false, kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"geometry", "-nogr -dim8x8", kImage.c_str(), "SAVE GEOMETRY\n", "", "", "geometry file", true, false, "", "", false,
      kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"DUMP", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nDUMP\n", "\n\n\n", "\n\n", "binary file", true, false, "", "",
+     true, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"CURVO", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nCURVO\n", "", "\n\n", "file", true, false, "again.cvo", "YES\n",
+     false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"COMPRESSED DIFFRACTION DATA", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nCOMPRESSED DIFFRACTION DATA\n", "",
+     "", "compressed data file", true, false, "", "", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"PowderCIF", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nPowderCIF\n", "", "\n\n", "file", true, false,
+     "again.cif", "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"3CAM", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\n3CAM\n", "", "\n\n", "file", true, false, "again.3cam", "YES\n",
+     false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"SPREAD SHEET", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nSPREAD SHEET\nYES\n", "", "", "file", true, false,
+     "again.spr", "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
+    {"HUFFMAN", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nHUFFMAN\n", "\n\n", "", "Huffman coded file", true, false,
+     "", "", false, kLater.c_str(), "later.tvo", kEnd.c_str(), true},
+    {"BSL FORMAT", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nBSL FORMAT\n", "", "", "file", true, false,
+     "B01000.BSL", "", false, kLater.c_str(), "later.tvo", kEnd.c_str(), false, "A01000.BSL", "B01001.BSL"},
     {"SAVE MASK", "-gmm -com -dim8x8", "KEYBOARD INTERFACE\nCREATE DATA\n8\n8\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\n",
      "SAVE MASK\n", "", "", "mask file", false, true, "", "", false, "SAVE MASK\nlater.msk\n", "later.msk",
      "EXIT\nEXIT\nEXIT TALVO\nYES\n"},
@@ -102,6 +127,20 @@ const Failure kFailures[] = {
      "the home folder of \"~talvo_no_such_user\" is not known", true, false},
 };
 
+// The file that the immutable failure names: a numbered kind's own.
+std::string locked_file(const Kind& kind) { return kind.numbered[0] != '\0' ? kind.numbered : "locked"; }
+
+// The name the kind is given for the failure: a numbered kind's file in
+// place of the failure's file; empty for a device, which has no number.
+std::string name_for(const Kind& kind, const Failure& failure) {
+  const std::string name = failure.name;
+  if (kind.numbered[0] == '\0') return name;
+  if (name == "/dev/full") return "";
+  if (name == "locked") return locked_file(kind);
+  if (name.ends_with("/x.out")) return name.substr(0, name.size() - 5) + kind.numbered;
+  return name;
+}
+
 bool has_part(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
@@ -127,12 +166,13 @@ class FailedOutputs : public ProgramRun {
     fs::create_directories(folder_ / "place" / "taken");
     fs::create_directories(folder_ / "place" / "full");
     fs::create_directories(folder_ / "tmp");
-    write_file((folder_ / "place" / "locked").string(), kOld);
+    const fs::path locked = folder_ / "place" / locked_file(kind);
+    write_file(locked.string(), kOld);
     write_file((folder_ / "input.txt").string(), script);
     const std::string name = failure.name;
     const bool immutable = name == "locked";
     const bool full = name.starts_with("full/");
-    if (immutable && std::system(("chattr +i '" + (folder_ / "place" / "locked").string() + "' 2>/dev/null").c_str()) != 0) {
+    if (immutable && std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) != 0) {
       note_ = "no file can be made immutable here";
       return false;
     }
@@ -152,7 +192,7 @@ class FailedOutputs : public ProgramRun {
     }
     long peak = 0;
     const int result = run_shell(command, peak);
-    if (immutable) std::system(("chattr -i '" + (folder_ / "place" / "locked").string() + "'").c_str());
+    if (immutable) std::system(("chattr -i '" + locked.string() + "'").c_str());
     if (full && WIFEXITED(result) && WEXITSTATUS(result) == 99) {
       note_ = "no small file system can be mounted here";
       return false;
@@ -171,9 +211,12 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
   for (const Kind& kind : kKinds) {
     for (const Failure& failure : kFailures) {
       SCOPED_TRACE(std::string(kind.kind) + " into " + failure.failure);
-      const bool at_open = failure.at_open || (std::string(failure.name) == "taken" && !kind.folder_late);
+      const std::string name = name_for(kind, failure);
+      if (name.empty()) continue;
+      const bool at_open = failure.at_open || (name == "taken" && !kind.folder_late);
       const bool retyped = at_open && failure.asked_again && kind.retyped[0] != '\0';
-      std::string script = std::string(kind.prefix) + kind.command + failure.name + "\n" + kind.before_open;
+      const bool asked = !kind.translates_first || name[0] != '~';
+      std::string script = std::string(kind.prefix) + kind.command + name + "\n" + (asked ? kind.before_open : "");
       if (retyped) script += std::string(kind.retyped) + "\n";
       if (!at_open || retyped) script += kind.after_open;
       if (!at_open) script += kind.after_failure;
@@ -186,7 +229,7 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
       const std::string text = text_of(r);
       EXPECT_EQ(r.exit_code, 0) << text;
       const std::string warning =
-          "WARNING: The " + std::string(kind.what) + " \"" + failure.name + "\" cannot be written: " + failure.reason;
+          "WARNING: The " + std::string(kind.what) + " \"" + name + "\" cannot be written: " + failure.reason;
       std::string reason_line = failure.reason;
       reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
       if (kind.console) {
@@ -194,7 +237,7 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
       }
       if (kind.box) {
         const std::string title = at_open ? "ERROR IN OPENING FILE" : "ERROR IN WRITING OUTPUT FILE";
-        EXPECT_TRUE(holds_in_order(r.lines, {title, failure.name, reason_line})) << text;
+        EXPECT_TRUE(holds_in_order(r.lines, {title, name, reason_line})) << text;
       }
       for (const char* vague : {"Input/output error number", "fio_filewritec", "Problems outputting line",
                                 "Failed to output", "Problem openning", "Problem outputting to file",
@@ -204,15 +247,16 @@ TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndL
       EXPECT_TRUE(fs::exists(folder_ / "place" / kind.later_file)) << text;
       EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
       // Nothing else is made: no partial file, scratch file or header.
-      std::vector<std::string> expected{"full", "later.tvo", "locked", "taken"};
+      std::vector<std::string> expected{"full", "later.tvo", locked_file(kind), "taken"};
       if (std::string(kind.later_file) != "later.tvo") expected[1] = kind.later_file;
       if (retyped) expected.push_back(kind.retyped);
+      if (retyped && kind.paired[0] != '\0') expected.push_back(kind.paired);
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(folder_entries(folder_ / "place"), expected) << text;
       EXPECT_EQ(folder_entries(folder_ / "place" / "taken"), std::vector<std::string>{});
       EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
-      EXPECT_EQ(read_file(folder_ / "place" / "locked"), kOld);
-      if (std::string(failure.name).starts_with("full/")) {
+      EXPECT_EQ(read_file(folder_ / "place" / locked_file(kind)), kOld);
+      if (name.starts_with("full/")) {
         EXPECT_EQ(read_file(folder_ / "listing.txt"), "filler\n") << text;
       }
     }
@@ -246,6 +290,62 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin", "a.bin.info", "b.bin", "b.bin.info",
                                                                 "errors.txt", "home", "input.txt", "later.tvo",
                                                                 "output1.txt"}));
+}
+
+// A BSL header and the data file named after it: a data file that cannot
+// be written is named with the reason, and so is a header that cannot be
+// replaced, from the keyboard and from the graphical output menu; what was
+// in their place stays as it was, and the session goes on with no error
+// left over for its end.
+TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
+  fs::create_directories(folder_ / "A01001.BSL");
+  fs::create_symlink("/dev/full", folder_ / "B01001.BSL");
+  write_file((folder_ / "C01001.BSL").string(), kOld);
+  write_file((folder_ / "D01000.BSL").string(), kOld);
+  const bool immutable =
+      std::system(("chattr +i '" + (folder_ / "C01001.BSL").string() + "' '" + (folder_ / "D01000.BSL").string() +
+                   "' 2>/dev/null")
+                      .c_str()) == 0;
+  const std::string bsl = "OUTPUT DATA\nBSL FORMAT\n";
+  const Outcome keyboard =
+      run("-nogr -dim8x8", kImage + bsl + "A01000.BSL\n" + bsl + "B01000.BSL\n" + bsl + "C01000.BSL\n" + bsl +
+                               "D01000.BSL\n" + kLater + kEnd);
+  const Outcome graphical = run("-gmm -com -dim8x8", kGui + "OUTPUT\nBSL/OTOKO\nD01000.BSL\n"
+                                                            "OUTPUT\nTALVO FORMAT\nNO\nlater2.tvo\n"
+                                                            "EXIT\nEXIT TALVO\nYES\n");
+  if (immutable)
+    std::system(("chattr -i '" + (folder_ / "C01001.BSL").string() + "' '" + (folder_ / "D01000.BSL").string() + "'")
+                    .c_str());
+  const std::string data = "WARNING: The BSL image file \"";
+  const std::vector<std::pair<std::string, std::string>> warnings{
+      {data + "A01001.BSL\" cannot be written: it is a folder", "folder"},
+      {data + "B01001.BSL\" cannot be written: " + kNotWhole, "full"},
+      {data + "C01001.BSL\" cannot be written: " + kNotChanged, "immutable"},
+      {"WARNING: The file \"D01000.BSL\" cannot be written: " + kNotChanged, "immutable"}};
+  for (const Outcome* r : {&keyboard, &graphical}) {
+    EXPECT_EQ(r->exit_code, 0) << text_of(*r);
+    EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);
+  }
+  for (const auto& [warning, place] : warnings) {
+    if (place == "immutable" && !immutable) continue;
+    EXPECT_TRUE(has_part(keyboard.lines, warning)) << warning << "\n" << text_of(keyboard);
+  }
+  if (immutable) {
+    EXPECT_TRUE(has_part(graphical.lines, warnings.back().first)) << text_of(graphical);
+  } else {
+    std::cout << "[  SKIPPED ] no file can be made immutable here\n";
+  }
+  EXPECT_EQ(folder_entries(folder_ / "A01001.BSL"), std::vector<std::string>{});
+  EXPECT_EQ(read_file(folder_ / "C01001.BSL"), kOld);
+  EXPECT_EQ(read_file(folder_ / "D01000.BSL"), kOld);
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(keyboard);
+  EXPECT_TRUE(fs::exists(folder_ / "later2.tvo")) << text_of(graphical);
+  // The headers of the data files are written before them; nothing else
+  // is made.
+  EXPECT_EQ(folder_entries(folder_),
+            (std::vector<std::string>{"A01000.BSL", "A01001.BSL", "B01000.BSL", "B01001.BSL", "C01000.BSL",
+                                      "C01001.BSL", "D01000.BSL", "errors.txt", "home", "input.txt", "later.tvo",
+                                      "later2.tvo", "output1.txt", "output2.txt"}));
 }
 
 // The graphical output menu: a writer that cannot open its file, or cannot
