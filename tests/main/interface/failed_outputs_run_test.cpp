@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ struct Kind {
   const char* numbered = "";
   const char* paired = "";
 };
+
+// A kind is shown by its name in the test's report.
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.kind; }
 
 const std::string kImage = "CREATE DATA\n8\n8\n";
 const std::string kLater = "OUTPUT DATA\nTALVO STANDARD FORMAT\nlater.tvo\n";
@@ -157,7 +162,7 @@ bool holds_in_order(const std::vector<std::string>& lines, const std::vector<std
   return false;
 }
 
-class FailedOutputs : public ProgramRun {
+class FailedOutputs : public ProgramRun, public ::testing::WithParamInterface<Kind> {
  protected:
   // Runs the program in the folder with the script; the failure's place is
   // made first. False (with a note) when the place cannot be made here.
@@ -205,64 +210,72 @@ class FailedOutputs : public ProgramRun {
   std::string note_;
 };
 
-// Every output kind into every kind of place that cannot take it.
-TEST_F(FailedOutputs, EveryOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndLeavesNothing) {
+// Every output kind into every kind of place that cannot take it, a test
+// for each kind.
+TEST_P(FailedOutputs, AnOutputThatCannotBeWrittenNamesTheFileAndTheReasonAndLeavesNothing) {
+  const Kind& kind = GetParam();
   std::vector<std::string> skipped;
-  for (const Kind& kind : kKinds) {
-    for (const Failure& failure : kFailures) {
-      SCOPED_TRACE(std::string(kind.kind) + " into " + failure.failure);
-      const std::string name = name_for(kind, failure);
-      if (name.empty()) continue;
-      const bool at_open = failure.at_open || (name == "taken" && !kind.folder_late);
-      const bool retyped = at_open && failure.asked_again && kind.retyped[0] != '\0';
-      const bool asked = !kind.translates_first || name[0] != '~';
-      std::string script = std::string(kind.prefix) + kind.command + name + "\n" + (asked ? kind.before_open : "");
-      if (retyped) script += std::string(kind.retyped) + "\n";
-      if (!at_open || retyped) script += kind.after_open;
-      if (!at_open) script += kind.after_failure;
-      script += std::string(kind.later) + kind.ending;
-      Outcome r;
-      if (!run_failing(kind, failure, script, r)) {
-        skipped.push_back(std::string(failure.failure) + ": " + note_);
-        continue;
-      }
-      const std::string text = text_of(r);
-      EXPECT_EQ(r.exit_code, 0) << text;
-      const std::string warning =
-          "WARNING: The " + std::string(kind.what) + " \"" + name + "\" cannot be written: " + failure.reason;
-      std::string reason_line = failure.reason;
-      reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
-      if (kind.console) {
-        EXPECT_TRUE(has_part(r.lines, warning)) << warning << "\n" << text;
-      }
-      if (kind.box) {
-        const std::string title = at_open ? "ERROR IN OPENING FILE" : "ERROR IN WRITING OUTPUT FILE";
-        EXPECT_TRUE(holds_in_order(r.lines, {title, name, reason_line})) << text;
-      }
-      for (const char* vague : {"Input/output error number", "fio_filewritec", "Problems outputting line",
-                                "Failed to output", "Problem openning", "Problem outputting to file",
-                                "could not be written;"})
-        EXPECT_FALSE(has_part(r.lines, vague)) << vague << "\n" << text;
-      // The session goes on: a later output is written.
-      EXPECT_TRUE(fs::exists(folder_ / "place" / kind.later_file)) << text;
-      EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
-      // Nothing else is made: no partial file, scratch file or header.
-      std::vector<std::string> expected{"full", "later.tvo", locked_file(kind), "taken"};
-      if (std::string(kind.later_file) != "later.tvo") expected[1] = kind.later_file;
-      if (retyped) expected.push_back(kind.retyped);
-      if (retyped && kind.paired[0] != '\0') expected.push_back(kind.paired);
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(folder_entries(folder_ / "place"), expected) << text;
-      EXPECT_EQ(folder_entries(folder_ / "place" / "taken"), std::vector<std::string>{});
-      EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
-      EXPECT_EQ(read_file(folder_ / "place" / locked_file(kind)), kOld);
-      if (name.starts_with("full/")) {
-        EXPECT_EQ(read_file(folder_ / "listing.txt"), "filler\n") << text;
-      }
+  for (const Failure& failure : kFailures) {
+    SCOPED_TRACE(std::string(kind.kind) + " into " + failure.failure);
+    const std::string name = name_for(kind, failure);
+    if (name.empty()) continue;
+    const bool at_open = failure.at_open || (name == "taken" && !kind.folder_late);
+    const bool retyped = at_open && failure.asked_again && kind.retyped[0] != '\0';
+    const bool asked = !kind.translates_first || name[0] != '~';
+    std::string script = std::string(kind.prefix) + kind.command + name + "\n" + (asked ? kind.before_open : "");
+    if (retyped) script += std::string(kind.retyped) + "\n";
+    if (!at_open || retyped) script += kind.after_open;
+    if (!at_open) script += kind.after_failure;
+    script += std::string(kind.later) + kind.ending;
+    Outcome r;
+    if (!run_failing(kind, failure, script, r)) {
+      skipped.push_back(std::string(failure.failure) + ": " + note_);
+      continue;
+    }
+    const std::string text = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << text;
+    const std::string warning =
+        "WARNING: The " + std::string(kind.what) + " \"" + name + "\" cannot be written: " + failure.reason;
+    std::string reason_line = failure.reason;
+    reason_line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason_line[0])));
+    if (kind.console) {
+      EXPECT_TRUE(has_part(r.lines, warning)) << warning << "\n" << text;
+    }
+    if (kind.box) {
+      const std::string title = at_open ? "ERROR IN OPENING FILE" : "ERROR IN WRITING OUTPUT FILE";
+      EXPECT_TRUE(holds_in_order(r.lines, {title, name, reason_line})) << text;
+    }
+    for (const char* vague : {"Input/output error number", "fio_filewritec", "Problems outputting line",
+                              "Failed to output", "Problem openning", "Problem outputting to file",
+                              "could not be written;"})
+      EXPECT_FALSE(has_part(r.lines, vague)) << vague << "\n" << text;
+    // The session goes on: a later output is written.
+    EXPECT_TRUE(fs::exists(folder_ / "place" / kind.later_file)) << text;
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text;
+    // Nothing else is made: no partial file, scratch file or header.
+    std::vector<std::string> expected{"full", "later.tvo", locked_file(kind), "taken"};
+    if (std::string(kind.later_file) != "later.tvo") expected[1] = kind.later_file;
+    if (retyped) expected.push_back(kind.retyped);
+    if (retyped && kind.paired[0] != '\0') expected.push_back(kind.paired);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(folder_ / "place"), expected) << text;
+    EXPECT_EQ(folder_entries(folder_ / "place" / "taken"), std::vector<std::string>{});
+    EXPECT_EQ(folder_entries(folder_ / "tmp"), std::vector<std::string>{});
+    EXPECT_EQ(read_file(folder_ / "place" / locked_file(kind)), kOld);
+    if (name.starts_with("full/")) {
+      EXPECT_EQ(read_file(folder_ / "listing.txt"), "filler\n") << text;
     }
   }
   for (const std::string& s : skipped) std::cout << "[  SKIPPED ] " << s << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FailedOutputs, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           std::string name = info.param.kind;
+                           for (char& c : name)
+                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+                           return name;
+                         });
 
 // The header beside a binary dump that is written: a header that cannot be
 // written in its turn is named with the reason, and what was in its place
