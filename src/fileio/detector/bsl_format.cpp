@@ -317,9 +317,11 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   talvo::unit_write(text_unit, " ", true);
   talvo::unit_write(text_unit, line, true);
   talvo::unit_write(text_unit, short_name, true);
+  // A header whose lines did not all reach the disk has been named with the
+  // reason; the data file is not written.
   int32_t header_status = talvo::STATUS_GOOD;
   if (!talvo::close_text_output(header_closer, header_status)) {
-    return_code = 1;
+    return_code = 2;
     return;
   }
 
