@@ -292,7 +292,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   }
   const int text_unit = talvo::unit_free_number();
   int rc = 0;
-  IO_OPEN_ASCIIFILE(!gui, "WRITE", text_unit, state.header_name, rc, status);
+  talvo::open_text_file(!gui, "WRITE", text_unit, state.header_name, "BSL header file", rc, status);
   if (status != talvo::STATUS_GOOD) return;
   if (rc != 0) {
     return_code = rc;

@@ -265,7 +265,7 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
     // that the file can be written before the questions; the old file is
     // left as it is until the output is written.
     int rc = 0;
-    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, rc, status);
+    talvo::open_text_file(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "CURVO file", rc, status);
     if (rc != 0 || status != talvo::STATUS_GOOD) {
       return_code = rc != 0 ? rc : 1;
       return;

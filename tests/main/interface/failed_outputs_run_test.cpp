@@ -65,7 +65,7 @@ const Kind kKinds[] = {
      "binary file", true, false, "", "", true, kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"MAR", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nDENZO MAR FORMAT\n", "\n\n", "\n\n", "MAR file", true, false, "",
      "", true, kLater.c_str(), "later.tvo", kEnd.c_str()},
-    {"MCA", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nMCA FORMAT\n", "", "1\n", "file", true, false, "again.mca",
+    {"MCA", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nMCA FORMAT\n", "", "1\n", "MCA file", true, false, "again.mca",
      "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"GSAS", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nGSAS\n", "", "YES\n1\n", "GSAS file", true, false, "", "", false,
      kLater.c_str(), "later.tvo", kEnd.c_str()},

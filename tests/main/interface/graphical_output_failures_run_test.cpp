@@ -59,25 +59,25 @@ std::vector<std::string> numbered(const std::string& base, int count, const std:
 }
 
 const GuiFormat kFormats[] = {
-    {"2-D ASCII", [](const std::string& n) { return asked(n) + "NO\n"; }, ".asc", false, "file", {"G01000.asc"}},
+    {"2-D ASCII", [](const std::string& n) { return asked(n) + "NO\n"; }, ".asc", false, "2-D ASCII file", {"G01000.asc"}},
     {"BINARY", in_form, ".bin", false, "", {"G01000.bin", "G01000.bin.info"}},
-    {"BSL/OTOKO", selected, ".BSL", true, "file", {"G01000.BSL", "G01001.BSL"}},
+    {"BSL/OTOKO", selected, ".BSL", true, "BSL header file", {"G01000.BSL", "G01001.BSL"}},
     {"CBF INTEGERS", selected, ".cbf", false, "CBF file", {"G01000.cbf"}},
     {"CBF REALS", selected, ".cbf", false, "CBF file", {"G01000.cbf"}},
-    {"CURVO", in_form, ".cvo", false, "file", {"G01000.cvo"}},
+    {"CURVO", in_form, ".cvo", false, "CURVO file", {"G01000.cvo"}},
     {"MULTI-CURVO",
      [](const std::string& n) {
        const std::size_t slash = n.rfind('/');
        const std::string folder = slash == std::string::npos ? "." : n.substr(0, slash);
        return "OUTPUT DIRECTORY\n" + folder + "\nBASE NAME\n" + n.substr(slash + 1) + "\nEXTENSION\n.cvo\nO.K.\n";
      },
-     "_", true, "file", numbered("G01000_", 8, ".cvo"), true},
+     "_", true, "CURVO file", numbered("G01000_", 8, ".cvo"), true},
     {"DENZO MAR", in_form, ".mar", false, "", {"G01000.mar"}},
     {"TALVO FORMAT", asked, ".tvo", false, "", {"G01000.tvo"}},
-    {"PowderCIF", in_form, ".cif", false, "file", {"G01000.cif"}},
+    {"PowderCIF", in_form, ".cif", false, "PowderCIF file", {"G01000.cif"}},
     {"GSAS", in_form, ".gsa", false, "", {"G01000.gsa"}},
-    {"FULLPROF", in_form, ".dat", false, "file", {"G01000.dat"}},
-    {"SPREAD SHEET", [](const std::string& n) { return "YES\n" + n + "\n"; }, ".spr", false, "file", {"G01000.spr"}},
+    {"FULLPROF", in_form, ".dat", false, "FULLPROF file", {"G01000.dat"}},
+    {"SPREAD SHEET", [](const std::string& n) { return "YES\n" + n + "\n"; }, ".spr", false, "spread sheet file", {"G01000.spr"}},
     {"TIFF 8 BIT", [](const std::string& n) { return asked(n) + "0\n1000\n"; }, ".tif", false, "", {"G01000.tif"}},
     {"TIFF 16 BIT", [](const std::string& n) { return asked(n) + "0\n1000\n"; }, ".tif", false, "", {"G01000.tif"}},
     {"TIFF FLOATS", asked, ".tif", false, "", {"G01000.tif"}},
