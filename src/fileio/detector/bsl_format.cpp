@@ -17,6 +17,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
 #include "fileio/output_failure.h"
@@ -313,14 +314,15 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   std::string short_name;
   IO_NODIRPATH(data_name, short_name, status);
   short_name.resize(std::max<std::size_t>(short_name.size(), 80), ' ');
-  talvo::unit_write(text_unit, std::string(talvo::trim_blanks(data.title)), true);
-  talvo::unit_write(text_unit, " ", true);
-  talvo::unit_write(text_unit, line, true);
-  talvo::unit_write(text_unit, short_name, true);
-  // A header whose lines did not all reach the disk has been named with the
-  // reason; the data file is not written.
-  int32_t header_status = talvo::STATUS_GOOD;
-  if (!talvo::close_text_output(header_closer, header_status)) {
+  bool header_written = true;
+  for (const std::string& header_line : {std::string(talvo::trim_blanks(data.title)), std::string(" "), line, short_name})
+    header_written = talvo::unit_write(text_unit, header_line, true) == talvo::UNIT_OK && header_written;
+  // The header's lines reach the disk before the data file is made: a
+  // header that cannot take them is named with the reason, and no data
+  // file is written. The header replaces its file only once the data are
+  // written, so that data that fail leave no header without its data.
+  if (!header_written || talvo::unit_flush(text_unit) != talvo::UNIT_OK) {
+    talvo::report_text_output_failure();
     return_code = 2;
     return;
   }
@@ -348,5 +350,6 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
     return_code = 1;
     return;
   }
-  return_code = 0;
+  int32_t header_status = talvo::STATUS_GOOD;
+  return_code = talvo::close_text_output(header_closer, header_status) ? 0 : 2;
 }

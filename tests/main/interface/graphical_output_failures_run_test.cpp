@@ -223,5 +223,58 @@ TEST_F(GraphicalOutputFailures, EveryFormatNamesTheFileAndTheReasonAndTheSession
   }
 }
 
+// The BSL format writes a header and beside it a data file named after it:
+// a data file that cannot be written is named with the reason, and the
+// header in the place of the name given stays as it was (or is not made),
+// from the graphical menu and from the keyboard.
+TEST_F(GraphicalOutputFailures, ABslDataFileThatCannotBeWrittenLeavesNoNewHeader) {
+  const std::string old_header = "the header of an earlier output\n";
+  for (const bool graphical : {true, false}) {
+    SCOPED_TRACE(graphical ? "graphical" : "keyboard");
+    start_afresh();
+    write_file((folder_ / "B01000.BSL").string(), old_header);
+    write_file((folder_ / "B01001.BSL").string(), kKept);
+    ASSERT_EQ(::chmod((folder_ / "B01001.BSL").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo((folder_ / "C01001.BSL").c_str(), 0600), 0);
+    for (const char* entry : {"B01000.BSL", "B01001.BSL", "C01001.BSL"}) give_to_user(folder_ / entry);
+    std::string commands;
+    for (const char* name : {"B01000.BSL", "C01000.BSL", "G01000.BSL"})
+      commands += (graphical ? "OUTPUT\nBSL/OTOKO\n" : "OUTPUT DATA\nBSL FORMAT\n") + std::string(name) + "\n";
+    time_limit_seconds_ = 60;
+    const Outcome r = graphical ? run("-gmm -com -dim8x8", "KEYBOARD INTERFACE\n" + peak_image(8, 8) +
+                                                               "GUI\nIMAGE PROCESSING (GENERAL)\n" + commands +
+                                                               "EXIT\nEXIT TALVO\nYES\n")
+                                : run("-nogr -dim8x8", peak_image(8, 8) + commands + "EXIT\nYES\n");
+    const std::string console = text_of(r);
+    EXPECT_EQ(r.exit_code, 0) << console;
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << console;
+    if (graphical) {
+      EXPECT_NE(console.find("ERROR IN OPENING FILE\nB01001.BSL\nThe file \"B01001.BSL\" is read-only\n"),
+                std::string::npos)
+          << console;
+      EXPECT_NE(console.find("ERROR IN OPENING FILE\nC01001.BSL\nNo program is reading it\n"), std::string::npos)
+          << console;
+    } else {
+      EXPECT_EQ(count_containing(r.lines, "WARNING: The BSL image file \"B01001.BSL\" cannot be written: the file "
+                                          "\"B01001.BSL\" is read-only"),
+                1)
+          << console;
+      EXPECT_EQ(count_containing(r.lines, "WARNING: The BSL image file \"C01001.BSL\" cannot be written: no program "
+                                          "is reading it"),
+                1)
+          << console;
+    }
+    EXPECT_EQ(read_file(folder_ / "B01000.BSL"), old_header);
+    EXPECT_EQ(read_file(folder_ / "B01001.BSL"), kKept);
+    EXPECT_TRUE(fs::is_fifo(folder_ / "C01001.BSL"));
+    EXPECT_FALSE(read_file(folder_ / "G01001.BSL").empty()) << console;
+    EXPECT_EQ(folder_entries(folder_),
+              (std::vector<std::string>{"B01000.BSL", "B01001.BSL", "C01001.BSL", "G01000.BSL", "G01001.BSL",
+                                        "errors.txt", "home", "input.txt", "output1.txt"}))
+        << console;
+    runs_ = 0;
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::graphical_output_failures_run_test
