@@ -394,7 +394,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   std::string name = path;
   int rc = 0;
   int32_t s = STATUS_GOOD;
-  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, rc, s);
+  open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, "vectors file", rc, s);
   if (rc != 0 || s != STATUS_GOOD) return false;
   text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);
