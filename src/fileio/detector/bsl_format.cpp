@@ -315,7 +315,8 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   IO_NODIRPATH(data_name, short_name, status);
   short_name.resize(std::max<std::size_t>(short_name.size(), 80), ' ');
   bool header_written = true;
-  for (const std::string& header_line : {std::string(talvo::trim_blanks(data.title)), std::string(" "), line, short_name})
+  const std::string title(talvo::trim_blanks(data.title));
+  for (const std::string& header_line : {title, std::string(" "), line, short_name})
     header_written = talvo::unit_write(text_unit, header_line, true) == talvo::UNIT_OK && header_written;
   // The header's lines reach the disk before the data file is made: a
   // header that cannot take them is named with the reason, and no data

@@ -59,7 +59,8 @@ std::vector<std::string> numbered(const std::string& base, int count, const std:
 }
 
 const GuiFormat kFormats[] = {
-    {"2-D ASCII", [](const std::string& n) { return asked(n) + "NO\n"; }, ".asc", false, "2-D ASCII file", {"G01000.asc"}},
+    {"2-D ASCII", [](const std::string& n) { return asked(n) + "NO\n"; }, ".asc", false, "2-D ASCII file",
+     {"G01000.asc"}},
     {"BINARY", in_form, ".bin", false, "", {"G01000.bin", "G01000.bin.info"}},
     {"BSL/OTOKO", selected, ".BSL", true, "BSL header file", {"G01000.BSL", "G01001.BSL"}},
     {"CBF INTEGERS", selected, ".cbf", false, "CBF file", {"G01000.cbf"}},
@@ -77,7 +78,8 @@ const GuiFormat kFormats[] = {
     {"PowderCIF", in_form, ".cif", false, "PowderCIF file", {"G01000.cif"}},
     {"GSAS", in_form, ".gsa", false, "", {"G01000.gsa"}},
     {"FULLPROF", in_form, ".dat", false, "FULLPROF file", {"G01000.dat"}},
-    {"SPREAD SHEET", [](const std::string& n) { return "YES\n" + n + "\n"; }, ".spr", false, "spread sheet file", {"G01000.spr"}},
+    {"SPREAD SHEET", [](const std::string& n) { return "YES\n" + n + "\n"; }, ".spr", false, "spread sheet file",
+     {"G01000.spr"}},
     {"TIFF 8 BIT", [](const std::string& n) { return asked(n) + "0\n1000\n"; }, ".tif", false, "", {"G01000.tif"}},
     {"TIFF 16 BIT", [](const std::string& n) { return asked(n) + "0\n1000\n"; }, ".tif", false, "", {"G01000.tif"}},
     {"TIFF FLOATS", asked, ".tif", false, "", {"G01000.tif"}},
