@@ -117,7 +117,7 @@ void TVO_SAVE2DPEAKS(const GRID_PEAK_TABLE& t, int32_t& status) {
   IO_WRITE("Name of file for peak positions", status);
   std::string& name = distortion_state().answers.peaks_file;
   int return_code = 0;
-  IO_OPEN_ASCIIFILE(true, "WRITE", kPeakFileUnit, name, return_code, status);
+  open_text_file(true, "WRITE", kPeakFileUnit, name, "peak positions file", return_code, status);
   if (return_code != 0 || status != STATUS_GOOD) return;
   text_unit_closer closer(kPeakFileUnit);
   // Lines are written as they are, their closing blanks included.

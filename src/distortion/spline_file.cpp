@@ -139,7 +139,7 @@ void TVO_OUT_SPATIAL(bool distorted_to_ideal, const DISTORTION_SPLINE& spline, i
   IO_WRITE(kNamePrompt, status);
   std::string& name = talvo::distortion_state().spline_output_file;
   int return_code = 0;
-  IO_OPEN_ASCIIFILE(true, "WRITE", kUnit, name, return_code, status);
+  talvo::open_text_file(true, "WRITE", kUnit, name, "spline file", return_code, status);
   if (return_code != 0 || status != talvo::STATUS_GOOD) return;
   talvo::text_unit_closer closer(kUnit);
 

@@ -96,6 +96,9 @@ TEST_F(ParametersFile, AFileThatCannotBeOpenedWritesNothing) {
   }
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(console.find("NOTE: Writing"), std::string::npos);
+  EXPECT_NE(console.find("WARNING: The integration parameters file \"/no/such/folder/x.par\" cannot be written: "),
+            std::string::npos)
+      << console;
 }
 
 }  // namespace

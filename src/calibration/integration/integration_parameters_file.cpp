@@ -27,7 +27,7 @@ void TVO_SAVE_INTEGRATION_PARAMETERS(std::string_view input_file, const talvo::E
   if (talvo::status_bad_on_entry(status, "Subroutine TVO_SAVE_INTEGRATION_PARAMETERS ")) return;
   std::string name(talvo::trim_blanks(file_name));
   int return_code = 0;
-  IO_OPEN_ASCIIFILE(false, "WRITE", PARAMETERS_UNIT, name, return_code, status);
+  talvo::open_text_file(false, "WRITE", PARAMETERS_UNIT, name, "integration parameters file", return_code, status);
   if (return_code != 0 || status != talvo::STATUS_GOOD) return;
   talvo::text_unit_closer closer(PARAMETERS_UNIT);
   IO_WRITE("NOTE: Writing " + std::string(talvo::trim_blanks(name)), status);

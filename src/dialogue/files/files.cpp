@@ -116,6 +116,7 @@ void talvo::open_text_file(bool prompt_first, std::string_view mode, int unit, s
       IO_FILEEXIST_C(path, exists, refused);
     }
     if (!refused && unit_open(unit, path, how) == UNIT_OK) {
+      unit_name_kind(unit, what);
       return_code = 0;
       return;
     }

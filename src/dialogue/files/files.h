@@ -22,7 +22,8 @@ void IO_OPEN_ASCIIFILE(bool prompt_first, std::string_view mode, int unit, std::
 namespace talvo {
 
 // IO_OPEN_ASCIIFILE for a file of a kind of its own: a file that cannot be
-// opened for writing is named as what ("log file") with the reason.
+// opened for writing, or whose lines do not all reach the disk, is named as
+// what ("log file") with the reason.
 void open_text_file(bool prompt_first, std::string_view mode, int unit, std::string& file_name, std::string_view what,
                     int& return_code, int32_t& status);
 

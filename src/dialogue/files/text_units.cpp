@@ -36,6 +36,7 @@ struct Unit {
   std::string held;          // bytes not given to the file yet
   std::size_t held_line = 0; // the complete line at the start of held (0: none)
   file_replacement replacement;  // the temporary of a Replace unit
+  std::string kind;              // the kind of file, for the messages ("" for none)
 };
 
 std::array<Unit, MAX_UNIT + 1> g_units;
@@ -49,7 +50,7 @@ unit_failure g_last_failure;
 // Notes the failed step of the unit, with errno.
 void note_failure(Unit& u) {
   u.write_failed = true;
-  g_last_failure = {u.path, errno != 0 ? errno : EIO};
+  g_last_failure = {u.path, errno != 0 ? errno : EIO, u.kind};
 }
 
 }  // namespace
@@ -103,6 +104,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
   u.write_failed = false;
   u.file = f;
   u.path = path;
+  u.kind.clear();
   u.mode = mode;
   u.line_start = std::ftell(f);
   if (u.line_start < 0) u.line_start = 0;
@@ -117,6 +119,10 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
 bool unit_is_open(int unit) { return valid(unit) && g_units[unit].file != nullptr; }
 
 const std::string& unit_path(int unit) { return unit_is_open(unit) ? g_units[unit].path : g_empty; }
+
+void unit_name_kind(int unit, std::string_view kind) {
+  if (unit_is_open(unit)) g_units[unit].kind = kind;
+}
 
 int unit_read_line(int unit, std::string& line) {
   line.clear();

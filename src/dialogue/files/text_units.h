@@ -43,6 +43,10 @@ bool unit_is_open(int unit);
 // The file's name as opened (for a Replace unit, the file it replaces).
 const std::string& unit_path(int unit);
 
+// Names the kind of file an open unit holds ("log file"), which the message
+// of a failed write names; a unit opened anew has none.
+void unit_name_kind(int unit, std::string_view kind);
+
 // Reads the next line without its line end (LF or CR LF). UNIT_END_OF_FILE
 // at the end of the file; UNIT_LINE_REFUSED for a line longer than the
 // text-file line length (dialogue/files/bounded_line.h) or holding a NUL, after
@@ -82,10 +86,12 @@ int unit_close(int unit);
 int unit_discard(int unit);
 
 // The last write, flush or close of a unit that failed: the unit's file
-// and the system's error of that step.
+// and the system's error of that step, and the kind of file the unit
+// was named to hold ("" for none).
 struct unit_failure {
   std::string path;
   int error = 0;
+  std::string kind;
 };
 const unit_failure& unit_last_failure();
 

@@ -13,6 +13,7 @@ void report_text_output_failure(std::string_view what) {
   DIALOGUE_STATE& s = dialogue_state();
   s.failed_text_output = failure.path;
   s.failed_text_output_reason = write_failure_reason(failure.error);
+  if (what.empty()) what = failure.kind.empty() ? std::string_view("file") : std::string_view(failure.kind);
   say(unwritable_warning(what, s.failed_text_output, s.failed_text_output_reason));
 }
 

@@ -124,6 +124,13 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
     talvo::output_call call{file_name, true, name_given, data, experiment, output_name, result, status, prepared};
     format->write_graphical(call);
   }
+  // A text writer whose lines did not all reach the disk fails the status,
+  // which the keyboard's menu offers to reset; here the box below names the
+  // file and the reason and the session goes on with a good status.
+  if (status != talvo::STATUS_GOOD && !talvo::failed_text_output().empty()) {
+    IO_STATUS_RESET(status);
+    result = 2;
+  }
   // A writer that named the file and the reason has said all.
   if (!said.empty()) return;
   // A text file that could not be opened is named with the reason.

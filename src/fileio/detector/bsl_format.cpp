@@ -293,7 +293,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   }
   const int text_unit = talvo::unit_free_number();
   int rc = 0;
-  IO_OPEN_ASCIIFILE(!gui, "WRITE", text_unit, state.header_name, rc, status);
+  talvo::open_text_file(!gui, "WRITE", text_unit, state.header_name, "BSL header file", rc, status);
   if (status != talvo::STATUS_GOOD) return;
   if (rc != 0) {
     return_code = rc;
@@ -314,16 +314,17 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   std::string short_name;
   IO_NODIRPATH(data_name, short_name, status);
   short_name.resize(std::max<std::size_t>(short_name.size(), 80), ' ');
-  talvo::unit_write(text_unit, std::string(talvo::trim_blanks(data.title)), true);
-  talvo::unit_write(text_unit, " ", true);
-  talvo::unit_write(text_unit, line, true);
-  talvo::unit_write(text_unit, short_name, true);
-  // A header that did not reach the disk whole is named with the reason and
-  // leaves the old file as it was; no data file is written for it. The
-  // output's status stays good, so no error position is kept for it.
-  if (header_closer.close() != talvo::UNIT_OK) {
+  bool header_written = true;
+  const std::string title(talvo::trim_blanks(data.title));
+  for (const std::string& header_line : {title, std::string(" "), line, short_name})
+    header_written = talvo::unit_write(text_unit, header_line, true) == talvo::UNIT_OK && header_written;
+  // The header's lines reach the disk before the data file is made: a
+  // header that cannot take them is named with the reason, and no data
+  // file is written. The header replaces its file only once the data are
+  // written, so that data that fail leave no header without its data.
+  if (!header_written || talvo::unit_flush(text_unit) != talvo::UNIT_OK) {
     talvo::report_text_output_failure();
-    return_code = 1;
+    return_code = 2;
     return;
   }
 
@@ -350,5 +351,6 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
     return_code = 1;
     return;
   }
-  return_code = 0;
+  int32_t header_status = talvo::STATUS_GOOD;
+  return_code = talvo::close_text_output(header_closer, header_status) ? 0 : 2;
 }

@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kAsciiMaxTokens = 4096;
 
+// The kind of file the output's messages name.
+constexpr std::string_view kWhat = "2-D ASCII file";
+
 using talvo::say;
 
 // The next line of the unit; false at the end of the file, and also after
@@ -202,7 +205,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   std::string path;
   IO_TRANS_PATH(name, rc, path, status);
   if (rc != 0) {
-    talvo::report_untranslated_output(graphical, "file", std::string(talvo::trim_blanks(name)), status);
+    talvo::report_untranslated_output(graphical, kWhat, std::string(talvo::trim_blanks(name)), status);
     return;
   }
   bool integers = false;
@@ -213,10 +216,10 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
     IO_INPL(true, false, true, true, "OUTPUT INTEGERS (OTHERWISE REALS)", 2, integers_help, 1,
             {"Enter \"YES\" or \"NO\""}, integers, status);
   if (status != talvo::STATUS_GOOD) return;
-  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, path, rc, status);
+  talvo::open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, path, kWhat, rc, status);
   // The console has been told the file and why it cannot be written.
   if (rc != 0 || status != talvo::STATUS_GOOD) {
-    if (graphical && status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, "file", path, status);
+    if (graphical && status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, kWhat, path, status);
     return;
   }
   talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);

@@ -265,7 +265,7 @@ void FIO_OUT_CURVO(bool graphical, std::string_view input_file_name, bool name_g
     // that the file can be written before the questions; the old file is
     // left as it is until the output is written.
     int rc = 0;
-    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, rc, status);
+    talvo::open_text_file(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "CURVO file", rc, status);
     if (rc != 0 || status != talvo::STATUS_GOOD) {
       return_code = rc != 0 ? rc : 1;
       return;
@@ -394,7 +394,7 @@ bool write_vectors_file(const std::string& path, const RESULTS_VECTORS_RECORD& v
   std::string name = path;
   int rc = 0;
   int32_t s = STATUS_GOOD;
-  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, rc, s);
+  open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, "vectors file", rc, s);
   if (rc != 0 || s != STATUS_GOOD) return false;
   text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   const int32_t used = std::clamp(vectors.num_in_use, 0, vectors.num_vectors);

@@ -43,7 +43,8 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
       IO_OUTFILE(1, input_file_name, ".dat", "fullprof.dat", output_file_name, status);
       if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
+    talvo::open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "FULLPROF file", open_code,
+                          status);
     if (open_code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = open_code;
@@ -53,7 +54,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
     std::string name;
     IO_OUTFILE(1, input_file_name, ".dat", "fullprof.dat", name, status);
     IO_WRITE("Enter name of output file ", status);
-    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, open_code, status);
+    talvo::open_text_file(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, "FULLPROF file", open_code, status);
     if (open_code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = open_code;

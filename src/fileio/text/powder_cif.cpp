@@ -115,11 +115,13 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
       IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
       if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
+    talvo::open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "PowderCIF file", open_code,
+                          status);
   } else {
     IO_OUTFILE(2, input_file_name, ".cif", "powder.cif", output_file_name, status);
     IO_WRITE("Enter name of output file ", status);
-    IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, open_code, status);
+    talvo::open_text_file(true, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "PowderCIF file", open_code,
+                          status);
   }
   if (open_code != 0) {
     talvo::escape_ends_quietly(status);

@@ -148,7 +148,7 @@ void write_curve_file(const std::vector<std::string>& lines, std::string_view fi
                       int32_t& status) {
   if (status_bad_on_entry(status, kCurvePosition)) return;
   std::string name(file_name);
-  IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, return_code, status);
+  open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, "CURVO file", return_code, status);
   if (return_code != 0) return;
   text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
   auto fail = [&]() { text_output_lost(TVO_BASE, status, kCurvePosition); };

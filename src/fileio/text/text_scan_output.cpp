@@ -36,10 +36,11 @@ bool close_text_unit(talvo::text_unit_closer& closer, int32_t& status, std::stri
 }
 
 // Asks for the name (default the kept one) and opens the file for writing,
-// asking again while the open fails; false when no file opened.
-bool open_with_prompt(std::string& name, int& return_code, int32_t& status) {
+// asking again while the open fails; false when no file opened. what names
+// the kind of file in the messages ("MCA file").
+bool open_with_prompt(std::string& name, std::string_view what, int& return_code, int32_t& status) {
   IO_WRITE("Enter name of output file ", status);
-  IO_OPEN_ASCIIFILE(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, return_code, status);
+  talvo::open_text_file(true, "WRITE", talvo::TEXT_FORMAT_UNIT, name, what, return_code, status);
   if (return_code == 0) return true;
   talvo::escape_ends_quietly(status);
   return false;
@@ -61,7 +62,7 @@ void FIO_OUT_3CAM(const talvo::IMAGE_RECORD& data, int32_t& status) {
   if (talvo::scan_record_fails(data, talvo::TVO_BASE, status, position)) return;
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
-  if (!open_with_prompt(kept.three_cam_name, code, status)) return;
+  if (!open_with_prompt(kept.three_cam_name, "3CAM file", code, status)) return;
   talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   // The direction is always asked: the shape of the region does not choose.
@@ -90,7 +91,7 @@ void FIO_OUT_MCA(const talvo::IMAGE_RECORD& data, int32_t& status) {
   if (talvo::scan_record_fails(data, talvo::FIO_BASE, status, position)) return;
   talvo::scan_output_state_block& kept = talvo::fileio_state().scan_output;
   int code = 0;
-  if (!open_with_prompt(kept.mca_name, code, status)) return;
+  if (!open_with_prompt(kept.mca_name, "MCA file", code, status)) return;
   talvo::text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
 
   float minimum = 0.0f;
@@ -167,7 +168,7 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
   if (!graphical) {
     std::string name;
     IO_OUTFILE(2, input_file_name, ".spr", "spread.spr", name, status);
-    if (!open_with_prompt(name, code, status)) {
+    if (!open_with_prompt(name, "spread sheet file", code, status)) {
       return_code = code;
       return;
     }
@@ -187,7 +188,7 @@ void FIO_OUT_SPREAD(bool graphical, std::string_view input_file_name, bool name_
         return;
       }
     }
-    IO_OPEN_ASCIIFILE(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, code, status);
+    talvo::open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, output_file_name, "spread sheet file", code, status);
     if (code != 0) {
       talvo::escape_ends_quietly(status);
       return_code = code;

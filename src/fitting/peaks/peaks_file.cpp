@@ -19,7 +19,7 @@ void TVO_PEAKS_FILE(const std::string& file_name, int32_t number, const talvo::T
   if (unit < 0) return;
   std::string name = file_name;
   int return_code = 1;
-  IO_OPEN_ASCIIFILE(false, "WRITE", unit, name, return_code, status);
+  talvo::open_text_file(false, "WRITE", unit, name, "peaks file", return_code, status);
   if (status != talvo::STATUS_GOOD || return_code != 0) return;
   opened = true;
   talvo::text_unit_closer closer(unit);

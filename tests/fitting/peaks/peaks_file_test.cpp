@@ -83,9 +83,19 @@ TEST_F(PeaksFile, AFileThatCannotBeOpenedLeavesTheStatusGood) {
   const TVO_PEAK_RECORD peak = peak_at(PEAK_NORMAL, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f);
   bool opened = true;
   talvo::test::ConsoleCapture console;
-  TVO_PEAKS_FILE(folder.path("no_such_folder/x.peaks"), 1, &peak, opened, status);
+  const std::string name = folder.path("no_such_folder/x.peaks");
+  TVO_PEAKS_FILE(name, 1, &peak, opened, status);
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_FALSE(opened);
+  TVO_PEAKS_FILE("/dev/full", 1, &peak, opened, status);
+  // Each warning names the kind of file, the failed open's and the failed
+  // write's alike.
+  const std::string said = console.text();
+  EXPECT_NE(said.find("WARNING: The peaks file \"" + name + "\" cannot be written: the folder \""), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("WARNING: The peaks file \"/dev/full\" cannot be written: it could not be written whole"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

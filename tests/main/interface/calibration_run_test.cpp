@@ -185,9 +185,10 @@ TEST_F(CalibrationRun, SplineAndTableThatCannotBeStoredSayWhy) {
                              "EXIT\nEXIT TALVO\nYES\n";
   ASSERT_EQ(run("-gmm -dim200x200 -com", script), 0) << output_;
   for (const std::string& said :
-       {std::string("WARNING: The file \"nofolder/x.spline\" cannot be written: the folder \"nofolder\" does not exist"),
-        std::string("WARNING: The file \"taken\" cannot be written: it is a folder"),
-        "WARNING: The file \"/dev/full\" cannot be written: " + not_whole,
+       {std::string("WARNING: The spline file \"nofolder/x.spline\" cannot be written: the folder \"nofolder\" does "
+                    "not exist"),
+        std::string("WARNING: The spline file \"taken\" cannot be written: it is a folder"),
+        "WARNING: The spline file \"/dev/full\" cannot be written: " + not_whole,
         std::string("WARNING: The look-up table file \"nofolder/x.dclt\" cannot be written: the folder \"nofolder\" "
                     "does not exist"),
         std::string("WARNING: The look-up table file \"taken\" cannot be written: it is a folder"),

@@ -116,7 +116,7 @@ TEST_F(FileOutputs, FailedWriteLeavesTheOldFileAsItWas) {
       {"COMPRESSED DIFFRACTION DATA", "out.cdd", "", "compressed data file"},
       {"\"VASKO\" FORMAT", "out.mdf", "", "MDF file"},
       // The failed text output also fails the status, which is reset.
-      {"MCA FORMAT", "out.mca", "1\nYES\n", "file"},
+      {"MCA FORMAT", "out.mca", "1\nYES\n", "MCA file"},
   };
   const fs::path folder = scratch_.root();
   write_source((folder / "source.tvo").string());

@@ -34,33 +34,34 @@ inline const image_output kImageOutputs[] = {
 
 // Every image output of the keyboard menu: the answers asked before its
 // name, after it and before the file is opened, and once the file is open
-// (their defaults); and whether a name that cannot be opened is asked for
-// again.
+// (their defaults); whether a name that cannot be opened is asked for
+// again; and the kind of file its messages name.
 struct keyboard_output {
   const char* format;
   const char* before;
   const char* after;
   const char* after_open;
   bool asks_again;
+  const char* what;
 };
 
 inline const keyboard_output kKeyboardOutputs[] = {
-    {"BINARY (UNFORMATTED)", "", "\n\n\n\n\n", "", false},
-    {"DUMP", "", "\n\n\n\n\n", "", false},
-    {"4-BYTE INTEGERS", "", "\n\n\n\n\n", "", false},
-    {"BSL FORMAT", "", "", "", true},
-    {"CURVO", "", "", "\n\n", true},
-    {"COMPRESSED DIFFRACTION DATA", "", "", "", false},
-    {"TALVO STANDARD FORMAT", "", "", "", false},
-    {"HUFFMAN", "", "\n\n", "", false},
-    {"\"VASKO\" FORMAT", "", "", "", false},
-    {"DENZO MAR FORMAT", "", "\n\n\n\n", "", false},
-    {"PowderCIF", "", "", "\n\n", true},
-    {"TIFF INTEGERS", "", "\n\n\n", "", false},
-    {"3CAM", "", "", "\n\n", true},
-    {"MCA FORMAT", "", "", "\n", true},
-    {"GSAS", "", "", "\n\n", false},
-    {"SPREAD SHEET", "\n", "", "", true},
+    {"BINARY (UNFORMATTED)", "", "\n\n\n\n\n", "", false, "binary file"},
+    {"DUMP", "", "\n\n\n\n\n", "", false, "binary file"},
+    {"4-BYTE INTEGERS", "", "\n\n\n\n\n", "", false, "binary file"},
+    {"BSL FORMAT", "", "", "", true, "BSL header file"},
+    {"CURVO", "", "", "\n\n", true, "CURVO file"},
+    {"COMPRESSED DIFFRACTION DATA", "", "", "", false, "compressed data file"},
+    {"TALVO STANDARD FORMAT", "", "", "", false, "TALVO format file"},
+    {"HUFFMAN", "", "\n\n", "", false, "Huffman coded file"},
+    {"\"VASKO\" FORMAT", "", "", "", false, "MDF file"},
+    {"DENZO MAR FORMAT", "", "\n\n\n\n", "", false, "MAR file"},
+    {"PowderCIF", "", "", "\n\n", true, "PowderCIF file"},
+    {"TIFF INTEGERS", "", "\n\n\n", "", false, "TIFF file"},
+    {"3CAM", "", "", "\n\n", true, "3CAM file"},
+    {"MCA FORMAT", "", "", "\n", true, "MCA file"},
+    {"GSAS", "", "", "\n\n", false, "GSAS file"},
+    {"SPREAD SHEET", "\n", "", "", true, "spread sheet file"},
 };
 
 // The keyboard output of the image to the name.

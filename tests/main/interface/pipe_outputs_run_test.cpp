@@ -118,8 +118,8 @@ TEST_F(PipeOutputs, EveryOutputIntoAPipeNoProgramReadsIsRefusedAtOnce) {
       return line.find(kUnread) != std::string::npos;
     });
     ASSERT_NE(refusal, r.lines.end()) << text_of(r);
-    // (after the prompt it answers, on the console)
-    EXPECT_NE(refusal->find("WARNING: The "), std::string::npos) << *refusal;
+    // (after the prompt it answers, on the console), with the kind of file
+    EXPECT_NE(refusal->find("WARNING: The " + std::string(o.what) + " " + kUnread), std::string::npos) << *refusal;
     EXPECT_TRUE(refusal->ends_with(kUnread)) << *refusal;
     EXPECT_EQ(count_containing(r.lines, kUnread), 1) << text_of(r);
     if (o.asks_again) {

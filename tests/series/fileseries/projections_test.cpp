@@ -54,5 +54,39 @@ TEST_F(SeriesTest, EveryImageIsProjectedAfterTheBackgroundAndSaved) {
   EXPECT_EQ(stored, "cvo");
 }
 
+// A curve file that loses its lines (a link to a full device) is named with
+// the reason in the warning box, and the other images are projected and
+// saved as before.
+TEST_F(SeriesTest, ACurveFileThatCannotBeWrittenIsNamedAndTheSeriesGoesOn) {
+  EXPERIMENT_RECORD e;
+  e.pixel_sizes_defined = true;
+  e.x_pixel_size = 100.0e-6f;
+  e.y_pixel_size = 100.0e-6f;
+  std::vector<std::string> names = write_series("pr", "tvo", 3, 16, 8, pixel, e);
+  std::filesystem::create_symlink("/dev/full", folder.path("pr_002.cvo"));
+  answers.files = {names.front(), names.back(), names.front()};
+  answers.yes_no = {true, true, true};
+  answers.integers = {1};
+  answers.texts = {"cvo"};
+  set_input("EXIT\n2\n0\n4\n16\n4\n2\n8\n0\n8\n8\nYES\n");
+  std::string said;
+  {
+    ConsoleCapture out;
+    TVO_FSPROJECTIONS(INPUT_OPTIONS_BLOCK{}, current(), current_experiment(), memory(), memory_experiment(), status);
+    said = out.text();
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+  const std::string file = folder.path("pr_002.cvo");
+  EXPECT_EQ(answers.warnings,
+            (std::vector<std::vector<std::string>>{
+                {"ERROR OCCURRED DURING FILE OUTPUT", file,
+                 "It could not be written whole (the disk or the quota is full, or a file size limit was reached)"}}))
+      << said;
+  EXPECT_EQ(current().size.y, 3);
+  for (const char* written : {"pr_001.cvo", "pr_003.cvo"})
+    EXPECT_GT(std::filesystem::file_size(folder.path(written)), 0u) << written;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path("pr_002.cvo")));
+}
+
 }  // namespace
 }  // namespace talvo::test::projections_test
