@@ -2,6 +2,9 @@
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/bsl_format.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -328,6 +331,10 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
     return;
   }
 
+  // Whether the data file is this output's own, which goes again when its
+  // header cannot take the header's place.
+  struct stat existing {};
+  const bool data_new = ::lstat(data_name.c_str(), &existing) != 0;
   int32_t unit = 0;
   int32_t open_rc = 0;
   FIO_FILEOPEN(data_name, "WRITE", open_rc, unit, status);
@@ -351,6 +358,15 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
     return_code = 1;
     return;
   }
-  int32_t header_status = talvo::STATUS_GOOD;
-  return_code = talvo::close_text_output(header_closer, header_status) ? 0 : 2;
+  // The header takes its file's place last. Where it cannot (the file is
+  // immutable), it is named with the reason and the output's status stays
+  // good, so that no error position is kept for it; a data file that this
+  // output made goes with it, so that no data stand without their header.
+  if (header_closer.close() != talvo::UNIT_OK) {
+    talvo::report_text_output_failure();
+    if (data_new) ::unlink(data_name.c_str());
+    return_code = 2;
+    return;
+  }
+  return_code = 0;
 }

@@ -89,19 +89,19 @@ const Kind kKinds[] = {
      kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"DUMP", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nDUMP\n", "\n\n\n", "\n\n", "binary file", true, false, "", "",
      true, kLater.c_str(), "later.tvo", kEnd.c_str()},
-    {"CURVO", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nCURVO\n", "", "\n\n", "file", true, false, "again.cvo", "YES\n",
+    {"CURVO", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nCURVO\n", "", "\n\n", "CURVO file", true, false, "again.cvo", "YES\n",
      false, kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"COMPRESSED DIFFRACTION DATA", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nCOMPRESSED DIFFRACTION DATA\n", "",
      "", "compressed data file", true, false, "", "", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
-    {"PowderCIF", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nPowderCIF\n", "", "\n\n", "file", true, false,
+    {"PowderCIF", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nPowderCIF\n", "", "\n\n", "PowderCIF file", true, false,
      "again.cif", "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
-    {"3CAM", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\n3CAM\n", "", "\n\n", "file", true, false, "again.3cam", "YES\n",
+    {"3CAM", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\n3CAM\n", "", "\n\n", "3CAM file", true, false, "again.3cam", "YES\n",
      false, kLater.c_str(), "later.tvo", kEnd.c_str()},
-    {"SPREAD SHEET", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nSPREAD SHEET\nYES\n", "", "", "file", true, false,
+    {"SPREAD SHEET", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nSPREAD SHEET\nYES\n", "", "", "spread sheet file", true, false,
      "again.spr", "YES\n", false, kLater.c_str(), "later.tvo", kEnd.c_str()},
     {"HUFFMAN", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nHUFFMAN\n", "\n\n", "", "Huffman coded file", true, false,
      "", "", false, kLater.c_str(), "later.tvo", kEnd.c_str(), true},
-    {"BSL FORMAT", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nBSL FORMAT\n", "", "", "file", true, false,
+    {"BSL FORMAT", "-nogr -dim8x8", kImage.c_str(), "OUTPUT DATA\nBSL FORMAT\n", "", "", "BSL header file", true, false,
      "B01000.BSL", "", false, kLater.c_str(), "later.tvo", kEnd.c_str(), false, "A01000.BSL", "B01001.BSL"},
     {"SAVE MASK", "-gmm -com -dim8x8", "KEYBOARD INTERFACE\nCREATE DATA\n8\n8\nGUI\nIMAGE PROCESSING (GENERAL)\nMASK\n",
      "SAVE MASK\n", "", "", "mask file", false, true, "", "", false, "SAVE MASK\nlater.msk\n", "later.msk",
@@ -308,8 +308,9 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
 // A BSL header and the data file named after it: a data file that cannot
 // be written is named with the reason, and so is a header that cannot be
 // replaced, from the keyboard and from the graphical output menu; what was
-// in their place stays as it was, and the session goes on with no error
-// left over for its end.
+// in their place stays as it was, no header is left without its data nor
+// data without their header, and the session goes on with no error left
+// over for its end.
 TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
   fs::create_directories(folder_ / "A01001.BSL");
   fs::create_symlink("/dev/full", folder_ / "B01001.BSL");
@@ -334,7 +335,7 @@ TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
       {data + "A01001.BSL\" cannot be written: it is a folder", "folder"},
       {data + "B01001.BSL\" cannot be written: " + kNotWhole, "full"},
       {data + "C01001.BSL\" cannot be written: " + kNotChanged, "immutable"},
-      {"WARNING: The file \"D01000.BSL\" cannot be written: " + kNotChanged, "immutable"}};
+      {"WARNING: The BSL header file \"D01000.BSL\" cannot be written: " + kNotChanged, "immutable"}};
   for (const Outcome* r : {&keyboard, &graphical}) {
     EXPECT_EQ(r->exit_code, 0) << text_of(*r);
     EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);
@@ -353,12 +354,10 @@ TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(read_file(folder_ / "D01000.BSL"), kOld);
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(keyboard);
   EXPECT_TRUE(fs::exists(folder_ / "later2.tvo")) << text_of(graphical);
-  // The headers of the data files are written before them; nothing else
-  // is made.
+  // A header takes its place only with its data; nothing else is made.
   EXPECT_EQ(folder_entries(folder_),
-            (std::vector<std::string>{"A01000.BSL", "A01001.BSL", "B01000.BSL", "B01001.BSL", "C01000.BSL",
-                                      "C01001.BSL", "D01000.BSL", "errors.txt", "home", "input.txt", "later.tvo",
-                                      "later2.tvo", "output1.txt", "output2.txt"}));
+            (std::vector<std::string>{"A01001.BSL", "B01001.BSL", "C01001.BSL", "D01000.BSL", "errors.txt", "home",
+                                      "input.txt", "later.tvo", "later2.tvo", "output1.txt", "output2.txt"}));
 }
 
 // The graphical output menu: a writer that cannot open its file, or cannot
