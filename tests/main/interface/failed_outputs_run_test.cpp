@@ -17,15 +17,11 @@
 #include "program_run.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
+#include "support/failure_reasons.h"
 
 namespace talvo::test::failed_outputs_run_test {
 namespace {
 
-const std::string kNotWhole =
-    "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
-const std::string kNotChanged =
-    "the system does not let it be replaced (it is immutable or append-only, or the folder lets only the owner "
-    "replace it)";
 const std::string kOld = "the old file, which must stay as it was\n";
 
 // The commands of one output kind. The script is prefix, then command with
@@ -123,10 +119,10 @@ struct Failure {
 const Failure kFailures[] = {
     {"a folder that does not exist", "nofolder/x.out", "the folder \"nofolder\" does not exist", true},
     {"a folder", "taken", "it is a folder", false},
-    {"/dev/full", "/dev/full", kNotWhole, false},
+    {"/dev/full", "/dev/full", kNotWrittenWhole, false},
     {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
-    {"an immutable file", "locked", kNotChanged, false},
-    {"a full file system", "full/x.out", kNotWhole, false},
+    {"an immutable file", "locked", kNotReplaceable, false},
+    {"a full file system", "full/x.out", kNotWrittenWhole, false},
     // The name is not translated: the system's lines about it follow.
     {"a home folder that is not known", "~talvo_no_such_user/x.out",
      "the home folder of \"~talvo_no_such_user\" is not known", true, false},
@@ -290,7 +286,7 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"a.bin.info\" cannot be written: it is a folder")) << text_of(r);
   if (immutable) {
-    EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotChanged))
+    EXPECT_TRUE(has_part(r.lines, "WARNING: The header file \"b.bin.info\" cannot be written: " + kNotReplaceable))
         << text_of(r);
   } else {
     std::cout << "[  SKIPPED ] no file can be made immutable here\n";
@@ -333,9 +329,9 @@ TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
   const std::string data = "WARNING: The BSL image file \"";
   const std::vector<std::pair<std::string, std::string>> warnings{
       {data + "A01001.BSL\" cannot be written: it is a folder", "folder"},
-      {data + "B01001.BSL\" cannot be written: " + kNotWhole, "full"},
-      {data + "C01001.BSL\" cannot be written: " + kNotChanged, "immutable"},
-      {"WARNING: The BSL header file \"D01000.BSL\" cannot be written: " + kNotChanged, "immutable"}};
+      {data + "B01001.BSL\" cannot be written: " + kNotWrittenWhole, "full"},
+      {data + "C01001.BSL\" cannot be written: " + kNotReplaceable, "immutable"},
+      {"WARNING: The BSL header file \"D01000.BSL\" cannot be written: " + kNotReplaceable, "immutable"}};
   for (const Outcome* r : {&keyboard, &graphical}) {
     EXPECT_EQ(r->exit_code, 0) << text_of(*r);
     EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);

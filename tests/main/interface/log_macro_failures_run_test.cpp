@@ -20,16 +20,12 @@
 #include "support/file_text.h"
 #include "support/temporary_swapper.h"
 #include "top_menu_script.h"
+#include "support/failure_reasons.h"
 
 namespace talvo::test::log_macro_failures_run_test {
 namespace {
 
-const std::string kNotWhole =
-    "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
 const std::string kKept = "the user's own file, made read-only\n";
-const std::string kNotChanged =
-    "the system does not let it be replaced (it is immutable or append-only, or the folder lets only the owner "
-    "replace it)";
 const std::string kRetype = "WARNING: Error in opening file, Please retype name";
 
 // One way of opening the log or a macro: the program's options, the
@@ -89,9 +85,9 @@ const Failure kFailures[] = {
     {"a folder that does not exist", "nofolder/x.out", "the folder \"nofolder\" does not exist", true},
     {"a folder", "taken", "it is a folder", true},
     {"a read-only file of the user's", "kept", "the file \"kept\" is read-only", true},
-    {"an immutable file", "locked", kNotChanged, true},
+    {"an immutable file", "locked", kNotReplaceable, true},
     {"a pipe no program reads", "unread", "no program is reading it", true},
-    {"a full device", "/dev/full", kNotWhole, false},
+    {"a full device", "/dev/full", kNotWrittenWhole, false},
     {"a descriptor the run does not have", "/dev/fd/7", "it is descriptor 7, which the run does not have", true},
     {"a home folder that is not known", "~talvo_no_such_user/x.out",
      "the home folder of \"~talvo_no_such_user\" is not known", true, false},
