@@ -741,7 +741,10 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     type(answers + "EXIT\n");
     capture_when(kTitle, left, [&](const Picture& q) { return q.rgb == shown.rgb; }, 8000);
     looks.push_back({what, {}, &fresh});
-    return resize_window(kTitle, size.width, size.height, 10000) && settled_page(looks.back().again, size, shown, 200);
+    // The page after the resize is the one the test is about: it is taken
+    // once it has stood for the full settling time, so that a window the
+    // server has only cleared on a loaded machine is not taken for it.
+    return resize_window(kTitle, size.width, size.height, 10000) && settled_page(looks.back().again, size, shown);
   };
   // The interface's page drawn afresh at this size.
   const auto afresh = [&](Picture& fresh, const Size& size, const Picture& shown) {
