@@ -109,19 +109,6 @@ void gs_draw_tick(bool x_axis, double value, float position, float length, bool 
 
 namespace {
 
-// The axis line from the minimum to the maximum at the position.
-void axis_line(bool x_axis, float axis_min, float axis_max, float position, const GsPageUnits* page,
-               int32_t& status) {
-  if (page && x_axis)
-    GS_LINE(page->x(axis_min), page->y(position), page->x(axis_max), page->y(position), status);
-  else if (page)
-    GS_LINE(page->x(position), page->y(axis_min), page->x(position), page->y(axis_max), status);
-  else if (x_axis)
-    GS_LINE(axis_min, position, axis_max, position, status);
-  else
-    GS_LINE(position, axis_min, position, axis_max, status);
-}
-
 // Ticks are drawn in page units where their lengths would not hold beside
 // the axis position in single precision.
 bool ticks_hold(float position, float large_length, float small_length) {
@@ -153,7 +140,7 @@ void GS_LINTICKS(bool x_axis, float axis_min, float axis_max, float position, do
   if (!ticks_hold(position, large_length, small_length) || gs_axis_needs_page_units(axis_min, axis_max))
     units.emplace(status);
   const GsPageUnits* page = units ? &*units : nullptr;
-  axis_line(x_axis, axis_min, axis_max, position, page, status);
+  gs_line_along(x_axis, position, axis_min, axis_max, page, status);
 
   const GS_TICKS ticks{start, interval, number};
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
@@ -179,7 +166,7 @@ void GS_ALOGTICKS(bool x_axis, float axis_min, float axis_max, float position, b
   std::optional<GsPageUnits> units;
   if (!ticks_hold(position, large_length, small_length)) units.emplace(status);
   const GsPageUnits* page = units ? &*units : nullptr;
-  axis_line(x_axis, axis_min, axis_max, position, page, status);
+  gs_line_along(x_axis, position, axis_min, axis_max, page, status);
 
   int32_t first = 0;
   int32_t last = 0;

@@ -30,21 +30,6 @@ void grid_style(bool horizontal, bool fine, int32_t& status) {
   GS_LINESTYLE(type, width, colour, status);
 }
 
-// One grid line at a value of the axis that places it; with page units
-// placed on the page from the value in double precision, where the axis
-// places its ticks so.
-void grid_line(bool horizontal, double value, float line_start, float line_end, const GsPageUnits* page,
-               int32_t& status) {
-  if (page && horizontal)
-    GS_LINE(page->x(line_start), page->y(value), page->x(line_end), page->y(value), status);
-  else if (page)
-    GS_LINE(page->x(value), page->y(line_start), page->x(value), page->y(line_end), status);
-  else if (horizontal)
-    GS_LINE(line_start, static_cast<float>(value), line_end, static_cast<float>(value), status);
-  else
-    GS_LINE(static_cast<float>(value), line_start, static_cast<float>(value), line_end, status);
-}
-
 }  // namespace
 
 void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, double interval, int32_t number,
@@ -58,7 +43,7 @@ void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, d
   const GsPageUnits* page = units ? &*units : nullptr;
   const GS_TICKS ticks{start, interval, number};
   for (int32_t i = 0; i < number && status == STATUS_GOOD; ++i)
-    grid_line(horizontal, ticks.at(i), line_start, line_end, page, status);
+    gs_line_along(horizontal, ticks.at(i), line_start, line_end, page, status);
   if (fine_count < 1 || status != STATUS_GOOD) return;
   grid_style(horizontal, true, status);
   const double fine_interval = interval / (fine_count + 1);
@@ -66,7 +51,7 @@ void GS_LINGRID(bool horizontal, float axis_min, float axis_max, double start, d
     for (int32_t k = 1; k <= fine_count && status == STATUS_GOOD; ++k) {
       const double value = ticks.at(j) + k * fine_interval;
       if (value < axis_min || value > axis_max) continue;
-      grid_line(horizontal, value, line_start, line_end, page, status);
+      gs_line_along(horizontal, value, line_start, line_end, page, status);
     }
 }
 
@@ -84,14 +69,14 @@ void GS_ALOGGRID(bool horizontal, float x_min, float y_min, float x_max, float y
   gs_log_decades(axis_min, axis_max, 0.99999, first, last);
   grid_style(horizontal, false, status);
   for (int32_t d = first; d <= last && status == STATUS_GOOD; ++d)
-    grid_line(horizontal, d, line_start, line_end, nullptr, status);
+    gs_line_along(horizontal, d, line_start, line_end, nullptr, status);
   if (!fine || last - first > 20 || status != STATUS_GOOD) return;
   grid_style(horizontal, true, status);
   for (int32_t d = first - 1; d <= last + 1 && status == STATUS_GOOD; ++d)
     for (const float multiple : GS_LOG_MULTIPLES) {
       const float value = static_cast<float>(d) + multiple;
       if (value < axis_min || value > axis_max) continue;
-      grid_line(horizontal, value, line_start, line_end, nullptr, status);
+      gs_line_along(horizontal, value, line_start, line_end, nullptr, status);
       if (status != STATUS_GOOD) return;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "dialogue/status.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/system/graphs/shapes.h"
 
 namespace talvo {
 
@@ -61,5 +62,16 @@ GsPageUnits::~GsPageUnits() {
 float GsPageUnits::x(double data_x) const { return on_page(data_x, window_[0], window_[2], viewport_[0], viewport_[2]); }
 
 float GsPageUnits::y(double data_y) const { return on_page(data_y, window_[1], window_[3], viewport_[1], viewport_[3]); }
+
+void gs_line_along(bool along_x, double at, float from, float to, const GsPageUnits* page, int32_t& status) {
+  if (page && along_x)
+    GS_LINE(page->x(from), page->y(at), page->x(to), page->y(at), status);
+  else if (page)
+    GS_LINE(page->x(at), page->y(from), page->x(at), page->y(to), status);
+  else if (along_x)
+    GS_LINE(from, static_cast<float>(at), to, static_cast<float>(at), status);
+  else
+    GS_LINE(static_cast<float>(at), from, static_cast<float>(at), to, status);
+}
 
 }  // namespace talvo

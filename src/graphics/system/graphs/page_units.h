@@ -43,4 +43,10 @@ class GsPageUnits {
   float viewport_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
 
+// A line along the x axis (along_x) or the y axis from `from` to `to`,
+// standing across it at `at`: an axis line, a grid line. With page units
+// (page not null) it is placed on the page from the data values in double
+// precision; otherwise drawn in the transformation in force.
+void gs_line_along(bool along_x, double at, float from, float to, const GsPageUnits* page, int32_t& status);
+
 }  // namespace talvo
