@@ -84,6 +84,24 @@ inline std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
+// The program as another user may run it: the build's own may lie in a
+// folder that only the test's user can reach (a checkout in a private
+// folder), so it is copied once per test program below the scratch root,
+// which every user can reach.
+inline const std::string& program_for_any_user() {
+  static const std::string copy = [] {
+    const fs::path to = short_scratch_root() / "program" / "talvo";
+    fs::create_directories(to.parent_path());
+    fs::copy_file(TALVO_PROGRAM, to, fs::copy_options::overwrite_existing);
+    const fs::perms reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(to.parent_path(), reachable);
+    fs::permissions(to, reachable);
+    return to.string();
+  }();
+  return copy;
+}
+
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,9 +125,10 @@ class ProgramRun : public ::testing::Test {
     }
     const std::string source = input_source_.empty() ? std::string("input.txt") : input_source_.string();
     const std::string display = with_display ? "" : "-u DISPLAY ";
+    const std::string program = run_as_user_ >= 0 ? program_for_any_user() : std::string(TALVO_PROGRAM);
     const std::string limit = time_limit_seconds_ > 0 ? "timeout -k 5 " + std::to_string(time_limit_seconds_) + " " : "";
     const std::string command = "cd '" + folder_.string() + "' && " + limit + "env " + display + "HOME='" +
-                                home().string() + "' " + environment + " '" + TALVO_PROGRAM + "' " + arguments +
+                                home().string() + "' " + environment + " '" + program + "' " + arguments +
                                 " < '" + source + "' > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
     Outcome r;
     const int result = run_shell(command, r.peak_resident_kb, run_as_user_);

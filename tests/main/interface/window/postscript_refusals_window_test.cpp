@@ -54,8 +54,10 @@ TEST_F(ProgramRun, PostScriptDoesNotReplaceAReadOnlyFileOfAnOrdinaryUser) {
   std::string environment = kLeaks;
   if (::geteuid() == 0) {
     // The run is another user's, in a folder of that user's, with a copy of
-    // the display's key of its own.
+    // the display's key of its own, and of the leak checker's list where
+    // that user can read it.
     run_as_user_ = static_cast<int>(kOtherUser);
+    environment = "LSAN_OPTIONS=print_suppressions=0:suppressions=" + short_copy(TALVO_X11_LEAKS).string();
     const char* key = std::getenv("XAUTHORITY");
     if (key != nullptr && key[0] != '\0') {
       fs::copy_file(key, folder_ / "display.key");
