@@ -54,21 +54,24 @@ TEST_F(Dip2000Input, ReadsAndExpandsValues) {
 }
 
 // The bytes 01 02 give 513 or 258 by the machine's order and the swap
-// answer; the answers of one input are the defaults of the next.
+// answer; the answers of one input are the defaults of the next. The file is
+// named from its own folder, so that the kept name fits the prompt whatever
+// the temporary folder's path.
 TEST_F(Dip2000Input, ByteSwappingAndKeptAnswers) {
   NEED_FILES();
   int32_t s = STATUS_GOOD;
   const bool big = IO_BIG_ENDIAN(s);
   IMAGE_RECORD data = make_record(2, 1, false);
-  std::string text = read(path("bytes.dip") + "\nNO\n", data);
+  WorkingFolder here(path(""));
+  std::string text = read("bytes.dip\nNO\n", data);
   EXPECT_NE(text.find("fetestn001.ipf"), std::string::npos) << text;
   EXPECT_EQ(at(data, 1, 1), big ? 258.0f : 513.0f);
-  read(path("bytes.dip") + "\nYES\n", data);
+  read("bytes.dip\nYES\n", data);
   EXPECT_EQ(at(data, 2, 1), big ? 513.0f : 258.0f);
   // Empty answers take the kept name and the kept swap answer.
   data.data.assign(data.data.size(), 0.0f);
   text = read("\n\n", data);
-  EXPECT_NE(text.find(path("bytes.dip")), std::string::npos) << text;
+  EXPECT_NE(text.find("[bytes.dip]"), std::string::npos) << text;
   EXPECT_EQ(at(data, 1, 1), big ? 513.0f : 258.0f);
 }
 

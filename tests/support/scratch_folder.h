@@ -2,6 +2,7 @@
 // pointed elsewhere for as long as the test needs.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,14 +12,50 @@
 
 namespace talvo::test {
 
-// The folder of this test program's files, in the system's temporary
-// folder and removed at the end. The program takes file names of at most 256
-// characters, so the names the tests give it must not grow with the path of
-// the checkout or of the build. A child that a death test forks leaves it.
+// Whether a user other than the folder's owner may pass through every
+// folder on the way to it.
+inline bool every_user_passes_to(const std::filesystem::path& folder) {
+  std::filesystem::path way;
+  for (const std::filesystem::path& part : folder) {
+    way /= part;
+    struct stat about {};
+    if (::stat(way.c_str(), &about) != 0 || !S_ISDIR(about.st_mode) || (about.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
+// Where the test programs keep their files: the system's temporary folder.
+// A run as the super-user also runs the program and its helpers as an
+// ordinary user, who must reach those files; where the temporary folder is
+// a private one (TMPDIR of mode 0700, as many users set it), the first of
+// the system's shared temporary folders that every user can pass through
+// and the super-user can write takes its place.
+inline std::filesystem::path scratch_base() {
+  const std::filesystem::path own = std::filesystem::temp_directory_path();
+  if (::geteuid() != 0 || every_user_passes_to(own)) return own;
+  for (const char* shared : {"/tmp", "/var/tmp", "/dev/shm"})
+    if (every_user_passes_to(shared) && ::access(shared, W_OK) == 0) return shared;
+  return own;
+}
+
+// The folder of this test program's files, in scratch_base and removed at
+// the end. The program takes file names of at most 256 characters, so the
+// names the tests give it must not grow with the path of the checkout or of
+// the build. A child that a death test forks leaves it.
 inline const std::filesystem::path& short_scratch_root() {
   static const pid_t owner = ::getpid();
-  static const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("talvo_test_" + std::to_string(owner));
+  static const std::filesystem::path root = scratch_base() / ("talvo_test_" + std::to_string(owner));
+  // Made at once and open to every user to pass, whatever the umask: runs
+  // as another user reach their own folders below it.
+  static const bool made = [] {
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_exec,
+                                 ignored);
+    return true;
+  }();
+  (void)made;
   static const bool removed_at_exit = std::atexit([] {
     std::error_code ignored;
     if (::getpid() == owner) std::filesystem::remove_all(root, ignored);

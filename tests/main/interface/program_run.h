@@ -102,6 +102,18 @@ inline const std::string& program_for_any_user() {
   return copy;
 }
 
+// A scratch folder that every user may write, as the system's /tmp is, for
+// runs made as another user.
+inline const std::string& scratch_for_any_user() {
+  static const std::string folder = [] {
+    const fs::path made = short_scratch_root() / "scratch_of_any_user";
+    fs::create_directories(made);
+    fs::permissions(made, fs::perms::all | fs::perms::sticky_bit);
+    return made.string();
+  }();
+  return folder;
+}
+
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,9 +138,12 @@ class ProgramRun : public ::testing::Test {
     const std::string source = input_source_.empty() ? std::string("input.txt") : input_source_.string();
     const std::string display = with_display ? "" : "-u DISPLAY ";
     const std::string program = run_as_user_ >= 0 ? program_for_any_user() : std::string(TALVO_PROGRAM);
+    // Another user's run keeps its scratch files where that user may write,
+    // not in the test's own temporary folder, which may be private.
+    const std::string scratch = run_as_user_ >= 0 ? "TMPDIR='" + scratch_for_any_user() + "' " : std::string();
     const std::string limit = time_limit_seconds_ > 0 ? "timeout -k 5 " + std::to_string(time_limit_seconds_) + " " : "";
     const std::string command = "cd '" + folder_.string() + "' && " + limit + "env " + display + "HOME='" +
-                                home().string() + "' " + environment + " '" + program + "' " + arguments +
+                                home().string() + "' " + scratch + environment + " '" + program + "' " + arguments +
                                 " < '" + source + "' > output" + std::to_string(++runs_) + ".txt 2> errors.txt";
     Outcome r;
     const int result = run_shell(command, r.peak_resident_kb, run_as_user_);
