@@ -89,7 +89,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   // device, which has no folder of its own to hold it. The data and their
   // header take their places together, once both are whole, so that a
   // failure leaves both old files.
-  const talvo::output_target target = talvo::resolve_output_target(path);
+  const talvo::output_target target = header_file ? talvo::resolve_output_target(path) : talvo::output_target{};
   const bool paired = header_file && target.what == talvo::output_target::kind::file;
   talvo::file_replacement data_file;
   // The records are first written to a scratch file beside the output, then
