@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -249,7 +250,11 @@ int unit_flush(int unit) {
   return UNIT_IO_ERROR;
 }
 
-int unit_close(int unit) {
+namespace {
+
+// Closes the unit; a Replace unit's file takes its place when waiting is
+// null, or is handed to waiting.
+int close_unit(int unit, file_replacement* waiting) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;
   Unit& u = g_units[unit];
   release_held(u, u.held.size());
@@ -261,6 +266,8 @@ int unit_close(int unit) {
   if (u.replacement.pending()) {
     if (bad) {
       u.replacement.discard();
+    } else if (waiting != nullptr) {
+      *waiting = std::move(u.replacement);
     } else if (!u.replacement.commit()) {
       note_failure(u);
       bad = true;
@@ -269,6 +276,12 @@ int unit_close(int unit) {
   u = Unit{};
   return bad ? UNIT_IO_ERROR : UNIT_OK;
 }
+
+}  // namespace
+
+int unit_close(int unit) { return close_unit(unit, nullptr); }
+
+int unit_close_waiting(int unit, file_replacement& waiting) { return close_unit(unit, &waiting); }
 
 int unit_discard(int unit) {
   if (!unit_is_open(unit)) return UNIT_NOT_OPEN;

@@ -12,6 +12,8 @@
 
 namespace talvo {
 
+class file_replacement;
+
 enum class UnitMode {
   Read,    // an existing file, read only
   Update,  // an existing file, read and write
@@ -81,6 +83,13 @@ int unit_flush(int unit);
 // otherwise its temporary is removed and the old file stays.
 int unit_close(int unit);
 
+// Closes a Replace unit as unit_close does, but leaves its file waiting:
+// when every write and the close succeeded, its replacement is handed to
+// waiting, whose commit() puts the file in place (and whose end, without
+// one, removes it), so that a file can take its place together with
+// another.
+int unit_close_waiting(int unit, file_replacement& waiting);
+
 // Closes the unit without keeping what was written: a Replace unit's
 // temporary is removed and the old file stays.
 int unit_discard(int unit);
@@ -114,6 +123,12 @@ class text_unit_closer {
   }
   int close() {
     const int result = open_ ? unit_close(unit_) : UNIT_NOT_OPEN;
+    open_ = false;
+    return result;
+  }
+  // Closes the unit, its file left waiting (unit_close_waiting).
+  int close_waiting(file_replacement& waiting) {
+    const int result = open_ ? unit_close_waiting(unit_, waiting) : UNIT_NOT_OPEN;
     open_ = false;
     return result;
   }

@@ -10,10 +10,14 @@ namespace talvo {
 
 void report_text_output_failure(std::string_view what) {
   const unit_failure& failure = unit_last_failure();
-  DIALOGUE_STATE& s = dialogue_state();
-  s.failed_text_output = failure.path;
-  s.failed_text_output_reason = write_failure_reason(failure.error);
   if (what.empty()) what = failure.kind.empty() ? std::string_view("file") : std::string_view(failure.kind);
+  report_text_output_failure(what, failure.path, failure.error);
+}
+
+void report_text_output_failure(std::string_view what, const std::string& path, int error) {
+  DIALOGUE_STATE& s = dialogue_state();
+  s.failed_text_output = path;
+  s.failed_text_output_reason = write_failure_reason(error);
   say(unwritable_warning(what, s.failed_text_output, s.failed_text_output_reason));
 }
 

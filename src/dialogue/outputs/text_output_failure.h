@@ -14,6 +14,10 @@ namespace talvo {
 // The file and the reason are kept as failed_text_output() and
 // failed_text_output_reason().
 void report_text_output_failure(std::string_view what = {});
+// The same for the file path, which the step that failed with the system's
+// error left as it was (a file whose unit was closed, that could not take
+// its place).
+void report_text_output_failure(std::string_view what, const std::string& path, int error);
 const std::string& failed_text_output();
 const std::string& failed_text_output_reason();
 

@@ -13,7 +13,9 @@
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
+#include "dialogue/outputs/paired_outputs.h"
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
 #include "fileio/detector/info_header.h"
 #include "fileio/detector/scaled_output_form.h"
@@ -82,6 +84,14 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   const bool big_endian = chosen.big_endian;
   std::string path;
   if (!talvo::scaled_output_path(graphical, "binary file", chosen.file_name, path, return_code, status)) return;
+  // The header describes the data written: it is made beside the file they
+  // go into (the end of a chain of links), and never for a stream or a
+  // device, which has no folder of its own to hold it. The data and their
+  // header take their places together, once both are whole, so that a
+  // failure leaves both old files.
+  const talvo::output_target target = header_file ? talvo::resolve_output_target(path) : talvo::output_target{};
+  const bool paired = header_file && target.what == talvo::output_target::kind::file;
+  talvo::file_replacement data_file;
   // The records are first written to a scratch file beside the output, then
   // laid into the output at whole 4-byte units.
   talvo::temporary_file scratch_file(talvo::scratch_place(path));
@@ -101,9 +111,9 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
                     big_endian, pad, false, false, record, lowest, highest, retstat, status);
   const bool scratch_good = scratch.close() && retstat == 0;
   if (status == talvo::STATUS_GOOD) {
-    const int error = scratch_good
-                          ? talvo::lay_out_records(scratch_file, record_length, record - 1, path, first_record, true)
-                          : scratch.error();
+    const int error = scratch_good ? talvo::lay_out_records(scratch_file, record_length, record - 1, path,
+                                                            first_record, true, paired ? &data_file : nullptr)
+                                   : scratch.error();
     if (error == talvo::kOutputNotOpened)
       talvo::report_unopened_output(graphical, "binary file", path, status);
     else if (error != 0 || !scratch_good)
@@ -113,15 +123,25 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   scratch_file.remove();
   if (status != talvo::STATUS_GOOD) return;
   return_code = retstat == 0 ? 0 : 1;
-  // The header describes the data written: it is made only when they were,
-  // beside the file they went into (the end of a chain of links), and never
-  // for a stream or a device, which has no folder of its own to hold it.
   if (!header_file || retstat != 0) return;
-  const talvo::output_target written = talvo::resolve_output_target(path);
-  if (written.what != talvo::output_target::kind::file) {
+  if (!paired) {
     talvo::say("INFO: No header file is made: the data went into \"" + path + "\", which is not a file");
     return;
   }
-  FIO_OUT_HEADERFILE(written.path, data, experiment, lowest, highest, element_bytes, big_endian, element_bytes == 4,
-                     record_length, first_record, pad, status);
+  talvo::file_replacement header;
+  return_code = talvo::write_info_header(target.path, data, experiment, lowest, highest, element_bytes, big_endian,
+                                         element_bytes == 4, record_length, first_record, pad, header);
+  if (return_code != 0) return;
+  switch (talvo::commit_pair(data_file, header)) {
+    case talvo::pair_failure::none:
+      break;
+    case talvo::pair_failure::data:
+      talvo::report_failed_output(graphical, "binary file", path, errno, status);
+      return_code = 1;
+      break;
+    case talvo::pair_failure::header:
+      talvo::report_text_output_failure("header file", target.path + ".info", errno);
+      return_code = 2;
+      break;
+  }
 }

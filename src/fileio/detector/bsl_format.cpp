@@ -2,8 +2,7 @@
 #include "fileio/detector/image_cut_warning.h"
 #include "fileio/detector/bsl_format.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +19,7 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
+#include "dialogue/outputs/paired_outputs.h"
 #include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
@@ -321,20 +321,18 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   const std::string title(talvo::trim_blanks(data.title));
   for (const std::string& header_line : {title, std::string(" "), line, short_name})
     header_written = talvo::unit_write(text_unit, header_line, true) == talvo::UNIT_OK && header_written;
-  // The header's lines reach the disk before the data file is made: a
-  // header that cannot take them is named with the reason, and no data
-  // file is written. The header replaces its file only once the data are
-  // written, so that data that fail leave no header without its data.
-  if (!header_written || talvo::unit_flush(text_unit) != talvo::UNIT_OK) {
+  // The header is written whole and closed before the data file is made: a
+  // header that cannot take its lines is named with the reason, and no
+  // data file is written. The two take their places together once the data
+  // are whole too, so that a failure leaves both old files.
+  const std::string header_path = talvo::unit_path(text_unit);
+  talvo::file_replacement header;
+  if (!header_written || header_closer.close_waiting(header) != talvo::UNIT_OK) {
     talvo::report_text_output_failure();
     return_code = 2;
     return;
   }
 
-  // Whether the data file is this output's own, which goes again when its
-  // header cannot take the header's place.
-  struct stat existing {};
-  const bool data_new = ::lstat(data_name.c_str(), &existing) != 0;
   int32_t unit = 0;
   int32_t open_rc = 0;
   FIO_FILEOPEN(data_name, "WRITE", open_rc, unit, status);
@@ -351,7 +349,8 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
     fio_filewrealc(unit, nx, nx, data.data.data() + data.index(data.roi.x_start, y), wrc, written);
     failed = failed || wrc != 0;
   }
-  const int32_t close_rc = closer.close();
+  talvo::file_replacement data_file;
+  const int32_t close_rc = closer.close_waiting(data_file);
   // Lost rows are reported rather than passed over.
   if (failed || close_rc != 0) {
     talvo::report_failed_output(gui, "BSL image file", data_name, fio_write_error(), status);
@@ -360,13 +359,19 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   }
   // The header takes its file's place last. Where it cannot (the file is
   // immutable), it is named with the reason and the output's status stays
-  // good, so that no error position is kept for it; a data file that this
-  // output made goes with it, so that no data stand without their header.
-  if (header_closer.close() != talvo::UNIT_OK) {
-    talvo::report_text_output_failure();
-    if (data_new) ::unlink(data_name.c_str());
-    return_code = 2;
-    return;
+  // good, so that no error position is kept for it; the data file is put
+  // back as it was, so that no data stand beside another header.
+  switch (talvo::commit_pair(data_file, header)) {
+    case talvo::pair_failure::none:
+      return_code = 0;
+      break;
+    case talvo::pair_failure::data:
+      talvo::report_failed_output(gui, "BSL image file", data_name, errno, status);
+      return_code = 1;
+      break;
+    case talvo::pair_failure::header:
+      talvo::report_text_output_failure("BSL header file", header_path, errno);
+      return_code = 2;
+      break;
   }
-  return_code = 0;
 }

@@ -17,9 +17,11 @@
 void FIO_IN_BSL(bool gui, std::string& file_name, int32_t& return_code, talvo::IMAGE_RECORD& data,
                 int32_t& status);
 // Writes the region of interest as one data set of one image: a four-line
-// header file and a data file of 4-byte reals named after it. Return code 0
-// written; 1 the data file cannot be opened; otherwise the code of the name
-// dialogue or of the naming step.
+// header file and a data file of 4-byte reals named after it, which take
+// their places together: an output that fails leaves both old files.
+// Return code 0 written; 1 the data file cannot be opened or written; 2 the
+// header cannot be written or take its place; otherwise the code of the
+// name dialogue or of the naming step.
 void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_RECORD& data,
                  int32_t& return_code, int32_t& status);
 

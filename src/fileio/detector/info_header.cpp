@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <vector>
 
 #include "dialogue/text/codecs.h"
@@ -10,6 +12,7 @@
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/outputs/output_target.h"
+#include "dialogue/outputs/replace_file.h"
 #include "dialogue/files/paths.h"
 #include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
@@ -61,6 +64,58 @@ void corrupt(std::string_view first_line) {
 
 }  // namespace
 
+namespace talvo {
+
+int write_info_header(std::string_view file_name, const IMAGE_RECORD& image, const EXPERIMENT_RECORD& experiment,
+                      float lowest, float highest, int32_t bytes, bool big_endian, bool is_signed,
+                      int32_t record_length, int32_t first_record, bool padded, file_replacement& header) {
+  // The whole name is kept: a cut name would send the header to another file.
+  std::string header_name = std::string(trim_blanks(file_name)) + ".info";
+  int rc = 0;
+  int32_t s = STATUS_GOOD;
+  open_text_file(false, "WRITE", kHeaderUnit, header_name, "header file", rc, s);
+  // A header that cannot be opened has been named with the reason.
+  if (rc != 0 || s != STATUS_GOOD) return 1;
+  text_unit_closer closer(kHeaderUnit);
+  std::string name;
+  IO_NODIRPATH(trim_blanks(file_name), name, s);
+  const auto& r = image.roi;
+  std::vector<std::string> lines;
+  lines.push_back("Name of binary file containing image data = " + name);
+  lines.push_back("Number of pixels (horizontal/vertical) = " + format_i(IO_REGION_NX(r), 10) +
+                  format_i(IO_REGION_NY(r), 10));
+  lines.push_back("Integer data: Number of bytes per pixel = " + format_i(bytes, 2) + " " +
+                  (is_signed ? "(signed)  " : "(unsigned)"));
+  lines.push_back(big_endian ? "The data has been written in \"big endian\" format. (Normal for HP/SUN/SG)"
+                             : "The data has been written in \"little endian\" format. (Normal for VAX/PCs)");
+  lines.push_back("Nominal horizontal pixel size = " + format_f(experiment.x_pixel_size * 1.0e6f, 12, 3) +
+                  " (microns)");
+  lines.push_back("Nominal vertical pixel size   = " + format_f(experiment.y_pixel_size * 1.0e6f, 12, 3) +
+                  " (microns)");
+  lines.push_back("Pixel number of first output pixel (pixel offsets) = " + format_i(r.x_start, 10) +
+                  format_i(r.y_start, 10));
+  lines.push_back("Title = " + std::string(trim_blanks(image.title)));
+  lines.push_back("X-axis label = " + std::string(trim_blanks(image.x_axis_label)));
+  lines.push_back("Y-axis label = " + std::string(trim_blanks(image.y_axis_label)));
+  lines.push_back("Z-axis label = " + std::string(trim_blanks(image.z_axis_label)));
+  lines.push_back("Input data value scaled to lowest file value  = " + format_e(lowest, 14, 7, 1));
+  lines.push_back("Input data value scaled to highest file value = " + format_e(highest, 14, 7, 1));
+  lines.push_back("Record length = " + format_i(record_length, 8) + " (bytes); First output record = " +
+                  format_i(first_record, 8));
+  if (padded) lines.push_back("Records have been padded out. ");
+  bool failed = false;
+  for (const auto& line : lines) {
+    // Written as they stand: some lines end in meaningful blanks.
+    failed = failed || unit_write(kHeaderUnit, line, true) != UNIT_OK;
+  }
+  if (closer.close_waiting(header) != UNIT_OK) failed = true;
+  if (!failed) return 0;
+  report_text_output_failure("header file");
+  return 2;
+}
+
+}  // namespace talvo
+
 void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& image,
                         const talvo::EXPERIMENT_RECORD& experiment, float lowest, float highest, int32_t bytes,
                         bool big_endian, bool is_signed, int32_t record_length, int32_t first_record, bool padded,
@@ -70,48 +125,11 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
   int32_t check = talvo::STATUS_GOOD;
   IO_IMAGE_CHECK(image, check);
   if (check != talvo::STATUS_GOOD) return talvo::status_fail(status, talvo::FIO_BASE + check, position);
-
-  // The whole name is kept: a cut name would send the header to another file.
-  std::string header_name = std::string(talvo::trim_blanks(file_name)) + ".info";
-  int rc = 0;
-  int32_t s = talvo::STATUS_GOOD;
-  talvo::open_text_file(false, "WRITE", kHeaderUnit, header_name, "header file", rc, s);
-  // A header that cannot be opened has been named with the reason.
-  if (rc != 0 || s != talvo::STATUS_GOOD) return;
-  talvo::text_unit_closer closer(kHeaderUnit);
-  std::string name;
-  IO_NODIRPATH(talvo::trim_blanks(file_name), name, s);
-  const auto& r = image.roi;
-  std::vector<std::string> lines;
-  lines.push_back("Name of binary file containing image data = " + name);
-  lines.push_back("Number of pixels (horizontal/vertical) = " + talvo::format_i(IO_REGION_NX(r), 10) +
-                  talvo::format_i(IO_REGION_NY(r), 10));
-  lines.push_back("Integer data: Number of bytes per pixel = " + talvo::format_i(bytes, 2) + " " +
-                  (is_signed ? "(signed)  " : "(unsigned)"));
-  lines.push_back(big_endian ? "The data has been written in \"big endian\" format. (Normal for HP/SUN/SG)"
-                             : "The data has been written in \"little endian\" format. (Normal for VAX/PCs)");
-  lines.push_back("Nominal horizontal pixel size = " + talvo::format_f(experiment.x_pixel_size * 1.0e6f, 12, 3) +
-                  " (microns)");
-  lines.push_back("Nominal vertical pixel size   = " + talvo::format_f(experiment.y_pixel_size * 1.0e6f, 12, 3) +
-                  " (microns)");
-  lines.push_back("Pixel number of first output pixel (pixel offsets) = " + talvo::format_i(r.x_start, 10) +
-                  talvo::format_i(r.y_start, 10));
-  lines.push_back("Title = " + std::string(talvo::trim_blanks(image.title)));
-  lines.push_back("X-axis label = " + std::string(talvo::trim_blanks(image.x_axis_label)));
-  lines.push_back("Y-axis label = " + std::string(talvo::trim_blanks(image.y_axis_label)));
-  lines.push_back("Z-axis label = " + std::string(talvo::trim_blanks(image.z_axis_label)));
-  lines.push_back("Input data value scaled to lowest file value  = " + talvo::format_e(lowest, 14, 7, 1));
-  lines.push_back("Input data value scaled to highest file value = " + talvo::format_e(highest, 14, 7, 1));
-  lines.push_back("Record length = " + talvo::format_i(record_length, 8) + " (bytes); First output record = " +
-                  talvo::format_i(first_record, 8));
-  if (padded) lines.push_back("Records have been padded out. ");
-  bool failed = false;
-  for (const auto& line : lines) {
-    // Written as they stand: some lines end in meaningful blanks.
-    failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
-  }
-  if (closer.close() != talvo::UNIT_OK) failed = true;
-  if (failed) talvo::report_text_output_failure("header file");
+  talvo::file_replacement header;
+  if (talvo::write_info_header(file_name, image, experiment, lowest, highest, bytes, big_endian, is_signed,
+                               record_length, first_record, padded, header) == 0 &&
+      !header.commit())
+    talvo::report_text_output_failure("header file", std::string(talvo::trim_blanks(file_name)) + ".info", errno);
 }
 
 void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -130,7 +131,11 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
   return_code = 0;
 }
 
-void fio_fileclosec(int32_t unit, int32_t& return_code) {
+namespace {
+
+// Closes the stream on unit; a written file takes its place when waiting
+// is null, or is handed to waiting.
+void close_stream(int32_t unit, int32_t& return_code, talvo::file_replacement* waiting) {
   byte_stream_slot* s = read_slot(unit);
   if (s == nullptr) s = write_slot(unit);
   s = open_slot(s, false, return_code);
@@ -145,14 +150,24 @@ void fio_fileclosec(int32_t unit, int32_t& return_code) {
   s->handle = nullptr;
   s->open = false;
   if (s->replacement.pending()) {
-    if (closed) {
+    if (!closed) {
+      s->replacement.discard();
+    } else if (waiting != nullptr) {
+      *waiting = std::move(s->replacement);
+    } else {
       closed = s->replacement.commit();
       if (!closed) note_failure(*s);
-    } else {
-      s->replacement.discard();
     }
   }
   return_code = closed ? 0 : 3;
+}
+
+}  // namespace
+
+void fio_fileclosec(int32_t unit, int32_t& return_code) { close_stream(unit, return_code, nullptr); }
+
+void fio_fileclose_waiting(int32_t unit, int32_t& return_code, talvo::file_replacement& waiting) {
+  close_stream(unit, return_code, &waiting);
 }
 
 int fio_write_error() { return fileio_state().write_stream.error; }

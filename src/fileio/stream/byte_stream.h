@@ -20,6 +20,8 @@
 
 namespace talvo {
 
+class file_replacement;
+
 inline constexpr int32_t BYTE_STREAM_READ_UNIT = 1;
 inline constexpr int32_t BYTE_STREAM_WRITE_UNIT = 2;
 
@@ -38,6 +40,11 @@ void fio_fileopenc(const char* name, int32_t mode, int32_t& return_code, int32_t
 // Closing a write stream puts the file in place of the old one only when
 // every write and the close succeeded; otherwise the old file stays.
 void fio_fileclosec(int32_t unit, int32_t& return_code);
+// Closes a write stream as fio_fileclosec does, but leaves its file
+// waiting: when every write and the close succeeded, its replacement is
+// handed to waiting, whose commit() puts the file in place (and whose end,
+// without one, removes it).
+void fio_fileclose_waiting(int32_t unit, int32_t& return_code, talvo::file_replacement& waiting);
 // The system's error of the first write, close or rename of the write
 // stream that failed since it was last opened; 0 when none did.
 int fio_write_error();
@@ -81,6 +88,13 @@ class stream_unit_closer {
   int32_t close() {
     int32_t return_code = 0;
     if (open_) fio_fileclosec(unit_, return_code);
+    open_ = false;
+    return return_code;
+  }
+  // Closes the unit, its written file left waiting (fio_fileclose_waiting).
+  int32_t close_waiting(file_replacement& waiting) {
+    int32_t return_code = 0;
+    if (open_) fio_fileclose_waiting(unit_, return_code, waiting);
     open_ = false;
     return return_code;
   }

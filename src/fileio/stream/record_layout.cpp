@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "dialogue/files/whole_write.h"
@@ -47,7 +48,7 @@ bool copy_leading_bytes(const std::string& old_path, int fd, off_t bytes) {
 }  // namespace
 
 int lay_out_records(const temporary_file& scratch_file, int32_t record_length, int64_t count, const std::string& path,
-                    int32_t first, bool truncate) {
+                    int32_t first, bool truncate, file_replacement* waiting) {
   RecordFile scratch(record_length);
   if (!scratch.open_scratch(scratch_file)) return errno != 0 ? errno : EIO;
   const int64_t stride = (record_length + kRecordUnit - 1) / kRecordUnit * kRecordUnit;
@@ -76,7 +77,12 @@ int lay_out_records(const temporary_file& scratch_file, int32_t record_length, i
   }
   if (truncate && good) good = step(::ftruncate(fd, static_cast<off_t>((first - 1 + count) * stride)) == 0);
   good = step(::close(fd) == 0) && good;
-  if (good && replacement.pending()) step(replacement.commit());
+  if (good && replacement.pending()) {
+    if (waiting != nullptr)
+      *waiting = std::move(replacement);
+    else
+      step(replacement.commit());
+  }
   return error;
 }
 

@@ -16,9 +16,11 @@ namespace talvo {
 // otherwise records beyond them stay. 0 when every record was laid;
 // kOutputNotOpened when the output could not be opened (its name tells
 // why); otherwise the system's error of the read, write, close or rename
-// that failed.
+// that failed. waiting (for a truncated output): when given, the whole new
+// file does not take its place but is handed to it, to be committed with
+// another file.
 inline constexpr int kOutputNotOpened = -1;
 int lay_out_records(const temporary_file& scratch, int32_t record_length, int64_t count, const std::string& path,
-                     int32_t first, bool truncate);
+                    int32_t first, bool truncate, file_replacement* waiting = nullptr);
 
 }  // namespace talvo

@@ -14,6 +14,7 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/files/paths.h"
 #include "dialogue/files/whole_write.h"
+#include "dialogue/outputs/paired_outputs.h"
 #include "dialogue/outputs/replace_file.h"
 #include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/outputs/write_failure.h"
@@ -99,28 +100,41 @@ void write_rmap_volume(const std::string& path, int32_t x, int32_t y, int32_t n1
     error = errno;
     written = false;
   }
-  if (written && !volume.commit()) {
-    error = errno;
-    written = false;
-  }
   if (!written) {
     say(unwritable_warning("volume file", path, write_failure_reason(error)));
     status_fail(status, TVO_BASE + 1010, "Subroutine TVO_RMAP_OUT_VOLUME ");
     return;
   }
-  file_replacement info_file(path + ".info");
+  // The sizes beside the volume are written whole too before either file
+  // takes its place: the two take their places together, so that a failure
+  // leaves both old files and no volume stands beside the sizes of another.
+  const std::string info_path = path + ".info";
+  file_replacement info_file(info_path);
   const std::string info_text = "! TALVO VOLUME INFO FILE\nNUM_X = " + format_i(n1, 8) + "\nNUM_Y = " + format_i(n2, 8) +
                                 "\nNUM_Z = " + format_i(s, 8) + "\n";
   std::FILE* info = info_file.open_stream("w");
   if (info == nullptr) {
-    say(unwritable_warning("volume information file", path + ".info", unwritable_reason(path + ".info")));
+    say(unwritable_warning("volume information file", info_path, unwritable_reason(info_path)));
     return;
   }
   errno = 0;
   bool info_written = std::fputs(info_text.c_str(), info) >= 0;
   info_written = std::fclose(info) == 0 && info_written;
-  if (info_written) info_written = info_file.commit();
-  if (!info_written) say(unwritable_warning("volume information file", path + ".info", write_failure_reason(errno)));
+  if (!info_written) {
+    say(unwritable_warning("volume information file", info_path, write_failure_reason(errno)));
+    return;
+  }
+  switch (commit_pair(volume, info_file)) {
+    case pair_failure::none:
+      break;
+    case pair_failure::data:
+      say(unwritable_warning("volume file", path, write_failure_reason(errno)));
+      status_fail(status, TVO_BASE + 1010, "Subroutine TVO_RMAP_OUT_VOLUME ");
+      break;
+    case pair_failure::header:
+      say(unwritable_warning("volume information file", info_path, write_failure_reason(errno)));
+      break;
+  }
 }
 
 }  // namespace talvo

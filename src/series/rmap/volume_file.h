@@ -1,6 +1,7 @@
 // The reciprocal-space volume file: one record per section of normalised
 // intensities (4-byte little-endian reals, first axis fastest, no header),
-// and beside it a text file of the three sizes.
+// and beside it a text file of the three sizes; the two take their places
+// together, so that an output that fails leaves both old files.
 #pragma once
 
 #include <cstdint>

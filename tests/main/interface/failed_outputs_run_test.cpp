@@ -273,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FailedOutputs, ::testing::ValuesIn(kKinds),
                            return name;
                          });
 
-// The header beside a binary dump that is written: a header that cannot be
-// written in its turn is named with the reason, and what was in its place
-// stays as it was.
+// The header beside a binary dump: a header that cannot be written is
+// named with the reason, what was in its place stays as it was, and the
+// data, which it would describe, are not made either.
 TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   fs::create_directories(folder_ / "a.bin.info");
   write_file((folder_ / "b.bin.info").string(), kOld);
@@ -293,12 +293,9 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   }
   EXPECT_EQ(read_file(folder_ / "b.bin.info"), kOld);
   EXPECT_EQ(folder_entries(folder_ / "a.bin.info"), std::vector<std::string>{});
-  EXPECT_EQ(read_file(folder_ / "a.bin").size(), 128u);
-  EXPECT_EQ(read_file(folder_ / "b.bin").size(), 128u);
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo"));
-  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin", "a.bin.info", "b.bin", "b.bin.info",
-                                                                "errors.txt", "home", "input.txt", "later.tvo",
-                                                                "output1.txt"}));
+  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin.info", "b.bin.info", "errors.txt", "home",
+                                                                "input.txt", "later.tvo", "output1.txt"}));
 }
 
 // A BSL header and the data file named after it: a data file that cannot

@@ -181,9 +181,10 @@ TEST_F(PipeOutputs, APipeWithAReaderGetsTheBytesOfAFile) {
   }
 }
 
-// The header file of a binary dump, made once its data are written: a pipe
-// in its place that no program reads is refused at once, with the data
-// written; one with a reader gets the header a file gets.
+// The header file of a binary dump, which takes its place with its data: a
+// pipe in its place that no program reads is refused at once, and the data
+// it would describe are not made either; one with a reader gets the header
+// a file gets.
 TEST_F(PipeOutputs, TheHeaderOfABinaryDumpIntoAPipe) {
   for (const int dump : {0, 2}) {
     const keyboard_output& o = kKeyboardOutputs[dump];
@@ -203,7 +204,7 @@ TEST_F(PipeOutputs, TheHeaderOfABinaryDumpIntoAPipe) {
     EXPECT_EQ(tail(unread.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(unread);
     EXPECT_EQ(count_containing(unread.lines, "WARNING: The header file \"x.bin.info\" cannot be written: no program is reading it"), 1)
         << text_of(unread);
-    EXPECT_EQ(read_file(folder_ / "x.bin"), data);
+    EXPECT_FALSE(fs::exists(folder_ / "x.bin"));
     EXPECT_TRUE(fs::is_fifo(folder_ / "x.bin.info"));
 
     PipeReader reader(folder_ / "x.bin.info");

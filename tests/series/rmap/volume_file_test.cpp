@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/capture.h"
+#include "support/failure_reasons.h"
+#include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
@@ -116,6 +121,42 @@ TEST_F(VolumeFile, UnusableVolumeAndUnwritableFile) {
   EXPECT_EQ(lines[0], "WARNING: The volume file \"" + path + "\" cannot be written: the folder \"" +
                           (folder_ / "missing").string() + "\" does not exist");
   EXPECT_EQ(status, TVO_BASE + 1000);
+}
+
+// The volume and its info file take their places together: a disk that
+// fills between the two (past a file size limit, after the 4 bytes of the
+// volume and before the sizes) and an info file that cannot take its
+// place (an immutable one) leave both old files byte for byte, with the
+// file and the reason named.
+TEST_F(VolumeFile, AFailureBetweenTheVolumeAndItsInfoFileLeavesBothOld) {
+  const std::string old_volume = "the old volume\n";
+  const std::string old_info = "the sizes of the old volume\n";
+  const std::string path = (folder_ / "out.vol").string();
+  const std::string info = path + ".info";
+  make(1, 1, 1, 1.0f);
+  for (const bool immutable : {false, true}) {
+    SCOPED_TRACE(immutable ? "an immutable info file" : "a disk that fills between the files");
+    write_file(path, old_volume);
+    write_file(info, old_info);
+    if (immutable && std::system(("chattr +i '" + info + "' 2>/dev/null").c_str()) != 0) {
+      std::cout << "[  SKIPPED ] no file can be made immutable here\n";
+      continue;
+    }
+    ConsoleCapture out;
+    {
+      std::unique_ptr<FileSizeLimit> full_disk;
+      if (!immutable) full_disk = std::make_unique<FileSizeLimit>(40);
+      write_rmap_volume(path, 1, 1, 1, 1, 1, map.data(), norm.data(), status);
+    }
+    if (immutable) std::system(("chattr -i '" + info + "'").c_str());
+    EXPECT_EQ(out.lines(), std::vector<std::string>{"WARNING: The volume information file \"" + info +
+                                                   "\" cannot be written: " +
+                                                   (immutable ? kNotReplaceable : kNotWrittenWhole)});
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(read_file(path), old_volume);
+    EXPECT_EQ(read_file(info), old_info);
+    EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"out.vol", "out.vol.info"}));
+  }
 }
 
 }  // namespace
