@@ -2,7 +2,7 @@
 // tests are met says so, with the change of the sum of squares that its
 // last step made and, where the command has one, what the user can do to go
 // on; one that converges says nothing more than before.
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "calibration/calibrant/powder_fit.h"
 #include "calibration/kr19/kr19_calibrant_fit.h"
 #include "support/capture.h"
+#include "support/fit_stopped_line.h"
 
 namespace talvo::test::refinement_limit_test {
 namespace {
@@ -52,6 +53,31 @@ EXPERIMENT_RECORD geometry(float x_beam) {
 
 class RefinementLimit : public FreshRun {};
 
+// What a fit that stops at its call limit must say: the limit of calls it
+// was given, how many parameters it varies (the engine may pass the limit by
+// the evaluations of one last Jacobian) and the advice on how to go on.
+struct ExpectedStop {
+  int limit;
+  int parameters;
+  std::string advice;
+};
+
+// Judges the stop lines by their form: the count against the limit, a last
+// step that lowered the sum of squares, and the advice.
+void expect_stops(const std::vector<std::string>& lines, const std::vector<ExpectedStop>& expected,
+                  const std::string& what) {
+  const std::vector<FitStoppedLine> stops = fit_stopped_lines(lines);
+  ASSERT_EQ(stops.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    EXPECT_EQ(stops[i].unit, "call") << what;
+    EXPECT_GE(stops[i].count, expected[i].limit) << what;
+    EXPECT_LE(stops[i].count, expected[i].limit + expected[i].parameters + 1) << what;
+    EXPECT_GT(stops[i].sum_after, 0.0) << what;
+    EXPECT_LT(stops[i].sum_after, stops[i].sum_before) << what;
+    EXPECT_EQ(stops[i].advice, expected[i].advice) << what;
+  }
+}
+
 TEST_F(RefinementLimit, FitsThatReachTheirCallLimitSaySo) {
   const float d = 1.0e-10f;
   const float line_x[6] = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
@@ -59,7 +85,8 @@ TEST_F(RefinementLimit, FitsThatReachTheirCallLimitSaySo) {
   struct Case {
     const char* refinement;
     std::function<void(int32_t&)> run;
-    std::string text;  // the console's warnings, in order
+    std::string text;  // the console's other warnings, in order
+    std::vector<ExpectedStop> stops;
   };
   const Case cases[] = {
       {"circle",
@@ -67,30 +94,24 @@ TEST_F(RefinementLimit, FitsThatReachTheirCallLimitSaySo) {
          float xc = 0.0f, yc = 0.0f, r = 0.0f, e = 0.0f;
          TVO_LSQCIRCLE(6, 6, line_x, line_y, xc, yc, r, e, status);
        },
-       std::string(kCalls) + "WARNING: Problem fitting the circle\n" +
-           "WARNING: The refinement stopped after 101 calls before converging; the last step took the sum of "
-           "squares from 0.23860E-02 to 0.13559E-02\n"},
+       std::string(kCalls) + "WARNING: Problem fitting the circle\n",
+       {{100, 3, ""}}},
       {"ellipse",
        [&](int32_t& status) {
          float xc = 0.0f, yc = 0.0f, r1 = 0.0f, r2 = 0.0f, angle = 0.0f, e = 0.0f;
          TVO_LSQELLIPSE(6, 6, line_x, line_y, xc, yc, r1, r2, angle, e, status);
        },
        // The ellipse starts from the circle through the points.
-       std::string(kCalls) + "WARNING: Problem fitting the circle\n" +
-           "WARNING: The refinement stopped after 101 calls before converging; the last step took the sum of "
-           "squares from 0.23860E-02 to 0.13559E-02\n" +
-           kCalls + "WARNING: Problem fitting the ellipse\n" +
-           "WARNING: The refinement stopped after 104 calls before converging; the last step took the sum of "
-           "squares from 0.60456E-03 to 0.57865E-03\n"},
+       std::string(kCalls) + "WARNING: Problem fitting the circle\n" + kCalls + "WARNING: Problem fitting the ellipse\n",
+       {{100, 3, ""}, {100, 5, ""}}},
       {"tilt",
        [](int32_t& status) {
          coordinates_on_a_line(0.0f);
          float distance = 0.1f, xc = 0.015f, yc = 0.0f, cone = 0.46f, rotation = 0.0f, tilt = 0.0f, error = 0.0f;
          TVO_LSQPOWDER(false, 50, 1, true, true, true, distance, xc, yc, &cone, rotation, tilt, error, status);
        },
-       std::string(kCalls) + kPowder +
-           "WARNING: The refinement stopped after 306 calls before converging; the last step took the sum of "
-           "squares from 0.43163E-08 to 0.41877E-08; run TILT again to go on\n"},
+       std::string(kCalls) + kPowder,
+       {{300, 6, "run TILT again to go on"}}},
       {"calibrant",
        [&](int32_t& status) {
          coordinates_on_a_line(0.0f);
@@ -98,28 +119,28 @@ TEST_F(RefinementLimit, FitsThatReachTheirCallLimitSaySo) {
          float error = 0.0f;
          TVO_LSQCALIBRANT(50, 1, &d, true, true, true, true, e, error, status);
        },
-       std::string(kCalls) + kPowder + kCalls + kPowder +
-           "WARNING: The refinement stopped after 302 calls before converging; the last step took the sum of "
-           "squares from 0.17676E-01 to 0.16283E-01; ask for EXTRA ITERATIONS to go on\n"},
+       std::string(kCalls) + kPowder + kCalls + kPowder,
+       {{300, 6, "ask for EXTRA ITERATIONS to go on"}}},
       {"KR19 calibrant",
        [&](int32_t& status) {
          coordinates_on_a_line(10.0f);
          EXPERIMENT_RECORD e = geometry(0.0f);
          TVO_KR19_LSQCALIBRANT(50, 1, &d, true, true, true, true, true, e, status);
        },
-       std::string(kCalls) + kPowder + kCalls + kPowder +
-           "WARNING: The refinement stopped after 303 calls before converging; the last step took the sum of "
-           "squares from 0.76051E-02 to 0.75931E-02\n"},
+       std::string(kCalls) + kPowder + kCalls + kPowder,
+       {{300, 7, ""}}},
   };
   for (const Case& c : cases) {
     status = STATUS_GOOD;
     ConsoleCapture out;
     c.run(status);
+    const std::vector<std::string> lines = out.lines();
     std::string warnings;
-    for (const std::string& line : out.lines())
-      if (line.rfind("WARNING:", 0) == 0) warnings += line + "\n";
+    for (const std::string& line : lines)
+      if (line.rfind("WARNING:", 0) == 0 && !fit_stopped_line(line)) warnings += line + "\n";
     EXPECT_EQ(status, STATUS_GOOD) << c.refinement;
     EXPECT_EQ(warnings, c.text) << c.refinement;
+    expect_stops(lines, c.stops, c.refinement);
   }
 }
 

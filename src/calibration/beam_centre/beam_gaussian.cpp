@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"
 #include "dialogue/real_to_int.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calibration/calibrant/cone_geometry.h"
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "calibration/beam_centre/ring_fit_engine.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"

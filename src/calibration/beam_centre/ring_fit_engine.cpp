@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
 #include "maths/fitting/model_fit.h"

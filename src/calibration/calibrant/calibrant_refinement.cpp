@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calibration/beam_centre/circle_fit.h"
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "calibration/beam_centre/ring_search.h"
 #include "calibration/beam_centre/ring_store.h"
 #include "calibration/calibrant/calibrant_fit.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
 #include "dialogue/status.h"

@@ -6,7 +6,7 @@
 
 #include "calibration/kr19/kr19_calibrant_fit.h"
 #include "calibration/kr19/kr19_line_search.h"
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 #include "calibration/beam_centre/ring_store.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"

@@ -10,6 +10,7 @@
 #include "dialogue/status.h"
 #include "fitting/parameter_code.h"
 #include "graphics/system/widgets/warning_boxes.h"
+#include "maths/fitting/fit_stopped.h"
 #include "maths/fitting/model_fit.h"
 #include "maths/fitting/profiles_1d.h"
 
@@ -225,11 +226,12 @@ void TVO_LSQKANU(const KanuRow& row, const KanuFitSettings& settings, KanuModel&
   int32_t end_code = FIT_RUNNING;
   calls = 0;
   float sum = 0.0f;
+  FIT_PROGRESS progress;
   const auto start = p.current;
   MA_MODELFIT(&context, settings.info_level, TVO_LSQKANU_RESIDUALS, mask != nullptr, weighted, true, dim, region,
               row.data, mask, weighted ? work : nullptr, 1, max_calls, 1.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr,
               nullptr, nullptr, p.count, p.constrained.data(), p.scales.data(), row.dimension, 1, true,
-              p.current.data(), model_row, end_code, calls, sum, status);
+              p.current.data(), model_row, &progress, end_code, calls, sum, status);
   // A model that the trial values make a non-number is a failed fit of this
   // row, not the end of the pass.
   const bool broken = status == MA_BASE + 1014;
@@ -264,6 +266,7 @@ void TVO_LSQKANU(const KanuRow& row, const KanuFitSettings& settings, KanuModel&
     } else {
       GS_NIWARNING(1, 1, {warning}, status);
     }
+    say_fit_stopped(end_code, calls, progress, "more ITER / PAR in SET-UP to go on");
   } else {
     for (int32_t i = 0; i < p.count; ++i) {
       const int32_t number = fit_code_parameter(p.codes[i]);

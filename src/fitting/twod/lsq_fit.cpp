@@ -15,6 +15,7 @@
 #include "fitting/twod/rowline.h"
 #include "maths/arrays/arithmetic.h"
 #include "maths/arrays/image_copyaux.h"
+#include "maths/fitting/fit_stopped.h"
 #include "maths/fitting/model_fit.h"
 #include "maths/fitting/profiles_2d.h"
 
@@ -219,12 +220,13 @@ void TVO_LSQTALVO(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMAGE
   for (int32_t k = 0; k < n; ++k) fixed[static_cast<std::size_t>(k)] = parameters.constrained[static_cast<std::size_t>(k)];
   int32_t end_code = 0;
   float sum_squares = 0.0f;
+  talvo::FIT_PROGRESS progress;
   calls = 0;
   MA_MODELFIT(context.get(), 2, TVO_LSQTALVO_MODEL, use_mask, use_weights, true, data.dim, data.roi,
               data.data.data(), mask, use_weights ? sigma.data() : &no_sigma, 1,
               max_calls, 1.0e-5f, 100.0f, 5.0e-7f, nullptr, nullptr, nullptr, nullptr, n, fixed.data(),
               parameters.scales.data(), memory.dim.x, memory.dim.y, true, parameters.values.data(),
-              memory.data.data(), end_code, calls, sum_squares, status);
+              memory.data.data(), &progress, end_code, calls, sum_squares, status);
   if (status != talvo::STATUS_GOOD) return;
   if (end_code == talvo::FIT_NOTHING_TO_FIT || end_code == talvo::FIT_TOO_FEW_DATA ||
       end_code == talvo::FIT_NO_MEMORY) {
@@ -248,6 +250,8 @@ void TVO_LSQTALVO(const talvo::EXPERIMENT_RECORD& experiment, const talvo::IMAGE
     sum_squares = static_cast<float>(sum);
   }
   if (end_code > 0) IO_WRITE("WARNING: Problem fitting the model to the data", status);
+  talvo::say_fit_stopped(end_code, calls, progress,
+                         "OPTIMISE again, or more iterations per parameter in SET-UP, to go on");
   IO_WRITE("INFO: Number of function calls = " + talvo::format_i(calls, 8), status);
   IO_WRITE("INFO: Sum of squares = " + talvo::format_g(sum_squares, 14, 5), status);
 

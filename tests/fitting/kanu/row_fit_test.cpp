@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fitting/parameter_code.h"
 #include "fitting/kanu/kanu_fixtures.h"
 #include "support/capture.h"
+#include "support/fit_stopped_line.h"
 
 namespace talvo::test::row_fit_test {
 namespace {
@@ -231,6 +233,34 @@ TEST_F(RowFit, FailedFitKeepsThePreviousResults) {
   EXPECT_EQ(lines.end()[-1], "      R_p =    0.00%");
   EXPECT_EQ(m.text.lines, text);
   EXPECT_EQ(vectors.values[vectors.index(7, 1)], stored);
+}
+
+// A row whose fit reaches its call limit warns for its row and then says
+// that the fit stopped, what its last step did, and how to go on.
+TEST_F(RowFit, AFitThatReachesItsCallLimitSaysSo) {
+  const std::vector<float> x = axis(40);
+  KanuModel truth;
+  add_feature(truth, FIT_GAUSSIAN, {22.0f, 10.0f, 3.0f});
+  const std::vector<float> data = evaluate(truth, x);
+  for (const float per_parameter : {2.0f, 3.0f}) {
+    SCOPED_TRACE(per_parameter);
+    settings.iterations_per_parameter = per_parameter;
+    KanuModel m;
+    add_feature(m, FIT_GAUSSIAN, {15.0f, 4.0f, 6.0f});
+    status = STATUS_GOOD;
+    const auto lines = fit(m, x, data);
+    EXPECT_EQ(status, STATUS_GOOD);
+    const int limit = static_cast<int>(std::lround(per_parameter * 3.0f));
+    const std::vector<FitStoppedLine> stops = fit_stopped_lines(lines);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].unit, "call");
+    EXPECT_GE(stops[0].count, limit);
+    EXPECT_LE(stops[0].count, limit + 4);
+    EXPECT_LT(stops[0].sum_after, stops[0].sum_before);
+    EXPECT_EQ(stops[0].advice, "more ITER / PAR in SET-UP to go on");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING: Problem fitting the model to the data: Row =      7"),
+              lines.end());
+  }
 }
 
 TEST_F(RowFit, NoParametersFailWithTheEngineStatus) {

@@ -3,6 +3,7 @@
 // console lines are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fitting/twod/lsq_fit.h"
 #include "fitting/twod/twod_fixture.h"
 #include "support/capture.h"
+#include "support/fit_stopped_line.h"
 
 using namespace talvo;
 using talvo::test::ConsoleCapture;
@@ -125,6 +127,38 @@ TEST(TwodFit, SyntheticModelsAreFittedBackWithinTheirStatisticalErrors) {
     for (int32_t y = 1; y <= c.size; y += 7)
       for (int32_t x = 1; x <= c.size; x += 7)
         EXPECT_NEAR(memory.data[memory.index(x, y)], model[data.index(x, y)], 0.05f) << x << "," << y;
+  }
+}
+
+// A fit given too few calls to converge says that it stopped, what its last
+// step did to the sum of squares, and how to go on.
+TEST(TwodFit, AFitThatReachesItsCallLimitSaysSo) {
+  const EXPERIMENT_RECORD e = twod_experiment();
+  const FitCase c = gaussian_on_surface();
+  IMAGE_RECORD data = twod_image(c.size, c.size);
+  IMAGE_RECORD memory = twod_image(c.size, c.size);
+  twod_synthesise(e, data, c.block, c.truth, c.noise, 3);
+  for (const float iterations : {2.5f, 4.0f}) {
+    SCOPED_TRACE(iterations);
+    TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
+    for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
+    TVO_2DFIT_DERIVED_RESULTS results;
+    int32_t calls = 0;
+    int32_t status = STATUS_GOOD;
+    ConsoleCapture out;
+    TVO_LSQTALVO(e, data, false, iterations, c.block, p, results, calls, memory, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    const std::vector<std::string> lines = out.lines();
+    const int limit = static_cast<int>(std::lround(iterations * static_cast<float>(p.count)));
+    const std::vector<talvo::test::FitStoppedLine> stops = talvo::test::fit_stopped_lines(lines);
+    ASSERT_EQ(stops.size(), 1u) << out.text();
+    EXPECT_EQ(stops[0].unit, "call");
+    EXPECT_EQ(stops[0].count, calls);
+    EXPECT_GE(stops[0].count, limit);
+    EXPECT_LE(stops[0].count, limit + p.count + 1);
+    EXPECT_LT(stops[0].sum_after, stops[0].sum_before);
+    EXPECT_EQ(stops[0].advice, "OPTIMISE again, or more iterations per parameter in SET-UP, to go on");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING: Problem fitting the model to the data"), lines.end());
   }
 }
 

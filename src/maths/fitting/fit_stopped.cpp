@@ -1,4 +1,4 @@
-#include "calibration/beam_centre/refinement_limit.h"
+#include "maths/fitting/fit_stopped.h"
 
 #include "dialogue/console/messages.h"
 #include "dialogue/text/number_format.h"

@@ -1,6 +1,7 @@
-// The warning of a refinement that reached its limit (of fits, stages or
-// calls) before its convergence test was met: how far it got, what its last
-// change was, and what the user can ask for to let it go on.
+// The warning of a fit or refinement that reached its limit (of calls,
+// iterations, fits or stages) before its convergence test was met: how far
+// it got, what its last change was, and what the user can ask for to let it
+// go on. Every fit with such a limit says it in these words.
 #pragma once
 
 #include <cstdint>
