@@ -196,8 +196,11 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
 // keep what was chosen up to the signal, the log every line before the
 // question the run was waiting at.
 TEST_F(EndedRunRecords, TheGraphicalMenusKeepTheirLogAndMacroToo) {
-  const std::vector<std::string> choices = {"MACROS / LOG FILE\n", "OPEN LOG FILE\nYES\n", "CREATE MACRO\nYES\n",
-                                            "HELP\nO.K.\n", "EXIT\n", "HELP\nO.K.\n"};
+  // One line at a time: the confirmations and the help's "O.K." are asked
+  // with the same question as a choice, so a line typed ahead could still
+  // be unread when the question is seen and the signal sent.
+  const std::vector<std::string> choices = {"MACROS / LOG FILE\n", "OPEN LOG FILE\n", "YES\n", "CREATE MACRO\n",
+                                            "YES\n", "HELP\n", "O.K.\n", "EXIT\n", "HELP\n", "O.K.\n"};
   std::vector<std::string> reference_log;
   {
     ConsoleRun run(folder_, home(), {"-gmm", "-com", "-dim8x8"});
