@@ -201,14 +201,12 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   const Tri t{{x1, x2, x3}, {y1, y2, y3}};
   // A triangle that lies wholly within the upper tolerance past a grid line
   // would end before it begins: it lies in the cell after the line alone.
-  const float min_x = std::min({x1, x2, x3});
-  const float max_x = std::max({x1, x2, x3});
-  const float min_y = std::min({y1, y2, y3});
-  const float max_y = std::max({y1, y2, y3});
-  const int64_t c0 = not_a_number ? first_marked_cell(min_x, max_x) : first_cell(min_x);
-  const int64_t c1 = std::max(c0, last_cell(max_x));
-  const int64_t r0 = not_a_number ? first_marked_cell(min_y, max_y) : first_cell(min_y);
-  const int64_t r1 = std::max(r0, last_cell(max_y));
+  const int64_t c0 = not_a_number ? first_marked_cell(std::min({x1, x2, x3}), std::max({x1, x2, x3}))
+                                   : first_cell(std::min({x1, x2, x3}));
+  const int64_t c1 = std::max(c0, last_cell(std::max({x1, x2, x3})));
+  const int64_t r0 = not_a_number ? first_marked_cell(std::min({y1, y2, y3}), std::max({y1, y2, y3}))
+                                   : first_cell(std::min({y1, y2, y3}));
+  const int64_t r1 = std::max(r0, last_cell(std::max({y1, y2, y3})));
   if (c1 < region.x_start || r1 < region.y_start || region.x_end < c0 || region.y_end < r0) return;
   const int64_t nc = c1 - c0 + 1;
   const int64_t nr = r1 - r0 + 1;
