@@ -35,17 +35,17 @@ void report_correction_times(float start_time, float start_cpu, int32_t& status)
 
 namespace {
 
-// The output pixel that holds the pixel coordinate v: pixel i covers
-// [i - 1, i), before the first pixel (0, -1, ...) as inside the output.
-// The coordinate is moved by 2^20 pixels, exactly in double precision, so
-// that truncation gives the floor; a coordinate more than 2^20 pixels
-// before the output, or not a number, counts as lying there, and one
-// beyond 2E9 pixels as lying at 2E9: the clamp keeps the conversion
-// defined. Taken twice for every pixel, so kept to a few instructions
-// without a branch.
-inline int32_t pixel_holding(float v) {
+// The output pixel that holds the pixel coordinate v, moved by the given
+// amount: pixel i covers [i - 1, i), before the first pixel (0, -1, ...) as
+// inside the output. The coordinate is moved by 2^20 pixels, exactly in
+// double precision, so that truncation gives the floor; a coordinate more
+// than 2^20 pixels before the output, or not a number, counts as lying
+// there, and one beyond 2E9 pixels as lying at 2E9: the clamp keeps the
+// conversion defined. Taken twice for every pixel, so kept to a few
+// instructions without a branch.
+inline int32_t pixel_holding(float v, double moved = 0.0) {
   constexpr double kOffset = 1048576.0;
-  const double shifted = std::min(2.0e9, std::max(0.0, static_cast<double>(v) + kOffset));
+  const double shifted = std::min(2.0e9, std::max(0.0, static_cast<double>(v) + (kOffset + moved)));
   return static_cast<int32_t>(shifted) - 1048576 + 1;
 }
 
@@ -85,10 +85,29 @@ bool interval_shares(float low, float high, int32_t& first, int32_t& last, float
   }
 }
 
-// The last of the pixels first .. last that takes a share other than 0 (the
-// last share, 1 less the others, can come out a rounding below 0).
-int32_t last_sharing(int32_t first, int32_t last, const float shares[4]) {
-  return shares[last - first] != 0.0f ? last : last - 1;
+// The tolerance of the re-binning at a grid line: as the triangle
+// re-binning counts a part that passes its last grid line by less than
+// this to the element before the line.
+constexpr double kEdgeTolerance = 0.005;
+
+// The output pixels first .. last that an interval [low, high) reaches with
+// a share that counts: those it covers, less one that it enters by less
+// than the tolerance at either end, such as a corner moved onto a grid line
+// can miss it by a rounding error. None (last < first) when the interval
+// needs more than four output pixels or is folded: the re-binning passes
+// over it.
+void reached_pixels(float low, float high, int32_t& first, int32_t& last) {
+  const int32_t lowest = pixel_holding(low);
+  const int32_t highest = pixel_holding(high);
+  if (highest - lowest < 0 || highest - lowest > 3) {
+    first = 1;
+    last = 0;
+    return;
+  }
+  // An interval within the tolerance of one line lies in the pixel that
+  // holds it.
+  first = std::min(pixel_holding(low, kEdgeTolerance), highest);
+  last = std::max(pixel_holding(high, -kEdgeTolerance), first);
 }
 
 // The edges of the pixels of a row in output pixel coordinates: pixel i
@@ -116,30 +135,37 @@ struct row_edges {
 };
 
 // Masks the output pixels that the masked pixels among the nc pixels of
-// the row reach: those of a share other than 0, the same for an
-// over-loaded pixel as for any other. The row's mask is counted from
-// column 1. Kept out of line, so that it takes no registers from the
-// re-binning loop.
+// the row reach: those of a share that counts, the same for an over-loaded
+// pixel as for any other. The row's mask is counted from column 1. Kept
+// out of line, so that it takes no registers from the re-binning loop.
 [[gnu::noinline]] void mask_reached_pixels(const row_edges& edges, int32_t nc, const uint8_t* mask_row,
                                            talvo::IMAGE_RECORD& output) {
   const int32_t xe = edges.xs + nc - 1;
   for (int32_t c = talvo::next_masked(mask_row, edges.xs, xe); c <= xe; c = talvo::next_masked(mask_row, c + 1, xe)) {
     const int32_t i = c - edges.xs + 1;
-    // The output pixels reached along X (k = 0) and along Y (k = 1).
-    const float low[2] = {i == 1 ? edges.first_left() : edges.right(i - 1), edges.bottom(i)};
-    const float high[2] = {edges.right(i), edges.top(i)};
-    const int32_t size[2] = {output.dim.x, output.dim.y};
-    int32_t from[2];
-    int32_t to[2];
-    for (int k = 0; k < 2; ++k) {
-      float shares[4];
-      int32_t first = 0;
-      int32_t last = 0;
-      interval_shares(low[k], high[k], first, last, shares);
-      from[k] = std::max(first, 1);
-      to[k] = std::min(last_sharing(first, last, shares), size[k]);
-    }
-    talvo::mask_block(output, from[0], to[0], from[1], to[1]);
+    int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    reached_pixels(i == 1 ? edges.first_left() : edges.right(i - 1), edges.right(i), c0, c1);
+    reached_pixels(edges.bottom(i), edges.top(i), r0, r1);
+    talvo::mask_block(output, std::max(c0, 1), std::min(c1, output.dim.x), std::max(r0, 1),
+                      std::min(r1, output.dim.y));
+  }
+}
+
+// Adds the whole of an over-loaded pixel's value, or a bad pixel's NaN, to
+// each output pixel that the rectangle [left, right) x [bottom, top)
+// reaches with a share that counts, and to no other. Kept out of line, so that it
+// takes no registers from the re-binning loop.
+[[gnu::noinline]] void add_whole(float v, float left, float right, float bottom, float top,
+                                 talvo::IMAGE_RECORD& output) {
+  int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  reached_pixels(left, right, c0, c1);
+  reached_pixels(bottom, top, r0, r1);
+  c0 = std::max(c0, 1);
+  c1 = std::min(c1, output.dim.x);
+  r1 = std::min(r1, output.dim.y);
+  for (int32_t q = std::max(r0, 1); q <= r1; ++q) {
+    float* out_row = output.data.data() + output.index(1, q);
+    for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += v;
   }
 }
 
@@ -209,31 +235,24 @@ void TVO_CORR5_SPATIAL(int32_t xs, int32_t ys, int32_t xe, int32_t ye, const tal
       int32_t b2 = 0;
       if (!interval_shares(left, right, a, b, sx)) ++x_ignored;
       if (!interval_shares(bottom, top, a2, b2, sy)) ++y_ignored;
+      const float low = left;
       left = right;
 
+      // An over-loaded pixel adds its whole value, and a bad pixel is
+      // carried as a NaN, into the pixels it reaches, and only into those.
+      const float v = talvo::rebin_carrier(row[c - 1]);
+      if (v >= threshold || std::isnan(v)) {
+        add_whole(v, low, right, bottom, top, output);
+        continue;
+      }
       const int32_t c0 = std::max(a, 1);
       const int32_t c1 = std::min(b, out_x);
       const int32_t r0 = std::max(a2, 1);
       const int32_t r1 = std::min(b2, out_y);
-      // An over-loaded pixel adds its whole value, and a bad pixel is
-      // carried as a NaN, into the pixels it shares with, and only into
-      // those: a last pixel of share 0 is passed over.
-      const float v = talvo::rebin_carrier(row[c - 1]);
-      const bool overloaded = v >= threshold;
-      const bool whole = overloaded || std::isnan(v);
-      const int32_t shared_c1 = whole ? std::min(last_sharing(a, b, sx), out_x) : c1;
-      const int32_t shared_r1 = whole ? std::min(last_sharing(a2, b2, sy), out_y) : r1;
-      if (overloaded) {
-        for (int32_t q = r0; q <= shared_r1; ++q) {
-          float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
-          for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += v;
-        }
-        continue;
-      }
-      for (int32_t q = r0; q <= shared_r1; ++q) {
+      for (int32_t q = r0; q <= r1; ++q) {
         float* out_row = out + static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(out_x);
         const float vy = v * sy[q - a2];
-        for (int32_t p = c0; p <= shared_c1; ++p) out_row[p - 1] += vy * sx[p - a];
+        for (int32_t p = c0; p <= c1; ++p) out_row[p - 1] += vy * sx[p - a];
       }
     }
     // A masked pixel masks every pixel that its value has reached.

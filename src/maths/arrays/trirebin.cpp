@@ -154,6 +154,14 @@ inline int64_t first_cell(float lo) { return cell_holding(lo); }
 
 inline int64_t last_cell(float hi) { return cell_holding(hi - 0.005f); }
 
+// The first cell of a triangle that carries a value that is not a number,
+// which marks the elements it reaches: the same tolerance of 0.005 on the
+// lower side, so that a triangle that starts short of a grid line by less
+// than that, as a corner moved onto the line can by a rounding error, marks
+// no element before the line. A triangle that ends before the line lies in
+// the cell before it.
+inline int64_t first_marked_cell(float lo, float hi) { return std::min(cell_holding(lo + 0.005f), cell_holding(hi)); }
+
 }  // namespace
 
 void MA_CAL_TRILINES(float x1, float y1, float x2, float y2, float x3, float y3, float x_line, float y_line,
@@ -193,9 +201,11 @@ inline void rebin_triangle(float x1, float y1, float x2, float y2, float x3, flo
   const Tri t{{x1, x2, x3}, {y1, y2, y3}};
   // A triangle that lies wholly within the upper tolerance past a grid line
   // would end before it begins: it lies in the cell after the line alone.
-  const int64_t c0 = first_cell(std::min({x1, x2, x3}));
+  const int64_t c0 = not_a_number ? first_marked_cell(std::min({x1, x2, x3}), std::max({x1, x2, x3}))
+                                   : first_cell(std::min({x1, x2, x3}));
   const int64_t c1 = std::max(c0, last_cell(std::max({x1, x2, x3})));
-  const int64_t r0 = first_cell(std::min({y1, y2, y3}));
+  const int64_t r0 = not_a_number ? first_marked_cell(std::min({y1, y2, y3}), std::max({y1, y2, y3}))
+                                   : first_cell(std::min({y1, y2, y3}));
   const int64_t r1 = std::max(r0, last_cell(std::max({y1, y2, y3})));
   if (c1 < region.x_start || r1 < region.y_start || region.x_end < c0 || region.y_end < r0) return;
   const int64_t nc = c1 - c0 + 1;

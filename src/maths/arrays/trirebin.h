@@ -21,7 +21,10 @@ void MA_CAL_TRILINES(float x1, float y1, float x2, float y2, float x3, float y3,
 // counts to the element before the line); otherwise counts it in
 // wide_count (four or more columns) or tall_count.
 // An intensity that is not a number goes only to elements of an overlap
-// greater than 0, so that it marks exactly the elements it reaches.
+// greater than 0, so that it marks exactly the elements it reaches; a part
+// that falls short of its first grid line by less than 0.005 counts, like
+// the one past the last line, to the element after the line, so that a
+// sliver that a rounding error leaves marks nothing.
 void MA_TRIREBIN(float x1, float y1, float x2, float y2, float x3, float y3, float intensity, float area,
                  const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, int32_t& wide_count,
                  int32_t& tall_count, float* array, int32_t& status);

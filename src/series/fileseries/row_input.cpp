@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dialogue/console/messages.h"
 #include "dialogue/status.h"
@@ -40,13 +41,19 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
              status);
     n = current.dim.y;
   }
+  // The result is as wide as the first file's row, wherever a narrower
+  // member stands, with the first file's X-axis values: a later member
+  // read into the memory brings its own.
+  const int32_t width = std::min(memory.roi.x_end, current.dim.x);
+  const int32_t axis = std::clamp<int32_t>(width, 0, static_cast<int32_t>(memory.XAXIS.size()));
+  const std::vector<float> x_axis(memory.XAXIS.begin(), memory.XAXIS.begin() + axis);
+  const std::string x_axis_label = memory.x_axis_label;
   current.defined = true;
-  int32_t width = 0;
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
     // A file larger than the first would be read cut to the arrays where
     // they hold only the first file's size: left out, whatever the arrays;
-    // a smaller one gives its row over its own width.
+    // a smaller one gives its row over its own width, zeros beyond it.
     bool present =
         i == 1 || series_member_no_larger_read(options, name, true, first_file, memory, memory_experiment, status);
     if (status != STATUS_GOOD) break;
@@ -55,9 +62,8 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
       IO_WRITE("WARNING: " + name + " has no row " + std::to_string(row) + " that fits the program arrays", status);
       present = false;
     }
-    // The row is cleared over the whole array: the result is as wide as
-    // the last file's row, and neither a member left out nor a narrower one
-    // may show what the current data held before.
+    // The row is cleared over the whole array: neither a member left out
+    // nor a narrower one may show what the current data held before.
     current.roi = REGION_RECORD{1, i, current.dim.x, i};
     MA_RVALUE(current.dim, current.roi, 0.0f, current.data.data(), status);
     if (present) {
@@ -69,17 +75,14 @@ void TVO_FSINPUT(const talvo::INPUT_OPTIONS_BLOCK& options, talvo::IMAGE_RECORD&
       series_member_missing(name, status);
     }
   }
-  // The result is as wide as the last file's row.
-  width = std::min(memory.roi.x_end, current.dim.x);
   if (n < 1 || width < 1) return;
 
   current.defined = true;
   current.size = DIM_RECORD{width, n};
   IO_IMAGE_ROIFULL(current, status);
-  current.x_axis_label = memory.x_axis_label;
+  current.x_axis_label = x_axis_label;
   current.y_axis_label = "Scan Number";
-  const int32_t axis = std::min<int32_t>(width, static_cast<int32_t>(memory.XAXIS.size()));
-  std::copy_n(memory.XAXIS.begin(), axis, current.XAXIS.begin());
+  std::copy(x_axis.begin(), x_axis.end(), current.XAXIS.begin());
   for (int32_t j = 1; j <= n; ++j) current.YAXIS[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) - 0.5f;
   current_experiment = memory_experiment;
 }

@@ -84,28 +84,37 @@ TEST_F(TriRebin, OutsideTheRegionChangesNothing) {
 // triangle, at index (i - 1) + (j - 1) * nx: the exact overlap of the
 // triangle with the element's square, except that a part passing the
 // triangle's last grid line by less than 0.005 belongs to the element
-// before that line (the routine's upper tolerance). Parts outside the
-// output are dropped.
-std::vector<double> owed_shares(const float (&x)[3], const float (&y)[3], int32_t nx, int32_t ny) {
+// before that line (the routine's upper tolerance). With marking (a bad
+// pixel's value, which marks the elements it reaches) a part that falls
+// short of the first grid line by less than 0.005 belongs likewise to the
+// element after that line, unless the triangle ends before the line. Parts
+// outside the output are dropped.
+std::vector<double> owed_shares(const float (&x)[3], const float (&y)[3], int32_t nx, int32_t ny,
+                                bool marking = false) {
   const std::vector<Vertex> triangle{{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
-  // The cells that the coordinates reach along one axis, and whether the
-  // last holds only such a sliver.
+  // The cells that the coordinates reach along one axis, and the first and
+  // last that take their parts: a part in another cell goes to the nearest
+  // of those.
   struct Span {
     int64_t first, last;
-    bool fold;
+    int64_t from, to;
   };
-  auto span_of = [](const float (&v)[3]) {
+  auto span_of = [marking](const float (&v)[3]) {
     const double lo = std::min({v[0], v[1], v[2]});
     const double hi = std::max({v[0], v[1], v[2]});
     const double line = std::floor(hi);
-    return Span{static_cast<int64_t>(std::floor(lo)) + 1, static_cast<int64_t>(line) + 1, hi - line < 0.005 && lo < line};
+    const double first_line = std::floor(lo) + 1.0;
+    Span span{static_cast<int64_t>(std::floor(lo)) + 1, static_cast<int64_t>(line) + 1, 0, 0};
+    span.from = span.first + (marking && first_line - lo < 0.005 && hi >= first_line ? 1 : 0);
+    span.to = std::max(span.from, span.last - (hi - line < 0.005 && lo < line ? 1 : 0));
+    return span;
   };
   const Span sx = span_of(x), sy = span_of(y);
   std::vector<double> owed(static_cast<std::size_t>(nx) * ny, 0.0);
   for (int64_t j = sy.first; j <= sy.last; ++j)
     for (int64_t i = sx.first; i <= sx.last; ++i) {
-      const int64_t to_i = sx.fold && i == sx.last ? i - 1 : i;
-      const int64_t to_j = sy.fold && j == sy.last ? j - 1 : j;
+      const int64_t to_i = std::clamp(i, sx.from, sx.to);
+      const int64_t to_j = std::clamp(j, sy.from, sy.to);
       if (to_i < 1 || to_i > nx || to_j < 1 || to_j > ny) continue;
       owed[static_cast<std::size_t>((to_j - 1) * nx + (to_i - 1))] +=
           overlap_area(triangle, static_cast<double>(i - 1), static_cast<double>(j - 1), static_cast<double>(i),
@@ -120,10 +129,11 @@ std::vector<double> owed_shares(const float (&x)[3], const float (&y)[3], int32_
 // threads of the rotation do; with an ordinary intensity and a bad pixel's.
 // Each element gets the intensity times the share the triangle owes it,
 // none gets less than 0, their sum is the triangle's area inside the output
-// (conservation), only a share above 0 carries the bad pixel, and nothing
-// is written to the console.
+// (conservation), only a share above 0 carries the bad pixel, taken with
+// the tolerance on both sides, and nothing is written to the console.
 void expect_owed_shares(const float (&x)[3], const float (&y)[3]) {
   const std::vector<double> owed = owed_shares(x, y, 4, 4);
+  const std::vector<double> marked = owed_shares(x, y, 4, 4, true);
   double owed_sum = 0.0;
   for (double a : owed) owed_sum += a;
   const float area = static_cast<float>(polygon_area({{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}));
@@ -157,9 +167,11 @@ void expect_owed_shares(const float (&x)[3], const float (&y)[3]) {
           for (int32_t i = 1; i <= o.dim.x; ++i) {
             const float got = o.at(i, j);
             const bool inside = i > border && i <= 4 + border && j > border && j <= 4 + border;
-            const double share = inside ? owed[static_cast<std::size_t>((j - 1 - border) * 4 + (i - 1 - border))] : 0.0;
+            const std::size_t k = static_cast<std::size_t>((j - 1 - border) * 4 + (i - 1 - border));
+            const double share = inside ? owed[k] : 0.0;
             if (std::isnan(intensity)) {
-              EXPECT_EQ(std::isnan(got), share > 0.0) << "element " << i << "," << j << " owed " << share;
+              const double mark = inside ? marked[k] : 0.0;
+              EXPECT_EQ(std::isnan(got), mark > 0.0) << "element " << i << "," << j << " owed " << mark;
               continue;
             }
             EXPECT_NEAR(got, intensity * share, 2e-6) << "element " << i << "," << j;
@@ -174,7 +186,8 @@ void expect_owed_shares(const float (&x)[3], const float (&y)[3]) {
 
 // Triangles beside the output on each side, touching its edges and
 // corners, with coordinates on grid lines, whole and negative, reaching
-// less than 0.005 past a grid line, and straddling the output's edges. A
+// less than 0.005 past a grid line or starting less than that short of
+// one, and straddling the output's edges. A
 // 4 x 4 output covers 0 <= x, y < 4.
 TEST_F(TriRebin, TrianglesAddExactlyTheirOverlapWithTheOutput) {
   struct Case {
@@ -206,6 +219,11 @@ TEST_F(TriRebin, TrianglesAddExactlyTheirOverlapWithTheOutput) {
       {"on grid lines inside", {1, 3, 1}, {1, 1, 3}},
       {"a sliver from x = 0 narrower than 0.005", {0, 0.004f, 0}, {1, 1, 1.9f}},
       {"a sliver from x = -1 narrower than 0.005", {-1, -0.996f, -1}, {1, 1, 1.9f}},
+      {"starting a rounding error short of x = 1", {0.99999994f, 2, 0.99999994f}, {1, 1, 2}},
+      {"starting a rounding error short of (1, 1)", {0.99999994f, 2, 1}, {1, 0.99999994f, 2}},
+      {"starting short of y = 2 by 0.003", {1, 2.5f, 1.5f}, {1.997f, 1.997f, 3}},
+      {"starting short of x = 3 by 0.004", {2.996f, 3.8f, 2.996f}, {1, 1.5f, 2}},
+      {"wholly within 0.005 short of x = 2", {1.996f, 1.999f, 1.996f}, {1, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
