@@ -53,10 +53,17 @@ struct Vertex {
 template <typename Real>
 int sign_code(Real h) { return h > 0 ? 2 : (h < 0 ? 0 : 1); }
 
-// Where h is zero on the side u-v.
+// Where h is zero on the side u-v, whose ends lie on opposite sides of the
+// level. An end of infinite height puts the crossing at the other end,
+// where the crossing of a finite height tends as that height grows; a side
+// between two opposite infinities is crossed at its middle.
 template <typename Real>
 Vertex<Real> crossing(const Vertex<Real>& u, const Vertex<Real>& v) {
   const Real d = v.h - u.h;
+  if (std::isinf(d)) {
+    if (std::isinf(u.h) && std::isinf(v.h)) return {(u.x + v.x) / 2, (u.y + v.y) / 2, 0};
+    return std::isinf(u.h) ? Vertex<Real>{v.x, v.y, 0} : Vertex<Real>{u.x, u.y, 0};
+  }
   return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0};
 }
 
@@ -118,6 +125,20 @@ void cell_lines(const IMAGE_RECORD& image, const Cell& cell, float origin, float
 // precision.
 bool single_precision_holds(double height, double level, double reach) {
   return 4.0 * (height + level) * reach < std::numeric_limits<float>::max();
+}
+
+// The same for one cell and one level, from its own values and axis values
+// alone, so that a cell is drawn alike whatever lies beside it.
+bool single_precision_holds(const IMAGE_RECORD& image, const Cell& cell, float origin, float level) {
+  double height = 0.0;
+  for (const float value : cell.values)
+    height = std::max(height, std::fabs(static_cast<double>(value) - origin));  // values that are not numbers left out
+  double reach = 1.0;
+  for (const int32_t i : {cell.i - 1, cell.i})
+    reach = std::max(reach, std::fabs(static_cast<double>(image.XAXIS[static_cast<std::size_t>(i)])));
+  for (const int32_t j : {cell.j - 1, cell.j})
+    reach = std::max(reach, std::fabs(static_cast<double>(image.YAXIS[static_cast<std::size_t>(j)])));
+  return single_precision_holds(height, std::fabs(static_cast<double>(level)), reach);
 }
 
 // The cells of each row of cells taken in blocks of this many: a level
@@ -189,9 +210,8 @@ CellBlocks cell_blocks(const IMAGE_RECORD& image, float origin) {
   return b;
 }
 
-// Whether the heights of the region's values above the origin (at most
-// `height`) and the levels, and their products with the axis values where
-// the lines cross the cells, all lie well within single precision.
+// Whether single precision holds for every cell of the region at every
+// level: then no cell needs its own test.
 bool single_precision_holds(const IMAGE_RECORD& image, double height, const float* levels, int32_t n_levels) {
   const REGION_RECORD& roi = image.roi;
   double level = 0.0;
@@ -207,7 +227,7 @@ bool single_precision_holds(const IMAGE_RECORD& image, double height, const floa
 // The lines of a level across the cell whose lower left corner is (i, j),
 // if the level lies between the lowest and the highest of its corners'
 // heights; in double precision where single precision does not hold for
-// the region.
+// the cell.
 void cell_at_level(const IMAGE_RECORD& image, int32_t i, int32_t j, float origin, float level, bool all_single,
                    int32_t& status) {
   const auto value = [&](int32_t x, int32_t y) { return image.data[image.index(x, y)]; };
@@ -216,7 +236,7 @@ void cell_at_level(const IMAGE_RECORD& image, int32_t i, int32_t j, float origin
                                         cell.values[3] - origin};
   const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
   if (level < *low || level > *high) return;
-  if (all_single)
+  if (all_single || single_precision_holds(image, cell, origin, level))
     cell_lines<float>(image, cell, origin, level, status);
   else
     cell_lines<double>(image, cell, origin, level, status);

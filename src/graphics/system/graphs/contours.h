@@ -38,9 +38,14 @@ void gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t& status
 
 // The lines of GS_2DCONTLINES at levels given as heights above the origin
 // (a corner's height is its value less the origin), met by the walk given,
-// without the checks of the record and counts. Where single precision
-// cannot hold the heights or the crossings (values near the largest), every
-// cell is worked in double precision.
+// without the checks of the record and counts. A cell whose corners' values
+// or crossings single precision cannot hold (values near the largest,
+// infinities) is worked in double precision, decided from its own corners,
+// axis values and level, so that a cell draws alike whatever lies beside
+// it. A corner of infinite value puts the crossings on its sides at their
+// other ends, where a crossing tends as a corner's value grows; a side
+// between two opposite infinities is crossed at its middle. A corner that
+// is not a number counts as on every level.
 void gs_contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
                       GsCellWalk walk, int32_t& status);
 
