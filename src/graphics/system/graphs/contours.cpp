@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -54,15 +55,18 @@ template <typename Real>
 int sign_code(Real h) { return h > 0 ? 2 : (h < 0 ? 0 : 1); }
 
 // Where h is zero on the side u-v, whose ends lie on opposite sides of the
-// level. An end of infinite height puts the crossing at the other end,
-// where the crossing of a finite height tends as that height grows; a side
-// between two opposite infinities is crossed at its middle.
+// level. An end of infinite height (a cell worked in double precision, as
+// every cell with an infinite corner is) puts the crossing at the other
+// end, where the crossing of a finite height tends as that height grows; a
+// side between two opposite infinities is crossed at its middle.
 template <typename Real>
 Vertex<Real> crossing(const Vertex<Real>& u, const Vertex<Real>& v) {
   const Real d = v.h - u.h;
-  if (std::isinf(d)) {
-    if (std::isinf(u.h) && std::isinf(v.h)) return {(u.x + v.x) / 2, (u.y + v.y) / 2, 0};
-    return std::isinf(u.h) ? Vertex<Real>{v.x, v.y, 0} : Vertex<Real>{u.x, u.y, 0};
+  if constexpr (std::is_same_v<Real, double>) {
+    if (std::isinf(d)) {
+      if (std::isinf(u.h) && std::isinf(v.h)) return {(u.x + v.x) / 2, (u.y + v.y) / 2, 0};
+      return std::isinf(u.h) ? Vertex<Real>{v.x, v.y, 0} : Vertex<Real>{u.x, u.y, 0};
+    }
   }
   return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0};
 }
@@ -225,17 +229,12 @@ bool single_precision_holds(const IMAGE_RECORD& image, double height, const floa
 }
 
 // The lines of a level across the cell whose lower left corner is (i, j),
-// if the level lies between the lowest and the highest of its corners'
-// heights; in double precision where single precision does not hold for
-// the cell.
+// which the level reaches; in double precision where single precision does
+// not hold for the cell.
 void cell_at_level(const IMAGE_RECORD& image, int32_t i, int32_t j, float origin, float level, bool all_single,
                    int32_t& status) {
   const auto value = [&](int32_t x, int32_t y) { return image.data[image.index(x, y)]; };
   const Cell cell{i, j, {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)}};
-  const std::array<float, 4> corners = {cell.values[0] - origin, cell.values[1] - origin, cell.values[2] - origin,
-                                        cell.values[3] - origin};
-  const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
-  if (level < *low || level > *high) return;
   if (all_single || single_precision_holds(image, cell, origin, level))
     cell_lines<float>(image, cell, origin, level, status);
   else
@@ -254,11 +253,22 @@ void talvo::gs_contour_lines(const IMAGE_RECORD& image, float origin, const floa
   const REGION_RECORD& roi = image.roi;
   const CellBlocks blocks = cell_blocks(image, origin);
   const bool all_single = single_precision_holds(image, blocks.height, levels, n_levels);
+  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
   for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
     const float level = levels[k];
     for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
+      // The cells first to end - 1 of the row that the level reaches, the
+      // level between the lowest and the highest of their corners' heights.
+      const auto cells = [&](int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i) {
+          const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
+          const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
+          if (level < *low || level > *high) continue;
+          cell_at_level(image, i, j, origin, level, all_single, status);
+        }
+      };
       if (walk == GsCellWalk::every_cell) {
-        for (int32_t i = roi.x_start; i < roi.x_end; ++i) cell_at_level(image, i, j, origin, level, all_single, status);
+        cells(roi.x_start, roi.x_end);
         continue;
       }
       const std::size_t row = static_cast<std::size_t>(j - roi.y_start) * static_cast<std::size_t>(blocks.per_row);
@@ -267,8 +277,7 @@ void talvo::gs_contour_lines(const IMAGE_RECORD& image, float origin, const floa
             level > blocks.high[row + static_cast<std::size_t>(c)])
           continue;
         const int32_t first = roi.x_start + c * CELL_BLOCK;
-        const int32_t end = std::min(first + CELL_BLOCK, roi.x_end);
-        for (int32_t i = first; i < end; ++i) cell_at_level(image, i, j, origin, level, all_single, status);
+        cells(first, std::min(first + CELL_BLOCK, roi.x_end));
       }
     }
   }
