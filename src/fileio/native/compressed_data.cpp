@@ -56,6 +56,36 @@ int32_t codable(int64_t difference) {
   return difference < 0 ? -talvo::CDD_LARGEST_DIFFERENCE : talvo::CDD_LARGEST_DIFFERENCE;
 }
 
+// What the coding of the rows met: differences too large to code, and
+// values that are not numbers.
+struct RowCoding {
+  bool lost = false;
+  int64_t not_numbers = 0;
+};
+
+// Codes the n elements of a row, each predicted from the rebuilt integer of
+// its predecessor, the first from the rebuilt first element of the row
+// before (the first element of the image itself is stored whole: its
+// difference is 0); gives the rebuilt first element of this row. Kept apart
+// from the file's handling, so that the loop is compiled on its own.
+[[gnu::noinline]] int64_t code_row(const float* row, int32_t n, int64_t previous, bool first_row,
+                                   talvo::cdd_code_writer& codes, RowCoding& coding) {
+  int64_t row_first = previous;
+  for (int32_t i = 0; i < n; ++i) {
+    // A value that is not a number is written as 0, like the first.
+    const bool not_number = std::isnan(row[i]);
+    coding.not_numbers += not_number ? 1 : 0;
+    const double wanted = (not_number ? 0.0 : static_cast<double>(row[i])) - static_cast<double>(previous);
+    const int64_t exact = (i == 0 && first_row) ? 0 : talvo::real_to_int64(std::round(wanted));
+    const int32_t difference = codable(exact);
+    coding.lost = coding.lost || difference != exact;
+    codes.put_difference(difference);
+    previous += difference;
+    if (i == 0) row_first = previous;
+  }
+  return row_first;
+}
+
 // Writes every whole record that the codes have filled.
 void write_full_records(talvo::cdd_code_writer& codes, talvo::RecordFile& file, int64_t& record) {
   std::vector<unsigned char>& bytes = codes.bytes();
@@ -131,25 +161,13 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(u >> shift));
   int64_t record = 1;
   int64_t row_first = first;  // rebuilt first element of the row before
-  bool lost = false;
-  int64_t not_numbers = 0;
+  RowCoding coding;
   for (int32_t j = 0; j < ny; ++j) {
-    const float* row = data.data.data() + data.index(x0, y0 + j);
-    int64_t previous = row_first;
-    for (int32_t i = 0; i < nx; ++i) {
-      // A value that is not a number is written as 0, like the first.
-      const bool not_number = std::isnan(row[i]);
-      not_numbers += not_number ? 1 : 0;
-      const double wanted = (not_number ? 0.0 : static_cast<double>(row[i])) - static_cast<double>(previous);
-      const int64_t exact = (i == 0 && j == 0) ? 0 : talvo::real_to_int64(std::round(wanted));
-      const int32_t difference = codable(exact);
-      lost = lost || difference != exact;
-      codes.put_difference(difference);
-      previous += difference;
-      if (i == 0) row_first = previous;
-    }
+    row_first = code_row(data.data.data() + data.index(x0, y0 + j), nx, row_first, j == 0, codes, coding);
     write_full_records(codes, file, record);
   }
+  const bool lost = coding.lost;
+  const int64_t not_numbers = coding.not_numbers;
   if (!bytes.empty()) {
     bytes.resize(kRecord, 0);
     file.write(record, bytes.data());
@@ -163,6 +181,40 @@ void FIO_OUT_CDD(const talvo::IMAGE_RECORD& data, int32_t& status) {
 }
 
 void FIO_IN_CDD(talvo::IMAGE_RECORD& data, int32_t& status) { talvo::read_compressed_data(data, status); }
+
+namespace {
+
+// One row as it was decoded: the elements read (short of the row's length
+// when the file ended before them), codes of the further escape met, and
+// the rebuilt first element.
+struct RowDecoding {
+  int32_t read = 0;
+  int64_t unimplemented = 0;
+  int64_t first = 0;
+};
+
+// Rebuilds the x elements of a row, the first from the rebuilt first
+// element of the row before, keeping the first `columns` in row. The file's
+// end and the codes no writer produces are reported by the caller, so that
+// the loop is compiled on its own.
+[[gnu::noinline]] RowDecoding decode_row(talvo::cdd_code_reader& codes, int32_t x, int32_t columns,
+                                         int64_t row_first, float* row) {
+  RowDecoding d;
+  int64_t value = row_first;
+  for (int32_t i = 0; i < x; ++i) {
+    int32_t difference = 0;
+    bool unimplemented = false;
+    if (!codes.difference(difference, unimplemented)) return d;
+    d.unimplemented += unimplemented ? 1 : 0;
+    value += difference;
+    if (i == 0) d.first = value;
+    if (i < columns) row[i] = static_cast<float>(value);
+    d.read = i + 1;
+  }
+  return d;
+}
+
+}  // namespace
 
 namespace talvo {
 
@@ -224,21 +276,14 @@ bool read_compressed_data(IMAGE_RECORD& data, int32_t& status) {
   const int32_t rows = std::min(y, data.dim.y);
   int64_t row_first = first_value;
   for (int32_t j = 1; j <= rows; ++j) {
-    float* row = pixels.data() + data.index(1, j);
-    int64_t value = row_first;
-    for (int32_t i = 1; i <= x; ++i) {
-      int32_t difference = 0;
-      bool unimplemented = false;
-      if (!codes.difference(difference, unimplemented)) {
-        const int64_t held = static_cast<int64_t>(j - 1) * x + (i - 1);
-        for (const std::string& line : short_data_lines(name, held, static_cast<int64_t>(x) * y)) say(line);
-        return false;
-      }
-      if (unimplemented) say("ERROR: NOT IMPLEMENTED");
-      value += difference;
-      if (i == 1) row_first = value;
-      if (i <= columns) row[i - 1] = static_cast<float>(value);
+    const RowDecoding row = decode_row(codes, x, columns, row_first, pixels.data() + data.index(1, j));
+    for (int64_t n = 0; n < row.unimplemented; ++n) say("ERROR: NOT IMPLEMENTED");
+    if (row.read < x) {
+      const int64_t held = static_cast<int64_t>(j - 1) * x + row.read;
+      for (const std::string& line : short_data_lines(name, held, static_cast<int64_t>(x) * y)) say(line);
+      return false;
     }
+    row_first = row.first;
   }
 
   image_result found;

@@ -74,16 +74,18 @@ class ValueCoder {
       std::memcpy(out, &v, 4);
       return;
     }
+    // A value that is a number is clamped by plain comparisons, which keep
+    // the work in the loop; NaN has been taken out before.
     if (bytes_ == 4) {
       const float p = v * scale_;
-      const double clamped = std::isnan(p) ? 0.0 : std::fmin(std::fmax(double(p), -2147483647.0), 2147483647.0);
+      const double clamped = std::isnan(p) ? 0.0 : std::clamp(double(p), -2147483647.0, 2147483647.0);
       const int32_t n = static_cast<int32_t>(std::llround(clamped));
       std::memcpy(out, &n, 4);
       return;
     }
     const float p = (v - lowest_) * scale_;
     const double top = bytes_ == 1 ? 255.0 : 65535.0;
-    const double clamped = std::isnan(p) ? 0.0 : std::fmin(std::fmax(double(p), 0.0), top);
+    const double clamped = std::isnan(p) ? 0.0 : std::clamp(double(p), 0.0, top);
     const uint32_t n = static_cast<uint32_t>(std::llround(clamped));
     if (bytes_ == 1) {
       out[0] = static_cast<unsigned char>(n);
@@ -152,22 +154,23 @@ void FIO_UWRITE_RARRAY(bool ask, talvo::RecordFile& file, const talvo::DIM_RECOR
     return !file.write_failed();
   };
 
-  for (int32_t line = 0; line < lines; ++line) {
-    for (int32_t k = 0; k < line_length; ++k) {
-      float v = lowest;
-      if (transpose) {
-        if (k < ny) v = data[element(region.x_start + line, region.y_start + k)];
-      } else if (k < nx) {
-        v = data[element(region.x_start + k, flip ? region.y_end - line : region.y_start + line)];
-      }
-      coder.put(v, buffer.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(bytes));
-      if (++p == per_record && !write_record()) {
-        retstat = 1;
-        return;
-      }
+  // A line is a column of the region when transposed, else a row (the last
+  // row first when flipped), padded with the lower limit to its length. A
+  // record that cannot be written ends the output.
+  bool written = true;
+  for (int32_t line = 0; line < lines && written; ++line) {
+    const float* values = transpose ? data + element(region.x_start + line, region.y_start)
+                                    : data + element(region.x_start, flip ? region.y_end - line : region.y_start + line);
+    const std::size_t step = transpose ? static_cast<std::size_t>(dim.x) : 1;
+    const int32_t count = transpose ? ny : nx;
+    for (int32_t k = 0; k < line_length && written; ++k) {
+      coder.put(k < count ? values[static_cast<std::size_t>(k) * step] : lowest,
+                buffer.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(bytes));
+      if (++p == per_record) written = write_record();
     }
   }
-  if (p > 0 && !write_record()) {
+  if (written && p > 0) written = write_record();
+  if (!written) {
     retstat = 1;
     return;
   }

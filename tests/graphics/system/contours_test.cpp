@@ -3,12 +3,17 @@
 // centres, a flat region outlines its cells, and bad arguments draw nothing.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <limits>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
 #include "graphics/system/attributes/colour_attributes.h"
@@ -55,7 +60,67 @@ class Contours : public GsDrawingTest {
     }
     return out;
   }
+  // The lines of the region's cells at the levels, each cell drawn alone as
+  // an image of its four corners, level after level, row after row. Each
+  // line lies in its cell, within the rounding of single precision (an end
+  // that is not a number fails).
+  std::vector<FakePrimitive> cell_by_cell(const IMAGE_RECORD& image, const std::vector<float>& levels) {
+    std::vector<FakePrimitive> out;
+    for (const float level : levels) {
+      for (int32_t j = image.roi.y_start; j < image.roi.y_end; ++j) {
+        for (int32_t i = image.roi.x_start; i < image.roi.x_end; ++i) {
+          IMAGE_RECORD cell = surface(2, 2, [&](float x, float y) {
+            return image.data[image.index(i + static_cast<int32_t>(x) - 1, j + static_cast<int32_t>(y) - 1)];
+          });
+          cell.XAXIS = {image.XAXIS[static_cast<std::size_t>(i - 1)], image.XAXIS[static_cast<std::size_t>(i)]};
+          cell.YAXIS = {image.YAXIS[static_cast<std::size_t>(j - 1)], image.YAXIS[static_cast<std::size_t>(j)]};
+          fake_x11().primitives.clear();
+          GS_2DCONTLINES(cell, 1, &level, 1, status);
+          EXPECT_EQ(status, STATUS_GOOD);
+          for (const FakePrimitive& p : segments()) {
+            const auto within = [](float v, float low, float high) {
+              const float rounding = 1e-6f * std::max({1.0f, std::fabs(low), std::fabs(high)});
+              return v >= low - rounding && v <= high + rounding;
+            };
+            for (std::size_t k = 0; k < 2; ++k) {
+              EXPECT_TRUE(within(p.x[k], cell.XAXIS[0], cell.XAXIS[1]) && within(p.y[k], cell.YAXIS[0], cell.YAXIS[1]))
+                  << "level " << level << " cell " << i << "," << j << " point " << p.x[k] << "," << p.y[k];
+            }
+            out.push_back(p);
+          }
+        }
+      }
+    }
+    return out;
+  }
+  // The lines of the region at levels measured from the origin, its cells
+  // met by the walk given.
+  std::vector<FakePrimitive> walked(const IMAGE_RECORD& image, float origin, const std::vector<float>& levels,
+                                    GsCellWalk walk) {
+    fake_x11().primitives.clear();
+    gs_contour_lines(image, origin, levels.data(), static_cast<int32_t>(levels.size()), walk, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    return segments();
+  }
 };
+
+// Whether two lists of lines hold the same points in the same order (points
+// that are not numbers taken for one point); else where they part first.
+::testing::AssertionResult same_lines(const std::vector<FakePrimitive>& a, const std::vector<FakePrimitive>& b) {
+  const auto same = [](const std::vector<float>& u, const std::vector<float>& v) {
+    return std::equal(u.begin(), u.end(), v.begin(), v.end(),
+                      [](float p, float q) { return p == q || (std::isnan(p) && std::isnan(q)); });
+  };
+  for (std::size_t n = 0; n < std::min(a.size(), b.size()); ++n) {
+    if (!same(a[n].x, b[n].x) || !same(a[n].y, b[n].y)) {
+      return ::testing::AssertionFailure() << "line " << n << ": " << a[n].x[0] << "," << a[n].y[0] << " - "
+                                           << a[n].x[1] << "," << a[n].y[1] << " against " << b[n].x[0] << ","
+                                           << b[n].y[0] << " - " << b[n].x[1] << "," << b[n].y[1];
+    }
+  }
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << a.size() << " lines against " << b.size();
+  return ::testing::AssertionSuccess();
+}
 
 TEST_F(Contours, LinesOfACentredParaboloidLieOnItsCirclesWithinHalfAPixel) {
   // f = (x - 16)^2 + (y - 16)^2 on 31 by 31 pixels; the level L is the circle
@@ -149,35 +214,211 @@ TEST_F(Contours, EachCellIsDrawnAsItsOwnFourCornersDrawItAlone) {
   GS_2DCONTLINES(image, 5, levels, 5, status);
   ASSERT_EQ(status, STATUS_GOOD);
   const std::vector<FakePrimitive> drawn = segments();
+  const std::vector<FakePrimitive> alone = cell_by_cell(image, std::vector<float>(std::begin(levels), std::end(levels)));
+  // The cells with the value that is not a number draw the level 40.
+  EXPECT_FALSE(cell_by_cell(image, {40.0f}).empty());
+  EXPECT_TRUE(same_lines(drawn, alone));
+}
 
-  std::vector<FakePrimitive> cell_by_cell;
-  bool beyond = false;  // whether the cell with the value that is not a number draws the level 40
-  for (const float level : levels) {
-    for (int32_t j = image.roi.y_start; j < image.roi.y_end; ++j) {
-      for (int32_t i = image.roi.x_start; i < image.roi.x_end; ++i) {
-        IMAGE_RECORD cell = surface(2, 2, [&](float x, float y) {
-          return image.data[image.index(i + static_cast<int32_t>(x) - 1, j + static_cast<int32_t>(y) - 1)];
-        });
-        cell.XAXIS = {static_cast<float>(i), static_cast<float>(i + 1)};
-        cell.YAXIS = {static_cast<float>(j), static_cast<float>(j + 1)};
-        fake_x11().primitives.clear();
-        GS_2DCONTLINES(cell, 1, &level, 1, status);
-        ASSERT_EQ(status, STATUS_GOOD);
-        const std::vector<FakePrimitive> lines = segments();
-        if (level == 40.0f && !lines.empty()) beyond = true;
-        cell_by_cell.insert(cell_by_cell.end(), lines.begin(), lines.end());
-      }
+// The ends of the values a cell may hold besides ordinary numbers.
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kLargest = std::numeric_limits<float>::max();
+
+TEST_F(Contours, TheBlocksDrawWhatThePlainWalkAndEachCellAloneDraw) {
+  // Images with values that are not numbers, infinities, values near the
+  // largest, masked pixels, flat blocks and values equal to a level: the
+  // lines the blocks draw are those of the walk that tests every cell, and
+  // those of each cell drawn alone as an image of its four corners, in the
+  // same order; every line lies in its cell.
+  const auto wave = [](float x, float y) { return 10.0f + 5.0f * std::sin(0.7f * x) * std::cos(0.9f * y); };
+  struct Case {
+    const char* what;
+    int32_t nx, ny;
+    REGION_RECORD roi;
+    std::function<float(float, float)> value;
+    std::vector<std::tuple<int32_t, int32_t, float>> marked;  // pixels (x, y) given a value of their own
+    std::vector<float> levels;
+  };
+  const std::vector<Case> cases = {
+      {"not a number", 40, 5, {1, 1, 40, 5}, wave, {{20, 3, kNaN}}, {8.0f, 12.5f, 40.0f}},
+      {"plus infinity", 40, 5, {1, 1, 40, 5}, wave, {{20, 3, kInf}}, {8.0f, 12.5f, 40.0f, 1e30f}},
+      {"minus infinity", 40, 5, {2, 1, 39, 5}, wave, {{17, 2, -kInf}, {33, 5, -kInf}}, {8.0f, 12.5f, -40.0f}},
+      {"both infinities in one cell", 20, 4, {1, 1, 20, 4}, wave, {{5, 2, kInf}, {6, 2, -kInf}}, {8.0f, 12.5f}},
+      {"values near the largest", 36, 4, {1, 1, 36, 4}, wave, {{9, 2, 0.9f * kLargest}, {25, 3, -kLargest}},
+       {8.0f, 12.5f, 0.5f * kLargest}},
+      {"a flat block", 40, 5, {1, 1, 40, 5}, [](float x, float y) { return x > 8 && x < 30 && y > 1 ? 5.0f : x; },
+       {}, {5.0f, 7.5f, 30.0f}},
+      {"values on the levels", 35, 4, {1, 1, 35, 4}, [](float x, float y) { return std::floor(x / 3.0f) + y; }, {},
+       {2.0f, 5.0f, 9.0f, 13.0f}},
+      {"sixteen cells", 17, 3, {1, 1, 17, 3}, wave, {{16, 2, kInf}}, {8.0f, 12.5f}},
+      {"seventeen cells", 19, 3, {2, 1, 19, 3}, wave, {{3, 3, kNaN}}, {8.0f, 12.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IMAGE_RECORD image = surface(c.nx, c.ny, c.value);
+    image.roi = c.roi;
+    for (const auto& [x, y, v] : c.marked) image.data[image.index(x, y)] = v;
+    const std::vector<FakePrimitive> blocks = walked(image, 0.0f, c.levels, GsCellWalk::blocks);
+    EXPECT_FALSE(blocks.empty());
+    EXPECT_TRUE(same_lines(blocks, walked(image, 0.0f, c.levels, GsCellWalk::every_cell)));
+    EXPECT_TRUE(same_lines(blocks, cell_by_cell(image, c.levels)));
+    // Masked pixels are drawn as they are.
+    image.mask_defined = true;
+    image.mask.assign(image.data.size(), 0);
+    for (std::size_t n = 0; n < image.mask.size(); n += 3) image.mask[n] = 1;
+    EXPECT_TRUE(same_lines(walked(image, 0.0f, c.levels, GsCellWalk::blocks), blocks));
+  }
+}
+
+TEST_F(Contours, TheBlocksDrawWhatThePlainWalkAndEachCellAloneDrawOnRandomImages) {
+  // Random regions of random images whose values are drawn from small
+  // whole numbers (flat blocks, values on the levels), ordinary numbers,
+  // values that are not numbers, infinities and values near the largest;
+  // the levels from the same; and levels measured from an origin.
+  std::mt19937 random(20261218);
+  const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  const auto whole = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto value = [&]() {
+    const float pick = uniform(0.0f, 1.0f);
+    if (pick < 0.04f) return kNaN;
+    if (pick < 0.08f) return kInf;
+    if (pick < 0.12f) return -kInf;
+    if (pick < 0.15f) return (pick < 0.135f ? 1.0f : -1.0f) * uniform(0.5f, 1.0f) * kLargest;
+    if (pick < 0.55f) return static_cast<float>(whole(0, 3));
+    return uniform(-5.0f, 5.0f);
+  };
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE("image " + std::to_string(n));
+    const int32_t nx = whole(2, 40);
+    const int32_t ny = whole(2, 4);
+    IMAGE_RECORD image = surface(nx, ny, [&](float, float) { return value(); });
+    const int32_t x_start = whole(1, nx - 1);
+    const int32_t y_start = whole(1, ny - 1);
+    image.roi = {x_start, y_start, whole(x_start + 1, nx), whole(y_start + 1, ny)};
+    std::vector<float> levels;
+    for (int k = whole(1, 3); k > 0; --k) {
+      const float level = whole(0, 1) ? static_cast<float>(whole(0, 3)) : uniform(-5.0f, 5.0f);
+      levels.push_back(whole(0, 5) ? level : value());
+    }
+    const std::vector<FakePrimitive> blocks = walked(image, 0.0f, levels, GsCellWalk::blocks);
+    EXPECT_TRUE(same_lines(blocks, walked(image, 0.0f, levels, GsCellWalk::every_cell)));
+    EXPECT_TRUE(same_lines(blocks, cell_by_cell(image, levels)));
+    const float origin = uniform(-3.0f, 3.0f);
+    EXPECT_TRUE(same_lines(walked(image, origin, levels, GsCellWalk::blocks),
+                           walked(image, origin, levels, GsCellWalk::every_cell)));
+  }
+}
+
+// A 64 x 48 image: a peak on a slope, plus infinity at (41, 31) and a
+// block of 4 x 4 values that are not numbers.
+IMAGE_RECORD peak_with_bad_pixels() {
+  IMAGE_RECORD image = surface(64, 48, [](float x, float y) {
+    return 100.0f * std::exp(-((x - 32.0f) * (x - 32.0f) + (y - 24.0f) * (y - 24.0f)) / 200.0f) + 0.5f * x;
+  });
+  image.data[image.index(41, 31)] = kInf;
+  for (int32_t y = 10; y < 14; ++y)
+    for (int32_t x = 20; x < 24; ++x) image.data[image.index(x, y)] = kNaN;
+  return image;
+}
+
+// The lines of a PostScript file.
+std::vector<std::string> ps_lines(const std::string& name) {
+  std::ifstream in(name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Contours, APlotThroughInfinitiesAndValuesThatAreNotNumbersIsThePlainWalksPlot) {
+  // The contour plot of an image with an infinity and a block of values
+  // that are not numbers: in the window every line lies between the
+  // outermost pixel centres; on paper the page is the page of the walk that
+  // tests every cell, and every line piece the contours add to the page of
+  // the frame alone lies between those centres.
+  const IMAGE_RECORD image = peak_with_bad_pixels();
+  GS_SET_GPP(0.1f, 0.1f, 0.9f, 0.9f, status);
+  GS_2DCONTOUR(image, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  GS_REGION idr{}, page{};
+  GS_INQ_IDR(idr.x_min, idr.y_min, idr.x_max, idr.y_max, status);
+  GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
+  int inside = 0;
+  // The frame and its ticks touch its edge or lie beyond it.
+  const auto on_edge = [&](float x, float y) {
+    return std::fabs(x - idr.x_min) < 1e-4f || std::fabs(x - idr.x_max) < 1e-4f ||
+           std::fabs(y - idr.y_min) < 1e-4f || std::fabs(y - idr.y_max) < 1e-4f || x < idr.x_min ||
+           x > idr.x_max || y < idr.y_min || y > idr.y_max;
+  };
+  for (const FakePrimitive& p : segments()) {
+    if (on_edge(p.x[0], p.y[0]) || on_edge(p.x[1], p.y[1])) continue;
+    ++inside;
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_TRUE(p.x[k] >= 1.0f && p.x[k] <= 64.0f && p.y[k] >= 1.0f && p.y[k] <= 48.0f)
+          << p.x[k] << "," << p.y[k];
     }
   }
-  EXPECT_TRUE(beyond);
-  // Points that are not numbers are the same point.
-  const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](float u, float v) { return u == v || (std::isnan(u) && std::isnan(v)); });
+  EXPECT_GT(inside, 0);
+
+  GS_CAL_COLOURS(status);
+  // The pages of the plot with its blocks, with every cell tested, and of
+  // the frame alone (a flat image has no line).
+  IMAGE_RECORD flat = image;
+  std::fill(flat.data.begin(), flat.data.end(), 7.0f);
+  const struct Page {
+    const char* name;
+    const IMAGE_RECORD* image;
+    GsCellWalk walk;
+  } pages[] = {{"blocks.ps", &image, GsCellWalk::blocks},
+               {"every_cell.ps", &image, GsCellWalk::every_cell},
+               {"frame.ps", &flat, GsCellWalk::blocks}};
+  for (const Page& p : pages) {
+    std::remove(p.name);
+    ps_state_reset_for_tests();  // each file starts from the same state
+    fake_x11().events = {enter_line(p.name)};
+    bool open = false;
+    GS_ON_PRINT(true, open, status);
+    ASSERT_TRUE(open);
+    gs_contour_plot(*p.image, p.walk, status);
+    GS_OFF_PRINT(status);
+    GS_CLOSE_PS(status);
+    ASSERT_EQ(status, STATUS_GOOD) << p.name;
+  }
+  const std::vector<std::string> blocks = ps_lines("blocks.ps");
+  EXPECT_EQ(blocks, ps_lines("every_cell.ps"));
+  const std::vector<std::string> frame = ps_lines("frame.ps");
+  std::size_t first = 0;
+  while (first < frame.size() && first < blocks.size() && frame[first] == blocks[first]) ++first;
+  std::size_t tail = 0;
+  while (first + tail < std::min(frame.size(), blocks.size()) &&
+         blocks[blocks.size() - 1 - tail] == frame[frame.size() - 1 - tail])
+    ++tail;
+  const std::size_t last = blocks.size() - tail;
+  ASSERT_GT(last, first) << "no contour line on the page";
+  // The outermost pixel centres in device units of the page (a tenth of a
+  // point), with two units for rounding.
+  const auto on_page = [](double v, double v0, double v1, double p0, double p1) {
+    return p0 + (v - v0) / (v1 - v0) * (p1 - p0);
   };
-  ASSERT_EQ(drawn.size(), cell_by_cell.size());
-  for (std::size_t n = 0; n < drawn.size(); ++n)
-    EXPECT_TRUE(same(drawn[n].x, cell_by_cell[n].x) && same(drawn[n].y, cell_by_cell[n].y)) << "segment " << n;
+  const double x_low = 180.0 + 7871.0 * on_page(1.0, idr.x_min, idr.x_max, page.x_min, page.x_max) - 2.0;
+  const double x_high = 180.0 + 7871.0 * on_page(64.0, idr.x_min, idr.x_max, page.x_min, page.x_max) + 2.0;
+  const double y_low = 230.0 + 7871.0 * on_page(1.0, idr.y_min, idr.y_max, page.y_min, page.y_max) - 2.0;
+  const double y_high = 230.0 + 7871.0 * on_page(48.0, idr.y_min, idr.y_max, page.y_min, page.y_max) + 2.0;
+  for (std::size_t n = first; n < last; ++n) {
+    std::istringstream words(blocks[n]);
+    std::vector<double> v;
+    for (double d = 0; words >> d;) v.push_back(d);
+    std::string op;
+    std::istringstream(blocks[n].substr(blocks[n].rfind(' ') + 1)) >> op;
+    std::vector<std::pair<double, double>> points;
+    if (op == "hl" && v.size() == 3) points = {{v[1], v[2]}, {v[1] + v[0], v[2]}};
+    else if (op == "vl" && v.size() == 3) points = {{v[1], v[2]}, {v[1], v[2] + v[0]}};
+    else if (op == "pl" && v.size() == 5) points = {{v[0], v[1]}, {v[2], v[3]}};
+    else ADD_FAILURE() << "not a line piece: " << blocks[n];
+    for (const auto& [x, y] : points)
+      EXPECT_TRUE(x >= x_low && x <= x_high && y >= y_low && y <= y_high) << blocks[n];
+  }
+  for (const Page& p : pages) std::remove(p.name);
 }
 
 TEST_F(Contours, BadArgumentsDrawNothing) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "dialogue/status.h"
@@ -53,10 +54,20 @@ struct Vertex {
 template <typename Real>
 int sign_code(Real h) { return h > 0 ? 2 : (h < 0 ? 0 : 1); }
 
-// Where h is zero on the side u-v.
+// Where h is zero on the side u-v, whose ends lie on opposite sides of the
+// level. An end of infinite height (a cell worked in double precision, as
+// every cell with an infinite corner is) puts the crossing at the other
+// end, where the crossing of a finite height tends as that height grows; a
+// side between two opposite infinities is crossed at its middle.
 template <typename Real>
 Vertex<Real> crossing(const Vertex<Real>& u, const Vertex<Real>& v) {
   const Real d = v.h - u.h;
+  if constexpr (std::is_same_v<Real, double>) {
+    if (std::isinf(d)) {
+      if (std::isinf(u.h) && std::isinf(v.h)) return {(u.x + v.x) / 2, (u.y + v.y) / 2, 0};
+      return std::isinf(u.h) ? Vertex<Real>{v.x, v.y, 0} : Vertex<Real>{u.x, u.y, 0};
+    }
+  }
   return {(v.h * u.x - u.h * v.x) / d, (v.h * u.y - u.h * v.y) / d, 0};
 }
 
@@ -83,25 +94,55 @@ void triangle(const Vertex<Real>& a, const Vertex<Real>& c, const Vertex<Real>& 
   }
 }
 
-}  // namespace
+// The cell whose lower left corner is (i, j), between the pixel centres of
+// the region's axis values: its corners' values in the order (i, j),
+// (i + 1, j), (i + 1, j + 1), (i, j + 1).
+struct Cell {
+  int32_t i;
+  int32_t j;
+  std::array<float, 4> values;
+};
 
-namespace {
-
-// The lines of a level across the cell whose lower left corner is (i, j),
-// worked in double precision from the image's values.
-void cell_in_double(const IMAGE_RECORD& image, float origin, float level, int32_t i, int32_t j, int32_t& status) {
-  const auto height = [&](int32_t x, int32_t y) {
-    return static_cast<double>(image.data[image.index(x, y)]) - origin - level;
+// The lines of a level across a cell, its heights measured from the origin
+// before the level is taken from them, worked in single or in double
+// precision.
+template <typename Real>
+void cell_lines(const IMAGE_RECORD& image, const Cell& cell, float origin, float level, int32_t& status) {
+  const auto height = [&](std::size_t k) {
+    return static_cast<Real>(cell.values[k]) - static_cast<Real>(origin) - static_cast<Real>(level);
   };
-  const double x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
-  const double x1 = image.XAXIS[static_cast<std::size_t>(i)];
-  const double y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
-  const double y1 = image.YAXIS[static_cast<std::size_t>(j)];
-  using V = Vertex<double>;
-  const std::array<V, 4> v = {V{x0, y0, height(i, j)}, V{x1, y0, height(i + 1, j)}, V{x1, y1, height(i + 1, j + 1)},
-                              V{x0, y1, height(i, j + 1)}};
-  const V centre{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25};
+  const Real x0 = image.XAXIS[static_cast<std::size_t>(cell.i - 1)];
+  const Real x1 = image.XAXIS[static_cast<std::size_t>(cell.i)];
+  const Real y0 = image.YAXIS[static_cast<std::size_t>(cell.j - 1)];
+  const Real y1 = image.YAXIS[static_cast<std::size_t>(cell.j)];
+  using V = Vertex<Real>;
+  const std::array<V, 4> v = {V{x0, y0, height(0)}, V{x1, y0, height(1)}, V{x1, y1, height(2)},
+                              V{x0, y1, height(3)}};
+  const V centre{(x0 + x1) * static_cast<Real>(0.5), (y0 + y1) * static_cast<Real>(0.5),
+                 (v[0].h + v[1].h + v[2].h + v[3].h) * static_cast<Real>(0.25)};
   for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
+}
+
+// Whether heights above the origin of at most `height`, a level of at most
+// `level` and axis values of at most `reach` (all in magnitude), and their
+// products where the lines cross the cells, lie well within single
+// precision.
+bool single_precision_holds(double height, double level, double reach) {
+  return 4.0 * (height + level) * reach < std::numeric_limits<float>::max();
+}
+
+// The same for one cell and one level, from its own values and axis values
+// alone, so that a cell is drawn alike whatever lies beside it.
+bool single_precision_holds(const IMAGE_RECORD& image, const Cell& cell, float origin, float level) {
+  double height = 0.0;
+  for (const float value : cell.values)
+    height = std::max(height, std::fabs(static_cast<double>(value) - origin));  // values that are not numbers left out
+  double reach = 1.0;
+  for (const int32_t i : {cell.i - 1, cell.i})
+    reach = std::max(reach, std::fabs(static_cast<double>(image.XAXIS[static_cast<std::size_t>(i)])));
+  for (const int32_t j : {cell.j - 1, cell.j})
+    reach = std::max(reach, std::fabs(static_cast<double>(image.YAXIS[static_cast<std::size_t>(j)])));
+  return single_precision_holds(height, std::fabs(static_cast<double>(level)), reach);
 }
 
 // The cells of each row of cells taken in blocks of this many: a level
@@ -173,9 +214,8 @@ CellBlocks cell_blocks(const IMAGE_RECORD& image, float origin) {
   return b;
 }
 
-// Whether the heights of the region's values above the origin (at most
-// `height`) and the levels, and their products with the axis values where
-// the lines cross the cells, all lie well within single precision.
+// Whether single precision holds for every cell of the region at every
+// level: then no cell needs its own test.
 bool single_precision_holds(const IMAGE_RECORD& image, double height, const float* levels, int32_t n_levels) {
   const REGION_RECORD& roi = image.roi;
   double level = 0.0;
@@ -185,58 +225,63 @@ bool single_precision_holds(const IMAGE_RECORD& image, double height, const floa
     reach = std::max(reach, std::fabs(static_cast<double>(image.XAXIS[static_cast<std::size_t>(i - 1)])));
   for (int32_t j = roi.y_start; j <= roi.y_end; ++j)
     reach = std::max(reach, std::fabs(static_cast<double>(image.YAXIS[static_cast<std::size_t>(j - 1)])));
-  return 4.0 * (height + level) * reach < std::numeric_limits<float>::max();
+  return single_precision_holds(height, level, reach);
 }
 
-// The lines of the levels, given as heights above the origin: each corner's
-// value is measured from the origin before the level is taken from it, so
-// that levels between the few single-precision values of a narrow range
-// (1000 +- 1E-4) fall between those values, not on them.
-// Where single precision cannot hold the heights or the crossings (values
-// near the largest), every cell is worked in double precision. The cells
-// are met level by level, row by row, in order along each row; a block of
-// cells the level does not reach is passed over whole.
-void contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
+// The lines of a level across the cell whose lower left corner is (i, j),
+// which the level reaches; in double precision where single precision does
+// not hold for the cell.
+void cell_at_level(const IMAGE_RECORD& image, int32_t i, int32_t j, float origin, float level, bool all_single,
                    int32_t& status) {
+  const auto value = [&](int32_t x, int32_t y) { return image.data[image.index(x, y)]; };
+  const Cell cell{i, j, {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)}};
+  if (all_single || single_precision_holds(image, cell, origin, level))
+    cell_lines<float>(image, cell, origin, level, status);
+  else
+    cell_lines<double>(image, cell, origin, level, status);
+}
+
+}  // namespace
+
+// Each corner's value is measured from the origin before the level is taken
+// from it, so that levels between the few single-precision values of a
+// narrow range (1000 +- 1E-4) fall between those values, not on them. The
+// cells are met level by level, row by row, in order along each row.
+void talvo::gs_contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
+                             GsCellWalk walk, int32_t& status) {
   GS_LINESTYLE(1, 1.0f, 1, status);
   const REGION_RECORD& roi = image.roi;
-  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
   const CellBlocks blocks = cell_blocks(image, origin);
-  const bool in_double = !single_precision_holds(image, blocks.height, levels, n_levels);
+  const bool all_single = single_precision_holds(image, blocks.height, levels, n_levels);
+  const auto value = [&](int32_t i, int32_t j) { return image.data[image.index(i, j)] - origin; };
   for (int32_t k = 0; k < n_levels && status == STATUS_GOOD; ++k) {
     const float level = levels[k];
     for (int32_t j = roi.y_start; j < roi.y_end; ++j) {
+      // The cells first to end - 1 of the row that the level reaches, the
+      // level between the lowest and the highest of their corners' heights.
+      const auto cells = [&](int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i) {
+          const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
+          const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
+          if (level < *low || level > *high) continue;
+          cell_at_level(image, i, j, origin, level, all_single, status);
+        }
+      };
+      if (walk == GsCellWalk::every_cell) {
+        cells(roi.x_start, roi.x_end);
+        continue;
+      }
       const std::size_t row = static_cast<std::size_t>(j - roi.y_start) * static_cast<std::size_t>(blocks.per_row);
       for (int32_t c = 0; c < blocks.per_row; ++c) {
         if (level < blocks.low[row + static_cast<std::size_t>(c)] ||
             level > blocks.high[row + static_cast<std::size_t>(c)])
           continue;
         const int32_t first = roi.x_start + c * CELL_BLOCK;
-        const int32_t end = std::min(first + CELL_BLOCK, roi.x_end);
-        for (int32_t i = first; i < end; ++i) {
-          const std::array<float, 4> corners = {value(i, j), value(i + 1, j), value(i + 1, j + 1), value(i, j + 1)};
-          const auto [low, high] = std::minmax_element(corners.begin(), corners.end());
-          if (level < *low || level > *high) continue;
-          if (in_double) {
-            cell_in_double(image, origin, level, i, j, status);
-            continue;
-          }
-          const float x0 = image.XAXIS[static_cast<std::size_t>(i - 1)];
-          const float x1 = image.XAXIS[static_cast<std::size_t>(i)];
-          const float y0 = image.YAXIS[static_cast<std::size_t>(j - 1)];
-          const float y1 = image.YAXIS[static_cast<std::size_t>(j)];
-          using V = Vertex<float>;
-          const std::array<V, 4> v = {V{x0, y0, corners[0] - level}, V{x1, y0, corners[1] - level},
-                                      V{x1, y1, corners[2] - level}, V{x0, y1, corners[3] - level}};
-          const V centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (v[0].h + v[1].h + v[2].h + v[3].h) * 0.25f};
-          for (std::size_t m = 0; m < 4; ++m) triangle(v[m], centre, v[(m + 1) % 4], status);
-        }
+        cells(first, std::min(first + CELL_BLOCK, roi.x_end));
       }
     }
   }
 }
-
-}  // namespace
 
 void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* levels, int32_t n_levels,
                     int32_t& status) {
@@ -251,10 +296,14 @@ void GS_2DCONTLINES(const IMAGE_RECORD& image, int32_t max_levels, const float* 
     status_fail(status, GS_BASE + 5, POSITION);
     return;
   }
-  contour_lines(image, 0.0f, levels, n_levels, status);
+  gs_contour_lines(image, 0.0f, levels, n_levels, GsCellWalk::blocks, status);
 }
 
 void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
+  gs_contour_plot(image, GsCellWalk::blocks, status);
+}
+
+void talvo::gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_2DCONTOUR ";
   if (status_bad_on_entry(status, POSITION)) return;
   if (!gs_image_ok(image, POSITION, status)) return;
@@ -294,7 +343,7 @@ void GS_2DCONTOUR(const IMAGE_RECORD& image, int32_t& status) {
 
   GS_BACKGROUND(status);
   GS_AXISFRAME(status);
-  contour_lines(image, low, levels.data(), CONTOUR_LEVELS, status);
+  gs_contour_lines(image, low, levels.data(), CONTOUR_LEVELS, walk, status);
   GS_GRID(status);
   GS_TITLE(image.title, status);
   GS_XLABEL(image.x_axis_label, status);

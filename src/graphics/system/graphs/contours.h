@@ -24,3 +24,29 @@ void GS_2DCONTOUR(const talvo::IMAGE_RECORD& image, int32_t& status);
 // nothing is drawn then.
 void GS_2DCONTLINES(const talvo::IMAGE_RECORD& image, int32_t max_levels, const float* levels, int32_t n_levels,
                     int32_t& status);
+
+namespace talvo {
+
+// How the contour lines meet the cells: every cell tested in turn, or the
+// cells of a row in blocks of sixteen, a block that a level does not reach
+// passed over whole. Both draw the same lines in the same order; the plots
+// take the blocks, and tests hold them to the plain walk.
+enum class GsCellWalk { every_cell, blocks };
+
+// GS_2DCONTOUR's plot, its cells met by the walk given.
+void gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t& status);
+
+// The lines of GS_2DCONTLINES at levels given as heights above the origin
+// (a corner's height is its value less the origin), met by the walk given,
+// without the checks of the record and counts. A cell whose corners' values
+// or crossings single precision cannot hold (values near the largest,
+// infinities) is worked in double precision, decided from its own corners,
+// axis values and level, so that a cell draws alike whatever lies beside
+// it. A corner of infinite value puts the crossings on its sides at their
+// other ends, where a crossing tends as a corner's value grows; a side
+// between two opposite infinities is crossed at its middle. A corner that
+// is not a number counts as on every level.
+void gs_contour_lines(const IMAGE_RECORD& image, float origin, const float* levels, int32_t n_levels,
+                      GsCellWalk walk, int32_t& status);
+
+}  // namespace talvo
