@@ -85,7 +85,10 @@ void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, dou
   GS_LINTICKS(x_axis, axis_min, axis_max, position, start, interval, number, setting.small_count, ticks_negative,
               ticks_positive, setting.large_length, setting.small_length, status);
   if (!enumerate || status != STATUS_GOOD) return;
-  const float numbers_at = numbers_negative ? position - setting.numbers_gap : position + setting.numbers_gap;
+  // In double precision: beside a range of few single-precision steps
+  // (values near 1E8 a few units apart) the gap is less than one step.
+  const double gap = setting.numbers_gap;
+  const double numbers_at = numbers_negative ? position - gap : position + gap;
   GS_LINAXENUM(x_axis, start, interval, number, numbers_at, numbers_negative, status);
 }
 
