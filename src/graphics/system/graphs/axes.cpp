@@ -92,6 +92,15 @@ void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, dou
   GS_LINAXENUM(x_axis, start, interval, number, numbers_at, numbers_negative, status);
 }
 
+int32_t talvo::gs_linaxis_numbers_count(bool x_axis, float position, double start, double interval, int32_t number,
+                                        bool numbers_negative, int32_t& status) {
+  if (status != STATUS_GOOD) return 0;
+  const AxisSetting setting = axis_setting(x_axis, status);
+  const double gap = setting.numbers_gap;
+  return gs_linear_numbers_count(x_axis, start, interval, number, numbers_negative ? position - gap : position + gap,
+                                 numbers_negative, status);
+}
+
 void GS_ALOGAXIS(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,
                  bool ticks_negative, bool ticks_positive, bool enumerate, bool numbers_negative, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_ALOGAXIS ";

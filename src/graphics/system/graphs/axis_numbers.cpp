@@ -195,20 +195,22 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   PG_TEXT(x, y, text, status);
 }
 
-void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
-                  int32_t& status) {
+namespace {
+
+// The numbers of a linear axis as GS_LINAXENUM lays them out: written when
+// `write` is true, else only counted. The count of numbers written.
+int32_t linear_numbers(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
+                       bool write, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
   const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   if (!(style.height > 0.001f)) {
-    console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
-    return;
+    if (write) console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
+    return 0;
   }
-  start_reach(x_axis, negative_side, status);
-  if (!style.draw) return;
+  if (write) start_reach(x_axis, negative_side, status);
+  if (!style.draw) return 0;
   const float char_height = height_in_data_units(style.height, status);
 
   int32_t horizontal = 2;
@@ -219,7 +221,10 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, do
   }
   GS_TEXTSTYLE(style.font, style.colour, char_height, style.width, style.spacing, 3, horizontal, vertical, 0.0f, 1.0f,
                status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  if (status != STATUS_GOOD) {
+    IO_STATUS_SAVE(POSITION);
+    return 0;
+  }
 
   const GS_TICKS ticks{start, interval, number};
   // On an axis too narrow for single precision to hold its tick values the
@@ -292,7 +297,12 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, do
   };
   std::vector<int32_t> chosen;
   gs_even_numbers(start, interval, number, layout, chosen, status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  if (status != STATUS_GOOD) {
+    IO_STATUS_SAVE(POSITION);
+    return 0;
+  }
+  const int32_t count = static_cast<int32_t>(chosen.size());
+  if (!write) return count;
   int32_t written = -1;
   for (const int32_t j : chosen) {
     if (status != STATUS_GOOD) break;
@@ -314,7 +324,7 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, do
     note_reach(x_axis, negative_side, across, boxes[static_cast<std::size_t>(j)].room);
     if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(j)].ink);
   }
-  if (!numbers.factor_label) return;
+  if (!numbers.factor_label) return count;
   const int32_t exponent = real_to_nearest_int(std::log10(numbers.scale));
   // The power-of-ten label starts 0.01 beyond the axis's far end, and
   // further where the last number would come within half a character of
@@ -357,7 +367,7 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, do
   const float y = PG_PC2WC(false, page_y, status);
   if (page_position_holds(true, page_x, x, status) && page_position_holds(false, page_y, y, status)) {
     GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
-    return;
+    return count;
   }
   // Beyond an axis that reaches the largest value the label's place has no
   // data coordinate, and beside a range of few single-precision steps its
@@ -365,6 +375,23 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, do
   PG_UNITYTRANSFORM(true, status);
   GS_EXPONT(page_x, page_y, 1, 1, 4, true, static_cast<float>(exponent), page_height, status);
   PG_UNITYTRANSFORM(false, status);
+  return count;
+}
+
+}  // namespace
+
+int32_t talvo::gs_linear_numbers_count(bool x_axis, double start, double interval, int32_t number, double position,
+                                       bool negative_side, int32_t& status) {
+  if (status != STATUS_GOOD || number < 0) return 0;
+  return linear_numbers(x_axis, start, interval, number, position, negative_side, false, status);
+}
+
+void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
+                  int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
+  linear_numbers(x_axis, start, interval, number, position, negative_side, true, status);
 }
 
 std::vector<talvo::GS_LOG_POSITION> talvo::gs_log_positions(float lo, float hi) {

@@ -69,4 +69,9 @@ GS_TEXT_ROOM gs_text_room(std::string_view text, float page_height, int32_t& sta
 // The text GS_EXPONT writes for a power of ten in that mode.
 std::string gs_power_of_ten_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status);
 
+// How many numbers GS_LINAXENUM would write with those arguments in the
+// transformation and regions in force, nothing written.
+int32_t gs_linear_numbers_count(bool x_axis, double start, double interval, int32_t number, double position,
+                                bool negative_side, int32_t& status);
+
 }  // namespace talvo
