@@ -90,13 +90,19 @@ void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float*
 
 namespace {
 
-// Extremes over the unmasked elements of the region from the start values
-// MA_HUGE and -MA_HUGE.
+// Extremes over the unmasked elements of the region. The search starts at
+// the infinities, so that any finite value, up to the largest of single
+// precision, can be an extreme. An extreme still at its start (no element
+// counted, or every one counted that infinity) is given as MA_HUGE or
+// -MA_HUGE, the values a region without counted elements has always given.
 void extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, const uint8_t* mask, float& lo,
               float& hi) {
-  lo = MA_HUGE;
-  hi = -MA_HUGE;
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  lo = infinity;
+  hi = -infinity;
   region_extremes(dim, r, a, mask, lo, hi);
+  if (lo == infinity) lo = MA_HUGE;
+  if (hi == -infinity) hi = -MA_HUGE;
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& region, const f
 
 }  // namespace talvo
 
-// A region without counted elements leaves the start values 1.7e38 (minimum)
-// and -1.7e38 (maximum).
+// The smallest and largest element, any finite value up to the largest of
+// single precision. A region without counted elements gives 1.7e38 as its
+// minimum and -1.7e38 as its maximum (and a minimum over elements that are
+// all +Inf is 1.7e38, a maximum over elements all -Inf -1.7e38).
 void MA_RMINMAX(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array,
                 float& minimum, float& maximum, int32_t& status);
 void MA_RMIN(const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& region, const float* array, float& minimum,

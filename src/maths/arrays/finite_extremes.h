@@ -10,8 +10,9 @@
 namespace talvo {
 
 struct finite_extent {
-  // Start values as for MA_RMINMAX: a region without a finite value keeps
-  // them.
+  // A region without a finite value keeps these, the extremes MA_RMINMAX
+  // gives a region without counted elements; else they are the finite
+  // extremes, whatever their size.
   float minimum = 1.7e38f;
   float maximum = -1.7e38f;
   int64_t finite = 0;      // finite values taken into the extremes

@@ -49,6 +49,9 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
   // took part.
   float lowest_sum = std::numeric_limits<float>::infinity();
   float highest_sum = -std::numeric_limits<float>::infinity();
+  // The means of blocks whose single-precision sums overflowed.
+  float lowest_wide = std::numeric_limits<float>::infinity();
+  float highest_wide = -std::numeric_limits<float>::infinity();
   // Blocks of one element are the elements themselves.
   if (x_bin == 1 && y_bin == 1) {
     region_extremes(dim, region, array, nullptr, lowest_sum, highest_sum);
@@ -73,16 +76,33 @@ bool block_range(const DIM_RECORD& dim, const REGION_RECORD& region, const float
         sums[static_cast<std::size_t>(p)] = sum;
       }
     }
-    // A block with an element that is not finite has no mean to show.
-    for (float& sum : sums)
-      if (!std::isfinite(sum)) sum = std::numeric_limits<float>::quiet_NaN();
+    // A block with an element that is not finite has no mean to show. One
+    // of finite elements whose sum passed the largest single-precision
+    // value (elements near it) has its mean taken in double precision.
+    for (int64_t p = 0; p < blocks; ++p) {
+      float& sum = sums[static_cast<std::size_t>(p)];
+      if (std::isfinite(sum)) continue;
+      sum = std::numeric_limits<float>::quiet_NaN();
+      double wide = 0.0;
+      for (int64_t r = 0; r < y_bin; ++r) {
+        const float* block = array + element(dim, region.x_start + p * x_bin, region.y_start + q * y_bin + r);
+        for (int32_t k = 0; k < x_bin; ++k) wide += block[k];
+      }
+      if (!std::isfinite(wide)) continue;
+      const float mean = static_cast<float>(wide / (static_cast<double>(x_bin) * y_bin));
+      if (mean < lowest_wide) lowest_wide = mean;
+      if (mean > highest_wide) highest_wide = mean;
+    }
     run_extremes(sums.data(), nullptr, blocks, lowest_sum, highest_sum);
   }
+  // The means themselves, so that means beyond MA_HUGE are found too.
   if (lowest_sum <= highest_sum) {
-    const float lowest = lowest_sum / count;
-    const float highest = highest_sum / count;
-    if (lowest < lo) lo = lowest;
-    if (highest > hi) hi = highest;
+    lo = lowest_sum / count;
+    hi = highest_sum / count;
+  }
+  if (lowest_wide <= highest_wide) {
+    if (lowest_sum > highest_sum || lowest_wide < lo) lo = lowest_wide;
+    if (lowest_sum > highest_sum || highest_wide > hi) hi = highest_wide;
   }
   return true;
 }

@@ -157,6 +157,29 @@ std::vector<std::string> uneven_numbers(const std::vector<InkedText>& texts) {
   return problems;
 }
 
+// What is wrong with the intensity axis: its numbers, times their power-of-
+// ten label, reaching more than the data's range beyond the data (from
+// lowest to highest), or not two of them.
+std::vector<std::string> intensities_off_the_data(const std::vector<InkedText>& texts, double lowest,
+                                                  double highest) {
+  double scale = 1.0;
+  for (const InkedText& t : texts)
+    if (t.text.rfind("*10E", 0) == 0) scale = std::pow(10.0, std::stod(t.text.substr(4)));
+  const double range = highest - lowest;
+  std::vector<std::string> problems;
+  int count = 0;
+  for (const InkedText& t : texts) {
+    double value = 0.0;
+    if (t.horizontal != 3 || !lines_3d_number(t.text, value)) continue;
+    ++count;
+    value *= scale;
+    if (value < lowest - range || value > highest + range)
+      problems.push_back("intensity number " + t.text + " off the data");
+  }
+  if (count < 2) problems.push_back("fewer than two intensity numbers");
+  return problems;
+}
+
 // What is wrong with the texts: a pixel of one on or beside (in the eight
 // neighbours) a pixel of another text or of the lines.
 std::vector<std::string> texts_touching(const Drawn& d) {
@@ -227,6 +250,8 @@ std::vector<std::string> problems_of(const IMAGE_RECORD& image, const std::strin
   const Drawn d = draw(image, status);
   EXPECT_EQ(status, STATUS_GOOD) << name;
   std::vector<std::string> problems = uneven_numbers(d.texts);
+  const auto [lowest, highest] = std::minmax_element(image.data.begin(), image.data.end());
+  for (const std::string& p : intensities_off_the_data(d.texts, *lowest, *highest)) problems.push_back(p);
   for (const std::string& p : texts_touching(d)) problems.push_back(p);
   for (const std::string& p : boxes_touching(d)) problems.push_back(p);
   if (!problems.empty()) {
@@ -264,6 +289,11 @@ const Case kImages[] = {
     {"100x300_tiny", 100, 300, 0.0f, 8.0e-7f},
     {"plane_tiny", 60, 40, 0.0f, 3.0e-7f, true},
     {"2048x2048", 2048, 2048, 0.0f, 3000.0f, false, true},
+    // Narrow ranges far from zero, whose numbers are long beside their
+    // power-of-ten label, and values beyond 1.7E38.
+    {"64x48_1E8", 64, 48, 99999992.0f, 16.0f},
+    {"64x48_1E5", 64, 48, 99999.99f, 0.02f},
+    {"64x48_3E38", 64, 48, 2.9999999e38f, 2.0e32f},
 };
 
 const std::vector<WindowFormat>& formats() {

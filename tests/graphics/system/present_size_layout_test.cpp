@@ -44,13 +44,13 @@ struct Drawn {
   int height = 0;
 };
 
-Drawn draw_image(float top, bool log_z, int32_t& status) {
+Drawn draw_image(const IMAGE_RECORD& image, bool log_z, int32_t& status) {
   Drawn d;
   PG_CLEAR(status);
   {
     TextInkRecorder recorder;
     PG_SET_LOGZSCALING(log_z, status);
-    GS_2DMIMAGE(labelled_image(120, 100, top), status);
+    GS_2DMIMAGE(image, status);
     PG_SET_LOGZSCALING(false, status);
     GS_UPDATE(status);
     d.texts = recorder.texts;
@@ -67,6 +67,10 @@ Drawn draw_image(float top, bool log_z, int32_t& status) {
   GS_INQ_GPP(d.gpp.x_min, d.gpp.y_min, d.gpp.x_max, d.gpp.y_max, status);
   GS_INQ_DGPP(d.frame.x_min, d.frame.y_min, d.frame.x_max, d.frame.y_max, status);
   return d;
+}
+
+Drawn draw_image(float top, bool log_z, int32_t& status) {
+  return draw_image(labelled_image(120, 100, top), log_z, status);
 }
 
 // The bar's numbers and power-of-ten label: the numeric texts beyond the
@@ -305,6 +309,81 @@ TEST_F(PresentSizeLayout, BarNumbersStayInViewAndClearOfTheMenuStrip) {
         }
       }
       GS_DEF_GPP(status);
+    }
+    GS_CLOSE_GRAPHICS(status);
+  }
+}
+
+// Numbers written with many digits step evenly: read as whole numbers of
+// their last digit, all with as many digits after the point, they step by
+// 1, 2 or 5 times a power of ten and are whole multiples of that step; one
+// at least.
+void expect_even_digit_steps(const std::vector<std::string>& numbers) {
+  ASSERT_GE(numbers.size(), 1u);
+  std::string all;
+  for (const std::string& n : numbers) all += " " + n;
+  const auto digits = [](const std::string& n) {
+    const std::size_t point = n.find('.');
+    return point == std::string::npos ? std::size_t{0} : n.size() - point - 1;
+  };
+  std::vector<long long> whole;
+  for (const std::string& n : numbers) {
+    EXPECT_EQ(digits(n), digits(numbers[0])) << all;
+    std::string d = n;
+    d.erase(std::remove(d.begin(), d.end(), '.'), d.end());
+    whole.push_back(std::stoll(d));
+  }
+  if (whole.size() < 2) return;
+  const long long step = whole[1] - whole[0];
+  ASSERT_GT(step, 0) << all;
+  long long power = 1;
+  while (step % (power * 10) == 0) power *= 10;
+  const long long multiple = step / power;
+  EXPECT_TRUE(multiple == 1 || multiple == 2 || multiple == 5) << all;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(whole[i] % step, 0) << all;
+    if (i > 0) EXPECT_EQ(whole[i] - whole[i - 1], step) << all;
+  }
+}
+
+// Images whose values span a few single-precision steps far from zero,
+// 1E5 +- 1E-2 and 1E8 +- 8, whose bar numbers are long beside the bar:
+// in portrait and landscape windows from 200 x 141 up the bar carries
+// numbers at an even step of 1, 2 or 5 times a power of ten, three at least
+// at the usual sizes (where numbers stood at every fifth tick of ticks
+// 2 x 10^n apart, one alone was left), apart, in the window and clear of
+// the menu strip.
+TEST_F(PresentSizeLayout, BarsOfNarrowRangesCarryThreeNumbersAtAnEvenStep) {
+  const auto narrow = [](float base, float step) {
+    IMAGE_RECORD image = labelled_image(64, 48, 1.0f);
+    for (std::size_t i = 0; i < image.data.size(); ++i)
+      image.data[i] = base + step * static_cast<float>(static_cast<int>(i % 3) - 1);
+    return image;
+  };
+  const struct {
+    const char* what;
+    IMAGE_RECORD image;
+  } images[] = {{"1E5 +- 1E-2", narrow(1.0e5f, 0.0078125f)}, {"1E8 +- 8", narrow(1.0e8f, 8.0f)}};
+  const std::vector<WindowFormat> formats = {
+      {"portrait", {"talvo"}, false, {{500, 707}, {200, 283}}},
+      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {200, 141}}},
+  };
+  for (const WindowFormat& f : formats) {
+    open_format_window(f, status);
+    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+    for (const WindowSize size : f.sizes) {
+      resize_as_user(size, status);
+      for (const auto& [what, image] : images) {
+        SCOPED_TRACE(std::string(what) + " in a " + f.what + " window of " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height));
+        const Drawn d = draw_image(image, false, status);
+        ASSERT_EQ(status, STATUS_GOOD);
+        const std::vector<InkedText> bar = bar_texts(d);
+        expect_even_digit_steps(numbers_of(bar));
+        if (std::max(size.width, size.height) >= 500) EXPECT_GE(numbers_of(bar).size(), 3u);
+        expect_in_view(bar, d);
+        expect_apart(bar);
+      }
     }
     GS_CLOSE_GRAPHICS(status);
   }

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "array_fixture.h"
 #include "maths/arrays/extremes.h"
@@ -92,6 +93,57 @@ TEST_F(Extremes, LargeRegionsAgreeWithAPlainScan) {
   Mask all(1103, 601, 1);
   MA_MRMAX(a.dim, region, a.data(), all.data(), masked_hi, status);
   EXPECT_EQ(masked_hi, -1.7e38f);
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
+// Values beyond 1.7e38, up to the largest of single precision, are found as
+// extremes of either sign, in a small region and in one large enough to be
+// scanned four at a time and shared out between threads; a region of
+// nothing but masked elements and NaNs, and extremes that are infinite
+// alone, give 1.7e38 and -1.7e38.
+TEST_F(Extremes, EveryFiniteValueCanBeAnExtreme) {
+  const float largest = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float base, low, high;  // every element, then one lower and one higher
+    float minimum, maximum;
+  } cases[] = {
+      {"flat 3E38", 3.0e38f, 3.0e38f, 3.0e38f, 3.0e38f, 3.0e38f},
+      {"3E38 +- 1E32", 3.0e38f, 3.0e38f - 1.0e32f, 3.0e38f + 1.0e32f, 3.0e38f - 1.0e32f, 3.0e38f + 1.0e32f},
+      {"flat -3E38", -3.0e38f, -3.0e38f, -3.0e38f, -3.0e38f, -3.0e38f},
+      {"the largest values", 0.0f, -largest, largest, -largest, largest},
+      {"2E38 to the largest", 2.0e38f, 2.0e38f, largest, 2.0e38f, largest},
+      {"NaN apart from two", nan, 1.8e38f, 3.3e38f, 1.8e38f, 3.3e38f},
+      {"+Inf alone", inf, inf, inf, 1.7e38f, inf},
+      {"-Inf alone", -inf, -inf, -inf, -inf, -1.7e38f},
+      {"NaN alone", nan, nan, nan, 1.7e38f, -1.7e38f},
+  };
+  for (const auto& [nx, ny] : {std::pair<int32_t, int32_t>{5, 3}, {1103, 601}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " over " << nx << " x " << ny);
+      Image a(nx, ny, c.base);
+      a.at(nx - 1, ny) = c.low;
+      a.at(2, 1) = c.high;
+      const REGION_RECORD all{1, 1, nx, ny};
+      float lo = 0, hi = 0, only_lo = 0, only_hi = 0, masked_hi = 0;
+      MA_RMINMAX(a.dim, all, a.data(), lo, hi, status);
+      MA_RMIN(a.dim, all, a.data(), only_lo, status);
+      MA_RMAX(a.dim, all, a.data(), only_hi, status);
+      Mask m(nx, ny);
+      MA_MRMAX(a.dim, all, a.data(), m.data(), masked_hi, status);
+      EXPECT_EQ(lo, c.minimum);
+      EXPECT_EQ(hi, c.maximum);
+      EXPECT_EQ(only_lo, c.minimum);
+      EXPECT_EQ(only_hi, c.maximum);
+      EXPECT_EQ(masked_hi, c.maximum);
+      // Every element masked.
+      Mask every(nx, ny, 1);
+      MA_MRMAX(a.dim, all, a.data(), every.data(), masked_hi, status);
+      EXPECT_EQ(masked_hi, -1.7e38f);
+    }
+  }
   EXPECT_EQ(status, STATUS_GOOD);
 }
 

@@ -292,5 +292,42 @@ TEST_F(Rebin, ExtremeMeansSkipValuesThatAreNotNumbers) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
+// Block means beyond 1.7e38, up to the largest of single precision, are
+// found, also where a block's single-precision sum passes the largest value
+// (blocks of elements near it); a block with an infinite element still
+// takes no part.
+TEST_F(Rebin, ExtremeMeansSpanTheWholeFloatRange) {
+  const float largest = std::numeric_limits<float>::max();
+  struct Case {
+    const char* what;
+    float base, peak;
+    int32_t bin;
+    float minimum, maximum;
+  } cases[] = {
+      {"flat 3E38", 3.0e38f, 3.0e38f, 1, 3.0e38f, 3.0e38f},
+      {"flat 3E38 in blocks of 2", 3.0e38f, 3.0e38f, 2, 3.0e38f, 3.0e38f},
+      {"3E38 with a block at the largest, in blocks of 3", 3.0e38f, largest, 3, 3.0e38f, largest},
+      {"-3E38 with a block at 1, in blocks of 2", -3.0e38f, 1.0f, 2, -3.0e38f, 1.0f},
+      {"2E38 beside its half, in blocks of 2", 1.0e38f, 2.0e38f, 2, 1.0e38f, 2.0e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image a(12, 6, c.base);
+    for (int32_t y = 1; y <= c.bin; ++y)
+      for (int32_t x = 1; x <= c.bin; ++x) a.at(x, y) = c.peak;
+    a.at(12, 6) = std::numeric_limits<float>::infinity();
+    float lo = 0, hi = 0, only_lo = 0, only_hi = 0;
+    const REGION_RECORD all{1, 1, 12, 6};
+    MA_REBINMINMAX(a.dim, all, a.data(), c.bin, c.bin, lo, hi, status);
+    MA_REBINMIN(a.dim, all, a.data(), c.bin, c.bin, only_lo, status);
+    MA_REBINMAX(a.dim, all, a.data(), c.bin, c.bin, only_hi, status);
+    EXPECT_FLOAT_EQ(lo, c.minimum);
+    EXPECT_FLOAT_EQ(hi, c.maximum);
+    EXPECT_EQ(only_lo, lo);
+    EXPECT_EQ(only_hi, hi);
+  }
+  EXPECT_EQ(status, STATUS_GOOD);
+}
+
 }  // namespace
 }  // namespace talvo::test::rebin_test

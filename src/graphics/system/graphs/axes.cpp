@@ -85,8 +85,20 @@ void GS_LINAXIS(bool x_axis, float axis_min, float axis_max, float position, dou
   GS_LINTICKS(x_axis, axis_min, axis_max, position, start, interval, number, setting.small_count, ticks_negative,
               ticks_positive, setting.large_length, setting.small_length, status);
   if (!enumerate || status != STATUS_GOOD) return;
-  const float numbers_at = numbers_negative ? position - setting.numbers_gap : position + setting.numbers_gap;
+  // In double precision: beside a range of few single-precision steps
+  // (values near 1E8 a few units apart) the gap is less than one step.
+  const double gap = setting.numbers_gap;
+  const double numbers_at = numbers_negative ? position - gap : position + gap;
   GS_LINAXENUM(x_axis, start, interval, number, numbers_at, numbers_negative, status);
+}
+
+int32_t talvo::gs_linaxis_numbers_count(bool x_axis, float position, double start, double interval, int32_t number,
+                                        bool numbers_negative, int32_t& status) {
+  if (status != STATUS_GOOD) return 0;
+  const AxisSetting setting = axis_setting(x_axis, status);
+  const double gap = setting.numbers_gap;
+  return gs_linear_numbers_count(x_axis, start, interval, number, numbers_negative ? position - gap : position + gap,
+                                 numbers_negative, status);
 }
 
 void GS_ALOGAXIS(bool x_axis, int32_t label_mode, float axis_min, float axis_max, float position,

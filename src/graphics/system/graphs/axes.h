@@ -35,4 +35,9 @@ namespace talvo {
 // automatic, ticks computed for the range and stored (still automatic).
 GS_TICKS gs_direction_ticks(bool x_axis, float axis_min, float axis_max, int32_t& status);
 
+// How many numbers GS_LINAXIS with those arguments (and enumerate set)
+// would write, nothing drawn.
+int32_t gs_linaxis_numbers_count(bool x_axis, float position, double start, double interval, int32_t number,
+                                 bool numbers_negative, int32_t& status);
+
 }  // namespace talvo

@@ -103,19 +103,27 @@ bool meets_x_numbers(const GS_REGION& page, const GS_REGION& ink, float cell) {
                      [&](const GS_REGION& x) { return ink.near(x, 0.1f * cell); });
 }
 
-// A number written at the world position across a left y axis (right-
+// A number written at the page position `across` a left y axis (right-
 // aligned) or a bottom x axis (its top there), taking that room: how far
 // left of or below the page region it reaches.
-void note_reach(bool x_axis, bool negative_side, float position, const GS_TEXT_ROOM& room, int32_t& status) {
+void note_reach(bool x_axis, bool negative_side, float across, const GS_TEXT_ROOM& room) {
   if (!negative_side) return;
   GS_ATTRIBUTE_STORE& store = gs_store();
   if (x_axis) {
-    const float bottom = PG_WC2PC(false, position, status) - room.cell;
+    const float bottom = across - room.cell;
     store.x_numbers_reach = std::max(store.x_numbers_reach, store.x_numbers_page.y_min - bottom);
     return;
   }
-  const float left = PG_WC2PC(true, position, status) - room.width;
+  const float left = across - room.width;
   store.y_numbers_reach = std::max(store.y_numbers_reach, store.y_numbers_page.x_min - left);
+}
+
+// Whether the single-precision data value `data` along the x (x_axis) or y
+// axis of the transformation in force stands at the page position to within
+// a twentieth of 1/60 page unit: else a text meant for that page position is
+// written in page units.
+bool page_position_holds(bool x_axis, float page, float data, int32_t& status) {
+  return std::isfinite(data) && std::fabs(PG_WC2PC(x_axis, data, status) - page) <= 0.05f * SIXTIETH;
 }
 
 // The number 10 to the power of the exponent. An exponent that is, to
@@ -187,20 +195,22 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
   PG_TEXT(x, y, text, status);
 }
 
-void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, float position, bool negative_side,
-                  int32_t& status) {
+namespace {
+
+// The numbers of a linear axis as GS_LINAXENUM lays them out: written when
+// `write` is true, else only counted. The count of numbers written.
+int32_t linear_numbers(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
+                       bool write, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
-  if (status_bad_on_entry(status, POSITION)) return;
-  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
   const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   if (!(style.height > 0.001f)) {
-    console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
-    return;
+    if (write) console_write("ERROR: GS_LINAXENUM: scale_factor_char= " + format_g(style.height, 14, 7), true);
+    return 0;
   }
-  start_reach(x_axis, negative_side, status);
-  if (!style.draw) return;
+  if (write) start_reach(x_axis, negative_side, status);
+  if (!style.draw) return 0;
   const float char_height = height_in_data_units(style.height, status);
 
   int32_t horizontal = 2;
@@ -211,15 +221,23 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
   }
   GS_TEXTSTYLE(style.font, style.colour, char_height, style.width, style.spacing, 3, horizontal, vertical, 0.0f, 1.0f,
                status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  if (status != STATUS_GOOD) {
+    IO_STATUS_SAVE(POSITION);
+    return 0;
+  }
 
   const GS_TICKS ticks{start, interval, number};
   // On an axis too narrow for single precision to hold its tick values the
   // numbers are written on the page from their double values.
   float window[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   PG_INQ_DATAWINDOW(window[0], window[1], window[2], window[3], status);
-  const bool on_page_units = x_axis ? gs_axis_needs_page_units(window[0], window[2])
-                                    : gs_axis_needs_page_units(window[1], window[3]);
+  // Across the axis, the page position of the numbers from the position's
+  // double value; where single precision cannot hold it (a gap of less
+  // than a few steps of values near 1E8), they are written in page units.
+  const float across = gs_page_position(!x_axis, position, status);
+  const bool on_page_units = (x_axis ? gs_axis_needs_page_units(window[0], window[2])
+                                     : gs_axis_needs_page_units(window[1], window[3])) ||
+                             !page_position_holds(!x_axis, across, static_cast<float>(position), status);
 
   // Every tick's number is written where each stands clear of the next by
   // half a character; else the numbers of every k-th tick, at an even step
@@ -238,7 +256,6 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
     GS_TEXT_ROOM room;
     GS_REGION ink;
   };
-  const float across = PG_WC2PC(!x_axis, position, status);
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
@@ -280,7 +297,12 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
   };
   std::vector<int32_t> chosen;
   gs_even_numbers(start, interval, number, layout, chosen, status);
-  if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
+  if (status != STATUS_GOOD) {
+    IO_STATUS_SAVE(POSITION);
+    return 0;
+  }
+  const int32_t count = static_cast<int32_t>(chosen.size());
+  if (!write) return count;
   int32_t written = -1;
   for (const int32_t j : chosen) {
     if (status != STATUS_GOOD) break;
@@ -295,14 +317,14 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
         PG_TEXT(units.x(position), units.y(value), text, status);
     } else {
       if (x_axis)
-        PG_TEXT(static_cast<float>(value), position, text, status);
+        PG_TEXT(static_cast<float>(value), static_cast<float>(position), text, status);
       else
-        PG_TEXT(position, static_cast<float>(value), text, status);
+        PG_TEXT(static_cast<float>(position), static_cast<float>(value), text, status);
     }
-    note_reach(x_axis, negative_side, position, boxes[static_cast<std::size_t>(j)].room, status);
+    note_reach(x_axis, negative_side, across, boxes[static_cast<std::size_t>(j)].room);
     if (x_axis) note_x_ink(negative_side, page, boxes[static_cast<std::size_t>(j)].ink);
   }
-  if (!numbers.factor_label) return;
+  if (!numbers.factor_label) return count;
   const int32_t exponent = real_to_nearest_int(std::log10(numbers.scale));
   // The power-of-ten label starts 0.01 beyond the axis's far end, and
   // further where the last number would come within half a character of
@@ -343,15 +365,33 @@ void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, fl
   const float page_y = x_axis ? page.y_min - 0.05f : page.y_max + beyond;
   const float x = PG_PC2WC(true, page_x, status);
   const float y = PG_PC2WC(false, page_y, status);
-  if (std::isfinite(x) && std::isfinite(y)) {
+  if (page_position_holds(true, page_x, x, status) && page_position_holds(false, page_y, y, status)) {
     GS_EXPONT(x, y, 1, 1, 4, true, static_cast<float>(exponent), char_height, status);
-    return;
+    return count;
   }
   // Beyond an axis that reaches the largest value the label's place has no
-  // data coordinate: it is written in page units.
+  // data coordinate, and beside a range of few single-precision steps its
+  // data coordinate is not where it stands: it is written in page units.
   PG_UNITYTRANSFORM(true, status);
   GS_EXPONT(page_x, page_y, 1, 1, 4, true, static_cast<float>(exponent), page_height, status);
   PG_UNITYTRANSFORM(false, status);
+  return count;
+}
+
+}  // namespace
+
+int32_t talvo::gs_linear_numbers_count(bool x_axis, double start, double interval, int32_t number, double position,
+                                       bool negative_side, int32_t& status) {
+  if (status != STATUS_GOOD || number < 0) return 0;
+  return linear_numbers(x_axis, start, interval, number, position, negative_side, false, status);
+}
+
+void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
+                  int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
+  if (status_bad_on_entry(status, POSITION)) return;
+  if (number < 0) return status_fail(status, GS_BASE + 17, POSITION);
+  linear_numbers(x_axis, start, interval, number, position, negative_side, true, status);
 }
 
 std::vector<talvo::GS_LOG_POSITION> talvo::gs_log_positions(float lo, float hi) {
@@ -414,7 +454,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     written.emplace_back(centre - half, centre + half);
     GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
     if (status != STATUS_GOOD) return;
-    note_reach(x_axis, negative_side, position, room, status);
+    note_reach(x_axis, negative_side, across, room);
     if (x_axis) note_x_ink(negative_side, page, ink);
   };
 

@@ -33,9 +33,10 @@ void GS_EXPONT(float x, float y, int32_t mode, int32_t horizontal, int32_t verti
 // every k-th tick are written, at an even step of 1, 2 or 5 times a power
 // of ten with the digits that step needs (see number_stride.h). On an axis
 // too narrow for single precision to hold its tick values the numbers are
-// placed on the page from their double values. A negative number gives
-// 140017.
-void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, float position, bool negative_side,
+// placed on the page from their double values, and so are numbers whose
+// place across the axis (position, a data value) single precision cannot
+// hold beside the axis's data range. A negative number gives 140017.
+void GS_LINAXENUM(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
                   int32_t& status);
 
 // The numbers of a logarithmic axis (limits in decimal logarithms): every
@@ -67,5 +68,10 @@ GS_TEXT_ROOM gs_text_room(std::string_view text, float page_height, int32_t& sta
 
 // The text GS_EXPONT writes for a power of ten in that mode.
 std::string gs_power_of_ten_text(int32_t mode, bool multiplication_sign, float exponent, int32_t& status);
+
+// How many numbers GS_LINAXENUM would write with those arguments in the
+// transformation and regions in force, nothing written.
+int32_t gs_linear_numbers_count(bool x_axis, double start, double interval, int32_t number, double position,
+                                bool negative_side, int32_t& status);
 
 }  // namespace talvo

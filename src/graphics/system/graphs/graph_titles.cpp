@@ -1,6 +1,7 @@
 #include "graphics/system/graphs/graph_titles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,19 @@ bool drawn(const TitleTextStyle& style, std::string_view routine) {
 
 bool blank(std::string_view text) { return trim_blanks(text).empty(); }
 
+// The text written at the data position (x, y) moved by the offset (dx, dy)
+// in data units. Beside values of few single-precision steps (an axis near
+// 1E8 a few units long) the offset is lost in the sum: there the text is
+// placed on the page from the position's double value.
+void text_beside(float x, float y, float dx, float dy, std::string_view text, int32_t& status) {
+  if (gs_offset_holds(x, std::fabs(dx)) && gs_offset_holds(y, std::fabs(dy))) {
+    PG_TEXT(x + dx, y + dy, text, status);
+    return;
+  }
+  const GsPageUnits page(status);
+  PG_TEXT(page.x(static_cast<double>(x) + dx), page.y(static_cast<double>(y) + dy), text, status);
+}
+
 // How far from the frame the numbers of an axis drawn last on the region
 // drawn now reach (0 when they were drawn on another).
 float numbers_reach(bool x_axis, int32_t& status) {
@@ -135,7 +149,8 @@ void GS_TITLE(std::string_view title, int32_t& status) {
     const float highest = y_extent - GS_PAGE_EDGE_ROOM - 0.8f * cell - page.y_max;
     gap = std::max(gap, std::min(highest, store.x_numbers_above + 0.3f * cell));
   }
-  PG_TEXT(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_max + gap / p.y_scale, trim_blanks(title), status);
+  text_beside(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_max, 0.0f, gap / p.y_scale, trim_blanks(title),
+              status);
 }
 
 void GS_XLABEL(std::string_view label, int32_t& status) {
@@ -150,7 +165,8 @@ void GS_XLABEL(std::string_view label, int32_t& status) {
   // The label stands below the numbers of the axis, as the workstations
   // draw them at their largest: its whole cell under their reach.
   const float gap = gs_x_label_offset(numbers_reach(true, status), trim_blanks(label), s.height, status);
-  PG_TEXT(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_min - gap / p.y_scale, trim_blanks(label), status);
+  text_beside(gs_midpoint(p.region.x_min, p.region.x_max), p.region.y_min, 0.0f, -gap / p.y_scale, trim_blanks(label),
+              status);
 }
 
 void GS_YLABEL(std::string_view label, int32_t& status) {
@@ -169,7 +185,8 @@ void GS_YLABEL(std::string_view label, int32_t& status) {
   } else {
     GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
   }
-  PG_TEXT(p.region.x_min - gap / p.x_scale, gs_midpoint(p.region.y_min, p.region.y_max), trim_blanks(label), status);
+  text_beside(p.region.x_min, gs_midpoint(p.region.y_min, p.region.y_max), -gap / p.x_scale, 0.0f, trim_blanks(label),
+              status);
   // Later texts are written horizontally.
   GS_TEXTSTYLE(s.font, s.colour, height, s.width, s.spacing, PRECISION, RIGHT, MIDDLE, 0.0f, 1.0f, status);
 }

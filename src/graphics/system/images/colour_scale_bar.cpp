@@ -63,16 +63,33 @@ GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, 
 
 namespace {
 
+// The ticks of a linear bar whose numbers stand on the axis at the position
+// (under a bar across the page, right of an upright one), in the bar's
+// transformation: the automatic ticks; but where those stand 2 x 10^n apart
+// and leave the bar fewer than three numbers (their numbers can step by
+// 2 x 10^n or 10^(n+1) only, too wide a step for a narrow range), ticks
+// 10^n apart where their numbers, at a step of 1, 2 or 5 x 10^n, are more.
+GS_TICKS bar_ticks(bool across, float lo, float hi, float position, int32_t& status) {
+  GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
+  if (status != STATUS_GOOD) return ticks;
+  const double power = std::pow(10.0, std::floor(std::log10(ticks.interval)));
+  if (std::fabs(ticks.interval / power - 2.0) > 1.0e-6) return ticks;
+  const int32_t count =
+      gs_linaxis_numbers_count(across, position, ticks.start, ticks.interval, ticks.number, across, status);
+  if (count >= 3) return ticks;
+  const GS_TICKS finer = gs_ticks_at_interval(lo, hi, 0.5 * ticks.interval);
+  return gs_linaxis_numbers_count(across, position, finer.start, finer.interval, finer.number, across, status) > count
+             ? finer
+             : ticks;
+}
+
 // The bar itself: cells and the lines across its ends in page units, so
 // that they fill the bar's rectangle whatever the intensity range; then the
 // axes along two edges in the bar's transformation.
 void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& status) {
   const GS_AXES_STYLE axes = gs_axes_style(false, status);
   GS_LINESTYLE(axes.line_type, axes.width, axes.colour, status);
-  const GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
-  const double start = ticks.start;
-  const double interval = ticks.interval;
-  const int32_t number = ticks.number;
+  if (status != STATUS_GOOD) return;
   int32_t first = 0;
   int32_t last = -1;
   PG_INQ_IMAGERANGE(first, last, status);
@@ -101,8 +118,9 @@ void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& 
     PG_VIEWPORT(bar.x_min, 0.0f, bar.x_max, 1.0f, status);
     if (!log_z) {
       PG_DATAWINDOW(lo, 0.0f, hi, 1.0f, status);
-      GS_LINAXIS(true, lo, hi, bar.y_min, start, interval, number, true, true, true, true, status);
-      GS_LINAXIS(true, lo, hi, bar.y_max, start, interval, number, true, false, false, true, status);
+      const GS_TICKS t = bar_ticks(true, lo, hi, bar.y_min, status);
+      GS_LINAXIS(true, lo, hi, bar.y_min, t.start, t.interval, t.number, true, true, true, true, status);
+      GS_LINAXIS(true, lo, hi, bar.y_max, t.start, t.interval, t.number, true, false, false, true, status);
     } else {
       PG_DATAWINDOW(log_lo, 0.0f, log_hi, 1.0f, status);
       GS_ALOGAXIS(true, 2, log_lo, log_hi, bar.y_min, true, true, true, true, status);
@@ -113,8 +131,9 @@ void draw_bar(const GS_LUT_STYLE& bar, bool log_z, float lo, float hi, int32_t& 
     PG_VIEWPORT(0.0f, bar.y_min, 1.0f, bar.y_max, status);
     if (!log_z) {
       PG_DATAWINDOW(0.0f, lo, 1.0f, hi, status);
-      GS_LINAXIS(false, lo, hi, bar.x_min, start, interval, number, false, true, false, false, status);
-      GS_LINAXIS(false, lo, hi, bar.x_max, start, interval, number, true, true, true, false, status);
+      const GS_TICKS t = bar_ticks(false, lo, hi, bar.x_max, status);
+      GS_LINAXIS(false, lo, hi, bar.x_min, t.start, t.interval, t.number, false, true, false, false, status);
+      GS_LINAXIS(false, lo, hi, bar.x_max, t.start, t.interval, t.number, true, true, true, false, status);
     } else {
       PG_DATAWINDOW(0.0f, log_lo, 1.0f, log_hi, status);
       GS_ALOGAXIS(false, 2, log_lo, log_hi, bar.x_min, false, true, false, false, status);

@@ -238,11 +238,13 @@ TEST_F(ProgramRun, PrintedAxesAndBarsOfNarrowRangesAreNumberedInEvenStepsAtEqual
                    "-27.69992", "-27.69990", "-27.69988"}));
   EXPECT_EQ(axis_holding(pages["large_scan"], false, "1.000000"),
             (Texts{"0.999997", "0.999998", "0.999999", "1.000000", "1.000001", "1.000002", "1.000003", "1.000004"}));
-  // The colour bars, their ticks 2E-5 and 2E-7 apart: too crowded for
-  // every other number (a step of 4E-5 or 4E-7), they number every fifth
-  // tick, 1000 +- 1E-4 in steps of 1E-4 and -1E-20 x (1 +- 1E-6) in steps
-  // of 1E-6, with the digits of those steps.
-  EXPECT_EQ(axis_holding(pages["narrow_image"], true, "1000.0000"), (Texts{"999.9999", "1000.0000"}));
+  // The colour bars: ticks 2E-5 apart would leave 1000 +- 1E-4 two numbers
+  // (every fifth tick, a step of 1E-4), so its ticks stand 1E-5 apart and
+  // every fifth is numbered, in steps of 5E-5; -1E-20 x (1 +- 1E-6), its
+  // ticks 2E-7 apart, numbers every fifth tick in steps of 1E-6; each with
+  // the digits of its step.
+  EXPECT_EQ(axis_holding(pages["narrow_image"], true, "1000.00000"),
+            (Texts{"999.99990", "999.99995", "1000.00000", "1000.00005"}));
   EXPECT_EQ(axis_holding(pages["tiny_image"], true, "-1.000000"), (Texts{"-1.000001", "-1.000000", "-0.999999"}));
   // The 3-D LINES intensity axes, every tick numbered.
   EXPECT_EQ(axis_holding(pages["narrow_lines"], false, "1000.00000"),
@@ -371,11 +373,13 @@ int ticks_per_number(const std::vector<int>& numbers, const std::vector<int>& ti
 // their colour bars shown from the keyboard and in 3-D LINES by the image
 // processing interface, in the window of 500 x 707: the large ticks of the
 // frame's bottom and left axes, of the bar and of the intensity axis stand
-// at equal spacing to a pixel, and every number stands on its tick. The
-// bars' ticks stand 2 x 10^n apart: where their numbers are too crowded to
-// be written at every tick, they stand at equal spacing every fifth tick
-// (at a step of 10^(n+1)), or every tenth, never every other (a step of
-// 4 x 10^n) nor at uneven steps.
+// at equal spacing to a pixel, and every number stands on its tick. Where
+// the bars' numbers are too crowded to be written at every tick, they stand
+// at equal spacing every fifth tick (at a step of 5 or 10 times the ticks'
+// interval), or every tenth, never every other (a step of 4 x 10^n with
+// ticks 2 x 10^n apart) nor at uneven steps. A number's middle is measured
+// from its ink, which a leading 1 or 9 sets off the middle of the text's
+// width by up to a pixel and a half, so their spacings agree to 3 pixels.
 TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
   std::signal(SIGPIPE, SIG_IGN);
   write_scans(folder_);
@@ -443,7 +447,7 @@ TEST_F(ProgramRun, AxesOfNarrowRangesHaveTicksAtEqualSpacingInTheWindow) {
       EXPECT_GE(a.ticks.size(), 5u);
       EXPECT_LE(spread_of_spacing(a.ticks), 2);
       EXPECT_LE(furthest_from_ticks(a.numbers, a.ticks), 4) << "a number beside its tick";
-      EXPECT_LE(spread_of_spacing(a.numbers), 2) << "numbers at uneven steps";
+      EXPECT_LE(spread_of_spacing(a.numbers), 6) << "numbers at uneven steps";
       const int every = ticks_per_number(a.numbers, a.ticks);
       EXPECT_TRUE(every == 1 || every == 5 || every == 10) << "a number every " << every << " ticks";
       continue;

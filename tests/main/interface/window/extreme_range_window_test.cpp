@@ -117,6 +117,12 @@ TEST_F(ExtremeRanges, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay)
   EXPECT_TRUE(has(bar, "*10E-35"));
   for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(bar, number)) << number;
   EXPECT_FALSE(has(bar, "0.10"));
+  // The flat image of 3E38 is shown about its value: its bar does not start
+  // at 1.7E38, where a search for the extremes from 1.7E38 left it.
+  const std::vector<std::string> flat = page_texts(read_file(folder_ / "flat_largest_image.ps"));
+  EXPECT_TRUE(has(flat, "*10E38"));
+  EXPECT_TRUE(has(flat, "3.0"));
+  for (const char* number : {"1.8", "2.0", "2.2"}) EXPECT_FALSE(has(flat, number)) << number;
 }
 
 // A row of equal logarithms near the largest value, drawn as PLOT DATA
