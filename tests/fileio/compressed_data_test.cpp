@@ -402,12 +402,21 @@ TEST_F(CompressedData, FurtherEscapeIsReported) {
 
 // The prompt repeats until a file opens; the name read is the next default
 // of both directions; an escape reads nothing.
+// The files are named from their own folder, so that the kept names fit
+// the prompts whatever the temporary folder's path.
 TEST_F(CompressedData, PromptsAndKeptName) {
+  WorkingFolder here(path(""));
+  const auto write_here = [&](const IMAGE_RECORD& data, const std::string& name) {
+    input(name + "\n");
+    ConsoleCapture console;
+    FIO_OUT_CDD(data, status);
+    return console.text();
+  };
   IMAGE_RECORD r = image(2, 2, {1, 2, 3, 4});
-  std::string text = write(r, "kept.cdd");
+  std::string text = write_here(r, "kept.cdd");
   EXPECT_TRUE(has(text, "talvo.cdd")) << text;
   IMAGE_RECORD in = make_record(2, 2, false);
-  text = read(in, path("missing.cdd") + "\n" + path("kept.cdd") + "\n");
+  text = read(in, "missing.cdd\nkept.cdd\n");
   EXPECT_TRUE(has(text, "DATA FILE NAME [talvo.cdd]:Error in opening file, Please retype name\n")) << text;
   EXPECT_EQ(in.data, r.data) << text;
   // Each direction offers its own last name again.
@@ -417,12 +426,12 @@ TEST_F(CompressedData, PromptsAndKeptName) {
     FIO_OUT_CDD(r, status);
     text = console.text();
   }
-  EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
+  EXPECT_TRUE(has(text, "[kept.cdd]")) << text;
   text = read(in, "\n");
-  EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
-  text = write(r, "other.cdd");
+  EXPECT_TRUE(has(text, "[kept.cdd]")) << text;
+  text = write_here(r, "other.cdd");
   text = read(in, "\n");
-  EXPECT_TRUE(has(text, "[" + path("kept.cdd") + "]")) << text;
+  EXPECT_TRUE(has(text, "[kept.cdd]")) << text;
 
   IMAGE_RECORD untouched = make_record(2, 2, false);
   const image_array<float> before = untouched.data;

@@ -349,6 +349,9 @@ TEST_F(Huffman, ArgumentErrorsWriteNothing) {
 // The output front end: the warning, the answers kept, the values made 16-bit
 // integers, the ratio; mode 1 writes with the code of the last mode-0 run.
 TEST_F(Huffman, OutputAndKeptCode) {
+  // Named from its own folder, so that the kept name fits the prompt
+  // whatever the temporary folder's path.
+  WorkingFolder here(path(""));
   IMAGE_RECORD r = make_record(5, 4, false);
   for (std::size_t i = 0; i < r.data.size(); ++i) r.data[i] = static_cast<float>(100 + (i * 7) % 5);
   r.data[3] = -3.7f;
@@ -357,13 +360,13 @@ TEST_F(Huffman, OutputAndKeptCode) {
   int32_t rc = -1;
 
   // Mode 1 before any code was built.
-  std::string text = output(r, path("first.huf") + "\n2\n1\n", rc);
+  std::string text = output(r, std::string("first.huf") + "\n2\n1\n", rc);
   EXPECT_TRUE(has(text, " \nWARNING: THIS IS ONLY FOR TEST PURPOSES\n \n")) << text;
   EXPECT_TRUE(has(text, "WARNING: No Huffman code exists yet: use mode 0 first")) << text;
   EXPECT_EQ(rc, 1);
   EXPECT_FALSE(std::filesystem::exists(path("first.huf")));
 
-  text = output(r, path("first.huf") + "\n2\n0\n", rc);
+  text = output(r, std::string("first.huf") + "\n2\n0\n", rc);
   ASSERT_EQ(status, STATUS_GOOD);
   EXPECT_EQ(rc, 0) << text;
   const std::vector<unsigned char> first = read_file(path("first.huf"));
@@ -399,7 +402,7 @@ TEST_F(Huffman, OutputAndKeptCode) {
   std::swap(kept_codes[one], kept_codes[two]);
   const std::vector<int32_t> exchanged = kept_codes;
   text = output(r, std::string("\n\n1\n"), rc);
-  EXPECT_TRUE(has(text, path("first.huf"))) << text;
+  EXPECT_TRUE(has(text, "[first.huf]")) << text;
   EXPECT_TRUE(has(text, "[2]")) << text;
   EXPECT_EQ(rc, 0) << text;
   huffman_file g;
