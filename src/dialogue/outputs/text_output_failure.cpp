@@ -8,8 +8,8 @@
 
 namespace talvo {
 
-void report_text_output_failure(std::string_view what) {
-  const unit_failure& failure = unit_last_failure();
+void report_text_output_failure(int unit, std::string_view what) {
+  const unit_failure& failure = unit_failure_of(unit);
   DIALOGUE_STATE& s = dialogue_state();
   s.failed_text_output = failure.path;
   s.failed_text_output_reason = write_failure_reason(failure.error);

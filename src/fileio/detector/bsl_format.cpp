@@ -326,7 +326,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   // file is written. The header replaces its file only once the data are
   // written, so that data that fail leave no header without its data.
   if (!header_written || talvo::unit_flush(text_unit) != talvo::UNIT_OK) {
-    talvo::report_text_output_failure();
+    talvo::report_text_output_failure(text_unit);
     return_code = 2;
     return;
   }
@@ -363,7 +363,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   // good, so that no error position is kept for it; a data file that this
   // output made goes with it, so that no data stand without their header.
   if (header_closer.close() != talvo::UNIT_OK) {
-    talvo::report_text_output_failure();
+    talvo::report_text_output_failure(text_unit);
     if (data_new) ::unlink(data_name.c_str());
     return_code = 2;
     return;

@@ -111,7 +111,7 @@ void FIO_OUT_HEADERFILE(std::string_view file_name, const talvo::IMAGE_RECORD& i
     failed = failed || talvo::unit_write(kHeaderUnit, line, true) != talvo::UNIT_OK;
   }
   if (closer.close() != talvo::UNIT_OK) failed = true;
-  if (failed) talvo::report_text_output_failure("header file");
+  if (failed) talvo::report_text_output_failure(kHeaderUnit, "header file");
 }
 
 void FIO_IN_HEADERFILE(std::string_view file_name, talvo::IMAGE_RECORD& data, talvo::EXPERIMENT_RECORD& experiment,

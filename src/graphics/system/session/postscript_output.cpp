@@ -126,7 +126,7 @@ void GS_CLOSE_PS(int32_t& status) {
   unit_backspace(GS_POSTSCRIPT_UNIT);
   IO_WRITE_FILE(GS_POSTSCRIPT_UNIT, "% End of PostScript file", status);
   if (unit_close(GS_POSTSCRIPT_UNIT) != UNIT_OK && status == STATUS_GOOD) {
-    report_text_output_failure("PostScript file");
+    report_text_output_failure(GS_POSTSCRIPT_UNIT, "PostScript file");
     status_fail(status, IO_BASE + 1010, POSITION);
   }
   gs_store().postscript_file_open = false;
