@@ -589,6 +589,13 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     retstat = 2;
     return;
   }
+  // An empty name names no file: nothing is made of the data for it.
+  if (talvo::trim_blanks(std::string_view(file_name, static_cast<std::size_t>(std::max(name_length, 0)))).empty()) {
+    int32_t s = talvo::STATUS_GOOD;
+    talvo::report_unopened_output(false, "CBF file", "", s);
+    retstat = 1;
+    return;
+  }
   const int32_t nx = x_end - x_start + 1;
   const int32_t ny = y_end - y_start + 1;
   const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
