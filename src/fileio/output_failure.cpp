@@ -28,7 +28,7 @@ void report_unopened_output(bool graphical, std::string_view what, const std::st
 
 void report_untranslated_output(bool graphical, std::string_view what, const std::string& name, int32_t& status) {
   report(graphical, "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", what, name, unwritable_reason(name), status);
-  if (!graphical) say("WARNING: Problem with file directory path (directory doesn't exist ?)");
+  if (!graphical) say(PATH_PROBLEM_LINE);
 }
 
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,

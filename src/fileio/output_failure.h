@@ -12,6 +12,11 @@
 
 namespace talvo {
 
+// The line that a writer whose output's folder does not exist, or whose
+// name cannot be translated, gives after the file and the reason.
+inline constexpr std::string_view PATH_PROBLEM_LINE =
+    "WARNING: Problem with file directory path (directory doesn't exist ?)";
+
 // The output named path (a translated path) could not be opened.
 void report_unopened_output(bool graphical, std::string_view what, const std::string& path, int32_t& status);
 

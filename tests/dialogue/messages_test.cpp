@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
 #include "dialogue/files/text_units.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "support/capture.h"
 #include "support/file_text.h"
 
@@ -101,6 +103,44 @@ TEST_F(MessagesTest, FileWriteAndFailure) {
   EXPECT_EQ(lines[0], "WARNING: The file \"/dev/full\" cannot be written: it could not be written whole (the disk or "
                       "the quota is full, or a file size limit was reached)");
   unit_close(18);
+}
+
+// A writer's failure is its own unit's: the log failing after it (on a
+// full disk of its own) does not change the file and the reason the writer
+// reports, before or after the writer's close; the next open of the unit
+// forgets it.
+TEST_F(MessagesTest, EachUnitReportsItsOwnFailure) {
+  const std::string log_name = "messages_full_log";
+  std::remove(log_name.c_str());
+  ASSERT_EQ(::symlink("/dev/full", log_name.c_str()), 0);
+  const std::string lost =
+      "WARNING: The PostScript file \"/dev/full\" cannot be written: it could not be written whole (the disk or the "
+      "quota is full, or a file size limit was reached)";
+  ASSERT_EQ(unit_open(17, "/dev/full", UnitMode::Write), UNIT_OK);
+  unit_name_kind(17, "PostScript file");
+  ConsoleCapture out;
+  EXPECT_EQ(unit_write(17, std::string(70000, 'x'), true), UNIT_IO_ERROR);
+  // The log takes the next line and fails in its turn: it says so and ends.
+  ASSERT_EQ(unit_open(LOG_UNIT, log_name, UnitMode::Write), UNIT_OK);
+  unit_name_kind(LOG_UNIT, "log file");
+  io_state().LOG_OPEN = true;
+  IO_WRITE("INFO: a line between the failure and its report", status);
+  EXPECT_FALSE(io_state().LOG_OPEN);
+  report_text_output_failure(17);
+  unit_close(17);
+  report_text_output_failure(17);
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{
+                             "INFO: a line between the failure and its report",
+                             "WARNING: The log file \"" + log_name +
+                                 "\" cannot be written: it could not be written whole (the disk or the quota is "
+                                 "full, or a file size limit was reached)",
+                             lost, lost}));
+  EXPECT_EQ(failed_text_output(), "/dev/full");
+  ASSERT_EQ(unit_open(17, "messages_file.txt", UnitMode::Write), UNIT_OK);
+  EXPECT_EQ(unit_failure_of(17).path, "");
+  EXPECT_EQ(unit_failure_of(LOG_UNIT).path, log_name);
+  unit_close(17);
+  std::remove(log_name.c_str());
 }
 
 TEST(TextUnitsTest, TableRefusesSecondOpenAndUnknownUnits) {

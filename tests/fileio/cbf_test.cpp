@@ -816,7 +816,7 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
   };
   const Case cases[] = {
       {"missing.cbf", 1}, {"index3.cbf", 2},    {"noindex2.cbf", 3}, {"huge.cbf", 3},  {"negative.cbf", 3},
-      {"noframe.cbf", 3}, {"truncated.cbf", 3}, {"empty.cbf", 3},    {"noise.cbf", 3},  {"nul.cbf", 3},
+      {"noframe.cbf", 3}, {"truncated.cbf", 5}, {"empty.cbf", 3},    {"noise.cbf", 3},  {"nul.cbf", 3},
       {"long_name.cbf", 3},
   };
   IMAGE_RECORD in = make_record(8, 8, true);
@@ -831,9 +831,12 @@ TEST_F(CbfFiles, DamagedFilesLeaveTheRecords) {
     const int32_t retstat = read(c.name, in, ex);
     const std::string said = out_text.text();
     EXPECT_EQ(retstat, c.retstat);
-    // A file the library cannot parse is read no further.
+    // A file that ends inside its binary section says so, with the bytes
+    // it holds and those the section's header gives.
     if (std::string(c.name) == "truncated.cbf") {
-      EXPECT_EQ(said.find("ERROR: Problem inputting image data"), std::string::npos);
+      const std::string size_line = good.substr(good.find("X-Binary-Size: ") + 15);
+      EXPECT_EQ(said, "WARNING: The file " + path(c.name) + " ends inside its binary section,\n         after 6 of the " +
+                          std::to_string(std::stoul(size_line)) + " bytes its header gives: image not input\n");
     }
     if (std::string(c.name) == "huge.cbf" || std::string(c.name) == "nul.cbf" ||
         std::string(c.name) == "long_name.cbf") {
@@ -877,7 +880,8 @@ TEST_F(CbfFiles, CompressedDataHoldingMoreElementsThanTheHeaderIsRefused) {
 // reader's byte-offset decoder, the library's (for data in the other byte
 // order), or the library's packed and canonical codecs, which count the
 // elements themselves. The library's nibble-offset codec gives no count:
-// such data are refused without one. The records stay as they were.
+// such data are refused as data that end early, without one. The records
+// stay as they were.
 TEST_F(CbfFiles, CompressedDataEndingBeforeTheImageAreRefused) {
   std::vector<int32_t> values(192);
   for (int32_t i = 0; i < 192; ++i) values[static_cast<std::size_t>(i)] = i;
@@ -920,14 +924,98 @@ TEST_F(CbfFiles, CompressedDataEndingBeforeTheImageAreRefused) {
       said = console.text();
     }
     EXPECT_EQ(retstat, c.retstat);
-    EXPECT_EQ(said, c.counted ? "WARNING: The compressed data of the file " + path("short.cbf") +
-                                    "\n         end after 192 of the 384 elements its header gives: image not input\n"
-                              : "ERROR: Problem inputting image data\n");
+    EXPECT_EQ(said, "WARNING: The compressed data of the file " + path("short.cbf") + "\n         end " +
+                        (c.counted ? "after 192" : "before the last") + " of the 384 elements its header gives: image not input\n");
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(in.data, before.data);
     EXPECT_EQ(in.size.y, before.size.y);
     EXPECT_EQ(in.title, "previous");
     EXPECT_EQ(ex.x_pixel_size, 9.0f);
+  }
+}
+
+// Compressed data cut short by the file's end, or by a section's declared
+// size made smaller, in files the CBF library wrote, for each compression:
+// a file that ends inside its binary section says so with the bytes it
+// holds and those its header gives; a shorter section is read whole when
+// its data still hold every element (the packed codecs' last bytes may be
+// padding) and is otherwise refused as data that end early, with the
+// count where the codec gives one, never as an unexplained input problem
+// (a section of no bytes is no section, and is refused as a header
+// problem).
+// The records stay as they were.
+TEST_F(CbfFiles, CompressedDataCutShortSayWhatIsShort) {
+  std::vector<int32_t> values(192);
+  for (int32_t i = 0; i < 192; ++i) values[static_cast<std::size_t>(i)] = (i * 7919) % 3000 - 1000;
+  struct Compression {
+    const char* what;
+    unsigned int compression;
+  };
+  const Compression compressions[] = {{"byte offset", CBF_BYTE_OFFSET},
+                                      {"packed", CBF_PACKED},
+                                      {"packed v2", CBF_PACKED_V2},
+                                      {"canonical", CBF_CANONICAL}};
+  const std::string marker("\x0c\x1a\x04\xd5", 4);
+  for (const Compression& c : compressions) {
+    write_library_file(path("whole.cbf"), 16, 12, values, c.compression);
+    const std::string text = text_of(path("whole.cbf"));
+    const std::size_t start = text.find(marker) + 4;
+    const std::size_t size_at = text.find("X-Binary-Size: ") + 15;
+    const std::size_t size = std::stoul(text.substr(size_at));
+    for (const std::size_t keep : {std::size_t{0}, size / 4, size / 2, size * 3 / 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(keep) + " of " + std::to_string(size) + " bytes");
+      std::string shorter = text.substr(0, start + keep) + text.substr(start + size);
+      shorter.replace(size_at, std::to_string(size).size(), std::to_string(keep));
+      const std::size_t digest = shorter.find("Content-MD5: ");
+      shorter.erase(digest, shorter.find('\n', digest) + 1 - digest);
+      struct Variant {
+        const char* name;
+        std::string bytes;
+      };
+      for (const Variant& v : {Variant{"cut.cbf", text.substr(0, start + keep)}, Variant{"shorter.cbf", shorter}}) {
+        SCOPED_TRACE(v.name);
+        // A section of no bytes at all is no binary section.
+        if (keep == 0 && std::string(v.name) == "shorter.cbf") continue;
+        write_file(path(v.name), std::vector<unsigned char>(v.bytes.begin(), v.bytes.end()));
+        IMAGE_RECORD in = make_record(16, 12, false);
+        in.title = "previous";
+        const IMAGE_RECORD before = in;
+        EXPERIMENT_RECORD ex;
+        std::string said;
+        int32_t retstat = -9;
+        {
+          ConsoleCapture console;
+          retstat = read(v.name, in, ex);
+          said = console.text();
+        }
+        EXPECT_EQ(status, STATUS_GOOD);
+        if (std::string(v.name) == "cut.cbf") {
+          EXPECT_EQ(said, "WARNING: The file " + path(v.name) + " ends inside its binary section,\n         after " +
+                              std::to_string(keep) + " of the " + std::to_string(size) +
+                              " bytes its header gives: image not input\n");
+        } else if (retstat == 0) {
+          EXPECT_NE(c.compression, static_cast<unsigned int>(CBF_BYTE_OFFSET));
+          for (int32_t i = 0; i < 192; ++i) ASSERT_EQ(in.data[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)]);
+          continue;
+        } else {
+          const std::string first = "WARNING: The compressed data of the file " + path(v.name) + "\n         end ";
+          ASSERT_EQ(said.substr(0, first.size()), first);
+          const std::string counted = " of the 192 elements its header gives: image not input\n";
+          const std::string rest = said.substr(first.size());
+          if (rest.starts_with("after ")) {
+            const int held = std::stoi(rest.substr(6));
+            EXPECT_GE(held, 0);
+            EXPECT_LT(held, 192);
+            EXPECT_EQ(rest, "after " + std::to_string(held) + counted);
+          } else {
+            EXPECT_EQ(rest, "before the last" + counted);
+          }
+        }
+        EXPECT_EQ(retstat, 5);
+        EXPECT_EQ(in.data, before.data);
+        EXPECT_EQ(in.title, "previous");
+      }
+    }
   }
 }
 

@@ -250,8 +250,8 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
     const char* console;
   };
   const Case cases[] = {
-      {"pilatus_truncated.cbf", 5, "WARNING: Error in reading start of header: image not input\n"},
-      {"pilatus_cut_escape.cbf", 5, "WARNING: Error in reading start of header: image not input\n"},
+      {"pilatus_truncated.cbf", 5, " ends inside its compressed data,\n         after 47472 of the 94965 elements"},
+      {"pilatus_cut_escape.cbf", 5, " ends inside its compressed data,\n         after 2 of the 3 elements"},
       {"pilatus_huge.cbf", 6, ""},
       {"pilatus_nomarker.cbf", 7, ""},
       {"pilatus_nosize.cbf", -1, "WARNING: The file header does not give the image size: image not input\n"},
@@ -263,7 +263,12 @@ TEST_F(PilatusFile, DamagedFilesLeaveTheRecords) {
     SCOPED_TRACE(c.name);
     ConsoleCapture out;
     read(c.name);
-    EXPECT_EQ(out.text(), c.console);
+    // A file that ends inside its data is named with the elements it holds.
+    const std::string said = std::string(c.console).starts_with(" ends inside")
+                                 ? "WARNING: The file " + file(c.name) + c.console +
+                                       " its header gives: image not input\n"
+                                 : c.console;
+    EXPECT_EQ(out.text(), said);
     EXPECT_EQ(retstat, c.retstat);
     EXPECT_EQ(status, STATUS_GOOD);
     expect_unchanged(before, experiment_before);

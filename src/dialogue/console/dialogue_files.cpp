@@ -44,7 +44,7 @@ void end_failed_dialogue_file(int unit) {
   // otherwise take in its turn; the failure is that of the write, not of
   // the close that follows it.
   *open = false;
-  const unit_failure failure = unit_last_failure();
+  const unit_failure failure = unit_failure_of(unit);
   unit_close(unit);
   say_failure(unit, failure);
 }
@@ -53,7 +53,7 @@ void close_dialogue_file(int unit) {
   bool* open = open_flag(unit);
   if (open == nullptr || !*open) return;
   *open = false;
-  if (unit_close(unit) != UNIT_OK) say_failure(unit, unit_last_failure());
+  if (unit_close(unit) != UNIT_OK) say_failure(unit, unit_failure_of(unit));
 }
 
 }  // namespace talvo

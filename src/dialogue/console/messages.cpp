@@ -74,7 +74,7 @@ void text_output_failed(int unit, int code, int32_t& status) {
   if (code == UNIT_NOT_OPEN)
     say("WARNING: Text unit " + std::to_string(unit) + " has no file open: the line is not written");
   else
-    report_text_output_failure();
+    report_text_output_failure(unit);
   status_fail(status, IO_BASE + 1010, "Subroutine IO_WRITE_FILE V0.3 ");
 }
 

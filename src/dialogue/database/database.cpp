@@ -583,7 +583,7 @@ void IO_SAVE_DATABASE(std::string_view file_name, int& return_code, int32_t& sta
     case replace_result::not_opened: refused(target_path, unwritable_reason(target_path)); break;
     case replace_result::not_written:
       // The reason is that of the write, close or rename that failed.
-      failure = write_failure_reason(unit_last_failure().error);
+      failure = write_failure_reason(unit_failure_of(unit).error);
       if (failure == kNotWrittenWhole)  // "it could not ..." said of the file
         say("WARNING: The defaults file \"" + target_path + "\" " + failure.substr(3) + ": the file as it was is kept");
       else

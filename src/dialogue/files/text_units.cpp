@@ -46,17 +46,21 @@ bool valid(int unit) { return unit >= MIN_UNIT && unit <= MAX_UNIT; }
 
 const std::string g_empty;
 
-unit_failure g_last_failure;
+// The last failed step of each unit's file, kept past its close for the
+// writer's report and forgotten when the unit opens again: a failure
+// belongs to its unit, whatever other units fail meanwhile.
+std::array<unit_failure, MAX_UNIT + 1> g_failures;
+const unit_failure g_no_failure;
 
 // Notes the failed step of the unit, with errno.
 void note_failure(Unit& u) {
   u.write_failed = true;
-  g_last_failure = {u.path, errno != 0 ? errno : EIO, u.kind};
+  g_failures[static_cast<std::size_t>(&u - g_units.data())] = {u.path, errno != 0 ? errno : EIO, u.kind};
 }
 
 }  // namespace
 
-const unit_failure& unit_last_failure() { return g_last_failure; }
+const unit_failure& unit_failure_of(int unit) { return valid(unit) ? g_failures[unit] : g_no_failure; }
 
 int unit_open(int unit, const std::string& path, UnitMode mode) {
   if (!valid(unit)) return UNIT_BAD_NUMBER;
@@ -99,6 +103,7 @@ int unit_open(int unit, const std::string& path, UnitMode mode) {
     f = std::fopen(path.c_str(), how);
   }
   if (!f) return UNIT_OPEN_FAILED;
+  g_failures[unit] = unit_failure{};
   u.stream = stream;
   u.lines_through = mode == UnitMode::Write || mode == UnitMode::Append;
   u.replacement = std::move(replacement);

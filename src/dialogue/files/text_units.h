@@ -94,15 +94,17 @@ int unit_close_waiting(int unit, file_replacement& waiting);
 // temporary is removed and the old file stays.
 int unit_discard(int unit);
 
-// The last write, flush or close of a unit that failed: the unit's file
-// and the system's error of that step, and the kind of file the unit
-// was named to hold ("" for none).
+// The last write, flush or close of a unit's file that failed: the file,
+// the system's error of that step, and the kind of file the unit was
+// named to hold ("" for none). Each unit keeps its own, from the failure
+// until the unit is opened again (so past its close, for the writer's
+// report); an empty path when the file has had none.
 struct unit_failure {
   std::string path;
   int error = 0;
   std::string kind;
 };
-const unit_failure& unit_last_failure();
+const unit_failure& unit_failure_of(int unit);
 
 // A free unit number from the top of the range, or -1.
 int unit_free_number();

@@ -8,8 +8,8 @@
 
 namespace talvo {
 
-void report_text_output_failure(std::string_view what) {
-  const unit_failure& failure = unit_last_failure();
+void report_text_output_failure(int unit, std::string_view what) {
+  const unit_failure& failure = unit_failure_of(unit);
   if (what.empty()) what = failure.kind.empty() ? std::string_view("file") : std::string_view(failure.kind);
   report_text_output_failure(what, failure.path, failure.error);
 }

@@ -6,14 +6,15 @@
 
 namespace talvo {
 
-// Tells the user that lines of a text file were lost: the file and the
-// reason of the text unit's last failed write, flush or close; what names
-// the kind of file ("PostScript file"), by default the kind the unit was
-// opened as (open_text_file), else "file". The status is the writer's to
-// set.
+// Tells the user that lines of the text file on the unit were lost: the
+// file and the reason of that unit's last failed write, flush or close
+// (what other units met meanwhile, the log's among them, is theirs); what
+// names the kind of file ("PostScript file"), by default the kind the unit
+// was opened as (open_text_file), else "file". The status is the writer's
+// to set.
 // The file and the reason are kept as failed_text_output() and
 // failed_text_output_reason().
-void report_text_output_failure(std::string_view what = {});
+void report_text_output_failure(int unit, std::string_view what = {});
 // The same for the file path, which the step that failed with the system's
 // error left as it was (a file whose unit was closed, that could not take
 // its place).

@@ -328,7 +328,7 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   const std::string header_path = talvo::unit_path(text_unit);
   talvo::file_replacement header;
   if (!header_written || header_closer.close_waiting(header) != talvo::UNIT_OK) {
-    talvo::report_text_output_failure();
+    talvo::report_text_output_failure(text_unit);
     return_code = 2;
     return;
   }

@@ -52,6 +52,7 @@ void FIO_PILATUS_IMAGE(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32
                        int32_t& position, talvo::IMAGE_RECORD& image, int32_t& retstat, int32_t& status) {
   int64_t held = 0;
   talvo::pilatus_image_decode(unit, buffer_size, buffer, bytes_valid, position, -1, image, held, retstat, status);
+  if (retstat == talvo::PILATUS_FILE_SHORT) read_failed(unit, retstat);
 }
 
 void talvo::pilatus_image_decode(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32_t& bytes_valid,
@@ -126,9 +127,9 @@ void talvo::pilatus_image_decode(int32_t unit, int32_t buffer_size, uint8_t* buf
       int32_t difference = 0;
       const int used = talvo::byte_offset_difference(buffer + (next - 1), end - next + 1, difference);
       if (used == 0) {
-        if (section_end > bytes_valid) return read_failed(unit, retstat);
+        // The bytes left end the section, or the file before the section.
         held = static_cast<int64_t>(k);
-        retstat = PILATUS_SECTION_SHORT;
+        retstat = section_end > bytes_valid ? PILATUS_FILE_SHORT : PILATUS_SECTION_SHORT;
         return;
       }
       position = next + used - 1;

@@ -22,12 +22,16 @@ int byte_offset_difference(const uint8_t* bytes, int64_t available, int32_t& dif
 // The return status of pilatus_image_decode when the binary section ends
 // before the image's last element.
 inline constexpr int32_t PILATUS_SECTION_SHORT = 9;
+// The return status of pilatus_image_decode when the file ends inside the
+// binary section, before the image's last element.
+inline constexpr int32_t PILATUS_FILE_SHORT = 10;
 
 // FIO_PILATUS_IMAGE over a binary section of section_bytes bytes after the
 // marker, or up to the end of the file when section_bytes is below 0. When
 // the section ends before the last element, retstat is
-// PILATUS_SECTION_SHORT and held the number of elements it holds; the
-// stream is left open and the data array as it was.
+// PILATUS_SECTION_SHORT, and when the file ends inside the section before
+// it, PILATUS_FILE_SHORT; held is then the number of elements there are,
+// the stream is left open and the data array as it was.
 void pilatus_image_decode(int32_t unit, int32_t buffer_size, uint8_t* buffer, int32_t& bytes_valid,
                           int32_t& position, int64_t section_bytes, IMAGE_RECORD& image, int64_t& held,
                           int32_t& retstat, int32_t& status);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -217,6 +218,19 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
   }
   struct stat info {};
   const int64_t file_bytes = fstat(fileno(stream), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  // A file that ends inside a binary section whose header is whole has
+  // lost the rest of its data, which the library would take for a fault of
+  // the text that follows them.
+  for (const talvo::cbf_section& section : sections) {
+    const int64_t held = static_cast<int64_t>(file.size()) - static_cast<int64_t>(section.data_start);
+    if (section.size >= 0 && held < section.size) {
+      std::fclose(stream);
+      for (const std::string& line : talvo::cut_section_lines(file_name, std::max<int64_t>(held, 0), section.size))
+        say_on_stdout(line);
+      retstat = 5;
+      return;
+    }
+  }
   Handle handle;
   if (cbf().make_handle(&handle.h) != 0) {
     handle.h = nullptr;
@@ -372,15 +386,28 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     } else if (again != nullptr) {
       selected = cbf().read_file(checked.h, again, MSG_DIGEST) == 0 && select_array_data(checked.h, array_id);
     }
-    std::size_t got = 0;
+    // More than any count the library gives: a call that fails before its
+    // count leaves it so.
+    constexpr std::size_t kNoCount = SIZE_MAX;
+    std::size_t got = kNoCount;
     int code = selected ? 0 : 1;
     if (selected && real_array != 0)
       code = cbf().get_realarray(checked.h, &binary_id, library_elements, sizeof(float), elements, &got);
     else if (selected)
       code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
                                     elements, &got);
-    if (code == 0 && got < elements && compression != CBF_NONE) {
+    // Data that end early: the library's byte-offset codec returns the
+    // elements they hold; its packed and canonical codecs stop with a read
+    // error at the section's end (the file itself was read whole above),
+    // having counted the elements they decoded when they reached any.
+    const bool ran_out = code == CBF_FILEREAD || code == CBF_ENDOFDATA;
+    if (compression != CBF_NONE && (code == 0 || ran_out) && got < elements) {
       say_short(static_cast<int64_t>(got));
+      retstat = 5;
+      return;
+    }
+    if (compression != CBF_NONE && ran_out) {
+      say_short(-1);
       retstat = 5;
       return;
     }
@@ -587,6 +614,13 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
   }
   if (x_start < 1 || y_start < 1 || x_end < x_start || y_end < y_start || x_end > xdim || y_end > ydim) {
     retstat = 2;
+    return;
+  }
+  // An empty name names no file: nothing is made of the data for it.
+  if (talvo::trim_blanks(std::string_view(file_name, static_cast<std::size_t>(std::max(name_length, 0)))).empty()) {
+    int32_t s = talvo::STATUS_GOOD;
+    talvo::report_unopened_output(false, "CBF file", "", s);
+    retstat = 1;
     return;
   }
   const int32_t nx = x_end - x_start + 1;

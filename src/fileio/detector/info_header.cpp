@@ -110,7 +110,7 @@ int write_info_header(std::string_view file_name, const IMAGE_RECORD& image, con
   }
   if (closer.close_waiting(header) != UNIT_OK) failed = true;
   if (!failed) return 0;
-  report_text_output_failure("header file");
+  report_text_output_failure(kHeaderUnit, "header file");
   return 2;
 }
 

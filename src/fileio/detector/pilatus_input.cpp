@@ -212,11 +212,13 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
   talvo::pilatus_image_decode(unit, buffer_size, buffer, bytes_valid, position, section_bytes, header, held, retstat,
                               status);
   header.data.swap(*scratch);
-  // A section that ends early holds no more of the image: the bytes after
-  // it are not the detector's.
-  if (retstat == talvo::PILATUS_SECTION_SHORT) {
-    for (const std::string& line : talvo::short_data_lines(
-             file_name, held, static_cast<int64_t>(header.size.x) * static_cast<int64_t>(header.size.y)))
+  // A section that ends early holds no more of the image (the bytes after
+  // it are not the detector's), nor does a file that ends inside it.
+  if (retstat == talvo::PILATUS_SECTION_SHORT || retstat == talvo::PILATUS_FILE_SHORT) {
+    const int64_t expected = static_cast<int64_t>(header.size.x) * static_cast<int64_t>(header.size.y);
+    for (const std::string& line : retstat == talvo::PILATUS_FILE_SHORT
+                                       ? talvo::cut_data_lines(file_name, held, expected)
+                                       : talvo::short_data_lines(file_name, held, expected))
       say(line);
     retstat = 5;
     return;

@@ -5,9 +5,22 @@
 namespace talvo {
 
 std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected) {
+  const std::string end = held < 0 ? "         end before the last of the " + format_i0(expected)
+                                   : "         end after " + format_i0(held) + " of the " + format_i0(expected);
   return {"WARNING: The compressed data of the file " + std::string(file),
-          "         end after " + format_i0(held) + " of the " + format_i0(expected) +
+          end + " elements its header gives: image not input"};
+}
+
+std::vector<std::string> cut_data_lines(std::string_view file, int64_t held, int64_t expected) {
+  return {"WARNING: The file " + std::string(file) + " ends inside its compressed data,",
+          "         after " + format_i0(held) + " of the " + format_i0(expected) +
               " elements its header gives: image not input"};
+}
+
+std::vector<std::string> cut_section_lines(std::string_view file, int64_t held, int64_t expected) {
+  return {"WARNING: The file " + std::string(file) + " ends inside its binary section,",
+          "         after " + format_i0(held) + " of the " + format_i0(expected) +
+              " bytes its header gives: image not input"};
 }
 
 }  // namespace talvo

@@ -11,7 +11,17 @@
 namespace talvo {
 
 // The lines of the warning for the file whose compressed data end after
-// `held` of the `expected` elements that its header gives.
+// `held` of the `expected` elements that its header gives (before the last
+// of them, for a `held` below 0: a count the decoder does not give).
 std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected);
+
+// The lines of the warning for the file that ends inside its compressed
+// data, after `held` of the `expected` elements that its header gives.
+std::vector<std::string> cut_data_lines(std::string_view file, int64_t held, int64_t expected);
+
+// The lines of the warning for the file that ends inside its binary
+// section, after `held` of the `expected` bytes that the section's header
+// gives.
+std::vector<std::string> cut_section_lines(std::string_view file, int64_t held, int64_t expected);
 
 }  // namespace talvo

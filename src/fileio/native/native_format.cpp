@@ -37,6 +37,19 @@ void centre_axis(std::vector<float>& axis, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) axis[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) - 0.5f;
 }
 
+// Whether the folder that the file would be made in exists.
+bool folder_exists(const std::string& path) {
+  int32_t s = talvo::STATUS_GOOD;
+  std::string folder;
+  IO_DIRPATH(path, folder, s);
+  if (talvo::trim_blanks(folder).empty()) return true;
+  bool exists = false;
+  int kind = 0;
+  int code = 0;
+  IO_FILEEXIST(folder, exists, kind, code, s);
+  return exists && kind == 2;
+}
+
 void write_items(talvo::RecordFile& file, const talvo::IMAGE_RECORD& data, const talvo::EXPERIMENT_RECORD& ex,
                  int32_t& status) {
   int32_t record = 1;
@@ -112,12 +125,17 @@ void FIO_OUT_TALVO(bool graphical, std::string_view input_file_name, const talvo
   IO_TRANS_PATH(name, code, path, status);
   if (code != 0) {
     talvo::report_untranslated_output(graphical, "TALVO format file", std::string(talvo::trim_blanks(name)), status);
+    // The console has this writer's line from the window too.
+    if (graphical) say(talvo::PATH_PROBLEM_LINE);
     return_code = code;
     return;
   }
   talvo::RecordFile file(talvo::NATIVE_RECORD_LENGTH);
   if (!file.open(path, talvo::RecordFile::Mode::Replace)) {
     talvo::report_unopened_output(graphical, "TALVO format file", path, status);
+    // This writer's own line follows the file and the reason: a folder
+    // that does not exist is a problem with the path.
+    say(folder_exists(path) ? std::string_view("WARNING: Error in opening file") : talvo::PATH_PROBLEM_LINE);
     return_code = 1;
     return;
   }

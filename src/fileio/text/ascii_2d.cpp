@@ -249,7 +249,7 @@ void FIO_OUT_2DASCII(bool graphical, std::string_view input_file_name, const tal
   if (on_line > 0) put(text);
   good = closer.close() == talvo::UNIT_OK && good;
   if (!good) {
-    talvo::report_text_output_failure();
+    talvo::report_text_output_failure(talvo::TEXT_FORMAT_UNIT);
     return_code = 2;
     return;
   }

@@ -469,5 +469,5 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
   if (!talvo::unopened_text_output().empty())
     talvo::report_unopened_output(true, "vectors file", name, status);
   else
-    talvo::report_failed_output(true, "vectors file", name, talvo::unit_last_failure().error, status);
+    talvo::report_failed_output(true, "vectors file", name, talvo::unit_failure_of(talvo::TEXT_FORMAT_UNIT).error, status);
 }

@@ -76,7 +76,7 @@ void FIO_OUT_FULLPROF(bool graphical, std::string_view input_file_name, bool nam
   // file: the output ends as failed.
   const bool closed = closer.close() == talvo::UNIT_OK;
   if (!written || !closed) {
-    talvo::text_output_lost(talvo::TVO_BASE, status, position);
+    talvo::text_output_lost(talvo::TEXT_FORMAT_UNIT, talvo::TVO_BASE, status, position);
     return_code = 2;
     return;
   }

@@ -136,9 +136,9 @@ void FIO_OUT_POWDERCIF(bool graphical, std::string_view input_file_name, bool na
   const talvo::scan_points scan = talvo::take_scan(data, choice);
   for (const std::string& line : cif_lines(input_file_name, scan, status))
     if (!talvo::write_text_line(talvo::TEXT_FORMAT_UNIT, line))
-      return talvo::text_output_lost(talvo::FIO_BASE, status, position);
+      return talvo::text_output_lost(talvo::TEXT_FORMAT_UNIT, talvo::FIO_BASE, status, position);
   if (closer.close() != talvo::UNIT_OK)
-    return talvo::text_output_lost(talvo::FIO_BASE, status, position);
+    return talvo::text_output_lost(talvo::TEXT_FORMAT_UNIT, talvo::FIO_BASE, status, position);
   talvo::advance_scan_choice(choice);
 }
 

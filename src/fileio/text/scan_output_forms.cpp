@@ -151,7 +151,7 @@ void write_curve_file(const std::vector<std::string>& lines, std::string_view fi
   open_text_file(false, "WRITE", talvo::TEXT_FORMAT_UNIT, name, "CURVO file", return_code, status);
   if (return_code != 0) return;
   text_unit_closer closer(talvo::TEXT_FORMAT_UNIT);
-  auto fail = [&]() { text_output_lost(TVO_BASE, status, kCurvePosition); };
+  auto fail = [&]() { text_output_lost(talvo::TEXT_FORMAT_UNIT, TVO_BASE, status, kCurvePosition); };
   // The file in one write: the unit's bookkeeping of each line costs more
   // than the line itself.
   std::size_t bytes = 0;

@@ -101,8 +101,8 @@ void advance_scan_choice(scan_choice& choice) {
 
 bool write_text_line(int unit, std::string_view text) { return unit_write(unit, text, true) == UNIT_OK; }
 
-void text_output_lost(int32_t base, int32_t& status, std::string_view position) {
-  report_text_output_failure();
+void text_output_lost(int unit, int32_t base, int32_t& status, std::string_view position) {
+  report_text_output_failure(unit);
   status_fail(status, base + 1010, position);
 }
 

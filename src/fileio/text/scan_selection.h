@@ -60,9 +60,10 @@ void advance_scan_choice(scan_choice& choice);
 // lines kept); false when the bytes did not reach the file.
 bool write_text_line(int unit, std::string_view text);
 
-// Ends a text output whose lines did not all reach the file: the failed
-// write's message, and the status base + 1010 at the writer's position.
-void text_output_lost(int32_t base, int32_t& status, std::string_view position);
+// Ends a text output on the unit whose lines did not all reach the file:
+// the failed write's message, and the status base + 1010 at the writer's
+// position.
+void text_output_lost(int unit, int32_t base, int32_t& status, std::string_view position);
 
 // A user escape or the end of the input at a file question ends a writer
 // quietly: the status comes back good.

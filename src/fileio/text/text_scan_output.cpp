@@ -25,7 +25,7 @@ constexpr int kMcaValuesPerLine = 8;
 // status tell the user and the caller (the closer then leaves the old file
 // as it was).
 void write_failed(int32_t& status, std::string_view position) {
-  talvo::text_output_lost(talvo::FIO_BASE, status, position);
+  talvo::text_output_lost(talvo::TEXT_FORMAT_UNIT, talvo::FIO_BASE, status, position);
 }
 
 // Closes the finished file; a close that loses lines is a failed write.

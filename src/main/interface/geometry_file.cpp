@@ -120,7 +120,7 @@ bool write_file(const std::string& file_name, const std::vector<std::string>& li
     case replace_result::not_opened:
       if (status == STATUS_GOOD) IO_WRITE(unwritable_warning("geometry file", target, unwritable_reason(target)), status);
       return false;
-    case replace_result::not_written: report_text_output_failure("geometry file"); return false;
+    case replace_result::not_written: report_text_output_failure(GEOMETRY_UNIT, "geometry file"); return false;
   }
   return false;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "series_script.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/failure_reasons.h"
@@ -383,6 +384,75 @@ TEST_F(ProgramRun, TheGraphicalOutputMenuShowsTheFileAndTheReasonInItsBox) {
   EXPECT_FALSE(has_part(r.lines, "OUTPUT FILE COULD NOT BE OPENED")) << text_of(r);
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(r);
   EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+}
+
+// The native writer's own line follows the file and the reason, from the
+// keyboard (after the warning) and from the graphical output menu (after
+// its box): a folder that does not exist, or a name that cannot be
+// translated, is a problem with the path; any other place that cannot be
+// opened is an error in opening the file.
+TEST_F(ProgramRun, TheNativeWritersOwnLineFollowsTheFileAndTheReason) {
+  fs::create_directories(folder_ / "taken");
+  struct Case {
+    const char* name;
+    const char* reason;
+    const char* title;  // of the graphical box
+    const char* own;    // the writer's own line
+  };
+  const std::string path = "WARNING: Problem with file directory path (directory doesn't exist ?)";
+  const Case cases[] = {
+      {"nofolder/x.tvo", "the folder \"nofolder\" does not exist", "ERROR IN OPENING FILE", path.c_str()},
+      {"taken/sub/x.tvo", "the folder \"taken/sub\" does not exist", "ERROR IN OPENING FILE", path.c_str()},
+      {"taken", "it is a folder", "ERROR IN OPENING FILE", "WARNING: Error in opening file"},
+      {"~talvo_no_such_user/x.tvo", "the home folder of \"~talvo_no_such_user\" is not known",
+       "PROBLEM WITH FILE DIRECTORY PATH (NO DIRECTORY ?)", path.c_str()},
+  };
+  std::string keyboard = kImage;
+  std::string graphical = kGui;
+  for (const Case& c : cases) {
+    keyboard += std::string("OUTPUT DATA\nTALVO STANDARD FORMAT\n") + c.name + "\n";
+    graphical += std::string("OUTPUT\nTALVO FORMAT\nNO\n") + c.name + "\n";
+  }
+  const Outcome by_keyboard = run("-nogr -dim8x8", keyboard + kLater + kEnd);
+  const Outcome by_menu = run("-gmm -com -dim8x8", graphical + "OUTPUT\nTALVO FORMAT\nNO\nlater2.tvo\nEXIT\nEXIT TALVO\nYES\n");
+  for (const Outcome* r : {&by_keyboard, &by_menu}) {
+    EXPECT_EQ(r->exit_code, 0) << text_of(*r);
+    EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string warning = "WARNING: The TALVO format file \"" + std::string(c.name) + "\" cannot be written: " + c.reason;
+    const auto at = std::find_if(by_keyboard.lines.begin(), by_keyboard.lines.end(),
+                                 [&](const std::string& line) { return line.ends_with(":" + warning) || line == warning; });
+    ASSERT_NE(at, by_keyboard.lines.end()) << text_of(by_keyboard);
+    ASSERT_NE(at + 1, by_keyboard.lines.end());
+    EXPECT_EQ(*(at + 1), c.own) << text_of(by_keyboard);
+    std::string reason = c.reason;
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    EXPECT_TRUE(holds_in_order(by_menu.lines, {c.title, c.name, reason, c.own})) << text_of(by_menu);
+  }
+  EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(by_keyboard);
+  EXPECT_TRUE(fs::exists(folder_ / "later2.tvo")) << text_of(by_menu);
+  EXPECT_EQ(folder_entries(folder_ / "taken"), std::vector<std::string>{});
+}
+
+// A CBF output of integers or of reals given no name (the file selection
+// answered with nothing) says that no name was given, on the console and
+// in the box, and makes no file; the next output is written.
+TEST_F(ProgramRun, ACbfOutputWithoutANameSaysNoNameWasGiven) {
+  const Outcome r = run("-gmm -com -dim8x8", kGui +
+                                                 "OUTPUT\nCBF INTEGERS\n\n"
+                                                 "OUTPUT\nCBF REALS\n   \n"
+                                                 "OUTPUT\nCBF REALS\nlater.cbf\n"
+                                                 "EXIT\nEXIT TALVO\nYES\n");
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  const std::vector<std::string> refused = {"WARNING: The CBF file \"\" cannot be written: no name was given",
+                                            "ERROR IN OPENING FILE", "", "No name was given"};
+  EXPECT_EQ(occurrences(r.lines, refused), 2u) << text_of(r);
+  EXPECT_FALSE(has_part(r.lines, "the system reports")) << text_of(r);
+  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"errors.txt", "home", "input.txt", "later.cbf",
+                                                                "output1.txt"}));
 }
 
 }  // namespace

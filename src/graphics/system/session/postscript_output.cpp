@@ -1,5 +1,6 @@
 #include "graphics/system/session/postscript_output.h"
 
+#include <cerrno>
 #include <string>
 
 #include "dialogue/console/messages.h"
@@ -49,9 +50,19 @@ void GS_OPEN_PS(std::string_view file_name, int32_t& status) {
   GS_INQ_WINDOWFORMAT(format, x_extent, y_extent, status);
   const int32_t device = gs_postscript_device(format, gs_store().postscript_colour, x_extent, y_extent);
 
+  errno = 0;
   const int code = unit_open(GS_POSTSCRIPT_UNIT, name, UnitMode::Replace);
   if (code != UNIT_OK) {
+    // The file and the reason, then the open's own lines with the system's
+    // error number.
+    const int error = errno;
     IO_WRITE(unwritable_warning("PostScript file", name, unwritable_reason(name)), status);
+    for (const std::string& line : {std::string(" "), std::string("ERROR: Failed to open ASCII text file. May be you do not"),
+                                    std::string("       have write permission. "), std::string(" "),
+                                    "       IOSTAT = " + format_i(error, 8),
+                                    std::string("       (This value is system dependent; see system documentation.)"),
+                                    std::string(" ")})
+      IO_WRITE(line, status);
     return status_fail(status, IO_BASE + 1000, POSITION);
   }
   // The driver's last line is stepped back over at the close, in a named
@@ -126,7 +137,7 @@ void GS_CLOSE_PS(int32_t& status) {
   unit_backspace(GS_POSTSCRIPT_UNIT);
   IO_WRITE_FILE(GS_POSTSCRIPT_UNIT, "% End of PostScript file", status);
   if (unit_close(GS_POSTSCRIPT_UNIT) != UNIT_OK && status == STATUS_GOOD) {
-    report_text_output_failure("PostScript file");
+    report_text_output_failure(GS_POSTSCRIPT_UNIT, "PostScript file");
     status_fail(status, IO_BASE + 1010, POSITION);
   }
   gs_store().postscript_file_open = false;

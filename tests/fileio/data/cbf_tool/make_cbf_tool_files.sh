@@ -4,6 +4,7 @@
 # "_diffrn_frame_data":
 #   frame_packed.cbf       img2cif from a 5 x 4 ADSC image, packed compression
 #   frame_byte_offset.cbf  cif2cbf of that file, byte-offset compression
+#   frame_canonical.cbf    cif2cbf of that file, canonical compression
 # The ADSC input holds 20 unsigned 2-byte pixels, value n = (37 n + 5) mod 65000
 # for n = 0 .. 19 in file order; the tool writes them as an image 4 elements
 # wide and 5 high, in the same order.
@@ -24,3 +25,4 @@ with open(sys.argv[1], "wb") as f:
 PY
 img2cif -i "$WORK/small.img" -o "$HERE/frame_packed.cbf" -e none -c packed > /dev/null 2>&1
 cif2cbf -i "$HERE/frame_packed.cbf" -o "$HERE/frame_byte_offset.cbf" -e none -c byte_offset -m headers > /dev/null 2>&1
+cif2cbf -i "$HERE/frame_packed.cbf" -o "$HERE/frame_canonical.cbf" -e none -c canonical -m headers > /dev/null 2>&1

@@ -3,15 +3,19 @@
 // open would wait for a reader for ever, and an ordinary user's run (the
 // super-user's test makes it as another user) does not replace a file of
 // the user's made read-only. The file stays as it was, and the next print
-// goes to a file of its own.
+// goes to a file of its own. A file that cannot be opened is named with the
+// reason, and the open's own lines with the system's error number follow,
+// from the keyboard and from the image processing interface.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "output_commands.h"
 #include "program_run.h"
+#include "series_script.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
 #include "support/temporary_swapper.h"
@@ -75,6 +79,58 @@ TEST_F(ProgramRun, PostScriptDoesNotReplaceAReadOnlyFileOfAnOrdinaryUser) {
   struct stat st {};
   ASSERT_EQ(::stat((folder_ / "kept.ps").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// The lines of a print into the name that cannot be opened: the question
+// answered, the file and the reason, then the open's own block with the
+// system's error number.
+std::vector<std::string> refused_print(const std::string& name, const std::string& reason, int error) {
+  std::string number = std::to_string(error);
+  number.insert(0, 8 - number.size(), ' ');
+  return {"Enter name of PostScript output file or <RETURN>:" + name,
+          "WARNING: The PostScript file \"" + name + "\" cannot be written: " + reason,
+          " ",
+          "ERROR: Failed to open ASCII text file. May be you do not",
+          "       have write permission.",
+          " ",
+          "       IOSTAT = " + number,
+          "       (This value is system dependent; see system documentation.)",
+          " "};
+}
+
+TEST_F(ProgramRun, APrintThatCannotBeOpenedNamesTheFileThenGivesTheOpensLines) {
+  fs::create_directories(folder_ / "taken");
+  ASSERT_EQ(run("-nogr -dim8x8", peak_image(8, 8) + "OUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nyes\n").exit_code,
+            0);
+  struct Place {
+    const char* name;
+    const char* reason;
+    int error;
+  };
+  const Place places[] = {{"nofolder/a.ps", "the folder \"nofolder\" does not exist", ENOENT},
+                          {"taken", "it is a folder", EISDIR}};
+  std::string keyboard = "INPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\n";
+  std::string graphical = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\nDISPLAY\n";
+  for (const Place& place : places) {
+    keyboard += print(place.name);
+    graphical += std::string("PRINT\n") + place.name + "\n";
+  }
+  time_limit_seconds_ = 60;
+  const Outcome by_keyboard = run("-key -dim8x8 -com", keyboard + print("good.ps") + "EXIT\nyes\n", true, kLeaks);
+  const Outcome by_menu = run("-com -dim8x8", graphical + "PRINT\ngood.ps\nEXIT\nEXIT TALVO\nYES\n", true, kLeaks);
+  for (const Outcome* r : {&by_keyboard, &by_menu}) {
+    EXPECT_EQ(r->exit_code, 0) << text_of(*r);
+    EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);
+    for (const Place& place : places) {
+      std::vector<std::string> lines = refused_print(place.name, place.reason, place.error);
+      // The interface's box sends the user to the console.
+      if (r == &by_menu) lines.emplace_back("PROBLEM WRITING FILE: (SEE TERMINAL WINDOW)");
+      EXPECT_EQ(occurrences(r->lines, lines), 1u) << place.name << "\n" << text_of(*r);
+    }
+  }
+  EXPECT_TRUE(read_file(folder_ / "good.ps").ends_with("showpage\n% End of PostScript file\n"));
+  EXPECT_FALSE(fs::exists(folder_ / "nofolder"));
+  EXPECT_EQ(folder_entries(folder_ / "taken"), std::vector<std::string>{});
 }
 
 }  // namespace
