@@ -12,29 +12,16 @@
 #include "powder_script.h"
 #include "program_run.h"
 #include "top_menu_script.h"
+#include "typed_end_script.h"
 
 namespace talvo::test::typed_road_run_test {
 namespace {
 
+using typed_end::kMenu;
+using typed_end::until_the_banner;
+
 const std::string kMacroStart = "%!*\\ BEGINNING OF IO MACRO FILE\n";
 const std::string kMacroEnd = "%!*\\ END OF IO MACRO FILE\n";
-const std::string kMenu = std::string(kMenuPrompt) + " [null]:";
-
-// The console from the first line that begins with head, count lines.
-std::vector<std::string> from_line(const std::vector<std::string>& lines, const std::string& head,
-                                   std::size_t count) {
-  const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
-  return slice(lines, static_cast<std::size_t>(first - lines.begin()), count);
-}
-
-// The lines between the first that begins with head and the blank line
-// before the closing banner.
-std::vector<std::string> until_the_banner(const std::vector<std::string>& lines, const std::string& head) {
-  const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
-  const auto banner = std::find_if(first, lines.end(), [](const std::string& l) { return l.rfind("        TTTT", 0) == 0; });
-  if (first == lines.end() || banner == lines.end() || banner - first < 1) return {};
-  return std::vector<std::string>(first, banner - 1);
-}
 
 // A macro named at a typed question runs from its file: the name is the one
 // line read for it, the macro's lines answer the questions that follow, and
@@ -148,46 +135,11 @@ TEST_F(ProgramRun, ABlankMaskFileNameIsReportedAndLeavesNoErrorBehind) {
 // input ends at any other question.
 TEST_F(ProgramRun, TheEndOfTheInputInsideATypedFormEndsTheRunInOrder) {
   ASSERT_EQ(run("-nogr -dim200x200", powder::make_tiff("rings.tif")).exit_code, 0);
-  const std::string powder = "POWDER DIFFRACTION (2-D)\nINPUT\nrings.tif\n";
-  const std::string scan_form = powder + "O.K.\nINTEGRATE\nO.K.\n";
-  struct Case {
-    const char* what;
-    std::string input;
-    std::vector<std::string> last;  // the console from the last answer on
-  };
-  const std::string bins = "Enter number of 2-theta or radial bins in output scan (Range: 2 to 200)";
-  // The form's menu asks once more, then each menu left on the way out.
-  const std::vector<std::string> out = {kMenu, kMenu, kMenu};
-  const auto then_out = [&](std::vector<std::string> lines) {
-    lines.insert(lines.end(), out.begin(), out.end());
-    return lines;
-  };
-  const std::vector<Case> cases = {
-      {"correction form's menu", powder, then_out({"FILE NAME [ ]:rings.tif",
-                                                   "INFO: Full image size =       200 *       200 pixels"})},
-      {"geometry form's menu", powder + "O.K.\nINTEGRATE\n", then_out({kMenu + "INTEGRATE"})},
-      {"scan form's menu", scan_form, then_out({"TVO_INQ_INTEGRATE: outer_limit =  0.14467    "})},
-      {"value", scan_form + "SCAN BINS\n", then_out({kMenu + "SCAN BINS", bins, " [200]:"})},
-      {"value after a refusal", scan_form + "SCAN BINS\n1250\n",
-       then_out({" [200]:1250", "Enter integer value within given range", bins, " [200]:"})},
-      {"choice", scan_form + "SCAN TYPE\n", then_out({kMenu + "SCAN TYPE", kMenu})},
-      {"yes or no", scan_form + "CONSERVE INT.\n",
-       then_out({kMenu + "CONSERVE INT.", "Enter \"YES\" to conserve total intensity, \"NO\" for \"2-theta scans\"",
-                 std::string(kMenuPrompt) + " [NO]:"})},
-      {"file name", scan_form + "PARAMETER FILE\n", then_out({kMenu + "PARAMETER FILE", "FILE NAME [ ]:"})},
-      {"form's help", scan_form + "HELP\n",
-       {"END OF HELP TEXT", "---------------", " ", "ENTER COMMAND: [O.K.]:", kMenu, kMenu}},
-  };
-  for (const Case& c : cases) {
+  for (const typed_end::Case& c : typed_end::kCases) {
     SCOPED_TRACE(c.what);
     fs::remove(defaults_file());
-    const Outcome r = run("-gmm -com -dim200x200", c.input);
-    EXPECT_EQ(r.exit_code, 0) << text_of(r);
-    EXPECT_EQ(r.errors, "");
-    EXPECT_EQ(until_the_banner(r.lines, c.last.front()), c.last) << text_of(r);
-    EXPECT_EQ(count_containing(r.lines, "Problem in form widget"), 0) << text_of(r);
-    EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
-    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+    const Outcome r = run(typed_end::kArguments, c.input);
+    typed_end::expect_ended_in_order(c, r, false);
     EXPECT_TRUE(fs::exists(defaults_file()));
   }
 }

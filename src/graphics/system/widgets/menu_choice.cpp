@@ -67,6 +67,9 @@ void choice_as_text(bool assignment_ends, int32_t max_items, int32_t num_items, 
     }
     IO_STATUS_RESET(status);
     if (assignment) continue;
+    // A macro run from the plain reads of "-com" has ended: they answer
+    // the choice, unless a running sequence goes on with its next pass.
+    if (io_state().INPUT_MACRO && !io_state().SEQUENCE_MODE) continue;
     type = GS_TYPE_NOTHING;
     int32_t open_status = STATUS_GOOD;
     if (PG_INQ_OPEN(open_status)) {
