@@ -93,7 +93,8 @@ TEST_F(ProgramRun, ATypedMacroNameRunsTheMacroAndTheTypedInputGoesOnAfterIt) {
 // Enter at the file name of "SAVE MASK" names no file: the box says so, as
 // for any name that cannot be opened, and no error position is left for the
 // menus to report. "LOAD MASK" takes the blank name as no choice. A name
-// given saves and loads the mask.
+// given saves and loads the mask. The macros menu's file names, left blank,
+// give their boxes as well.
 TEST_F(ProgramRun, ABlankMaskFileNameIsReportedAndLeavesNoErrorBehind) {
   ASSERT_EQ(run("-nogr -com -key -dim16x16",
                 "CREATE DATA\n6\n4\nOUTPUT DATA\nTALVO STANDARD FORMAT\nimage.tvo\nEXIT\nYES\n")
@@ -125,6 +126,31 @@ TEST_F(ProgramRun, ABlankMaskFileNameIsReportedAndLeavesNoErrorBehind) {
   EXPECT_EQ(count_containing(r.lines, "STATUS:"), 0) << text_of(r);
   EXPECT_TRUE(fs::exists(folder_ / "kept.msk"));
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+
+  // The blank names of the macros menu's files are reported alike.
+  const Outcome names = run("-gmm -com -dim16x16",
+                            "MACROS / LOG FILE\nOPEN LOG FILE\nNO\n\nCREATE MACRO\nNO\n\nRUN MACRO\n\n"
+                            "EXIT\nEXIT TALVO\nYES\n");
+  EXPECT_EQ(names.exit_code, 0) << text_of(names);
+  const std::vector<std::string> boxes = {kMenu + "OPEN LOG FILE",
+                                          "SAVE LOG IN: talvo.log",
+                                          std::string(kMenuPrompt) + " [YES]:NO",
+                                          "FILE NAME [ ]: ",
+                                          "PROBLEM OPENING FILE FOR THE LOG",
+                                          kMenu + "CREATE MACRO",
+                                          "STORE MACRO IN: talvo.mac",
+                                          std::string(kMenuPrompt) + " [YES]:NO",
+                                          "FILE NAME [ ]: ",
+                                          "PROBLEM OPENING FILE FOR THE MACRO",
+                                          kMenu + "RUN MACRO",
+                                          "FILE NAME [ ]: ",
+                                          "PROBLEM OPENING MACRO FILE",
+                                          kMenu + "EXIT",
+                                          kMenu + "EXIT TALVO",
+                                          "CONFIRM EXIT",
+                                          std::string(kMenuPrompt) + " [NO]:YES"};
+  EXPECT_EQ(until_the_banner(names.lines, kMenu + "OPEN LOG FILE"), boxes) << text_of(names);
+  EXPECT_EQ(count_containing(names.lines, "STATUS:"), 0) << text_of(names);
 }
 
 // The input ends inside a form: at the form's own menu, at each kind of
