@@ -24,6 +24,7 @@ void IO_DEF_SYSTEM(int32_t& status) {
   s.LOG_OPEN = false;
   s.RECORDING = false;
   s.INPUT_MACRO = false;
+  s.PLAIN_READ_AFTER_MACRO = false;
   s.SEQUENCE_MODE = false;
   s.LINES_PER_PAGE = 16;
   s.VARIABLES.count = 0;

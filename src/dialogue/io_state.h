@@ -20,6 +20,9 @@ struct IO_STATE {
   bool IF_SKIPPING = false;   // skipping a false IF branch
   int32_t IF_SKIP_LEVEL = 0;
   bool INPUT_MACRO = false;   // answers come from the input macro
+  // A macro file runs in place of the plain reads of "-com", which take over
+  // again when it ends.
+  bool PLAIN_READ_AFTER_MACRO = false;
   int32_t MACRO_LINE_COUNT = 0;
   bool PAGER_ON = true;
   int32_t DO_DEPTH = 0;

@@ -47,7 +47,10 @@ void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status) {
     return;
   }
   IO_STATE& s = io_state();
-  if (s.INPUT_MACRO) {
+  // Standard input read under "-com" is no macro file: a macro named there
+  // runs from its file, and the plain reads go on when it ends.
+  const bool from_plain_reads = s.INPUT_MACRO && !macro_file_answers();
+  if (macro_file_answers()) {
     // Macros do not nest: the running macro's next line is taken as the name
     // and nothing is opened.
     std::string name;
@@ -57,6 +60,10 @@ void IO_OPEN_INMACRO(bool prompt, std::string& file_name, int32_t& status) {
   }
   if (!open_file(prompt, "READ", INPUT_MACRO_UNIT, "macro file", file_name, status, kPosition)) return;
   s.INPUT_MACRO = true;
+  if (from_plain_reads) {
+    s.PLAIN_READ = false;
+    s.PLAIN_READ_AFTER_MACRO = true;
+  }
   s.MACRO_LINE_COUNT = 0;
   s.DO_DEPTH = 0;
   s.IF_LEVEL = 0;
@@ -78,6 +85,12 @@ void IO_CLOSE_INMACRO(int32_t& status) {
   if (!s.INPUT_MACRO) return;
   if (unit_is_open(INPUT_MACRO_UNIT)) unit_close(INPUT_MACRO_UNIT);
   s.INPUT_MACRO = false;
+  if (s.PLAIN_READ_AFTER_MACRO) {
+    // Back to the plain reads of "-com", which answer as a macro does.
+    s.PLAIN_READ = true;
+    s.INPUT_MACRO = true;
+    s.PLAIN_READ_AFTER_MACRO = false;
+  }
   macro_forget_lines();
   if (s.DO_DEPTH != 0) {
     IO_WRITE(" ", status);

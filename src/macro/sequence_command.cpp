@@ -212,7 +212,7 @@ void run_pass(MacroCommandState& k, std::string& macro_name, int32_t& status) {
   IO_STATE& s = io_state();
   // A pass asked for while a macro still runs (SEQUENCE given inside a
   // macro) waits for that macro to end; the interpreter asks again then.
-  if (s.INPUT_MACRO) return;
+  if (macro_file_answers()) return;
   const bool runs = !k.sequence_last_done && ((k.sequence_step >= 0 && k.sequence_count <= k.sequence_end) ||
                                               (k.sequence_step <= 0 && k.sequence_count >= k.sequence_end));
   if (!runs) {

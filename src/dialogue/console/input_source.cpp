@@ -19,6 +19,13 @@ void io_close_input_macro(int32_t& status) {
     io_state().INPUT_MACRO = false;
 }
 
+bool macro_file_answers() {
+  const IO_STATE& s = io_state();
+  // A macro opened by "-mac" before "-com" keeps its unit but is not read:
+  // it still counts as running, so that no second macro is opened.
+  return s.INPUT_MACRO && (!s.PLAIN_READ || unit_is_open(INPUT_MACRO_UNIT));
+}
+
 bool is_macro_end_marker(std::string_view line) {
   return line.substr(0, 25) == MACRO_END_MARKER || line.substr(0, 30) == MACRO_OLD_END_MARKER;
 }

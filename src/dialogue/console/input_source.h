@@ -35,6 +35,11 @@ IO_INPUT_SOURCE& io_input_source();
 // drops.
 void io_close_input_macro(int32_t& status);
 
+// True while the answers come from a macro file: not under "-com" alone,
+// whose plain reads of standard input answer as a macro does, and in whose
+// place a macro file may run.
+bool macro_file_answers();
+
 // The end marker of a macro file, the marker that older files end with, and
 // the start of a comment line.
 inline constexpr const char* MACRO_END_MARKER = "%!*\\ END OF IO MACRO FILE";

@@ -42,7 +42,6 @@ void abandon_macro_and_sequence() {
     say(frame);
     int32_t s = talvo::STATUS_GOOD;
     talvo::io_close_input_macro(s);
-    io.INPUT_MACRO = false;
   }
   if (io.SEQUENCE_MODE) {
     say(frame);

@@ -55,12 +55,10 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
     int32_t rc = 0;
     FIO_FILEOPEN(file_name, reading ? "READ" : "WRITE", rc, unit, status);
     if (status != talvo::STATUS_GOOD || rc != 0) {
-      // A blank name is no file either.
-      if (status != talvo::STATUS_GOOD) {
-        status = talvo::STATUS_GOOD;
-      } else if (!reading) {
-        talvo::report_unopened_output(true, "mask file", file_name, status);
-      }
+      // A blank name is no file either: the open's status and its position
+      // go, and a file to be written is reported as for any other name.
+      if (status != talvo::STATUS_GOOD) IO_STATUS_RESET(status);
+      if (!reading) talvo::report_unopened_output(true, "mask file", file_name, status);
       return_code = 1;
       return false;
     }
@@ -88,7 +86,7 @@ bool choose_and_open(bool graphical, bool reading, std::string& file_name, int32
     FIO_FILEOPEN(file_name, reading ? "READ" : "WRITE", rc, unit, status);
     if (status != talvo::STATUS_GOOD) {
       // An empty name: ask again.
-      status = talvo::STATUS_GOOD;
+      IO_STATUS_RESET(status);
       rc = 3;
     }
     if (rc == 0) return true;

@@ -66,7 +66,6 @@ std::string warn(int32_t code) {
     framed("ERROR: Bad \"WARNING: occured during a macro. Macro automatically terminated.", status);
     int32_t close_status = STATUS_GOOD;
     IO_CLOSE_INMACRO(close_status);
-    s.INPUT_MACRO = false;
   }
   if (s.SEQUENCE_MODE) {
     framed("ERROR: Bad \"WARNING\" occured during a sequence. Sequence terminated.", status);

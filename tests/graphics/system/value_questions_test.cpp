@@ -147,7 +147,8 @@ TEST_F(ValueQuestions, MacroAnswersAreUpperCasedSoHelpIsAHelpRequest) {
 TEST_F(ValueQuestions, TypedRefusalsAreWrittenAndTheNextLineAnswersTheQuestionAgain) {
   // Answers typed from a macro in the window, and from standard input
   // without a window: a refused answer writes its lines, no box waits for
-  // an "O.K.", and the next line is the answer to the question asked again.
+  // an "O.K.", and the next line is the answer to the question asked again,
+  // whose prompt gives the range. The help is written only when asked for.
   struct Case {
     const char* kind;
     std::string answers;
@@ -156,11 +157,11 @@ TEST_F(ValueQuestions, TypedRefusalsAreWrittenAndTheNextLineAnswersTheQuestionAg
   const std::string help = "Help: a count of bins";
   const std::string error = "Error: 1 to 10 only";
   const std::vector<Case> cases = {
-      {"integer", "11\n0\n7\n", {error, help, error, help}},
-      {"integer", "x\n?\n7\n",
-       {"WARNING: Input value: cannot convert to a integer number", error, help, help}},
-      {"real", "1.5\nnone\n0.25\n", {error, help, "WARNING: Input value: cannot convert to a real number", error, help}},
-      {"double", "-2\n1.5D0\n", {error, help}},
+      {"integer", "11\n0\n7\n", {error, error}},
+      {"integer", "x\n?\n7\n", {"WARNING: Input value: cannot convert to a integer number", error, help}},
+      {"real", "1.5\nnone\n0.25\n", {error, "WARNING: Input value: cannot convert to a real number", error}},
+      {"double", "-2\n1.5D0\n", {error}},
+      {"double", "HELP\n1.5D0\n", {help}},
   };
   for (const bool window : {true, false}) {
     if (!window) GS_CLOSE_GRAPHICS(status);
@@ -209,6 +210,10 @@ TEST_F(ValueQuestions, TypedRefusalsAreWrittenAndTheNextLineAnswersTheQuestionAg
       std::size_t asks = 0;
       for (std::size_t p = out.find(asked); p != std::string::npos; p = out.find(asked, p + 1)) ++asks;
       EXPECT_EQ(asks, std::count(c.answers.begin(), c.answers.end(), '\n')) << what;
+      const std::size_t helps = std::count(c.written.begin(), c.written.end(), help);
+      std::size_t help_lines = 0;
+      for (std::size_t p = out.find(help); p != std::string::npos; p = out.find(help, p + 1)) ++help_lines;
+      EXPECT_EQ(help_lines, helps) << what;
       if (window) IO_CLOSE_INMACRO(status);
     }
   }

@@ -17,9 +17,10 @@ int count_of(const std::vector<std::string>& lines, const std::string& text) {
 
 TEST_F(ProgramRun, TheSizesFormIsAnsweredAsTypedLines) {
   // "X-DIMENSION" asks within 1 to 100000: 0 is refused with the error
-  // line and then the form's help text, written without a box to close,
-  // and the next line answers the question asked again. "?" lists the
-  // variables' prompts and the buttons in a box that "O.K." closes.
+  // line alone, without a box to close and without the form's help, and
+  // the next line answers the question asked again with its range. "?"
+  // lists the variables' prompts and the buttons in a box that "O.K."
+  // closes.
   const Outcome r = run("-gmm", "X-DIMENSION\n0\n100\n?\nO.K.\ny-dim\n50\nVARIANCES\nO.K.\n"
                                 "EXIT TALVO\nYES\n");
   const std::string out = read_file(folder_ / ("output" + std::to_string(runs_) + ".txt"));
@@ -29,7 +30,7 @@ TEST_F(ProgramRun, TheSizesFormIsAnsweredAsTypedLines) {
   EXPECT_EQ(count_of(r.lines, "Enter number of pixels \"horizontally\" for arrays (Range: 1 to 100000)"), 2) << out;
   EXPECT_EQ(count_of(r.lines, "Enter integer value within given range"), 1) << out;
   EXPECT_EQ(count_of(r.lines, "ENTER COMMAND:"), 1) << out;
-  EXPECT_EQ(count_of(r.lines, "This size form allows you  to select the sizes of internal"), 1) << out;
+  EXPECT_EQ(count_of(r.lines, "This size form allows you  to select the sizes of internal"), 0) << out;
   EXPECT_EQ(count_of(r.lines, "CANCEL: Interrupt operation: No values changed"), 1) << out;
   EXPECT_EQ(count_of(r.lines, "Enter \"YES\" for error propagation (slower)"), 1) << out;
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << out;

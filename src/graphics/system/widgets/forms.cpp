@@ -5,6 +5,7 @@
 
 #include "dialogue/io_state.h"
 #include "dialogue/console/messages.h"
+#include "dialogue/console/stdin_reader.h"
 #include "dialogue/status.h"
 #include "dialogue/text/strings.h"
 #include "dialogue/text/value_text.h"
@@ -493,11 +494,15 @@ void GS_FORM_D(int32_t max_title, int32_t num_title, const std::vector<std::stri
     }
     if (redraw && status == STATUS_GOOD && PG_INQ_OPEN(status)) form.draw(status);
     if (status != STATUS_GOOD) {
-      // The status is kept for the caller; the warning is written with a
-      // good one.
-      int32_t write_status = STATUS_GOOD;
-      IO_WRITE("WARNING: Problem in form widget, bad internal error status", write_status);
-      IO_STATUS_REPORT(status);
+      // The status is kept for the caller. The end of the input ends the
+      // form as a cancel does, and its escape goes on to the menus, which
+      // end the run; any other bad status is explained, with a good status
+      // of the warning's own.
+      if (status != STATUS_USER_ESCAPE || !stdin_at_end()) {
+        int32_t write_status = STATUS_GOOD;
+        IO_WRITE("WARNING: Problem in form widget, bad internal error status", write_status);
+        IO_STATUS_REPORT(status);
+      }
       result = GS_FORM_CANCELLED;
     }
   }

@@ -1,5 +1,6 @@
 #include "graphics/system/widgets/menu_choice.h"
 
+#include "dialogue/console/input_source.h"
 #include "dialogue/io_state.h"
 #include "dialogue/console/menus.h"
 #include "dialogue/console/messages.h"
@@ -53,19 +54,22 @@ void choice_as_text(bool assignment_ends, int32_t max_items, int32_t num_items, 
   GS_UPDATE(status);
   std::string answer = command;
   for (;;) {
-    const bool macro_running = io_state().INPUT_MACRO;
+    const bool macro_running = macro_file_answers();
     IO_MENU(true, "MENU CHOICE (GRAPHICAL INPUT)", num_items, items, 1, {"Command not known"}, max_items,
             num_items, items, answer, status);
     if (status != STATUS_NO_RESPONSE) break;
     // The macro goes on after an assignment; only the end of the macro file
-    // closes it.
-    const bool assignment = !macro_running || io_state().INPUT_MACRO;
+    // closes it (under "-com" the plain reads then answer again).
+    const bool assignment = !macro_running || macro_file_answers();
     if (assignment && assignment_ends) {
       type = GS_TYPE_NOTHING;
       return;
     }
     IO_STATUS_RESET(status);
     if (assignment) continue;
+    // A macro run from the plain reads of "-com" has ended: they answer
+    // the choice, unless a running sequence goes on with its next pass.
+    if (io_state().INPUT_MACRO && !io_state().SEQUENCE_MODE) continue;
     type = GS_TYPE_NOTHING;
     int32_t open_status = STATUS_GOOD;
     if (PG_INQ_OPEN(open_status)) {

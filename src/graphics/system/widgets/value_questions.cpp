@@ -97,9 +97,13 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
                 const std::vector<std::string>& info, int32_t num_error, const std::vector<std::string>& error,
                 T& value, int32_t& status) {
   bool repeat = false;
+  bool help_asked = false;
   bool message = false;
   for (;;) {
-    if (repeat) {
+    // The help comes before the question asked again: in the window after
+    // every refusal, on the typed road only when it was asked for, since a
+    // typed refusal has its own lines and the prompt gives the range.
+    if (repeat && (help_asked || !answers_typed(status))) {
       message = show_lines(num_info, info, status) || message;
       if (status != STATUS_GOOD) return;
     }
@@ -147,6 +151,7 @@ void ask_number(bool range, T lower, T upper, bool with_default, std::string_vie
     }
     gs_record_step_back();
     repeat = true;
+    help_asked = help;
   }
 }
 
