@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console_run.h"
@@ -196,17 +197,22 @@ TEST_F(EndedRunRecords, EveryCompleteLineUpToTheSignalIsKept) {
 // keep what was chosen up to the signal, the log every line before the
 // question the run was waiting at.
 TEST_F(EndedRunRecords, TheGraphicalMenusKeepTheirLogAndMacroToo) {
-  // One line at a time: the confirmations and the help's "O.K." are asked
-  // with the same question as a choice, so a line typed ahead could still
-  // be unread when the question is seen and the signal sent.
-  const std::vector<std::string> choices = {"MACROS / LOG FILE\n", "OPEN LOG FILE\n", "YES\n", "CREATE MACRO\n",
-                                            "YES\n", "HELP\n", "O.K.\n", "EXIT\n", "HELP\n", "O.K.\n"};
+  // One line at a time, each waiting for the question that follows it: the
+  // confirmations are asked with the same question as a choice, so a line
+  // typed ahead could still be unread when the question is seen and the
+  // signal sent.
+  constexpr const char* kHelpEnd = "ENTER COMMAND: [O.K.]";
+  const std::vector<std::pair<std::string, const char*>> choices = {
+      {"MACROS / LOG FILE\n", kMenuQuestion}, {"OPEN LOG FILE\n", kMenuQuestion}, {"YES\n", kMenuQuestion},
+      {"CREATE MACRO\n", kMenuQuestion},      {"YES\n", kMenuQuestion},           {"HELP\n", kHelpEnd},
+      {"O.K.\n", kMenuQuestion},              {"EXIT\n", kMenuQuestion},          {"HELP\n", kHelpEnd},
+      {"O.K.\n", kMenuQuestion}};
   std::vector<std::string> reference_log;
   {
     ConsoleRun run(folder_, home(), {"-gmm", "-com", "-dim8x8"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.command("", kMenuQuestion));
-    for (const std::string& choice : choices) ASSERT_TRUE(run.command(choice, kMenuQuestion));
+    for (const auto& [line, question] : choices) ASSERT_TRUE(run.command(line, question));
     run.end_of_input();
     reference_log = split_lines(read_file(folder_ / "talvo.log"));
     ASSERT_GT(read_file(folder_ / "talvo.log").size(), 4096u);
@@ -216,7 +222,7 @@ TEST_F(EndedRunRecords, TheGraphicalMenusKeepTheirLogAndMacroToo) {
     ConsoleRun run(folder_, home(), {"-gmm", "-com", "-dim8x8"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.command("", kMenuQuestion));
-    for (const std::string& choice : choices) ASSERT_TRUE(run.command(choice, kMenuQuestion));
+    for (const auto& [line, question] : choices) ASSERT_TRUE(run.command(line, question));
     const int wait_status = run.end_by(signal_number);
     EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
     // The log begins with the question of the choice after it was opened:
