@@ -43,7 +43,7 @@ void read_client_size() {
   x11_client_size(w, h);
   st.client_width = w;
   st.client_height = h;
-  st.page_scale = std::max(w, h);
+  x11_take_window_page_scale(st);
 }
 
 }  // namespace
@@ -176,14 +176,20 @@ void PG_X11_INQ_SIZE(int32_t& width, int32_t& height, int32_t& code) {
 }
 
 void PG_X11_INQ_CLIENTSIZE(int32_t& found, int32_t& width, int32_t& height) {
-  int w = 0, h = 0;
-  if (!x11_client_size(w, h)) {
+  // The drawing area as the driver took it up at the window's last repaint:
+  // the size every page is drawn at, and so the one it is laid out for. A
+  // size read from the server could be one the user gave the window since,
+  // on its way through several: a page laid out for it but drawn at the
+  // size before would stay so when the window ends at that size again, as
+  // the repaints of its way find the size they know. Each new size comes
+  // with its repaint, which takes it up and has the page drawn for it.
+  if (!x11_has_window()) {
     found = 0;
     return;
   }
   found = 1;
-  width = w;
-  height = h;
+  width = x11_state().client_width;
+  height = x11_state().client_height;
 }
 
 void PG_X11_INQ_WINDOWRECT(int32_t& found, int32_t& left, int32_t& top, int32_t& right,
@@ -233,7 +239,7 @@ void PG_X11_RESIZE(int32_t w, int32_t h) {
   } else {
     x11_resize_surface(w, h);
   }
-  st.page_scale = std::max(st.client_width, st.client_height);
+  x11_take_window_page_scale(st);
   // The surface of the new size, or of the window made again, takes the
   // settings in force, as the layer above hands the driver only settings
   // that change.

@@ -127,6 +127,8 @@ int x11_size_class(int asked_cell) {
   return size_class;
 }
 
+int x11_class_cell(int size_class) { return FIXED_HEIGHTS[std::clamp(size_class, 0, 5)]; }
+
 void x11_text_room(float page_height, std::string_view text, float& width, float& cell) {
   width = 0.0f;
   cell = 0.0f;

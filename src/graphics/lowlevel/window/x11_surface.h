@@ -204,6 +204,8 @@ bool x11_make_custom_font(int cell_height, int angle_tenths);
 // The fixed font (0 to 5, smallest first) chosen for a text whose cell is
 // asked to be that many pixels high.
 int x11_size_class(int asked_cell);
+// The cell height in pixels of the fixed fonts of that class.
+int x11_class_cell(int size_class);
 // The page scale (the larger side in pixels) a window not yet sized is
 // measured at.
 constexpr int X11_SMALLEST_PAGE_SCALE = 400;
