@@ -176,12 +176,13 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
       });
       IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
               NUM_COMMANDS, keywords, command, status);
-    }
-
-    if (graphics_on) {
-      int32_t poll_status = STATUS_GOOD;
-      bool resized = false;
-      PG_INP_RESIZE(1, resized, poll_status);
+      // The page shown is still the one the painter draws: a resize the
+      // poll meets draws it afresh too.
+      if (graphics_on) {
+        int32_t poll_status = STATUS_GOOD;
+        bool resized = false;
+        PG_INP_RESIZE(1, resized, poll_status);
+      }
     }
 
     // The input macro of a running sequence has ended: run its next pass.

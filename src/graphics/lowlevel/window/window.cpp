@@ -250,13 +250,17 @@ namespace talvo {
 
 void x11_set_page_painter(x11_page_painter painter) { x11_state().page_painter = painter; }
 
-void x11_resized_while_waiting(int32_t w, int32_t h) {
-  PG_X11_RESIZE(w, h);
+void x11_draw_page_resized() {
   // The page drawn afresh is laid out for the new shape; the page record
   // only scales the old layout to the new size.
   const x11_page_painter painter = x11_state().page_painter;
   if (painter != nullptr && painter()) return;
   x11_page_redraw();
+}
+
+void x11_resized_while_waiting(int32_t w, int32_t h) {
+  PG_X11_RESIZE(w, h);
+  x11_draw_page_resized();
 }
 
 }  // namespace talvo

@@ -192,7 +192,7 @@ class TypedRun : public ProgramRun {
 
 // The keyboard interface, its commands typed.
 class KeyboardRun : public TypedRun {
- protected:
+ public:
   // An image in the memory and a scan as the current data: EXCHANGE swaps
   // them. Typed, a blank line takes the default format of the columns; a
   // macro names it.
@@ -201,6 +201,8 @@ class KeyboardRun : public TypedRun {
                        "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n") +
            (typed ? "\n" : "VERTICAL COLUMNS\n") + "0\n0\n0\n1\n2\n";
   }
+
+ protected:
 
   // Starts the run in a window of the size given, its commands typed, or
   // first those of a macro file.
@@ -1035,6 +1037,101 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
                               << at(Size{left.width, left.height}) << "\n" << text_of(r);
   if (failed_round >= 0) save_picture(left, "resized_while_read.ppm");
 }
+
+}  // namespace
+}  // namespace talvo::test::reshaped_window_test
+
+namespace talvo::test::reshaped_window_test {
+namespace {
+
+// Storms of resizes as a quick drag of the window's frame gives them, about
+// 10 ms apart, each ending at the size given last: one, three and five
+// sizes, through shapes far from the last, larger than the screen too.
+struct Storm {
+  std::vector<std::pair<int, int>> sizes;
+  Size last() const { return {sizes.back().first, sizes.back().second}; }
+};
+const std::vector<Storm> kStorms = {
+    {{{283, 400}}},
+    {{{200, 141}, {1900, 1000}, {700, 990}}},
+    {{{1900, 1000}, {200, 141}, {700, 990}, {1100, 500}, {200, 141}}},
+};
+constexpr int kStormApartMs = 10;
+
+// A page that the keyboard shows, and the lines that draw it again afresh
+// by way of another page.
+struct KeyboardPage {
+  const char* name;
+  std::string shown;
+  std::string other, again;
+};
+
+void PrintTo(const KeyboardPage& page, std::ostream* out) { *out << page.name; }
+
+class KeyboardStormRun : public KeyboardRun, public ::testing::WithParamInterface<KeyboardPage> {};
+
+// A keyboard command that draws nothing (LIST VARIABLES) is typed after
+// the graph, the image or the contour plot is drawn; the window is then
+// resized by a storm while the keyboard waits for the next command. The
+// page left at the last size is the one the drawing command draws afresh
+// there, not the page as it was laid out scaled to it.
+TEST_P(KeyboardStormRun, APageLeftByACommandThatDrawsNothingIsDrawnAfreshAfterAStorm) {
+  const KeyboardPage& c = GetParam();
+  start({500, 707});
+  type(c.shown);
+  Picture shown;
+  bool ok = drawn_page(shown, {500, 707});
+  struct Look {
+    Size size;
+    Picture again, fresh;
+  };
+  std::vector<Look> looks;
+  int listed = 0;
+  for (const Storm& storm : kStorms) {
+    if (!ok) break;
+    type("LIST VARIABLES\n");
+    ++listed;
+    // The listing is written once the command has run.
+    for (int waited = 0; waited < 10000; waited += 50) {
+      const std::string text = read_file(output_);
+      std::size_t n = 0;
+      for (std::size_t at = text.find("LIST VARIABLES"); at != std::string::npos;
+           at = text.find("LIST VARIABLES", at + 1))
+        ++n;
+      if (static_cast<int>(n) >= listed) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Look look{storm.last(), {}, {}};
+    Picture other;
+    ok = resize_window_in_turn(kTitle, storm.sizes, 10000, {}, kStormApartMs) &&
+         settled_page(look.again, look.size, shown);
+    type(c.other);
+    ok = ok && settled_page(other, look.size, look.again);
+    type(c.again);
+    ok = ok && settled_page(look.fresh, look.size, other);
+    shown = look.fresh;
+    looks.push_back(look);
+  }
+  const Outcome r = finish();
+  ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+  for (const Look& look : looks) {
+    SCOPED_TRACE(c.name + std::string(" at ") + at(look.size));
+    expect_same_page(look.again, look.fresh, "the page after the storm");
+    if (HasFailure()) {
+      const std::string name = std::string("storm_") + c.name + "_" + std::to_string(look.size.width);
+      save_picture(look.again, name + "_again.ppm");
+      save_picture(look.fresh, name + "_fresh.ppm");
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, KeyboardStormRun,
+    ::testing::Values(KeyboardPage{"Graph", KeyboardRun::scan_and_image() + "PLOT DATA\n", "EXCHANGE\nPLOT DATA\n",
+                                   "EXCHANGE\nPLOT DATA\n"},
+                      KeyboardPage{"ContourPlot", kPlate + "CONTOUR PLOT\n", "PLOT DATA\n", "CONTOUR PLOT\n"}),
+    [](const ::testing::TestParamInfo<KeyboardPage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvo::test::reshaped_window_test
