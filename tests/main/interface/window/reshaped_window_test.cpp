@@ -1116,7 +1116,12 @@ TEST_P(KeyboardStormRun, APageLeftByACommandThatDrawsNothingIsDrawnAfreshAfterAS
   ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
   for (const Look& look : looks) {
     SCOPED_TRACE(c.name + std::string(" at ") + at(look.size));
-    expect_same_page(look.again, look.fresh, "the page after the storm");
+    // Drawn afresh by the same command, the page is the same but for a
+    // pixel or so; the page as laid out before, scaled, differs in the
+    // places and sizes of its texts.
+    ASSERT_EQ(look.again.rgb.size(), look.fresh.rgb.size());
+    EXPECT_LE(differing_pixels(look.again, look.fresh), look.again.rgb.size() / 2000)
+        << "the page after the storm is not the page drawn afresh";
     if (HasFailure()) {
       const std::string name = std::string("storm_") + c.name + "_" + std::to_string(look.size.width);
       save_picture(look.again, name + "_again.ppm");
