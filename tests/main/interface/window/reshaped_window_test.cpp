@@ -1140,3 +1140,78 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace talvo::test::reshaped_window_test
+
+namespace talvo::test::reshaped_window_test {
+namespace {
+
+// The share of the inked pixels of `again` (a page drawn again from its
+// record, scaled whole into its window) that lie farther than
+// a pixel or two from the ink of the page as first drawn, scaled so: a
+// text drawn larger than its page was scaled reaches beyond its room.
+double ink_beyond_scaled(const Picture& again, const Picture& drawn) {
+  // A window of nearly the page's shape takes the page at its own scale,
+  // from its lower left corner, as a page drawn afresh.
+  const double own = static_cast<double>(std::max(again.width, again.height)) / std::max(drawn.width, drawn.height);
+  const bool own_scale = drawn.width * own <= again.width + 1.0 && drawn.height * own <= again.height + 1.0;
+  const double fit = own_scale ? own
+                               : std::min(static_cast<double>(again.width) / drawn.width,
+                                          static_cast<double>(again.height) / drawn.height);
+  const double left = own_scale ? 0.0 : (again.width - drawn.width * fit) / 2.0;
+  const double top = own_scale ? again.height - drawn.height * fit : (again.height - drawn.height * fit) / 2.0;
+  const int reach = static_cast<int>(2.0 / fit) + 1;
+  std::size_t inked = 0, beyond = 0;
+  for (int y = 0; y < again.height; ++y)
+    for (int x = 0; x < again.width; ++x) {
+      if (!text_ink(again.at(x, y))) continue;
+      ++inked;
+      const int ox = static_cast<int>((x + 0.5 - left) / fit), oy = static_cast<int>((y + 0.5 - top) / fit);
+      bool near = false;
+      for (int v = std::max(0, oy - reach); v <= std::min(drawn.height - 1, oy + reach) && !near; ++v)
+        for (int u = std::max(0, ox - reach); u <= std::min(drawn.width - 1, ox + reach) && !near; ++u)
+          near = text_ink(drawn.at(u, v));
+      beyond += near ? 0 : 1;
+    }
+  return inked == 0 ? 1.0 : static_cast<double>(beyond) / static_cast<double>(inked);
+}
+
+// The powder interface's cake asks for the beam centre over its page; the
+// window is resized by storms while the question waits, to smaller sizes
+// of the page's shape and of others. The page drawn again from its record
+// scales its texts with it: none reaches beyond the room the page as laid
+// out gave it, where it would be cut at the page's edge or lie on another.
+TEST_F(InterfaceRun, TheCakeQuestionsPageDrawnAgainAfterStormsScalesItsTexts) {
+  make_image("plate.tvo", "64x64", kPlate);
+  const std::vector<Storm> storms = {
+      {{{283, 400}}},
+      {{{1900, 1000}, {700, 990}, {200, 141}}},
+      {{{200, 141}, {1900, 1000}, {141, 200}, {700, 990}, {250, 300}}},
+  };
+  Picture first;
+  std::vector<Picture> again(storms.size());
+  const bool ok = in_window({500, 707}, "64x64", kCake, "", [](const Picture& q) {
+    return std::count_if(q.rgb.begin(), q.rgb.end(), text_ink) > 200;
+  }, first, [&] {
+    const Picture* before = &first;
+    for (std::size_t i = 0; i < storms.size(); ++i) {
+      if (!resize_window_in_turn(kTitle, storms[i].sizes, 10000, {}, kStormApartMs) ||
+          !settled_page(again[i], storms[i].last(), *before, 300))
+        return false;
+      before = &again[i];
+    }
+    return true;
+  });
+  ASSERT_TRUE(ok) << "the pages were not drawn";
+  for (std::size_t i = 0; i < storms.size(); ++i) {
+    SCOPED_TRACE("500 x 707 to " + at(storms[i].last()));
+    const double beyond = ink_beyond_scaled(again[i], first);
+    EXPECT_LE(beyond, 0.01) << beyond * 100.0 << "% of the ink lies beyond the room of the page scaled";
+    if (HasFailure()) {
+      save_picture(first, "cake_storm_first.ppm");
+      save_picture(again[i], "cake_storm_" + std::to_string(i) + ".ppm");
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::reshaped_window_test
