@@ -101,16 +101,18 @@ void x11_choose_font() {
   st.font_choice_needed = false;
   int a = real_to_int(10.0 * st.text_angle * 180.0 / 3.1415926 + 0.4999);
   // A page drawn again at a smaller scale than it was laid out at keeps its
-  // layout: its texts take the fonts of a page drawn afresh where those
-  // fit in the room the layout gave them, scaled with the page, and else
-  // the cell they were drawn in, so scaled (whole pixels, not rounded up),
-  // so that no text is cut at the page's edge or laid over another. The
+  // layout, which gave each text the room of the font it was drawn in. The
   // fixed fonts go no smaller than their smallest cell, which a page drawn
-  // afresh at that scale makes room for and a page drawn again cannot.
+  // afresh at the smaller scale makes room for and a page drawn again
+  // cannot: where the font of a page drawn afresh is larger than the text's
+  // cell there scaled with the page, the text takes that scaled cell (whole
+  // pixels, not rounded up), so that none is cut at the page's edge or
+  // laid over another.
   if (st.laid_out_page_scale > st.page_scale) {
     const bool fixed_angle = a == 0 || (a >= 890 && a <= 910);
     const int drawn = text_cell(st.laid_out_page_scale, st.text_height, fixed_angle);
-    const int scaled = std::max(1, static_cast<int>(static_cast<double>(drawn) * st.page_scale / st.laid_out_page_scale));
+    const int scaled =
+        std::max(1, static_cast<int>(static_cast<double>(drawn) * st.page_scale / st.laid_out_page_scale));
     if (text_cell(st.page_scale, st.text_height, fixed_angle) > scaled) {
       const int size_class = x11_size_class(scaled);
       if (fixed_angle && x11_class_cell(size_class) == scaled)

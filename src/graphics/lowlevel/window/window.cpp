@@ -177,12 +177,12 @@ void PG_X11_INQ_SIZE(int32_t& width, int32_t& height, int32_t& code) {
 
 void PG_X11_INQ_CLIENTSIZE(int32_t& found, int32_t& width, int32_t& height) {
   // The drawing area as the driver took it up at the window's last repaint:
-  // the size every page is drawn at, and so the one it is laid out for. A
-  // size read from the server could be one the user gave the window since,
-  // on its way through several: a page laid out for it but drawn at the
-  // size before would stay so when the window ends at that size again, as
-  // the repaints of its way find the size they know. Each new size comes
-  // with its repaint, which takes it up and has the page drawn for it.
+  // the size the page is drawn at, and so the one it is laid out for. The
+  // server's size may already be a later one of a quick drag through
+  // several sizes; a page laid out for that but drawn at the size before
+  // would stay wrong when the drag ends at the size before, as the repaints
+  // then find no new size. Each new size comes with its repaint, which
+  // takes it up and has the page drawn again for it.
   if (!x11_has_window()) {
     found = 0;
     return;
