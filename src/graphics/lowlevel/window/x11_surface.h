@@ -29,6 +29,7 @@ struct X11Font {
   XftFont* draw = nullptr;
   XftFont* measure = nullptr;
   double angle_degrees = 0.0;
+  int cell_height = 0;
 };
 
 // Text alignment of the surface.
@@ -56,6 +57,9 @@ struct X11Surface {
   std::array<X11Font, 12> fixed{};
   X11Font custom{};
   bool custom_exists = false;
+  // Custom fonts made before, kept for use again: a page drawn again at
+  // another scale takes one for each of its text heights, in turn.
+  std::vector<X11Font> kept_custom;
   int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
   // The rooms of texts measured last (the numbers of a graph's axes are
   // measured for its layout and again as they are written, and a page
