@@ -1,6 +1,9 @@
 #include "main/interface/keyboard.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "dialogue/io_state.h"
 #include "dialogue/console/menus.h"
@@ -10,6 +13,7 @@
 #include "dialogue/status.h"
 #include "dialogue/console/stdin_reader.h"
 #include "graphics/lowlevel/input_services.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/system/session/page_painter.h"
 #include "macro/macro_files.h"
 #include "main/interface/command_table.h"
@@ -151,11 +155,11 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
   const std::vector<std::string>& keywords = command_keywords();
   const std::vector<std::string>& help_lines = command_help_lines();
   bool continue_flag = true;
-  // The command that drew the page shown, with no command run since (none
-  // when empty): the display command, or a command that draws its page
-  // without asking anything. A resize met while the next command is
-  // awaited draws the page afresh for the window's new shape by running
-  // that command again.
+  // The command that drew the page shown, with no command run since that
+  // drew on the window (none when empty): the display command, or a
+  // command that draws its page without asking anything. A resize met
+  // while the next command is awaited draws the page afresh for the
+  // window's new shape by running that command again.
   std::string page_drawn_by;
   const command_context shown{version,       from_gui,   graphics_on, shared_memory,         memory_id,
                               NUM_COMMANDS,  help_lines, command,     state.display_command, state.graphics_type,
@@ -171,12 +175,13 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
       });
       IO_MENU(true, "Main menu: ENTER COMMAND", 2, prompt_help, NUM_COMMANDS, help_lines, NUM_COMMANDS,
               NUM_COMMANDS, keywords, command, status);
-    }
-
-    if (graphics_on) {
-      int32_t poll_status = STATUS_GOOD;
-      bool resized = false;
-      PG_INP_RESIZE(1, resized, poll_status);
+      // The page shown is still the one the painter draws: a resize the
+      // poll meets draws it afresh too.
+      if (graphics_on) {
+        int32_t poll_status = STATUS_GOOD;
+        bool resized = false;
+        PG_INP_RESIZE(1, resized, poll_status);
+      }
     }
 
     // The input macro of a running sequence has ended: run its next pass.
@@ -190,6 +195,10 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     const bool input_ended = status == STATUS_USER_ESCAPE && stdin_at_end();
 
     const std::string chosen(trim_blanks(command));
+    // A command that draws nothing (LIST VARIABLES, a setting) leaves the
+    // page shown, and the command that drew it, as they were.
+    const std::optional<std::size_t> drawings = pg_page_drawings();
+    std::string shown_by = std::move(page_drawn_by);
     page_drawn_by.clear();
     TVO_KEYBOARD_COMMAND(NUM_COMMANDS, help_lines, version, from_gui, graphics_on, shared_memory, memory_id,
                          command, state.display_command, state.graphics_type, current_file_name, log_open,
@@ -197,6 +206,8 @@ void TVO_KEYBOARD(std::string_view version, bool from_gui, bool graphics_on, boo
     if (graphics_on && status == STATUS_GOOD && warning_code == 0 &&
         (chosen == state.display_command || drawn_without_questions(chosen)))
       page_drawn_by = chosen;
+    else if (drawings && pg_page_drawings() == drawings)
+      page_drawn_by = std::move(shown_by);
     if (input_ended) {
       continue_flag = false;
       break;

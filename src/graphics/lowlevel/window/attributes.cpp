@@ -84,12 +84,45 @@ void x11_apply_text_alignment() {
   }
 }
 
+namespace {
+
+// The cell in pixels of a text of the page height given at a page scale:
+// a fixed font's for an upright or a vertical text, else the height asked.
+int text_cell(int32_t page_scale, float text_height, bool fixed_angle) {
+  const int asked = real_to_int(static_cast<float>(page_scale) * text_height);
+  return fixed_angle ? x11_class_cell(x11_size_class(asked)) : asked;
+}
+
+}  // namespace
+
 void x11_choose_font() {
   X11State& st = x11_state();
   if (!st.font_choice_needed) return;
   st.font_choice_needed = false;
-  int hp = real_to_int(static_cast<float>(st.page_scale) * st.text_height);
   int a = real_to_int(10.0 * st.text_angle * 180.0 / 3.1415926 + 0.4999);
+  // A page drawn again at a smaller scale than it was laid out at keeps its
+  // layout, which gave each text the room of the font it was drawn in. The
+  // fixed fonts go no smaller than their smallest cell, which a page drawn
+  // afresh at the smaller scale makes room for and a page drawn again
+  // cannot: where the font of a page drawn afresh is larger than the text's
+  // cell there scaled with the page, the text takes that scaled cell (whole
+  // pixels, not rounded up), so that none is cut at the page's edge or
+  // laid over another.
+  if (st.laid_out_page_scale > st.page_scale) {
+    const bool fixed_angle = a == 0 || (a >= 890 && a <= 910);
+    const int drawn = text_cell(st.laid_out_page_scale, st.text_height, fixed_angle);
+    const int scaled =
+        std::max(1, static_cast<int>(static_cast<double>(drawn) * st.page_scale / st.laid_out_page_scale));
+    if (text_cell(st.page_scale, st.text_height, fixed_angle) > scaled) {
+      const int size_class = x11_size_class(scaled);
+      if (fixed_angle && x11_class_cell(size_class) == scaled)
+        x11_select_fixed_font(a == 0 ? size_class : size_class + 6);
+      else if (x11_has_surface() && !x11_make_custom_font(scaled, a))
+        console_write("WARNING: Failed to create required font", true);
+      return;
+    }
+  }
+  int hp = real_to_int(static_cast<float>(st.page_scale) * st.text_height);
   const int size_class = x11_size_class(hp);
   if (a == 0) {
     x11_select_fixed_font(size_class);

@@ -6,7 +6,6 @@
 #include "dialogue/console/messages.h"
 #include "graphics/lowlevel/window/cursor_tracking.h"
 #include "graphics/lowlevel/window/message_source.h"
-#include "graphics/lowlevel/window/page_record.h"
 #include "graphics/lowlevel/window/primitives.h"
 #include "graphics/lowlevel/window/window.h"
 #include "graphics/lowlevel/window/x11_state.h"
@@ -126,10 +125,10 @@ void PG_X11_EVENT(int32_t mode, int32_t text_box, std::string_view prompt,
           // repaint hands it to its caller, which draws the page for the
           // new size; a poll's caller may only take the new size up for
           // what it draws next, and a wait that goes on tells no one: the
-          // page is drawn again from the calls that drew it, so that the
-          // window is never left blank.
+          // page is drawn afresh by the painter set for it, or again from
+          // the calls that drew it, so that the window is never left blank.
           if (mode <= 0 || mode >= 10) {
-            x11_page_redraw();
+            x11_draw_page_resized();
             x11_present_all();
           }
         }

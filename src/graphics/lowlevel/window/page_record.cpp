@@ -156,8 +156,10 @@ void drop_calls(PageRecord& r) {
 // While it lives, a page laid out for a window of another shape is drawn
 // scaled whole into the window, keeping its shape, and centred: its page
 // units take the largest scale at which the page as laid out fits, where a
-// page drawn afresh takes the window's longer side. On leaving, the page
-// scale of the window is in force again.
+// page drawn afresh takes the window's longer side. Its texts are scaled
+// with it from the sizes they were drawn in (see x11_choose_font). On
+// leaving, the page scale of the window is in force again, and the texts
+// drawn next take the fonts of a page drawn afresh.
 class LaidOutFrame {
  public:
   LaidOutFrame(int32_t laid_out_width, int32_t laid_out_height) {
@@ -165,6 +167,8 @@ class LaidOutFrame {
     const int32_t w = st.client_width;
     const int32_t h = st.client_height;
     if (laid_out_width < 1 || laid_out_height < 1 || w < 1 || h < 1) return;
+    st.laid_out_page_scale = std::max(laid_out_width, laid_out_height);
+    st.font_choice_needed = true;
     // At the window's own scale the page fits but for a pixel's rounding
     // (a window of the page's shape): it is drawn as on a page drawn afresh.
     const double own = static_cast<double>(std::max(w, h)) / std::max(laid_out_width, laid_out_height);
@@ -182,11 +186,12 @@ class LaidOutFrame {
     framed_ = true;
   }
   ~LaidOutFrame() {
-    if (!framed_) return;
     X11State& st = x11_state();
-    st.page_scale = std::max(st.client_width, st.client_height);
-    st.page_left = 0;
-    st.page_bottom = 0;
+    if (st.laid_out_page_scale == 0) return;
+    st.laid_out_page_scale = 0;
+    st.font_choice_needed = true;
+    if (!framed_) return;
+    x11_take_window_page_scale(st);
     x11_follow_page_scale();
   }
   LaidOutFrame(const LaidOutFrame&) = delete;

@@ -43,7 +43,7 @@ void read_client_size() {
   x11_client_size(w, h);
   st.client_width = w;
   st.client_height = h;
-  st.page_scale = std::max(w, h);
+  x11_take_window_page_scale(st);
 }
 
 }  // namespace
@@ -176,14 +176,20 @@ void PG_X11_INQ_SIZE(int32_t& width, int32_t& height, int32_t& code) {
 }
 
 void PG_X11_INQ_CLIENTSIZE(int32_t& found, int32_t& width, int32_t& height) {
-  int w = 0, h = 0;
-  if (!x11_client_size(w, h)) {
+  // The drawing area as the driver took it up at the window's last repaint:
+  // the size the page is drawn at, and so the one it is laid out for. The
+  // server's size may already be a later one of a quick drag through
+  // several sizes; a page laid out for that but drawn at the size before
+  // would stay wrong when the drag ends at the size before, as the repaints
+  // then find no new size. Each new size comes with its repaint, which
+  // takes it up and has the page drawn again for it.
+  if (!x11_has_window()) {
     found = 0;
     return;
   }
   found = 1;
-  width = w;
-  height = h;
+  width = x11_state().client_width;
+  height = x11_state().client_height;
 }
 
 void PG_X11_INQ_WINDOWRECT(int32_t& found, int32_t& left, int32_t& top, int32_t& right,
@@ -233,7 +239,7 @@ void PG_X11_RESIZE(int32_t w, int32_t h) {
   } else {
     x11_resize_surface(w, h);
   }
-  st.page_scale = std::max(st.client_width, st.client_height);
+  x11_take_window_page_scale(st);
   // The surface of the new size, or of the window made again, takes the
   // settings in force, as the layer above hands the driver only settings
   // that change.
@@ -244,13 +250,17 @@ namespace talvo {
 
 void x11_set_page_painter(x11_page_painter painter) { x11_state().page_painter = painter; }
 
-void x11_resized_while_waiting(int32_t w, int32_t h) {
-  PG_X11_RESIZE(w, h);
+void x11_draw_page_resized() {
   // The page drawn afresh is laid out for the new shape; the page record
   // only scales the old layout to the new size.
   const x11_page_painter painter = x11_state().page_painter;
   if (painter != nullptr && painter()) return;
   x11_page_redraw();
+}
+
+void x11_resized_while_waiting(int32_t w, int32_t h) {
+  PG_X11_RESIZE(w, h);
+  x11_draw_page_resized();
 }
 
 }  // namespace talvo

@@ -34,9 +34,11 @@ using x11_page_painter = bool (*)();
 // Sets the painter (nullptr: none), which the layers above set while the
 // page shown is one they can draw again without asking anything.
 void x11_set_page_painter(x11_page_painter painter);
+// Internal: the page shown drawn for the window's new size, where no one
+// else draws it: afresh by the painter, or else again from the page record.
+void x11_draw_page_resized();
 // Internal: the window became w x h while the program waited for something
-// else (a typed line, a pause): resized as above, and the page drawn afresh
-// by the painter, or else again from the page record.
+// else (a typed line, a pause): resized as above, and the page drawn again.
 void x11_resized_while_waiting(int32_t w, int32_t h);
 }  // namespace talvo
 // Internal: the drawing objects of a new surface.

@@ -55,6 +55,7 @@ X11Font open_cell_font(int cell_height, double angle_degrees) {
     font.measure = nullptr;
   }
   font.angle_degrees = angle_degrees;
+  font.cell_height = cell_height;
   return font;
 }
 
@@ -94,6 +95,8 @@ void x11_fonts_release() {
   if (!s.display) return;
   for (X11Font& f : s.fixed) close_font(f);
   close_font(s.custom);
+  for (X11Font& f : s.kept_custom) close_font(f);
+  s.kept_custom.clear();
   s.custom_exists = false;
   s.selected_font = 0;
   s.measured_texts.clear();
@@ -110,10 +113,32 @@ void x11_select_fixed_font(int index) {
 bool x11_make_custom_font(int cell_height, int angle_tenths) {
   X11Surface& s = x11_surface();
   if (!s.display) return false;
-  close_font(s.custom);
-  s.custom_exists = false;
-  if (s.selected_font == 12) s.selected_font = 0;
-  X11Font font = open_cell_font(cell_height, angle_tenths / 10.0);
+  const double angle = angle_tenths / 10.0;
+  const auto same = [&](const X11Font& f) { return f.cell_height == cell_height && f.angle_degrees == angle; };
+  if (s.custom_exists && same(s.custom)) {
+    s.selected_font = 12;
+    return true;
+  }
+  X11Font font;
+  const auto kept = std::find_if(s.kept_custom.begin(), s.kept_custom.end(), same);
+  if (kept != s.kept_custom.end()) {
+    font = *kept;
+    s.kept_custom.erase(kept);
+  } else {
+    font = open_cell_font(cell_height, angle);
+  }
+  if (s.custom_exists) {
+    // The oldest kept font goes when more than a few are kept.
+    constexpr std::size_t KEPT = 8;
+    if (s.kept_custom.size() >= KEPT) {
+      close_font(s.kept_custom.front());
+      s.kept_custom.erase(s.kept_custom.begin());
+    }
+    s.kept_custom.push_back(s.custom);
+    s.custom = X11Font{};
+    s.custom_exists = false;
+    if (s.selected_font == 12) s.selected_font = 0;
+  }
   if (!font.draw) return false;
   s.custom = font;
   s.custom_exists = true;
@@ -126,6 +151,8 @@ int x11_size_class(int asked_cell) {
   while (size_class < 5 && asked_cell >= FIRST_ASKED[size_class + 1]) ++size_class;
   return size_class;
 }
+
+int x11_class_cell(int size_class) { return FIXED_HEIGHTS[std::clamp(size_class, 0, 5)]; }
 
 void x11_text_room(float page_height, std::string_view text, float& width, float& cell) {
   width = 0.0f;

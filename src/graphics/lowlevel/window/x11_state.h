@@ -3,6 +3,7 @@
 // editor. It lives for the whole run; opening starts from it again.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,9 @@ struct X11State {
   // none but while a page laid out for another shape is drawn again, scaled
   // whole into the window and centred.
   int32_t page_left = 0, page_bottom = 0;
+  // While a page laid out at another page scale is drawn again: that scale
+  // (none otherwise), so that its texts are scaled with the page.
+  int32_t laid_out_page_scale = 0;
   int32_t last_system_error = 0;
   // The title the program gave the window, kept for a window made again.
   std::string window_title;
@@ -135,6 +139,15 @@ struct X11State {
 
 // The one state record of the run.
 X11State& x11_state();
+
+// The page scale of the window as it is: the page's unit is the drawing
+// area's longer side and its origin the area's lower left corner, as for
+// every page drawn afresh.
+inline void x11_take_window_page_scale(X11State& st) {
+  st.page_scale = std::max(st.client_width, st.client_height);
+  st.page_left = 0;
+  st.page_bottom = 0;
+}
 
 // For tests: closes any window and the display connection and puts the
 // record back to its state at program start.

@@ -29,6 +29,7 @@ struct X11Font {
   XftFont* draw = nullptr;
   XftFont* measure = nullptr;
   double angle_degrees = 0.0;
+  int cell_height = 0;
 };
 
 // Text alignment of the surface.
@@ -56,6 +57,9 @@ struct X11Surface {
   std::array<X11Font, 12> fixed{};
   X11Font custom{};
   bool custom_exists = false;
+  // Custom fonts made before, kept for use again: a page drawn again at
+  // another scale takes one for each of its text heights, in turn.
+  std::vector<X11Font> kept_custom;
   int selected_font = 0;  // 0..11 a fixed font, 12 the custom font
   // The rooms of texts measured last (the numbers of a graph's axes are
   // measured for its layout and again as they are written, and a page
@@ -204,6 +208,8 @@ bool x11_make_custom_font(int cell_height, int angle_tenths);
 // The fixed font (0 to 5, smallest first) chosen for a text whose cell is
 // asked to be that many pixels high.
 int x11_size_class(int asked_cell);
+// The cell height in pixels of the fixed fonts of that class.
+int x11_class_cell(int size_class);
 // The page scale (the larger side in pixels) a window not yet sized is
 // measured at.
 constexpr int X11_SMALLEST_PAGE_SCALE = 400;

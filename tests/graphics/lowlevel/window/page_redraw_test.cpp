@@ -348,3 +348,79 @@ TEST_F(PageRedraw, ARealImageShowsTheSameElementsDrawnAndDrawnAgain) {
 
 }  // namespace
 }  // namespace talvo::test::page_redraw_test
+
+namespace talvo::test::page_redraw_test {
+namespace {
+
+// A page laid out as a graph's numbers are at the window's size: numbers
+// right-aligned a little right of the page's left edge, one above the
+// other, and a row of numbers along the foot, each clear of the next by
+// a few pixels in the font the window draws them in.
+class ReplayedTexts : public PageRedraw {
+ protected:
+  static constexpr int kRow = 6;
+  static constexpr int kColumn = 5;
+  void laid_out_page() {
+    PG_X11_CLEAR(code);
+    x11_fill_surface_white();
+    PG_X11_TEXTCOLOUR(1, code);
+    PG_X11_TEXTHEIGHT(0.03f, code);
+    x11_choose_font();
+    int w = 0, h = 0;
+    x11_text_extent("-0.325", w, h);
+    PG_X11_TEXTALIGNMENT(3, 3, code);
+    for (int i = 0; i < kColumn; ++i)
+      PG_X11_TEXT(static_cast<float>(w + 3), static_cast<float>(280 - (h + 6) * i), "-0.325", status);
+    x11_text_extent("1000", w, h);
+    row_width_ = w;
+    PG_X11_TEXTALIGNMENT(1, 3, code);
+    for (int i = 0; i < kRow; ++i) PG_X11_TEXT(static_cast<float>(60 + (w + 6) * i), 40.0f, "1000", status);
+  }
+  // The gaps between the numbers along the foot whose middle column, at
+  // the scale and place given, is inked in the rows from `top` to
+  // `bottom` (from the top).
+  int inked_gaps(const Picture& p, double fit, int left, int top, int bottom) const {
+    int inked = 0;
+    for (int i = 0; i + 1 < kRow; ++i) {
+      const int x = left + static_cast<int>(fit * (60 + (row_width_ + 6) * i + row_width_ + 3));
+      inked += p.inked(x, top, x, bottom) > 0;
+    }
+    return inked;
+  }
+  int row_width_ = 0;
+};
+
+// The page drawn again, from its record, in a window made smaller, of the
+// same shape and of another: its texts are scaled with the page, so that
+// the numbers at the left edge are not cut and those along the foot stay
+// apart, as the page was laid out.
+TEST_F(ReplayedTexts, ATextOfAPageDrawnAgainSmallerKeepsTheRoomItsLayoutGaveIt) {
+  laid_out_page();
+  const Picture drawn = read_picture();
+  ASSERT_EQ(drawn.inked(0, 0, 0, drawn.height - 1), 0);
+  ASSERT_EQ(inked_gaps(drawn, 1.0, 0, drawn.height - 70, drawn.height - 1), 0);
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{200, 150}, Size{283, 141}, Size{200, 141}, Size{141, 200}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    resize_by_user(size.width, size.height);
+    x11_serve_exposes();
+    const Picture again = read_picture();
+    ASSERT_EQ(again.width, size.width);
+    // The page's place: scaled whole into the window and centred.
+    const double fit = std::min(size.width / 400.0, size.height / 300.0);
+    const int left = static_cast<int>((size.width - 400 * fit) / 2.0);
+    const int foot = size.height - static_cast<int>((size.height - 300 * fit) / 2.0) - 1;
+    EXPECT_EQ(again.inked(0, 0, left, again.height - 1), 0) << "a number cut at the page's left edge";
+    EXPECT_EQ(inked_gaps(again, fit, left, foot - static_cast<int>(70 * fit), foot), 0)
+        << "numbers along the foot laid over each other";
+    if (HasFailure()) {
+      again.save_ppm("replayed_texts_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".ppm");
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvo::test::page_redraw_test

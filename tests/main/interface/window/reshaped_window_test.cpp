@@ -192,7 +192,7 @@ class TypedRun : public ProgramRun {
 
 // The keyboard interface, its commands typed.
 class KeyboardRun : public TypedRun {
- protected:
+ public:
   // An image in the memory and a scan as the current data: EXCHANGE swaps
   // them. Typed, a blank line takes the default format of the columns; a
   // macro names it.
@@ -201,6 +201,8 @@ class KeyboardRun : public TypedRun {
                        "INPUT DATA\n1-D ASCII FREE FORMAT\nscan.txt\n") +
            (typed ? "\n" : "VERTICAL COLUMNS\n") + "0\n0\n0\n1\n2\n";
   }
+
+ protected:
 
   // Starts the run in a window of the size given, its commands typed, or
   // first those of a macro file.
@@ -1034,6 +1036,181 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
   EXPECT_EQ(failed_round, -1) << "round " << failed_round << ": the window was left without the graph, showing "
                               << at(Size{left.width, left.height}) << "\n" << text_of(r);
   if (failed_round >= 0) save_picture(left, "resized_while_read.ppm");
+}
+
+}  // namespace
+}  // namespace talvo::test::reshaped_window_test
+
+namespace talvo::test::reshaped_window_test {
+namespace {
+
+// Storms of resizes as a quick drag of the window's frame gives them, about
+// 10 ms apart, each ending at the size given last: one, three and five
+// sizes, through shapes far from the last, larger than the screen too.
+struct Storm {
+  std::vector<std::pair<int, int>> sizes;
+  Size last() const { return {sizes.back().first, sizes.back().second}; }
+};
+const std::vector<Storm> kStorms = {
+    {{{283, 400}}},
+    {{{200, 141}, {1900, 1000}, {700, 990}}},
+    {{{1900, 1000}, {200, 141}, {700, 990}, {1100, 500}, {200, 141}}},
+};
+constexpr int kStormApartMs = 10;
+
+// A page that the keyboard shows, and the lines that draw it again afresh
+// by way of another page.
+struct KeyboardPage {
+  const char* name;
+  std::string shown;
+  std::string other, again;
+};
+
+void PrintTo(const KeyboardPage& page, std::ostream* out) { *out << page.name; }
+
+class KeyboardStormRun : public KeyboardRun, public ::testing::WithParamInterface<KeyboardPage> {};
+
+// A keyboard command that draws nothing (LIST VARIABLES) is typed after
+// the graph, the image or the contour plot is drawn; the window is then
+// resized by a storm while the keyboard waits for the next command. The
+// page left at the last size is the one the drawing command draws afresh
+// there, not the page as it was laid out scaled to it.
+TEST_P(KeyboardStormRun, APageLeftByACommandThatDrawsNothingIsDrawnAfreshAfterAStorm) {
+  const KeyboardPage& c = GetParam();
+  start({500, 707});
+  type(c.shown);
+  Picture shown;
+  bool ok = drawn_page(shown, {500, 707});
+  struct Look {
+    Size size;
+    Picture again, fresh;
+  };
+  std::vector<Look> looks;
+  int listed = 0;
+  for (const Storm& storm : kStorms) {
+    if (!ok) break;
+    type("LIST VARIABLES\n");
+    ++listed;
+    // The listing is written once the command has run.
+    for (int waited = 0; waited < 10000; waited += 50) {
+      const std::string text = read_file(output_);
+      std::size_t n = 0;
+      for (std::size_t at = text.find("LIST VARIABLES"); at != std::string::npos;
+           at = text.find("LIST VARIABLES", at + 1))
+        ++n;
+      if (static_cast<int>(n) >= listed) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Look look{storm.last(), {}, {}};
+    Picture other;
+    ok = resize_window_in_turn(kTitle, storm.sizes, 10000, {}, kStormApartMs) &&
+         settled_page(look.again, look.size, shown);
+    type(c.other);
+    ok = ok && settled_page(other, look.size, look.again);
+    type(c.again);
+    ok = ok && settled_page(look.fresh, look.size, other);
+    shown = look.fresh;
+    looks.push_back(look);
+  }
+  const Outcome r = finish();
+  ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+  for (const Look& look : looks) {
+    SCOPED_TRACE(c.name + std::string(" at ") + at(look.size));
+    // Drawn afresh by the same command, the page is the same but for a
+    // pixel or so; the page as laid out before, scaled, differs in the
+    // places and sizes of its texts.
+    ASSERT_EQ(look.again.rgb.size(), look.fresh.rgb.size());
+    EXPECT_LE(differing_pixels(look.again, look.fresh), look.again.rgb.size() / 2000)
+        << "the page after the storm is not the page drawn afresh";
+    if (HasFailure()) {
+      const std::string name = std::string("storm_") + c.name + "_" + std::to_string(look.size.width);
+      save_picture(look.again, name + "_again.ppm");
+      save_picture(look.fresh, name + "_fresh.ppm");
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, KeyboardStormRun,
+    ::testing::Values(KeyboardPage{"Graph", KeyboardRun::scan_and_image() + "PLOT DATA\n", "EXCHANGE\nPLOT DATA\n",
+                                   "EXCHANGE\nPLOT DATA\n"},
+                      KeyboardPage{"ContourPlot", kPlate + "CONTOUR PLOT\n", "PLOT DATA\n", "CONTOUR PLOT\n"}),
+    [](const ::testing::TestParamInfo<KeyboardPage>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace talvo::test::reshaped_window_test
+
+namespace talvo::test::reshaped_window_test {
+namespace {
+
+// The share of the inked pixels of `again` (a page drawn again from its
+// record, scaled whole into its window) that lie farther than
+// a pixel or two from the ink of the page as first drawn, scaled so: a
+// text drawn larger than its page was scaled reaches beyond its room.
+double ink_beyond_scaled(const Picture& again, const Picture& drawn) {
+  // A window of nearly the page's shape takes the page at its own scale,
+  // from its lower left corner, as a page drawn afresh.
+  const double own = static_cast<double>(std::max(again.width, again.height)) / std::max(drawn.width, drawn.height);
+  const bool own_scale = drawn.width * own <= again.width + 1.0 && drawn.height * own <= again.height + 1.0;
+  const double fit = own_scale ? own
+                               : std::min(static_cast<double>(again.width) / drawn.width,
+                                          static_cast<double>(again.height) / drawn.height);
+  const double left = own_scale ? 0.0 : (again.width - drawn.width * fit) / 2.0;
+  const double top = own_scale ? again.height - drawn.height * fit : (again.height - drawn.height * fit) / 2.0;
+  const int reach = static_cast<int>(2.0 / fit) + 1;
+  std::size_t inked = 0, beyond = 0;
+  for (int y = 0; y < again.height; ++y)
+    for (int x = 0; x < again.width; ++x) {
+      if (!text_ink(again.at(x, y))) continue;
+      ++inked;
+      const int ox = static_cast<int>((x + 0.5 - left) / fit), oy = static_cast<int>((y + 0.5 - top) / fit);
+      bool near = false;
+      for (int v = std::max(0, oy - reach); v <= std::min(drawn.height - 1, oy + reach) && !near; ++v)
+        for (int u = std::max(0, ox - reach); u <= std::min(drawn.width - 1, ox + reach) && !near; ++u)
+          near = text_ink(drawn.at(u, v));
+      beyond += near ? 0 : 1;
+    }
+  return inked == 0 ? 1.0 : static_cast<double>(beyond) / static_cast<double>(inked);
+}
+
+// The powder interface's cake asks for the beam centre over its page; the
+// window is resized by storms while the question waits, to smaller sizes
+// of the page's shape and of others. The page drawn again from its record
+// scales its texts with it: none reaches beyond the room the page as laid
+// out gave it, where it would be cut at the page's edge or lie on another.
+TEST_F(InterfaceRun, TheCakeQuestionsPageDrawnAgainAfterStormsScalesItsTexts) {
+  make_image("plate.tvo", "64x64", kPlate);
+  const std::vector<Storm> storms = {
+      {{{283, 400}}},
+      {{{1900, 1000}, {700, 990}, {200, 141}}},
+      {{{200, 141}, {1900, 1000}, {141, 200}, {700, 990}, {250, 300}}},
+  };
+  Picture first;
+  std::vector<Picture> again(storms.size());
+  const bool ok = in_window({500, 707}, "64x64", kCake, "", [](const Picture& q) {
+    return std::count_if(q.rgb.begin(), q.rgb.end(), text_ink) > 200;
+  }, first, [&] {
+    const Picture* before = &first;
+    for (std::size_t i = 0; i < storms.size(); ++i) {
+      if (!resize_window_in_turn(kTitle, storms[i].sizes, 10000, {}, kStormApartMs) ||
+          !settled_page(again[i], storms[i].last(), *before, 300))
+        return false;
+      before = &again[i];
+    }
+    return true;
+  });
+  ASSERT_TRUE(ok) << "the pages were not drawn";
+  for (std::size_t i = 0; i < storms.size(); ++i) {
+    SCOPED_TRACE("500 x 707 to " + at(storms[i].last()));
+    const double beyond = ink_beyond_scaled(again[i], first);
+    EXPECT_LE(beyond, 0.01) << beyond * 100.0 << "% of the ink lies beyond the room of the page scaled";
+    if (HasFailure()) {
+      save_picture(first, "cake_storm_first.ppm");
+      save_picture(again[i], "cake_storm_" + std::to_string(i) + ".ppm");
+      return;
+    }
+  }
 }
 
 }  // namespace

@@ -226,11 +226,12 @@ bool resize_window(const std::string& title, int width, int height, int timeout_
 }
 
 bool resize_window_in_turn(const std::string& title, const std::vector<std::pair<int, int>>& sizes,
-                           int timeout_ms, const std::function<void()>& just_before) {
-  return on_window(title, timeout_ms, [&sizes, &just_before](Display* d, Window w) {
+                           int timeout_ms, const std::function<void()>& just_before, int apart_ms) {
+  return on_window(title, timeout_ms, [&sizes, &just_before, apart_ms](Display* d, Window w) {
     if (just_before) just_before();
-    for (const auto& [width, height] : sizes) {
-      XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      if (i > 0 && apart_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(apart_ms));
+      XResizeWindow(d, w, static_cast<unsigned>(sizes[i].first), static_cast<unsigned>(sizes[i].second));
       XFlush(d);
     }
   });

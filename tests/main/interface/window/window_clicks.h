@@ -42,11 +42,11 @@ bool expose_window(const std::string& title, int timeout_ms);
 bool resize_window(const std::string& title, int width, int height, int timeout_ms);
 
 // Gives the window of that title each of the sizes (width, height) in turn,
-// back to back, as a quick drag of its frame does; true when it was found.
-// `just_before` (where given) runs once the window is found, right before
-// the first resize is sent.
+// back to back or `apart_ms` apart, as a quick drag of its frame does; true
+// when it was found. `just_before` (where given) runs once the window is
+// found, right before the first resize is sent.
 bool resize_window_in_turn(const std::string& title, const std::vector<std::pair<int, int>>& sizes,
-                           int timeout_ms, const std::function<void()>& just_before = {});
+                           int timeout_ms, const std::function<void()>& just_before = {}, int apart_ms = 0);
 
 // Asks the window of that title to close, as the window manager's close
 // button does; true when it was found.
