@@ -1,6 +1,7 @@
 // Contour plots through the recording window driver: lines of an analytic
 // surface lie on its level sets, a ramp gives straight lines at the bin
-// centres, a flat region outlines its cells, and bad arguments draw nothing.
+// centres of its finite values' range up to the largest values, a flat
+// region outlines its cells, and bad arguments draw nothing.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "graphics/lowlevel/cell_arrays.h"
 #include "graphics/lowlevel/postscript/ps_state.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
@@ -380,6 +382,8 @@ TEST_F(Contours, APlotThroughInfinitiesAndValuesThatAreNotNumbersIsThePlainWalks
     GS_ON_PRINT(true, open, status);
     ASSERT_TRUE(open);
     gs_contour_plot(*p.image, p.walk, status);
+    // The page rectangle on paper, fitted to the sheet's shape.
+    GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
     GS_OFF_PRINT(status);
     GS_CLOSE_PS(status);
     ASSERT_EQ(status, STATUS_GOOD) << p.name;
@@ -500,6 +504,91 @@ TEST_F(Contours, ARampGivesTenStraightLinesAtTheBinCentres) {
   EXPECT_GT(inside, 0);
   const std::vector<std::string> texts = texts_written();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Contours"), texts.end());
+}
+
+TEST_F(Contours, TheLevelsDivideTheFiniteRangeUpToTheLargestValues) {
+  // Ramps rising with x over 31 x 5 pixels across ranges whose multiples
+  // pass the largest single-precision value, with an infinity or a value
+  // that is not a number at (16, 5): the levels divide the range that the
+  // image display shows for the finite pixels, and each is a vertical line
+  // from the first to the fourth row of pixel centres (the fifth row's
+  // cells hold the bad pixel), where it crosses the ramp.
+  constexpr int32_t NX = 31;
+  const struct Range {
+    const char* what;
+    double low, high;
+  } ranges[] = {
+      {"ordinary", 0.0, 10.0},
+      {"multiples beyond the largest", 0.0, 1.5e38},
+      {"wider than single precision", -3e38, 3e38},
+      {"the largest either way", -kLargest, kLargest},
+      {"narrow near the largest", 3e38 - 1e32, 3e38 + 1e32},
+  };
+  const struct Bad {
+    const char* what;
+    bool set;
+    float value;
+  } bad_pixels[] = {{"none", false, 0.0f}, {"plus infinity", true, kInf}, {"minus infinity", true, -kInf},
+                    {"not a number", true, kNaN}};
+  GS_SET_IASPECT(false, status);
+  GS_SET_GPP(0.1f, 0.1f, 0.6f, 0.6f, status);
+  for (const Range& r : ranges) {
+    std::vector<double> ramp;  // the values along x, as single precision holds them
+    for (int32_t x = 1; x <= NX; ++x)
+      ramp.push_back(static_cast<float>(r.low + (r.high - r.low) * (x - 1) / (NX - 1)));
+    float low = 0.0f;
+    float high = 0.0f;
+    pg_adjust_display_range(false, static_cast<float>(ramp.front()), static_cast<float>(ramp.back()), low, high);
+    // Where each level crosses the ramp.
+    std::vector<double> crossings;
+    for (int k = 1; k <= 10; ++k) {
+      const double level = low + (k - 0.5) * ((static_cast<double>(high) - low) / 10.0);
+      for (std::size_t i = 0; i + 1 < ramp.size(); ++i) {
+        if (ramp[i] <= level && level < ramp[i + 1]) {
+          crossings.push_back(static_cast<double>(i + 1) + (level - ramp[i]) / (ramp[i + 1] - ramp[i]));
+          break;
+        }
+      }
+    }
+    ASSERT_EQ(crossings.size(), 10u) << r.what;
+    for (const Bad& bad : bad_pixels) {
+      SCOPED_TRACE(std::string(r.what) + ", bad pixel: " + bad.what);
+      IMAGE_RECORD image =
+          surface(NX, 5, [&](float x, float) { return static_cast<float>(ramp[static_cast<std::size_t>(x) - 1]); });
+      if (bad.set) image.data[image.index(16, 5)] = bad.value;
+      status = STATUS_GOOD;
+      fake_x11().primitives.clear();
+      GS_2DCONTOUR(image, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      std::vector<float> top(crossings.size(), 0.0f);
+      std::vector<float> bottom(crossings.size(), 5.0f);
+      for (const FakePrimitive& p : segments()) {
+        // The frame and its ticks, the fifth row's cells, and a line along
+        // the top of the fourth row drawn by the bad pixel's cells.
+        const auto off = [](float x, float y) {
+          return x < 0.75f || x > NX + 0.25f || y < 0.75f || y > 4.0f + 1e-4f;
+        };
+        const auto by_bad = [](float x, float y) {
+          return x > 15.0f - 1e-4f && x < 17.0f + 1e-4f && y > 4.0f - 1e-4f;
+        };
+        if (off(p.x[0], p.y[0]) || off(p.x[1], p.y[1]) || (by_bad(p.x[0], p.y[0]) && by_bad(p.x[1], p.y[1])))
+          continue;
+        const auto on = [&](double x) { return std::fabs(p.x[0] - x) < 1e-3 && std::fabs(p.x[1] - x) < 1e-3; };
+        const std::size_t k = static_cast<std::size_t>(std::find_if(crossings.begin(), crossings.end(), on) -
+                                                       crossings.begin());
+        if (k == crossings.size()) {
+          ADD_FAILURE() << "a line off the levels: " << p.x[0] << "," << p.y[0] << " - " << p.x[1] << "," << p.y[1];
+          continue;
+        }
+        top[k] = std::max({top[k], p.y[0], p.y[1]});
+        bottom[k] = std::min({bottom[k], p.y[0], p.y[1]});
+      }
+      for (std::size_t k = 0; k < crossings.size(); ++k) {
+        EXPECT_FLOAT_EQ(bottom[k], 1.0f) << "level " << k + 1 << " at x " << crossings[k];
+        EXPECT_FLOAT_EQ(top[k], 4.0f) << "level " << k + 1 << " at x " << crossings[k];
+      }
+    }
+  }
 }
 
 TEST_F(Contours, ASingleRowOrColumnShowsTheFrameAlone) {

@@ -24,6 +24,7 @@
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "maths/arrays/extremes.h"
+#include "maths/arrays/finite_extremes.h"
 
 using namespace talvo;
 
@@ -329,17 +330,25 @@ void talvo::gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t&
   float minimum = 0.0f;
   float maximum = 0.0f;
   MA_RMINMAX(image.dim, roi, image.data.data(), minimum, maximum, status);
+  // An infinite pixel is no level to show: the range is then that of the
+  // finite pixels, as the image display takes it.
+  if (minimum == -std::numeric_limits<float>::infinity() || maximum == std::numeric_limits<float>::infinity()) {
+    const finite_extent finite = finite_extremes(image.dim, roi, image.data.data());
+    minimum = finite.minimum;
+    maximum = finite.maximum;
+  }
   // The levels divide the range the image display shows, a flat region's
   // widened one included, so that a flat region has no line; they are held
-  // as heights above its lower end.
+  // as heights above its lower end. That range is at most the largest value
+  // wide, but several times it is not: the bins are formed in double
+  // precision.
   float low = minimum;
   float high = maximum;
   pg_adjust_display_range(false, minimum, maximum, low, high);
+  const double bin = (static_cast<double>(high) - static_cast<double>(low)) / CONTOUR_LEVELS;
   std::array<float, CONTOUR_LEVELS> levels{};
-  for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k) {
-    levels[static_cast<std::size_t>(k - 1)] =
-        (static_cast<float>(k) - 0.5f) * (high - low) / static_cast<float>(CONTOUR_LEVELS);
-  }
+  for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k)
+    levels[static_cast<std::size_t>(k - 1)] = static_cast<float>((k - 0.5) * bin);
 
   GS_BACKGROUND(status);
   GS_AXISFRAME(status);

@@ -7,10 +7,11 @@
 #include "dialogue/records.h"
 
 // The whole plot, laid out as the image display: ten levels at the centres
-// of ten equal bins of the region's intensity range, widened for a flat
-// region as the image display widens it (so a flat region has no line),
-// and measured from the range's lower end, so that on a narrow range they
-// fall between its few single-precision values. A bad record gives the
+// of ten equal bins of the intensity range of the region's finite values
+// (infinities and values that are not numbers left out), widened for a
+// flat region as the image display widens it (so a flat region has no
+// line), and measured from the range's lower end, so that on a narrow range
+// they fall between its few single-precision values. A bad record gives the
 // check's number plus 140000. A region of one row or one column has no
 // cells, so only its frame and texts are drawn.
 void GS_2DCONTOUR(const talvo::IMAGE_RECORD& image, int32_t& status);
