@@ -5,6 +5,7 @@
 #include "dialogue/status.h"
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
+#include "graphics/lowlevel/workstation_table.h"
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/argument_checks.h"
 #include "graphics/system/widgets/buttons.h"
@@ -33,6 +34,30 @@ bool menu_counts_ok(int32_t max_titles, int32_t num_titles, const std::vector<st
   }
   if (!gs_counts_ok(max_titles, num_titles, titles, position, status)) return false;
   return gs_counts_ok(max_items, num_items, items, position, status);
+}
+
+// Clipping as PG_CLIP last set it.
+struct KeptClip {
+  PG_BOX window;
+  bool clipping;
+};
+
+// The texts drawn from here keep to the menu's region (page coordinates,
+// under the unity transform): in a small window the smallest font makes a
+// long item wider than its button, and a text reaching out of the region
+// would lie over the page beside the menu (the numbers of a colour bar
+// beside a menu strip) and stay there when only the menu is drawn again.
+// The clipping in force before, to put back in its own transform.
+KeptClip clip_to_region(const GS_REGION& region, int32_t& status) {
+  const KeptClip kept{pg_table().clip_window, pg_table().clipping};
+  PG_CLIPWINDOW(region.x_min, region.y_min, region.x_max, region.y_max, status);
+  PG_CLIP(true, status);
+  return kept;
+}
+
+void put_back(const KeptClip& kept, int32_t& status) {
+  PG_CLIPWINDOW(kept.window.x_min, kept.window.y_min, kept.window.x_max, kept.window.y_max, status);
+  PG_CLIP(kept.clipping, status);
 }
 
 }  // namespace
@@ -81,6 +106,7 @@ void GS_MENU(int32_t max_titles, int32_t num_titles, const std::vector<std::stri
 
   const float separator = region.y_max - static_cast<float>(num_titles) * row_height;
   GS_LINE(region.x_min, separator, region.x_max, separator, status);
+  const KeptClip kept = clip_to_region(region, status);
 
   const float title_height =
       std::min(0.8f * row_height, width * k / static_cast<float>(title_characters + 1));
@@ -125,6 +151,8 @@ void GS_MENU(int32_t max_titles, int32_t num_titles, const std::vector<std::stri
     table.boxes[static_cast<std::size_t>(i)] = box;
   }
   PG_UNITYTRANSFORM(false, status);
+  int32_t own = STATUS_GOOD;
+  put_back(kept, own);
 }
 
 void GS_FMENU(int32_t max_titles, int32_t num_titles, const std::vector<std::string>& titles, int32_t max_items,

@@ -175,6 +175,24 @@ class TypedRun : public ProgramRun {
     return false;
   }
 
+  // Times the console has shown the text so far.
+  std::size_t console_times(const std::string& text) {
+    const std::string console = read_file(output_);
+    std::size_t times = 0;
+    for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1)) ++times;
+    return times;
+  }
+
+  // Waits (at most the time given) until the console has shown the text
+  // that many times.
+  bool console_shows_times(const std::string& text, std::size_t times, int timeout_ms = 20000) {
+    for (int waited = 0; waited < timeout_ms; waited += 100) {
+      if (console_times(text) >= times) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
   // Ends the typed input, which ends the run, and waits for its end.
   Outcome end_input() {
     if (typed_ != nullptr) std::fclose(typed_);
@@ -1036,6 +1054,98 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
   EXPECT_EQ(failed_round, -1) << "round " << failed_round << ": the window was left without the graph, showing "
                               << at(Size{left.width, left.height}) << "\n" << text_of(r);
   if (failed_round >= 0) save_picture(left, "resized_while_read.ppm");
+}
+
+// The columns of a landscape page's menu strip start where, from the
+// window's right edge leftwards, a column first has a pixel of the white
+// page in it. The pixels of the strip's blue texts in the band of 0.06 of
+// the width left of the strip: where a menu item wider than its button
+// reaches out of the strip, over the colour bar's numbers and label.
+int menu_ink_beside_strip(const Picture& p, int& strip) {
+  const auto white = [](unsigned long c) { return ((c >> 16) & 0xFF) > 230 && ((c >> 8) & 0xFF) > 230 && (c & 0xFF) > 230; };
+  strip = p.width;
+  for (int x = p.width - 1; x >= 0; --x) {
+    bool page = false;
+    for (int y = 0; y < p.height && !page; ++y) page = white(p.at(x, y));
+    if (page) break;
+    strip = x;
+  }
+  int ink = 0;
+  for (int x = std::max(0, strip - p.width * 6 / 100); x < strip; ++x)
+    for (int y = 0; y < p.height; ++y) {
+      const unsigned long c = p.at(x, y);
+      const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                b = static_cast<int>(c & 0xFF);
+      ink += (b > 120 && b - r > 60 && b - g > 60) ? 1 : 0;
+    }
+  return ink;
+}
+
+// An image whose intensities take a power-of-ten label ("*10E5") shown by
+// the image processing interface in a landscape window, linear and
+// logarithmic: at 200 x 141, opened there, after a sub-menu of the
+// intensity scaling, and after a resize from 500 x 707 and from 1900 x
+// 1000; and at 1900 x 1000. The menu strip's texts stay in the strip: at
+// the smallest sizes an item wider than its button reached out over the
+// colour bar's numbers, and a sub-menu's left its ink beside the strip.
+TEST_F(InterfaceRun, TheMenuStripsTextsStayInTheStripBesideTheColourBar) {
+  make_image("image.tvo", "64x64", "CREATE DATA\n64\n64\nGAUSSIAN\n32\n32\n345678\n0\n12\n12\n");
+  const std::string shown = "IMAGE PROCESSING (GENERAL)\nINPUT\nimage.tvo\n";
+  const std::string to_log = "Z-SCALING\nLOG SCALE\nFULLY AUTOMATIC\nEXIT\n";
+  const Size small{200, 141};
+  struct Case {
+    const char* what;
+    Size opened;
+    bool log_first;  // shown logarithmic from the start, else linear
+    bool resized;    // then resized to 200 x 141
+    bool log_after;  // then turned logarithmic through the sub-menu
+  } cases[] = {
+      {"linear at 200 x 141, then logarithmic", small, false, false, true},
+      {"linear from 500 x 707", {500, 707}, false, true, false},
+      {"logarithmic at 1900 x 1000 and from it", {1900, 1000}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_typed(c.opened, "-dim64x64 -com");
+    type(shown + (c.log_first ? to_log : ""));
+    std::vector<std::pair<std::string, Picture>> pages;
+    Picture page;
+    bool ok = capture_when(
+                  kTitle, page,
+                  [&](const Picture& q) {
+                    return q.width == c.opened.width && q.height == c.opened.height && image_shown(q);
+                  },
+                  20000) &&
+              settled_page(page, c.opened, Picture{});
+    // A portrait page has its menu at the foot.
+    if (ok && c.opened.width > c.opened.height) pages.emplace_back("as opened", page);
+    if (ok && c.resized) {
+      Picture again;
+      ok = resize_window(kTitle, small.width, small.height, 10000) && settled_page(again, small, page);
+      if (ok) pages.emplace_back("resized", again);
+      page = again;
+    }
+    if (ok && c.log_after) {
+      // The sub-menu's three choices and the interface's next question.
+      const std::size_t prompts = console_times("MENU CHOICE");
+      type(to_log);
+      Picture log_page;
+      ok = console_shows_times("MENU CHOICE", prompts + 4) && settled_page(log_page, small, page);
+      if (ok) pages.emplace_back("turned logarithmic", log_page);
+    }
+    const Outcome r = end_input();
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const auto& [when, p] = pages[i];
+      SCOPED_TRACE(when);
+      int strip = 0;
+      EXPECT_EQ(menu_ink_beside_strip(p, strip), 0) << "menu texts left of the strip from column " << strip;
+      EXPECT_NEAR(strip, p.width * 8 / 10, 2) << "no menu strip at the right";
+      EXPECT_TRUE(image_shown(p)) << "no image left of the strip";
+      if (HasFailure()) save_picture(p, "strip_" + std::to_string(p.width) + "_" + std::to_string(i) + ".ppm");
+    }
+  }
 }
 
 }  // namespace
