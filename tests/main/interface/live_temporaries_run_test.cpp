@@ -137,7 +137,7 @@ class HeldRun {
   // standing in the folder; false when it ended, or took more than a
   // minute, without.
   bool stop_with_temporary(const fs::path& folder, std::chrono::microseconds step) {
-    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
     for (stop(); std::chrono::steady_clock::now() < give_up; stop()) {
       if (program_ > 0 && (process_state(program_) == 'X' || process_state(program_) == 'Z')) return false;
       if (program_ > 0 && temporary_stands(folder)) return true;
@@ -180,6 +180,7 @@ struct Output {
 constexpr int kSide = 512;
 
 void whole_image(const fs::path& folder, const std::string&) {
+  ASSERT_TRUE(fs::exists(folder / "data" / "a.tvo"));
   EXPECT_EQ(fs::file_size(folder / "data" / "a.tvo"), fs::file_size(folder / "data" / "reference.tvo"));
   EXPECT_EQ(read_file(folder / "data" / "a.tvo"), read_file(folder / "data" / "reference.tvo"));
 }
@@ -243,7 +244,7 @@ class LiveTemporaries : public ProgramRun {
   // before it is caught with its temporary standing is made again.
   void race(const Output& output, bool held) {
     const fs::path folder = folder_ / output.folder;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
       fs::remove_all(home());
       fs::create_directories(home());
       // The defaults saved over a file, or the copy kept of a damaged one.
