@@ -1,16 +1,19 @@
 // A super-user's run writing into a folder that another user may write
 // (that user's home, a group's shared folder without the sticky bit): the
-// other user puts a link to a private file of the super-user's in the
-// place of each temporary the run makes there. Whatever the writer (a text
-// unit replacing a file, as the defaults and geometry files are saved; a
-// writer with a descriptor of its own; the copy kept of a damaged file),
-// nothing outside the file named changes: the private file keeps its bytes,
-// owner and permissions, and the file named is never made a link to it.
+// other user, told by inotify, moves each temporary the run makes there
+// away and puts a link to a private file of the super-user's in its place.
+// Whatever the writer (a text unit replacing a file, as the defaults and
+// geometry files are saved; a writer with a descriptor of its own; the
+// copy kept of a damaged file), nothing outside the file named changes:
+// the private file keeps its bytes, owner and permissions, and the file
+// named is never made a link to it. The run's own file takes the file's
+// place, whole.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -56,9 +59,10 @@ class PlantedLinks : public talvo::test::FreshRun {
 
   std::string victim() const { return scratch_.path("victim"); }
 
-  // The folder of the place, made anew, with the user's old file x.tvo.
-  std::string folder(const Place& place) {
-    const std::string path = scratch_.path(place.name);
+  // The folder of the place, made anew in root (the scratch folder by
+  // default), with the user's old file x.tvo.
+  std::string folder(const Place& place, const std::string& root = "") {
+    const std::string path = (root.empty() ? scratch_.root() : std::filesystem::path(root)) / place.name;
     std::filesystem::remove_all(path);
     std::filesystem::create_directory(path);
     EXPECT_EQ(::chown(path.c_str(), place.owner, place.group), 0);
@@ -79,13 +83,14 @@ class PlantedLinks : public talvo::test::FreshRun {
     EXPECT_EQ(now.st_nlink, victim_before_.st_nlink);
   }
 
-  // The named file is the user's old one, a regular file of its own.
-  static void expect_old_file(const std::string& path) {
+  // The named file is a regular file of its own, the user's, holding text.
+  static void expect_file(const std::string& path, const std::string& text) {
     struct stat st {};
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(read_file(path), kOld);
+    EXPECT_EQ(read_file(path), text);
     EXPECT_EQ(st.st_uid, kOtherUser);
+    EXPECT_EQ(st.st_nlink, 1u);
   }
 
   talvo::test::ScratchFolder scratch_{"planted_links"};
@@ -103,9 +108,9 @@ TEST_F(PlantedLinks, TextUnitReplacingAFile) {
     ASSERT_EQ(talvo::unit_open(30, x, talvo::UnitMode::Replace), talvo::UNIT_OK);
     ASSERT_TRUE(other.wait_for_swap());
     EXPECT_EQ(talvo::unit_write(30, "the new file", true), talvo::UNIT_OK);
-    EXPECT_NE(talvo::unit_close(30), talvo::UNIT_OK);
+    EXPECT_EQ(talvo::unit_close(30), talvo::UNIT_OK);
     expect_victim_untouched();
-    expect_old_file(x);
+    expect_file(x, "the new file\n");
   }
 }
 
@@ -123,9 +128,9 @@ TEST_F(PlantedLinks, WriterWithADescriptor) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::write(fd, "new\n", 4), 4);
     EXPECT_EQ(::close(fd), 0);
-    EXPECT_FALSE(replacement.commit());
+    EXPECT_TRUE(replacement.commit());
     expect_victim_untouched();
-    expect_old_file(x);
+    expect_file(x, "new\n");
   }
 }
 
@@ -153,6 +158,45 @@ TEST_F(PlantedLinks, CopyKeptOfAFile) {
       EXPECT_EQ(read_file(kept), read_file(defaults));
     }
   }
+}
+
+// The defaults file saved over and over while the other user swaps each
+// temporary the moment it appears: thousands of swaps, and not once does
+// the save put the link (or anything but a whole save) in the file's
+// place. A save the swap keeps from being made leaves the file as it was.
+// Each save that replaces the file waits for the disk, so the saves are
+// made in a folder in memory where the system has one.
+TEST_F(PlantedLinks, SavesRaceThousandsOfSwaps) {
+  constexpr int kSwapsWanted = 2000;
+  const std::string in_memory = "/dev/shm/talvo_swaps_" + std::to_string(::getpid());
+  std::error_code no_memory_folder;
+  const bool memory = std::filesystem::create_directory(in_memory, no_memory_folder);
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.name);
+    const std::string home = folder(place, memory ? in_memory : "");
+    const std::string defaults = home + "/.talvo.def";
+    std::filesystem::rename(home + "/x.tvo", defaults);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    TemporarySwapper other(home, victim());
+    ASSERT_TRUE(other.ready());
+    std::string last = kOld;
+    int saves = 0;
+    while (other.swaps() < kSwapsWanted && std::chrono::steady_clock::now() < give_up) {
+      const std::string save = "save " + std::to_string(++saves);
+      bool saved = talvo::unit_open(30, defaults, talvo::UnitMode::Replace) == talvo::UNIT_OK;
+      saved = saved && talvo::unit_write(30, save, true) == talvo::UNIT_OK;
+      saved = talvo::unit_close(30) == talvo::UNIT_OK && saved;
+      if (saved) last = save + "\n";
+      struct stat st {};
+      ASSERT_EQ(::lstat(defaults.c_str(), &st), 0) << save;
+      ASSERT_TRUE(S_ISREG(st.st_mode)) << "after " << save << ", with " << other.swaps() << " swaps";
+      ASSERT_EQ(read_file(defaults), last) << save;
+    }
+    EXPECT_GE(other.swaps(), kSwapsWanted / 4) << "in " << saves << " saves";
+    expect_victim_untouched();
+    expect_file(defaults, last);
+  }
+  if (memory) std::filesystem::remove_all(in_memory, no_memory_folder);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace talvo {
 // graphics window installs its own while it is open.
 void set_before_wait(void (*routine)());
 
-// Flushes standard output, then calls the installed routine, if any.
+// Flushes standard output, puts the renames of the files replaced since
+// the last wait on the disk, then calls the installed routine, if any.
 void before_wait();
 
 }  // namespace talvo

@@ -23,7 +23,8 @@ enum class UnitMode {
   Append,  // created when missing, written at its end, each line as it is
            // complete
   Replace, // written under a temporary name beside the file and renamed
-           // over it at a close after which every byte is on the disk
+           // over it at the close; a file that takes an old one's place
+           // is on the disk before the rename, and the rename after it
 };
 
 // Return codes of the unit routines.

@@ -34,10 +34,11 @@ std::string whole_list(ssize_t got, const char* usual, Read read) {
 }
 
 // Names what the file shown could not be given of the original's, and why.
-void warn(const std::string& shown, const std::string& original_name, const std::string& what, int error) {
+void warn(std::vector<std::string>& warnings, const std::string& shown, const std::string& original_name,
+          const std::string& what, int error) {
   const std::string lost = shown == original_name ? "could not keep its " + what
                                                   : "could not be given the " + what + " of \"" + original_name + "\"";
-  say("WARNING: \"" + shown + "\" " + lost + ": " + std::strerror(error));
+  warnings.push_back("WARNING: \"" + shown + "\" " + lost + ": " + std::strerror(error));
 }
 
 std::string octal(mode_t mode) {
@@ -57,15 +58,17 @@ std::string access_list_of(int fd) {
 
 std::string access_list_at(const std::string& path) {
   char usual[kUsualList];
-  const ssize_t got = ::getxattr(path.c_str(), kAccessList, usual, sizeof usual);
+  const ssize_t got = ::lgetxattr(path.c_str(), kAccessList, usual, sizeof usual);
   // Most files have none.
   if (got < 0 && errno == ENODATA) return std::string();
   return whole_list(got, usual,
-                    [&path](char* data, std::size_t size) { return ::getxattr(path.c_str(), kAccessList, data, size); });
+                    [&path](char* data, std::size_t size) { return ::lgetxattr(path.c_str(), kAccessList, data, size); });
 }
 
-void keep_attributes(int fd, const struct stat& now, const struct stat& original, const std::string& list,
-                     const std::string& shown, const std::string& original_name) {
+std::vector<std::string> keep_attributes(int fd, const struct stat& now, const struct stat& original,
+                                         const std::string& list, const std::string& shown,
+                                         const std::string& original_name) {
+  std::vector<std::string> warnings;
   // A new file takes the run's owner and the run's group, or the folder's
   // where the folder hands its group down.
   if (now.st_uid != original.st_uid || now.st_gid != original.st_gid) {
@@ -75,23 +78,28 @@ void keep_attributes(int fd, const struct stat& now, const struct stat& original
       // one of the user's own.
       const bool group_kept = now.st_gid == original.st_gid || ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) == 0;
       if (now.st_uid != original.st_uid)
-        warn(shown, original_name, "owner " + std::to_string(original.st_uid), error);
+        warn(warnings, shown, original_name, "owner " + std::to_string(original.st_uid), error);
       if (!group_kept)
-        warn(shown, original_name, "group " + std::to_string(original.st_gid), error);
+        warn(warnings, shown, original_name, "group " + std::to_string(original.st_gid), error);
     }
   }
   if (!list.empty()) {
     if (::fsetxattr(fd, kAccessList, list.data(), list.size(), 0) != 0)
-      warn(shown, original_name, "access list", errno);
+      warn(warnings, shown, original_name, "access list", errno);
   } else if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) {
     // A list the folder handed down gives users a way in that the old file
     // did not.
-    warn(shown, original_name, "permissions without an access list", errno);
+    warn(warnings, shown, original_name, "permissions without an access list", errno);
   }
   // After the owner: a change of owner clears the set-user and set-group
   // bits.
   if (::fchmod(fd, original.st_mode & 07777) != 0)
-    warn(shown, original_name, "permissions " + octal(original.st_mode & 07777), errno);
+    warn(warnings, shown, original_name, "permissions " + octal(original.st_mode & 07777), errno);
+  return warnings;
+}
+
+void say_attributes_not_kept(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) say(warning);
 }
 
 }  // namespace talvo

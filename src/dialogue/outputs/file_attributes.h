@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace talvo {
 
@@ -17,10 +18,15 @@ std::string access_list_at(const std::string& path);
 // Gives the new file open on fd, which now describes, the owner, group,
 // permissions and access list of the original, which original and list
 // describe (an original without a list leaves the new file none either).
-// What the run may not give is named in a warning, with shown as the new
-// file's name and original_name as the original's (the same for a file
-// replaced).
-void keep_attributes(int fd, const struct stat& now, const struct stat& original, const std::string& list,
-                     const std::string& shown, const std::string& original_name);
+// What the run may not give is named in the warnings returned, with shown
+// as the new file's name and original_name as the original's (the same
+// for a file replaced), for the caller to give once the new file is in
+// place.
+std::vector<std::string> keep_attributes(int fd, const struct stat& now, const struct stat& original,
+                                         const std::string& list, const std::string& shown,
+                                         const std::string& original_name);
+
+// Writes the warnings of keep_attributes on the console.
+void say_attributes_not_kept(const std::vector<std::string>& warnings);
 
 }  // namespace talvo

@@ -75,27 +75,16 @@ bool holds_the_same_bytes(int source, const struct stat& source_info, const std:
   }
 }
 
-enum class made { copy, name_taken, failed };
-
-// Gives the whole copy the name, never over a name that exists: renamed
-// where the file system can refuse an existing name, else linked (and the
-// temporary then removed by its owner).
-made place_copy(const std::string& whole, const std::string& name) {
-  if (::renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return made::copy;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno == EEXIST ? made::name_taken : made::failed;
-  if (::link(whole.c_str(), name.c_str()) == 0) return made::copy;
-  return errno == EEXIST ? made::name_taken : made::failed;
-}
-
 // Writes the source's bytes into the temporary, through the descriptor it
 // was created with, with the source's owner, group, permissions and access
-// list where the run may give them (warning of those it may not), and on
-// the disk before it counts as whole.
-bool write_copy(int source, const struct stat& source_info, const temporary_file& temporary, const std::string& path) {
+// list where the run may give them (the warnings of those it may not are
+// returned in not_kept), and on the disk before it counts as whole.
+bool write_copy(int source, const struct stat& source_info, const temporary_file& temporary, const std::string& path,
+                std::vector<std::string>& not_kept) {
   const int copy = temporary.descriptor();
   if (copy < 0 || !copy_whole_file(source, copy) || ::fsync(copy) != 0) return false;
-  keep_attributes(copy, temporary.status(), source_info, access_list_of(source), path + std::string(kKeptSuffix),
-                  path);
+  not_kept = keep_attributes(copy, temporary.status(), source_info, access_list_of(source),
+                             path + std::string(kKeptSuffix), path);
   return true;
 }
 
@@ -108,16 +97,16 @@ std::string keep_copy_beside(int source, const std::string& path) {
   // signal ends the run meanwhile), so that a kept name never holds part of
   // the file. It is as private as the file.
   temporary_file whole(path, info.st_mode & 0666);
-  if (!write_copy(source, info, whole, path) || !whole.still_named()) return "";
+  std::vector<std::string> not_kept;
+  if (!write_copy(source, info, whole, path, not_kept) || !whole.still_named()) return "";
   for (int n = 0; n < kMostNames; ++n) {
     const std::string name = path + std::string(kKeptSuffix) + (n == 0 ? "" : "." + std::to_string(n));
-    switch (place_copy(whole.path(), name)) {
-      case made::copy: return name;
-      case made::failed: return "";
-      case made::name_taken:
-        if (holds_the_same_bytes(source, info, name)) return name;
-        break;
+    if (whole.move_to_new(name)) {
+      say_attributes_not_kept(not_kept);
+      return name;
     }
+    if (errno != EEXIST) return "";
+    if (holds_the_same_bytes(source, info, name)) return name;
   }
   return "";
 }

@@ -1,5 +1,6 @@
 #include "dialogue/outputs/pending_temporaries.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,13 +13,18 @@ namespace talvo {
 namespace {
 
 // A fixed table, so that the handler walks memory that is never allocated
-// or freed. Each entry's state says who may touch its path: the writer
-// while filling, the handler once it has claimed a noted entry.
+// or freed. Each entry's state says who may touch its names: the writer
+// while filling, the handler once it has claimed a noted entry. The file's
+// name is written before the private folder's descriptor, which tells the
+// handler that the name is there.
 enum pending_state : int { kEntryFree, kEntryFilling, kEntryNoted, kEntryRemoving };
 
 struct pending_entry {
   std::atomic<int> state{kEntryFree};
-  char path[PATH_MAX];
+  std::atomic<int> parent{-1};
+  std::atomic<int> folder{-1};
+  char folder_name[NAME_MAX + 1];
+  char file_name[NAME_MAX + 1];
 };
 
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -46,7 +52,10 @@ void on_ending_signal(int signal_number) {
   if (::getpid() == g_pending_owner.load()) {
     for (pending_entry& entry : g_pending) {
       int noted = kEntryNoted;
-      if (entry.state.compare_exchange_strong(noted, kEntryRemoving)) ::unlink(entry.path);
+      if (!entry.state.compare_exchange_strong(noted, kEntryRemoving)) continue;
+      const int folder = entry.folder.load();
+      if (folder >= 0) ::unlinkat(folder, entry.file_name, 0);
+      ::unlinkat(entry.parent.load(), entry.folder_name, AT_REMOVEDIR);
     }
   }
   ::raise(signal_number);
@@ -57,17 +66,27 @@ void on_ending_signal(int signal_number) {
 
 }  // namespace
 
-int note_temporary(const char* path) {
-  const std::size_t length = std::strlen(path);
-  if (length >= PATH_MAX) return -1;
+int note_temporary(int parent, const char* folder_name) {
+  const std::size_t length = std::strlen(folder_name);
+  if (length > NAME_MAX) return -1;
   for (int i = 0; i < kPendingEntries; ++i) {
     int free = kEntryFree;
     if (!g_pending[i].state.compare_exchange_strong(free, kEntryFilling)) continue;
-    std::memcpy(g_pending[i].path, path, length + 1);
+    std::memcpy(g_pending[i].folder_name, folder_name, length + 1);
+    g_pending[i].parent.store(parent);
+    g_pending[i].folder.store(-1);
     g_pending[i].state.store(kEntryNoted);
     return i;
   }
   return -1;
+}
+
+void note_temporary_file(int entry, int folder, const char* file_name) {
+  if (entry < 0 || entry >= kPendingEntries) return;
+  const std::size_t length = std::strlen(file_name);
+  if (length > NAME_MAX) return;
+  std::memcpy(g_pending[entry].file_name, file_name, length + 1);
+  g_pending[entry].folder.store(folder);
 }
 
 void forget_temporary(int entry) {

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <charconv>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
 #include "dialogue/outputs/stale_temporaries.h"
+#include "dialogue/outputs/write_failure.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
 
@@ -48,28 +51,78 @@ uint64_t random_bits() {
   return bits ^ (bits >> 31);
 }
 
-// The part of a temporary's name that tells runs and replacements apart.
+// The part of a private folder's name that tells hosts, runs and
+// replacements apart: the host and its boot, the process id in decimal, a
+// dash and 16 hexadecimal digits, formed by hand, as a replacement is made
+// for every file written.
 std::string temporary_tag() {
   if (g_tag_source != nullptr) return g_tag_source();
-  // The process id in decimal, a dash and 16 hexadecimal digits, formed
-  // by hand: a replacement is made for every file written.
+  const std::string& host_and_boot = temporary_host_and_boot();
+  std::string tag;
+  tag.reserve(host_and_boot.size() + 40);
+  tag += host_and_boot;
   char text[40];
-  char* end = std::to_chars(text, text + 20, static_cast<long>(::getpid())).ptr;
+  text[0] = '.';
+  char* end = std::to_chars(text + 1, text + 21, static_cast<long>(::getpid())).ptr;
   *end++ = '-';
   uint64_t bits = random_bits();
   for (int digit = 15; digit >= 0; --digit, bits >>= 4) end[digit] = "0123456789abcdef"[bits & 0xf];
-  return std::string(text, end + 16);
+  tag.append(text, end + 16);
+  return tag;
 }
 
-// A hidden name in the folder of the path, short enough for the file
-// system whatever the path's own name.
-std::string temporary_name_beside(const std::string& path, const std::string& tag) {
+// The folder part of a path, with its delimiter ("" for none), and the
+// entry after it.
+void split_path(const std::string& path, std::string& folder, std::string& entry) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string entry = slash == std::string::npos ? path : path.substr(slash + 1);
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  entry = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The hidden name of a private folder for the entry, short enough for the
+// file system whatever the entry.
+std::string private_folder_name(std::string entry, const std::string& tag) {
   const std::string suffix = "." + tag + ".tmp";
   if (1 + entry.size() + suffix.size() > kLongestEntry) entry.resize(kLongestEntry - 1 - suffix.size());
-  return folder + "." + entry + suffix;
+  return "." + entry + suffix;
+}
+
+int open_folder(const std::string& folder) {
+  return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The folders whose renames are not on the disk yet, each once, with a
+// descriptor of its own.
+struct folder_syncs {
+  std::mutex lock;
+  std::atomic<bool> any{false};
+  std::vector<std::pair<struct stat, int>> folders;
+};
+
+folder_syncs& pending_folder_syncs() {
+  static folder_syncs* syncs = new folder_syncs;
+  return *syncs;
+}
+
+// Notes the open folder, where a file took an old one's place.
+void sync_folder_later(int folder) {
+  folder_syncs& syncs = pending_folder_syncs();
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return;
+  const std::lock_guard<std::mutex> hold(syncs.lock);
+  for (const auto& noted : syncs.folders)
+    if (same_file(noted.first, info)) return;
+  const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    ::fsync(folder);
+    return;
+  }
+  static const bool at_exit = std::atexit(sync_replaced_folders) == 0;
+  (void)at_exit;
+  syncs.folders.emplace_back(info, own);
+  syncs.any = true;
 }
 
 // The folder of the run's scratch files, with its delimiter.
@@ -85,6 +138,19 @@ bool may_write_file(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
+// Whether a rename over the file was refused as the sticky bit of its
+// folder refuses it: the file is another user's, in a folder of another
+// user with the sticky bit.
+bool owners_only_folder(const std::string& path, const struct stat& file) {
+  std::string folder;
+  std::string entry;
+  split_path(path, folder, entry);
+  struct stat info {};
+  const uid_t user = ::geteuid();
+  return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISVTX) != 0 &&
+         info.st_uid != user && file.st_uid != user;
+}
+
 // Writes the whole scratch file into the open stream at its present
 // position.
 bool copy_into_stream(int scratch, int stream) {
@@ -94,6 +160,18 @@ bool copy_into_stream(int scratch, int stream) {
 }  // namespace
 
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
+
+void sync_replaced_folders() {
+  folder_syncs& syncs = pending_folder_syncs();
+  if (!syncs.any) return;
+  const std::lock_guard<std::mutex> hold(syncs.lock);
+  for (const auto& noted : syncs.folders) {
+    ::fsync(noted.second);
+    ::close(noted.second);
+  }
+  syncs.folders.clear();
+  syncs.any = false;
+}
 
 std::string scratch_place(const std::string& output_name) {
   const output_target target = resolve_output_target(output_name);
@@ -106,39 +184,137 @@ std::string scratch_place(const std::string& output_name) {
 temporary_file::temporary_file(const std::string& beside, mode_t mode) {
   // What ended runs left in the folder goes first, making room for this one.
   remove_stale_temporaries_beside(beside);
-  for (int tried = 0; tried < kNamesTried; ++tried) {
-    path_ = temporary_name_beside(beside, temporary_tag());
-    // Noted before it is made, so that a signal arriving as the file comes
-    // into being finds it in the table: removing a name not yet made is
-    // harmless, as the run then ends.
-    entry_ = note_temporary(path_.c_str());
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ >= 0) {
-      ours_ = true;
-      return;
-    }
+  std::string entry;
+  split_path(beside, folder_, entry);
+  beside_fd_ = open_folder(folder_);
+  if (beside_fd_ < 0) {
     error_ = errno;
-    forget_temporary(std::exchange(entry_, -1));
-    if (error_ != EEXIST) return;
+    path_ = folder_ + private_folder_name(entry, temporary_tag()) + "/" + entry;
+    return;
+  }
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    if (make(folder_, entry, mode)) return;
+    // A name taken, or a private folder or file that a sweep or another
+    // user took between its making and its lock: another is formed.
+    if (error_ != EEXIST && error_ != ENOENT && error_ != EAGAIN && error_ != EACCES) return;
   }
   path_.clear();
 }
 
+// Makes the private folder and the file in it, locked; false, with error_
+// telling why, when either could not be made or was taken meanwhile
+// (nothing of this run's is then left).
+bool temporary_file::make(const std::string& folder, const std::string& entry, mode_t mode) {
+  own_name_ = private_folder_name(entry, temporary_tag());
+  file_name_ = entry;
+  path_ = folder + own_name_ + "/" + entry;
+  // Noted before it is made, so that a signal arriving as it comes into
+  // being finds it in the table: removing a name not yet made is harmless,
+  // as the run then ends.
+  entry_ = note_temporary(beside_fd_, own_name_.c_str());
+  if (::mkdirat(beside_fd_, own_name_.c_str(), 0700) != 0) {
+    error_ = errno;
+    forget();
+    return false;
+  }
+  if (!make_private_folder()) {
+    remove_private_folder();
+    forget();
+    return false;
+  }
+  note_temporary_file(entry_, own_fd_, file_name_.c_str());
+  fd_ = ::openat(own_fd_, file_name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd_ < 0) {
+    error_ = errno;
+    remove_private_folder();
+    forget();
+    return false;
+  }
+  ours_ = true;
+  // A sweep that locked the file first removes it: the lock is refused,
+  // or the file is no longer named once it is granted. A file system that
+  // keeps no locks shows none to a sweep either, which then leaves the
+  // file alone.
+  const bool locked = lock_temporary(fd_, true);
+  if ((!locked && (errno == EAGAIN || errno == EACCES)) || !still_named()) {
+    error_ = EAGAIN;
+    remove();
+    return false;
+  }
+  return true;
+}
+
+// Opens the folder just made and makes it the run's user's alone: a folder
+// that stands under the name by then and is not this user's, or that
+// cannot be made private, is left.
+bool temporary_file::make_private_folder() {
+  own_fd_ = ::openat(beside_fd_, own_name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (own_fd_ < 0) {
+    error_ = errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;
+    return false;
+  }
+  if (::fstat(own_fd_, &own_status_) != 0 || own_status_.st_uid != ::geteuid()) {
+    // Not the folder made: another's, which stays.
+    ::close(std::exchange(own_fd_, -1));
+    error_ = EEXIST;
+    return false;
+  }
+  // A folder that hands its access list down gives it to the private
+  // folder as well: the list that lets others in goes, and the one it hands
+  // down to the file stays, as the file would have had it beside the path.
+  if (::fremovexattr(own_fd_, "system.posix_acl_access") == 0 || (own_status_.st_mode & 0777) != 0700) {
+    // The folder's group stays handed down to the file.
+    if (::fchmod(own_fd_, (own_status_.st_mode & S_ISGID) | 0700) != 0 || ::fstat(own_fd_, &own_status_) != 0 ||
+        (own_status_.st_mode & 0777) != 0700) {
+      error_ = errno != 0 ? errno : EACCES;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Removes the private folder, when its name still holds it and nothing is
+// left in it.
+void temporary_file::remove_private_folder() {
+  struct stat named {};
+  if (own_fd_ >= 0 && ::fstatat(beside_fd_, own_name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      same_file(named, own_status_))
+    ::unlinkat(beside_fd_, own_name_.c_str(), AT_REMOVEDIR);
+}
+
+temporary_file::~temporary_file() {
+  remove();
+  if (beside_fd_ >= 0) ::close(beside_fd_);
+}
+
 temporary_file::temporary_file(temporary_file&& other) noexcept
     : path_(std::move(other.path_)),
+      folder_(std::move(other.folder_)),
+      own_name_(std::move(other.own_name_)),
+      file_name_(std::move(other.file_name_)),
       entry_(std::exchange(other.entry_, -1)),
       ours_(std::exchange(other.ours_, false)),
+      beside_fd_(std::exchange(other.beside_fd_, -1)),
+      own_fd_(std::exchange(other.own_fd_, -1)),
       fd_(std::exchange(other.fd_, -1)),
-      error_(other.error_) {}
+      error_(other.error_),
+      own_status_(other.own_status_) {}
 
 temporary_file& temporary_file::operator=(temporary_file&& other) noexcept {
   if (this != &other) {
     remove();
+    if (beside_fd_ >= 0) ::close(beside_fd_);
     path_ = std::move(other.path_);
+    folder_ = std::move(other.folder_);
+    own_name_ = std::move(other.own_name_);
+    file_name_ = std::move(other.file_name_);
     entry_ = std::exchange(other.entry_, -1);
     ours_ = std::exchange(other.ours_, false);
+    beside_fd_ = std::exchange(other.beside_fd_, -1);
+    own_fd_ = std::exchange(other.own_fd_, -1);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
+    own_status_ = other.own_status_;
     // The status is asked again of the descriptor when needed.
     status_known_ = false;
   }
@@ -161,41 +337,86 @@ const struct stat& temporary_file::status() const {
 bool temporary_file::still_named() const {
   const struct stat& ours = status();
   struct stat named {};
-  return status_known_ && ::fstatat(AT_FDCWD, path_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
+  return status_known_ && own_fd_ >= 0 &&
+         ::fstatat(own_fd_, file_name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(ours, named);
+}
+
+int temporary_file::target_folder(const std::string& target, std::string& entry) const {
+  std::string folder;
+  split_path(target, folder, entry);
+  return folder == folder_ ? beside_fd_ : open_folder(folder);
 }
 
 bool temporary_file::move_to(const std::string& target) {
   if (!ours_) return false;
-  if (!still_named()) {
-    // What took the name is not this run's to move or remove.
-    forget();
-    errno = EEXIST;
-    return false;
+  std::string entry;
+  const int folder = target_folder(target, entry);
+  struct stat old {};
+  const bool replacing = folder >= 0 && ::fstatat(folder, entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  int error = 0;
+  if (folder < 0) {
+    error = errno;
+  } else if (!still_named()) {
+    // Another program removed the file (what holds its name now is not
+    // this run's to move); the target stays as it was.
+    error = replacing ? kTemporaryTaken : kTemporaryTakenNoFile;
+  } else if (replacing && ::fdatasync(fd_) != 0) {
+    // The old file goes only for one that is whole on the disk, so that a
+    // crash leaves the one or the other; a new file replaces nothing and
+    // need not wait.
+    error = errno;
+  } else if (::renameat(own_fd_, file_name_.c_str(), folder, entry.c_str()) != 0) {
+    error = errno;
+    if (error == ENOENT && !still_named()) error = replacing ? kTemporaryTaken : kTemporaryTakenNoFile;
+  } else if (replacing) {
+    sync_folder_later(folder);
   }
-  if (std::rename(path_.c_str(), target.c_str()) != 0) {
-    const int error = errno;
+  if (folder >= 0 && folder != beside_fd_) ::close(folder);
+  if (error != 0) {
     remove();
     errno = error;
     return false;
   }
+  remove_private_folder();
   forget();
   return true;
 }
 
+bool temporary_file::move_to_new(const std::string& target) {
+  if (!ours_) return false;
+  std::string entry;
+  const int folder = target_folder(target, entry);
+  if (folder < 0) return false;
+  // Renamed where the file system can refuse a name that exists, else
+  // linked (the file then stays here until it is removed).
+  bool moved = ::renameat2(own_fd_, file_name_.c_str(), folder, entry.c_str(), RENAME_NOREPLACE) == 0;
+  if (!moved && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+    moved = ::linkat(own_fd_, file_name_.c_str(), folder, entry.c_str(), 0) == 0;
+  const int error = errno;
+  if (folder != beside_fd_) ::close(folder);
+  if (moved && !still_named()) {
+    remove_private_folder();
+    forget();
+  }
+  errno = error;
+  return moved;
+}
+
 void temporary_file::remove() {
   if (!ours_) return;
-  if (still_named()) ::unlink(path_.c_str());
+  if (still_named()) ::unlinkat(own_fd_, file_name_.c_str(), 0);
+  remove_private_folder();
   forget();
 }
 
 // The file is no longer this object's: renamed or removed. The signal
-// handler may remove the name until here, which is harmless once the name
-// is gone.
+// handler may remove the names until here, which is harmless once they
+// are gone.
 void temporary_file::forget() {
   ours_ = false;
   forget_temporary(std::exchange(entry_, -1));
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (own_fd_ >= 0) ::close(std::exchange(own_fd_, -1));
   status_known_ = false;
 }
 
@@ -295,9 +516,21 @@ bool file_replacement::commit() {
     return copied;
   }
   struct stat old {};
-  if (temporary_.descriptor() >= 0 && ::stat(target_.c_str(), &old) == 0)
-    keep_attributes(temporary_.descriptor(), temporary_.status(), old, access_list_at(target_), target_, target_);
-  return temporary_.move_to(target_);
+  std::vector<std::string> not_kept;
+  // The old file's attributes are taken from the file itself: a link put
+  // at its name since gives none.
+  const bool replacing = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (temporary_.descriptor() >= 0 && replacing)
+    not_kept = keep_attributes(temporary_.descriptor(), temporary_.status(), old, access_list_at(target_), target_,
+                               target_);
+  if (!temporary_.move_to(target_)) {
+    if (errno == EPERM && replacing && owners_only_folder(target_, old)) errno = kOwnersOnlyFolder;
+    return false;
+  }
+  // What the new file could not be given is told of a file that took the
+  // old one's place, never of one that was not written.
+  say_attributes_not_kept(not_kept);
+  return true;
 }
 
 void file_replacement::discard() {

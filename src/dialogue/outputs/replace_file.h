@@ -15,33 +15,39 @@
 
 namespace talvo {
 
-// A hidden file beside a path, created empty by this run alone: its name
-// holds the process id and random bytes, and it is created exclusively (a
-// name that exists already is never taken over, another is formed), so no
-// other run writes into it, not even one with the same process id in
-// another process namespace or on another host sharing the folder. It is
-// removed when the object goes unless it was moved into place, and when a
-// signal ends the run (pending_temporaries.h). The file is created without
-// following a link and held open: writers write it through a descriptor of
-// that open (open_for_writer()), never by its name, and its owner,
-// permissions and sync go through that descriptor too, so that whoever may
-// write the folder and puts something else under the name (a link to
-// another file) steers nothing. Only the final rename and the removal act
-// on the name, and both only while it still holds this file.
+// A file beside a path, created empty by this run alone, in a private
+// folder of its own: a hidden folder made beside the path for it, which
+// only the run's user may enter (mode 0700, without the access list a
+// folder may hand down), named after the file, the host, its boot and
+// the run (stale_temporaries.h), and made exclusively (a name that exists
+// already is never taken over, another is formed). Whoever else may write
+// the folder beside the path can rename the private folder or put
+// something in its place, and that steers nothing: every step after it is
+// made goes through descriptors of the folders (the folder beside the
+// path and the private folder), never by a path, so the final rename
+// moves exactly this file, and a name planted where the file goes is
+// replaced, never followed. The file is created without following a link
+// and held open, with a lock that tells every sweep of stale temporaries
+// that a run holds it (even a run that is stopped, in another process
+// namespace or on another host). Writers write it through a descriptor of
+// that open (open_for_writer()), and its owner, permissions and sync go
+// through that descriptor too. It is removed, with its private folder,
+// when the object goes unless it was moved into place, and when a signal
+// ends the run (pending_temporaries.h).
 class temporary_file {
  public:
   temporary_file() = default;
   // mode: the permissions the file is created with, less the umask, as
   // any new file of the writer's own open gets them.
   explicit temporary_file(const std::string& beside, mode_t mode = 0666);
-  ~temporary_file() { remove(); }
+  ~temporary_file();
   temporary_file(temporary_file&& other) noexcept;
   temporary_file& operator=(temporary_file&& other) noexcept;
   temporary_file(const temporary_file&) = delete;
   temporary_file& operator=(const temporary_file&) = delete;
 
-  // The file's path. When the file could not be created, the name tried;
-  // empty when every name formed was taken.
+  // The file's path (in its private folder). When the file could not be
+  // created, the name tried; empty when every name formed was taken.
   const std::string& path() const { return path_; }
   // The descriptor the file was created with (read and write), held until
   // the file is moved or removed; -1 when it could not be created.
@@ -49,10 +55,18 @@ class temporary_file {
   // A descriptor of the file for a writer, its own to close; -1, with
   // errno telling why, when the file could not be created.
   int open_for_writer() const;
-  // Renames the file to target; false when that failed (the file is then
-  // removed) or the name no longer holds this file (what holds it is left
-  // alone, and the target stays as it was).
+  // Renames the file to target, replacing what the target's name holds;
+  // a file that takes an old one's place is on the disk before the
+  // rename, so that a crash leaves the old file or the new one, whole, and
+  // the rename is put on the disk by the next sync_replaced_folders(). False when that
+  // failed (the file is then removed), with errno telling why:
+  // kTemporaryTaken or kTemporaryTakenNoFile (write_failure.h) when
+  // another program removed the file from its private folder, and the
+  // target stays as it was.
   bool move_to(const std::string& target);
+  // Gives the file the name target, which must not exist: false, with
+  // errno EEXIST, when it does (the file then stays, for another name).
+  bool move_to_new(const std::string& target);
   // Removes the file.
   void remove();
   // Whether the name still holds this file, and not something put in its
@@ -63,16 +77,33 @@ class temporary_file {
   const struct stat& status() const;
 
  private:
+  bool make(const std::string& folder, const std::string& entry, mode_t mode);
+  bool make_private_folder();
+  // The descriptor of the target's folder, and its name there.
+  int target_folder(const std::string& target, std::string& entry) const;
+  void remove_private_folder();
   void forget();
 
   std::string path_;
-  int entry_ = -1;  // in the table of pending temporaries
+  std::string folder_;       // the folder beside the path, with its delimiter
+  std::string own_name_;     // the private folder's name in it
+  std::string file_name_;    // the file's name in the private folder
+  int entry_ = -1;           // in the table of pending temporaries
   bool ours_ = false;
+  int beside_fd_ = -1;       // the folder beside the path
+  int own_fd_ = -1;          // the private folder
   int fd_ = -1;
   int error_ = ENOENT;  // why the file could not be created
   mutable struct stat status_ {};
   mutable bool status_known_ = false;
+  struct stat own_status_ {};
 };
+
+// Puts on the disk the folders where files took old ones' places since
+// the last call (their renames): called before the program waits, and as
+// it ends. A series of files replaced in one folder then waits for the
+// disk once for the folder, not once for each file.
+void sync_replaced_folders();
 
 // The name a writer's scratch file for an output is made beside: the file
 // the output's name leads to (links followed), or a name in the run's
@@ -135,8 +166,8 @@ class file_replacement {
 
   // Renames the temporary over the target, keeping the old file's owner,
   // group, permissions and access list where the run may set them (and
-  // warning of those it may not); false when that failed (the temporary is
-  // then removed).
+  // warning, once the file is in place, of those it may not); false when
+  // that failed (the temporary is then removed), with errno telling why.
   bool commit();
   // Removes the temporary; the target stays as it was.
   void discard();

@@ -19,6 +19,13 @@ std::string write_failure_reason(int error) {
     case EROFS: return "it is on a read-only file system";
     case EISDIR: return "it is a folder";
     case EPIPE: return "the program reading it has stopped reading";
+    case kTemporaryTaken:
+      return "another program removed the file written for it before it could take its place: the file is as it was";
+    case kTemporaryTakenNoFile:
+      return "another program removed the file written for it before it could be put in place: no file was made";
+    case kOwnersOnlyFolder:
+      return "it is another user's file in a folder that lets only a file's owner replace it (the folder's sticky "
+             "bit is set)";
     case 0: return "the system reports no cause";
     default: return std::string("the system reports \"") + std::strerror(error) + "\"";
   }

@@ -15,6 +15,16 @@ namespace talvo {
 inline constexpr std::string_view kNotWrittenWhole =
     "it could not be written whole (the disk or the quota is full, or a file size limit was reached)";
 
+// Causes of the program's own, beyond the system's errors, that a failed
+// replacement gives in errno: another program removed the temporary from
+// its private folder before it could take the file's place (the file
+// stays as it was, or, where there was none, none is made), and a file of
+// another user in a folder with the sticky bit, which only its owner may
+// replace.
+inline constexpr int kTemporaryTaken = 0x10001;
+inline constexpr int kTemporaryTakenNoFile = 0x10002;
+inline constexpr int kOwnersOnlyFolder = 0x10003;
+
 // The reason for the system's error of a failed write, close or rename,
 // such as kNotWrittenWhole for a full disk.
 std::string write_failure_reason(int error);

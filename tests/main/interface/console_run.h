@@ -73,14 +73,18 @@ class ConsoleRun {
  public:
   // Starts the program in the folder with the arguments (after the
   // program's name), HOME set to home and no display; the signals' default
-  // actions restored.
+  // actions restored. The words of launcher, when given, start the program
+  // (the program's command follows them), in a process group of its own.
   ConsoleRun(const std::filesystem::path& folder, const std::filesystem::path& home,
-             const std::vector<std::string>& arguments) {
+             const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {}) {
     int input[2];
     int console[2];
     int third[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(console, O_CLOEXEC) != 0 || ::pipe2(third, O_CLOEXEC) != 0) return;
-    std::vector<std::string> words = {"env", "-u", "DISPLAY", "HOME=" + home.string(), TALVO_PROGRAM};
+    std::vector<std::string> words = launcher;
+    for (const char* word : {"/usr/bin/env", "-u", "DISPLAY"}) words.push_back(word);
+    words.push_back("HOME=" + home.string());
+    words.push_back(TALVO_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -92,13 +96,15 @@ class ConsoleRun {
       ::dup2(console[1], 2);
       ::dup2(third[1], 3);
       if (::chdir(folder.c_str()) != 0) ::_exit(127);
+      if (!launcher.empty()) ::setpgid(0, 0);
       for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal_number, SIG_DFL);
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      ::execv("/usr/bin/env", argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
+    group_ = !launcher.empty();
     ::close(input[0]);
     ::close(console[1]);
     ::close(third[1]);
@@ -108,7 +114,8 @@ class ConsoleRun {
   }
   ~ConsoleRun() {
     if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
+      // A launcher's whole group, which holds the console too.
+      ::kill(group_ ? -pid_ : pid_, SIGKILL);
       end();
     }
     if (typing_ >= 0) ::close(typing_);
@@ -122,9 +129,20 @@ class ConsoleRun {
   // the next command); false when it ended first or took more than a
   // minute.
   bool command(const std::string& lines, const std::string& question = kCommandQuestion) {
-    const std::size_t before = console_->so_far().size();
-    if (!lines.empty() && ::write(typing_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()))
-      return false;
+    return type(lines) && asked_again(question);
+  }
+
+  // Types the lines and goes on at once; false when they could not be
+  // typed.
+  bool type(const std::string& lines) {
+    typed_at_ = console_->so_far().size();
+    return lines.empty() || ::write(typing_, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  }
+
+  // Waits until the run asks the question after what was last typed; false
+  // when it ended first or took more than a minute.
+  bool asked_again(const std::string& question = kCommandQuestion) {
+    const std::size_t before = typed_at_;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < give_up) {
       const std::string console = console_->so_far();
@@ -152,6 +170,10 @@ class ConsoleRun {
     return end();
   }
 
+  // The process started (the launcher's, when there is one), whose id is
+  // that of its process group too when a launcher starts the program.
+  pid_t pid() const { return pid_; }
+
   // The console, and what came through descriptor 3, once the run ended.
   std::string console() { return console_->whole(); }
   std::string third() { return third_->whole(); }
@@ -167,6 +189,8 @@ class ConsoleRun {
 
   pid_t pid_ = -1;
   int typing_ = -1;
+  std::size_t typed_at_ = 0;
+  bool group_ = false;
   std::unique_ptr<DescriptorReader> console_;
   std::unique_ptr<DescriptorReader> third_;
 };

@@ -159,6 +159,36 @@ TEST_F(ReadOnlyOutputs, NoOtherOutputReplacesAFileTheUserMayNotWrite) {
   EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
+// A file of another user that everyone may write (mode 0666), in a shared
+// folder with the sticky bit, which lets only a file's owner replace it:
+// an image and a text output over it are refused with the file and that
+// cause, and nothing is said of an owner or a group that a file never
+// written could not keep.
+TEST_F(ReadOnlyOutputs, AnotherUsersFileInAStickyFolderIsRefusedWithItsCause) {
+  if (run_as_user_ < 0) GTEST_SKIP() << "the files of another user are made by the super-user";
+  constexpr uid_t kThirdUser = 23456;
+  const fs::path shared = folder_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  for (const char* name : {"x.tvo", "x.txt"}) {
+    write_file((shared / name).string(), kKept);
+    ASSERT_EQ(::chown((shared / name).c_str(), kThirdUser, kThirdUser), 0);
+    ASSERT_EQ(::chmod((shared / name).c_str(), 0666), 0);
+  }
+  const Outcome r = run("-nogr -dim8x8", peak_image(8, 8) + write_image(kKeyboardOutputs[6], "shared/x.tvo") +
+                                             write_image(kKeyboardOutputs[15], "shared/x.txt") + "EXIT\nYES\n");
+  const std::string console = text_of(r);
+  EXPECT_EQ(r.exit_code, 0) << console;
+  const std::string cause =
+      "cannot be written: it is another user's file in a folder that lets only a file's owner replace it (the "
+      "folder's sticky bit is set)\n";
+  EXPECT_NE(console.find("WARNING: The TALVO format file \"shared/x.tvo\" " + cause), std::string::npos) << console;
+  EXPECT_NE(console.find("WARNING: The spread sheet file \"shared/x.txt\" " + cause), std::string::npos) << console;
+  EXPECT_EQ(console.find("could not"), std::string::npos) << console;
+  for (const char* name : {"x.tvo", "x.txt"}) expect_kept(shared / name, 0666);
+  EXPECT_EQ(folder_entries(shared), (std::vector<std::string>{"x.tvo", "x.txt"}));
+}
+
 // The super-user may write any file: a read-only file is replaced as
 // before, and keeps its mode.
 TEST_F(ProgramRun, TheSuperUserReplacesAReadOnlyFileAsBefore) {

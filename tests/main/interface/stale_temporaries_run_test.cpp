@@ -1,16 +1,15 @@
 // The temporaries that killed runs left, end to end: a run removes those
 // beside its defaults file as it starts, and those in a folder where it
 // writes an output as it writes there, and nothing else: not another
-// name, a link, a folder, another user's file, a run still going, nor a
-// folder where it writes nothing.
+// name, a link, a plain file, another user's folder, another host's, one
+// that a run still going holds, nor a folder where it writes nothing.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console_run.h"
@@ -18,33 +17,35 @@
 #include "support/ended_process.h"
 #include "support/file_size_limit.h"
 #include "support/file_text.h"
+#include "support/left_temporary.h"
 
 namespace talvo::test::stale_temporaries_run_test {
 namespace {
 
 // Lays down in the folder the temporaries of an ended run for the files
 // named, and beside them what a run must leave: the names of what stays.
-std::vector<std::string> plant(const fs::path& folder, const std::vector<std::string>& files) {
-  const std::string ended = std::to_string(ended_process());
-  const std::string tag = "-0123456789abcdef.tmp";
+// The temporary that a run still going holds is held by holders.
+std::vector<std::string> plant(const fs::path& folder, const std::vector<std::string>& files,
+                               std::vector<std::unique_ptr<HeldTemporary>>& holders) {
+  const pid_t ended = ended_process();
+  for (const std::string& file : files) leave_temporary(folder, file, ended, "left");
   std::vector<std::string> stays;
-  for (const std::string& file : files) write_file((folder / ("." + file + "." + ended + tag)).string(), "left");
-  const auto stay = [&](const std::string& name) {
-    write_file((folder / name).string(), "stays");
-    stays.push_back(name);
-  };
-  stay(".x.tvo." + std::to_string(::getpid()) + tag);
-  stay("x.tvo." + ended + tag);
-  stay(".x.tvo." + ended + "-0123456789abcde.tmp");
-  stay(".x.tvo." + ended + tag + "~");
-  fs::create_directory(folder / (".folder." + ended + tag));
-  stays.push_back(".folder." + ended + tag);
-  stay("target");
-  fs::create_symlink(folder / "target", folder / (".link." + ended + tag));
-  stays.push_back(".link." + ended + tag);
+  stays.push_back(leave_temporary(folder, "held.tvo", ended, "stays"));
+  holders.push_back(std::make_unique<HeldTemporary>(folder / stays.back() / "held.tvo"));
+  stays.push_back(leave_temporary(folder, "x.tvo", ended, "stays", "another-host.0123456789abcdef"));
+  const std::string plain = temporary_folder_name("x.tvo", ended);
+  stays.push_back(plain.substr(1));
+  fs::create_directory(folder / stays.back());
+  write_file((folder / stays.back() / "x.tvo").string(), "stays");
+  write_file((folder / ("y" + plain)).string(), "stays");
+  stays.push_back("y" + plain);
+  write_file((folder / "target").string(), "stays");
+  stays.push_back("target");
+  fs::create_symlink(folder / "target", folder / temporary_folder_name("link", ended));
+  stays.push_back(temporary_folder_name("link", ended));
   if (::geteuid() == 0) {
-    stay(".theirs." + ended + tag);
-    ::chown((folder / (".theirs." + ended + tag)).c_str(), 12345, 12345);
+    stays.push_back(leave_temporary(folder, "theirs", ended, "stays"));
+    ::chown((folder / stays.back()).c_str(), 12345, 12345);
   }
   std::sort(stays.begin(), stays.end());
   return stays;
@@ -61,13 +62,12 @@ TEST_F(ProgramRun, ARunRemovesTheTemporariesKilledRunsLeftWhereItWrites) {
   const fs::path untouched = folder_ / "untouched";
   fs::create_directories(data);
   fs::create_directories(untouched);
-  const std::vector<std::string> home_stays = plant(home(), {".talvo.def", "x.tvo"});
-  const std::vector<std::string> data_stays = plant(data, {"x.tvo", "y.tif"});
-  plant(untouched, {"x.tvo"});
+  std::vector<std::unique_ptr<HeldTemporary>> holders;
+  const std::vector<std::string> home_stays = plant(home(), {".talvo.def", "x.tvo"}, holders);
+  const std::vector<std::string> data_stays = plant(data, {"x.tvo", "y.tif"}, holders);
+  plant(untouched, {"x.tvo"}, holders);
   const std::vector<std::string> untouched_all = talvo::test::folder_entries(untouched);
-  // The run begins a tick of the file system's clock after the files were
-  // left: one changed after its start would be a running writer's.
-  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (const auto& holder : holders) ASSERT_TRUE(holder->held());
 
   ConsoleRun run(folder_, home(), {"-nogr", "-com", "-dim8x8"});
   ASSERT_TRUE(run.started());
@@ -84,10 +84,12 @@ TEST_F(ProgramRun, ARunRemovesTheTemporariesKilledRunsLeftWhereItWrites) {
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << run.console();
   EXPECT_EQ(talvo::test::folder_entries(home()), with(home_stays, {".talvo.def"}));
   EXPECT_EQ(talvo::test::folder_entries(untouched), untouched_all);
-  for (const std::string& name : data_stays)
-    if (fs::is_regular_file(fs::symlink_status(data / name))) {
-      EXPECT_EQ(read_file(data / name), "stays") << name;
-    }
+  for (const std::string& name : data_stays) {
+    const fs::path path = data / name;
+    if (fs::is_regular_file(fs::symlink_status(path))) EXPECT_EQ(read_file(path), "stays") << name;
+    if (fs::is_directory(fs::symlink_status(path)))
+      for (const std::string& file : folder_entries(path)) EXPECT_EQ(read_file(path / file), "stays") << name;
+  }
 }
 
 }  // namespace
