@@ -382,6 +382,39 @@ bool temporary_file::move_to(const std::string& target) {
   return true;
 }
 
+bool temporary_file::take_second_name_of(const std::string& existing) {
+  if (!ours_ || own_fd_ < 0) {
+    errno = error_;
+    return false;
+  }
+  // Linked under a name of its own beside the empty file, then moved over
+  // it, so that the private folder holds one file at every moment.
+  const std::string linked = file_name_ + ".old";
+  if (::linkat(AT_FDCWD, existing.c_str(), own_fd_, linked.c_str(), 0) != 0) return false;
+  struct stat about {};
+  int error = 0;
+  if (::fstatat(own_fd_, linked.c_str(), &about, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(about.st_mode)) {
+    error = EINVAL;
+  } else if (::renameat(own_fd_, linked.c_str(), own_fd_, file_name_.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::unlinkat(own_fd_, linked.c_str(), 0);
+    errno = error;
+    return false;
+  }
+  // The second name is held and locked as the file made was, so that no
+  // sweep takes it while the run may still put it back.
+  const int fd = ::openat(own_fd_, file_name_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  const int held = fd >= 0 ? fd : ::openat(own_fd_, file_name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (held >= 0) {
+    ::close(std::exchange(fd_, held));
+    if (fd >= 0) lock_temporary(fd_, true);
+  }
+  status_known_ = false;
+  return true;
+}
+
 bool temporary_file::move_to_new(const std::string& target) {
   if (!ours_) return false;
   std::string entry;

@@ -67,6 +67,13 @@ class temporary_file {
   // Gives the file the name target, which must not exist: false, with
   // errno EEXIST, when it does (the file then stays, for another name).
   bool move_to_new(const std::string& target);
+  // Makes the file a second name of the existing regular file (a hard
+  // link: no byte copied, no room taken) in place of the empty file made,
+  // so that move_to can put the existing file back under its name later.
+  // False, with errno telling why, where the file system takes no second
+  // name or the file is not a regular one; the temporary then stays as it
+  // was.
+  bool take_second_name_of(const std::string& existing);
   // Removes the file.
   void remove();
   // Whether the name still holds this file, and not something put in its

@@ -92,13 +92,28 @@ bool hidden_temporary(const std::string& entry) {
 
 // Whether a temporary stands in the folder: a hidden file named as one, or
 // a hidden folder named as one with a file in it.
+// Whether a run holds the file locked, as it holds its temporary from the
+// moment the file is made whole: before that a run may still give it up
+// and make another.
+bool held_by_a_run(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 bool temporary_stands(const fs::path& folder) {
   for (const std::string& entry : folder_entries(folder)) {
     if (!hidden_temporary(entry)) continue;
     const fs::path path = folder / entry;
     if (fs::is_regular_file(fs::symlink_status(path))) return true;
-    std::error_code ignored;
-    if (fs::is_directory(fs::symlink_status(path)) && !fs::is_empty(path, ignored)) return true;
+    if (fs::is_directory(fs::symlink_status(path)))
+      for (const std::string& file : folder_entries(path))
+        if (held_by_a_run(path / file)) return true;
   }
   return false;
 }

@@ -98,15 +98,20 @@ void expect_laid_out(const Picture& p, const std::string& what) {
 // one before), then until it stays the same for half a second, or for the
 // time given (a page that the program draws at once, as a page drawn again
 // after a resize while it waits).
-bool settled_page(Picture& p, const Size& size, const Picture& before, int steady_ms = 500) {
-  capture_when(kTitle, p, [&](const Picture& q) {
-    return q.width == size.width && q.height == size.height && q.rgb != before.rgb;
-  }, 8000);
+// With `drawn` given, only a page it accepts counts: a window the server
+// has just cleared stays blank for longer than steady_ms on a loaded
+// machine.
+bool settled_page(Picture& p, const Size& size, const Picture& before, int steady_ms = 500,
+                  const std::function<bool(const Picture&)>& drawn = {}) {
+  const auto wanted = [&](const Picture& q) {
+    return q.width == size.width && q.height == size.height && q.rgb != before.rgb && (!drawn || drawn(q));
+  };
+  capture_when(kTitle, p, wanted, 8000);
   for (int waited = 0; waited < 20000; waited += steady_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(steady_ms));
     Picture again;
     if (!capture_window(kTitle, again.width, again.height, again.rgb, 5000)) return false;
-    if (again.rgb == p.rgb) return p.width == size.width && p.height == size.height;
+    if (again.rgb == p.rgb && wanted(p)) return true;
     p = again;
   }
   return false;
@@ -1304,7 +1309,9 @@ TEST_F(InterfaceRun, TheCakeQuestionsPageDrawnAgainAfterStormsScalesItsTexts) {
     const Picture* before = &first;
     for (std::size_t i = 0; i < storms.size(); ++i) {
       if (!resize_window_in_turn(kTitle, storms[i].sizes, 10000, {}, kStormApartMs) ||
-          !settled_page(again[i], storms[i].last(), *before, 300))
+          !settled_page(again[i], storms[i].last(), *before, 300, [](const Picture& q) {
+            return std::count_if(q.rgb.begin(), q.rgb.end(), text_ink) > 50;
+          }))
         return false;
       before = &again[i];
     }
