@@ -8,6 +8,7 @@
 
 #include "dialogue/records.h"
 #include "fileio/detector/cbf_image.h"
+#include "fileio/detector/cbf_sections.h"
 #include "fileio/detector/pilatus_header.h"
 #include "fileio/detector/pilatus_input.h"
 #include "fileio_fixture.h"
@@ -315,6 +316,61 @@ TEST_F(PilatusFile, ASectionEndingBeforeTheImageIsRefused) {
   read("pilatus_large.cbf");
   ASSERT_EQ(retstat, 0);
   expect_pixels("pilatus_large.raw", 700, 600);
+}
+
+// The size of the binary section is read by the pixel-array reader as the
+// CBF reader reads it (its MIME field, as the library takes it): the name
+// at the start of the line in any case, a colon straight after it, and the
+// digits its value starts with. Each variant of the size line of a section
+// that ends half way through the image is read by both: where the CBF
+// reader finds the size, the pixel-array reader refuses the short section;
+// where it finds none, the section runs on into the padding of zeros,
+// which decodes as the last value repeated, and the image is read.
+TEST_F(PilatusFile, TheSectionSizeIsReadAsTheCbfReaderReadsIt) {
+  struct Case {
+    const char* size_line;
+    bool size_read;
+  };
+  const Case cases[] = {
+      {"X-Binary-Size: 192", true},
+      {"x-binary-size: 192", true},
+      {"X-BINARY-SIZE: 192", true},
+      {"X-Binary-Size:192", true},
+      {"X-Binary-Size:\t192 \t", true},
+      {"X-Binary-Size: 192 bytes", true},
+      {"X-Binary-Size: 0192", true},
+      {" X-Binary-Size: 192", false},
+      {"\tX-Binary-Size: 192", false},
+      {"X-Binary-Size : 192", false},
+      {"X-Binary-Size: \"192\"", false},
+      {"X-Binary-Size: +192", false},
+      {"X-Binary-Size: -192", false},
+      {"X-Binary-Size:", false},
+      {"X-Binary-Size: 99999999999999999", false},
+  };
+  const std::string good = text_of(file("pilatus_short_section.cbf"));
+  const std::string::size_type at = good.find("X-Binary-Size: 192\r\n");
+  ASSERT_NE(at, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size_line);
+    const std::string text = good.substr(0, at) + c.size_line + good.substr(at + 18);
+    const std::vector<cbf_section> sections = cbf_binary_sections(text);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].size, c.size_read ? 192 : -1);
+    write_text(path("variant.cbf"), text);
+    {
+      ConsoleCapture out;
+      file_name = path("variant.cbf");
+      FIO_IN_PILATUS(true, file_name, data, experiment, retstat, status);
+    }
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(retstat, sections[0].size >= 0 ? 5 : 0);
+    if (retstat == 0) {
+      EXPECT_EQ(data.size.x, 16);
+      EXPECT_EQ(data.size.y, 24);
+      EXPECT_EQ(data.data[data.index(16, 24)], 191.0f);
+    }
+  }
 }
 
 // An image wider or higher than the arrays is refused with the box that

@@ -106,9 +106,9 @@ int64_t leading_number(std::string_view value) {
 // The MIME fields of one line of a section's header.
 void read_field(std::string_view line, cbf_section& section) {
   std::string_view value;
-  if (field_value(line, "X-Binary-Size", value))
-    section.size = leading_number(value);
-  else if (field_value(line, "X-Binary-ID", value))
+  if (cbf_binary_size(line, section.size))
+    return;
+  if (field_value(line, "X-Binary-ID", value))
     section.id = leading_number(value);
   else if (field_value(line, "Content-Transfer-Encoding", value))
     section.encoding = value;
@@ -174,6 +174,13 @@ bool cbf_same_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
     if (lower_ascii(a[k]) != lower_ascii(b[k])) return false;
+  return true;
+}
+
+bool cbf_binary_size(std::string_view line, int64_t& size) {
+  std::string_view value;
+  if (!field_value(line, "X-Binary-Size", value)) return false;
+  size = leading_number(value);
   return true;
 }
 

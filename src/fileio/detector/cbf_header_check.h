@@ -72,6 +72,15 @@ cbf_header_answers cbf_check_header(std::string_view text);
 // names and MIME field names are compared.
 bool cbf_same_without_case(std::string_view a, std::string_view b);
 
+// The one reading of a binary section's size, for every reader of the
+// format: whether the line is the MIME header's "X-Binary-Size:" field (its
+// name at the start of the line, without case, and a colon straight after
+// it), and the size it gives, the digits its value starts with after
+// blanks and tabs, whatever follows them; -1 for a value that starts
+// otherwise (a sign, a quote) or a size beyond 2^40. A line that starts
+// with a blank is not the field: the library takes no size from it either.
+bool cbf_binary_size(std::string_view line, int64_t& size);
+
 // The line of the text that starts at `at`, without its end, and moves `at`
 // past that end. The library ends a line at a line feed, a carriage return,
 // or the two together, so a lone carriage return ends one too.

@@ -15,6 +15,7 @@
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/stream_size.h"
 #include "fileio/commands/data_file_prompts.h"
+#include "fileio/detector/cbf_header_check.h"
 #include "fileio/detector/pilatus_header.h"
 #include "fileio/detector/short_data_warning.h"
 #include "fileio/stream/image_size_watch.h"
@@ -38,26 +39,6 @@ std::string_view named_compression(std::string_view line) {
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return value;
-}
-
-// The byte count of the binary section that an "X-Binary-Size:" line gives,
-// or -1 for another line or a count that is not a whole number.
-int64_t named_section_bytes(std::string_view line) {
-  constexpr std::string_view key = "X-Binary-Size:";
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || line.substr(start, key.size()) != key) return -1;
-  std::string_view value = line.substr(start + key.size());
-  const std::size_t first = value.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return -1;
-  value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
-  // More digits than any file this reader takes are not a count.
-  if (value.empty() || value.size() > 15) return -1;
-  int64_t bytes = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return -1;
-    bytes = 10 * bytes + (c - '0');
-  }
-  return bytes;
 }
 
 // The ends of the lines of a text, a carriage return or a line feed, found
@@ -170,11 +151,12 @@ void FIO_IN_PILATUS(bool name_given, std::string& file_name, talvo::IMAGE_RECORD
     retstat = 6;
     return;
   }
-  // The bytes of the binary section, when the header gives them.
+  // The bytes of the binary section, when the header gives them: its MIME
+  // field read as every reader of the format reads it.
   int64_t section_bytes = -1;
   for_each_header_line(text, header_end, [&](std::string_view line, std::size_t line_end) {
-    const int64_t bytes = named_section_bytes(line);
-    if (bytes >= 0) section_bytes = bytes;
+    int64_t bytes = -1;
+    if (talvo::cbf_binary_size(line, bytes) && bytes >= 0) section_bytes = bytes;
     // Only byte-offset compressed images are decoded here.
     const std::string_view compression = named_compression(line);
     if (!compression.empty() && compression != "x-CBF_BYTE_OFFSET") {

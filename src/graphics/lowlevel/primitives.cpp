@@ -7,6 +7,7 @@
 #include "graphics/lowlevel/dispatch.h"
 #include "graphics/lowlevel/postscript/ps_primitives.h"
 #include "graphics/lowlevel/raster/raster_primitives.h"
+#include "graphics/lowlevel/window/device_axis.h"
 
 using namespace talvo;
 
@@ -20,20 +21,6 @@ void polyline_to_devices(int32_t n, const float* x, const float* y, int32_t& sta
       },
       [&](int32_t& s) { PG_PS_PL(n, x, y, s); });
 }
-
-// A page axis of the data window, in double precision: page = origin +
-// (world - world_min) * scale, and back.
-struct PageAxis {
-  double world_min;
-  double origin;
-  double scale;
-  PageAxis(float w_min, float w_max, float v_min, float v_max)
-      : world_min(w_min),
-        origin(v_min),
-        scale((static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min)) {}
-  double page(float world) const { return origin + (world - world_min) * scale; }
-  float world(double page) const { return static_cast<float>(world_min + (page - origin) / scale); }
-};
 
 // A point this many pages off the page lies beyond what the devices can
 // place (the window's 16-bit coordinates reach some 46 pages).
@@ -106,8 +93,8 @@ void crossing_point(const PG_BOX& b, const Crossing& c, double x0, double y0, do
 // double precision, to the clipping rectangle, each piece inside drawn as a
 // polyline of its own: the devices would clip it so, but could not place
 // those points.
-void cut_polyline(const PG_WORKSTATION_TABLE& t, const PageAxis& ax, const PageAxis& ay, int32_t n, const float* x,
-                  const float* y, int32_t& status) {
+void cut_polyline(const PG_WORKSTATION_TABLE& t, const PG_DEVICE_AXIS& ax, const PG_DEVICE_AXIS& ay, int32_t n,
+                  const float* x, const float* y, int32_t& status) {
   const PG_BOX& box = t.clipped_to;
   std::vector<float> px;
   std::vector<float> py;
@@ -125,11 +112,11 @@ void cut_polyline(const PG_WORKSTATION_TABLE& t, const PageAxis& ax, const PageA
     double cx = 0.0;
     double cy = 0.0;
     crossing_point(box, c, x0, y0, x1, y1, cx, cy);
-    px.push_back(ax.world(cx));
-    py.push_back(ay.world(cy));
+    px.push_back(static_cast<float>(ax.world(cx)));
+    py.push_back(static_cast<float>(ay.world(cy)));
   };
   for (int32_t i = 0; i + 1 < n && status == STATUS_GOOD; ++i) {
-    const double x0 = ax.page(x[i]), y0 = ay.page(y[i]), x1 = ax.page(x[i + 1]), y1 = ay.page(y[i + 1]);
+    const double x0 = ax.at(x[i]), y0 = ay.at(y[i]), x1 = ax.at(x[i + 1]), y1 = ay.at(y[i + 1]);
     Crossing in{};
     Crossing out{};
     if (!segment_inside(box, x0, y0, x1, y1, in, out)) {
@@ -166,12 +153,14 @@ void PG_POLYLINE(int32_t n, const float* x, const float* y, int32_t& status) {
   // page where the lowest and highest of each coordinate do; a value that
   // is not a number is far off.
   if (t.clipping) {
-    const PageAxis ax(t.data_window.x_min, t.data_window.x_max, t.viewport.x_min, t.viewport.x_max);
-    const PageAxis ay(t.data_window.y_min, t.data_window.y_max, t.viewport.y_min, t.viewport.y_max);
+    const PG_BOX& w = t.data_window;
+    const PG_BOX& v = t.viewport;
+    const PG_DEVICE_AXIS ax = pg_page_axis(w.x_min, w.x_max, v.x_min, v.x_max);
+    const PG_DEVICE_AXIS ay = pg_page_axis(w.y_min, w.y_max, v.y_min, v.y_max);
     const Extent ex = extent_of(n, x);
     const Extent ey = extent_of(n, y);
-    if (!ex.numbers || !ey.numbers || far_off(ax.page(ex.low)) || far_off(ax.page(ex.high)) ||
-        far_off(ay.page(ey.low)) || far_off(ay.page(ey.high)))
+    if (!ex.numbers || !ey.numbers || far_off(ax.at(ex.low)) || far_off(ax.at(ex.high)) ||
+        far_off(ay.at(ey.low)) || far_off(ay.at(ey.high)))
       return cut_polyline(t, ax, ay, n, x, y, status);
   }
   polyline_to_devices(n, x, y, status);

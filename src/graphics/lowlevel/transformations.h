@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The axes of a data window on the page and on the devices, in double
+// precision (pg_page_axis, pg_device_axis).
+#include "graphics/lowlevel/window/device_axis.h"
+
 void PG_DATAWINDOW(float x_min, float y_min, float x_max, float y_max, int32_t& status);
 void PG_VIEWPORT(float x_min, float y_min, float x_max, float y_max, int32_t& status);
 void PG_INQ_DATAWINDOW(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);

@@ -262,6 +262,46 @@ TEST_F(EvenNumberStride, TheRowAxisSpacesItsTicksWiderRatherThanLeaveOutANumberB
   }
 }
 
+// One rule tells whether an interval is 1, 2 or 5 times a power of ten, for
+// the strides of numbers and the finer ticks of colour bars: every interval
+// the automatic ticks choose is one, over the whole single-precision range,
+// and the next wider interval of each is the next such multiple.
+TEST_F(EvenNumberStride, AutomaticAndWiderIntervalsAreOneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    double interval;
+    int32_t multiple;
+  } cases[] = {
+      {1.0e-6, 1},       {2.0e-5, 2},         {5.0e3, 5},     {1.0e30, 1},   {0.2, 2},
+      {0.0999999999, 10}, {2.000001, 2},       {2.00001, 0},   {0.3, 0},      {7.5e-8, 0},
+      {0.0, 0},          {-2.0, 0},           {INFINITY, 0},  {NAN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gs_even_multiple(c.interval), c.multiple) << c.interval;
+  int checked = 0;
+  for (int exponent = -37; exponent <= 37; ++exponent) {
+    for (const double mantissa : {1.0, 1.3, 2.7, 4.9, 7.7}) {
+      for (const double from : {0.0, -3.0, 1000.0}) {
+        const float lo = static_cast<float>(from * std::pow(10.0, exponent));
+        const float hi = static_cast<float>((from + mantissa) * std::pow(10.0, exponent));
+        if (!(lo < hi) || !std::isfinite(hi)) continue;
+        int32_t s = STATUS_GOOD;
+        const GS_TICKS ticks = gs_automatic_ticks(lo, hi, s);
+        ASSERT_EQ(s, STATUS_GOOD) << lo << " " << hi;
+        // Ten times a power of ten is once the next.
+        const auto multiple = [](double interval) {
+          const int32_t m = gs_even_multiple(interval);
+          return m == 10 ? 1 : m;
+        };
+        const int32_t m = multiple(ticks.interval);
+        EXPECT_NE(m, 0) << lo << " " << hi << ": " << ticks.interval;
+        EXPECT_EQ(multiple(gs_wider_interval(ticks.interval)), m == 1 ? 2 : m == 2 ? 5 : 1)
+            << lo << " " << hi << ": " << ticks.interval;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
 // The strides tried: those whose step of ticks is 1, 2 or 5 times a power
 // of ten, and for ticks at another interval 1, 2, 5, 10, ... ticks; the
 // first number of a stride the first tick at a whole multiple of its step.

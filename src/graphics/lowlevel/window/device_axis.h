@@ -1,5 +1,7 @@
 // One axis of the transformation from world to device coordinates in double
-// precision, which the window and PostScript drivers share. Each driver
+// precision, which the window and PostScript drivers share, and from world
+// to page coordinates, which the low-level clipping and the graphics
+// system's drawing in page units use (pg_page_axis). Each driver
 // places points with its own single-precision scale and offset, as its page
 // has always been drawn; but on a data window far from zero beside its
 // width, a position times the scale is so large that single precision
@@ -21,7 +23,9 @@ struct PG_DEVICE_AXIS {
   double world_min = 0.0;
   double scale = 0.0;     // device units to one world unit
 
-  double at(float world) const { return origin + (static_cast<double>(world) - world_min) * scale; }
+  double at(double world) const { return origin + (world - world_min) * scale; }
+  // The world coordinate at a device coordinate: the way back.
+  double world(double device) const { return world_min + (device - origin) / scale; }
 };
 
 // The axis of the data window w_min to w_max on the viewport v_min to
@@ -47,6 +51,12 @@ inline PG_DEVICE_AXIS pg_device_axis(float w_min, float w_max, float v_min, floa
   axis.exact =
       largest * std::fabs(axis.scale) >= SINGLE_PRECISION_HOLDS || std::fabs(axis.scale) >= LARGEST_SINGLE_SCALE;
   return axis;
+}
+
+// The axis of the data window w_min to w_max on the viewport v_min to v_max
+// in page units.
+inline PG_DEVICE_AXIS pg_page_axis(float w_min, float w_max, float v_min, float v_max) {
+  return pg_device_axis(w_min, w_max, v_min, v_max, 1.0, 0.0);
 }
 
 }  // namespace talvo

@@ -67,12 +67,27 @@ GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval) {
   return ticks;
 }
 
+namespace {
+
+// The power of ten at or below a positive interval.
+double power_of_ten_below(double interval) { return std::pow(10.0, std::floor(std::log10(interval))); }
+
+}  // namespace
+
 double gs_wider_interval(double interval) {
-  const double power = std::pow(10.0, std::floor(std::log10(interval)));
+  const double power = power_of_ten_below(interval);
   const double multiple = interval / power;
   if (multiple < 1.5) return 2.0 * power;
   if (multiple < 3.5) return 5.0 * power;
   return 10.0 * power;
+}
+
+int32_t gs_even_multiple(double interval) {
+  if (!(interval > 0.0) || !std::isfinite(interval)) return 0;
+  const double multiple = interval / power_of_ten_below(interval);
+  for (const int32_t m : {1, 2, 5, 10})
+    if (std::fabs(multiple - m) <= 1.0e-6 * m) return m;
+  return 0;
 }
 
 bool gs_axis_needs_page_units(float lo, float hi) {

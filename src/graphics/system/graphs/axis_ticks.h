@@ -59,6 +59,12 @@ GS_TICKS gs_ticks_at_interval(float lo, float hi, double interval);
 // The next wider interval of 1, 2 or 5 times a power of ten.
 double gs_wider_interval(double interval);
 
+// Which of 1, 2 or 5 times a power of ten an interval is, to within a
+// millionth: the multiple 1, 2 or 5 (10 for one that rounding puts just
+// below a power of ten), or 0 for any other interval, one not above zero
+// and one that is not finite.
+int32_t gs_even_multiple(double interval);
+
 // Whether values of an axis from lo to hi, rounded to single precision,
 // would stand visibly away from their place: the axis is so narrow beside
 // its magnitude that ticks and numbers are placed from their double values

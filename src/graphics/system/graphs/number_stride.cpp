@@ -9,15 +9,6 @@ namespace talvo {
 
 namespace {
 
-// Whether the interval is 1, 2 or 5 times a power of ten.
-bool even_step(double interval) {
-  if (!(interval > 0.0) || !std::isfinite(interval)) return false;
-  const double multiple = interval / std::pow(10.0, std::floor(std::log10(interval)));
-  for (const double m : {1.0, 2.0, 5.0, 10.0})
-    if (std::fabs(multiple - m) <= 1.0e-6 * m) return true;
-  return false;
-}
-
 // The numbers of the stride that are written, where the stride writes
 // them evenly: left-out numbers only at its ends, an end number that gives
 // way left out where it crowds its neighbour, and every other neighbour
@@ -71,7 +62,7 @@ GS_STRIDE gs_stride(double start, double interval, int32_t number, int32_t every
 }
 
 int32_t gs_next_stride(double interval, int32_t every) {
-  if (!even_step(interval)) return static_cast<int32_t>(std::lround(gs_wider_interval(every)));
+  if (gs_even_multiple(interval) == 0) return static_cast<int32_t>(std::lround(gs_wider_interval(every)));
   // The next wider step of 1, 2 or 5 times a power of ten that is a whole
   // number of intervals (one at least of every three is).
   double step = every * interval;

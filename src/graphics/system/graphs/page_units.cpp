@@ -8,16 +8,6 @@
 
 namespace talvo {
 
-namespace {
-
-// A position on one axis of the data window on the viewport.
-float on_page(double data, float w_min, float w_max, float v_min, float v_max) {
-  const double page = v_min + (data - w_min) * (static_cast<double>(v_max) - v_min) / (static_cast<double>(w_max) - w_min);
-  return static_cast<float>(page);
-}
-
-}  // namespace
-
 bool gs_offset_holds(float value, float offset) {
   if (!(offset > 0.0f)) return true;
   const float up = value + offset;
@@ -37,7 +27,8 @@ float gs_page_position(bool x_axis, double data, int32_t& status) {
   float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   PG_INQ_DATAWINDOW(w[0], w[1], w[2], w[3], status);
   PG_INQ_VIEWPORT(v[0], v[1], v[2], v[3], status);
-  return x_axis ? on_page(data, w[0], w[2], v[0], v[2]) : on_page(data, w[1], w[3], v[1], v[3]);
+  const PG_DEVICE_AXIS axis = x_axis ? pg_page_axis(w[0], w[2], v[0], v[2]) : pg_page_axis(w[1], w[3], v[1], v[3]);
+  return static_cast<float>(axis.at(data));
 }
 
 GsPageUnits::GsPageUnits(int32_t& status) {
@@ -45,6 +36,8 @@ GsPageUnits::GsPageUnits(int32_t& status) {
   PG_INQ_DATAWINDOW(window_[0], window_[1], window_[2], window_[3], status);
   PG_INQ_VIEWPORT(viewport_[0], viewport_[1], viewport_[2], viewport_[3], status);
   if (status != STATUS_GOOD) return;
+  x_axis_ = pg_page_axis(window_[0], window_[2], viewport_[0], viewport_[2]);
+  y_axis_ = pg_page_axis(window_[1], window_[3], viewport_[1], viewport_[3]);
   switched_ = true;
   PG_DATAWINDOW(0.0f, 0.0f, 1.0f, 1.0f, status);
   PG_VIEWPORT(0.0f, 0.0f, 1.0f, 1.0f, status);
@@ -59,9 +52,9 @@ GsPageUnits::~GsPageUnits() {
   PG_VIEWPORT(viewport_[0], viewport_[1], viewport_[2], viewport_[3], own);
 }
 
-float GsPageUnits::x(double data_x) const { return on_page(data_x, window_[0], window_[2], viewport_[0], viewport_[2]); }
+float GsPageUnits::x(double data_x) const { return static_cast<float>(x_axis_.at(data_x)); }
 
-float GsPageUnits::y(double data_y) const { return on_page(data_y, window_[1], window_[3], viewport_[1], viewport_[3]); }
+float GsPageUnits::y(double data_y) const { return static_cast<float>(y_axis_.at(data_y)); }
 
 void gs_line_along(bool along_x, double at, float from, float to, const GsPageUnits* page, int32_t& status) {
   if (page && along_x)

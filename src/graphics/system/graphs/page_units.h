@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "graphics/lowlevel/transformations.h"
+
 namespace talvo {
 
 // True when a single-precision value and that value plus or minus an
@@ -41,6 +43,8 @@ class GsPageUnits {
   bool switched_ = false;
   float window_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // x_min, y_min, x_max, y_max
   float viewport_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  PG_DEVICE_AXIS x_axis_;  // the data window's axes on the page
+  PG_DEVICE_AXIS y_axis_;
 };
 
 // A line along the x axis (along_x) or the y axis from `from` to `to`,

@@ -72,8 +72,7 @@ namespace {
 GS_TICKS bar_ticks(bool across, float lo, float hi, float position, int32_t& status) {
   GS_TICKS ticks = gs_automatic_ticks(lo, hi, status);
   if (status != STATUS_GOOD) return ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(ticks.interval)));
-  if (std::fabs(ticks.interval / power - 2.0) > 1.0e-6) return ticks;
+  if (gs_even_multiple(ticks.interval) != 2) return ticks;
   const int32_t count =
       gs_linaxis_numbers_count(across, position, ticks.start, ticks.interval, ticks.number, across, status);
   if (count >= 3) return ticks;
