@@ -18,6 +18,7 @@
 #include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/run_scratch_folder.h"
 #include "dialogue/outputs/stale_temporaries.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
@@ -70,14 +71,6 @@ std::string temporary_name_beside(const std::string& path, const std::string& ta
   const std::string suffix = "." + tag + ".tmp";
   if (1 + entry.size() + suffix.size() > kLongestEntry) entry.resize(kLongestEntry - 1 - suffix.size());
   return folder + "." + entry + suffix;
-}
-
-// The folder of the run's scratch files, with its delimiter.
-std::string scratch_folder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string text = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-  if (text.back() != '/') text += '/';
-  return text;
 }
 
 // False when the file exists and the run's user may not write it.

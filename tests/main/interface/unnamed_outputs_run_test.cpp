@@ -158,5 +158,135 @@ TEST_F(ProgramRun, EveryGraphicalOutputGivenNoNameSaysSoAndMakesNothing) {
   EXPECT_FALSE(read_file(folder_ / "later.cvo").empty());
 }
 
+// The outputs that write a device, or one of the run's streams, through a
+// scratch file of the run's scratch folder: the keyboard's choice, the
+// answers between the name and the open, and the kind of file named.
+struct ScratchOutput {
+  const char* format;
+  const char* answers;
+  const char* what;
+};
+
+const ScratchOutput kScratchOutputs[] = {
+    {"TALVO STANDARD FORMAT", "", "TALVO format file"},
+    {"TIFF INTEGERS", "\n\n\n", "TIFF file"},
+    {"BINARY (UNFORMATTED)", "\n\n\n", "binary file"},
+    {"DUMP", "\n\n\n", "binary file"},
+    {"4-BYTE INTEGERS", "\n\n\n", "binary file"},
+    {"DENZO MAR FORMAT", "\n\n", "MAR file"},
+    {"COMPRESSED DIFFRACTION DATA", "", "compressed data file"},
+};
+
+const char* const kDevices[] = {"/dev/full", "/dev/stdout"};
+
+// The same from the graphical output menu: the choice, the answers that
+// give the name, and the device.
+struct GraphicalScratchOutput {
+  const char* choice;
+  std::string (*answers)(const std::string& name);
+  const char* device;
+};
+
+const GraphicalScratchOutput kGraphicalScratchOutputs[] = {
+    {"TALVO FORMAT", asked, "/dev/full"},
+    {"CBF INTEGERS", selected, "/dev/full"},
+    {"TIFF FLOATS", asked, "/dev/stdout"},
+    {"CBF REALS", selected, "/dev/stdout"},
+};
+
+class UnusableScratchFolder : public ProgramRun {
+ protected:
+  // The folder and the run's home are the run's user's.
+  void give_to_user(const fs::path& path) const {
+    if (run_as_user_ >= 0) ASSERT_EQ(::lchown(path.c_str(), kOtherUser, kOtherUser), 0) << path;
+  }
+};
+
+// With TMPDIR naming a folder that does not exist, or one the run's user
+// may not write (another user's private folder; a folder of the user's
+// own without write permission where the test is not the super-user),
+// every output that writes a device or one of the run's streams through a
+// scratch file names the scratch folder and why it cannot be used, from
+// the keyboard and from the graphical output menu, makes nothing, and the
+// session goes on to write a file.
+TEST_F(UnusableScratchFolder, DeviceOutputsNameTheScratchFolderAndWhyItCannotBeUsed) {
+  struct Folder {
+    const char* folder;
+    std::string reason;  // the folder's path as %
+  };
+  const Folder folders[] = {
+      {"missing", "its scratch file cannot be made in TMPDIR: the folder \"%\" does not exist"},
+      {"private", "its scratch file cannot be made in TMPDIR: there is no permission to write in the folder \"%\""},
+  };
+  std::string keyboard = peak_image(8, 8);
+  for (const ScratchOutput& o : kScratchOutputs)
+    for (const char* device : kDevices)
+      keyboard += "OUTPUT DATA\n" + std::string(o.format) + "\n" + device + "\n" + o.answers;
+  keyboard += "OUTPUT DATA\nTALVO STANDARD FORMAT\nlater.tvo\nEXIT\nYES\n";
+  std::string graphical = "KEYBOARD INTERFACE\n" + peak_image(8, 8) + "GUI\nIMAGE PROCESSING (GENERAL)\n";
+  for (const GraphicalScratchOutput& o : kGraphicalScratchOutputs)
+    graphical += "OUTPUT\n" + std::string(o.choice) + "\n" + o.answers(o.device);
+  graphical += "OUTPUT\nTALVO FORMAT\n" + asked("later.tvo") + "EXIT\nEXIT TALVO\nYES\n";
+  if (::geteuid() == 0) run_as_user_ = static_cast<int>(kOtherUser);
+  for (const Folder& f : folders) {
+    SCOPED_TRACE(f.folder);
+    for (const std::string& entry : folder_entries(folder_)) fs::remove_all(folder_ / entry);
+    fs::create_directories(home());
+    give_to_user(folder_);
+    give_to_user(home());
+    const fs::path scratch = folder_ / f.folder;
+    if (std::string(f.folder) == "private") {
+      // Another user's private folder; without a second user, the user's
+      // own folder that it may not write.
+      fs::create_directories(scratch);
+      fs::permissions(scratch, run_as_user_ >= 0 ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    std::string reason = f.reason;
+    reason.replace(reason.find('%'), 1, scratch.string());
+    const std::string environment = "TMPDIR='" + scratch.string() + "'";
+    time_limit_seconds_ = 60;
+    const Outcome by_keyboard = run("-nogr -com -dim8x8", keyboard, false, environment);
+    const Outcome by_menu = run("-gmm -com -dim8x8", graphical, false, environment);
+    for (const Outcome* r : {&by_keyboard, &by_menu}) {
+      EXPECT_EQ(r->exit_code, 0) << text_of(*r);
+      EXPECT_EQ(tail(r->lines, kTrailerEnd.size()), kTrailerEnd) << text_of(*r);
+      EXPECT_EQ(count_containing(r->lines, "does not correspond"), 0) << text_of(*r);
+    }
+    for (const ScratchOutput& o : kScratchOutputs)
+      for (const char* device : kDevices) {
+        const std::string warning =
+            "WARNING: The " + std::string(o.what) + " \"" + device + "\" cannot be written: " + reason;
+        // Once for each format that names this kind of file.
+        const auto alike = std::count_if(std::begin(kScratchOutputs), std::end(kScratchOutputs),
+                                         [&](const ScratchOutput& other) { return std::string(other.what) == o.what; });
+        EXPECT_EQ(std::count(by_keyboard.lines.begin(), by_keyboard.lines.end(), warning), alike)
+            << warning << "\n" << text_of(by_keyboard);
+      }
+    for (const GraphicalScratchOutput& o : kGraphicalScratchOutputs) {
+      SCOPED_TRACE(o.choice);
+      const std::vector<std::vector<std::string>> made = turns(by_menu.lines, o.choice);
+      ASSERT_FALSE(made.empty()) << text_of(by_menu);
+      std::string line = reason;
+      line[0] = 'I';  // its first letter a capital
+      const std::vector<std::string> box = {kOpening, o.device, line};
+      std::vector<std::string> said = said_last(made[0]);
+      // The CBF writer says it on the console too.
+      if (std::string(o.choice).starts_with("CBF")) {
+        ASSERT_FALSE(said.empty()) << text_of(by_menu);
+        EXPECT_EQ(said[0], "WARNING: The CBF file \"" + std::string(o.device) + "\" cannot be written: " + reason);
+        said.erase(said.begin());
+      }
+      if (std::string(o.choice) == "TALVO FORMAT") said.pop_back();  // the writer's own line
+      EXPECT_EQ(said, box) << text_of(by_menu);
+    }
+    EXPECT_FALSE(read_file(folder_ / "later.tvo").empty());
+    std::vector<std::string> left{"errors.txt", "home", "input.txt", "later.tvo", "output1.txt", "output2.txt"};
+    if (std::string(f.folder) == "private") left.push_back("private");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder_entries(folder_), left);
+    runs_ = 0;
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::unnamed_outputs_run_test
