@@ -217,6 +217,12 @@ void TVO_OUT_DCLUT(bool graphical, std::string_view current_file_name, const tal
     talvo::report_untranslated_output(graphical, "look-up table file", std::string(talvo::trim_blanks(name)), status);
     return;
   }
+  // A name given blank is refused before the table is asked about: the
+  // byte-stream layer takes it for a fault of the program.
+  if (talvo::refused_without_name(graphical, "look-up table file", path, status)) {
+    return_code = 1;
+    return;
+  }
 
   bool& flat_field = talvo::distortion_state().lut_store_flat_field;
   const PromptLines help = {"Enter \"YES\" to save inverse flat-field response data"};

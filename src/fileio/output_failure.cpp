@@ -31,6 +31,12 @@ void report_untranslated_output(bool graphical, std::string_view what, const std
   if (!graphical) say(PATH_PROBLEM_LINE);
 }
 
+bool refused_without_name(bool graphical, std::string_view what, std::string_view name, int32_t& status) {
+  if (!trim_blanks(name).empty()) return false;
+  report_unopened_output(graphical, what, "", status);
+  return true;
+}
+
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
                           int32_t& status) {
   report(graphical, "ERROR IN WRITING OUTPUT FILE", what, path, write_failure_reason(error), status);

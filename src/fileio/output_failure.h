@@ -28,6 +28,12 @@ void report_unopened_output(bool graphical, std::string_view what, const std::st
 // the reason.
 void report_untranslated_output(bool graphical, std::string_view what, const std::string& name, int32_t& status);
 
+// An output given no name (an empty name, or blanks alone) is refused
+// before anything is made for it: the warning, or the box, says that no
+// name was given, as for an output that could not be opened. True when it
+// was refused.
+bool refused_without_name(bool graphical, std::string_view what, std::string_view name, int32_t& status);
+
 // The output named path could not be written whole: error is the system's
 // error of the step that failed.
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,

@@ -56,11 +56,22 @@ void warning_box(const std::string& line, int32_t& status) { macro_graphics().GS
 // title, then the file and the reason, as the console's warning gives them.
 void unopened_box(const std::string& title, int32_t& status) {
   std::vector<std::string> lines{title};
-  if (!unopened_text_output().empty()) {
+  if (text_output_unopened()) {
     lines.push_back(unopened_text_output());
     lines.push_back(reason_line(unopened_text_output_reason()));
   }
   macro_graphics().GS_FWARNING(lines, status);
+}
+
+// A log or a macro given no name (the selection answered with nothing) is
+// not opened: the warning and the box say that no name was given. True
+// when it was refused.
+bool refused_without_name(const std::string& name, std::string_view what, const std::string& title,
+                          int32_t& status) {
+  if (!trim_blanks(name).empty()) return false;
+  report_unopened_text_output("", what);
+  unopened_box(title, status);
+  return true;
 }
 
 void redraw_menu(const std::vector<std::string>& items, int32_t& status) {
@@ -244,6 +255,7 @@ void TVO_OPEN_OUTMACRO(std::string& file_name, int32_t& status) {
     if (status != STATUS_GOOD || cancelled) return;
   }
   forget_unopened_text_output();
+  if (refused_without_name(file_name, "macro file", "PROBLEM OPENING FILE FOR THE MACRO", status)) return;
   IO_OPEN_OUTMACRO(true, false, file_name, status);
   if (status != STATUS_GOOD) {
     IO_STATUS_RESET(status);
@@ -281,6 +293,7 @@ void TVO_OPEN_LOG(int32_t& status) {
     if (status != STATUS_GOOD || cancelled) return;
   }
   forget_unopened_text_output();
+  if (refused_without_name(name, "log file", "PROBLEM OPENING FILE FOR THE LOG", status)) return;
   IO_OPEN_LOGFILE(false, name, status);
   if (status != STATUS_GOOD) {
     IO_STATUS_RESET(status);

@@ -58,6 +58,13 @@ int own_descriptor(const std::string& link) {
 
 output_target resolve_output_target(const std::string& name) {
   output_target target;
+  // A name of blanks alone names no file: nothing is made for it, not even
+  // a scratch file beside it.
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    target.what = output_target::kind::unusable;
+    target.path = name;
+    return target;
+  }
   std::string path = name;
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat st {};

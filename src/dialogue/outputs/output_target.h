@@ -14,8 +14,9 @@ struct output_target {
     file,        // a regular file, or a name not made yet: replaced whole
     direct,      // a device, pipe, socket or folder: opened by its name
     descriptor,  // a stream the run was started with: written into it
-    unusable,    // a chain of links that does not end, or a descriptor of
-                 // this run that is not one of its streams (run_streams.h)
+    unusable,    // a chain of links that does not end, a descriptor of
+                 // this run that is not one of its streams (run_streams.h),
+                 // or a name of blanks alone
   };
   kind what = kind::file;
   // The file the name leads to, every link followed (for a descriptor, the

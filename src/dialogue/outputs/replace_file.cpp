@@ -20,6 +20,7 @@
 #include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/run_scratch_folder.h"
 #include "dialogue/outputs/stale_temporaries.h"
 #include "dialogue/outputs/write_failure.h"
 #include "dialogue/status.h"
@@ -123,14 +124,6 @@ void sync_folder_later(int folder) {
   (void)at_exit;
   syncs.folders.emplace_back(info, own);
   syncs.any = true;
-}
-
-// The folder of the run's scratch files, with its delimiter.
-std::string scratch_folder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string text = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-  if (text.back() != '/') text += '/';
-  return text;
 }
 
 // False when the file exists and the run's user may not write it.

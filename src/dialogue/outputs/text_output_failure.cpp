@@ -36,6 +36,8 @@ const std::string& unopened_text_output() { return dialogue_state().unopened_tex
 
 const std::string& unopened_text_output_reason() { return dialogue_state().unopened_text_output_reason; }
 
+bool text_output_unopened() { return !dialogue_state().unopened_text_output_reason.empty(); }
+
 void forget_unopened_text_output() {
   DIALOGUE_STATE& s = dialogue_state();
   s.unopened_text_output.clear();

@@ -32,6 +32,9 @@ void report_unopened_text_output(const std::string& path, std::string_view what 
 // failed text output with them).
 const std::string& unopened_text_output();
 const std::string& unopened_text_output_reason();
+// Whether a text output was reported as not opened since the last
+// forget_unopened_text_output(): its name may be empty (none was given).
+bool text_output_unopened();
 void forget_unopened_text_output();
 
 }  // namespace talvo

@@ -14,6 +14,7 @@
 #include "dialogue/files/paths.h"
 #include "dialogue/status.h"
 #include "dialogue/outputs/output_target.h"
+#include "dialogue/outputs/run_scratch_folder.h"
 #include "dialogue/outputs/write_failure.h"
 
 namespace talvo {
@@ -33,8 +34,9 @@ std::string new_file_folder(const std::string& path) {
 // for.
 std::string system_error_text(int error) { return std::string("the system reports \"") + std::strerror(error) + "\""; }
 
-// Why the folder could not be reached (reaching) or written into.
-std::string folder_reason(int error, const std::string& folder, bool reaching) {
+}  // namespace
+
+std::string folder_unusable_reason(int error, const std::string& folder, bool reaching) {
   switch (error) {
     case ENOENT: return "the folder " + reason_quoted(folder) + " does not exist";
     case ENOTDIR: return "a part of " + reason_quoted(folder) + " is not a folder";
@@ -50,7 +52,15 @@ std::string folder_reason(int error, const std::string& folder, bool reaching) {
   }
 }
 
+namespace {
+
+// A stream the run was started with: written through a scratch file when
+// it is open for writing.
 std::string descriptor_reason(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+    if (std::string scratch = scratch_folder_reason(); !scratch.empty()) return scratch;
+  }
   if (descriptor == 0) return "it is the run's standard input, which is not open for writing";
   return "it is the run's descriptor " + std::to_string(descriptor) + ", which is closed or not open for writing";
 }
@@ -65,6 +75,10 @@ std::string direct_reason(const std::string& path) {
     if (error == EROFS) return "it is on a read-only file system";
     return system_error_text(error);
   }
+  // Most writers write a device or a pipe through a scratch file, which
+  // the scratch folder may not take (a pipe's reader cannot be asked for
+  // without ending what it reads).
+  if (std::string scratch = scratch_folder_reason(); !scratch.empty()) return scratch;
   if (S_ISFIFO(info.st_mode)) return "no program is reading it";
   return "it is not a regular file";
 }
@@ -81,14 +95,14 @@ std::string read_only_reason(const std::string& path) {
 std::string file_reason(const std::string& path) {
   const std::string folder = new_file_folder(path);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return folder_reason(errno, folder, true);
+  if (::stat(folder.c_str(), &info) != 0) return folder_unusable_reason(errno, folder, true);
   if (!S_ISDIR(info.st_mode)) return reason_quoted(folder) + " is not a folder";
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     if (errno == EACCES) return read_only_reason(path);
     // An immutable file, which nobody may change.
     if (errno == EPERM) return write_failure_reason(EPERM);
   }
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_reason(errno, folder, false);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder_unusable_reason(errno, folder, false);
   struct statvfs space {};
   if (::statvfs(folder.c_str(), &space) == 0) {
     if (space.f_bavail == 0) return "the disk of the folder " + reason_quoted(folder) + " is full";

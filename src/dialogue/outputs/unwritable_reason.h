@@ -19,6 +19,11 @@ std::string unwritable_reason(const std::string& path);
 // "WARNING: The <what> "<path>" cannot be written: <reason>".
 std::string unwritable_warning(std::string_view what, const std::string& path, std::string_view reason);
 
+// Why a folder could not be reached (reaching) or written into, from the
+// system's error: "the folder "data" does not exist", "there is no
+// permission to write in the folder "data"".
+std::string folder_unusable_reason(int error, const std::string& folder, bool reaching);
+
 // The reason as a line of its own in a warning box: its first letter a
 // capital ("It is a folder").
 std::string reason_line(std::string reason);

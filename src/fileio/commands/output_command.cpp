@@ -134,10 +134,11 @@ void FIO_GUI_OUT(std::string_view file_name, std::string_view format_name, bool 
   // A writer that named the file and the reason has said all.
   if (!said.empty()) return;
   // A text file that could not be opened is named with the reason.
-  const std::string& unopened = talvo::unopened_text_output();
-  if (result == 1 && !unopened.empty()) {
-    talvo::macro_graphics().GS_FWARNING(
-        {"OUTPUT FILE COULD NOT BE OPENED", unopened, talvo::reason_line(talvo::unwritable_reason(unopened))}, status);
+  // (Its name is empty when none was given.)
+  if (result == 1 && talvo::text_output_unopened()) {
+    talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED", talvo::unopened_text_output(),
+                                         talvo::reason_line(talvo::unopened_text_output_reason())},
+                                        status);
   } else if (result == 1) {
     talvo::macro_graphics().GS_FWARNING({"OUTPUT FILE COULD NOT BE OPENED"}, status);
   }

@@ -617,9 +617,10 @@ void FIO_CBF_WRITE(const char* file_name, int32_t name_length, bool integers, in
     return;
   }
   // An empty name names no file: nothing is made of the data for it.
-  if (talvo::trim_blanks(std::string_view(file_name, static_cast<std::size_t>(std::max(name_length, 0)))).empty()) {
-    int32_t s = talvo::STATUS_GOOD;
-    talvo::report_unopened_output(false, "CBF file", "", s);
+  int32_t unnamed = talvo::STATUS_GOOD;
+  if (talvo::refused_without_name(false, "CBF file",
+                                  std::string_view(file_name, static_cast<std::size_t>(std::max(name_length, 0))),
+                                  unnamed)) {
     retstat = 1;
     return;
   }

@@ -449,6 +449,12 @@ void FIO_OUT_VASKO(bool gui, std::string_view input_file_name, const talvo::IMAG
     if (status != talvo::STATUS_GOOD) return;
   }
 
+  // A name given blank is refused here: the byte-stream layer takes it for
+  // a fault of the program.
+  if (talvo::refused_without_name(gui, "MDF file", output_file_name, status)) {
+    return_code = 1;
+    return;
+  }
   int32_t rc = 0;
   int32_t unit = 0;
   FIO_OPENFILE(false, "WRITE", output_file_name, rc, unit, status);

@@ -466,7 +466,7 @@ void FIO_OUT_VECTORS(std::string_view input_file_name, const talvo::RESULTS_VECT
   if (talvo::write_vectors_file(name, vectors)) return;
   // The warning box names the file and why: it did not open, or a write
   // failed.
-  if (!talvo::unopened_text_output().empty())
+  if (talvo::text_output_unopened())
     talvo::report_unopened_output(true, "vectors file", name, status);
   else
     talvo::report_failed_output(true, "vectors file", name, talvo::unit_failure_of(talvo::TEXT_FORMAT_UNIT).error, status);

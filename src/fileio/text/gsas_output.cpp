@@ -131,6 +131,12 @@ void FIO_OUT_GSAS(bool graphical, std::string_view input_file_name, bool name_gi
       IO_OUTFILE(2, input_file_name, ".gsas", "scan.gsas", output_file_name, status);
       if (!talvo::scan_form(data.roi, choice, output_file_name, return_code, status)) return;
     }
+    // A name given blank is refused here: the byte-stream layer takes it for
+    // a fault of the program.
+    if (talvo::refused_without_name(true, "GSAS file", output_file_name, status)) {
+      return_code = kNotOpened;
+      return;
+    }
     FIO_FILEOPEN(output_file_name, "WRITE", code, unit, status);
     if (code != 0) {
       if (status == talvo::STATUS_GOOD) talvo::report_unopened_output(true, "GSAS file", output_file_name, status);

@@ -127,7 +127,8 @@ TEST_F(ProgramRun, ABlankMaskFileNameIsReportedAndLeavesNoErrorBehind) {
   EXPECT_TRUE(fs::exists(folder_ / "kept.msk"));
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
 
-  // The blank names of the macros menu's files are reported alike.
+  // The blank names of the macros menu's files are reported alike: the log
+  // and the macro to be written say that no name was given.
   const Outcome names = run("-gmm -com -dim16x16",
                             "MACROS / LOG FILE\nOPEN LOG FILE\nNO\n\nCREATE MACRO\nNO\n\nRUN MACRO\n\n"
                             "EXIT\nEXIT TALVO\nYES\n");
@@ -136,12 +137,18 @@ TEST_F(ProgramRun, ABlankMaskFileNameIsReportedAndLeavesNoErrorBehind) {
                                           "SAVE LOG IN: talvo.log",
                                           std::string(kMenuPrompt) + " [YES]:NO",
                                           "FILE NAME [ ]: ",
+                                          "WARNING: The log file \"\" cannot be written: no name was given",
                                           "PROBLEM OPENING FILE FOR THE LOG",
+                                          "",
+                                          "No name was given",
                                           kMenu + "CREATE MACRO",
                                           "STORE MACRO IN: talvo.mac",
                                           std::string(kMenuPrompt) + " [YES]:NO",
                                           "FILE NAME [ ]: ",
+                                          "WARNING: The macro file \"\" cannot be written: no name was given",
                                           "PROBLEM OPENING FILE FOR THE MACRO",
+                                          "",
+                                          "No name was given",
                                           kMenu + "RUN MACRO",
                                           "FILE NAME [ ]: ",
                                           "PROBLEM OPENING MACRO FILE",
