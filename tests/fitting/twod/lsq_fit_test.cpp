@@ -82,6 +82,13 @@ FitCase rowline() {
   return c;
 }
 
+// The case's parameters at their start values.
+TVO_2DFIT_PARAMETER_ARRAYS at_start(const FitCase& c) {
+  TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
+  for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
+  return p;
+}
+
 }  // namespace
 
 TEST(TwodFit, SyntheticModelsAreFittedBackWithinTheirStatisticalErrors) {
@@ -98,8 +105,7 @@ TEST(TwodFit, SyntheticModelsAreFittedBackWithinTheirStatisticalErrors) {
     data.data[data.index(5, 7)] = 1.0e5f;
     const std::vector<double> errors = twod_standard_errors(e, data, c.block, c.truth, c.noise);
 
-    TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
-    for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
+    TVO_2DFIT_PARAMETER_ARRAYS p = at_start(c);
     TVO_2DFIT_DERIVED_RESULTS results;
     int32_t calls = 0;
     int32_t status = STATUS_GOOD;
@@ -140,8 +146,7 @@ TEST(TwodFit, AFitThatReachesItsCallLimitSaysSo) {
   twod_synthesise(e, data, c.block, c.truth, c.noise, 3);
   for (const float iterations : {2.5f, 4.0f}) {
     SCOPED_TRACE(iterations);
-    TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
-    for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
+    TVO_2DFIT_PARAMETER_ARRAYS p = at_start(c);
     TVO_2DFIT_DERIVED_RESULTS results;
     int32_t calls = 0;
     int32_t status = STATUS_GOOD;
@@ -180,8 +185,7 @@ TEST(TwodFit, WeightedFitFollowsTheVariances) {
     data.variances[data.index(x, 40)] = 0.0f;
   }
   for (const bool weighted : {true, false}) {
-    TVO_2DFIT_PARAMETER_ARRAYS p = c.truth;
-    for (std::size_t k = 0; k < c.start.size(); ++k) p.values[k] = c.start[k];
+    TVO_2DFIT_PARAMETER_ARRAYS p = at_start(c);
     TVO_2DFIT_DERIVED_RESULTS results;
     int32_t calls = 0;
     int32_t status = STATUS_GOOD;
