@@ -9,6 +9,9 @@ hidden_lines_road_bench.py makes it):
   graph     keyboard: INPUT DATA, PIXEL REGION of the middle row, PLOT DATA;
   contour   keyboard: INPUT DATA, CONTOUR PLOT;
   3-D lines the image processing interface: INPUT, DISPLAY, 3-D LINES;
+  lines-print the same with PRINT of the 3-D line plot to a PostScript
+            file after it (its floor is the 3-D LINES road; the page's size
+            is given);
 and each road's floor, the same road without its display command. The
 display's instructions are the road's less its floor; machine load does not
 change them. The inclusive instructions of the display's own routine are
@@ -47,12 +50,18 @@ DISPLAYS = {
     "graph": (True, middle_row, "PLOT DATA\n", "GS_MPLOT"),
     "contour": (True, lambda size: "", "CONTOUR PLOT\n", "GS_2DCONTOUR"),
     "lines": (False, lambda size: "DISPLAY\n", "3-D LINES\n", "GS_3DLINES"),
+    "lines-print": (False, lambda size: "DISPLAY\n3-D LINES\n", "PRINT\n{page}\n", "TVO_PRINT"),
 }
+
+
+def page_of(image):
+    """The PostScript file a printing road writes."""
+    return image + ".ps"
 
 
 def road(display, size, image, floor):
     keyboard, before, command, _ = DISPLAYS[display]
-    body = before(size) + ("" if floor else command)
+    body = before(size) + ("" if floor else command.format(page=page_of(image)))
     if keyboard:
         return KEYBOARD_INPUT.format(image=image) + body + KEYBOARD_END
     # The end of the input leaves the interfaces and the program.
@@ -123,8 +132,12 @@ def main():
                         first = (step, routine)
                     elif first[0] > 0 and first[1] > 0:
                         ratio = f"{step / first[0]:6.3f} ({routine / first[1]:6.3f})"
+                    page = ""
+                    if os.path.exists(page_of(images[size])):
+                        page = f"   page {os.path.getsize(page_of(images[size])) / 1e6:.1f} MB"
+                        os.remove(page_of(images[size]))
                     print(f"{display:<8} {size:<5} {label:<8} {road_total / 1e6:9.1f} {floor_total / 1e6:10.1f} "
-                          f"{step / 1e6:12.1f} {routine / 1e6:12.1f}   {ratio}")
+                          f"{step / 1e6:12.1f} {routine / 1e6:12.1f}   {ratio}{page}")
                     sys.stdout.flush()
 
 

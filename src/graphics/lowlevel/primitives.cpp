@@ -186,9 +186,7 @@ void PG_LINE_PIECES(int32_t n, const float* x, const float* y, int32_t& status) 
         if (d.pl_pieces) return d.pl_pieces(n, x, y, code);
         for (int32_t i = 0; i < n && code == 0 && d.pl; ++i) d.pl(2, x + 2 * i, y + 2 * i, code);
       },
-      [&](int32_t& s) {
-        for (int32_t i = 0; i < n && s == STATUS_GOOD; ++i) PG_PS_PL(2, x + 2 * i, y + 2 * i, s);
-      });
+      [&](int32_t& s) { PG_PS_LINE_PIECES(n, x, y, s); });
 }
 
 void PG_MADE_LINE_PIECES(std::shared_ptr<const PG_PIECES_MAKER> maker, std::size_t bytes, int32_t& status) {

@@ -39,20 +39,27 @@ bool header_number(std::istream& in, int& value) {
   return static_cast<bool>(in >> value);
 }
 
-// A binary PPM (P6) file as written by Ghostscript's ppmraw device.
-bool read_ppm(const std::string& path, Raster& out) {
+// A binary PPM (P6) or PGM (P5) file as Ghostscript's ppmraw and pgmraw
+// devices write them: its size and its samples, `channels` to a dot.
+bool read_netpbm(const std::string& path, char kind, int channels, int& width, int& height,
+                 std::vector<uint8_t>& samples) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   char magic[2] = {0, 0};
   in.read(magic, 2);
   int maxval = 0;
-  if (magic[0] != 'P' || magic[1] != '6') return false;
-  if (!header_number(in, out.width) || !header_number(in, out.height) || !header_number(in, maxval)) return false;
+  if (magic[0] != 'P' || magic[1] != kind) return false;
+  if (!header_number(in, width) || !header_number(in, height) || !header_number(in, maxval)) return false;
   in.get();
-  if (out.width <= 0 || out.height <= 0 || out.width > 10000 || out.height > 10000 || maxval != 255) return false;
-  out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-  in.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
-  return static_cast<std::size_t>(in.gcount()) == out.rgb.size();
+  if (width <= 0 || height <= 0 || width > 10000 || height > 10000 || maxval != 255) return false;
+  samples.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                 static_cast<std::size_t>(channels));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size()));
+  return static_cast<std::size_t>(in.gcount()) == samples.size();
+}
+
+bool read_ppm(const std::string& path, Raster& out) {
+  return read_netpbm(path, '6', 3, out.width, out.height, out.rgb);
 }
 
 }  // namespace
@@ -91,6 +98,34 @@ bool ghostscript_pages(const std::string& ps_file, std::vector<Raster>& pages, s
   return rc == 0 && errors.find("Error") == std::string::npos;
 }
 
+bool GreyPage::dark(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] < 128;
+}
+
+bool ghostscript_grey_page(const std::string& ps_file, int dpi, GreyPage& page, std::string& errors) {
+  const std::string out = ps_file + ".grey.pgm";
+  std::remove(out.c_str());
+  const int rc =
+      run_ghostscript(ps_file, "-sDEVICE=pgmraw -r" + std::to_string(dpi) + " -sOutputFile=" + out, errors);
+  const bool read = read_netpbm(out, '5', 1, page.width, page.height, page.grey);
+  std::remove(out.c_str());
+  return rc == 0 && errors.find("Error") == std::string::npos && read;
+}
+
+std::size_t dark_dots_apart(const GreyPage& a, const GreyPage& b) {
+  std::size_t apart = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (!a.dark(x, y)) continue;
+      bool near = false;
+      for (int v = -1; v <= 1 && !near; ++v)
+        for (int u = -1; u <= 1 && !near; ++u) near = b.dark(x + u, y + v);
+      if (!near) ++apart;
+    }
+  return apart;
+}
+
 bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array<double, 4>>& boxes,
                               std::string& errors) {
   const int rc = run_ghostscript(ps_file, "-sDEVICE=bbox", errors);
@@ -122,6 +157,77 @@ std::vector<std::string> words_off_the_sheet(const std::string& line) {
     const long value = std::strtol(word.c_str(), &end, 10);
     if (end != word.c_str() && *end == '\0' && (value < -200 || value > 9000)) out.push_back(word);
   }
+  return out;
+}
+
+namespace {
+
+// The words of a line, and whether every one is an integer (their values).
+bool integer_words(const std::string& line, std::vector<std::string>& words, std::vector<long>& values) {
+  std::istringstream in(line);
+  words.clear();
+  values.clear();
+  bool all = true;
+  for (std::string word; in >> word;) {
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    all = all && end != word.c_str() && *end == '\0';
+    words.push_back(word);
+    values.push_back(value);
+  }
+  return all;
+}
+
+}  // namespace
+
+std::vector<std::string> SheetCheck::words_off(const std::string& line) {
+  std::vector<std::string> words;
+  std::vector<long> values;
+  const bool drawing = !line.empty() && line[0] != '(' && line[0] != '%' && line[0] != '/' &&
+                       line.find_first_not_of("0123456789ABCDEF") != std::string::npos;
+  if (!drawing) return {};
+  if (integer_words(line, words, values)) {
+    held_.push_back(line);
+    return {};
+  }
+  std::vector<std::string> out;
+  if (words.back() == "lp") {
+    // Steps from the last back to the first, the start point and the count.
+    std::vector<long> numbers;
+    for (const std::string& held : held_) {
+      std::vector<std::string> w;
+      std::vector<long> v;
+      integer_words(held, w, v);
+      numbers.insert(numbers.end(), v.begin(), v.end());
+    }
+    numbers.insert(numbers.end(), values.begin(), values.end() - 1);
+    for (const std::string& word : words)
+      if (word.find('*') != std::string::npos) out.push_back(word);
+    if (numbers.size() >= 3) {
+      const std::size_t start = numbers.size() - 3;
+      long x = numbers[start];
+      long y = numbers[start + 1];
+      const auto judge = [&out](long v) {
+        if (v < -200 || v > 9000) out.push_back(std::to_string(v));
+      };
+      judge(x);
+      judge(y);
+      for (std::size_t i = start; i >= 2; i -= 2) {
+        x += numbers[i - 2];
+        y += numbers[i - 1];
+        judge(x);
+        judge(y);
+      }
+    }
+  } else {
+    for (const std::string& held : held_) {
+      const std::vector<std::string> off = words_off_the_sheet(held);
+      out.insert(out.end(), off.begin(), off.end());
+    }
+    const std::vector<std::string> off = words_off_the_sheet(line);
+    out.insert(out.end(), off.begin(), off.end());
+  }
+  held_.clear();
   return out;
 }
 

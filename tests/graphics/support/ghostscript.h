@@ -20,6 +20,26 @@ struct Raster {
   void at_point(double x, double y, int& r, int& g, int& b) const;
 };
 
+// A page rendered by Ghostscript in grey levels at a resolution of a test's
+// choice.
+struct GreyPage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> grey;  // rows from the top of the page
+  // Whether the dot in column x of row y (from the top) is darker than mid
+  // grey; dots outside the page are not.
+  bool dark(int x, int y) const;
+};
+
+// Runs Ghostscript over a file of one page and reads the page back in grey
+// levels at `dpi` dots per inch; false (with its messages in errors) when
+// it reports an error or writes no page.
+bool ghostscript_grey_page(const std::string& ps_file, int dpi, GreyPage& page, std::string& errors);
+
+// The dark dots of page a with no dark dot of page b in the same place or
+// next to it (across a side or a corner).
+std::size_t dark_dots_apart(const GreyPage& a, const GreyPage& b);
+
 // Runs Ghostscript over the file without rendering; false (with its
 // messages in errors) when it reports an error.
 bool ghostscript_runs(const std::string& ps_file, std::string& errors);
@@ -41,5 +61,18 @@ bool ghostscript_marked_boxes(const std::string& ps_file, std::vector<std::array
 // hexadecimal lines of images, comments and definitions are not drawing
 // lines.
 std::vector<std::string> words_off_the_sheet(const std::string& line);
+
+// The same for the lines of a file read one after the other, where a run
+// of line pieces (lp) lists steps, each from the end of the one before,
+// then its start point: the run's points are placed before they are
+// judged. The numbers of a point list's lines are judged with its last
+// line, the one that ends in the operator.
+class SheetCheck {
+ public:
+  std::vector<std::string> words_off(const std::string& line);
+
+ private:
+  std::vector<std::string> held_;  // the point list's lines before its last
+};
 
 }  // namespace talvo::test

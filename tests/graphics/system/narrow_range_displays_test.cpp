@@ -276,6 +276,7 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
   bool in_image = false;
   bool clipping = false;
   std::set<std::string> cells;  // the colours of the image's cells
+  SheetCheck sheet;
   for (std::string line; std::getline(file, line);) {
     if (line == "% End of prologue") in_pages = true;
     if (!in_pages) continue;
@@ -304,7 +305,7 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
     in_image = false;
     // Lines and images (an image's placement line counts as much as the
     // lines of a plot).
-    if (line.ends_with(" pl") || line.ends_with(" hl") || line.ends_with(" vl")) ++drawing;
+    if (line.ends_with(" pl") || line.ends_with(" hl") || line.ends_with(" vl") || line.ends_with(" lp")) ++drawing;
     if (line.ends_with(" ca")) {
       std::istringstream words(line);
       std::vector<std::string> word;
@@ -312,7 +313,7 @@ TEST_F(NarrowRanges, EveryPrintedDisplayStaysOnTheSheetAndRenders) {
       if (word.size() == 7) drawing += 100;  // six numbers: an image, not the page's clearing
       in_image = word.size() == 7 && word[4] == std::to_string(NX) && word[5] == std::to_string(NY);
     }
-    std::vector<std::string> off = words_off_the_sheet(line);
+    std::vector<std::string> off = sheet.words_off(line);
     if (clipping && !line.ends_with(" tx"))
       std::erase_if(off, [](const std::string& word) {
         return std::labs(std::strtol(word.c_str(), nullptr, 10)) < WITHIN_REACH;

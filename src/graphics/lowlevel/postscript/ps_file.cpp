@@ -24,8 +24,7 @@ constexpr int32_t DEFAULT_Y1 = 8100;
 std::vector<std::string> prolog(const PG_PS_STATE& s) {
   const bool c = s.colour;
   const int32_t e = s.extent;
-  const std::string stroke = c ? "pl_w setlinewidth pl_r pl_g pl_b setrgbcolor l_type stroke} bind def"
-                               : "pl_w setlinewidth pl_g setgray l_type stroke} bind def";
+  const std::string stroke = ps_stroke_ending(c);
   const std::string d1 = "x pm_s 0.707 mul sub y pm_s 0.707 mul sub moveto";
   const std::string d2 = "x pm_s 0.707 mul add y pm_s 0.707 mul add lineto";
   const std::string d3 = "x pm_s 0.707 mul sub y pm_s 0.707 mul add moveto";
@@ -202,6 +201,7 @@ void PG_PS_OPEN(int32_t unit, int32_t page_area, int32_t orientation, bool colou
   s.orientation = orientation;
   s.colour = colour;
   s.clear_operator = false;
+  s.pieces_operator = false;
 
   for (const std::string& line : prolog(s)) {
     ps_write(line, status);

@@ -35,6 +35,11 @@ int32_t ps_clip_y(float y) {
   return real_to_int(s.y_axis.exact ? s.y_axis.at(y) : y * s.y_scale + s.y_offset);
 }
 
+std::string ps_stroke_ending(bool colour) {
+  return colour ? "pl_w setlinewidth pl_r pl_g pl_b setrgbcolor l_type stroke} bind def"
+                : "pl_w setlinewidth pl_g setgray l_type stroke} bind def";
+}
+
 void ps_write(std::string_view line, int32_t& status) { IO_WRITE_FILE(ps_state().unit, line, status); }
 
 std::string ps_int(int32_t value) {

@@ -33,6 +33,9 @@ struct PG_PS_STATE {
   // The clearing operator is written again under its own name once the image
   // operator has taken the name ca.
   bool clear_operator = false;
+  // The operator that strokes line pieces is written the first time a file
+  // draws them.
+  bool pieces_operator = false;
   int32_t text_size = 0;
 };
 
@@ -50,6 +53,10 @@ int32_t ps_device_y(float y);
 // single precision cannot place the data window.
 int32_t ps_clip_x(float x);
 int32_t ps_clip_y(float y);
+
+// The end of every stroking operator's definition: the line width, colour
+// and line type of the file's variables, then the stroke.
+std::string ps_stroke_ending(bool colour);
 
 // One line of the file, through the text unit of the driver.
 void ps_write(std::string_view line, int32_t& status);

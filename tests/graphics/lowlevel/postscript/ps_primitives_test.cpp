@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/lowlevel/attributes.h"
@@ -177,6 +178,107 @@ TEST_F(PsPrimitiveTest, LongPolylinesGoOutInBatchesThatMeet) {
       EXPECT_GE(lines[i].size() + 1, 70u) << lines[i];
     }
   }
+}
+
+// Line pieces of a solid line that meet end to start on the page are one
+// run of steps: the steps listed from the last back to the first, then the
+// start point, the count of steps and lp. A piece shorter than a device
+// unit adds nothing; pieces going on in one direction are one step. The
+// operator is defined before its first use in the file.
+TEST_F(PsPrimitiveTest, LinePiecesMeetingEndToStartAreOneRunOfSteps) {
+  const float x0[2] = {0.1f, 0.2f};
+  const float y0[2] = {0.1f, 0.2f};
+  PG_LINE_PIECES(1, x0, y0, status);
+  EXPECT_EQ(drawn(), (Lines{"/lp { /num exch def newpath moveto", "num {rlineto currentpoint moveto} repeat",
+                            "pl_w setlinewidth pl_r pl_g pl_b setrgbcolor l_type stroke} bind def",
+                            "787 787 967 1017 1 lp"}));
+  struct Case {
+    const char* what;
+    std::vector<float> x;  // two points a piece
+    std::vector<float> y;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"along a line, a piece of no length, then up",
+       {0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f},
+       {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.2f},
+       {"0 787 1574 0 967 1017 2 lp"}},
+      {"a piece starting a hair from where the one before ended",
+       {0.1f, 0.2f, 0.20001f, 0.2f},
+       {0.1f, 0.1f, 0.1f, 0.3f},
+       {"0 1574 787 0 967 1017 2 lp"}},
+      {"back along the same line", {0.1f, 0.3f, 0.3f, 0.2f}, {0.1f, 0.1f, 0.1f, 0.1f}, {"-787 0 1574 0 967 1017 2 lp"}},
+      {"a gap between pieces",
+       {0.1f, 0.2f, 0.3f, 0.3f},
+       {0.1f, 0.2f, 0.3f, 0.1f},
+       {"787 787 967 1017 1 lp", "0 -1574 2541 2591 1 lp"}},
+      {"a piece shorter than a device unit alone", {0.5f, 0.50001f}, {0.5f, 0.5f}, {"0 0 4115 4165 1 lp"}},
+  };
+  for (const Case& c : cases) {
+    PG_LINE_PIECES(static_cast<int32_t>(c.x.size() / 2), c.x.data(), c.y.data(), status);
+    EXPECT_EQ(drawn(), c.lines) << c.what;
+  }
+  ASSERT_EQ(status, STATUS_GOOD);
+  // The definition again in a new file.
+  PG_CLOSE_WK(2, status);
+  unit_close(PS_UNIT);
+  open_file(PG_DEVICE_PS_GREY_PORTRAIT, "pieces_grey.ps");
+  PG_LINE_PIECES(1, x0, y0, status);
+  EXPECT_EQ(drawn(), (Lines{"/lp { /num exch def newpath moveto", "num {rlineto currentpoint moveto} repeat",
+                            "pl_w setlinewidth pl_g setgray l_type stroke} bind def", "787 787 967 1017 1 lp"}));
+}
+
+// A dashed line starts its dashes again with each piece, from the left or
+// lower end of a flat or upright one: its pieces are written one by one.
+TEST_F(PsPrimitiveTest, DashedLinePiecesAreWrittenOneByOne) {
+  PG_LINESTYLE(2, status);
+  drawn();
+  const float x[6] = {0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f};
+  const float y[6] = {0.1f, 0.1f, 0.1f, 0.1f, 0.2f, 0.1f};
+  PG_LINE_PIECES(3, x, y, status);
+  EXPECT_EQ(drawn(), (Lines{"787 967 1017 hl", "787 1754 1017 hl", "787 2541 1017 vl"}));
+}
+
+// A run of more steps than one operator call takes goes out in batches of
+// at most 199 steps (401 operands with the start point and the count),
+// each starting where the one before ended.
+TEST_F(PsPrimitiveTest, LongRunsOfStepsGoOutInBatchesThatMeet) {
+  constexpr int PIECES = 250;
+  std::vector<float> x;
+  std::vector<float> y;
+  const auto corner = [](int i) { return std::make_pair(0.1f + 0.001f * i, 0.5f + 0.01f * (i % 2)); };
+  for (int i = 0; i < PIECES; ++i) {
+    for (const int k : {i, i + 1}) {
+      x.push_back(corner(k).first);
+      y.push_back(corner(k).second);
+    }
+  }
+  drawn();
+  PG_LINE_PIECES(PIECES, x.data(), y.data(), status);
+  const Lines lines = drawn();
+  std::vector<int> counts;
+  std::vector<std::string> ops;
+  const auto pairs = pairs_of(Lines(lines.begin() + 3, lines.end()), counts, ops);
+  EXPECT_EQ(counts, (std::vector<int>{199, 51}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"lp", "lp"}));
+  ASSERT_EQ(pairs.size(), 199u + 1u + 51u + 1u);
+  // Each batch: its steps from the last back, then its start point.
+  const auto device = [](std::pair<float, float> p) {
+    return std::make_pair(ps_device_x(p.first), ps_device_y(p.second));
+  };
+  const auto walk = [&](std::size_t steps_from, std::size_t count) {
+    std::pair<int, int> at = pairs[steps_from + count];
+    for (std::size_t i = 0; i < count; ++i) {
+      at.first += pairs[steps_from + count - 1 - i].first;
+      at.second += pairs[steps_from + count - 1 - i].second;
+    }
+    return at;
+  };
+  EXPECT_EQ(pairs[199], device(corner(0)));
+  EXPECT_EQ(walk(0, 199), device(corner(199)));
+  EXPECT_EQ(pairs[200 + 51], device(corner(199)));
+  EXPECT_EQ(walk(200, 51), device(corner(PIECES)));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // Data windows far from zero beside their width, and an ordinary one: the

@@ -64,8 +64,8 @@ class ExtremeRanges : public ProgramRun {
       std::string errors;
       EXPECT_TRUE(ghostscript_runs(path, errors)) << errors;
       std::istringstream file(read_file(path));
-      for (std::string line; std::getline(file, line);)
-        EXPECT_TRUE(words_off_the_sheet(line).empty()) << line;
+      SheetCheck sheet;
+      for (std::string line; std::getline(file, line);) EXPECT_TRUE(sheet.words_off(line).empty()) << line;
     }
   }
 };

@@ -68,8 +68,9 @@ TEST_F(ProgramRun, NarrowAndFlatImagesArePrintedOnTheSheetInEveryDisplay) {
     const std::string text = read_file(path);
     ASSERT_FALSE(text.empty()) << "not printed";
     int off = 0;
+    SheetCheck sheet;
     for (const std::string& line : split_lines(text))
-      if (!words_off_the_sheet(line).empty() && ++off <= 3) ADD_FAILURE() << "off the sheet: " << line;
+      if (!sheet.words_off(line).empty() && ++off <= 3) ADD_FAILURE() << "off the sheet: " << line;
     EXPECT_EQ(off, 0);
     std::string errors;
     EXPECT_TRUE(ghostscript_runs(path, errors)) << errors;
