@@ -104,6 +104,20 @@ class FileSelection : public GsDrawingTest {
     return std::find(all.begin(), all.end(), text) != all.end();
   }
 
+  // Whether the directory line shows the directory: whole, or, where it is
+  // too long for its line (a long temporary folder's path), as
+  // "DIRECTORY: ..." and the directory's end.
+  static bool directory_drawn(const std::string& directory) {
+    const std::string whole = "DIRECTORY: " + directory;
+    const std::string cut = "DIRECTORY: ...";
+    for (const std::string& text : texts_written()) {
+      if (text == whole) return true;
+      if (text.size() > cut.size() + 10 && text.starts_with(cut) && directory.ends_with(text.substr(cut.size())))
+        return true;
+    }
+    return false;
+  }
+
   ScratchFolder tree_{"file_selection"};
   fs::path locked_;
 };
@@ -279,7 +293,7 @@ TEST_F(FileSelection, ClickedRowsEnterFoldersAndChooseFiles) {
   std::string name = "proposed";
   EXPECT_EQ(select(GS_SELECT_EXISTING_FILE, name), GS_SELECTION_CANCELLED);
   EXPECT_EQ(name, "proposed");
-  EXPECT_TRUE(drawn("DIRECTORY: " + root() + "/sub/"));
+  EXPECT_TRUE(directory_drawn(root() + "/sub/"));
 
   unit_close(RECORD_MACRO_UNIT);
   unit_close(LOG_UNIT);
@@ -339,7 +353,7 @@ TEST_F(FileSelection, TypedNamesAreJudgedByTheMode) {
   std::string name = root() + "/";
   EXPECT_EQ(select(GS_SELECT_NEW_FILE, name), GS_SELECTION_CHOSEN);
   EXPECT_EQ(name, root() + "/sub/inner.dat");
-  EXPECT_TRUE(drawn("DIRECTORY: " + root() + "/sub"));
+  EXPECT_TRUE(directory_drawn(root() + "/sub"));
 }
 
 TEST_F(FileSelection, TabCompletesTypedNames) {
@@ -368,7 +382,7 @@ TEST_F(FileSelection, TabCompletesTypedNames) {
     EXPECT_EQ(select(GS_SELECT_EXISTING_FILE, name), GS_SELECTION_CANCELLED);
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(fake_x11().last_start_text, c.completed);
-    EXPECT_TRUE(drawn("DIRECTORY: " + c.directory));
+    EXPECT_TRUE(directory_drawn(c.directory));
     kept.directories[1] = root() + "/";
   }
 
@@ -515,7 +529,7 @@ TEST_F(FileSelection, EmptyFoldersUpToTheRootAndDirectoryChoices) {
   EXPECT_EQ(status, STATUS_GOOD);
   EXPECT_TRUE(drawn("NO SELECTED FILES"));
   EXPECT_TRUE(drawn("NO SUB-DIRECTORIES"));
-  EXPECT_TRUE(drawn("DIRECTORY: " + root() + "/"));
+  EXPECT_TRUE(directory_drawn(root() + "/"));
   EXPECT_EQ(gs_store().file_selection.directories[1], root() + "/");
 
   // At the root "UP DIR" gives a warning box.
@@ -540,7 +554,7 @@ TEST_F(FileSelection, EmptyFoldersUpToTheRootAndDirectoryChoices) {
   fake_x11().events = {button(p, 1, 4)};
   name = "/elsewhere/";
   EXPECT_EQ(select(GS_SELECT_DIRECTORY, name), GS_SELECTION_CANCELLED);
-  EXPECT_TRUE(drawn("DIRECTORY: " + root() + "/pick/"));
+  EXPECT_TRUE(directory_drawn(root() + "/pick/"));
   EXPECT_EQ(gs_store().file_selection.directories[0], "/elsewhere/");
 }
 

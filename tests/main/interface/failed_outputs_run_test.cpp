@@ -188,7 +188,10 @@ class FailedOutputs : public ProgramRun, public ::testing::WithParamInterface<Ki
       write_file((folder_ / "run.sh").string(),
                  "mount -t tmpfs -o size=64k tmpfs full || exit 99\nhead -c 1000000 /dev/zero > full/filler 2>/dev/null\n" +
                      program + "\nls -A full > ../listing.txt\n");
-      command = "cd '" + (folder_ / "place").string() + "' && unshare -m sh ../run.sh";
+      // Without the right to make a mount namespace (an ordinary user's
+      // run), the case is skipped as where no file system can be mounted.
+      command = "cd '" + (folder_ / "place").string() +
+                "' && if unshare -m true 2>/dev/null; then unshare -m sh ../run.sh; else exit 99; fi";
     } else {
       command = "cd '" + (folder_ / "place").string() + "' && " + program;
     }
