@@ -107,16 +107,16 @@ class FileSelection : public GsDrawingTest {
   // Whether the directory line shows the directory: whole, or, where it is
   // too long for its line (a long temporary folder's path), as
   // "DIRECTORY: ..." and the directory's end.
-  static bool directory_drawn(const std::string& directory) {
-    const std::string whole = "DIRECTORY: " + directory;
+  static bool shows_directory(const std::string& text, const std::string& directory) {
     const std::string cut = "DIRECTORY: ...";
-    for (const std::string& text : texts_written()) {
-      if (text == whole) return true;
-      if (text.size() > cut.size() + 10 && text.starts_with(cut) && directory.ends_with(text.substr(cut.size())))
-        return true;
-    }
-    return false;
+    return text == "DIRECTORY: " + directory ||
+           (text.size() > cut.size() + 10 && text.starts_with(cut) && directory.ends_with(text.substr(cut.size())));
   }
+  static long directory_lines(const std::string& directory) {
+    const std::vector<std::string> all = texts_written();
+    return std::count_if(all.begin(), all.end(), [&](const std::string& t) { return shows_directory(t, directory); });
+  }
+  static bool directory_drawn(const std::string& directory) { return directory_lines(directory) > 0; }
 
   ScratchFolder tree_{"file_selection"};
   fs::path locked_;
@@ -511,7 +511,7 @@ TEST_F(FileSelection, ConfirmationNoGoesOnAndYesChooses) {
   const std::vector<std::string> all = texts_written();
   EXPECT_EQ(std::count(all.begin(), all.end(), "File Selection O.K. ? :   one.tvo"), 2);
   // The page was drawn again after the "NO".
-  EXPECT_EQ(std::count(all.begin(), all.end(), "DIRECTORY: " + root() + "/"), 2);
+  EXPECT_EQ(directory_lines(root() + "/"), 2);
 }
 
 TEST_F(FileSelection, EmptyFoldersUpToTheRootAndDirectoryChoices) {
@@ -561,16 +561,17 @@ TEST_F(FileSelection, EmptyFoldersUpToTheRootAndDirectoryChoices) {
 // The directory line with a short and with a long directory, as a font
 // measures it: the text is as tall as the labels' lines beside the command
 // buttons and fits the line; a long directory shows its end after
-// "DIRECTORY: ...".
+// "DIRECTORY: ...". The short one is the root, short whatever the test
+// folder's path.
 TEST_F(FileSelection, DirectoryLineKeepsTheLabelsSizeAndShowsTheEndOfALongDirectory) {
   fake_x11().text_width_per_height = 0.5f;
   const std::string deep =
       "experiment_of_the_december_beamtime/sample_series_of_the_temperature_scan/run_0042_with_the_detector_images/";
-  lay_down(tree_.root(), {"short/", deep});
+  lay_down(tree_.root(), {deep});
   struct Case {
     std::string what, directory;
   };
-  for (const Case& c : {Case{"short", root() + "/short/"}, Case{"long", root() + "/" + deep}}) {
+  for (const Case& c : {Case{"short", "/"}, Case{"long", root() + "/" + deep}}) {
     SCOPED_TRACE(c.what);
     fake_x11().primitives.clear();
     std::string name = c.directory;
@@ -674,7 +675,8 @@ TEST_F(FileSelection, FoldersWithoutReadPermissionCannotBeListed) {
     EXPECT_EQ(status, STATUS_GOOD);
     EXPECT_EQ(retstat, GS_SELECTION_FAILED);
     EXPECT_EQ(name, c.start);
-    EXPECT_TRUE(drawn(c.message) || out.find(c.message) != std::string::npos) << out;
+    EXPECT_TRUE(drawn(c.message) || out.find(c.message) != std::string::npos)
+        << out << ::testing::PrintToString(texts_written());
   }
 }
 

@@ -196,7 +196,10 @@ bool Selection::list_files(int32_t& status) {
   files_.num = code == LIST_OK ? n : 0;
   files_.num_selected = code == LIST_OK ? selected : 0;
   if (code == LIST_OK) return status == STATUS_GOOD;
-  const char* text = code == LIST_CANNOT_OPEN    ? "Problem opening directory "
+  // A folder the user may not enter cannot be opened for listing either:
+  // it says so, where it ended the selection without a word.
+  const bool unopened = code == LIST_CANNOT_OPEN || code == LIST_CANNOT_ENTER;
+  const char* text = unopened                    ? "Problem opening directory "
                      : code == LIST_TOO_MANY     ? "Too many files in directory to store names"
                      : code == LIST_BUFFER_FULL  ? "Not enough space to store all file names"
                                                  : nullptr;
