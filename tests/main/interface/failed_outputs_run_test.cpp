@@ -295,11 +295,14 @@ TEST_F(ProgramRun, AHeaderThatCannotBeWrittenBesideItsDataSaysWhy) {
   } else {
     std::cout << "[  SKIPPED ] no file can be made immutable here\n";
   }
-  EXPECT_EQ(read_file(folder_ / "b.bin.info"), kOld);
+  // Where the header could not be made immutable (an ordinary user's run)
+  // the second pair is written whole, as it should be.
+  if (immutable) EXPECT_EQ(read_file(folder_ / "b.bin.info"), kOld);
   EXPECT_EQ(folder_entries(folder_ / "a.bin.info"), std::vector<std::string>{});
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo"));
-  EXPECT_EQ(folder_entries(folder_), (std::vector<std::string>{"a.bin.info", "b.bin.info", "errors.txt", "home",
-                                                                "input.txt", "later.tvo", "output1.txt"}));
+  std::vector<std::string> made{"a.bin.info", "b.bin.info", "errors.txt", "home", "input.txt", "later.tvo", "output1.txt"};
+  if (!immutable) made.insert(made.begin() + 1, "b.bin");
+  EXPECT_EQ(folder_entries(folder_), made);
 }
 
 // A BSL header and the data file named after it: a data file that cannot
@@ -347,14 +350,22 @@ TEST_F(ProgramRun, ABslDataFileOrHeaderThatCannotBeWrittenSaysWhy) {
     std::cout << "[  SKIPPED ] no file can be made immutable here\n";
   }
   EXPECT_EQ(folder_entries(folder_ / "A01001.BSL"), std::vector<std::string>{});
-  EXPECT_EQ(read_file(folder_ / "C01001.BSL"), kOld);
-  EXPECT_EQ(read_file(folder_ / "D01000.BSL"), kOld);
+  if (immutable) {
+    EXPECT_EQ(read_file(folder_ / "C01001.BSL"), kOld);
+    EXPECT_EQ(read_file(folder_ / "D01000.BSL"), kOld);
+  }
   EXPECT_TRUE(fs::exists(folder_ / "later.tvo")) << text_of(keyboard);
   EXPECT_TRUE(fs::exists(folder_ / "later2.tvo")) << text_of(graphical);
   // A header takes its place only with its data; nothing else is made.
-  EXPECT_EQ(folder_entries(folder_),
-            (std::vector<std::string>{"A01001.BSL", "B01001.BSL", "C01001.BSL", "D01000.BSL", "errors.txt", "home",
-                                      "input.txt", "later.tvo", "later2.tvo", "output1.txt", "output2.txt"}));
+  // Where nothing could be made immutable, the pairs C and D are written
+  // whole.
+  std::vector<std::string> bsl_made{"A01001.BSL", "B01001.BSL", "C01001.BSL", "D01000.BSL", "errors.txt", "home",
+                                    "input.txt", "later.tvo", "later2.tvo", "output1.txt", "output2.txt"};
+  if (!immutable) {
+    bsl_made.insert(bsl_made.begin() + 2, "C01000.BSL");
+    bsl_made.insert(bsl_made.begin() + 5, "D01001.BSL");
+  }
+  EXPECT_EQ(folder_entries(folder_), bsl_made);
 }
 
 // The graphical output menu: a writer that cannot open its file, or cannot
