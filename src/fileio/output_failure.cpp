@@ -1,6 +1,10 @@
 #include "fileio/output_failure.h"
 
+#include <cerrno>
+
 #include "dialogue/console/messages.h"
+#include "dialogue/outputs/paired_outputs.h"
+#include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/outputs/unwritable_reason.h"
 #include "dialogue/outputs/write_failure.h"
 #include "fileio/fileio_state.h"
@@ -40,6 +44,21 @@ bool refused_without_name(bool graphical, std::string_view what, std::string_vie
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
                           int32_t& status) {
   report(graphical, "ERROR IN WRITING OUTPUT FILE", what, path, write_failure_reason(error), status);
+}
+
+int commit_reported_pair(file_replacement& data, file_replacement& header, bool graphical,
+                         const paired_output_names& names, int32_t& status) {
+  switch (commit_pair(data, header)) {
+    case pair_failure::none:
+      return 0;
+    case pair_failure::data:
+      report_failed_output(graphical, names.data_kind, names.data_path, errno, status);
+      return 1;
+    case pair_failure::header:
+      report_text_output_failure(names.header_kind, names.header_path, errno);
+      return 2;
+  }
+  return 0;
 }
 
 }  // namespace talvo

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/outputs/replace_file.h"
+
 namespace talvo {
 
 // The line that a writer whose output's folder does not exist, or whose
@@ -38,5 +40,21 @@ bool refused_without_name(bool graphical, std::string_view what, std::string_vie
 // error of the step that failed.
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
                           int32_t& status);
+
+// The side of a pair of files that failed, each named with its kind and
+// path.
+struct paired_output_names {
+  std::string_view data_kind;
+  const std::string& data_path;
+  std::string_view header_kind;
+  const std::string& header_path;
+};
+
+// Puts a pair of files in place together (commit_pair) and reports the file
+// that could not take its place: the data as a failed output, the header as
+// a text file that was lost. The return code: 0 for both in place, 1 when
+// the data failed, 2 when the header did.
+int commit_reported_pair(file_replacement& data, file_replacement& header, bool graphical,
+                         const paired_output_names& names, int32_t& status);
 
 }  // namespace talvo

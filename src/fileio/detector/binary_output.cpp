@@ -13,7 +13,6 @@
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/files/paths.h"
 #include "dialogue/console/prompts.h"
-#include "dialogue/outputs/paired_outputs.h"
 #include "dialogue/outputs/replace_file.h"
 #include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/status.h"
@@ -132,16 +131,7 @@ void FIO_OUT_BINARY(bool graphical, std::string_view file_name, const talvo::IMA
   return_code = talvo::write_info_header(target.path, data, experiment, lowest, highest, element_bytes, big_endian,
                                          element_bytes == 4, record_length, first_record, pad, header);
   if (return_code != 0) return;
-  switch (talvo::commit_pair(data_file, header)) {
-    case talvo::pair_failure::none:
-      break;
-    case talvo::pair_failure::data:
-      talvo::report_failed_output(graphical, "binary file", path, errno, status);
-      return_code = 1;
-      break;
-    case talvo::pair_failure::header:
-      talvo::report_text_output_failure("header file", target.path + ".info", errno);
-      return_code = 2;
-      break;
-  }
+  const std::string header_path = target.path + ".info";
+  return_code = talvo::commit_reported_pair(data_file, header, graphical,
+                                            {"binary file", path, "header file", header_path}, status);
 }

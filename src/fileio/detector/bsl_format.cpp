@@ -19,7 +19,6 @@
 #include "dialogue/console/prompts.h"
 #include "dialogue/status.h"
 #include "dialogue/files/text_units.h"
-#include "dialogue/outputs/paired_outputs.h"
 #include "dialogue/outputs/text_output_failure.h"
 #include "dialogue/text/tokens.h"
 #include "fileio/fileio_state.h"
@@ -361,17 +360,6 @@ void FIO_OUT_BSL(bool gui, std::string_view input_file_name, const talvo::IMAGE_
   // immutable), it is named with the reason and the output's status stays
   // good, so that no error position is kept for it; the data file is put
   // back as it was, so that no data stand beside another header.
-  switch (talvo::commit_pair(data_file, header)) {
-    case talvo::pair_failure::none:
-      return_code = 0;
-      break;
-    case talvo::pair_failure::data:
-      talvo::report_failed_output(gui, "BSL image file", data_name, errno, status);
-      return_code = 1;
-      break;
-    case talvo::pair_failure::header:
-      talvo::report_text_output_failure("BSL header file", header_path, errno);
-      return_code = 2;
-      break;
-  }
+  return_code = talvo::commit_reported_pair(data_file, header, gui,
+                                            {"BSL image file", data_name, "BSL header file", header_path}, status);
 }
