@@ -46,6 +46,13 @@ void report_failed_output(bool graphical, std::string_view what, const std::stri
   report(graphical, "ERROR IN WRITING OUTPUT FILE", what, path, write_failure_reason(error), status);
 }
 
+void report_held_outputs(replacement_batch& batch, bool graphical, std::string_view what, int32_t& status) {
+  for (const held_replacement_failure& failure : batch.finish()) {
+    int32_t box = STATUS_GOOD;
+    report_failed_output(graphical, what, failure.target, failure.error, status == STATUS_GOOD ? status : box);
+  }
+}
+
 int commit_reported_pair(file_replacement& data, file_replacement& header, bool graphical,
                          const paired_output_names& names, int32_t& status) {
   switch (commit_pair(data, header)) {

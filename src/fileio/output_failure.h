@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/replacement_batch.h"
 
 namespace talvo {
 
@@ -40,6 +41,11 @@ bool refused_without_name(bool graphical, std::string_view what, std::string_vie
 // error of the step that failed.
 void report_failed_output(bool graphical, std::string_view what, const std::string& path, int error,
                           int32_t& status);
+
+// Finishes the batch of replacing files (replacement_batch.h) and reports
+// each that could not take its old file's place, as a failed output of the
+// kind what.
+void report_held_outputs(replacement_batch& batch, bool graphical, std::string_view what, int32_t& status);
 
 // The side of a pair of files that failed, each named with its kind and
 // path.

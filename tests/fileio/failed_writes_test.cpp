@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/replacement_batch.h"
+#include "fileio/output_failure.h"
 #include "fileio/stream/byte_stream.h"
 #include "fileio/stream/record_file.h"
 #include "fileio/stream/record_layout.h"
@@ -156,6 +158,41 @@ TEST_F(FailedWrites, DevicesAndPipesTakeTheWholeFile) {
     EXPECT_TRUE(received == std::string(8 * 8192, 7)) << received.size() << " bytes received";
     EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
   }
+}
+
+// A file of a batch that could not take its place is reported with the
+// batch's words for it and the true cause, after the batch; the others
+// took their places.
+TEST_F(FailedWrites, AHeldFileThatCannotTakeItsPlaceIsReportedWhenItsBatchEnds) {
+  const std::string kept = path("a.sp");
+  const std::string lost = path("b.sp");
+  write_text(kept, kOld);
+  write_text(lost, kOld);
+  std::string console;
+  {
+    ConsoleCapture out;
+    replacement_batch batch;
+    std::string taken;
+    for (const std::string& file : {kept, lost}) {
+      file_replacement replacement(file);
+      write_text(replacement.temporary(), "new\n");
+      taken = replacement.temporary();
+      ASSERT_TRUE(replacement.commit());
+    }
+    // Taken away by another program while it was held (a machine too slow
+    // to hold it has put it in place already: nothing to report then).
+    if (::unlink(taken.c_str()) != 0) GTEST_SKIP() << "the file was put in place at once";
+    int32_t status = STATUS_GOOD;
+    report_held_outputs(batch, false, "1-D scan file", status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    console = out.text();
+  }
+  EXPECT_EQ(console, "WARNING: The 1-D scan file \"" + lost +
+                         "\" cannot be written: another program removed the file written for it before it could take "
+                         "its place: the file is as it was\n");
+  EXPECT_EQ(text_of(kept), "new\n");
+  EXPECT_EQ(text_of(lost), kOld);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.sp", "b.sp"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogue/outputs/replace_file.h"
+#include "dialogue/outputs/replacement_batch.h"
 
 namespace talvo {
 
@@ -62,6 +63,8 @@ class old_data {
 }  // namespace
 
 pair_failure commit_pair(file_replacement& data, file_replacement& header) {
+  // The two files reach the disk in their order, whatever batch is open.
+  const replacements_placed_now in_order;
   // Only a file replaced through a temporary can be taken back: a device
   // written directly, or a stream, has taken the bytes already.
   std::optional<old_data> old;

@@ -29,7 +29,7 @@ struct pending_entry {
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
-constexpr int kPendingEntries = 32;
+constexpr int kPendingEntries = 64;
 pending_entry g_pending[kPendingEntries];
 
 // The process that installed the handlers: a child between fork and exec

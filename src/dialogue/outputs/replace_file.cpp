@@ -20,6 +20,7 @@
 #include "dialogue/outputs/file_attributes.h"
 #include "dialogue/outputs/output_target.h"
 #include "dialogue/outputs/pending_temporaries.h"
+#include "dialogue/outputs/replacement_batch.h"
 #include "dialogue/outputs/run_scratch_folder.h"
 #include "dialogue/outputs/stale_temporaries.h"
 #include "dialogue/outputs/write_failure.h"
@@ -155,6 +156,8 @@ bool copy_into_stream(int scratch, int stream) {
 void set_temporary_tag_source(std::string (*source)()) { g_tag_source = source; }
 
 void sync_replaced_folders() {
+  // Files held to be put in place together take their places first.
+  place_held_replacements();
   folder_syncs& syncs = pending_folder_syncs();
   if (!syncs.any) return;
   const std::lock_guard<std::mutex> hold(syncs.lock);
@@ -342,6 +345,12 @@ int temporary_file::target_folder(const std::string& target, std::string& entry)
 
 bool temporary_file::move_to(const std::string& target) {
   if (!ours_) return false;
+  if (hold_replacement(*this, target)) return true;
+  return put_in_place(target);
+}
+
+bool temporary_file::put_in_place(const std::string& target, bool synced) {
+  if (!ours_) return false;
   std::string entry;
   const int folder = target_folder(target, entry);
   struct stat old {};
@@ -353,7 +362,7 @@ bool temporary_file::move_to(const std::string& target) {
     // Another program removed the file (what holds its name now is not
     // this run's to move); the target stays as it was.
     error = replacing ? kTemporaryTaken : kTemporaryTakenNoFile;
-  } else if (replacing && ::fdatasync(fd_) != 0) {
+  } else if (replacing && !synced && ::fdatasync(fd_) != 0) {
     // The old file goes only for one that is whole on the disk, so that a
     // crash leaves the one or the other; a new file replaces nothing and
     // need not wait.

@@ -62,8 +62,13 @@ class temporary_file {
   // failed (the file is then removed), with errno telling why:
   // kTemporaryTaken or kTemporaryTakenNoFile (write_failure.h) when
   // another program removed the file from its private folder, and the
-  // target stays as it was.
+  // target stays as it was. Where a replacement batch is open on the
+  // thread (replacement_batch.h), a file that replaces one is handed to the
+  // batch, which puts it in place later (true).
   bool move_to(const std::string& target);
+  // As move_to, now, whatever batch is open; synced: the file's data are
+  // on the disk already.
+  bool put_in_place(const std::string& target, bool synced = false);
   // Gives the file the name target, which must not exist: false, with
   // errno EEXIST, when it does (the file then stays, for another name).
   bool move_to_new(const std::string& target);

@@ -11,6 +11,7 @@
 #include "dialogue/status.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
+#include "fileio/output_failure.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "maths/arrays/arithmetic.h"
@@ -89,6 +90,9 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
   int32_t bins = 0;
   series_clock clock;
   const float step = 0.5f * (current_experiment.x_pixel_size + current_experiment.y_pixel_size);
+  // The projections that replace files of an earlier run reach the disk a
+  // few at a time.
+  replacement_batch projections_held;
   for (int32_t i = 1; i <= n && status == STATUS_GOOD; ++i) {
     const std::string name = series_member_name(series, i - 1, status);
     float* row = current.data.data() + current.index(1, i);
@@ -140,6 +144,7 @@ void TVO_FSPROJECTIONS(const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE_RECORD& 
     current.roi = kept_roi;
   }
   const double seconds = clock.seconds();
+  report_held_outputs(projections_held, true, "projection file", status);
   if (status != STATUS_GOOD) return;
 
   if (projection_defined && bins >= 1 && n >= 1) {

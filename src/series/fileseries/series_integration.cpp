@@ -11,6 +11,7 @@
 #include "distortion/spline_file.h"
 #include "fileio/commands/gui_input.h"
 #include "fileio/commands/output_command.h"
+#include "fileio/output_failure.h"
 #include "graphics/system/session/macro_graphics.h"
 #include "series/fileseries/fileseries_state.h"
 #include "series/fileseries/series_definition.h"
@@ -246,8 +247,12 @@ void TVO_FSINTEGRATE(bool kr19, const talvo::INPUT_OPTIONS_BLOCK& options, IMAGE
   input.scan_extension = kept.scan_extension;
   WindowDisplay display;
   SeriesIntegrationResult result;
+  // The scans that replace files of an earlier run reach the disk a few
+  // at a time.
+  replacement_batch scans_held;
   integrate_file_series(input, display, memory, memory_experiment, work.corrected, current, current_experiment,
                         result, status);
+  report_held_outputs(scans_held, true, "1-D scan file", status);
   if (result.handled > 0) kept.last_file_handled = result.last_member;
   switch (result.outcome) {
     case SeriesIntegrationOutcome::SCANS_TOO_LONG:
