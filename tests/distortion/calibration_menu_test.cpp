@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,22 @@ class CalibrationMenu : public ScriptedInput {
   }
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   calibration_menu_state& state() { return distortion_state().calibration; }
+  // Found peaks of an n x n grid 4 pixels apart, from (2, 2), with the
+  // distortions of each column c and row r.
+  void found_grid(int32_t n, const std::function<float(int32_t, int32_t)>& x_distortion,
+                  const std::function<float(int32_t, int32_t)>& y_distortion) {
+    GRID_PEAK_TABLE& t = state().table;
+    t.columns = n;
+    t.rows = n;
+    for (int32_t r = 1; r <= n; ++r)
+      for (int32_t c = 1; c <= n; ++c) {
+        t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
+        t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
+        t.x_distortion[t.at(c, r)] = x_distortion(c, r);
+        t.y_distortion[t.at(c, r)] = y_distortion(c, r);
+      }
+    state().peaks_found = true;
+  }
 };
 
 // Commands that need found peaks, a spline or a table warn and suggest the
@@ -142,17 +159,7 @@ TEST_F(CalibrationMenu, UnreadableSplineAndStatusReset) {
 // distorted-to-ideal, whatever the direction switch shows.
 TEST_F(CalibrationMenu, SplineFileRecordsTheDirectionOfItsFit) {
   menu("EXIT\nNO\n");
-  GRID_PEAK_TABLE& t = state().table;
-  t.columns = 5;
-  t.rows = 5;
-  for (int32_t r = 1; r <= 5; ++r)
-    for (int32_t c = 1; c <= 5; ++c) {
-      t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
-      t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
-      t.x_distortion[t.at(c, r)] = 0.1f;
-      t.y_distortion[t.at(c, r)] = -0.1f;
-    }
-  state().peaks_found = true;
+  found_grid(5, [](int32_t, int32_t) { return 0.1f; }, [](int32_t, int32_t) { return -0.1f; });
   ScratchFolder folder("calibration_direction");
   const std::string normal = folder.path("normal.spline");
   const std::string inverse = folder.path("inverse.spline");
@@ -181,17 +188,8 @@ TEST_F(CalibrationMenu, SplineFileRecordsTheDirectionOfItsFit) {
 TEST_F(CalibrationMenu, AGridFitThatReachesItsIterationLimitSaysSo) {
   *record_pointers().current_data = make_image(44, 44, [](int32_t, int32_t) { return 0.0f; });
   menu("EXIT\nNO\n");
-  GRID_PEAK_TABLE& t = state().table;
-  t.columns = 11;
-  t.rows = 11;
-  for (int32_t r = 1; r <= 11; ++r)
-    for (int32_t c = 1; c <= 11; ++c) {
-      t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
-      t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
-      t.x_distortion[t.at(c, r)] = c > 2 ? static_cast<float>(r) : 0.0f;
-      t.y_distortion[t.at(c, r)] = r > 2 ? static_cast<float>(c) : 0.0f;
-    }
-  state().peaks_found = true;
+  found_grid(11, [](int32_t c, int32_t r) { return c > 2 ? static_cast<float>(r) : 0.0f; },
+             [](int32_t c, int32_t r) { return r > 2 ? static_cast<float>(c) : 0.0f; });
   const std::string text = menu("FIT GRID PEAKS\n0.003\nEXIT\nNO\n");
   ASSERT_EQ(status, STATUS_GOOD) << text;
   EXPECT_FALSE(state().spline_defined);

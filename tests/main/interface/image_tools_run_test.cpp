@@ -78,7 +78,8 @@ TEST_F(ProgramRun, SurfaceThatReachesItsIterationLimitSaysSo) {
   std::string clicks = "25\n";
   for (int k = 0; k < 25; ++k)
     clicks += std::to_string(2 + (k % 5) * 5) + ".5\n" + std::to_string(2 + (k / 5) * 5) + ".5\n";
-  const std::string fits = image + "SURFACE INTERPOLATION\n" + clicks + "0.04\nSURFACE INTERPOLATION\n" + clicks + "0.1\n";
+  const std::string fits =
+      image + "SURFACE INTERPOLATION\n" + clicks + "0.04\nSURFACE INTERPOLATION\n" + clicks + "0.1\n";
   struct Road {
     const char* name;
     std::string options, script;
