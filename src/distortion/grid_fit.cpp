@@ -31,7 +31,8 @@ float surface_value(const SPLINE_SURFACE_VALUES& s, const DISTORTION_SPLINE& spl
 }
 
 // The lines that report the result of one fit.
-void report(bool is_x, int32_t ier, const SPLINE_SURFACE_VALUES& s, float fp, int32_t m, int32_t& status) {
+void report(bool is_x, int32_t ier, const SURFIT_PROGRESS& progress, const SPLINE_SURFACE_VALUES& s, float fp,
+            int32_t m, int32_t& status) {
   const std::string axis = is_x ? "X" : "Y";
   if (ier == -1) {
     IO_WRITE("INFO: An interpolating spline has been calculated for the " + axis + "-distortion", status);
@@ -50,6 +51,7 @@ void report(bool is_x, int32_t ier, const SPLINE_SURFACE_VALUES& s, float fp, in
     else if (ier <= 5) IO_WRITE("         Required RMS discrepency too small", status);
     else if (ier == 10) IO_WRITE("         Invalid calling arguments", status);
     else if (ier > 10) IO_WRITE("         Work space not big enough", status);
+    say_surfit_stopped(ier, progress, "FIT GRID PEAKS again with a larger AVERAGE FIT DISCREPANCY (PIXELS) to go on");
     return;
   }
   IO_WRITE("INFO: " + axis + "-Distortion Spline", status);
@@ -108,14 +110,15 @@ void TVO_TALVOGRID(const GRID_PEAK_TABLE& t, float discrepancy, DISTORTION_SPLIN
   const RECTANGLE_RECORD& b = spline.valid;
   int32_t ier_x = 0, ier_y = 0;
   float fp = 0.0f;
+  SURFIT_PROGRESS progress;
   auto fit = [&](bool is_x, int32_t& ier) {
     SPLINE_SURFACE_VALUES& surface = is_x ? spline.x_distortion : spline.y_distortion;
     IO_WRITE(is_x ? "INFO: Fitting X-Distortion" : "INFO: Fitting Y-Distortion", status);
     SURFIT(0, m, px.data(), py.data(), is_x ? dx.data() : dy.data(), w.data(), b.x_min, b.x_max, b.y_min, b.y_max, 3,
            3, s, nxest, nyest, nmax, 1.0e-6f, surface.nx, surface.x_knots.data(), surface.ny, surface.y_knots.data(),
            surface.coefficients.data(), fp, wrk1.data(), static_cast<int32_t>(lwrk1), wrk2.data(),
-           static_cast<int32_t>(lwrk2), iwrk.data(), static_cast<int32_t>(kwrk), ier);
-    report(is_x, ier, surface, fp, m, status);
+           static_cast<int32_t>(lwrk2), iwrk.data(), static_cast<int32_t>(kwrk), &progress, ier);
+    report(is_x, ier, progress, surface, fp, m, status);
   };
   // The surfaces must hold nmax knots and the coefficients of the estimates.
   const std::size_t coefficients = static_cast<std::size_t>(u) * static_cast<std::size_t>(v);

@@ -55,7 +55,7 @@ bool fit_clicked_surface(const IMAGE_RECORD& current, std::vector<float> x, std:
   float squares = 0.0f;
   MA_SINTERPOLATE(0, false, closeness, kMaxPoints, n, x.data(), y.data(), values.data(), memory.dim, current.roi,
                   current.XAXIS.data(), current.YAXIS.data(), weights.data(), failed, squares, memory.data.data(),
-                  status);
+                  "SURFACE INTERPOLATION again with a larger RMS CLOSENESS OF FIT to go on", status);
   if (status != STATUS_GOOD || failed != 0) return false;
   achieved = n > 0 ? std::sqrt(squares / static_cast<float>(n)) : 0.0f;
   return true;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "dialogue/database/database.h"
 #include "distortion/calibration_menu.h"
 #include "distortion/distortion_state.h"
 #include "records/main_state.h"
+#include "support/fit_stopped_line.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_input.h"
 #include "distortion_fixtures.h"
@@ -28,6 +31,22 @@ class CalibrationMenu : public ScriptedInput {
   }
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   calibration_menu_state& state() { return distortion_state().calibration; }
+  // Found peaks of an n x n grid 4 pixels apart, from (2, 2), with the
+  // distortions of each column c and row r.
+  void found_grid(int32_t n, const std::function<float(int32_t, int32_t)>& x_distortion,
+                  const std::function<float(int32_t, int32_t)>& y_distortion) {
+    GRID_PEAK_TABLE& t = state().table;
+    t.columns = n;
+    t.rows = n;
+    for (int32_t r = 1; r <= n; ++r)
+      for (int32_t c = 1; c <= n; ++c) {
+        t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
+        t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
+        t.x_distortion[t.at(c, r)] = x_distortion(c, r);
+        t.y_distortion[t.at(c, r)] = y_distortion(c, r);
+      }
+    state().peaks_found = true;
+  }
 };
 
 // Commands that need found peaks, a spline or a table warn and suggest the
@@ -140,17 +159,7 @@ TEST_F(CalibrationMenu, UnreadableSplineAndStatusReset) {
 // distorted-to-ideal, whatever the direction switch shows.
 TEST_F(CalibrationMenu, SplineFileRecordsTheDirectionOfItsFit) {
   menu("EXIT\nNO\n");
-  GRID_PEAK_TABLE& t = state().table;
-  t.columns = 5;
-  t.rows = 5;
-  for (int32_t r = 1; r <= 5; ++r)
-    for (int32_t c = 1; c <= 5; ++c) {
-      t.x[t.at(c, r)] = 4.0f * static_cast<float>(c) - 2.0f;
-      t.y[t.at(c, r)] = 4.0f * static_cast<float>(r) - 2.0f;
-      t.x_distortion[t.at(c, r)] = 0.1f;
-      t.y_distortion[t.at(c, r)] = -0.1f;
-    }
-  state().peaks_found = true;
+  found_grid(5, [](int32_t, int32_t) { return 0.1f; }, [](int32_t, int32_t) { return -0.1f; });
   ScratchFolder folder("calibration_direction");
   const std::string normal = folder.path("normal.spline");
   const std::string inverse = folder.path("inverse.spline");
@@ -169,6 +178,41 @@ TEST_F(CalibrationMenu, SplineFileRecordsTheDirectionOfItsFit) {
   EXPECT_EQ(first, "SPATIAL DISTORTION SPLINE INTERPOLATION COEFFICIENTS\r");
   EXPECT_FALSE(state().distorted_to_ideal);
   EXPECT_TRUE(state().spline_defined);
+}
+
+// An 11 x 11 grid whose right-hand part is sheared against the rest (as
+// across the seam of two tiles), X along the rows and Y along the columns,
+// fitted to 0.003 pixels: each search for the smoothing parameter reaches
+// its iteration limit. The warnings say so, how far the last iteration got
+// and how to go on; a fit to 0.03 pixels then gives the spline.
+TEST_F(CalibrationMenu, AGridFitThatReachesItsIterationLimitSaysSo) {
+  *record_pointers().current_data = make_image(44, 44, [](int32_t, int32_t) { return 0.0f; });
+  menu("EXIT\nNO\n");
+  found_grid(11, [](int32_t c, int32_t r) { return c > 2 ? static_cast<float>(r) : 0.0f; },
+             [](int32_t c, int32_t r) { return r > 2 ? static_cast<float>(c) : 0.0f; });
+  const std::string text = menu("FIT GRID PEAKS\n0.003\nEXIT\nNO\n");
+  ASSERT_EQ(status, STATUS_GOOD) << text;
+  EXPECT_FALSE(state().spline_defined);
+  EXPECT_TRUE(has(text, "WARNING: Spline fit to X-distortion function failed:\n         Required RMS discrepency too "
+                        "small\nWARNING: The refinement stopped"))
+      << text;
+  EXPECT_TRUE(has(text, "WARNING: Spline fit to Y-distortion function failed\n         Required RMS discrepency too "
+                        "small\nWARNING: The refinement stopped"))
+      << text;
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<FitStoppedLine> stops = fit_stopped_lines(lines);
+  ASSERT_EQ(stops.size(), 2u) << text;
+  for (const FitStoppedLine& stop : stops) {
+    EXPECT_EQ(stop.count, 20);
+    EXPECT_EQ(stop.unit, "iteration");
+    EXPECT_LT(stop.sum_after, stop.sum_before);
+    EXPECT_EQ(stop.advice, "FIT GRID PEAKS again with a larger AVERAGE FIT DISCREPANCY (PIXELS) to go on");
+  }
+  const std::string wider = menu("FIT GRID PEAKS\n0.03\nEXIT\nNO\n");
+  EXPECT_TRUE(state().spline_defined) << wider;
+  EXPECT_FALSE(has(wider, "refinement stopped")) << wider;
 }
 
 TEST_F(CalibrationMenu, UndefinedCurrentDataIsRefused) {

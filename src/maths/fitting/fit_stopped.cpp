@@ -19,11 +19,14 @@ void say_refinement_stopped(int32_t count, std::string_view unit, std::string_vi
   say(line);
 }
 
-void say_fit_stopped(int32_t end_code, int32_t calls, const FIT_PROGRESS& progress, std::string_view advice) {
-  if (end_code != FIT_CALL_LIMIT) return;
+void say_sum_stopped(int32_t count, std::string_view unit, const FIT_PROGRESS& progress, std::string_view advice) {
   const std::string before(trim_blank_ends(format_g(progress.sum_before, 14, 5)));
   const std::string after(trim_blank_ends(format_g(progress.sum_after, 14, 5)));
-  say_refinement_stopped(calls, "call", "step took the sum of squares from " + before + " to " + after, advice);
+  say_refinement_stopped(count, unit, "step took the sum of squares from " + before + " to " + after, advice);
+}
+
+void say_fit_stopped(int32_t end_code, int32_t calls, const FIT_PROGRESS& progress, std::string_view advice) {
+  if (end_code == FIT_CALL_LIMIT) say_sum_stopped(calls, "call", progress, advice);
 }
 
 std::string refinement_number(double value, int decimals) {

@@ -17,6 +17,10 @@ namespace talvo {
 // "; <advice>", as one line. The unit is given in the singular.
 void say_refinement_stopped(int32_t count, std::string_view unit, std::string_view change, std::string_view advice);
 
+// The warning of a fit that stopped after `count` units (calls, iterations)
+// with the change of the sum of squares that its last step made.
+void say_sum_stopped(int32_t count, std::string_view unit, const FIT_PROGRESS& progress, std::string_view advice);
+
 // After a least-squares fit: when it ended at its call limit, the warning
 // with the change of the sum of squares that its last step made.
 void say_fit_stopped(int32_t end_code, int32_t calls, const FIT_PROGRESS& progress, std::string_view advice);

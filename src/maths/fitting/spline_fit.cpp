@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "dialogue/console/messages.h"
+#include "maths/fitting/fit_stopped.h"
 #include "maths/fitting/spline_fit_core.h"
 
 namespace {
@@ -60,15 +61,28 @@ int64_t surfit_least_iwrk(int32_t m, int32_t kx, int32_t ky, int32_t nxest, int3
   return surfit_sizes(m, kx, ky, nxest, nyest).kwest;
 }
 
+void say_surfit_stopped(int32_t ier, const SURFIT_PROGRESS& progress, std::string_view advice) {
+  if (ier == SURFIT_ITERATION_LIMIT) say_sum_stopped(progress.iterations, "iteration", progress.sums, advice);
+}
+
 }  // namespace talvo
 
 void SURFIT(int32_t iopt, int32_t m, float* x, float* y, const float* z, const float* w, float xb, float xe, float yb,
             float ye, int32_t kx, int32_t ky, float s, int32_t nxest, int32_t nyest, int32_t nmax, float eps,
             int32_t& nx, float* tx, int32_t& ny, float* ty, float* c, float& fp, float* wrk1, int32_t lwrk1,
             float* wrk2, int32_t lwrk2, int32_t* iwrk, int32_t kwrk, int32_t& ier) {
-  constexpr int32_t maxit = 20;
+  SURFIT(iopt, m, x, y, z, w, xb, xe, yb, ye, kx, ky, s, nxest, nyest, nmax, eps, nx, tx, ny, ty, c, fp, wrk1, lwrk1,
+         wrk2, lwrk2, iwrk, kwrk, nullptr, ier);
+}
+
+void SURFIT(int32_t iopt, int32_t m, float* x, float* y, const float* z, const float* w, float xb, float xe, float yb,
+            float ye, int32_t kx, int32_t ky, float s, int32_t nxest, int32_t nyest, int32_t nmax, float eps,
+            int32_t& nx, float* tx, int32_t& ny, float* ty, float* c, float& fp, float* wrk1, int32_t lwrk1,
+            float* wrk2, int32_t lwrk2, int32_t* iwrk, int32_t kwrk, talvo::SURFIT_PROGRESS* progress, int32_t& ier) {
+  constexpr int32_t maxit = talvo::SURFIT_MAX_ITERATIONS;
   constexpr float tol = 0.001f;
   ier = 10;
+  if (progress != nullptr) *progress = talvo::SURFIT_PROGRESS{};
   auto refuse = [](const char* message) { talvo::console_write(message, true); };
   if (!(eps > 0.0f && eps < 1.0f)) return refuse("SURFIT ERROR: eps is incorrectly defined");
   if (kx < 1 || kx > 5) return refuse("SURFIT ERROR: kx is incorrectly defined");
@@ -123,5 +137,5 @@ void SURFIT(int32_t iopt, int32_t m, float* x, float* y, const float* z, const f
               static_cast<int32_t>(zs.nest), static_cast<int32_t>(zs.km1), static_cast<int32_t>(zs.km2),
               static_cast<int32_t>(zs.ib1), static_cast<int32_t>(zs.ib3), static_cast<int32_t>(zs.nc),
               static_cast<int32_t>(zs.nrint), static_cast<int32_t>(zs.nreg), nx, tx, ny, ty, c, fp, *fp0, fpint, coord,
-              f, ff, a, q, bx, by, spx, spy, h, index, nummer, wrk2, lwrk2, ier);
+              f, ff, a, q, bx, by, spx, spy, h, index, nummer, wrk2, lwrk2, progress, ier);
 }

@@ -28,7 +28,7 @@ void SURFIT_CORE(int32_t iopt, int32_t m, float* x, float* y, const float* z, co
                  int32_t nrint, int32_t nreg, int32_t& nx, float* tx, int32_t& ny, float* ty, float* c, float& fp,
                  float& fp0, float* fpint, float* coord, float* f, float* ff, float* a, float* q, float* bx, float* by,
                  float* spx, float* spy, float* h, int32_t* index, int32_t* nummer, float* wrk, int32_t lwrk,
-                 int32_t& ier) {
+                 talvo::SURFIT_PROGRESS* progress, int32_t& ier) {
   auto A = [&](int64_t i, int64_t j) -> float& { return at(a, nc, i, j); };
   auto Q = [&](int64_t i, int64_t j) -> float& { return at(q, nc, i, j); };
   auto SPX = [&](int64_t i, int64_t j) -> float& { return at(spx, m, i, j); };
@@ -353,6 +353,9 @@ void SURFIT_CORE(int32_t iopt, int32_t m, float* x, float* y, const float* z, co
   };
 
   for (int32_t iter = 1; iter <= maxit; ++iter) {
+    // The sum of the last iteration (of the least-squares spline before the
+    // first), before the solution below adds to fp.
+    const float fp_before = fp;
     const float pinv = 1.0f / p;
     std::copy(f, f + ncof, ff);
     for (int64_t j = 1; j <= iband4; ++j)
@@ -389,10 +392,11 @@ void SURFIT_CORE(int32_t iopt, int32_t m, float* x, float* y, const float* z, co
         fp = fp + r * r;
       }
     }
+    if (progress != nullptr) *progress = talvo::SURFIT_PROGRESS{iter, talvo::FIT_PROGRESS{fp_before, fp}};
     fpms = fp - s;
     if (std::fabs(fpms) <= acc) return finish(true);
     if (iter == maxit) {
-      ier = 3;
+      ier = talvo::SURFIT_ITERATION_LIMIT;
       return finish(false);
     }
     const float p2 = p;

@@ -19,6 +19,15 @@ void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t
                      const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& roi, const float* x_axis,
                      const float* y_axis, float* weights, int32_t& fit_failed, float& fp, float* data,
                      int32_t& status) {
+  MA_SINTERPOLATE(method, weighted, rms_closeness, max_coordinates, num_coordinates, x_points, y_points, z_points, dim,
+                  roi, x_axis, y_axis, weights, fit_failed, fp, data, "", status);
+}
+
+void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t max_coordinates,
+                     int32_t num_coordinates, float* x_points, float* y_points, const float* z_points,
+                     const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& roi, const float* x_axis,
+                     const float* y_axis, float* weights, int32_t& fit_failed, float& fp, float* data,
+                     std::string_view stop_advice, int32_t& status) {
   static constexpr const char* kPosition = "Subroutine MA_SINTERPOLATE V0.6";
   if (talvo::status_bad_on_entry(status, kPosition)) return;
   int32_t region_status = talvo::STATUS_GOOD;
@@ -55,6 +64,7 @@ void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t
 
   std::vector<float> x_knots, y_knots, coefficients;
   int32_t nx = 0, ny = 0, ier = 0;
+  talvo::SURFIT_PROGRESS progress;
   {
     // The fit's work space lives only as long as the fit.
     std::vector<float> wrk1, wrk2;
@@ -72,7 +82,7 @@ void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t
     const int32_t nk = static_cast<int32_t>(n);
     SURFIT(0, m, x_points, y_points, z_points, weights, x_low, x_high, y_low, y_high, 3, 3, s, nk, nk, nk, 1.0e-6f, nx,
            x_knots.data(), ny, y_knots.data(), coefficients.data(), fp, wrk1.data(), static_cast<int32_t>(lwrk1),
-           wrk2.data(), static_cast<int32_t>(lwrk2), iwrk.data(), static_cast<int32_t>(kwrk), ier);
+           wrk2.data(), static_cast<int32_t>(lwrk2), iwrk.data(), static_cast<int32_t>(kwrk), &progress, ier);
   }
   if (ier > 0) {
     fit_failed = 1;
@@ -81,6 +91,7 @@ void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t
       IO_WRITE("         not calculated", status);
     } else {
       IO_WRITE("WARNING: Problem fitting coordinates: SURFIT Error status = " + talvo::format_i(ier, 6), status);
+      talvo::say_surfit_stopped(ier, progress, stop_advice);
     }
     return;
   }

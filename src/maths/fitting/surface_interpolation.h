@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "dialogue/records.h"
 
@@ -18,3 +19,12 @@ void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t
                      int32_t num_coordinates, float* x_points, float* y_points, const float* z_points,
                      const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& roi, const float* x_axis,
                      const float* y_axis, float* weights, int32_t& fit_failed, float& fp, float* data, int32_t& status);
+
+// The same, and a fit that reaches its iteration limit also says that it
+// stopped, how far its last iteration got and, in stop_advice, how to go
+// on.
+void MA_SINTERPOLATE(int32_t method, bool weighted, float rms_closeness, int32_t max_coordinates,
+                     int32_t num_coordinates, float* x_points, float* y_points, const float* z_points,
+                     const talvo::DIM_RECORD& dim, const talvo::REGION_RECORD& roi, const float* x_axis,
+                     const float* y_axis, float* weights, int32_t& fit_failed, float& fp, float* data,
+                     std::string_view stop_advice, int32_t& status);

@@ -2,9 +2,11 @@
 // corrections and study tools, and the maths, filter and geometric
 // sub-menus of the image processing interface with menus typed as text
 // ("-gmm"), whose results the keyboard's statistics then report.
+#include <algorithm>
 #include <string>
 
 #include "program_run.h"
+#include "support/fit_stopped_line.h"
 #include "top_menu_script.h"
 
 namespace talvo::test::image_tools_run_test {
@@ -60,6 +62,50 @@ TEST_F(ProgramRun, SurfaceThroughClickedPointsOfConstantData) {
   r = run("-gmm -dim20x20 -com", start + clicks(15) + "10\nEXIT\n" + kLeave);
   EXPECT_TRUE(has_text(r, "SURFIT ERROR: m is too small wrt kx and ky")) << text_of(r);
   EXPECT_TRUE(has_text(r, "WARNING: Problem fitting coordinates: SURFIT Error status =     10")) << text_of(r);
+}
+
+// A 25 x 25 image of 5 x 5 blocks: zero on the left, rising by 10 a block
+// row on the right (a sloping surface with a step), and its 25 block
+// centres clicked. Asked for to an RMS closeness of 0.04, the surface's
+// search for the smoothing parameter reaches its iteration limit: the
+// warning says so, how far the last iteration got and how to go on; asked
+// again to 0.1 it converges. From the keyboard started alone and from the
+// graphical menu's keyboard interface.
+TEST_F(ProgramRun, SurfaceThatReachesItsIterationLimitSaysSo) {
+  std::string image = "CREATE DATA\n25\n25\n";
+  for (int j = 1; j <= 4; ++j) image += "REGION\n15.5\n" + std::to_string(5 * j) + ".5\n24.5\n24.5\nCADD\n10\n";
+  image += "FULL REGION\n";
+  std::string clicks = "25\n";
+  for (int k = 0; k < 25; ++k)
+    clicks += std::to_string(2 + (k % 5) * 5) + ".5\n" + std::to_string(2 + (k / 5) * 5) + ".5\n";
+  const std::string fits =
+      image + "SURFACE INTERPOLATION\n" + clicks + "0.04\nSURFACE INTERPOLATION\n" + clicks + "0.1\n";
+  struct Road {
+    const char* name;
+    std::string options, script;
+  };
+  const Road roads[] = {{"keyboard", "-nogr -dim25x25", fits + "EXIT\nYES\n"},
+                        {"graphical menu", "-gmm -dim25x25 -com", "KEYBOARD INTERFACE\n" + fits + "EXIT\n" + kLeave}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const Outcome r = run(road.options, road.script);
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    // Without "-com" the answers are not echoed, and the warning follows
+    // the prompt on its line.
+    const auto warning = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& line) {
+      return line.find("WARNING: Problem fitting coordinates: SURFIT Error status =      3") != std::string::npos;
+    });
+    ASSERT_NE(warning, r.lines.end()) << text_of(r);
+    ASSERT_NE(warning + 1, r.lines.end());
+    const auto stop = fit_stopped_line(*(warning + 1));
+    ASSERT_TRUE(stop) << *(warning + 1);
+    EXPECT_EQ(stop->count, 20);
+    EXPECT_EQ(stop->unit, "iteration");
+    EXPECT_LT(stop->sum_after, stop->sum_before);
+    EXPECT_EQ(stop->advice, "SURFACE INTERPOLATION again with a larger RMS CLOSENESS OF FIT to go on");
+    EXPECT_EQ(fit_stopped_lines(r.lines).size(), 1u);
+    EXPECT_TRUE(has_text(r, "INFO: Achieved RMS closeness of fit =  0.1000001")) << text_of(r);
+  }
 }
 
 // A 10 x 10 image of 4.0 made at the keyboard, then the workbench.

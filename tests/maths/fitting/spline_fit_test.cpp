@@ -11,6 +11,7 @@
 #include "maths/fitting/spline_fit_kernels.h"
 #include "maths/fitting/spline_surface.h"
 #include "support/capture.h"
+#include "support/fit_stopped_line.h"
 
 using namespace talvo;
 
@@ -52,6 +53,11 @@ struct Fit {
   void run() {
     SURFIT(iopt, m(), x.data(), y.data(), z.data(), w.data(), xb, xe, yb, ye, kx, ky, s, nxest, nyest, nmax, eps, nx,
            tx.data(), ny, ty.data(), c.data(), fp, wrk1.data(), lwrk1, wrk2.data(), lwrk2, iwrk.data(), kwrk, ier);
+  }
+  void run(SURFIT_PROGRESS& progress) {
+    SURFIT(iopt, m(), x.data(), y.data(), z.data(), w.data(), xb, xe, yb, ye, kx, ky, s, nxest, nyest, nmax, eps, nx,
+           tx.data(), ny, ty.data(), c.data(), fp, wrk1.data(), lwrk1, wrk2.data(), lwrk2, iwrk.data(), kwrk,
+           &progress, ier);
   }
   float value(float px, float py) {
     int32_t st = STATUS_GOOD;
@@ -176,6 +182,83 @@ TEST_F(SplineFit, SmoothingSplineMeetsTheSmoothingFactor) {
   fit.nx = 40;
   fit.run();
   EXPECT_EQ(fit.ier, 10);
+}
+
+// A sloping surface with a step: zero on the left, rising by 10 a row on
+// the right, on a 5 x 5 grid of points 5 apart, fitted to the RMS closeness
+// asked for. With 0.04 the search for the smoothing parameter swings about
+// the smoothing factor and meets its iteration limit; with 0.1 it converges.
+Fit stepped_surface(float rms) {
+  Fit fit;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) fit.add(5.0f * i + 2.5f, 5.0f * j + 2.5f, i >= 3 ? 10.0f * j : 0.0f);
+  fit.xb = fit.yb = 2.5f;
+  fit.xe = fit.ye = 22.5f;
+  fit.s = static_cast<float>(fit.m()) * rms * rms;
+  fit.nxest = fit.nyest = fit.nmax = 13;
+  fit.size_work();
+  return fit;
+}
+
+TEST_F(SplineFit, TheSearchForTheSmoothingParameterReportsItsLastIteration) {
+  Fit stopped = stepped_surface(0.04f);
+  SURFIT_PROGRESS progress;
+  stopped.run(progress);
+  ASSERT_EQ(stopped.ier, SURFIT_ITERATION_LIMIT);
+  EXPECT_EQ(progress.iterations, SURFIT_MAX_ITERATIONS);
+  EXPECT_GT(std::fabs(stopped.fp - stopped.s), 0.001f * stopped.s);
+  // The sum after the last iteration is the fit's own; this one's last
+  // iteration brought it down.
+  EXPECT_EQ(progress.sums.sum_after, stopped.fp);
+  EXPECT_LT(progress.sums.sum_after, progress.sums.sum_before);
+  {
+    // The warning gives the count, the sums and the way on.
+    talvo::test::ConsoleCapture console;
+    say_surfit_stopped(stopped.ier, progress, "ask for more to go on");
+    const std::vector<std::string> said = console.lines();
+    const std::vector<talvo::test::FitStoppedLine> lines = talvo::test::fit_stopped_lines(said);
+    ASSERT_EQ(said.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u) << said[0];
+    EXPECT_EQ(lines[0].count, SURFIT_MAX_ITERATIONS);
+    EXPECT_EQ(lines[0].unit, "iteration");
+    EXPECT_NEAR(lines[0].sum_before, progress.sums.sum_before, 1e-4 * progress.sums.sum_before);
+    EXPECT_NEAR(lines[0].sum_after, progress.sums.sum_after, 1e-4 * progress.sums.sum_after);
+    EXPECT_EQ(lines[0].advice, "ask for more to go on");
+  }
+  // Asking for the report changes nothing of the fit.
+  Fit plain = stepped_surface(0.04f);
+  plain.run();
+  EXPECT_EQ(plain.ier, stopped.ier);
+  EXPECT_EQ(plain.fp, stopped.fp);
+  EXPECT_EQ(plain.c, stopped.c);
+
+  // A wider closeness converges within the limit: its count and last sum
+  // are reported, and nothing is said.
+  Fit converged = stepped_surface(0.1f);
+  converged.run(progress);
+  ASSERT_EQ(converged.ier, 0);
+  EXPECT_GE(progress.iterations, 1);
+  EXPECT_LT(progress.iterations, SURFIT_MAX_ITERATIONS);
+  EXPECT_EQ(progress.sums.sum_after, converged.fp);
+  // A fit that the knots alone settle makes no iteration; one refused makes
+  // none either.
+  Fit polynomial = stepped_surface(100.0f);
+  polynomial.run(progress);
+  EXPECT_EQ(polynomial.ier, -2);
+  EXPECT_EQ(progress.iterations, 0);
+  Fit refused = stepped_surface(0.1f);
+  refused.s = -1.0f;
+  {
+    talvo::test::ConsoleCapture console;
+    refused.run(progress);
+  }
+  EXPECT_EQ(refused.ier, 10);
+  EXPECT_EQ(progress.iterations, 0);
+  for (int32_t ier : {converged.ier, polynomial.ier, refused.ier, 1, 2}) {
+    talvo::test::ConsoleCapture console;
+    say_surfit_stopped(ier, progress, "ask for more to go on");
+    EXPECT_EQ(console.text(), "") << ier;
+  }
 }
 
 TEST_F(SplineFit, KnotLimitsEndTheFit) {

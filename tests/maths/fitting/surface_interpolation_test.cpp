@@ -8,6 +8,7 @@
 
 #include "dialogue/status.h"
 #include "support/capture.h"
+#include "support/fit_stopped_line.h"
 
 using namespace talvo;
 
@@ -33,6 +34,10 @@ class SurfaceInterpolation : public talvo::test::FreshRun {
   void run(float rms, int32_t max_coordinates = -1, int32_t method = 0, bool weighted = false) {
     MA_SINTERPOLATE(method, weighted, rms, max_coordinates < 0 ? m() : max_coordinates, m(), xs.data(), ys.data(),
                     zs.data(), dim, roi, x_axis.data(), y_axis.data(), ws.data(), fit_failed, fp, data.data(), status);
+  }
+  void run_advised(float rms, std::string_view advice) {
+    MA_SINTERPOLATE(0, false, rms, m(), m(), xs.data(), ys.data(), zs.data(), dim, roi, x_axis.data(), y_axis.data(),
+                    ws.data(), fit_failed, fp, data.data(), advice, status);
   }
   std::vector<float> xs, ys, zs, ws;
   DIM_RECORD dim{12, 10};
@@ -132,6 +137,44 @@ TEST_F(SurfaceInterpolation, FailedFitsLeaveTheArrayAlone) {
             (std::vector<std::string>{"SURFIT ERROR: xb >= xe",
                                       "WARNING: Problem fitting coordinates: SURFIT Error status =     10"}));
   EXPECT_EQ(fit_failed, 1);
+}
+
+// A sloping surface with a step (zero on the left, rising by 10 a row on
+// the right) asked for to an RMS closeness of 0.04: the search for the
+// smoothing parameter reaches its iteration limit, and the warning says so
+// with the change of its last iteration and, where the caller gives it,
+// the way on.
+TEST_F(SurfaceInterpolation, AFitThatReachesItsIterationLimitSaysSo) {
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      xs.push_back(5.0f * i + 2.5f);
+      ys.push_back(5.0f * j + 2.5f);
+      zs.push_back(i >= 3 ? 10.0f * j : 0.0f);
+      ws.push_back(1.0f);
+    }
+  for (std::string_view advice : {std::string_view("ask for more to go on"), std::string_view()}) {
+    talvo::test::ConsoleCapture capture;
+    if (advice.empty()) run(0.04f);
+    else run_advised(0.04f, advice);
+    const std::vector<std::string> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u) << advice;
+    EXPECT_EQ(lines[0], "WARNING: Problem fitting coordinates: SURFIT Error status =      3");
+    const auto stop = talvo::test::fit_stopped_line(lines[1]);
+    ASSERT_TRUE(stop) << lines[1];
+    EXPECT_EQ(stop->count, 20);
+    EXPECT_EQ(stop->unit, "iteration");
+    EXPECT_LT(stop->sum_after, stop->sum_before);
+    EXPECT_NEAR(stop->sum_after, fp, 1e-4f * fp);
+    EXPECT_EQ(stop->advice, advice);
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_EQ(fit_failed, 1);
+    for (float v : data) EXPECT_EQ(v, -7.0f);
+  }
+  // A wider closeness converges without a word.
+  talvo::test::ConsoleCapture capture;
+  run_advised(0.1f, "ask for more to go on");
+  EXPECT_EQ(capture.text(), "");
+  EXPECT_EQ(fit_failed, 0);
 }
 
 TEST_F(SurfaceInterpolation, ArgumentErrors) {
