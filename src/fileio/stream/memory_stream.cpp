@@ -1,5 +1,6 @@
 #include "fileio/stream/memory_stream.h"
 
+#include <stdio_ext.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -51,7 +52,11 @@ memory_stream::memory_stream(std::string_view bytes) : source_(new source{bytes,
   if (stream_ == nullptr) {
     delete source_;
     source_ = nullptr;
+    return;
   }
+  // One thread reads the stream at a time, a byte a call: the stream is
+  // not locked at every call.
+  __fsetlocking(stream_, FSETLOCKING_BYCALLER);
 }
 
 memory_stream::~memory_stream() {
