@@ -277,6 +277,13 @@ class CbfFiles : public FileioRun {
     FIO_IN_CBF(true, file_name, record, ex, retstat, status);
     return retstat;
   }
+  // The same, giving what the reader said on the console.
+  int32_t read_saying(const std::string& name, IMAGE_RECORD& record, EXPERIMENT_RECORD& ex, std::string& said) {
+    ConsoleCapture console;
+    const int32_t retstat = read(name, record, ex);
+    said = console.text();
+    return retstat;
+  }
   EXPERIMENT_RECORD experiment;
 };
 
@@ -640,13 +647,8 @@ TEST_F(CbfFiles, TheFirstOfSeveralDataBlocksIsTheImage) {
 
       IMAGE_RECORD in = make_record(6, 6, false);
       EXPERIMENT_RECORD ex;
-      int32_t retstat = -9;
       std::string said;
-      {
-        ConsoleCapture console;
-        retstat = read("blocks.cbf", in, ex);
-        said = console.text();
-      }
+      int32_t retstat = read_saying("blocks.cbf", in, ex, said);
       ASSERT_EQ(retstat, 0) << said;
       EXPECT_EQ(said, "");
       EXPECT_EQ(in.size.x, frames[0].nx);
@@ -730,13 +732,8 @@ TEST_F(CbfFiles, EveryElementTypeAndCompressionIsReadAtItsOwnSizeAndSign) {
       write_library_file(path("typed.cbf"), nx, ny, elements.data(), type.size, type.is_signed, compression);
       IMAGE_RECORD in = make_record(nx, ny, false);
       EXPERIMENT_RECORD ex;
-      int32_t retstat = -9;
       std::string said;
-      {
-        ConsoleCapture console;
-        retstat = read("typed.cbf", in, ex);
-        said = console.text();
-      }
+      const int32_t retstat = read_saying("typed.cbf", in, ex, said);
       ASSERT_EQ(retstat, 0) << said;
       for (int32_t y = 1; y <= ny; ++y)
         for (int32_t x = 1; x <= nx; ++x)
@@ -917,12 +914,7 @@ TEST_F(CbfFiles, CompressedDataEndingBeforeTheImageAreRefused) {
     EXPERIMENT_RECORD ex;
     ex.x_pixel_size = 9.0f;
     std::string said;
-    int32_t retstat = -9;
-    {
-      ConsoleCapture console;
-      retstat = read("short.cbf", in, ex);
-      said = console.text();
-    }
+    const int32_t retstat = read_saying("short.cbf", in, ex, said);
     EXPECT_EQ(retstat, c.retstat);
     EXPECT_EQ(said, "WARNING: The compressed data of the file " + path("short.cbf") + "\n         end " +
                         (c.counted ? "after 192" : "before the last") + " of the 384 elements its header gives: image not input\n");
@@ -982,12 +974,7 @@ TEST_F(CbfFiles, CompressedDataCutShortSayWhatIsShort) {
         const IMAGE_RECORD before = in;
         EXPERIMENT_RECORD ex;
         std::string said;
-        int32_t retstat = -9;
-        {
-          ConsoleCapture console;
-          retstat = read(v.name, in, ex);
-          said = console.text();
-        }
+        const int32_t retstat = read_saying(v.name, in, ex, said);
         EXPECT_EQ(status, STATUS_GOOD);
         if (std::string(v.name) == "cut.cbf") {
           EXPECT_EQ(said, "WARNING: The file " + path(v.name) + " ends inside its binary section,\n         after " +
@@ -1131,12 +1118,7 @@ TEST_F(CbfFiles, SectionsShorterThanTheirCodedDataAreRefused) {
             const IMAGE_RECORD before = in;
             EXPERIMENT_RECORD ex;
             std::string said;
-            int32_t retstat = -9;
-            {
-              ConsoleCapture console;
-              retstat = read("section.cbf", in, ex);
-              said = console.text();
-            }
+            const int32_t retstat = read_saying("section.cbf", in, ex, said);
             EXPECT_EQ(status, STATUS_GOOD);
             const auto read_exactly = [&] {
               EXPECT_EQ(said, "");
