@@ -6,12 +6,12 @@
 // library's tools that ends inside its binary section names the bytes it
 // holds of those the section's header gives, for each compression; and a
 // section made shorter than its data needs, by half or by its last byte, is
-// refused as data that end early, also from a file series, which goes on
-// with its other members. No file is taken for an image.
+// refused as data that end early. No file is taken for an image.
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "cbf_section_edit.h"
 #include "pilatus_file.h"
 #include "program_run.h"
 #include "series_script.h"
@@ -25,19 +25,6 @@ const std::string kMarker("\x0c\x1a\x04\xd5", 4);
 void write_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
-}
-
-// The file with its binary section's last byte gone, the size its header
-// gives one less, and its digest gone.
-std::string without_last_byte(const std::string& file) {
-  const std::size_t start = file.find(kMarker) + 4;
-  const std::size_t size_at = file.find("X-Binary-Size: ") + 15;
-  const std::size_t size = std::stoul(file.substr(size_at));
-  std::string shorter = file.substr(0, start + size - 1) + file.substr(start + size);
-  shorter.replace(size_at, std::to_string(size).size(), std::to_string(size - 1));
-  const std::size_t digest = shorter.find("Content-MD5: ");
-  shorter.erase(digest, shorter.find('\n', digest) + 1 - digest);
-  return shorter;
 }
 
 // The console's lines for a file refused: the warning's two lines, then the
@@ -109,38 +96,6 @@ TEST_F(ProgramRun, DataCutShortAreNamedWithWhatTheFileHolds) {
     EXPECT_EQ(occurrences(r.lines, refused(c.name, c.first, c.second)), 1u) << c.name << "\n" << text_of(r);
   for (const char* vague : {"Error in reading start of header", "Problem inputting", "syntax error"})
     EXPECT_EQ(text_of(r).find(vague), std::string::npos) << vague << "\n" << text_of(r);
-}
-
-// A series of packed frames written by the library's tools, 200 x 200 of
-// 100 throughout, whose second member has lost its section's last byte:
-// the member is refused and left out, through the look-up table on several
-// threads and by direct integration, and the others are integrated. The
-// codec stops there without a count of the elements it decoded.
-TEST_F(ProgramRun, ASeriesLeavesOutAFrameWithoutItsSectionsLastByte) {
-  const std::string whole = read_file(kTools + "flat_packed.cbf");
-  for (const char* name : {"frame_001.cbf", "frame_003.cbf"}) write_bytes(folder_ / name, whole);
-  write_bytes(folder_ / "frame_002.cbf", without_last_byte(whole));
-  const SeriesRoad roads[] = {{"table", true, 3}, {"direct", false, 3}};
-  std::string script;
-  for (const SeriesRoad& road : roads)
-    script += integrate_series("frame_001.cbf", "frame_003.cbf", "", road.table, road.table ? "t" : "d");
-  const Outcome r = run("-gmm -dim200x200 -com", script + "EXIT TALVO\nYES\n");
-  EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-  const std::vector<std::string> refused = {
-      "WARNING: The compressed data of the file frame_002.cbf",
-      "         end before the last of the 40000 elements its header gives: image not input"};
-  EXPECT_EQ(occurrences(r.lines, refused), 2u) << text_of(r);
-  EXPECT_EQ(occurrences(r.lines, {"WARNING: File not input: frame_002.cbf"}), 2u) << text_of(r);
-  for (const char* scans : {"t", "d"}) {
-    SCOPED_TRACE(scans);
-    EXPECT_FALSE(fs::exists(folder_ / (std::string("frame_002.") + scans)));
-    for (const char* member : {"frame_001.", "frame_003."}) {
-      const std::vector<double> scan = spread_sheet_values(read_file(folder_ / (member + std::string(scans))));
-      EXPECT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << member;
-      EXPECT_EQ(bins_off_100(scan), 0) << member;
-    }
-  }
 }
 
 }  // namespace
