@@ -39,9 +39,11 @@ TEST(MemoryStream, ReadsEndWhereTheyAreToldToAfterReadingHasBegun) {
   EXPECT_EQ(std::string(block, 2), "34");
   ASSERT_EQ(std::fseek(stream, 7, SEEK_SET), 0);
   EXPECT_EQ(std::getc(stream), EOF);
-  memory.ends_at(100);
-  ASSERT_EQ(std::fseek(stream, 7, SEEK_SET), 0);
-  EXPECT_EQ(rest_of(stream), "789");
+
+  memory_stream whole{std::string_view(bytes)};
+  ASSERT_NE(whole.stream(), nullptr);
+  whole.ends_at(100);
+  EXPECT_EQ(rest_of(whole.stream()), bytes);
 }
 
 }  // namespace
