@@ -1,6 +1,7 @@
 // The pieces of the CBF reader's own decoding: the MD5 digest, the binary
 // sections and their MIME headers, the header's size keywords, the
-// byte-offset decoder's refusals, and the loading of the CBF library.
+// byte-offset decoder's refusals and its count of whole elements, and the
+// loading of the CBF library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +181,26 @@ TEST(CbfSections, ByteOffsetDecodingDecidesOnlyCleanData) {
   const std::vector<uint8_t> near_end = bytes({0x80, 0x10, 0x00, 0x7f});
   ASSERT_TRUE(cbf_decode_byte_offset(near_end.data(), near_end.size(), 2, tiny.data()));
   EXPECT_EQ(tiny, (std::vector<uint8_t>{16, 143}));
+}
+
+// The elements whose byte-offset differences lie whole in the data, for
+// data cut after every byte: differences of each width (1, 2, 4 and 8
+// bytes, each announced by the marker of the one before), counted up to
+// the elements asked for.
+TEST(CbfSections, ByteOffsetElementsAreThoseWholeInTheData) {
+  // 5; +1000 (16-bit); +100000 (32-bit); +2^32 (64-bit); -1.
+  const std::vector<uint8_t> data = {5,    0x80, 0xe8, 0x03, 0x80, 0x00, 0x80, 0xa0, 0x86, 0x01,
+                                     0x00, 0x80, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,
+                                     0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xff};
+  // The bytes after which each element is whole.
+  const std::size_t ends[] = {1, 4, 11, 26, 27};
+  for (std::size_t size = 0; size <= data.size(); ++size) {
+    const auto whole = static_cast<std::size_t>(std::count_if(std::begin(ends), std::end(ends),
+                                                              [&](std::size_t end) { return end <= size; }));
+    EXPECT_EQ(cbf_byte_offset_elements(data.data(), size, 5), whole) << size << " bytes";
+  }
+  EXPECT_EQ(cbf_byte_offset_elements(data.data(), data.size(), 3), 3u) << "no more than asked for";
+  EXPECT_EQ(cbf_byte_offset_elements(data.data(), data.size(), 9), 5u) << "no more than the data hold";
 }
 
 TEST(CbfLibrary, ALibraryThatCannotBeLoadedIsNamedWithTheReason) {

@@ -277,6 +277,13 @@ class CbfFiles : public FileioRun {
     FIO_IN_CBF(true, file_name, record, ex, retstat, status);
     return retstat;
   }
+  // The same, giving what the reader said on the console.
+  int32_t read_saying(const std::string& name, IMAGE_RECORD& record, EXPERIMENT_RECORD& ex, std::string& said) {
+    ConsoleCapture console;
+    const int32_t retstat = read(name, record, ex);
+    said = console.text();
+    return retstat;
+  }
   EXPERIMENT_RECORD experiment;
 };
 
@@ -640,13 +647,8 @@ TEST_F(CbfFiles, TheFirstOfSeveralDataBlocksIsTheImage) {
 
       IMAGE_RECORD in = make_record(6, 6, false);
       EXPERIMENT_RECORD ex;
-      int32_t retstat = -9;
       std::string said;
-      {
-        ConsoleCapture console;
-        retstat = read("blocks.cbf", in, ex);
-        said = console.text();
-      }
+      int32_t retstat = read_saying("blocks.cbf", in, ex, said);
       ASSERT_EQ(retstat, 0) << said;
       EXPECT_EQ(said, "");
       EXPECT_EQ(in.size.x, frames[0].nx);
@@ -730,13 +732,8 @@ TEST_F(CbfFiles, EveryElementTypeAndCompressionIsReadAtItsOwnSizeAndSign) {
       write_library_file(path("typed.cbf"), nx, ny, elements.data(), type.size, type.is_signed, compression);
       IMAGE_RECORD in = make_record(nx, ny, false);
       EXPERIMENT_RECORD ex;
-      int32_t retstat = -9;
       std::string said;
-      {
-        ConsoleCapture console;
-        retstat = read("typed.cbf", in, ex);
-        said = console.text();
-      }
+      const int32_t retstat = read_saying("typed.cbf", in, ex, said);
       ASSERT_EQ(retstat, 0) << said;
       for (int32_t y = 1; y <= ny; ++y)
         for (int32_t x = 1; x <= nx; ++x)
@@ -917,12 +914,7 @@ TEST_F(CbfFiles, CompressedDataEndingBeforeTheImageAreRefused) {
     EXPERIMENT_RECORD ex;
     ex.x_pixel_size = 9.0f;
     std::string said;
-    int32_t retstat = -9;
-    {
-      ConsoleCapture console;
-      retstat = read("short.cbf", in, ex);
-      said = console.text();
-    }
+    const int32_t retstat = read_saying("short.cbf", in, ex, said);
     EXPECT_EQ(retstat, c.retstat);
     EXPECT_EQ(said, "WARNING: The compressed data of the file " + path("short.cbf") + "\n         end " +
                         (c.counted ? "after 192" : "before the last") + " of the 384 elements its header gives: image not input\n");
@@ -982,12 +974,7 @@ TEST_F(CbfFiles, CompressedDataCutShortSayWhatIsShort) {
         const IMAGE_RECORD before = in;
         EXPERIMENT_RECORD ex;
         std::string said;
-        int32_t retstat = -9;
-        {
-          ConsoleCapture console;
-          retstat = read(v.name, in, ex);
-          said = console.text();
-        }
+        const int32_t retstat = read_saying(v.name, in, ex, said);
         EXPECT_EQ(status, STATUS_GOOD);
         if (std::string(v.name) == "cut.cbf") {
           EXPECT_EQ(said, "WARNING: The file " + path(v.name) + " ends inside its binary section,\n         after " +
@@ -1014,6 +1001,178 @@ TEST_F(CbfFiles, CompressedDataCutShortSayWhatIsShort) {
         EXPECT_EQ(retstat, 5);
         EXPECT_EQ(in.data, before.data);
         EXPECT_EQ(in.title, "previous");
+      }
+    }
+  }
+}
+
+// A character of the format's text, which the file's text after a binary
+// section must hold.
+bool text_character(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A binary section shorter than its coded data, in files the CBF library
+// wrote in each compression, for elements of 2 and 4 bytes, signed and
+// unsigned, odd and even in number: the section's declared size made one
+// less with its last byte gone from the file, with or without its digest,
+// or made one less while every byte stays in the file after it. The
+// library's codecs read on past the section's end into the bytes that
+// follow and give the last values made from them as a whole image; the
+// reader refuses each such file with the elements the section holds (the
+// nibble-offset codec gives no count), or reads it exactly where the byte
+// lost was padding that no element needs; a byte left after the section
+// that is no text character makes the file's text no CBF text, refused as
+// a header problem before anything is decoded. The whole file reads
+// exactly.
+// Byte-offset data whose header says big-endian are decoded by the
+// library, which reads them as any other. The records stay as they were
+// when a file is refused.
+TEST_F(CbfFiles, SectionsShorterThanTheirCodedDataAreRefused) {
+  struct Compression {
+    const char* what;
+    unsigned int compression;
+    bool counted;     // the refusal gives the elements held
+    bool padded;      // the last byte may be padding
+    bool big_endian;  // the header made to say so: the library decodes it
+  };
+  const Compression compressions[] = {
+      {"none", CBF_NONE, true, false, false},
+      {"packed", CBF_PACKED, true, false, false},
+      {"packed v2", CBF_PACKED_V2, true, false, false},
+      {"canonical", CBF_CANONICAL, true, true, false},
+      {"byte offset", CBF_BYTE_OFFSET, true, false, false},
+      {"byte offset, big-endian", CBF_BYTE_OFFSET, true, false, true},
+      {"nibble offset", CBF_NIBBLE_OFFSET, false, false, false},
+  };
+  struct Shape {
+    int nx;
+    int ny;
+  };
+  const std::string marker("\x0c\x1a\x04\xd5", 4);
+  for (const Compression& c : compressions) {
+    for (const std::size_t element_size : {std::size_t{2}, std::size_t{4}}) {
+      for (const bool element_signed : {true, false}) {
+        for (const Shape shape : {Shape{7, 5}, Shape{8, 6}}) {
+          const std::size_t count = static_cast<std::size_t>(shape.nx * shape.ny);
+          // Values of every width the codecs store, negative ones for signed
+          // elements; the library's canonical codec does not bring back the
+          // negative 2-byte values it writes, so those stay positive.
+          const bool negatives = element_signed && !(c.compression == CBF_CANONICAL && element_size == 2);
+          std::vector<int64_t> values(count);
+          for (std::size_t i = 0; i < count; ++i) {
+            int64_t v = static_cast<int64_t>((i * 7919) % 3000);
+            if (i % 7 == 3) v = element_size == 2 ? 30000 : 2000000000;
+            if (negatives && i % 5 == 1) v = -v;
+            values[i] = v;
+          }
+          values[count - 1] = 5;
+          std::vector<unsigned char> elements(count * element_size);
+          for (std::size_t i = 0; i < count; ++i) {
+            if (element_size == 2) {
+              const auto v = static_cast<uint16_t>(values[i]);
+              std::memcpy(elements.data() + 2 * i, &v, 2);
+            } else {
+              const auto v = static_cast<uint32_t>(values[i]);
+              std::memcpy(elements.data() + 4 * i, &v, 4);
+            }
+          }
+          const std::string what = std::string(c.what) + ", " + std::to_string(element_size) + " bytes, " +
+                                   (element_signed ? "signed, " : "unsigned, ") + std::to_string(shape.nx) + " x " +
+                                   std::to_string(shape.ny);
+          write_library_file(path("whole.cbf"), shape.nx, shape.ny, elements.data(), element_size, element_signed,
+                             c.compression);
+          std::string text = text_of(path("whole.cbf"));
+          if (c.big_endian) text.replace(text.find("LITTLE_ENDIAN"), 13, "BIG_ENDIAN");
+          const std::size_t start = text.find(marker) + marker.size();
+          const std::size_t size_at = text.find("X-Binary-Size: ") + 15;
+          const std::string size = std::to_string(std::stoul(text.substr(size_at)));
+          const std::size_t end = start + std::stoul(size);
+          const auto one_less = [&](std::string bytes) {
+            bytes.replace(size_at, size.size(), std::to_string(std::stoul(size) - 1));
+            return bytes;
+          };
+          const auto without_digest = [](std::string bytes) {
+            const std::size_t digest = bytes.find("Content-MD5: ");
+            bytes.erase(digest, bytes.find('\n', digest) + 1 - digest);
+            return bytes;
+          };
+          const std::string last_byte_gone = one_less(text.substr(0, end - 1) + text.substr(end));
+          struct Variant {
+            const char* what;
+            std::string bytes;
+            bool whole;
+          };
+          const Variant variants[] = {
+              {"whole", text, true},
+              {"last byte gone", without_digest(last_byte_gone), false},
+              {"last byte gone, digest kept", last_byte_gone, false},
+              {"size one less", without_digest(one_less(text)), false},
+          };
+          for (const Variant& v : variants) {
+            SCOPED_TRACE(what + ", " + v.what);
+            write_file(path("section.cbf"), std::vector<unsigned char>(v.bytes.begin(), v.bytes.end()));
+            IMAGE_RECORD in = make_record(shape.nx, shape.ny, false);
+            in.title = "previous";
+            const IMAGE_RECORD before = in;
+            EXPERIMENT_RECORD ex;
+            std::string said;
+            const int32_t retstat = read_saying("section.cbf", in, ex, said);
+            EXPECT_EQ(status, STATUS_GOOD);
+            const auto read_exactly = [&] {
+              EXPECT_EQ(said, "");
+              for (std::size_t i = 0; i < count; ++i)
+                ASSERT_EQ(in.data[i], static_cast<float>(element_signed ? values[i]
+                                                                        : (element_size == 2 ? values[i] & 0xffff
+                                                                                             : values[i] & 0xffffffff)))
+                    << i;
+            };
+            if (v.whole) {
+              ASSERT_EQ(retstat, 0) << said;
+              read_exactly();
+              continue;
+            }
+            if (c.padded && retstat == 0) {
+              // The byte lost held no element: the section is whole.
+              EXPECT_NE(std::string(v.what), "last byte gone, digest kept");
+              read_exactly();
+              continue;
+            }
+            int32_t refused = 5;
+            if (std::string(v.what) == "size one less" && !text_character(text[end - 1])) {
+              // The byte left after the section is no text: the file is not
+              // given to the library, nor decoded.
+              EXPECT_EQ(said, "ERROR: Problem inputting header information\n");
+              refused = 3;
+            } else if (c.padded && said == "ERROR: Problem inputting image data\n") {
+              // The padding lost changes the section's digest.
+              EXPECT_EQ(std::string(v.what), "last byte gone, digest kept");
+            } else {
+              const std::string kind = c.compression == CBF_NONE ? "WARNING: The data of the file "
+                                                                 : "WARNING: The compressed data of the file ";
+              const std::string first = kind + path("section.cbf") + "\n         end ";
+              const std::string counted =
+                  " of the " + std::to_string(count) + " elements its header gives: image not input\n";
+              const std::string rest = said.starts_with(first) ? said.substr(first.size()) : said;
+              if (!said.starts_with(first)) {
+                ADD_FAILURE() << "said: " << said << "read: " << retstat;
+              } else if (!c.counted) {
+                EXPECT_EQ(rest, "before the last" + counted);
+              } else if (c.compression == CBF_NONE || c.compression == CBF_BYTE_OFFSET) {
+                EXPECT_EQ(rest, "after " + std::to_string(count - 1) + counted);
+              } else {
+                const int held = rest.starts_with("after ") ? std::stoi(rest.substr(6)) : -1;
+                EXPECT_GE(held, 0);
+                EXPECT_LT(held, static_cast<int>(count));
+                EXPECT_EQ(rest, "after " + std::to_string(held) + counted);
+              }
+            }
+            EXPECT_EQ(retstat, refused);
+            EXPECT_EQ(in.data, before.data);
+            EXPECT_EQ(in.title, "previous");
+          }
+        }
       }
     }
   }

@@ -28,6 +28,7 @@
 #include "fileio/stream/pixel_conversion.h"
 #include "fileio/stream/scaled_integer_output.h"
 #include "fileio/stream/image_size_watch.h"
+#include "fileio/stream/memory_stream.h"
 
 namespace {
 
@@ -311,8 +312,8 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
   const int64_t count = static_cast<int64_t>(dimension_1) * static_cast<int64_t>(dimension_2);
   // Compressed data whose own count falls short of the dimensions end
   // before the image does.
-  const auto say_short = [&](int64_t held) {
-    for (const std::string& line : talvo::short_data_lines(file_name, held, count)) say_on_stdout(line);
+  const auto say_short = [&](int64_t held, bool compressed = true) {
+    for (const std::string& line : talvo::short_data_lines(file_name, held, count, compressed)) say_on_stdout(line);
   };
   const bool plausible = plausible_count(count, file_bytes, compression, element_size);
   if (plausible && compression != CBF_NONE && static_cast<int64_t>(elements) < count) {
@@ -362,29 +363,46 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
     }
   }
   if (!decoded) {
-    // The library decodes into the readers' work buffer, kept for the run,
-    // which gives up the file's bytes. Its byte-offset decoder stores every
-    // element the compressed data hold, however many were asked for: at
-    // most one a byte of the file, so the buffer holds that many (the count
-    // read is checked below).
+    // The library's codecs take the bytes their elements need, reading on
+    // past the end of the section into whatever follows it, and its
+    // byte-offset codec makes up the elements its section lacks: a binary
+    // section is given to it through a stream that ends with the section,
+    // its byte-offset differences counted first, and its digest checked here.
+    const talvo::cbf_section* section = talvo::cbf_binary_section(sections, file, binary_id);
+    if (section != nullptr && compression == CBF_BYTE_OFFSET && real_array == 0) {
+      const std::size_t held =
+          talvo::cbf_byte_offset_elements(reinterpret_cast<const uint8_t*>(file.data()) + section->data_start,
+                                          static_cast<std::size_t>(section->size), elements);
+      if (held < elements) {
+        say_short(static_cast<int64_t>(held));
+        retstat = 5;
+        return;
+      }
+    }
+    // The library decodes into the readers' element buffer, kept for the
+    // run, beside the file's bytes that it reads. Its byte-offset decoder
+    // stores every element the compressed data hold, however many were
+    // asked for: at most one a byte of the file, so the buffer holds that
+    // many (the count read is checked below).
     const int64_t room = compression == CBF_BYTE_OFFSET ? std::max(count, file_bytes) : count;
     uint8_t* library_elements = nullptr;
     try {
-      library_elements = talvo::file_read_block(static_cast<std::size_t>(room) * fetched_size).data();
+      library_elements = talvo::element_block(static_cast<std::size_t>(room) * fetched_size).data();
     } catch (const std::bad_alloc&) {
       retstat = 4;
       return;
     }
-    // The library checks the section's digest when it is read with that
-    // check: the file is read again so.
+    // The library reads the file again, from its bytes held here; it checks
+    // the digest of a section that is not binary, which is decoded there.
+    talvo::memory_stream again(file);
     Handle checked;
-    std::FILE* again = std::fopen(file_name, "rb");
     bool selected = false;
-    if (again != nullptr && cbf().make_handle(&checked.h) != 0) {
+    if (again.stream() != nullptr && cbf().make_handle(&checked.h) != 0) {
       checked.h = nullptr;
-      std::fclose(again);
-    } else if (again != nullptr) {
-      selected = cbf().read_file(checked.h, again, MSG_DIGEST) == 0 && select_array_data(checked.h, array_id);
+    } else if (again.stream() != nullptr) {
+      selected = cbf().read_file(checked.h, again.hand_over(), section != nullptr ? MSG_NODIGEST : MSG_DIGEST) == 0 &&
+                 select_array_data(checked.h, array_id);
+      if (selected && section != nullptr) again.ends_at(section->data_start + static_cast<std::size_t>(section->size));
     }
     // More than any count the library gives: a call that fails before its
     // count leaves it so.
@@ -397,17 +415,18 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
       code = cbf().get_integerarray(checked.h, &binary_id, library_elements, fetched_size, fetched_signed(type),
                                     elements, &got);
     // Data that end early: the library's byte-offset codec returns the
-    // elements they hold; its packed and canonical codecs stop with a read
-    // error at the section's end (the file itself was read whole above),
-    // having counted the elements they decoded when they reached any.
+    // elements they hold; its other codecs stop with a read error at the
+    // section's end, having counted the elements they decoded when they
+    // reached any.
     const bool ran_out = code == CBF_FILEREAD || code == CBF_ENDOFDATA;
-    if (compression != CBF_NONE && (code == 0 || ran_out) && got < elements) {
-      say_short(static_cast<int64_t>(got));
+    const bool compressed = compression != CBF_NONE;
+    if (((code == 0 && compressed) || ran_out) && got < elements) {
+      say_short(static_cast<int64_t>(got), compressed);
       retstat = 5;
       return;
     }
-    if (compression != CBF_NONE && ran_out) {
-      say_short(-1);
+    if (ran_out) {
+      say_short(-1, compressed);
       retstat = 5;
       return;
     }
@@ -416,6 +435,7 @@ void talvo::cbf_read_image(const char* file_name, int32_t, int32_t xdim, int32_t
       retstat = 5;
       return;
     }
+    if (section != nullptr) digest_good = talvo::cbf_digest_matches(file, *section);
     convert(library_elements);
   }
   if (!digest_good) {

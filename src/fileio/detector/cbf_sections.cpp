@@ -10,7 +10,7 @@ namespace talvo {
 
 std::vector<cbf_section> cbf_binary_sections(std::string_view file) { return cbf_read_text(file).sections; }
 
-const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id) {
+const cbf_section* cbf_binary_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id) {
   const cbf_section* found = nullptr;
   for (const cbf_section& section : sections) {
     if (section.block > 1) break;
@@ -19,7 +19,14 @@ const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, s
     found = &section;
   }
   if (found == nullptr || found->size < 0 || static_cast<uint64_t>(found->size) > file.size() - found->data_start ||
-      !cbf_same_without_case(found->encoding, "BINARY") ||
+      !cbf_same_without_case(found->encoding, "BINARY"))
+    return nullptr;
+  return found;
+}
+
+const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id) {
+  const cbf_section* found = cbf_binary_section(sections, file, id);
+  if (found == nullptr ||
       !(found->byte_order.empty() || cbf_same_without_case(found->byte_order, "LITTLE_ENDIAN")))
     return nullptr;
   return found;
@@ -34,6 +41,27 @@ bool cbf_digest_matches(std::string_view file, const cbf_section& section) {
   if (section.size < 0 || static_cast<uint64_t>(section.size) > file.size() - section.data_start) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(file.data()) + section.data_start;
   return base64_of_digest(md5_digest(bytes, static_cast<std::size_t>(section.size))) == section.md5;
+}
+
+std::size_t cbf_byte_offset_elements(const uint8_t* data, std::size_t size, std::size_t count) {
+  std::size_t at = 0;
+  std::size_t n = 0;
+  while (n < count) {
+    // A difference takes 1, 2, 4 or 8 bytes, least significant first; the
+    // lowest value of a width (80, 8000, 80000000) says that the next
+    // width follows.
+    std::size_t width = 1;
+    for (;;) {
+      if (width > size - at) return n;
+      bool longer = width < 8 && data[at + width - 1] == 0x80;
+      for (std::size_t k = 0; longer && k + 1 < width; ++k) longer = data[at + k] == 0;
+      at += width;
+      if (!longer) break;
+      width *= 2;
+    }
+    ++n;
+  }
+  return n;
 }
 
 template <typename T>

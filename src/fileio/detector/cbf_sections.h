@@ -21,8 +21,11 @@ std::vector<cbf_section> cbf_binary_sections(std::string_view file);
 
 // The one section of the identifier in the file's first data block (the
 // block whose array is the image), when its data are binary (not base 64 or
-// quoted-printable), little-endian, and lie whole in the file; nullptr
-// otherwise, also when two sections of that block share the identifier.
+// quoted-printable) and lie whole in the file; nullptr otherwise, also when
+// two sections of that block share the identifier.
+const cbf_section* cbf_binary_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id);
+
+// The same, when its data are also little-endian.
 const cbf_section* cbf_plain_section(const std::vector<cbf_section>& sections, std::string_view file, int64_t id);
 
 // The text before the first binary section (the whole file without one).
@@ -43,6 +46,11 @@ bool cbf_digest_matches(std::string_view file, const cbf_section& section);
 // hold exactly count elements, every difference fits 32 bits and every
 // value fits T: the CBF library is then left to decide. When the data end
 // before the last element, held (if given) gets the elements they hold.
+// The elements whose byte-offset differences lie whole in the data, up to
+// count: differences of 1, 2, 4 and 8 bytes, read as the CBF library reads
+// them whatever byte order the section declares.
+std::size_t cbf_byte_offset_elements(const uint8_t* data, std::size_t size, std::size_t count);
+
 template <typename T>
 bool cbf_decode_byte_offset(const uint8_t* data, std::size_t size, std::size_t count, T* out,
                             std::size_t* held = nullptr);

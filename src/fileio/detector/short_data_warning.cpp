@@ -4,10 +4,11 @@
 
 namespace talvo {
 
-std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected) {
+std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected, bool compressed) {
   const std::string end = held < 0 ? "         end before the last of the " + format_i0(expected)
                                    : "         end after " + format_i0(held) + " of the " + format_i0(expected);
-  return {"WARNING: The compressed data of the file " + std::string(file),
+  return {std::string(compressed ? "WARNING: The compressed data of the file " : "WARNING: The data of the file ") +
+              std::string(file),
           end + " elements its header gives: image not input"};
 }
 

@@ -12,8 +12,10 @@ namespace talvo {
 
 // The lines of the warning for the file whose compressed data end after
 // `held` of the `expected` elements that its header gives (before the last
-// of them, for a `held` below 0: a count the decoder does not give).
-std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected);
+// of them, for a `held` below 0: a count the decoder does not give); data
+// stored without compression are named as data.
+std::vector<std::string> short_data_lines(std::string_view file, int64_t held, int64_t expected,
+                                          bool compressed = true);
 
 // The lines of the warning for the file that ends inside its compressed
 // data, after `held` of the `expected` elements that its header gives.

@@ -5,12 +5,13 @@
 // differences, inside a difference's escape); a CBF file written by the CBF
 // library's tools that ends inside its binary section names the bytes it
 // holds of those the section's header gives, for each compression; and a
-// section made shorter than its data needs is refused as data that end
-// early. No file is taken for an image.
+// section made shorter than its data needs, by half or by its last byte, is
+// refused as data that end early. No file is taken for an image.
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "cbf_section_edit.h"
 #include "pilatus_file.h"
 #include "program_run.h"
 #include "series_script.h"
@@ -77,6 +78,11 @@ TEST_F(ProgramRun, DataCutShortAreNamedWithWhatTheFileHolds) {
   shorter.erase(digest, shorter.find('\n', digest) + 1 - digest);
   cases.push_back({"canonical_short.cbf", shorter, "WARNING: The compressed data of the file canonical_short.cbf",
                    "         end before the last of the 20 elements its header gives: image not input"});
+  // The packed section without its last byte, which the codec needs for
+  // the last element.
+  cases.push_back({"packed_short.cbf", without_last_byte(read_file(kTools + "frame_packed.cbf")),
+                   "WARNING: The compressed data of the file packed_short.cbf",
+                   "         end after 19 of the 20 elements its header gives: image not input"});
 
   std::string script = "IMAGE PROCESSING (GENERAL)\n";
   for (const Case& c : cases) {

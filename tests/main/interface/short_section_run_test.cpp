@@ -3,11 +3,14 @@
 // the padding of zeros, which decodes as no change): such a file is refused
 // with its name and both counts, from the graphical input, and a file
 // series leaves it out as it leaves out a file it cannot read, while the
-// good members around it are integrated.
+// good members around it are integrated. A series of packed frames written
+// by the CBF library's tools leaves out the one whose section has lost its
+// last byte in the same way.
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "cbf_section_edit.h"
 #include "pilatus_file.h"
 #include "program_run.h"
 #include "series_script.h"
@@ -46,24 +49,50 @@ TEST_F(ShortSection, AFileWhoseSectionEndsEarlyIsRefused) {
   EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
 }
 
-// The table on several threads and direct integration.
+// The table on several threads and direct integration, over the
+// pixel-array frames and over packed frames of the library's tools, 200 x
+// 200 of 100 throughout, the second without its section's last byte (the
+// codec stops there without a count of the elements it decoded).
 TEST_F(ShortSection, ASeriesLeavesTheFileOut) {
-  const SeriesRoad roads[] = {{"table", true, 3}, {"direct", false, 3}};
-  std::string script;
-  for (const SeriesRoad& road : roads)
-    script += integrate_series("frame_001.cbf", "frame_003.cbf", "", road.table, road.table ? "t" : "d");
-  const Outcome r = run("-gmm -dim200x200 -com", script + "EXIT TALVO\nYES\n");
-  EXPECT_EQ(r.exit_code, 0) << text_of(r);
-  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-  EXPECT_EQ(occurrences(r.lines, kRefused), 2u) << text_of(r);
-  EXPECT_EQ(occurrences(r.lines, {"WARNING: File not input: frame_002.cbf"}), 2u) << text_of(r);
-  for (const char* scans : {"t", "d"}) {
-    SCOPED_TRACE(scans);
-    EXPECT_FALSE(fs::exists(folder_ / (std::string("frame_002.") + scans)));
-    for (const char* member : {"frame_001.", "frame_003."}) {
-      const std::vector<double> scan = spread_sheet_values(read_file(folder_ / (member + std::string(scans))));
-      EXPECT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << member;
-      EXPECT_EQ(bins_off_100(scan), 0) << member;
+  const std::string packed =
+      read_file(std::string(TALVO_SOURCE_DIR) + "/tests/fileio/data/cbf_tool/flat_packed.cbf");
+  struct Kind {
+    const char* what;
+    bool packed;
+    std::vector<std::string> refused;
+  };
+  const Kind kinds[] = {
+      {"pixel-array frames", false, kRefused},
+      {"packed frames", true,
+       {"WARNING: The compressed data of the file frame_002.cbf",
+        "         end before the last of the 40000 elements its header gives: image not input"}},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    if (kind.packed) {
+      for (const char* name : {"frame_001.cbf", "frame_003.cbf"})
+        std::ofstream(folder_ / name, std::ios::binary) << packed;
+      std::ofstream(folder_ / "frame_002.cbf", std::ios::binary) << without_last_byte(packed);
+    }
+    const SeriesRoad roads[] = {{"table", true, 3}, {"direct", false, 3}};
+    std::string script;
+    for (const SeriesRoad& road : roads)
+      script += integrate_series("frame_001.cbf", "frame_003.cbf", "", road.table, road.table ? "t" : "d");
+    const Outcome r = run("-gmm -dim200x200 -com", script + "EXIT TALVO\nYES\n");
+    EXPECT_EQ(r.exit_code, 0) << text_of(r);
+    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+    EXPECT_EQ(occurrences(r.lines, kind.refused), 2u) << text_of(r);
+    EXPECT_EQ(occurrences(r.lines, {"WARNING: File not input: frame_002.cbf"}), 2u) << text_of(r);
+    for (const char* scans : {"t", "d"}) {
+      SCOPED_TRACE(scans);
+      EXPECT_FALSE(fs::exists(folder_ / (std::string("frame_002.") + scans)));
+      for (const char* member : {"frame_001.", "frame_003."}) {
+        const fs::path scan_file = folder_ / (member + std::string(scans));
+        const std::vector<double> scan = spread_sheet_values(read_file(scan_file));
+        EXPECT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << member;
+        EXPECT_EQ(bins_off_100(scan), 0) << member;
+        fs::remove(scan_file);
+      }
     }
   }
 }
