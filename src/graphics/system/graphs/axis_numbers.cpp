@@ -83,6 +83,23 @@ GS_REGION number_ink(bool x_axis, bool negative_side, float centre, float across
           negative_side ? across : across + room.width, foot + DIGITS_TOP * room.cell};
 }
 
+// The room a number takes along its axis (page units): along a horizontal
+// axis its width, along a vertical one its cell, with half a cell to keep
+// clear on either side; and the box its digits ink.
+struct NumberBox {
+  float low = 0.0f;
+  float high = 0.0f;
+  float gap = 0.0f;
+  GS_TEXT_ROOM room;
+  GS_REGION ink;
+};
+
+// Whether two numbers stand clear of each other along the axis.
+bool boxes_apart(const NumberBox& a, const NumberBox& b) {
+  const float gap = std::max(a.gap, b.gap);
+  return a.low >= b.high + gap || a.high <= b.low - gap;
+}
+
 // An x number written on the page region: its ink, in a frame's axes, and
 // for the top axis how far over the region it reaches.
 void note_x_ink(bool negative_side, const GS_REGION& page, const GS_REGION& ink) {
@@ -249,13 +266,7 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
   // along a vertical one its cell; both in page units, as the active
   // workstations draw them now.
   const float page_height = style.height * SIXTIETH;
-  struct Box {
-    float low = 0.0f;
-    float high = 0.0f;
-    float gap = 0.0f;
-    GS_TEXT_ROOM room;
-    GS_REGION ink;
-  };
+  using Box = NumberBox;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
@@ -290,10 +301,7 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
     return GS_NUMBER_FIT::fits;
   };
   layout.apart = [&](int32_t i, int32_t j) {
-    const Box& a = boxes[static_cast<std::size_t>(i)];
-    const Box& b = boxes[static_cast<std::size_t>(j)];
-    const float gap = std::max(a.gap, b.gap);
-    return a.low >= b.high + gap || a.high <= b.low - gap;
+    return boxes_apart(boxes[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(j)]);
   };
   std::vector<int32_t> chosen;
   gs_even_numbers(start, interval, number, layout, chosen, status);
@@ -438,13 +446,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   const float across = PG_WC2PC(!x_axis, position, status);
-  struct Box {
-    float low = 0.0f;
-    float high = 0.0f;
-    float gap = 0.0f;
-    GS_TEXT_ROOM room;
-    GS_REGION ink;
-  };
+  using Box = NumberBox;
   const auto box_of = [&](float exponent) {
     Box b;
     const float centre = PG_WC2PC(x_axis, exponent, status);
@@ -456,14 +458,10 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     b.ink = number_ink(x_axis, negative_side, centre, across, b.room);
     return b;
   };
-  const auto apart = [](const Box& a, const Box& b) {
-    const float gap = std::max(a.gap, b.gap);
-    return a.low >= b.high + gap || a.high <= b.low - gap;
-  };
   std::vector<Box> written;
   const auto fits = [&](const Box& b) {
     if (!x_axis && meets_x_numbers(page, b.ink, b.room.cell)) return false;
-    return std::all_of(written.begin(), written.end(), [&](const Box& w) { return apart(b, w); });
+    return std::all_of(written.begin(), written.end(), [&](const Box& w) { return boxes_apart(b, w); });
   };
   auto write = [&](float exponent) {
     const Box b = box_of(exponent);
@@ -495,7 +493,7 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
     bool even = true;
     for (std::size_t i = 0; i < boxes.size() && even; ++i) {
       if (!x_axis && meets_x_numbers(page, boxes[i].ink, boxes[i].room.cell)) even = false;
-      if (i > 0 && !apart(boxes[i], boxes[i - 1])) even = false;
+      if (i > 0 && !boxes_apart(boxes[i], boxes[i - 1])) even = false;
     }
     if (even) break;
   }
