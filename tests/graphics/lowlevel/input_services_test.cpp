@@ -209,7 +209,8 @@ TEST_F(InputTest, UpdateEndsThePostScriptPageEvenWhenInactive) {
   const auto lines = read_lines("update.ps");
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "showpage");
-  EXPECT_EQ(lines.back(), "0.1 0.1 scale");
+  // The next page is set up as the first, for the window of 500 x 707.
+  EXPECT_EQ(lines.back(), "    0.099985    0.099985 scale");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "gs_fixture.h"
+#include "support/file_text.h"
 // The window driver's headers bring the X11 names; they come after the test
 // framework's.
 #include "graphics/lowlevel/window/x11_surface.h"
@@ -384,6 +387,103 @@ TEST_F(PresentSizeLayout, BarsOfNarrowRangesCarryThreeNumbersAtAnEvenStep) {
         expect_in_view(bar, d);
         expect_apart(bar);
       }
+    }
+    GS_CLOSE_GRAPHICS(status);
+  }
+}
+
+// The exponents of the decades a logarithmic bar writes (its texts that
+// are powers of ten, in the order written: the decades come first).
+std::vector<int> decade_exponents(const std::vector<std::string>& texts) {
+  std::vector<int> out;
+  for (const std::string& t : texts) {
+    if (t.empty() || t.find_first_not_of("0123456789.E+-") != std::string::npos) continue;
+    const double value = std::stod(t);
+    const double exponent = std::round(std::log10(value));
+    if (value > 0.0 && std::fabs(value / std::pow(10.0, exponent) - 1.0) < 1e-6) out.push_back(static_cast<int>(exponent));
+  }
+  return out;
+}
+
+// Three or more decades whose exponents step evenly, each a whole multiple
+// of the step.
+void expect_decades_at_an_even_step(const std::vector<int>& exponents) {
+  std::string all;
+  for (const int e : exponents) all += " " + std::to_string(e);
+  ASSERT_GE(exponents.size(), 3u) << all;
+  const int step = exponents[1] - exponents[0];
+  ASSERT_GT(step, 0) << all;
+  for (std::size_t i = 0; i < exponents.size(); ++i) {
+    EXPECT_EQ(exponents[i] % step, 0) << all;
+    if (i > 0) EXPECT_EQ(exponents[i] - exponents[i - 1], step) << all;
+  }
+}
+
+// An image whose logarithmic bar spans the decades of single precision,
+// 1 to 3E38: in windows of 200 x 141, 500 x 707 and
+// 1900 x 1000, and printed at those shapes, the bar's decades are numbered
+// at an even step, three at least (where crowded decades were left out one
+// by one, 1, 100, 1.E5, 1.E8 stepped by 2, then 3), apart, in the window
+// and clear of the menu strip.
+TEST_F(PresentSizeLayout, LogarithmicBarsNumberTheirDecadesAtAnEvenStep) {
+  const auto ramp = [](double lo, double hi, bool geometric) {
+    IMAGE_RECORD image = labelled_image(64, 48, 1.0f);
+    const std::size_t n = image.data.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / static_cast<double>(n - 1);
+      image.data[i] = static_cast<float>(geometric ? lo * std::pow(hi / lo, t) : lo + (hi - lo) * t);
+    }
+    return image;
+  };
+  const struct {
+    const char* what;
+    IMAGE_RECORD image;
+  } images[] = {{"1 to 3E38", ramp(1.0, 3.0e38, true)}};
+  const std::vector<WindowFormat> formats = {
+      {"landscape", {"talvo", "-land"}, false, {{200, 141}}},
+      {"portrait", {"talvo"}, false, {{500, 707}}},
+      {"free", {"talvo"}, true, {{1900, 1000}}},
+  };
+  for (const WindowFormat& f : formats) {
+    open_format_window(f, status);
+    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+    const WindowSize size = f.sizes.front();
+    resize_as_user(size, status);
+    for (const auto& [what, image] : images) {
+      const std::string at = std::string(what) + " in a " + f.what + " window of " + std::to_string(size.width) +
+                             "x" + std::to_string(size.height);
+      {
+        SCOPED_TRACE(at);
+        const Drawn d = draw_image(image, true, status);
+        ASSERT_EQ(status, STATUS_GOOD);
+        const std::vector<InkedText> bar = bar_texts(d);
+        expect_decades_at_an_even_step(decade_exponents(numbers_of(bar)));
+        expect_in_view(bar, d);
+        expect_apart(bar);
+      }
+      SCOPED_TRACE(at + ", printed");
+      const std::string file = "log_bar.ps";
+      std::remove(file.c_str());
+      GS_OPEN_PS(file, status);
+      bool open = false;
+      GS_ON_PRINT(true, open, status);
+      ASSERT_TRUE(open);
+      PG_SET_LOGZSCALING(true, status);
+      GS_2DMIMAGE(image, status);
+      PG_SET_LOGZSCALING(false, status);
+      GS_OFF_PRINT(status);
+      GS_CLOSE_PS(status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      // The bar's numbers from 1.E6 up are the page's texts written with a
+      // power of ten (the image's axes number its pixels).
+      std::vector<std::string> printed;
+      std::istringstream lines(read_file(file));
+      for (std::string line; std::getline(lines, line);)
+        if (line.size() > 2 && line.front() == '(' && line.back() == ')') {
+          const std::string text = line.substr(1, line.size() - 2);
+          if (text.find('E') != std::string::npos) printed.push_back(text);
+        }
+      expect_decades_at_an_even_step(decade_exponents(printed));
     }
     GS_CLOSE_GRAPHICS(status);
   }

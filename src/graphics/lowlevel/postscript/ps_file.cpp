@@ -174,17 +174,39 @@ float ps_scale_factor(float x_extent, float y_extent) {
 
 }  // namespace talvo
 
-void PG_PS_OPEN(int32_t unit, int32_t page_area, int32_t orientation, bool colour, int32_t& status) {
-  static constexpr const char* POSITION = "Subroutine PG_PS_OPEN V0.13";
-  if (status_bad_on_entry(status, POSITION)) return;
+namespace {
+
+// The window's shape factor f (see ps_scale_factor) of the page about to
+// be drawn.
+float window_shape_factor(int32_t& status) {
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   pg_window_page_extent(x_extent, y_extent, status);
+  return ps_scale_factor(x_extent, y_extent);
+}
+
+// The set-up of a page at the shape factor f: one device unit is 0.1 point
+// times f, and a landscape page is turned about the sheet's side, W + 2 x0
+// device units of an unscaled page from its origin.
+std::string scale_line(float f) {
+  const float scale = 0.1f * f;
+  return format_f(scale, 12, 6) + format_f(scale, 12, 6) + " scale";
+}
+
+std::string turn_line(const PG_PS_STATE& s, float f) {
+  return format_i(real_to_nearest_int(static_cast<float>(s.width + 2 * s.x0) / f), 4) + " 0 translate 90 rotate";
+}
+
+}  // namespace
+
+void PG_PS_OPEN(int32_t unit, int32_t page_area, int32_t orientation, bool colour, int32_t& status) {
+  static constexpr const char* POSITION = "Subroutine PG_PS_OPEN V0.13";
+  if (status_bad_on_entry(status, POSITION)) return;
+  const float f = window_shape_factor(status);
   if (status != STATUS_GOOD) {
     IO_STATUS_SAVE(POSITION);
     return;
   }
-  const float f = ps_scale_factor(x_extent, y_extent);
 
   PG_PS_STATE& s = ps_state();
   // A page area of the caller's is kept only when it is a real rectangle.
@@ -207,13 +229,9 @@ void PG_PS_OPEN(int32_t unit, int32_t page_area, int32_t orientation, bool colou
     ps_write(line, status);
     if (status != STATUS_GOOD) return;
   }
-  const float scale = 0.1f * f;
-  ps_write(format_f(scale, 12, 6) + format_f(scale, 12, 6) + " scale", status);
+  ps_write(scale_line(f), status);
   ps_write(format_i(real_to_nearest_int(static_cast<float>(s.extent) / 60.0f / f), 4) + " 1 tf", status);
-  if (orientation == 1) {
-    ps_write(format_i(real_to_nearest_int(static_cast<float>(s.width + 2 * s.x0) / f), 4) + " 0 translate 90 rotate",
-             status);
-  }
+  if (orientation == 1) ps_write(turn_line(s, f), status);
   ps_write("% End of prologue", status);
   ps_write(" ", status);
   ps_write("% Define current graphics state", status);
@@ -248,8 +266,13 @@ void PG_PS_UPDATE(int32_t& status) {
   if (status_bad_on_entry(status, "Function PG_PS_UPDATE V0.2 ")) return;
   const PG_PS_STATE& s = ps_state();
   ps_write("showpage", status);
-  ps_write("0.1 0.1 scale", status);
-  if (s.orientation == 1) ps_write(format_i(s.width + 2 * s.x0, 4) + " 0 translate 90 rotate", status);
+  // The next page is set up as a first page is, for the window's shape, so
+  // that a page printed after others lies on the sheet as it does alone;
+  // the usual shapes keep the short scale line.
+  const float f = window_shape_factor(status);
+  if (status != STATUS_GOOD) return;
+  ps_write(f == 1.0f ? std::string("0.1 0.1 scale") : scale_line(f), status);
+  if (s.orientation == 1) ps_write(turn_line(s, f), status);
 }
 
 void PG_PS_CLEAR(int32_t& status) {

@@ -83,6 +83,23 @@ GS_REGION number_ink(bool x_axis, bool negative_side, float centre, float across
           negative_side ? across : across + room.width, foot + DIGITS_TOP * room.cell};
 }
 
+// The room a number takes along its axis (page units): along a horizontal
+// axis its width, along a vertical one its cell, with half a cell to keep
+// clear on either side; and the box its digits ink.
+struct NumberBox {
+  float low = 0.0f;
+  float high = 0.0f;
+  float gap = 0.0f;
+  GS_TEXT_ROOM room;
+  GS_REGION ink;
+};
+
+// Whether two numbers stand clear of each other along the axis.
+bool boxes_apart(const NumberBox& a, const NumberBox& b) {
+  const float gap = std::max(a.gap, b.gap);
+  return a.low >= b.high + gap || a.high <= b.low - gap;
+}
+
 // An x number written on the page region: its ink, in a frame's axes, and
 // for the top axis how far over the region it reaches.
 void note_x_ink(bool negative_side, const GS_REGION& page, const GS_REGION& ink) {
@@ -249,13 +266,7 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
   // along a vertical one its cell; both in page units, as the active
   // workstations draw them now.
   const float page_height = style.height * SIXTIETH;
-  struct Box {
-    float low = 0.0f;
-    float high = 0.0f;
-    float gap = 0.0f;
-    GS_TEXT_ROOM room;
-    GS_REGION ink;
-  };
+  using Box = NumberBox;
   float x_extent = 0.7071f;
   float y_extent = 1.0f;
   pg_kept_page_extent(x_extent, y_extent, status);
@@ -290,10 +301,7 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
     return GS_NUMBER_FIT::fits;
   };
   layout.apart = [&](int32_t i, int32_t j) {
-    const Box& a = boxes[static_cast<std::size_t>(i)];
-    const Box& b = boxes[static_cast<std::size_t>(j)];
-    const float gap = std::max(a.gap, b.gap);
-    return a.low >= b.high + gap || a.high <= b.low - gap;
+    return boxes_apart(boxes[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(j)]);
   };
   std::vector<int32_t> chosen;
   gs_even_numbers(start, interval, number, layout, chosen, status);
@@ -431,37 +439,68 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
 
   // A number whose box along the axis would come within half a character
   // of the box of one already written is left out, so crowded positions
-  // never print numbers over or against each other; the decades come first
-  // and so are kept. A y number that would meet an x number at a corner of
-  // the frame is left out too. Boxes as for a linear axis.
+  // never print numbers over or against each other. A y number that would
+  // meet an x number at a corner of the frame is left out too. Boxes as
+  // for a linear axis.
   const float page_height = style.height * SIXTIETH;
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   const float across = PG_WC2PC(!x_axis, position, status);
-  std::vector<std::pair<float, float>> written;
-  auto write = [&](float exponent) {
-    const float x = x_axis ? exponent : position;
-    const float y = x_axis ? position : exponent;
+  using Box = NumberBox;
+  const auto box_of = [&](float exponent) {
+    Box b;
     const float centre = PG_WC2PC(x_axis, exponent, status);
-    const GS_TEXT_ROOM room = gs_text_room(gs_power_of_ten_text(label_mode, false, exponent, status), page_height, status);
-    const float half = 0.5f * (x_axis ? room.width : room.cell);
-    const float gap = 0.5f * room.cell;
+    b.room = gs_text_room(gs_power_of_ten_text(label_mode, false, exponent, status), page_height, status);
+    const float half = 0.5f * (x_axis ? b.room.width : b.room.cell);
+    b.low = centre - half;
+    b.high = centre + half;
+    b.gap = 0.5f * b.room.cell;
+    b.ink = number_ink(x_axis, negative_side, centre, across, b.room);
+    return b;
+  };
+  std::vector<Box> written;
+  const auto fits = [&](const Box& b) {
+    if (!x_axis && meets_x_numbers(page, b.ink, b.room.cell)) return false;
+    return std::all_of(written.begin(), written.end(), [&](const Box& w) { return boxes_apart(b, w); });
+  };
+  auto write = [&](float exponent) {
+    const Box b = box_of(exponent);
+    if (status != STATUS_GOOD || !fits(b)) return;
+    written.push_back(b);
+    GS_EXPONT(x_axis ? exponent : position, x_axis ? position : exponent, label_mode, horizontal, vertical, false,
+              exponent, char_height, status);
     if (status != STATUS_GOOD) return;
-    for (const auto& [low, high] : written)
-      if (centre - half < high + gap && centre + half > low - gap) return;
-    const GS_REGION ink = number_ink(x_axis, negative_side, centre, across, room);
-    if (!x_axis && meets_x_numbers(page, ink, room.cell)) return;
-    written.emplace_back(centre - half, centre + half);
-    GS_EXPONT(x, y, label_mode, horizontal, vertical, false, exponent, char_height, status);
-    if (status != STATUS_GOOD) return;
-    note_reach(x_axis, negative_side, across, room);
-    if (x_axis) note_x_ink(negative_side, page, ink);
+    note_reach(x_axis, negative_side, across, b.room);
+    if (x_axis) note_x_ink(negative_side, page, b.ink);
   };
 
+  // The decades at an even step: every k-th, those whose exponents are
+  // whole multiples of k, for the smallest k whose numbers all stand apart
+  // (a stride kept even where some are crowded out would read 1, 100,
+  // 1.E5). The finer marks between decades are written only beside every
+  // decade.
   const std::vector<GS_LOG_POSITION> positions = gs_log_positions(axis_min, axis_max);
+  std::vector<float> decades;
   for (const GS_LOG_POSITION& p : positions)
-    if (p.multiple == 1 && status == STATUS_GOOD) write(p.value);
-  if (status != STATUS_GOOD) return;
+    if (p.multiple == 1) decades.push_back(p.value);
+  const int32_t most = static_cast<int32_t>(decades.size());
+  int32_t stride = 1;
+  for (; stride <= most && status == STATUS_GOOD; ++stride) {
+    std::vector<Box> boxes;
+    for (const float d : decades)
+      if (real_to_int(d) % stride == 0) boxes.push_back(box_of(d));
+    if (boxes.empty()) continue;
+    bool even = true;
+    for (std::size_t i = 0; i < boxes.size() && even; ++i) {
+      if (!x_axis && meets_x_numbers(page, boxes[i].ink, boxes[i].room.cell)) even = false;
+      if (i > 0 && !boxes_apart(boxes[i], boxes[i - 1])) even = false;
+    }
+    if (even) break;
+  }
+  stride = std::min(stride, std::max<int32_t>(most, 1));
+  for (const float d : decades)
+    if (real_to_int(d) % stride == 0 && status == STATUS_GOOD) write(d);
+  if (status != STATUS_GOOD || stride > 1) return;
 
   // Fewer multiples the more positions the axis would have to show.
   const std::size_t count = positions.size();

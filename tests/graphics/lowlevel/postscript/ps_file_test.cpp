@@ -102,17 +102,24 @@ TEST(PsScaleFactor, FromTheWindowShape) {
   for (const Case& c : cases) EXPECT_NEAR(ps_scale_factor(c.x, c.y), c.f, 2e-6f) << c.x << " " << c.y;
 }
 
+// The first page is set up for the window's shape, and so is every page
+// after it: a page printed after another lies on the sheet as it does
+// alone (the usual shapes write the next page's scale line short).
 TEST_F(PsFileTest, SetUpLinesFollowTheGraphicsWindow) {
   struct Case {
     int32_t width, height, type;
     const char* scale;
     const char* font;
     const char* landscape;
+    const char* next_scale;
   };
   const Case cases[] = {
-      {500, 707, PG_DEVICE_WINDOW_PORTRAIT, "    0.099985    0.099985 scale", " 131 1 tf", "5872 0 translate 90 rotate"},
-      {600, 720, PG_DEVICE_WINDOW_PLACED, "    0.084853    0.084853 scale", " 155 1 tf", "6919 0 translate 90 rotate"},
-      {600, 600, PG_DEVICE_WINDOW_PLACED, "    0.100000    0.100000 scale", " 131 1 tf", "5871 0 translate 90 rotate"},
+      {500, 707, PG_DEVICE_WINDOW_PORTRAIT, "    0.099985    0.099985 scale", " 131 1 tf", "5872 0 translate 90 rotate",
+       "    0.099985    0.099985 scale"},
+      {600, 720, PG_DEVICE_WINDOW_PLACED, "    0.084853    0.084853 scale", " 155 1 tf", "6919 0 translate 90 rotate",
+       "    0.084853    0.084853 scale"},
+      {600, 600, PG_DEVICE_WINDOW_PLACED, "    0.100000    0.100000 scale", " 131 1 tf", "5871 0 translate 90 rotate",
+       "0.1 0.1 scale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
@@ -121,12 +128,17 @@ TEST_F(PsFileTest, SetUpLinesFollowTheGraphicsWindow) {
     PG_SET_WINDOW(0, 0, c.width, c.height, status);
     PG_OPEN_WK(1, 0, c.type, status);
     open_postscript(2, PG_DEVICE_PS_COLOUR_LANDSCAPE, "setup.ps");
+    PG_UPDATE(2, 0, status);
     unit_close(PS_UNIT);
     const auto lines = read_lines("setup.ps");
     ASSERT_GT(lines.size(), 99u);
     EXPECT_EQ(lines[96], c.scale);
     EXPECT_EQ(lines[97], c.font);
     EXPECT_EQ(lines[98], c.landscape);
+    const std::size_t end = static_cast<std::size_t>(find_line(lines, "showpage"));
+    ASSERT_EQ(lines.size(), end + 3);
+    EXPECT_EQ(lines[end + 1], c.next_scale);
+    EXPECT_EQ(lines[end + 2], c.landscape);
   }
 }
 

@@ -160,5 +160,50 @@ TEST_F(ExtremeRanges, TheRampIsShownWithItsContrastAsAnImageAndAs3DLines) {
   }
 }
 
+// The exponents of the texts written with a power of ten ("1.E12"), in
+// the order written.
+std::vector<int> powers_written(const std::vector<std::string>& texts) {
+  std::vector<int> out;
+  for (const std::string& t : texts) {
+    const std::size_t e = t.find(".E");
+    if (e == 1 && t[0] == '1') out.push_back(std::stoi(t.substr(e + 2)));
+  }
+  return out;
+}
+
+// The image processing interface's printed pages of images at the largest
+// values: a flat image of 3E38 and one of 3E38 +- 1E32 with their colour
+// bars, the second's 3-D lines, and on a logarithmic scale an image of 1 to
+// 3E38. Each bar reads about its data (the flat one 3E38, not 1.7E38 up),
+// the 3-D lines' intensity axis spans 3E38 +- 1E32, and the logarithmic
+// bar numbers its decades at an even step.
+TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges) {
+  for (const auto& [values, file] :
+       {std::pair{"CADD\n3E38\n", "flat.tvo"},
+        std::pair{"CADD\n2.999999E38\nGAUSSIAN\n32\n24\n2E32\n0\n10\n10\n", "peak.tvo"},
+        std::pair{"CADD\n1\nGAUSSIAN\n32\n24\n3E38\n0\n1\n1\n", "whole.tvo"}})
+    ASSERT_EQ(run("-nogr -dim64x48", make_image(values, file)).exit_code, 0) << file;
+  run_and_print("-com -dim64x48",
+                "IMAGE PROCESSING (GENERAL)\nINPUT\nflat.tvo\nPRINT\nflat_image.ps\nINPUT\npeak.tvo\nPRINT\n"
+                "peak_image.ps\nDISPLAY\n3-D LINES\nPRINT\npeak_lines.ps\nEXIT\nZ-SCALING\nLOG SCALE\n"
+                "FULLY AUTOMATIC\nEXIT\nINPUT\nwhole.tvo\nPRINT\nwhole_log_image.ps\nEXIT\nEXIT TALVO\nYES\n",
+                {"flat_image.ps", "peak_image.ps", "peak_lines.ps", "whole_log_image.ps"});
+  const std::vector<std::string> flat = page_texts(read_file(folder_ / "flat_image.ps"));
+  EXPECT_TRUE(has(flat, "*10E38"));
+  EXPECT_TRUE(has(flat, "3.0"));
+  for (const char* number : {"1.8", "2.0", "2.2"}) EXPECT_FALSE(has(flat, number)) << number;
+  const std::vector<std::string> peak = page_texts(read_file(folder_ / "peak_image.ps"));
+  EXPECT_TRUE(has(peak, "*10E38"));
+  for (const char* number : {"2.999999", "3.000000", "3.000001"}) EXPECT_TRUE(has(peak, number)) << number;
+  const std::vector<std::string> lines = page_texts(read_file(folder_ / "peak_lines.ps"));
+  EXPECT_TRUE(has(lines, "*10E38"));
+  for (const char* number : {"2.9999990", "3.0000000", "3.0000010"}) EXPECT_TRUE(has(lines, number)) << number;
+  const std::vector<int> decades = powers_written(page_texts(read_file(folder_ / "whole_log_image.ps")));
+  ASSERT_GE(decades.size(), 3u);
+  const int step = decades[1] - decades[0];
+  EXPECT_GT(step, 0);
+  for (std::size_t i = 1; i < decades.size(); ++i) EXPECT_EQ(decades[i] - decades[i - 1], step) << decades[i];
+}
+
 }  // namespace
 }  // namespace talvo::test::extreme_range_window_test
