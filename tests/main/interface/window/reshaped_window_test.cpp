@@ -130,6 +130,20 @@ bool drawn_page(Picture& p, const Size& size) {
 
 std::string at(const Size& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
 
+// How long a page drawn again after a resize may take on a loaded machine.
+constexpr int kDrawnWithinMs = 30000;
+
+// What the window showed in place of an awaited page, for a failure's
+// message: a window left blank is told apart from one that shows a page.
+std::string shown_instead(const Picture& p, const Picture& before) {
+  if (p.rgb.empty()) return "nothing: no window was found";
+  const std::string size = at(Size{p.width, p.height});
+  if (std::all_of(p.rgb.begin(), p.rgb.end(), [](unsigned long c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; }))
+    return "a blank page at " + size;
+  if (p.rgb == before.rgb) return "the page shown before the resize, at " + size;
+  return "another page at " + size + ", or one that did not stay the same";
+}
+
 // The pixels that differ between two pictures of one size.
 std::size_t differing_pixels(const Picture& a, const Picture& b) {
   std::size_t n = 0;
@@ -494,7 +508,10 @@ class InterfaceRun : public TypedRun {
   // The run opened at `opened` that resizes its window to each size in
   // turn while the program pauses (a %SLEEP among the answers) or then
   // waits for its next answer, keeping the page shown right after each
-  // resize.
+  // resize: the page that `drawn` finds drawn at the new size, once it
+  // stays the same. A page that never comes (a window left blank, or one
+  // that shows another page) fails with what the window showed instead,
+  // after as long as a loaded machine may take to draw it.
   bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
                        const std::string& console, const std::function<bool(const Picture&)>& drawn,
                        const std::vector<Size>& sizes, std::vector<Picture>& again, Picture* opened_page = nullptr) {
@@ -504,14 +521,21 @@ class InterfaceRun : public TypedRun {
     return in_window(opened, dims, macro, console, drawn, first, [&] {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
-        // The page drawn (not the page cleared for the drawing), then
-        // settled; another page shown instead is settled and compared.
         const auto drawn_at_size = [&](const Picture& q) {
           return q.width == sizes[i].width && q.height == sizes[i].height && q.rgb != before->rgb && drawn(q);
         };
-        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000)) return false;
-        capture_when(kTitle, again[i], drawn_at_size, 8000);
-        if (!settled_page(again[i], sizes[i], *before)) return false;
+        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000)) {
+          ADD_FAILURE() << "the window was not found to resize it to " << at(sizes[i]);
+          return false;
+        }
+        if (!capture_when(kTitle, again[i], drawn_at_size, kDrawnWithinMs) ||
+            !settled_page(again[i], sizes[i], *before, 500, drawn)) {
+          ADD_FAILURE() << "no page drawn at " << at(sizes[i]) << " within " << kDrawnWithinMs / 1000
+                        << " s of the resize; the window shows " << shown_instead(again[i], *before);
+          save_picture(again[i], "not_drawn_at_" + std::to_string(sizes[i].width) + "x" +
+                                     std::to_string(sizes[i].height) + ".ppm");
+          return false;
+        }
         before = &again[i];
       }
       return true;
