@@ -130,6 +130,20 @@ bool drawn_page(Picture& p, const Size& size) {
 
 std::string at(const Size& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
 
+// How long a page drawn again after a resize may take on a loaded machine.
+constexpr int kDrawnWithinMs = 30000;
+
+// What the window showed in place of an awaited page, for a failure's
+// message: a window left blank is told apart from one that shows a page.
+std::string shown_instead(const Picture& p, const Picture& before) {
+  if (p.rgb.empty()) return "nothing: no window was found";
+  const std::string size = at(Size{p.width, p.height});
+  if (std::all_of(p.rgb.begin(), p.rgb.end(), [](unsigned long c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; }))
+    return "a blank page at " + size;
+  if (p.rgb == before.rgb) return "the page shown before the resize, at " + size;
+  return "another page at " + size + ", or one that did not stay the same";
+}
+
 // The pixels that differ between two pictures of one size.
 std::size_t differing_pixels(const Picture& a, const Picture& b) {
   std::size_t n = 0;
@@ -494,7 +508,10 @@ class InterfaceRun : public TypedRun {
   // The run opened at `opened` that resizes its window to each size in
   // turn while the program pauses (a %SLEEP among the answers) or then
   // waits for its next answer, keeping the page shown right after each
-  // resize.
+  // resize: the page that `drawn` finds drawn at the new size, once it
+  // stays the same. A page that never comes (a window left blank, or one
+  // that shows another page) fails with what the window showed instead,
+  // after as long as a loaded machine may take to draw it.
   bool resized_in_turn(const Size& opened, const std::string& dims, const std::string& macro,
                        const std::string& console, const std::function<bool(const Picture&)>& drawn,
                        const std::vector<Size>& sizes, std::vector<Picture>& again, Picture* opened_page = nullptr) {
@@ -504,14 +521,21 @@ class InterfaceRun : public TypedRun {
     return in_window(opened, dims, macro, console, drawn, first, [&] {
       const Picture* before = &first;
       for (std::size_t i = 0; i < sizes.size(); ++i) {
-        // The page drawn (not the page cleared for the drawing), then
-        // settled; another page shown instead is settled and compared.
         const auto drawn_at_size = [&](const Picture& q) {
           return q.width == sizes[i].width && q.height == sizes[i].height && q.rgb != before->rgb && drawn(q);
         };
-        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000)) return false;
-        capture_when(kTitle, again[i], drawn_at_size, 8000);
-        if (!settled_page(again[i], sizes[i], *before)) return false;
+        if (!resize_window(kTitle, sizes[i].width, sizes[i].height, 10000)) {
+          ADD_FAILURE() << "the window was not found to resize it to " << at(sizes[i]);
+          return false;
+        }
+        if (!capture_when(kTitle, again[i], drawn_at_size, kDrawnWithinMs) ||
+            !settled_page(again[i], sizes[i], *before, 500, drawn)) {
+          ADD_FAILURE() << "no page drawn at " << at(sizes[i]) << " within " << kDrawnWithinMs / 1000
+                        << " s of the resize; the window shows " << shown_instead(again[i], *before);
+          save_picture(again[i], "not_drawn_at_" + std::to_string(sizes[i].width) + "x" +
+                                     std::to_string(sizes[i].height) + ".ppm");
+          return false;
+        }
         before = &again[i];
       }
       return true;
@@ -1329,6 +1353,223 @@ TEST_F(InterfaceRun, TheCakeQuestionsPageDrawnAgainAfterStormsScalesItsTexts) {
     }
   }
 }
+
+}  // namespace
+}  // namespace talvo::test::reshaped_window_test
+
+namespace talvo::test::reshaped_window_test {
+namespace {
+
+// A page of a graphical menu waiting for its next choice (typed), the
+// lines that show it, the console text that comes once they have drawn it
+// (where one does), and the lines that draw it afresh from itself (none
+// for a page that is drawn again from its record, scaled whole).
+struct MenuPage {
+  const char* name;
+  std::string shown, console, again;
+};
+
+void PrintTo(const MenuPage& page, std::ostream* out) { *out << page.name; }
+
+// Storms of resizes about 10 ms apart, while the menu waits for its next
+// choice or while the page's own lines are read and draw it. A storm that
+// ends at a size the window had on its way, or before the storm, finds
+// the drawing area of that size when its last repaints are read: they
+// find nothing to draw again, so the page drawn on the way must already be
+// laid out for that size.
+struct MenuStorm {
+  Storm storm;
+  bool while_drawn;  // the page's lines typed right before the first resize
+};
+const std::vector<MenuStorm> kMenuStorms = {
+    {{{{283, 400}}}, false},
+    {{{{700, 990}}}, true},
+    {{{{200, 141}, {1900, 1000}, {700, 990}}}, true},
+    {{{{500, 707}, {200, 141}, {500, 707}}}, false},
+    {{{{283, 400}, {1900, 1000}, {200, 141}, {700, 990}, {283, 400}}}, false},
+    {{{{200, 141}, {1900, 1000}, {700, 990}, {500, 707}, {283, 400}}}, true},
+};
+
+bool yellow_face(unsigned long c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 80; }
+
+// The blue of a menu's texts.
+bool menu_blue(unsigned long c) {
+  const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+            b = static_cast<int>(c & 0xFF);
+  return b > 120 && b - r > 60 && b - g > 60;
+}
+
+// The box around a menu's yellow button faces; false where none shows.
+struct FacesBox {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+bool faces_box(const Picture& p, FacesBox& box) {
+  box = {p.width, p.height, -1, -1};
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (yellow_face(p.at(x, y))) {
+        box.x1 = std::min(box.x1, x);
+        box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x);
+        box.y2 = std::max(box.y2, y);
+      }
+  return box.x2 >= 0;
+}
+
+// A menu page drawn: its menu's faces over a fortieth of the window or
+// more, and ink on the page beside the menu.
+bool menu_page_drawn(const Picture& p) {
+  FacesBox box;
+  if (!faces_box(p, box) || (box.x2 - box.x1) * (box.y2 - box.y1) < p.width * p.height / 40) return false;
+  const Picture display = display_part(p);
+  return static_cast<std::size_t>(std::count_if(display.rgb.begin(), display.rgb.end(), text_ink)) >
+         display.rgb.size() / 500;
+}
+
+// How a page drawn again after a storm differs from the page drawn afresh
+// in a window opened at its size: its menu's buttons elsewhere, its menu's
+// texts missing (drawn outside the window), or its display other than the
+// fresh one. Empty where it does not. The menu's texts take a size that
+// fits every size the window has had, so their ink is only counted.
+std::string unlike_fresh(const Picture& again, const Picture& fresh) {
+  if (again.width != fresh.width || again.height != fresh.height)
+    return "a page at " + at(Size{again.width, again.height});
+  FacesBox a, f;
+  faces_box(fresh, f);
+  if (!faces_box(again, a)) return "no menu";
+  std::string unlike;
+  if (std::abs(a.x1 - f.x1) > 2 || std::abs(a.y1 - f.y1) > 2 || std::abs(a.x2 - f.x2) > 2 ||
+      std::abs(a.y2 - f.y2) > 2)
+    unlike += "the menu's buttons span (" + std::to_string(a.x1) + ", " + std::to_string(a.y1) + ") to (" +
+              std::to_string(a.x2) + ", " + std::to_string(a.y2) + "), on the fresh page (" + std::to_string(f.x1) +
+              ", " + std::to_string(f.y1) + ") to (" + std::to_string(f.x2) + ", " + std::to_string(f.y2) + "); ";
+  const auto blue_again = std::count_if(again.rgb.begin(), again.rgb.end(), menu_blue);
+  const auto blue_fresh = std::count_if(fresh.rgb.begin(), fresh.rgb.end(), menu_blue);
+  if (3 * std::abs(blue_again - blue_fresh) > blue_fresh)
+    unlike += std::to_string(blue_again) + " pixels of the menu's texts, on the fresh page " +
+              std::to_string(blue_fresh) + "; ";
+  const Picture display = display_part(fresh);
+  const std::size_t differing = differing_pixels(display_part(again), display);
+  if (differing > display.rgb.size() / 200)
+    unlike += std::to_string(differing) + " pixels of the display differ from the fresh page; ";
+  return unlike;
+}
+
+// How a page drawn again from its record after a storm differs from the
+// page as first drawn, scaled whole into the window and centred: its ink
+// out of the scaled page's box, or beyond the room that the page gave it.
+std::string unlike_scaled(const Picture& again, const Picture& drawn) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  if (!ink_box(drawn, x1, y1, x2, y2) || !ink_box(again, a1, b1, a2, b2)) return "nothing drawn";
+  const double fit = std::min(static_cast<double>(again.width) / drawn.width,
+                              static_cast<double>(again.height) / drawn.height);
+  const double left = (again.width - drawn.width * fit) / 2.0, top = (again.height - drawn.height * fit) / 2.0;
+  const double near = 3.0 + 0.015 * std::max(again.width, again.height);
+  std::string unlike;
+  if (std::fabs(a1 - (left + x1 * fit)) > near || std::fabs(a2 - (left + x2 * fit)) > near ||
+      std::fabs(b1 - (top + y1 * fit)) > near || std::fabs(b2 - (top + y2 * fit)) > near)
+    unlike += "the ink spans (" + std::to_string(a1) + ", " + std::to_string(b1) + ") to (" + std::to_string(a2) +
+              ", " + std::to_string(b2) + "), not the page scaled whole; ";
+  const double beyond = ink_beyond_scaled(again, drawn);
+  if (beyond > 0.01) unlike += std::to_string(beyond * 100.0) + "% of the ink beyond the room of the page scaled; ";
+  return unlike;
+}
+
+class MenuStormRun : public InterfaceRun, public ::testing::WithParamInterface<MenuPage> {};
+
+// The window of a graphical menu's page, opened at 500 x 707, is resized
+// by storms while the menu waits for its next choice, and while the page's
+// own lines are read and draw it (where it is drawn afresh). Each storm
+// leaves the page laid out for the window's last size: the page drawn
+// afresh there, as a run whose window opened at that size shows it (its
+// menu's buttons and texts in the window, its display the same), or the
+// page drawn again from its record, scaled whole into the window.
+TEST_P(MenuStormRun, ThePageShownAfterAStormIsLaidOutForTheLastSize) {
+  const MenuPage& c = GetParam();
+  make_image("plate.tvo", "64x64", kPlate);
+  const bool afresh = !c.again.empty();
+  // The page drawn afresh in a run opened at each last size.
+  std::vector<Picture> fresh(kMenuStorms.size());
+  for (std::size_t i = 0; afresh && i < kMenuStorms.size(); ++i) {
+    std::size_t k = 0;
+    while (k < i && kMenuStorms[k].storm.sizes.back() != kMenuStorms[i].storm.sizes.back()) ++k;
+    if (k < i) {
+      fresh[i] = fresh[k];
+      continue;
+    }
+    const Size last = kMenuStorms[i].storm.last();
+    ASSERT_TRUE(in_window(last, "64x64", c.shown, c.console, menu_page_drawn, fresh[i], [] { return true; }))
+        << "no page drawn afresh at " << at(last);
+  }
+  Picture first;
+  std::vector<Picture> left(kMenuStorms.size());
+  std::size_t storms = 0;
+  bool shown = false;
+  // The program shares a processor with a spinning process, as on a
+  // loaded machine, so that a storm's repaints meet it at any point of its
+  // drawing.
+  const BusyProcessor busy;
+  const bool ok = in_window({500, 707}, "64x64", c.shown, c.console, menu_page_drawn, first, [&] {
+    shown = true;
+    for (; storms < kMenuStorms.size(); ++storms) {
+      const MenuStorm& m = kMenuStorms[storms];
+      if (m.while_drawn && !afresh) continue;
+      const Size last = m.storm.last();
+      const auto laid_out = [&](const Picture& q) {
+        return q.width == last.width && q.height == last.height &&
+               (afresh ? unlike_fresh(q, fresh[storms]) : unlike_scaled(q, first)).empty();
+      };
+      // The page's lines are answered by a menu's question each, asked
+      // once the page they draw is shown.
+      const std::size_t asked = console_times("MENU CHOICE");
+      const std::size_t lines = static_cast<std::size_t>(std::count(c.again.begin(), c.again.end(), '\n'));
+      const auto just_before = [&] {
+        if (m.while_drawn) type(c.again);
+      };
+      // A page laid out for the last size comes, and is the one left
+      // once the window stays the same.
+      Picture& p = left[storms];
+      const bool left_laid_out =
+          resize_window_in_turn(kTitle, m.storm.sizes, 10000, just_before, kStormApartMs) &&
+          (!m.while_drawn || console_shows_times("MENU CHOICE", asked + lines, kDrawnWithinMs)) &&
+          capture_when(kTitle, p, laid_out, kDrawnWithinMs) && settled_page(p, last, Picture{}, 500, menu_page_drawn) &&
+          capture_when(kTitle, p, laid_out, kDrawnWithinMs);
+      if (!left_laid_out) return false;
+    }
+    return true;
+  });
+  if (ok) return;
+  ASSERT_TRUE(shown) << c.name << ": the page was not drawn at 500 x 707";
+  const MenuStorm& m = kMenuStorms[storms];
+  const Picture& p = left[storms];
+  std::string sizes;
+  for (const auto& [w, h] : m.storm.sizes) sizes += " " + at(Size{w, h});
+  ADD_FAILURE() << c.name << ": after the storm of" << sizes << (m.while_drawn ? ", its lines read meanwhile," : ",")
+                << " the window shows "
+                << (p.rgb.empty() ? std::string("nothing")
+                                  : (afresh ? unlike_fresh(p, fresh[storms]) : unlike_scaled(p, first)));
+  const std::string name = std::string("menu_storm_") + c.name + "_" + std::to_string(storms);
+  save_picture(p, name + ".ppm");
+  save_picture(afresh ? fresh[storms] : first, name + (afresh ? "_fresh.ppm" : "_first.ppm"));
+}
+
+const std::string kDisplayMenu = "IMAGE PROCESSING (GENERAL)\nINPUT\nplate.tvo\nDISPLAY\n";
+const std::string kPowder = "POWDER DIFFRACTION (2-D)\nINPUT\nplate.tvo\nO.K.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MenuStormRun,
+    ::testing::Values(
+        MenuPage{"DisplayMenuImage", kDisplayMenu, "", "EXIT\nDISPLAY\n"},
+        MenuPage{"DisplayMenuThreeDLines", kDisplayMenu + "3-D LINES\n", "hidden line removal algorithm",
+                 "3-D LINES\n"},
+        MenuPage{"DisplayMenuContourPlot", kDisplayMenu + "CONTOUR PLOT\n", "", "CONTOUR PLOT\n"},
+        MenuPage{"DisplayMenuSurface", kDisplayMenu + "3-D SURFACE\n", "", "EXIT\n3-D SURFACE\n"},
+        MenuPage{"PowderImage", kPowder, "", "FULL\n"},
+        MenuPage{"PowderScan", kPowder + "INTEGRATE\nO.K.\nO.K.\n", "", "FULL\n"},
+        MenuPage{"PowderZScaling", kPowder + "Z-SCALING\n", "", "EXIT\nZ-SCALING\n"},
+        MenuPage{"PowderDisplayMenu", kPowder + "DISPLAY\n", "", "EXIT\nDISPLAY\n"},
+        MenuPage{"CakeMenu", kCake + kCakeRegion, "", ""}),
+    [](const ::testing::TestParamInfo<MenuPage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvo::test::reshaped_window_test
