@@ -205,68 +205,72 @@ const std::vector<EndCase>& end_cases() {
 // on every even stride of their hundreds; a y axis gives up an end number
 // that would meet an x axis's end number at a corner of the frame. At
 // every size no text of the drawing touches another: numbers, title and
-// labels.
-TEST_F(PresentSizeLayout, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
-  const std::vector<WindowFormat> formats = {
-      {"portrait", {"talvo"}, false, {{500, 707}, {200, 283}, {283, 400}}},
-      {"landscape", {"talvo", "-land"}, false, {{707, 500}, {200, 141}, {400, 283}}},
-  };
-  for (const WindowFormat& f : formats) {
-    open_format_window(f, status);
-    ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
-    for (const WindowSize size : f.sizes) {
-      resize_as_user(size, status);
-      const bool usual = std::max(size.width, size.height) >= 500;
-      const std::string at = std::string(f.what) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
-      for (const BarCase& c : bar_cases()) {
-        SCOPED_TRACE(std::string(c.what) + " bar in a " + at + " window");
-        const Drawn d = draw_image(c.top, c.log_z, status);
-        ASSERT_EQ(status, STATUS_GOOD);
-        const std::vector<InkedText> bar = bar_texts(d);
-        if (usual) {
-          EXPECT_EQ(numbers_of(bar), c.numbers);
-          // A portrait page's margins hold the image's numbers: the frame
-          // spans the page position's width.
-          if (std::string(f.what) == "portrait") {
-            EXPECT_FLOAT_EQ(d.frame.x_min, d.gpp.x_min);
-            EXPECT_FLOAT_EQ(d.frame.x_max, d.gpp.x_max);
-          }
-        } else if (!c.log_z) {
-          expect_even_steps(numbers_of(bar));
-        } else {
-          EXPECT_GE(numbers_of(bar).size(), 2u);
+// labels. Each format is a window of its own, taken through its sizes in
+// turn.
+class PresentSizeFormats : public GsTest, public ::testing::WithParamInterface<WindowFormat> {};
+
+TEST_P(PresentSizeFormats, NumbersAreLeftOutOnlyWhereTheyTouchAtThePresentSize) {
+  const WindowFormat& f = GetParam();
+  open_format_window(f, status);
+  ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
+  for (const WindowSize size : f.sizes) {
+    resize_as_user(size, status);
+    const bool usual = std::max(size.width, size.height) >= 500;
+    const std::string at = std::string(f.what) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+    for (const BarCase& c : bar_cases()) {
+      SCOPED_TRACE(std::string(c.what) + " bar in a " + at + " window");
+      const Drawn d = draw_image(c.top, c.log_z, status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      const std::vector<InkedText> bar = bar_texts(d);
+      if (usual) {
+        EXPECT_EQ(numbers_of(bar), c.numbers);
+        // A portrait page's margins hold the image's numbers: the frame
+        // spans the page position's width.
+        if (std::string(f.what) == "portrait") {
+          EXPECT_FLOAT_EQ(d.frame.x_min, d.gpp.x_min);
+          EXPECT_FLOAT_EQ(d.frame.x_max, d.gpp.x_max);
         }
-        expect_apart(bar);
+      } else if (!c.log_z) {
+        expect_even_steps(numbers_of(bar));
+      } else {
+        EXPECT_GE(numbers_of(bar).size(), 2u);
       }
-      // Axes of 0 to 1000 numbered in hundreds keep both ends numbered: a
-      // graph, linear and with a logarithmic y axis, and an image of 1000 by
-      // 1000 pixels on all four sides.
-      for (const EndCase& c : end_cases()) {
-        SCOPED_TRACE(std::string(c.what) + " in a " + at + " window");
-        PG_CLEAR(status);
-        std::vector<InkedText> texts;
-        {
-          TextInkRecorder recorder;
-          c.draw(status);
-          GS_UPDATE(status);
-          texts = recorder.texts;
-        }
-        ASSERT_EQ(status, STATUS_GOOD);
-        std::vector<InkedText> inked;
-        for (const InkedText& t : texts)
-          if (t.inked) inked.push_back(t);
-        const auto count = [&](const std::string& t) {
-          return std::count_if(inked.begin(), inked.end(), [&](const InkedText& i) { return i.text == t; });
-        };
-        const int ends = usual ? c.ends : std::min(c.ends, 2);
-        EXPECT_GE(count("0"), ends);
-        EXPECT_GE(count("1000"), ends);
-        expect_apart(inked);
-      }
+      expect_apart(bar);
     }
-    GS_CLOSE_GRAPHICS(status);
+    // Axes of 0 to 1000 numbered in hundreds keep both ends numbered: a
+    // graph, linear and with a logarithmic y axis, and an image of 1000 by
+    // 1000 pixels on all four sides.
+    for (const EndCase& c : end_cases()) {
+      SCOPED_TRACE(std::string(c.what) + " in a " + at + " window");
+      PG_CLEAR(status);
+      std::vector<InkedText> texts;
+      {
+        TextInkRecorder recorder;
+        c.draw(status);
+        GS_UPDATE(status);
+        texts = recorder.texts;
+      }
+      ASSERT_EQ(status, STATUS_GOOD);
+      std::vector<InkedText> inked;
+      for (const InkedText& t : texts)
+        if (t.inked) inked.push_back(t);
+      const auto count = [&](const std::string& t) {
+        return std::count_if(inked.begin(), inked.end(), [&](const InkedText& i) { return i.text == t; });
+      };
+      const int ends = usual ? c.ends : std::min(c.ends, 2);
+      EXPECT_GE(count("0"), ends);
+      EXPECT_GE(count("1000"), ends);
+      expect_apart(inked);
+    }
   }
+  GS_CLOSE_GRAPHICS(status);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, PresentSizeFormats,
+                         ::testing::Values(WindowFormat{"portrait", {"talvo"}, false, {{500, 707}, {200, 283}, {283, 400}}},
+                                           WindowFormat{"landscape", {"talvo", "-land"}, false,
+                                                        {{707, 500}, {200, 141}, {400, 283}}}),
+                         [](const ::testing::TestParamInfo<WindowFormat>& info) { return std::string(info.param.what); });
 
 // In landscape windows down to the smallest, and in a free window of the
 // same shapes turned upright, the bar's numbers and its power-of-ten label

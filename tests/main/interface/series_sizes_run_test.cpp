@@ -58,57 +58,66 @@ std::vector<std::string> left_out(const Frame& f, const std::string& extension) 
 
 class SeriesSizes : public ProgramRun {};
 
-TEST_F(SeriesSizes, AFrameOfAnotherSizeIsLeftOutWhateverTheArrays) {
+// The arrays of a run and the roads taken with them.
+struct Arrays {
+  const char* option;
+  std::vector<int> roads;
+};
+const Arrays kArrays[] = {{"-dim200x180", {0, 1, 2}}, {"-dim300x300", {0}}, {"-dim200x170", {2}}};
+
+// Each size of the arrays in a run of its own; the parameter is its index.
+class EveryArrays : public ProgramRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryArrays, AFrameOfAnotherSizeIsLeftOut) {
   ASSERT_EQ(run("-nogr -dim300x300", make_frames()).exit_code, 0);
-  struct Arrays {
-    const char* option;
-    std::vector<int> roads;
+  const int a = GetParam();
+  const std::string arrays = kArrays[a].option;
+  const std::vector<int>& roads = kArrays[a].roads;
+  SCOPED_TRACE(arrays);
+  // The scans of each run, format and road have an extension of their own.
+  const auto scans_of = [a](const std::string& extension, int road) {
+    return extension.substr(0, 1) + std::to_string(a) + std::to_string(road);
   };
-  const Arrays kArrays[] = {{"-dim200x180", {0, 1, 2}}, {"-dim300x300", {0}}, {"-dim200x170", {2}}};
-  for (int a = 0; a < 3; ++a) {
-    const std::string arrays = kArrays[a].option;
-    const std::vector<int>& roads = kArrays[a].roads;
-    SCOPED_TRACE(arrays);
-    // The scans of each run, format and road have an extension of their own.
-    const auto scans_of = [a](const std::string& extension, int road) {
-      return extension.substr(0, 1) + std::to_string(a) + std::to_string(road);
+  std::string script;
+  for (const std::string extension : {"tif", "tvo"})
+    for (const int k : roads)
+      script += integrate_series(name_of(1, extension), name_of(kRoads[k].frames, extension), "",
+                                 kRoads[k].table, scans_of(extension, k));
+  const Outcome r = run("-gmm -com " + arrays, script + "EXIT TALVO\nYES\n");
+  ASSERT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
+  for (const std::string extension : {"tif", "tvo"}) {
+    SCOPED_TRACE(extension);
+    // Frame 2 is left out on every road, frames 3 and 4 on the roads of
+    // five frames.
+    const auto roads_with = [&](int frame) {
+      std::size_t n = 0;
+      for (const int k : roads) n += kRoads[k].frames >= frame ? 1 : 0;
+      return n;
     };
-    std::string script;
-    for (const std::string extension : {"tif", "tvo"})
-      for (const int k : roads)
-        script += integrate_series(name_of(1, extension), name_of(kRoads[k].frames, extension), "",
-                                   kRoads[k].table, scans_of(extension, k));
-    const Outcome r = run("-gmm -com " + arrays, script + "EXIT TALVO\nYES\n");
-    ASSERT_EQ(r.exit_code, 0) << text_of(r);
-    EXPECT_EQ(tail(r.lines, kTrailerEnd.size()), kTrailerEnd) << text_of(r);
-    for (const std::string extension : {"tif", "tvo"}) {
-      SCOPED_TRACE(extension);
-      // Frame 2 is left out on every road, frames 3 and 4 on the roads of
-      // five frames.
-      const auto roads_with = [&](int frame) {
-        std::size_t n = 0;
-        for (const int k : roads) n += kRoads[k].frames >= frame ? 1 : 0;
-        return n;
-      };
-      for (const Frame& f : {kFrames[1], kFrames[2], kFrames[3]})
-        EXPECT_EQ(occurrences(r.lines, left_out(f, extension)), roads_with(f.number)) << text_of(r);
-      for (const int k : roads) {
-        SCOPED_TRACE(kRoads[k].path);
-        const std::string scans = scans_of(extension, k);
-        for (int f = 1; f <= kRoads[k].frames; ++f) {
-          const fs::path scan_file = folder_ / name_of(f, scans);
-          if (f > 1 && f < 5) {
-            EXPECT_FALSE(fs::exists(scan_file)) << "frame " << f;
-            continue;
-          }
-          const std::vector<double> scan = spread_sheet_values(read_file(scan_file));
-          ASSERT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << "frame " << f;
-          EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
+    for (const Frame& f : {kFrames[1], kFrames[2], kFrames[3]})
+      EXPECT_EQ(occurrences(r.lines, left_out(f, extension)), roads_with(f.number)) << text_of(r);
+    for (const int k : roads) {
+      SCOPED_TRACE(kRoads[k].path);
+      const std::string scans = scans_of(extension, k);
+      for (int f = 1; f <= kRoads[k].frames; ++f) {
+        const fs::path scan_file = folder_ / name_of(f, scans);
+        if (f > 1 && f < 5) {
+          EXPECT_FALSE(fs::exists(scan_file)) << "frame " << f;
+          continue;
         }
+        const std::vector<double> scan = spread_sheet_values(read_file(scan_file));
+        ASSERT_EQ(scan.size(), static_cast<std::size_t>(kSeriesBins)) << "frame " << f;
+        EXPECT_EQ(bins_off_100(scan), 0) << "frame " << f;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeriesSizes, EveryArrays, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kArrays[info.param].option + 1);
+                         });
 
 // The sum of a series leaves out a frame larger than the first file, also
 // where the arrays hold only the first file's size, and adds a smaller one.

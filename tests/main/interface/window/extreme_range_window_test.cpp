@@ -78,52 +78,62 @@ std::string keyboard_prints(const std::string& scaling, const std::string& stem)
          "3-D SURFACE PLOT\nEXIT\nPRINT GRAPHICS\n" + stem + "_surface.ps\nEND GRAPHICS FILE\n";
 }
 
-TEST_F(ExtremeRanges, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay) {
-  struct Scaling {
-    const char* stem;
-    const char* values;   // commands that set the image's values
-    const char* scaling;  // the answers to Z-SCALE
-  } cases[] = {
-      // Equal logarithms near the largest value, as a user range and from
-      // the data.
-      {"user_high", "CADD\n1\n", "1\n2E38\n2.0000002E38\nYES\n"},
-      {"data_high", "CADD\n2E38\n", "0\nYES\n"},
-      {"user_largest", "CADD\n1\n", "1\n3.4E38\n3.4028235E38\nYES\n"},
-      // A flat image of 1E-44 and a user range up to the smallest denormal,
-      // logarithmic.
-      {"flat_tiny", "CADD\n1E-44\n", "0\nYES\n"},
-      {"user_tiny", "CADD\n1\n", "1\n0\n1.4E-45\nYES\n"},
-      // The ramp, linear and logarithmic.
-      {"ramp_linear", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nNO\n"},
-      {"ramp_log", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nYES\n"},
-      // A flat image near the largest value, and a peak from -3E38 to 3E38.
-      {"flat_largest", "CADD\n3E38\n", "0\nNO\n"},
-      {"span_largest", "CADD\n-3E38\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\n",
-       "0\nNO\n"},
-  };
-  for (const Scaling& c : cases) {
-    SCOPED_TRACE(c.stem);
-    const std::string image = std::string(c.stem) + ".tvo";
-    ASSERT_EQ(run("-nogr -dim64x48", make_image(c.values, image)).exit_code, 0);
-    run_and_print("-key -dim64x48 -com",
-                  "INPUT DATA\nTALVO STANDARD FORMAT\n" + image + "\n" + keyboard_prints(c.scaling, c.stem) +
-                      "EXIT\nyes\n",
-                  {std::string(c.stem) + "_image.ps", std::string(c.stem) + "_contour.ps",
-                   std::string(c.stem) + "_surface.ps"});
+struct Scaling {
+  const char* stem;
+  const char* values;   // commands that set the image's values
+  const char* scaling;  // the answers to Z-SCALE
+};
+
+const Scaling kScalings[] = {
+    // Equal logarithms near the largest value, as a user range and from
+    // the data.
+    {"user_high", "CADD\n1\n", "1\n2E38\n2.0000002E38\nYES\n"},
+    {"data_high", "CADD\n2E38\n", "0\nYES\n"},
+    {"user_largest", "CADD\n1\n", "1\n3.4E38\n3.4028235E38\nYES\n"},
+    // A flat image of 1E-44 and a user range up to the smallest denormal,
+    // logarithmic.
+    {"flat_tiny", "CADD\n1E-44\n", "0\nYES\n"},
+    {"user_tiny", "CADD\n1\n", "1\n0\n1.4E-45\nYES\n"},
+    // The ramp, linear and logarithmic.
+    {"ramp_linear", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nNO\n"},
+    {"ramp_log", "GAUSSIAN\n32\n24\n1E-35\n0\n10\n10\nCADD\n1E-35\n", "0\nYES\n"},
+    // A flat image near the largest value, and a peak from -3E38 to 3E38.
+    {"flat_largest", "CADD\n3E38\n", "0\nNO\n"},
+    {"span_largest", "CADD\n-3E38\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\n",
+     "0\nNO\n"},
+};
+
+// Each scaling in a run of its own.
+class EveryScaling : public ExtremeRanges, public ::testing::WithParamInterface<Scaling> {};
+
+TEST_P(EveryScaling, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay) {
+  const Scaling& c = GetParam();
+  const std::string stem = c.stem;
+  const std::string image = stem + ".tvo";
+  ASSERT_EQ(run("-nogr -dim64x48", make_image(c.values, image)).exit_code, 0);
+  run_and_print("-key -dim64x48 -com",
+                "INPUT DATA\nTALVO STANDARD FORMAT\n" + image + "\n" + keyboard_prints(c.scaling, stem) + "EXIT\nyes\n",
+                {stem + "_image.ps", stem + "_contour.ps", stem + "_surface.ps"});
+  if (stem == "ramp_linear") {
+    // The ramp's bar reads its values, 1.1 to 1.9 times 1E-35, where a flat
+    // range would read -0.10 to 0.10.
+    const std::vector<std::string> bar = page_texts(read_file(folder_ / "ramp_linear_image.ps"));
+    EXPECT_TRUE(has(bar, "*10E-35"));
+    for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(bar, number)) << number;
+    EXPECT_FALSE(has(bar, "0.10"));
   }
-  // The ramp's bar reads its values, 1.1 to 1.9 times 1E-35, where a flat
-  // range would read -0.10 to 0.10.
-  const std::vector<std::string> bar = page_texts(read_file(folder_ / "ramp_linear_image.ps"));
-  EXPECT_TRUE(has(bar, "*10E-35"));
-  for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(bar, number)) << number;
-  EXPECT_FALSE(has(bar, "0.10"));
-  // The flat image of 3E38 is shown about its value: its bar does not start
-  // at 1.7E38, where a search for the extremes from 1.7E38 left it.
-  const std::vector<std::string> flat = page_texts(read_file(folder_ / "flat_largest_image.ps"));
-  EXPECT_TRUE(has(flat, "*10E38"));
-  EXPECT_TRUE(has(flat, "3.0"));
-  for (const char* number : {"1.8", "2.0", "2.2"}) EXPECT_FALSE(has(flat, number)) << number;
+  if (stem == "flat_largest") {
+    // The flat image of 3E38 is shown about its value: its bar does not
+    // start at 1.7E38, where a search for the extremes from 1.7E38 left it.
+    const std::vector<std::string> flat = page_texts(read_file(folder_ / "flat_largest_image.ps"));
+    EXPECT_TRUE(has(flat, "*10E38"));
+    EXPECT_TRUE(has(flat, "3.0"));
+    for (const char* number : {"1.8", "2.0", "2.2"}) EXPECT_FALSE(has(flat, number)) << number;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(ExtremeRanges, EveryScaling, ::testing::ValuesIn(kScalings),
+                         [](const ::testing::TestParamInfo<Scaling>& info) { return std::string(info.param.stem); });
 
 // A row of equal logarithms near the largest value, drawn as PLOT DATA
 // draws one row: a graph with a logarithmic intensity axis, in the window
