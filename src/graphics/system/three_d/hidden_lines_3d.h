@@ -16,8 +16,9 @@ void GS_3DLINES(bool hide, const talvo::IMAGE_RECORD& image, int32_t& status);
 
 // The rows in the current data window, each drawn only where it rises above
 // the upper horizon of the rows in front of it, their heights measured from
-// the origin. More columns than the capacity give 140009.
-void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin,
+// the origin, in units of `unit` values (see gs_hidden_line_row). More
+// columns than the capacity give 140009.
+void GS_3DHIDELINES(const talvo::IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin, double unit,
                     int32_t capacity, int32_t& status);
 
 // An oblique linear axis from (x1, y1) to (x2, y2) (world coordinates) with

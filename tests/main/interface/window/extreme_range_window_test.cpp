@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/support/ghostscript.h"
+#include "graphics/support/lines_3d_axis.h"
 #include "program_run.h"
 
 namespace talvo::test::extreme_range_window_test {
@@ -203,6 +204,49 @@ TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges)
   const int step = decades[1] - decades[0];
   EXPECT_GT(step, 0);
   for (std::size_t i = 1; i < decades.size(); ++i) EXPECT_EQ(decades[i] - decades[i - 1], step) << decades[i];
+}
+
+// The 3-D line plots of images at the largest values, printed from the
+// keyboard's data and from the image processing interface: a flat image of
+// 3E38, one of 1 to 3E38 and one of -3E38 to 3E38 (a peak on a pixel's
+// centre), each with a front row of one value. The intensity axis spans the data and the front row stands
+// at its value as the axis numbers it.
+TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
+  const struct {
+    const char* stem;
+    const char* values;
+    double lowest, highest, front;
+  } images[] = {
+      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38, 3.0e38},
+      {"whole", "CADD\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n", 1.0, 3.0e38, 1.0},
+      {"span", "CADD\n-3E38\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n",
+       -3.0e38, 3.0e38, -3.0e38},
+  };
+  std::string keyboard;
+  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
+  std::vector<std::string> pages;
+  for (const auto& image : images) {
+    const std::string file = std::string(image.stem) + ".tvo";
+    ASSERT_EQ(run("-nogr -dim64x48", make_image(image.values, file)).exit_code, 0) << file;
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file +
+                "\nGUI\nIMAGE PROCESSING (GENERAL)\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem +
+                "_keyboard.ps\nEXIT\nEXIT\nEXIT\n";
+    interface += "INPUT\n" + file + "\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem + "_interface.ps\nEXIT\n";
+    pages.push_back(std::string(image.stem) + "_keyboard.ps");
+    pages.push_back(std::string(image.stem) + "_interface.ps");
+  }
+  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
+  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto& image = images[i / 2];
+    SCOPED_TRACE(pages[i]);
+    const std::vector<std::string> problems =
+        lines_3d_axis_problems(read_printed_lines_3d(read_file(folder_ / pages[i]), 64), image.lowest,
+                               image.highest, std::vector<double>(64, image.front), 1.0);
+    std::string listed;
+    for (const std::string& p : problems) listed += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << listed;
+  }
 }
 
 }  // namespace
