@@ -38,6 +38,39 @@
 
 using namespace talvo;
 
+namespace talvo {
+
+void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
+                        std::vector<GS_PROFILE_POINT>& row, float origin, double unit) {
+  const REGION_RECORD& roi = image.roi;
+  gs_profile_row(image.data.data() + image.index(roi.x_start, j), roi.x_end - roi.x_start + 1, roi.x_start,
+                 j - roi.y_start, zmin, zmax, ny, row, origin, unit);
+}
+
+void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
+                    std::vector<GS_PROFILE_POINT>& row, float origin, double unit) {
+  const float place = static_cast<float>(k);
+  const float xo = 0.5f * (place + 0.5f);
+  row.clear();
+  if (unit != 1.0) {
+    // A range single precision cannot subtract: heights in double.
+    const double yo = (place + 0.5) * 0.5 * ((static_cast<double>(zmax) - zmin) / unit) / ny;
+    for (int32_t i = 0; i < nx; ++i) {
+      const double value = (static_cast<double>(std::clamp(values[i], zmin, zmax)) - origin) / unit;
+      row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, static_cast<float>(value + yo)});
+    }
+    return;
+  }
+  const float rise = 0.5f * (zmax - zmin) / ny;
+  const float yo = (place + 0.5f) * rise;
+  for (int32_t i = 0; i < nx; ++i) {
+    const float value = std::clamp(values[i], zmin, zmax) - origin;
+    row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, value + yo});
+  }
+}
+
+}  // namespace talvo
+
 namespace {
 
 constexpr int32_t HORIZON_CAPACITY = 10000;
