@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphics/support/ghostscript.h"
-#include "graphics/support/lines_3d_axis.h"
+#include "graphics/support/axis_over_data.h"
 #include "program_run.h"
 
 namespace talvo::test::extreme_range_window_test {
@@ -209,8 +209,8 @@ TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges)
 // The 3-D line plots of images at the largest values, printed from the
 // keyboard's data and from the image processing interface: a flat image of
 // 3E38, one of 1 to 3E38 and one of -3E38 to 3E38 (a peak on a pixel's
-// centre), each with a front row of one value. The intensity axis spans the data and the front row stands
-// at its value as the axis numbers it.
+// centre), each with a front row of one value. The intensity axis spans
+// the data and the front row stands at its value as the axis numbers it.
 TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
   const struct {
     const char* stem;
@@ -241,8 +241,55 @@ TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
     const auto& image = images[i / 2];
     SCOPED_TRACE(pages[i]);
     const std::vector<std::string> problems =
-        lines_3d_axis_problems(read_printed_lines_3d(read_file(folder_ / pages[i]), 64), image.lowest,
-                               image.highest, std::vector<double>(64, image.front), 1.0);
+        axis_over_data_problems(read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), image.lowest,
+                                image.highest, std::vector<double>(64, image.front), 1.0);
+    std::string listed;
+    for (const std::string& p : problems) listed += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << listed;
+  }
+}
+
+// The graphs of rows at the largest values, printed from the keyboard's
+// PLOT DATA and from the image processing interface: a row of 3E38, one of
+// 1 with a pixel of 3E38 and one of -3E38 with a pixel of 3E38. The
+// intensity axis spans the data and the curve stands at its values as the
+// axis numbers them.
+TEST_F(ExtremeRanges, TheGraphsOfRowsAtTheLargestValuesSpanTheirData) {
+  const struct {
+    const char* stem;
+    const char* values;
+    double lowest, highest;
+  } rows[] = {
+      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38},
+      {"whole", "CADD\n1\nSET PIXEL VALUE\n32\n1\n3E38\n", 1.0, 3.0e38},
+      {"span", "CADD\n-3E38\nSET PIXEL VALUE\n32\n1\n3E38\n", -3.0e38, 3.0e38},
+  };
+  std::string keyboard;
+  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
+  std::vector<std::string> pages;
+  for (const auto& row : rows) {
+    const std::string file = std::string(row.stem) + "_row.tvo";
+    ASSERT_EQ(run("-nogr -dim64x48",
+                  "CREATE DATA\n64\n1\n" + std::string(row.values) + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file +
+                      "\nEXIT\nyes\n")
+                  .exit_code,
+              0)
+        << file;
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nPLOT DATA\nPRINT GRAPHICS\n" + row.stem +
+                "_keyboard_graph.ps\nEND GRAPHICS FILE\n";
+    interface += "INPUT\n" + file + "\nPRINT\n" + row.stem + "_interface_graph.ps\n";
+    pages.push_back(std::string(row.stem) + "_keyboard_graph.ps");
+    pages.push_back(std::string(row.stem) + "_interface_graph.ps");
+  }
+  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
+  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto& row = rows[i / 2];
+    SCOPED_TRACE(pages[i]);
+    std::vector<double> values(64, row.lowest);
+    values[31] = row.highest;
+    const std::vector<std::string> problems = axis_over_data_problems(
+        read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), row.lowest, row.highest, values, 1.0);
     std::string listed;
     for (const std::string& p : problems) listed += "\n  " + p;
     EXPECT_TRUE(problems.empty()) << listed;
