@@ -119,6 +119,33 @@ TEST_F(RegionSummary, StatisticsComeFromTheFiniteUnmaskedValues) {
   }
 }
 
+// Values all beyond 1.7E38, of either sign, up to the largest value: their
+// extremes are found, with every value used and with a value that is not a
+// number left out.
+TEST_F(RegionSummary, StatisticsFindExtremesBeyond1Point7E38) {
+  constexpr float greatest = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    image_array<float> values;
+    float minimum, maximum;
+    const char* minimum_line;
+  } cases[] = {
+      {{3.0e38f, 3.0e38f, 3.0e38f, 3.0e38f}, 3.0e38f, 3.0e38f, "INFO:  Minimum data value =  0.30000E+39"},
+      {{2.0e38f, greatest, 3.0e38f, nan}, 2.0e38f, greatest, "INFO:  Minimum data value =  0.20000E+39"},
+      {{-3.0e38f, -3.0e38f, -3.0e38f, -3.0e38f}, -3.0e38f, -3.0e38f, "INFO:  Minimum data value = -0.30000E+39"},
+      {{-2.0e38f, -greatest, nan, -3.0e38f}, -greatest, -2.0e38f, "INFO:  Minimum data value = -0.34028E+39"},
+  };
+  for (const auto& c : cases) {
+    IMAGE_RECORD image = make_image(2, 2);
+    image.data = c.values;
+    const std::string text = run("", [&](int32_t& s) { TVO_STATISTICS(image, s); });
+    EXPECT_EQ(status, STATUS_GOOD);
+    EXPECT_TRUE(has_line(text, c.minimum_line)) << text;
+    EXPECT_EQ(real_variable("##MINIMUM"), c.minimum) << text;
+    EXPECT_EQ(real_variable("##MAXIMUM"), c.maximum) << text;
+  }
+}
+
 TEST_F(RegionSummary, StatisticsFindAMaskedElementWhereverItLiesInTheRegion) {
   // Rows of the region 19 elements long from the second element: a masked
   // element at each place of the region is left out; one outside it, or a

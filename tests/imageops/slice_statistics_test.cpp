@@ -1,6 +1,7 @@
 // The slice into the memory and the statistics inside an outlined region,
 // with the points typed as the graphical input takes them without a window.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "dialogue/experiment_record.h"
@@ -213,6 +214,22 @@ TEST_F(SliceAndStatistics, StatisticsOfOnePixelAndOfNone) {
   EXPECT_FLOAT_EQ(real_variable("##RMS"), 0.0f);
   EXPECT_FLOAT_EQ(real_variable("##SIGMA"), 0.0f);
   EXPECT_DOUBLE_EQ(statistics_previous_average(), 0.0);
+}
+
+// A region whose values all lie beyond 1.7E38, of either sign: the
+// smallest and largest are its own, up to the largest value.
+TEST_F(SliceAndStatistics, StatisticsOfValuesBeyond1Point7E38) {
+  constexpr float greatest = std::numeric_limits<float>::max();
+  for (const float sign : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sign);
+    IMAGE_RECORD image = sixteen();
+    for (float& v : image.data) v = sign * 3.0e38f;
+    at(image, 2, 3) = sign * greatest;
+    const std::string out = run("0\n\n", [&](int32_t& s) { TVO_GSTATISTICS(image, s); });
+    ASSERT_EQ(status, STATUS_GOOD) << out;
+    EXPECT_EQ(real_variable("##MINIMUM"), sign > 0.0f ? 3.0e38f : -greatest) << out;
+    EXPECT_EQ(real_variable("##MAXIMUM"), sign > 0.0f ? greatest : -3.0e38f) << out;
+  }
 }
 
 TEST_F(SliceAndStatistics, StatisticsFollowCalibratedAxes) {

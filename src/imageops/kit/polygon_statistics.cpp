@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "imageops/result_output.h"
 #include "imageops/kit/polygon_region.h"
 #include "imageops/kit/kit_state.h"
+#include "maths/arrays/extremes.h"
 
 namespace {
 
@@ -102,9 +104,10 @@ void TVO_GSTATISTICS(const IMAGE_RECORD& data, int32_t& status) {
   const REGION_RECORD box = polygon.pixel_box(data, data.roi.x_end, data.roi.y_end, status);
   if (status != STATUS_GOOD) return;
 
+  // The extremes from the infinities (see settle_extremes).
   int64_t n = 0;
-  float minimum = 1.7e38f;
-  float maximum = -1.7e38f;
+  float minimum = std::numeric_limits<float>::infinity();
+  float maximum = -std::numeric_limits<float>::infinity();
   double sum = 0.0;
   double sum_squares = 0.0;
   int32_t max_x = 0, max_y = 0;
@@ -127,6 +130,7 @@ void TVO_GSTATISTICS(const IMAGE_RECORD& data, int32_t& status) {
     }
   }
 
+  settle_extremes(minimum, maximum);
   const double average = n > 0 ? sum / static_cast<double>(n) : 0.0;
   // No pixel gives an RMS of 0; rounding may leave the variance slightly
   // below 0, which is taken as 0; an average of 0 gives no gain.

@@ -86,23 +86,24 @@ void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float*
   });
 }
 
+void settle_extremes(float& lo, float& hi) {
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  if (lo == infinity) lo = MA_HUGE;
+  if (hi == -infinity) hi = -MA_HUGE;
+}
+
 }  // namespace talvo
 
 namespace {
 
-// Extremes over the unmasked elements of the region. The search starts at
-// the infinities, so that any finite value, up to the largest of single
-// precision, can be an extreme. An extreme still at its start (no element
-// counted, or every one counted that infinity) is given as MA_HUGE or
-// -MA_HUGE, the values a region without counted elements has always given.
+// Extremes over the unmasked elements of the region, searched from the
+// infinities (see settle_extremes).
 void extremes(const DIM_RECORD& dim, const REGION_RECORD& r, const float* a, const uint8_t* mask, float& lo,
               float& hi) {
-  constexpr float infinity = std::numeric_limits<float>::infinity();
-  lo = infinity;
-  hi = -infinity;
+  lo = std::numeric_limits<float>::infinity();
+  hi = -std::numeric_limits<float>::infinity();
   region_extremes(dim, r, a, mask, lo, hi);
-  if (lo == infinity) lo = MA_HUGE;
-  if (hi == -infinity) hi = -MA_HUGE;
+  settle_extremes(lo, hi);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ void run_extremes(const float* v, const uint8_t* mask, int64_t n, float& lo, flo
 void region_extremes(const DIM_RECORD& dim, const REGION_RECORD& region, const float* array, const uint8_t* mask,
                      float& lo, float& hi);
 
+// Extremes searched from the infinities (lo from +Inf, hi from -Inf), so
+// that any finite value up to the largest of single precision can be one,
+// as a region's extremes are given: one still at its start (no element
+// counted, or every one counted that infinity) becomes 1.7e38 or -1.7e38,
+// the values a region without counted elements has always given.
+void settle_extremes(float& lo, float& hi);
+
 }  // namespace talvo
 
 // The smallest and largest element, any finite value up to the largest of

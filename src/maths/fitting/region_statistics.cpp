@@ -6,12 +6,11 @@
 #include <limits>
 
 #include "dialogue/status.h"
+#include "maths/arrays/extremes.h"
 
 using namespace talvo;
 
 namespace {
-
-constexpr float kRegionStatisticsHuge = 1.7e38f;
 
 bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& status, const char* position) {
   int32_t c = STATUS_GOOD;
@@ -21,12 +20,13 @@ bool region_failed(const DIM_RECORD& dim, const REGION_RECORD& region, int32_t& 
   return true;
 }
 
-// Running sums of one pass.
+// Running sums of one pass; the extremes from the infinities (see
+// settle_extremes).
 struct Sums {
   int64_t n = 0;
   double s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  float minimum = kRegionStatisticsHuge;
-  float maximum = -kRegionStatisticsHuge;
+  float minimum = std::numeric_limits<float>::infinity();
+  float maximum = -std::numeric_limits<float>::infinity();
   void add(float v) {
     const double d = v;
     ++n;
@@ -104,6 +104,7 @@ void MA_STATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const flo
   const double sd = s.n > 1 || !s.finite() ? spread(s) : 0.0;
   maximum = s.maximum;
   minimum = s.minimum;
+  settle_extremes(minimum, maximum);
   total = static_cast<float>(s.s1);
   sigma = static_cast<float>(sd);
   moments(s, sd, mean, rms, skewness);
@@ -126,6 +127,7 @@ void MA_MSTATISTICS(const DIM_RECORD& dim, const REGION_RECORD& region, const fl
   count = static_cast<int32_t>(std::min<int64_t>(s.n, std::numeric_limits<int32_t>::max()));
   maximum = s.maximum;
   minimum = s.minimum;
+  settle_extremes(minimum, maximum);
   if (s.n == 0) return;
   const double sd = s.n > 1 || !s.finite() ? spread(s) : -1.0;
   total = static_cast<float>(s.s1);

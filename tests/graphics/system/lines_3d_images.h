@@ -42,6 +42,17 @@ inline IMAGE_RECORD lines_3d_image(int32_t nx, int32_t ny, float base, float spa
   return image;
 }
 
+// An image of the ridge's shape whose values run from lowest to highest,
+// worked out in double precision (a range wider than the largest value),
+// the first and last elements at those limits exactly.
+inline IMAGE_RECORD lines_3d_image_between(int32_t nx, int32_t ny, double lowest, double highest) {
+  IMAGE_RECORD image = lines_3d_image(nx, ny, 0.0f, 1.0f);
+  for (float& v : image.data) v = static_cast<float>(lowest + (highest - lowest) * v);
+  image.data.front() = static_cast<float>(lowest);
+  image.data.back() = static_cast<float>(highest);
+  return image;
+}
+
 // The plot with hidden lines printed to the file of that name (made
 // afresh), through the recording window driver's prompt for it.
 inline void print_lines_3d(const IMAGE_RECORD& image, const std::string& name, int32_t& status) {

@@ -113,6 +113,18 @@ const std::string kToWorkbench =
     "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n4\nGUI\nIMAGE PROCESSING (GENERAL)\n";
 const std::string kToStatistics = "EXIT\nKEYBOARD INTERFACE\nSTATISTICS\n";
 
+// An image of 3E38, beyond 1.7E38: the keyboard's statistics and those of
+// the workbench's maths menu give its own value as the smallest.
+TEST_F(ProgramRun, StatisticsOfAnImageBeyond1Point7E38GiveItsValue) {
+  const Outcome r = run("-gmm -dim10x10 -com",
+                        "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n3E38\nSTATISTICS\nGUI\n"
+                        "IMAGE PROCESSING (GENERAL)\nMATHS\nSTATISTICS\n0\n\nEXIT\nEXIT\n" +
+                            kLeave);
+  EXPECT_EQ(r.exit_code, 0) << text_of(r);
+  EXPECT_TRUE(has_text(r, "INFO:  Minimum data value =  0.30000E+39")) << text_of(r);
+  EXPECT_TRUE(has_text(r, "Smallest value =  3.00000E+38 Largest value =  3.00000E+38")) << text_of(r);
+}
+
 TEST_F(ProgramRun, MathsSubMenuChangesTheCurrentData) {
   struct Case {
     const char* name;

@@ -106,6 +106,38 @@ TEST_F(RegionStatistics, MaskedRegions) {
   EXPECT_EQ(status, STATUS_GOOD);
 }
 
+// Extremes beyond 1.7E38, up to the largest value of either sign, are
+// found by both routines; a region of +Inf alone keeps the minimum a
+// region without counted elements gives.
+TEST_F(RegionStatistics, ExtremesBeyond1Point7E38AreFound) {
+  constexpr float greatest = std::numeric_limits<float>::max();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::vector<float> values;
+    float minimum, maximum;
+  } cases[] = {
+      {{3.0e38f, 3.0e38f, 3.0e38f}, 3.0e38f, 3.0e38f},
+      {{2.0e38f, greatest, 3.0e38f}, 2.0e38f, greatest},
+      {{-3.0e38f, -3.0e38f, -3.0e38f}, -3.0e38f, -3.0e38f},
+      {{-2.0e38f, -greatest, -3.0e38f}, -greatest, -2.0e38f},
+      {{inf, inf, inf}, 1.7e38f, inf},
+  };
+  const std::vector<uint8_t> none(3, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values[1]);
+    const Figures f = statistics({3, 1}, {1, 1, 3, 1}, c.values, status);
+    EXPECT_EQ(f.minimum, c.minimum);
+    EXPECT_EQ(f.maximum, c.maximum);
+    int32_t n = 0;
+    Figures g;
+    MA_MSTATISTICS({3, 1}, {1, 1, 3, 1}, c.values.data(), none.data(), n, g.maximum, g.minimum, g.mean, g.total, g.rms,
+                   g.sigma, g.skew, status);
+    EXPECT_EQ(g.minimum, c.minimum);
+    EXPECT_EQ(g.maximum, c.maximum);
+    EXPECT_EQ(status, STATUS_GOOD);
+  }
+}
+
 TEST_F(RegionStatistics, ValuesNotAllFiniteLeaveTheSpreadUndefined) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();

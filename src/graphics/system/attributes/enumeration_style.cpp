@@ -1,5 +1,6 @@
 #include "graphics/system/attributes/enumeration_style.h"
 
+#include "graphics/system/attributes/attribute_store.h"
 #include "graphics/system/attributes/axes_styles.h"
 
 namespace talvo {
@@ -14,5 +15,15 @@ GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status) {
                      s.shortening, s.constant_length, status);
   return s;
 }
+
+GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status) {
+  GS_ENUM_STYLE s = gs_enum_style(x_axis, status);
+  if (!x_axis) s.unit = gs_store().frame_y_unit;
+  return s;
+}
+
+GsFrameYUnit::GsFrameYUnit(double unit) : kept_(gs_store().frame_y_unit) { gs_store().frame_y_unit = unit; }
+
+GsFrameYUnit::~GsFrameYUnit() { gs_store().frame_y_unit = kept_; }
 
 }  // namespace talvo

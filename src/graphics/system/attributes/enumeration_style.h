@@ -17,9 +17,32 @@ struct GS_ENUM_STYLE {
   int32_t fraction_length = 2;
   bool shortening = true;
   bool constant_length = true;
+  // The value of one data unit along the axis: its numbers are written
+  // from the data times the unit.
+  double unit = 1.0;
 };
 
 // The X-axis style (x_axis true) or the Y-axis style.
 GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status);
+
+// The same for the numbers of a graph frame's bottom (x_axis) or left and
+// right axes, with the unit of its y data in force (see GsFrameYUnit).
+GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status);
+
+// While it lives the y data of graph frames are values divided by `unit`:
+// a plot whose values single precision cannot draw with the page round
+// them is drawn in units of a power of ten of them, and its frame's y
+// numbers read the values. The unit in force before is put back when it
+// ends.
+class GsFrameYUnit {
+ public:
+  explicit GsFrameYUnit(double unit);
+  ~GsFrameYUnit();
+  GsFrameYUnit(const GsFrameYUnit&) = delete;
+  GsFrameYUnit& operator=(const GsFrameYUnit&) = delete;
+
+ private:
+  double kept_ = 1.0;
+};
 
 }  // namespace talvo

@@ -219,7 +219,7 @@ namespace {
 int32_t linear_numbers(bool x_axis, double start, double interval, int32_t number, double position, bool negative_side,
                        bool write, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_LINAXENUM ";
-  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  const GS_ENUM_STYLE style = gs_frame_enum_style(x_axis, status);
   GS_REGION page{};
   GS_INQ_DGPP(page.x_min, page.y_min, page.x_max, page.y_max, status);
   if (!(style.height > 0.001f)) {

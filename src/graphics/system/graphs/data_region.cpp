@@ -139,6 +139,27 @@ bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_p
   return ok;
 }
 
+double gs_graph_y_unit(int32_t max_points, int32_t num_curves, const int32_t* first_points,
+                       const int32_t* last_points, const float* y, const float* y_low, const float* y_high,
+                       bool errors, int32_t& status) {
+  bool auto_x_min = false, auto_y_min = false, auto_x_max = false, auto_y_max = false;
+  GS_INQ_AUTODDR(auto_x_min, auto_y_min, auto_x_max, auto_y_max, status);
+  GS_REGION r{};
+  GS_INQ_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+  if (status != STATUS_GOOD) return 1.0;
+  automatic_limits(max_points, num_curves, first_points, last_points, y, y_low, y_high, errors, auto_y_min,
+                   auto_y_max, r.y_min, r.y_max);
+  if (!(r.y_min <= r.y_max)) return 1.0;
+  float low = r.y_min;
+  float high = r.y_max;
+  pg_adjust_display_range(false, r.y_min, r.y_max, low, high);
+  float held_low = low;
+  float held_high = high;
+  pg_hold_page_range(held_low, held_high, 1.0, 1.0);
+  if (held_low == low && held_high == high) return 1.0;
+  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(low)), std::fabs(static_cast<double>(high))));
+}
+
 }  // namespace talvo
 
 void GS_CAL_DDR(int32_t max_points, int32_t max_curves, int32_t num_curves, const int32_t* first_points,

@@ -30,4 +30,14 @@ namespace talvo {
 // curve is examined.
 bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points);
 
+// The value of one unit of the y data of a graph of the curve set (y in
+// values, with its error bars when `errors`): 1 where the y limits
+// GS_CAL_DDR would give (automatic or the stored ones, held as an image's
+// display range) and the page round them, as high again on each side, stay
+// within single precision, else the power of ten of the larger limit's
+// magnitude, so that the graph drawn in those units keeps its whole range.
+double gs_graph_y_unit(int32_t max_points, int32_t num_curves, const int32_t* first_points,
+                       const int32_t* last_points, const float* y, const float* y_low, const float* y_high,
+                       bool errors, int32_t& status);
+
 }  // namespace talvo

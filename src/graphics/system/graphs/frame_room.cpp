@@ -42,7 +42,7 @@ struct NumbersRoom {
 NumbersRoom numbers_room(bool x_axis, bool linear, float lo, float hi, float page_lo, float page_hi,
                          int32_t& status) {
   NumbersRoom room;
-  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  const GS_ENUM_STYLE style = gs_frame_enum_style(x_axis, status);
   if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f) || !(lo < hi)) return room;
   PG_TEXTFONT(style.font, status);
   const float page_height = style.height * SIXTIETH;

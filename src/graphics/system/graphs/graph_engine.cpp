@@ -21,6 +21,7 @@
 #include "graphics/system/graphs/data_region.h"
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/drawing_styles.h"
+#include "graphics/system/attributes/enumeration_style.h"
 #include "graphics/system/graphs/graph_key.h"
 #include "graphics/system/graphs/graph_titles.h"
 #include "graphics/system/graphs/grids.h"
@@ -151,6 +152,21 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   bool x_errors = false;
   bool y_errors = false;
   GS_INQ_ERRORBARS(x_errors, y_errors, status);
+  // Linear y data whose region single precision cannot draw with the page
+  // round it are drawn in units of a power of ten of them, the frame's y
+  // numbers read from the values; the stored region is put back after the
+  // graph.
+  const double y_unit =
+      y_linear ? gs_graph_y_unit(max_points, num_curves, first_points, last_points, y, y_low, y_high, y_errors, status)
+               : 1.0;
+  const GsFrameYUnit frame_unit(y_unit);
+  if (y_unit != 1.0 && status == STATUS_GOOD) {
+    GS_REGION r{};
+    GS_INQ_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
+    GS_SET_DDR(r.x_min, static_cast<float>(r.y_min / y_unit), r.x_max, static_cast<float>(r.y_max / y_unit),
+               status);
+  }
+  const bool region_kept = logarithmic || y_unit != 1.0;
   const float x_floor = x_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, x);
   const float y_floor = y_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, y);
   for (int32_t c = 0; c < num_curves; ++c) {
@@ -162,6 +178,12 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
     fill_direction(y_linear, y_errors, first_points[c], last_points[c], y + column,
                    y_errors ? y_low + column : nullptr, y_errors ? y_high + column : nullptr, y_floor, w.y.data() + out,
                    w.y_low.data() + out, w.y_high.data() + out);
+    if (y_unit != 1.0)
+      for (int32_t i = first_points[c] - 1; i < last_points[c]; ++i)
+        for (std::vector<float>* a : {&w.y, &w.y_low, &w.y_high}) {
+          float& v = (*a)[static_cast<std::size_t>(out + i)];
+          v = static_cast<float>(v / y_unit);
+        }
   }
 
   GS_CAL_DDR(rows, columns, num_curves, first_points, last_points, w.x.data(), w.y.data(), w.x_low.data(),
@@ -196,7 +218,7 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
 
   // The stored region is given back in data units also after a failure,
   // or the next graph would take logarithms of logarithms.
-  if (logarithmic) {
+  if (region_kept) {
     int32_t restore = STATUS_GOOD;
     GS_SET_DDR(kept.x_min, kept.y_min, kept.x_max, kept.y_max, restore);
   }

@@ -11,8 +11,10 @@
 // A graph of a curve set (see curves.h) with error bars as the error-bar
 // flags ask, with title and axis labels (blank ones are not drawn). Data of
 // a logarithmic direction (data linear flag false) are drawn as decimal
-// logarithms; the stored displayed data region is then the same after the
-// graph as before. Checks: maximum points below 1, 140001; maximum curves
+// logarithms, and linear y data whose region single precision cannot draw
+// with the page round it in units of a power of ten of them
+// (gs_graph_y_unit), the y numbers reading the values; the stored displayed
+// data region is then the same after the graph as before. Checks: maximum points below 1, 140001; maximum curves
 // below 1, 140002; number of curves outside 0 to maximum curves, 140006; a
 // curve outside its arrays, 140005 (every curve is examined); work arrays
 // that cannot be had, 141002. On a failed check nothing is drawn.

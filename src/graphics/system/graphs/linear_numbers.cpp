@@ -35,6 +35,9 @@ void gs_axis_numbers(const GS_ENUM_STYLE& style, double first, double step, int3
   numbers = GS_LINEAR_NUMBERS{};
   numbers.field = style.field_length;
   if (status != STATUS_GOOD || number < 1) return;
+  // The values of the ticks.
+  first *= style.unit;
+  step *= style.unit;
 
   const double largest = std::max(std::fabs(first), std::fabs(first + (number - 1) * step));
   numbers.factor_label = largest > 0.0 && (largest > 9999.9 || largest < 0.1);

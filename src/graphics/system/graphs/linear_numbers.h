@@ -21,8 +21,8 @@ struct GS_LINEAR_NUMBERS {
   std::vector<std::string> texts;  // a blank text is not written
 };
 
-// The numbers first + i * step, i = 0 to number - 1, in the enumeration
-// style. When the largest magnitude is above 9999.9 or below 0.1 (and not
+// The numbers first + i * step, i = 0 to number - 1, times the style's
+// unit, in the enumeration style. When the largest magnitude is above 9999.9 or below 0.1 (and not
 // zero) the values are divided by its power of ten. When two neighbouring
 // numbers would read alike, every number gets one fraction digit more (and
 // the field one character more), until they all differ or the values have

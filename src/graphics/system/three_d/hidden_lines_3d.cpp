@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,39 @@
 
 using namespace talvo;
 
+namespace talvo {
+
+void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
+                        std::vector<GS_PROFILE_POINT>& row, float origin, double unit) {
+  const REGION_RECORD& roi = image.roi;
+  gs_profile_row(image.data.data() + image.index(roi.x_start, j), roi.x_end - roi.x_start + 1, roi.x_start,
+                 j - roi.y_start, zmin, zmax, ny, row, origin, unit);
+}
+
+void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
+                    std::vector<GS_PROFILE_POINT>& row, float origin, double unit) {
+  const float place = static_cast<float>(k);
+  const float xo = 0.5f * (place + 0.5f);
+  row.clear();
+  if (unit != 1.0) {
+    // A range single precision cannot subtract: heights in double.
+    const double yo = (place + 0.5) * 0.5 * ((static_cast<double>(zmax) - zmin) / unit) / ny;
+    for (int32_t i = 0; i < nx; ++i) {
+      const double value = (static_cast<double>(std::clamp(values[i], zmin, zmax)) - origin) / unit;
+      row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, static_cast<float>(value + yo)});
+    }
+    return;
+  }
+  const float rise = 0.5f * (zmax - zmin) / ny;
+  const float yo = (place + 0.5f) * rise;
+  for (int32_t i = 0; i < nx; ++i) {
+    const float value = std::clamp(values[i], zmin, zmax) - origin;
+    row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, value + yo});
+  }
+}
+
+}  // namespace talvo
+
 namespace {
 
 constexpr int32_t HORIZON_CAPACITY = 10000;
@@ -52,20 +86,25 @@ struct HiddenRows {
   float zmax = 0.0f;
   float ny = 1.0f;
   float origin = 0.0f;
+  double unit = 1.0;
 
   // The visible pieces of each row behind the front row, a row at a time.
   void draw_behind_front(const PG_PIECES_SINK& sink, int32_t& status) const {
-    const float low = (zmin - origin) - (zmax - zmin);
+    // The horizon drops the plot's height below its foot after a row.
+    const float low =
+        unit == 1.0 ? (zmin - origin) - (zmax - zmin)
+                    : static_cast<float>(((static_cast<double>(zmin) - origin) - (static_cast<double>(zmax) - zmin)) /
+                                         unit);
     GS_HORIZON horizon;
     GS_HORIZON next;
     std::vector<GS_PROFILE_POINT> row;
     std::vector<GS_PROFILE_POINT> pieces;
     std::vector<float> xs;
     std::vector<float> ys;
-    gs_profile_row(values.data(), nx, x_start, 0, zmin, zmax, ny, horizon.points, origin);
+    gs_profile_row(values.data(), nx, x_start, 0, zmin, zmax, ny, horizon.points, origin, unit);
     for (int32_t k = 1; k < count && status == STATUS_GOOD; ++k) {
       gs_profile_row(values.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(nx), nx, x_start, k,
-                     zmin, zmax, ny, row, origin);
+                     zmin, zmax, ny, row, origin, unit);
       gs_hide_row(row, horizon, low, ny, pieces, next);
       xs.resize(pieces.size());
       ys.resize(pieces.size());
@@ -81,7 +120,7 @@ struct HiddenRows {
 
 }  // namespace
 
-void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin,
+void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny, float origin, double unit,
                     int32_t capacity, int32_t& status) {
   static constexpr const char* POSITION = "Subroutine GS_3DHIDELINES ";
   if (status_bad_on_entry(status, POSITION)) return;
@@ -93,7 +132,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
 
   // The front row is drawn whole.
   std::vector<GS_PROFILE_POINT> row;
-  gs_hidden_line_row(image, roi.y_start, zmin, zmax, ny, row, origin);
+  gs_hidden_line_row(image, roi.y_start, zmin, zmax, ny, row, origin, unit);
   for (std::size_t i = 0; i + 1 < row.size() && status == STATUS_GOOD; ++i)
     GS_LINE(row[i].x, row[i].y, row[i + 1].x, row[i + 1].y, status);
   // The rows behind it are made from a copy of the region's values, which
@@ -107,6 +146,7 @@ void GS_3DHIDELINES(const IMAGE_RECORD& image, float zmin, float zmax, float ny,
     rows->zmax = zmax;
     rows->ny = ny;
     rows->origin = origin;
+    rows->unit = unit;
     rows->values.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(rows->count));
     for (int32_t j = roi.y_start; j <= roi.y_end; ++j) {
       const float* from = image.data.data() + image.index(roi.x_start, j);
@@ -263,13 +303,29 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
     MA_DIFZSCALE(image.dim, roi, image.data.data(), zmin, zmax, status);
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
   // A flat region has no height range: it is given the one its image
-  // display shows, so that it is drawn as a flat stack.
+  // display shows, so that it is drawn as a flat stack. A range wider than
+  // the largest value is drawn whole.
   {
     const float lowest = zmin;
     const float highest = zmax;
     pg_adjust_display_range(false, lowest, highest, zmin, zmax);
+    if (lowest < highest && !(highest - lowest <= std::numeric_limits<float>::max())) {
+      zmin = lowest;
+      zmax = highest;
+    }
   }
-  gs_hold_lines_3d_range(zmin, zmax);
+  // Values that single precision cannot draw with the rising rows and the
+  // page round them are drawn in units of a power of ten of them: the data
+  // window and the frame in those units, its intensity numbers from the
+  // values, and the rows in heights from the lowest value.
+  const double unit = gs_lines_3d_unit(zmin, zmax);
+  const float value_min = zmin;
+  const float value_max = zmax;
+  if (unit != 1.0) {
+    zmin = static_cast<float>(value_min / unit);
+    zmax = static_cast<float>(value_max / unit);
+  }
+  const GsFrameYUnit frame_unit(unit);
 
   const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
   const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);
@@ -281,7 +337,9 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   // narrow beside its values, 1000 +- 1E-4), the rows are drawn with their
   // heights measured from zmin, exactly, in a data window from 0.
   const float step = half / ny;
-  const float origin = gs_offset_holds(zmin, step) && gs_offset_holds(zmax, step) ? 0.0f : zmin;
+  const float origin = unit == 1.0 && gs_offset_holds(zmin, step) && gs_offset_holds(zmax, step) ? 0.0f : zmin;
+  // The rows' values are limited to and measured from these values.
+  const float row_origin = unit == 1.0 ? origin : value_min;
   GS_SET_DDR(left, zmin, left + nx, zmax, status);
   GS_SET_DDDR(left, zmin, left + nx, zmax, status);
   PG_DATAWINDOW(left, zmin, right, top, status);
@@ -337,13 +395,16 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   PG_CLIPWINDOW(left, base, right, ceiling, status);
   PG_CLIP(true, status);
   if (hide) {
-    GS_3DHIDELINES(image, zmin, zmax, ny, origin, HORIZON_CAPACITY, status);
+    GS_3DHIDELINES(image, value_min, value_max, ny, row_origin, unit, HORIZON_CAPACITY, status);
   } else {
+    const auto height = [&](float value) {
+      return unit == 1.0 ? value - origin : static_cast<float>((static_cast<double>(value) - row_origin) / unit);
+    };
     for (int32_t j = roi.y_start; j <= roi.y_end && status == STATUS_GOOD; ++j) {
       const float k = static_cast<float>(j - roi.y_start);
       for (int32_t x = roi.x_start; x < roi.x_end && status == STATUS_GOOD; ++x)
-        GS_LINE(static_cast<float>(x) + 0.5f * k, (image.data[image.index(x, j)] - origin) + k * half / ny,
-                static_cast<float>(x + 1) + 0.5f * k, (image.data[image.index(x + 1, j)] - origin) + k * half / ny,
+        GS_LINE(static_cast<float>(x) + 0.5f * k, height(image.data[image.index(x, j)]) + k * half / ny,
+                static_cast<float>(x + 1) + 0.5f * k, height(image.data[image.index(x + 1, j)]) + k * half / ny,
                 status);
     }
   }

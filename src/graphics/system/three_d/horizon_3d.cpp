@@ -392,24 +392,4 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vec
   return reads;
 }
 
-void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
-                        std::vector<GS_PROFILE_POINT>& row, float origin) {
-  const REGION_RECORD& roi = image.roi;
-  gs_profile_row(image.data.data() + image.index(roi.x_start, j), roi.x_end - roi.x_start + 1, roi.x_start,
-                 j - roi.y_start, zmin, zmax, ny, row, origin);
-}
-
-void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
-                    std::vector<GS_PROFILE_POINT>& row, float origin) {
-  const float rise = 0.5f * (zmax - zmin) / ny;
-  const float place = static_cast<float>(k);
-  const float xo = 0.5f * (place + 0.5f);
-  const float yo = (place + 0.5f) * rise;
-  row.clear();
-  for (int32_t i = 0; i < nx; ++i) {
-    const float value = std::clamp(values[i], zmin, zmax) - origin;
-    row.push_back({static_cast<float>(x_start + i) - 0.5f + xo, value + yo});
-  }
-}
-
 }  // namespace talvo

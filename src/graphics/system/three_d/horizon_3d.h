@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogue/records.h"
-
 namespace talvo {
 
 // One point of a horizon or a row.
@@ -47,15 +45,5 @@ std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const GS_HORIZ
 std::size_t gs_hide_row(const std::vector<GS_PROFILE_POINT>& row, const std::vector<GS_PROFILE_POINT>& horizon,
                         float low, float reach, std::vector<GS_PROFILE_POINT>& pieces,
                         std::vector<GS_PROFILE_POINT>& next);
-
-// The points of row j of the region as the plot places them: each column
-// at its centre shifted by the row's place in the stack, each value limited
-// to zmin..zmax, measured from the origin and raised by the row's step.
-void gs_hidden_line_row(const IMAGE_RECORD& image, int32_t j, float zmin, float zmax, float ny,
-                        std::vector<GS_PROFILE_POINT>& row, float origin = 0.0f);
-// The same for the nx values of a row from column x_start, k rows behind
-// the front row.
-void gs_profile_row(const float* values, int32_t nx, int32_t x_start, int32_t k, float zmin, float zmax, float ny,
-                    std::vector<GS_PROFILE_POINT>& row, float origin = 0.0f);
 
 }  // namespace talvo

@@ -19,6 +19,7 @@
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/three_d/lines_3d_ticks.h"
+#include "maths/arrays/extremes.h"
 
 namespace talvo {
 
@@ -137,7 +138,7 @@ ZNumbers z_numbers(const GS_TICKS& ticks, int32_t& status) {
   bool x_linear = true;
   bool y_linear = true;
   GS_INQ_AXESLOGLIN(x_linear, y_linear, status);
-  const GS_ENUM_STYLE style = gs_enum_style(false, status);
+  const GS_ENUM_STYLE style = gs_frame_enum_style(false, status);
   if (status != STATUS_GOOD || !y_linear || !style.draw || !(style.height > 0.001f)) return z;
   PG_TEXTFONT(style.font, status);
   GS_LINEAR_NUMBERS numbers;
@@ -171,10 +172,14 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
 
 }  // namespace
 
-void gs_hold_lines_3d_range(float& zmin, float& zmax) {
+double gs_lines_3d_unit(float zmin, float zmax) {
   // The rows rise half the range over zmax; the page round the plot takes
   // as much again on each side.
-  pg_hold_page_range(zmin, zmax, 1.5, 2.0);
+  float lo = zmin;
+  float hi = zmax;
+  pg_hold_page_range(lo, hi, 1.5, 2.0);
+  if (lo == zmin && hi == zmax) return 1.0;
+  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(zmin)), std::fabs(static_cast<double>(zmax))));
 }
 
 GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPAN& span, std::string_view x_label,

@@ -46,10 +46,13 @@ struct GS_LINES_3D_PLACE {
   std::vector<GS_REGION> under_frame;
 };
 
-// Holds the intensity range of a plot whose rows rise by half of it above
-// the front row so that the plot and the page round it, the plot's height
-// again on each side, stay within single precision (pg_hold_page_range).
-void gs_hold_lines_3d_range(float& zmin, float& zmax);
+// The value of one intensity unit of a plot of zmin to zmax whose rows rise
+// by half the range above the front row: 1 where the plot and the page
+// round it, the plot's height again on each side, stay within single
+// precision in values (pg_hold_page_range), else the power of ten of the
+// larger limit's magnitude, so that the plot drawn in those units keeps
+// its whole range.
+double gs_lines_3d_unit(float zmin, float zmax);
 
 // The plot in the graph page position `page`, moved in from its sides where
 // the texts around it would reach beyond the page or into the menu strip

@@ -113,7 +113,7 @@ GS_TICKS gs_spaced_ticks(float lo, float hi, const std::function<bool(const GS_T
 
 bool gs_frame_numbers_crowd(bool x_axis, const GS_TICKS& ticks, float lo, float hi, float page_lo, float page_hi,
                             int32_t& status) {
-  const GS_ENUM_STYLE style = gs_enum_style(x_axis, status);
+  const GS_ENUM_STYLE style = gs_frame_enum_style(x_axis, status);
   if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f) || !(lo < hi)) return false;
   PG_TEXTFONT(style.font, status);
   GS_LINEAR_NUMBERS numbers;

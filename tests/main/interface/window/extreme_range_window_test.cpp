@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/support/ghostscript.h"
+#include "graphics/support/axis_over_data.h"
 #include "program_run.h"
 
 namespace talvo::test::extreme_range_window_test {
@@ -213,6 +214,96 @@ TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges)
   const int step = decades[1] - decades[0];
   EXPECT_GT(step, 0);
   for (std::size_t i = 1; i < decades.size(); ++i) EXPECT_EQ(decades[i] - decades[i - 1], step) << decades[i];
+}
+
+// The 3-D line plots of images at the largest values, printed from the
+// keyboard's data and from the image processing interface: a flat image of
+// 3E38, one of 1 to 3E38 and one of -3E38 to 3E38 (a peak on a pixel's
+// centre), each with a front row of one value. The intensity axis spans
+// the data and the front row stands at its value as the axis numbers it.
+TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
+  const struct {
+    const char* stem;
+    const char* values;
+    double lowest, highest, front;
+  } images[] = {
+      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38, 3.0e38},
+      {"whole", "CADD\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n", 1.0, 3.0e38, 1.0},
+      {"span", "CADD\n-3E38\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n",
+       -3.0e38, 3.0e38, -3.0e38},
+  };
+  std::string keyboard;
+  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
+  std::vector<std::string> pages;
+  for (const auto& image : images) {
+    const std::string file = std::string(image.stem) + ".tvo";
+    ASSERT_EQ(run("-nogr -dim64x48", make_image(image.values, file)).exit_code, 0) << file;
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file +
+                "\nGUI\nIMAGE PROCESSING (GENERAL)\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem +
+                "_keyboard.ps\nEXIT\nEXIT\nEXIT\n";
+    interface += "INPUT\n" + file + "\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem + "_interface.ps\nEXIT\n";
+    pages.push_back(std::string(image.stem) + "_keyboard.ps");
+    pages.push_back(std::string(image.stem) + "_interface.ps");
+  }
+  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
+  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto& image = images[i / 2];
+    SCOPED_TRACE(pages[i]);
+    const std::vector<std::string> problems =
+        axis_over_data_problems(read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), image.lowest,
+                                image.highest, std::vector<double>(64, image.front), 1.0);
+    std::string listed;
+    for (const std::string& p : problems) listed += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << listed;
+  }
+}
+
+// The graphs of rows at the largest values, printed from the keyboard's
+// PLOT DATA and from the image processing interface: a row of 3E38, one of
+// 1 with a pixel of 3E38 and one of -3E38 with a pixel of 3E38. The
+// intensity axis spans the data and the curve stands at its values as the
+// axis numbers them.
+TEST_F(ExtremeRanges, TheGraphsOfRowsAtTheLargestValuesSpanTheirData) {
+  const struct {
+    const char* stem;
+    const char* values;
+    double lowest, highest;
+  } rows[] = {
+      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38},
+      {"whole", "CADD\n1\nSET PIXEL VALUE\n32\n1\n3E38\n", 1.0, 3.0e38},
+      {"span", "CADD\n-3E38\nSET PIXEL VALUE\n32\n1\n3E38\n", -3.0e38, 3.0e38},
+  };
+  std::string keyboard;
+  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
+  std::vector<std::string> pages;
+  for (const auto& row : rows) {
+    const std::string file = std::string(row.stem) + "_row.tvo";
+    ASSERT_EQ(run("-nogr -dim64x48",
+                  "CREATE DATA\n64\n1\n" + std::string(row.values) + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file +
+                      "\nEXIT\nyes\n")
+                  .exit_code,
+              0)
+        << file;
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nPLOT DATA\nPRINT GRAPHICS\n" + row.stem +
+                "_keyboard_graph.ps\nEND GRAPHICS FILE\n";
+    interface += "INPUT\n" + file + "\nPRINT\n" + row.stem + "_interface_graph.ps\n";
+    pages.push_back(std::string(row.stem) + "_keyboard_graph.ps");
+    pages.push_back(std::string(row.stem) + "_interface_graph.ps");
+  }
+  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
+  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto& row = rows[i / 2];
+    SCOPED_TRACE(pages[i]);
+    std::vector<double> values(64, row.lowest);
+    values[31] = row.highest;
+    const std::vector<std::string> problems = axis_over_data_problems(
+        read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), row.lowest, row.highest, values, 1.0);
+    std::string listed;
+    for (const std::string& p : problems) listed += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << listed;
+  }
 }
 
 }  // namespace
