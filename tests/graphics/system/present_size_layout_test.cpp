@@ -447,12 +447,7 @@ TEST_F(PresentSizeLayout, LogarithmicBarsNumberTheirDecadesAtAnEvenStep) {
   } images[] = {{"1 to 3E38", ramp(1.0, 3.0e38, true), true},
                 {"1 to 1000", ramp(1.0, 1000.0, false), false},
                 {"0 to 1000", ramp(0.0, 1000.0, false), false}};
-  const std::vector<WindowFormat> formats = {
-      {"landscape", {"talvo", "-land"}, false, {{200, 141}}},
-      {"portrait", {"talvo"}, false, {{500, 707}}},
-      {"free", {"talvo"}, true, {{1900, 1000}}},
-  };
-  for (const WindowFormat& f : formats) {
+  for (const WindowFormat& f : three_window_shapes()) {
     open_format_window(f, status);
     ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
     const WindowSize size = f.sizes.front();
