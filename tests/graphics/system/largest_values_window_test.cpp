@@ -166,12 +166,7 @@ TEST_F(LargestValuesWindow, TheIntensityAxisSpansTheDataAndTheDataStandOnIt) {
       {"3E38 +- 1E32", lines_3d_image_between(64, 48, 2.999999e38, 3.000001e38)},
       {"100 to 1000", lines_3d_image_between(64, 48, 100.0, 1000.0)},
   };
-  const std::vector<WindowFormat> formats = {
-      {"landscape", {"talvo", "-land"}, false, {{200, 141}}},
-      {"portrait", {"talvo"}, false, {{500, 707}}},
-      {"free", {"talvo"}, true, {{1900, 1000}}},
-  };
-  for (const WindowFormat& f : formats) {
+  for (const WindowFormat& f : three_window_shapes()) {
     open_format_window(f, status);
     ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
     GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);

@@ -424,11 +424,14 @@ void expect_decades_at_an_even_step(const std::vector<int>& exponents) {
 }
 
 // An image whose logarithmic bar spans the decades of single precision,
-// 1 to 3E38: in windows of 200 x 141, 500 x 707 and
-// 1900 x 1000, and printed at those shapes, the bar's decades are numbered
-// at an even step, three at least (where crowded decades were left out one
-// by one, 1, 100, 1.E5, 1.E8 stepped by 2, then 3), apart, in the window
-// and clear of the menu strip.
+// 1 to 3E38: in windows of 200 x 141, 500 x 707 and 1900 x 1000, and
+// printed at those shapes; and images of a few decades, 1 to 1000 and 0 to
+// 1000 (from 0.001), in the two smaller windows: the bar's decades are
+// numbered at an even step, three at least (where crowded decades were
+// left out one by one, 1, 100, 1.E5, 1.E8 stepped by 2, then 3; where the
+// decades of 1 to 1000, 13 pixels apart at 200 x 141, were taken as crowded
+// by the cells of their numbers, whose digits ink half of a cell, 1 and
+// 100 alone), apart, in the window and clear of the menu strip.
 TEST_F(PresentSizeLayout, LogarithmicBarsNumberTheirDecadesAtAnEvenStep) {
   const auto ramp = [](double lo, double hi, bool geometric) {
     IMAGE_RECORD image = labelled_image(64, 48, 1.0f);
@@ -439,21 +442,22 @@ TEST_F(PresentSizeLayout, LogarithmicBarsNumberTheirDecadesAtAnEvenStep) {
     }
     return image;
   };
+  // The bars of a few decades are crowded in small windows alone: they are
+  // not drawn at 1900 x 1000 nor printed, where every decade has room.
   const struct {
     const char* what;
     IMAGE_RECORD image;
-  } images[] = {{"1 to 3E38", ramp(1.0, 3.0e38, true)}};
-  const std::vector<WindowFormat> formats = {
-      {"landscape", {"talvo", "-land"}, false, {{200, 141}}},
-      {"portrait", {"talvo"}, false, {{500, 707}}},
-      {"free", {"talvo"}, true, {{1900, 1000}}},
-  };
-  for (const WindowFormat& f : formats) {
+    bool everywhere;
+  } images[] = {{"1 to 3E38", ramp(1.0, 3.0e38, true), true},
+                {"1 to 1000", ramp(1.0, 1000.0, false), false},
+                {"0 to 1000", ramp(0.0, 1000.0, false), false}};
+  for (const WindowFormat& f : three_window_shapes()) {
     open_format_window(f, status);
     ASSERT_EQ(status, STATUS_GOOD) << "no window on the display";
     const WindowSize size = f.sizes.front();
     resize_as_user(size, status);
-    for (const auto& [what, image] : images) {
+    for (const auto& [what, image, everywhere] : images) {
+      if (!everywhere && size.width > 1000) continue;
       const std::string at = std::string(what) + " in a " + f.what + " window of " + std::to_string(size.width) +
                              "x" + std::to_string(size.height);
       {
@@ -465,6 +469,7 @@ TEST_F(PresentSizeLayout, LogarithmicBarsNumberTheirDecadesAtAnEvenStep) {
         expect_in_view(bar, d);
         expect_apart(bar);
       }
+      if (!everywhere) continue;
       SCOPED_TRACE(at + ", printed");
       const std::string file = "log_bar.ps";
       std::remove(file.c_str());

@@ -39,6 +39,18 @@ inline void open_format_window(const WindowFormat& f, int32_t& status) {
   if (status == STATUS_GOOD) GS_CAL_COLOURS(status);
 }
 
+// The smallest landscape window (200 x 141), a portrait one (500 x 707)
+// and a wide one placed by its user (1900 x 1000): the shapes at which a
+// display is checked from the smallest size to the largest.
+inline const std::vector<WindowFormat>& three_window_shapes() {
+  static const std::vector<WindowFormat> formats = {
+      {"landscape", {"talvo", "-land"}, false, {{200, 141}}},
+      {"portrait", {"talvo"}, false, {{500, 707}}},
+      {"free", {"talvo"}, true, {{1900, 1000}}},
+  };
+  return formats;
+}
+
 // Resized as its user resizes it; a portrait or landscape window is made
 // again in its proportion. The page regions are made anew.
 inline void resize_as_user(WindowSize size, int32_t& status) {

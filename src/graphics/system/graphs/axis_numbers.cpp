@@ -84,20 +84,42 @@ GS_REGION number_ink(bool x_axis, bool negative_side, float centre, float across
 }
 
 // The room a number takes along its axis (page units): along a horizontal
-// axis its width, along a vertical one its cell, with half a cell to keep
-// clear on either side; and the box its digits ink.
+// axis its width, along a vertical one its cell; half a cell to keep clear
+// on either side; and the box its digits ink.
 struct NumberBox {
   float low = 0.0f;
   float high = 0.0f;
   float gap = 0.0f;
   GS_TEXT_ROOM room;
   GS_REGION ink;
+  bool upright = false;
 };
 
-// Whether two numbers stand clear of each other along the axis.
+// The box of a number of that room centred on `centre` along its axis and
+// anchored `across` it (see number_ink).
+NumberBox number_box(bool x_axis, bool negative_side, float centre, float across, const GS_TEXT_ROOM& room) {
+  NumberBox box;
+  box.room = room;
+  const float half = 0.5f * (x_axis ? room.width : room.cell);
+  box.low = centre - half;
+  box.high = centre + half;
+  box.gap = 0.5f * room.cell;
+  box.ink = number_ink(x_axis, negative_side, centre, across, room);
+  box.upright = !x_axis;
+  return box;
+}
+
+// Whether two numbers stand clear of each other along the axis, half a
+// cell apart: their widths along a horizontal axis, along an upright one
+// the heights their digits ink (the blank foot and top of a cell are room
+// a neighbour may share).
 bool boxes_apart(const NumberBox& a, const NumberBox& b) {
   const float gap = std::max(a.gap, b.gap);
-  return a.low >= b.high + gap || a.high <= b.low - gap;
+  const float a_low = a.upright ? a.ink.y_min : a.low;
+  const float a_high = a.upright ? a.ink.y_max : a.high;
+  const float b_low = b.upright ? b.ink.y_min : b.low;
+  const float b_high = b.upright ? b.ink.y_max : b.high;
+  return a_low >= b_high + gap || a_high <= b_low - gap;
 }
 
 // An x number written on the page region: its ink, in a frame's axes, and
@@ -263,8 +285,9 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
   // the axis where it would crowd its neighbour; a y number that would meet
   // an x number at a corner of the frame is left out at an end, so the
   // stride stays even. Along a horizontal axis a box is the number's width,
-  // along a vertical one its cell; both in page units, as the active
-  // workstations draw them now.
+  // along a vertical one its cell (the height its digits ink where two
+  // numbers are told apart); both in page units, as the active workstations
+  // draw them now.
   const float page_height = style.height * SIXTIETH;
   using Box = NumberBox;
   float x_extent = 0.7071f;
@@ -283,13 +306,8 @@ int32_t linear_numbers(bool x_axis, double start, double interval, int32_t numbe
       const std::string& text = numbers.texts[static_cast<std::size_t>(j)];
       if (text.find_first_not_of(' ') == std::string::npos) continue;
       const float centre = gs_page_position(x_axis, ticks.at(s.tick(j)), status);
-      Box& box = boxes[static_cast<std::size_t>(j)];
-      box.room = gs_text_room(text, page_height, status);
-      const float half = 0.5f * (x_axis ? box.room.width : box.room.cell);
-      box.low = centre - half;
-      box.high = centre + half;
-      box.gap = 0.5f * box.room.cell;
-      box.ink = number_ink(x_axis, negative_side, centre, across, box.room);
+      boxes[static_cast<std::size_t>(j)] =
+          number_box(x_axis, negative_side, centre, across, gs_text_room(text, page_height, status));
     }
   };
   layout.fit = [&](int32_t j) {
@@ -448,15 +466,9 @@ void GS_ALOGAXENUM(bool x_axis, int32_t label_mode, float axis_min, float axis_m
   const float across = PG_WC2PC(!x_axis, position, status);
   using Box = NumberBox;
   const auto box_of = [&](float exponent) {
-    Box b;
     const float centre = PG_WC2PC(x_axis, exponent, status);
-    b.room = gs_text_room(gs_power_of_ten_text(label_mode, false, exponent, status), page_height, status);
-    const float half = 0.5f * (x_axis ? b.room.width : b.room.cell);
-    b.low = centre - half;
-    b.high = centre + half;
-    b.gap = 0.5f * b.room.cell;
-    b.ink = number_ink(x_axis, negative_side, centre, across, b.room);
-    return b;
+    return number_box(x_axis, negative_side, centre, across,
+                      gs_text_room(gs_power_of_ten_text(label_mode, false, exponent, status), page_height, status));
   };
   std::vector<Box> written;
   const auto fits = [&](const Box& b) {
