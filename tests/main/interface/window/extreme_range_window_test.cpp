@@ -43,6 +43,15 @@ bool has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// A page printed from the keyboard (STEM_keyboard.ps) and from the image
+// processing interface (STEM_interface.ps): its data run from lowest to
+// highest, and its line of data (a 3-D line plot's front row, a graph's
+// curve) holds 64 values, all `lowest` but the 32nd (`peak`).
+struct AxisPage {
+  const char* stem;
+  double lowest, highest, peak;
+};
+
 class ExtremeRanges : public ProgramRun {
  protected:
   void SetUp() override {
@@ -68,6 +77,31 @@ class ExtremeRanges : public ProgramRun {
       SheetCheck sheet;
       for (std::string line; std::getline(file, line);) EXPECT_TRUE(sheet.words_off(line).empty()) << line;
     }
+  }
+
+  // The two runs, then on each page the intensity axis spans the data and
+  // the line stands at its values as the axis numbers them.
+  void expect_axes_over_data(const std::string& keyboard, const std::string& interface,
+                             const std::vector<AxisPage>& pages) {
+    std::vector<std::string> typed, interfaced;
+    for (const AxisPage& page : pages) {
+      typed.push_back(std::string(page.stem) + "_keyboard.ps");
+      interfaced.push_back(std::string(page.stem) + "_interface.ps");
+    }
+    run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", typed);
+    run_and_print("-com -dim64x48", "IMAGE PROCESSING (GENERAL)\n" + interface + "EXIT\nEXIT TALVO\nYES\n",
+                  interfaced);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      for (const std::string& name : {typed[i], interfaced[i]}) {
+        SCOPED_TRACE(name);
+        std::vector<double> line(64, pages[i].lowest);
+        line[31] = pages[i].peak;
+        const std::vector<std::string> problems = axis_over_data_problems(
+            read_printed_axis_and_line(read_file(folder_ / name), 63), pages[i].lowest, pages[i].highest, line, 1.0);
+        std::string listed;
+        for (const std::string& p : problems) listed += "\n  " + p;
+        EXPECT_TRUE(problems.empty()) << listed;
+      }
   }
 };
 
@@ -222,41 +256,25 @@ TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges)
 // centre), each with a front row of one value. The intensity axis spans
 // the data and the front row stands at its value as the axis numbers it.
 TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
-  const struct {
-    const char* stem;
-    const char* values;
-    double lowest, highest, front;
-  } images[] = {
-      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38, 3.0e38},
-      {"whole", "CADD\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n", 1.0, 3.0e38, 1.0},
-      {"span", "CADD\n-3E38\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n",
-       -3.0e38, 3.0e38, -3.0e38},
+  const std::vector<std::pair<AxisPage, const char*>> images = {
+      {{"flat", 3.0e38, 3.0e38, 3.0e38}, "CADD\n3E38\n"},
+      {{"whole", 1.0, 3.0e38, 1.0}, "CADD\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n"},
+      {{"span", -3.0e38, 3.0e38, -3.0e38},
+       "CADD\n-3E38\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\nGAUSSIAN\n32.5\n24.5\n3E38\n0\n1\n1\n"},
   };
   std::string keyboard;
-  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
-  std::vector<std::string> pages;
-  for (const auto& image : images) {
-    const std::string file = std::string(image.stem) + ".tvo";
-    ASSERT_EQ(run("-nogr -dim64x48", make_image(image.values, file)).exit_code, 0) << file;
+  std::string interface;
+  std::vector<AxisPage> pages;
+  for (const auto& [page, values] : images) {
+    const std::string file = std::string(page.stem) + ".tvo";
+    ASSERT_EQ(run("-nogr -dim64x48", make_image(values, file)).exit_code, 0) << file;
     keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file +
-                "\nGUI\nIMAGE PROCESSING (GENERAL)\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem +
+                "\nGUI\nIMAGE PROCESSING (GENERAL)\nDISPLAY\n3-D LINES\nPRINT\n" + page.stem +
                 "_keyboard.ps\nEXIT\nEXIT\nEXIT\n";
-    interface += "INPUT\n" + file + "\nDISPLAY\n3-D LINES\nPRINT\n" + image.stem + "_interface.ps\nEXIT\n";
-    pages.push_back(std::string(image.stem) + "_keyboard.ps");
-    pages.push_back(std::string(image.stem) + "_interface.ps");
+    interface += "INPUT\n" + file + "\nDISPLAY\n3-D LINES\nPRINT\n" + page.stem + "_interface.ps\nEXIT\n";
+    pages.push_back(page);
   }
-  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
-  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const auto& image = images[i / 2];
-    SCOPED_TRACE(pages[i]);
-    const std::vector<std::string> problems =
-        axis_over_data_problems(read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), image.lowest,
-                                image.highest, std::vector<double>(64, image.front), 1.0);
-    std::string listed;
-    for (const std::string& p : problems) listed += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << listed;
-  }
+  expect_axes_over_data(keyboard, interface, pages);
 }
 
 // The graphs of rows at the largest values, printed from the keyboard's
@@ -265,45 +283,28 @@ TEST_F(ExtremeRanges, The3DLinesOfImagesAtTheLargestValuesSpanTheirData) {
 // intensity axis spans the data and the curve stands at its values as the
 // axis numbers them.
 TEST_F(ExtremeRanges, TheGraphsOfRowsAtTheLargestValuesSpanTheirData) {
-  const struct {
-    const char* stem;
-    const char* values;
-    double lowest, highest;
-  } rows[] = {
-      {"flat", "CADD\n3E38\n", 3.0e38, 3.0e38},
-      {"whole", "CADD\n1\nSET PIXEL VALUE\n32\n1\n3E38\n", 1.0, 3.0e38},
-      {"span", "CADD\n-3E38\nSET PIXEL VALUE\n32\n1\n3E38\n", -3.0e38, 3.0e38},
+  const std::vector<std::pair<AxisPage, const char*>> rows = {
+      {{"flat", 3.0e38, 3.0e38, 3.0e38}, "CADD\n3E38\n"},
+      {{"whole", 1.0, 3.0e38, 3.0e38}, "CADD\n1\nSET PIXEL VALUE\n32\n1\n3E38\n"},
+      {{"span", -3.0e38, 3.0e38, 3.0e38}, "CADD\n-3E38\nSET PIXEL VALUE\n32\n1\n3E38\n"},
   };
   std::string keyboard;
-  std::string interface = "IMAGE PROCESSING (GENERAL)\n";
-  std::vector<std::string> pages;
-  for (const auto& row : rows) {
-    const std::string file = std::string(row.stem) + "_row.tvo";
+  std::string interface;
+  std::vector<AxisPage> pages;
+  for (const auto& [page, values] : rows) {
+    const std::string file = std::string(page.stem) + "_row.tvo";
     ASSERT_EQ(run("-nogr -dim64x48",
-                  "CREATE DATA\n64\n1\n" + std::string(row.values) + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file +
+                  "CREATE DATA\n64\n1\n" + std::string(values) + "OUTPUT DATA\nTALVO STANDARD FORMAT\n" + file +
                       "\nEXIT\nyes\n")
                   .exit_code,
               0)
         << file;
-    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nPLOT DATA\nPRINT GRAPHICS\n" + row.stem +
-                "_keyboard_graph.ps\nEND GRAPHICS FILE\n";
-    interface += "INPUT\n" + file + "\nPRINT\n" + row.stem + "_interface_graph.ps\n";
-    pages.push_back(std::string(row.stem) + "_keyboard_graph.ps");
-    pages.push_back(std::string(row.stem) + "_interface_graph.ps");
+    keyboard += "INPUT DATA\nTALVO STANDARD FORMAT\n" + file + "\nPLOT DATA\nPRINT GRAPHICS\n" + page.stem +
+                "_keyboard.ps\nEND GRAPHICS FILE\n";
+    interface += "INPUT\n" + file + "\nPRINT\n" + page.stem + "_interface.ps\n";
+    pages.push_back(page);
   }
-  run_and_print("-key -dim64x48 -com", keyboard + "EXIT\nyes\n", {pages[0], pages[2], pages[4]});
-  run_and_print("-com -dim64x48", interface + "EXIT\nEXIT TALVO\nYES\n", {pages[1], pages[3], pages[5]});
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const auto& row = rows[i / 2];
-    SCOPED_TRACE(pages[i]);
-    std::vector<double> values(64, row.lowest);
-    values[31] = row.highest;
-    const std::vector<std::string> problems = axis_over_data_problems(
-        read_printed_axis_and_line(read_file(folder_ / pages[i]), 63), row.lowest, row.highest, values, 1.0);
-    std::string listed;
-    for (const std::string& p : problems) listed += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << listed;
-  }
+  expect_axes_over_data(keyboard, interface, pages);
 }
 
 }  // namespace
