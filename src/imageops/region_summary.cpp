@@ -122,7 +122,11 @@ void TVO_STATISTICS(const IMAGE_RECORD& current, int32_t& status) {
   IO_WRITE("INFO:  Minimum data value = " + format_g(minimum, 12, 5), status);
   IO_WRITE("INFO:  Maximum data value = " + format_g(maximum, 12, 5), status);
   IO_WRITE("INFO:  Average (mean) data value = " + format_g(mean, 12, 5), status);
-  IO_WRITE("INFO:  Sum of data values = " + format_g(total, 12, 5), status);
+  // A single-precision sum overflows where the values' mean times their
+  // number lies beyond the largest float: the sum is then given from those.
+  const double sum =
+      std::isfinite(total) || !std::isfinite(mean) ? static_cast<double>(total) : static_cast<double>(mean) * count;
+  IO_WRITE("INFO:  Sum of data values = " + format_g(sum, 12, 5), status);
   IO_WRITE("INFO:  Root mean square (RMS) value = " + format_g(rms, 12, 5), status);
   IO_WRITE("INFO:  Standard deviation value = " + format_g(sigma, 12, 5), status);
   IO_WRITE("INFO:  Skewness parameter = " + format_g(skewness, 12, 5), status);

@@ -114,7 +114,8 @@ const std::string kToWorkbench =
 const std::string kToStatistics = "EXIT\nKEYBOARD INTERFACE\nSTATISTICS\n";
 
 // An image of 3E38, beyond 1.7E38: the keyboard's statistics and those of
-// the workbench's maths menu give its own value as the smallest.
+// the workbench's maths menu give its own value as the smallest, and the
+// keyboard's its sum.
 TEST_F(ProgramRun, StatisticsOfAnImageBeyond1Point7E38GiveItsValue) {
   const Outcome r = run("-gmm -dim10x10 -com",
                         "KEYBOARD INTERFACE\nCREATE DATA\n10\n10\nCADD\n3E38\nSTATISTICS\nGUI\n"
@@ -122,6 +123,8 @@ TEST_F(ProgramRun, StatisticsOfAnImageBeyond1Point7E38GiveItsValue) {
                             kLeave);
   EXPECT_EQ(r.exit_code, 0) << text_of(r);
   EXPECT_TRUE(has_text(r, "INFO:  Minimum data value =  0.30000E+39")) << text_of(r);
+  // A hundred of them sum beyond the largest float.
+  EXPECT_TRUE(has_text(r, "INFO:  Sum of data values =  0.30000E+41")) << text_of(r);
   EXPECT_TRUE(has_text(r, "Smallest value =  3.00000E+38 Largest value =  3.00000E+38")) << text_of(r);
 }
 
