@@ -62,13 +62,19 @@ void place_all(replacement_batch::state& batch) {
   batch.last_placed = clock_type::now();
 }
 
+// The files that could not take their places, where no owner of the batch
+// reports them in its own words.
+void say_failures(const std::vector<held_replacement_failure>& failures) {
+  for (const held_replacement_failure& failure : failures)
+    say(unwritable_warning("file", failure.target, write_failure_reason(failure.error)));
+}
+
 // A run that ends with a batch open (its last command ended it) puts the
 // held files in place and says which could not take their places.
 void place_at_exit() {
   if (t_open == nullptr) return;
   place_all(*t_open);
-  for (const held_replacement_failure& failure : std::exchange(t_open->failures, {}))
-    say(unwritable_warning("file", failure.target, write_failure_reason(failure.error)));
+  say_failures(std::exchange(t_open->failures, {}));
 }
 
 }  // namespace
@@ -82,10 +88,7 @@ replacement_batch::replacement_batch() {
 }
 
 replacement_batch::~replacement_batch() {
-  if (state_ == nullptr) return;
-  const std::vector<held_replacement_failure> failures = finish();
-  for (const held_replacement_failure& failure : failures)
-    say(unwritable_warning("file", failure.target, write_failure_reason(failure.error)));
+  if (state_ != nullptr) say_failures(finish());
 }
 
 std::vector<held_replacement_failure> replacement_batch::finish() {
