@@ -86,8 +86,13 @@ TEST_F(FileType, ThreeDigitExtensionsAreTestedForABrukerHeader) {
 }
 
 TEST_F(FileType, GasDetectorHeaderAndDataPairEitherWay) {
-  bytes(path("run5"), 'h');
-  bytes(path("run5hm"), 'd');
+  // Also in a folder whose name has a full stop, which is no extension of
+  // the files in it.
+  std::filesystem::create_directories(path("beam.2024"));
+  for (const std::string folder : {"", "beam.2024/"}) {
+    bytes(path(folder + "run5"), 'h');
+    bytes(path(folder + "run5hm"), 'd');
+  }
   bytes(path("lone"), 'h');
   struct Case {
     const char* name;
@@ -98,6 +103,8 @@ TEST_F(FileType, GasDetectorHeaderAndDataPairEitherWay) {
       {"run5", "GAS 2-D DETECTOR (MIRN)", "run5"},
       {"run5hm", "GAS 2-D DETECTOR (MIRN)", "run5"},
       {"lone", "(as before)", "lone"},  // the menu, left without a choice
+      {"beam.2024/run5", "GAS 2-D DETECTOR (MIRN)", "beam.2024/run5"},
+      {"beam.2024/run5hm", "GAS 2-D DETECTOR (MIRN)", "beam.2024/run5"},
   };
   for (const Case& c : cases) {
     std::string name = path(c.name);

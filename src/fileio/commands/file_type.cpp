@@ -39,11 +39,13 @@ const std::vector<std::string> kMenuHelp = {
     "there may be more input file formats available.)",
 };
 
-// The text after the last full stop of the whole name, in lower case; empty
-// when there is none or the name ends in it.
+// The text after the last full stop of the file's own name (a full stop in
+// a folder of its path is none), in lower case; empty when there is none or
+// the name ends in it.
 std::string lower_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {};
+  const std::size_t slash = name.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot)) return {};
   return talvo::to_lower(name.substr(dot + 1));
 }
 
