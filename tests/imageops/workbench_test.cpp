@@ -4,6 +4,7 @@
 // click, the typed scaling and axis scales, and the format of a file chosen
 // for graphical input.
 #include <cmath>
+#include <limits>
 
 #include "fileio/commands/gui_input.h"
 #include "graphics/system/attributes/attribute_store.h"
@@ -116,6 +117,32 @@ TEST_F(Workbench, AMaximumSteppedUpAndDownComesBack) {
   // The minimum moves by the same fractions of the range.
   const zscale_range m = stepped_range("- MINIMUM", {0.0f, 100.0f});
   EXPECT_FLOAT_EQ(m.minimum, -10.0f);
+}
+
+// Over a range wider than the largest value the steps keep their
+// fractions of the range and stop at the largest value, and clicks on the
+// bar choose from the whole range the bar shows.
+TEST_F(Workbench, StepsAndBarClicksOverARangeWiderThanTheLargestValue) {
+  constexpr float GREATEST = std::numeric_limits<float>::max();
+  const zscale_range wide{-3.0e38f, 3.0e38f};
+  const struct {
+    const char* choice;
+    float minimum, maximum;
+  } steps[] = {{"+ MAXIMUM", -3.0e38f, GREATEST},
+               {"- MAXIMUM", -3.0e38f, 2.4e38f},
+               {"+ MINIMUM", -2.3333333e38f, 3.0e38f},
+               {"- MINIMUM", -GREATEST, 3.0e38f}};
+  for (const auto& step : steps) {
+    const zscale_range r = stepped_range(step.choice, wide);
+    EXPECT_FLOAT_EQ(r.minimum, step.minimum) << step.choice;
+    EXPECT_FLOAT_EQ(r.maximum, step.maximum) << step.choice;
+  }
+  const zscale_range whole = bar_selection(0.1f, 0.6f, 0.1f, 0.6f, wide, false);
+  EXPECT_FLOAT_EQ(whole.minimum, -3.0e38f);
+  EXPECT_FLOAT_EQ(whole.maximum, 3.0e38f);
+  const zscale_range part = bar_selection(0.2f, 0.35f, 0.1f, 0.6f, wide, false);
+  EXPECT_NEAR(part.minimum, -1.8e38f, 1.0e32f);
+  EXPECT_NEAR(part.maximum, 0.0f, 1.0e32f);
 }
 
 TEST_F(Workbench, TwoClicksOnTheColourBarChooseAPartOfTheRange) {

@@ -96,7 +96,11 @@ void pg_adjust_display_range(bool log_z, float minimum, float maximum, float& lo
     // Two distinct values are shown apart whatever their magnitude: only
     // equal limits make a flat range.
     if (minimum == maximum) widen_linear(low, high);
-    pg_hold_drawable_range(low, high);
+    // A range wider than the largest value is shown whole; limits beyond it
+    // (an infinite extreme, a range stepped past it) stop at it.
+    low = std::clamp(low, -GREATEST, GREATEST);
+    high = std::clamp(high, -GREATEST, GREATEST);
+    pg_open_narrow_range(low, high);
   }
 }
 

@@ -33,8 +33,11 @@ void pg_prepare_image_copies(int64_t elements);
 // the same value on each. A linear range is flat only where its limits are
 // equal, so that a range of any magnitude is shown with its contrast; it is
 // widened to 0.9 and 1.1 times the value (-0.1 and 0.1 about zero, 0 and
-// twice a value too small for a tenth of it to show), and held within what
-// the transformations can draw (pg_hold_drawable_range). A logarithmic
+// twice a value too small for a tenth of it to show), opened where it is
+// too narrow for the transformations (pg_open_narrow_range), and kept
+// within the finite values; a range wider than the largest value stays
+// whole, and whoever scales by it forms its width in double precision or
+// in halves of the values. A logarithmic
 // range is flat where the single-precision logarithms of its limits are
 // equal; it is widened to half and twice the value, within the largest
 // value and above the smallest positive one.

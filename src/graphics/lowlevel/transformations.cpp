@@ -196,15 +196,19 @@ void PG_CLIP(bool clip, int32_t& status) {
       [&](int32_t& s) { PG_PS_CLIP(clip, c.x_min, c.y_min, c.x_max, c.y_max, s); });
 }
 
-void talvo::pg_hold_drawable_range(float& low, float& high) {
+bool talvo::pg_open_narrow_range(float& low, float& high) {
   constexpr float NARROWEST = 1.0e-36f;
   constexpr float OPENED = 2.0e-36f;
+  if (high - low >= NARROWEST) return false;
+  const float centre = 0.5f * low + 0.5f * high;
+  low = centre - 0.5f * OPENED;
+  high = centre + 0.5f * OPENED;
+  return true;
+}
+
+void talvo::pg_hold_drawable_range(float& low, float& high) {
   constexpr float WIDEST_LIMIT = 0.5f * std::numeric_limits<float>::max();
-  if (!(high - low >= NARROWEST)) {
-    const float centre = 0.5f * low + 0.5f * high;
-    low = centre - 0.5f * OPENED;
-    high = centre + 0.5f * OPENED;
-  } else if (!(high - low <= std::numeric_limits<float>::max())) {
+  if (!pg_open_narrow_range(low, high) && !(high - low <= std::numeric_limits<float>::max())) {
     low = std::max(low, -WIDEST_LIMIT);
     high = std::min(high, WIDEST_LIMIT);
   }

@@ -29,6 +29,11 @@ float pg_to_world(float page, float w_min, float w_max, float v_min, float v_max
 // viewport and raster scale.
 void pg_raster_transform();
 
+// Opens ordered linear limits narrower than 1E-36 (only values below about
+// 1E-29 lie so close together) to 2E-36 about their centre, so that the
+// single-precision transformations can scale them; true when it did.
+bool pg_open_narrow_range(float& low, float& high);
+
 // Holds ordered linear limits within what the single-precision
 // transformations onto a page and its devices can scale: a range narrower
 // than 1E-36 (only values below about 1E-29 lie so close together) is

@@ -97,16 +97,32 @@ zscale_range displayed_range(const IMAGE_RECORD& data, int32_t mode, zscale_rang
   return s == STATUS_GOOD ? shown : range;
 }
 
+// A value worked out in double precision, kept within the finite floats.
+float held(double value) {
+  constexpr double GREATEST = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -GREATEST, GREATEST));
+}
+
 }  // namespace
 
 namespace talvo {
 
 zscale_range stepped_range(std::string_view choice, zscale_range r) {
+  const zscale_range given = r;
   const float width = r.maximum - r.minimum;
   if (choice == "+ MAXIMUM") r.maximum += width * 0.1111111f;
   if (choice == "- MAXIMUM") r.maximum -= width * 0.1f;
   if (choice == "+ MINIMUM") r.minimum += width * 0.1111111f;
   if (choice == "- MINIMUM") r.minimum -= width * 0.1f;
+  if (std::isfinite(r.minimum) && std::isfinite(r.maximum)) return r;
+  // A range wider than the largest value, or a limit stepped past it: the
+  // step in double precision, the limits kept within the finite values.
+  const double wide = static_cast<double>(given.maximum) - given.minimum;
+  r = given;
+  if (choice == "+ MAXIMUM") r.maximum = held(given.maximum + wide * 0.1111111);
+  if (choice == "- MAXIMUM") r.maximum = held(given.maximum - wide * 0.1);
+  if (choice == "+ MINIMUM") r.minimum = held(given.minimum + wide * 0.1111111);
+  if (choice == "- MINIMUM") r.minimum = held(given.minimum - wide * 0.1);
   return r;
 }
 
@@ -120,7 +136,10 @@ zscale_range bar_selection(float lo, float hi, float b0, float b1, zscale_range 
   pg_adjust_display_range(logarithmic, r.minimum, r.maximum, ends.minimum, ends.maximum);
   if (!logarithmic) {
     const float width = ends.maximum - ends.minimum;
-    return {ends.minimum + f_lo * width, ends.minimum + f_hi * width};
+    if (std::isfinite(width)) return {ends.minimum + f_lo * width, ends.minimum + f_hi * width};
+    // A bar wider than the largest value: the width in double precision.
+    const double wide = static_cast<double>(ends.maximum) - ends.minimum;
+    return {held(ends.minimum + f_lo * wide), held(ends.minimum + f_hi * wide)};
   }
   const float l = std::log10(ends.minimum);
   const float u = std::log10(ends.maximum);

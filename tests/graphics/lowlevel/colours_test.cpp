@@ -204,9 +204,12 @@ TEST(DisplayRange, AdjustedRanges) {
       {false, 1.0e-40f, 3.0e-40f, 2.0e-40f - 1.0e-36f, 2.0e-40f + 1.0e-36f},
       {false, 1.0e-40f, 1.0e-40f, 1.0e-40f - 1.0e-36f, 1.0e-40f + 1.0e-36f},
       {false, TINIEST, TINIEST, TINIEST - 1.0e-36f, TINIEST + 1.0e-36f},
-      // Ranges wider than the largest value are held within half of it.
-      {false, -GREATEST, GREATEST, -0.5f * GREATEST, 0.5f * GREATEST},
-      {false, -1.0e38f, 3.0e38f, -1.0e38f, 0.5f * GREATEST},
+      // Ranges wider than the largest value are shown whole; infinite
+      // limits stop at the largest value.
+      {false, -GREATEST, GREATEST, -GREATEST, GREATEST},
+      {false, -1.0e38f, 3.0e38f, -1.0e38f, 3.0e38f},
+      {false, -INFINITY, 3.0e38f, -GREATEST, 3.0e38f},
+      {false, -3.0e38f, INFINITY, -3.0e38f, GREATEST},
       // A logarithmic range whose maximum is too small for a thousandth of
       // it starts at the smallest positive value.
       {true, 0.0f, 1.0e-44f, TINIEST, 1.0e-44f},        {true, 1.0e-44f, 1.0e-44f, TINIEST, 1.0e-44f},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dialogue/console/messages.h"
@@ -71,6 +72,20 @@ TEST_F(ProjectedImageTest, SquareShowsOnePixelPerElement) {
   EXPECT_EQ(at(1, 1), 132);
   EXPECT_EQ(at(2, 1), 255);
   EXPECT_EQ(at(3, 1), 8);
+}
+
+// A range wider than the largest value is scaled whole: element (x, y)
+// holds (v - 50) x 6E36 for its v of 0 to 99, and takes the colour of v
+// on 0 to 100.
+TEST_F(ProjectedImageTest, ARangeWiderThanTheLargestValueIsScaledWhole) {
+  for (float& value : image_.data) value = (value - 50.0f) * 6.0e36f;
+  PG_RAS_3DMIMAGE(-3.0e38f, 3.0e38f, 0.0f, 0.0f, 10.0f, 0.0f, 10.0f, 10.0f, 0.0f, 10.0f, image_, 0, NX, NY,
+                  raster_.data(), status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  for (int r = 1; r <= 10; ++r)
+    for (int c = 1; c <= 10; ++c)
+      ASSERT_EQ(at(c, r), std::min(static_cast<int>(std::lround((10 * (r - 1) + c - 1) * 2.48)) + 8, 255))
+          << c << " " << r;
 }
 
 TEST_F(ProjectedImageTest, MaskAndDegenerateCorners) {

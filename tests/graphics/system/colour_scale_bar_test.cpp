@@ -4,6 +4,7 @@
 // transformation kept across it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,8 @@ TEST_F(ColourScaleBar, AxisRangeOfTheBar) {
       {true, 2.0e-5f, 0.005f, 2.0e-5f, 0.005f}, {true, 1.0e-30f, 2.0e-30f, 2.0e-33f, 2.0e-30f},
       {true, -7.0f, -3.0f, 1.0e-10f, 1.0e-9f},  {true, 4.0f, 4.0f, 2.0f, 8.0f},
       {true, 2.0f, 40.0f, 2.0f, 40.0f},
+      // A range wider than the largest value is the bar's whole.
+      {false, -3.0e38f, 3.0e38f, -3.0e38f, 3.0e38f},
   };
   for (const Case& c : cases) {
     float low = 0.0f;
@@ -179,6 +182,48 @@ TEST_F(ColourScaleBar, VerticalBarHasItsNumbersOnTheRight) {
     EXPECT_LE(p.page_y[0], bar.y_max + 0.01f) << p.text;
   }
   expect_image_regions();
+}
+
+// Bars of ranges wider than the largest value, across the page and
+// upright: the numbers carry the power of ten of the values, stand where
+// their values lie on the whole range, and reach within a quarter of it
+// from each end; the image's regions come back.
+TEST_F(ColourScaleBar, BarsWiderThanTheLargestValueAreNumberedOverTheirWholeRange) {
+  constexpr float GREATEST = std::numeric_limits<float>::max();
+  const std::pair<float, float> ranges[] = {{-3.0e38f, 3.0e38f}, {-GREATEST, GREATEST}, {-1.0e38f, 3.0e38f}};
+  const GS_REGION bars[] = {{0.1f, 0.2f, 0.6f, 0.225f}, {0.66f, 0.4f, 0.685f, 0.65f}};
+  for (const auto& [low, high] : ranges)
+    for (int32_t orientation = 0; orientation <= 1; ++orientation) {
+      SCOPED_TRACE(testing::Message() << low << " to " << high << (orientation == 0 ? " across" : " upright"));
+      fake_x11().primitives.clear();
+      image_regions();
+      const GS_REGION& bar = bars[orientation];
+      place_bar(orientation, bar);
+      GS_LUTSCALE(low, high, " ", status);
+      ASSERT_EQ(status, STATUS_GOOD);
+      bool factor = false;
+      std::vector<double> values;
+      for (const FakePrimitive& p : primitives_of("TEXT")) {
+        if (p.text == "*10E38") {
+          factor = true;
+          continue;
+        }
+        if (p.text == " ") continue;
+        const double value = std::stod(p.text) * 1.0e38;
+        values.push_back(value);
+        const double along = (value - low) / (static_cast<double>(high) - low);
+        if (orientation == 0)
+          EXPECT_NEAR(p.page_x[0], bar.x_min + along * (bar.x_max - bar.x_min), 1.0e-3) << p.text;
+        else
+          EXPECT_NEAR(p.page_y[0], bar.y_min + along * (bar.y_max - bar.y_min), 1.0e-3) << p.text;
+      }
+      EXPECT_TRUE(factor);
+      ASSERT_GE(values.size(), 3u);
+      const double quarter = 0.25 * (static_cast<double>(high) - low);
+      EXPECT_LE(*std::min_element(values.begin(), values.end()), low + quarter);
+      EXPECT_GE(*std::max_element(values.begin(), values.end()), high - quarter);
+      expect_image_regions();
+    }
 }
 
 TEST_F(ColourScaleBar, NothingIsDrawnWhenSwitchedOffOrGivenAReversedRange) {

@@ -539,6 +539,7 @@ TEST_F(Contours, TheLevelsDivideTheFiniteRangeUpToTheLargestValues) {
     float low = 0.0f;
     float high = 0.0f;
     pg_adjust_display_range(false, static_cast<float>(ramp.front()), static_cast<float>(ramp.back()), low, high);
+    pg_hold_drawable_range(low, high);
     // Where each level crosses the ramp.
     std::vector<double> crossings;
     for (int k = 1; k <= 10; ++k) {

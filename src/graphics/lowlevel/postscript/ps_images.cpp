@@ -238,6 +238,11 @@ void talvo::pg_ps_real_image(float x1, float y1, float x2, float y2, const IMAGE
   if (range < 1.0e-36f) range = 1.0f;
   const float n = static_cast<float>(last - first + 1);
   const float scale = n / range;
+  // A range wider than the largest value: its width and each value's
+  // height above the minimum are taken in double precision.
+  const bool wide = !log_z && std::isinf(range);
+  const bool linear = !log_z && !wide;
+  const double wide_scale = static_cast<double>(n) / (static_cast<double>(maximum) - minimum);
 
   // Thresholds of the logarithmic scale, once per image.
   std::vector<float> thresholds;
@@ -272,8 +277,11 @@ void talvo::pg_ps_real_image(float x1, float y1, float x2, float y2, const IMAGE
       }
       const float value = static_cast<float>(sum / per_block);
       int32_t index = first;
-      if (!log_z) {
+      if (linear) {
         index = pg_limited_colour_index(real_to_nearest_int((value - minimum) * scale), first, last);
+      } else if (wide) {
+        index = pg_limited_colour_index(real_to_nearest_int((static_cast<double>(value) - minimum) * wide_scale),
+                                        first, last);
       } else if (value >= maximum) {
         index = last;
       } else if (!(value > minimum) || thresholds.empty()) {

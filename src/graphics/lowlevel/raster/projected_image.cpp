@@ -87,7 +87,11 @@ void PG_RAS_3DMIMAGE(float minimum, float maximum, float x1, float y1, float x2,
 
   float range = maximum - minimum;
   if (range < 1e-36f) range = 1.0f;
-  const float scale = static_cast<float>(t.image_last - t.image_first + 1) / range;
+  const float colours = static_cast<float>(t.image_last - t.image_first + 1);
+  // A range wider than the largest value has its width taken in double
+  // precision.
+  const float scale = std::isinf(range) ? static_cast<float>(colours / (static_cast<double>(maximum) - minimum))
+                                        : colours / range;
 
   Corner c[4];
   const float wx[4] = {x1, x2, x3, x4};

@@ -37,6 +37,7 @@ int32_t x11_sample_offset(int64_t c, int32_t n, int64_t size) {
 
 bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, int32_t last) {
   log_ = log;
+  wide_ = false;
   minimum_ = minimum;
   maximum_ = maximum;
   first_ = first;
@@ -44,6 +45,8 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
   n_ = last_ - first_ + 1;
   if (!log) {
     range_ = maximum - minimum;
+    wide_ = std::isinf(range_);
+    if (wide_) range_ = 0.5f * maximum - 0.5f * minimum;
     if (range_ < 1.0e-36f) range_ = 1.0f;
     factor_ = static_cast<float>(n_) / range_;
     return true;
@@ -56,7 +59,8 @@ bool IndexScaling::set(bool log, float minimum, float maximum, int32_t first, in
 }
 
 int32_t IndexScaling::index(float value) const {
-  return log_ ? first_ + log_steps_.step(value) : linear_index(value);
+  if (log_) return first_ + log_steps_.step(value);
+  return wide_ ? halved_index(value) : linear_index(value);
 }
 
 namespace {
@@ -143,10 +147,14 @@ void IndexScaling::linear_run(const float* run, int64_t n, uint8_t mask_index, u
 }
 
 void IndexScaling::run(const float* values, int64_t n, uint8_t mask_index, uint8_t* out) const {
-  if (log_)
+  if (log_) {
     log_steps_.run(values, n, first_, mask_index, out);
-  else
+  } else if (wide_) {
+    for (int64_t i = 0; i < n; ++i)
+      out[i] = std::isfinite(values[i]) ? static_cast<uint8_t>(halved_index(values[i])) : mask_index;
+  } else {
     linear_run(values, n, mask_index, out);
+  }
 }
 
 namespace {
@@ -212,7 +220,7 @@ void IndexScaling::pixels(const float* row, const uint8_t* mask_row, const int32
     if ((mask_row && mask_row[c] != 0) || !std::isfinite(row[c])) return mask_pixel;
     return pixels[static_cast<uint8_t>(index(row[c]) & 0xFF)];
   };
-  if (log_) return store_pixel_row(out, count, pixel_of);
+  if (log_ || wide_) return store_pixel_row(out, count, pixel_of);
   int32_t i = 0;
 #if defined(__SSE2__)
   // Four elements at a time, their indices looked up in the pixel table.

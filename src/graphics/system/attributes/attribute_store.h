@@ -425,7 +425,8 @@ struct GS_ATTRIBUTE_STORE {
   // units): its y numbers give way to them where two axes meet at a corner.
   bool frame_axes_drawn = false;
   std::vector<GS_REGION> x_number_inks;
-  // The value of one unit of a frame's y data (see GsFrameYUnit).
+  // The value of one unit of a frame's x and y data (see GsFrameUnit).
+  double frame_x_unit = 1.0;
   double frame_y_unit = 1.0;
   GS_AXES_STYLE haxes_style{};
   GS_AXES_STYLE vaxes_style{};

@@ -18,12 +18,15 @@ GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status) {
 
 GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status) {
   GS_ENUM_STYLE s = gs_enum_style(x_axis, status);
-  if (!x_axis) s.unit = gs_store().frame_y_unit;
+  s.unit = x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit;
   return s;
 }
 
-GsFrameYUnit::GsFrameYUnit(double unit) : kept_(gs_store().frame_y_unit) { gs_store().frame_y_unit = unit; }
+GsFrameUnit::GsFrameUnit(bool x_axis, double unit)
+    : kept_(x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit), x_axis_(x_axis) {
+  (x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit) = unit;
+}
 
-GsFrameYUnit::~GsFrameYUnit() { gs_store().frame_y_unit = kept_; }
+GsFrameUnit::~GsFrameUnit() { (x_axis_ ? gs_store().frame_x_unit : gs_store().frame_y_unit) = kept_; }
 
 }  // namespace talvo

@@ -26,23 +26,25 @@ struct GS_ENUM_STYLE {
 GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status);
 
 // The same for the numbers of a graph frame's bottom (x_axis) or left and
-// right axes, with the unit of its y data in force (see GsFrameYUnit).
+// right axes, with the unit of its data on that axis in force (see
+// GsFrameUnit).
 GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status);
 
-// While it lives the y data of graph frames are values divided by `unit`:
-// a plot whose values single precision cannot draw with the page round
-// them is drawn in units of a power of ten of them, and its frame's y
-// numbers read the values. The unit in force before is put back when it
-// ends.
-class GsFrameYUnit {
+// While it lives the data of graph frames along one axis (x_axis, else y)
+// are values divided by `unit`: a plot or colour bar whose values single
+// precision cannot draw with the page round them is drawn in units of a
+// power of ten of them, and its frame's numbers read the values. The unit
+// in force before is put back when it ends.
+class GsFrameUnit {
  public:
-  explicit GsFrameYUnit(double unit);
-  ~GsFrameYUnit();
-  GsFrameYUnit(const GsFrameYUnit&) = delete;
-  GsFrameYUnit& operator=(const GsFrameYUnit&) = delete;
+  GsFrameUnit(bool x_axis, double unit);
+  ~GsFrameUnit();
+  GsFrameUnit(const GsFrameUnit&) = delete;
+  GsFrameUnit& operator=(const GsFrameUnit&) = delete;
 
  private:
   double kept_ = 1.0;
+  bool x_axis_ = false;
 };
 
 }  // namespace talvo

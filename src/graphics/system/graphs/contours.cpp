@@ -345,6 +345,7 @@ void talvo::gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t&
   float low = minimum;
   float high = maximum;
   pg_adjust_display_range(false, minimum, maximum, low, high);
+  pg_hold_drawable_range(low, high);
   const double bin = (static_cast<double>(high) - static_cast<double>(low)) / CONTOUR_LEVELS;
   std::array<float, CONTOUR_LEVELS> levels{};
   for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k)

@@ -159,7 +159,7 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   const double y_unit =
       y_linear ? gs_graph_y_unit(max_points, num_curves, first_points, last_points, y, y_low, y_high, y_errors, status)
                : 1.0;
-  const GsFrameYUnit frame_unit(y_unit);
+  const GsFrameUnit frame_unit(false, y_unit);
   if (y_unit != 1.0 && status == STATUS_GOOD) {
     GS_REGION r{};
     GS_INQ_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);

@@ -24,8 +24,31 @@
 #include "graphics/system/graphs/graph_titles.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
+#include "maths/arrays/extremes.h"
 
 using namespace talvo;
+
+namespace {
+
+// The value of one unit along a linear bar of lo..hi: 1 where the bar and
+// the page round it, as long again on each side, stay within single
+// precision (pg_hold_page_range), else the power of ten of the larger
+// limit's magnitude, so that a range wider than the largest value is drawn
+// and numbered whole in those units.
+double bar_unit(bool log_z, float lo, float hi) {
+  if (log_z) return 1.0;
+  float held_lo = lo;
+  float held_hi = hi;
+  pg_hold_page_range(held_lo, held_hi, 1.0, 1.0);
+  if (held_lo == lo && held_hi == hi) return 1.0;
+  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi))));
+}
+
+float in_units(float value, double unit) {
+  return unit == 1.0 ? value : static_cast<float>(value / unit);
+}
+
+}  // namespace
 
 namespace talvo {
 
@@ -36,11 +59,14 @@ void gs_lut_axis_range(bool log_z, float z_min, float z_max, float& low, float& 
 GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, float z_max, int32_t& status) {
   GS_LUT_NUMBERS_ROOM room;
   if (status != STATUS_GOOD || z_min > z_max) return room;
-  const GS_ENUM_STYLE style = gs_enum_style(!vertical, status);
+  GS_ENUM_STYLE style = gs_enum_style(!vertical, status);
   if (status != STATUS_GOOD || !style.draw || !(style.height > 0.001f)) return room;
   float lo = z_min;
   float hi = z_max;
   gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
+  style.unit = bar_unit(log_z, lo, hi);
+  lo = in_units(lo, style.unit);
+  hi = in_units(hi, style.unit);
   GS_TICKS ticks;
   if (log_z) {
     lo = std::log10(lo);
@@ -164,10 +190,17 @@ void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& stat
   float lo = z_min;
   float hi = z_max;
   gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
+  const double unit = bar_unit(log_z, lo, hi);
+  lo = in_units(lo, unit);
+  hi = in_units(hi, unit);
 
   GS_SET_DDDR(lo, 0.0f, hi, 1.0f, status);
   GS_SET_DGPP(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);
-  draw_bar(bar, log_z, lo, hi, status);
+  {
+    // The bar's numbers read the values on whichever axis it runs along.
+    const GsFrameUnit along(bar.orientation == 0, unit);
+    draw_bar(bar, log_z, lo, hi, status);
+  }
   // The label below the bar, as the x label of a graph in the bar's place,
   // placed in page units whatever the intensity range.
   GS_SET_DDDR(0.0f, 0.0f, 1.0f, 1.0f, status);

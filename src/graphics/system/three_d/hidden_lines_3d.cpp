@@ -309,10 +309,6 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
     const float lowest = zmin;
     const float highest = zmax;
     pg_adjust_display_range(false, lowest, highest, zmin, zmax);
-    if (lowest < highest && !(highest - lowest <= std::numeric_limits<float>::max())) {
-      zmin = lowest;
-      zmax = highest;
-    }
   }
   // Values that single precision cannot draw with the rising rows and the
   // page round them are drawn in units of a power of ten of them: the data
@@ -325,7 +321,7 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
     zmin = static_cast<float>(value_min / unit);
     zmax = static_cast<float>(value_max / unit);
   }
-  const GsFrameYUnit frame_unit(unit);
+  const GsFrameUnit frame_unit(false, unit);
 
   const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
   const float ny = static_cast<float>(roi.y_end - roi.y_start + 1);

@@ -241,6 +241,21 @@ TEST_F(PsImageTest, ValuesFarBeyondTheRangeTakeItsEnds) {
   EXPECT_EQ(cells_after_placement(drawn(), placement, widths).front(), 3);
 }
 
+// A range wider than the largest value is scaled whole: each value's
+// colour is its share of the range, as the window shows it.
+TEST_F(PsImageTest, ARangeWiderThanTheLargestValueIsScaledWhole) {
+  open_colour();
+  IMAGE_RECORD r = image(6, 1, 0.0f);
+  r.data = {-3.0e38f, -1.0e38f, 0.0f, 1.0e38f, 2.0e38f, 3.0e38f};
+  PG_PS_RMCA(0.0f, 0.0f, 1.0f, 1.0f, r, -3.0e38f, 3.0e38f, 3, status);
+  ASSERT_EQ(status, STATUS_GOOD);
+  std::size_t placement = 0;
+  std::vector<std::size_t> widths;
+  // Image range 49..250 (202 colours): index = nint((v + 3E38) x 202 / 6E38)
+  // + 49, limited.
+  EXPECT_EQ(cells_after_placement(drawn(), placement, widths), (std::vector<int>{49, 116, 150, 184, 217, 250}));
+}
+
 TEST_F(PsImageTest, GreyFileSendsGreyLevels) {
   open_file(PG_DEVICE_PS_GREY_PORTRAIT, "grey_image.ps");
   PG_WORKSTATION_TABLE& t = pg_table();

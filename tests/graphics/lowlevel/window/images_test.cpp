@@ -39,6 +39,12 @@ TEST(ImageScaling, LinearAndLogarithmicIndices) {
       // of the decade's share at the root of 2.
       {true, 1.0e-30f, 2.0e-30f, 1.0e-30f, 9}, {true, 1.0e-30f, 2.0e-30f, 1.4142136e-30f, 132},
       {true, 1.0e-30f, 2.0e-30f, 2.0e-30f, 255},
+      // A range wider than the largest value is scaled whole: 247 colours
+      // over 6E38.
+      {false, -3e38f, 3e38f, -3e38f, 9},   {false, -3e38f, 3e38f, -1.5e38f, 71}, {false, -3e38f, 3e38f, 1e37f, 137},
+      {false, -3e38f, 3e38f, 1e38f, 174},  {false, -3e38f, 3e38f, 1.5e38f, 194}, {false, -3e38f, 3e38f, 3e38f, 255},
+      {false, -3e38f, 3e38f, inf, 255},    {false, -3e38f, 3e38f, nan, 9},
+      {false, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 1e38f, 169},
   };
   for (const Case& c : cases) {
     IndexScaling s;
@@ -91,7 +97,8 @@ TEST(ImageScaling, RowOfIndicesAgreesWithSingleValues) {
   // A pixel for every index, each its own.
   uint32_t table[256];
   for (uint32_t i = 0; i < 256; ++i) table[i] = 0x010000u * i + 7u;
-  for (const Case c : {Case{false, 0, 100}, Case{false, 5, 5}, Case{true, 1, 1000}, Case{true, 0.5f, 40}}) {
+  for (const Case c : {Case{false, 0, 100}, Case{false, 5, 5}, Case{true, 1, 1000}, Case{true, 0.5f, 40},
+                       Case{false, -3e38f, 3e38f}, Case{false, -big, big}}) {
     IndexScaling s;
     ASSERT_TRUE(s.set(c.log, c.minimum, c.maximum, 9, 250));
     const std::vector<int32_t>* column_lists[] = {&picked, &straight};

@@ -8,6 +8,7 @@
 // and memory, reports no error, and every page renders in Ghostscript with
 // its marks on the sheet; the ramp is shown with its contrast.
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,22 @@ std::vector<std::string> page_texts(const std::string& page) {
 
 bool has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Whether the numbers of a page written with "*10E38" reach to within a
+// unit of -3 and of 3 (x 1E38): a bar of -3E38 to 3E38 numbered over its
+// whole range, where one held to +-1.7E38 reads -1.5 to 1.5.
+bool numbered_across_plus_minus_3e38(const std::vector<std::string>& texts) {
+  bool low = false;
+  bool high = false;
+  for (const std::string& t : texts) {
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || *end != '\0') continue;
+    low = low || (v <= -2.0 && v >= -3.4);
+    high = high || (v >= 2.0 && v <= 3.4);
+  }
+  return has(texts, "*10E38") && low && high;
 }
 
 // A page printed from the keyboard (STEM_keyboard.ps) and from the image
@@ -157,6 +174,10 @@ TEST_P(EveryScaling, RangesAtTheEndsOfSinglePrecisionEndNormallyInEveryDisplay) 
     for (const char* number : {"1.2", "1.5", "1.8"}) EXPECT_TRUE(has(bar, number)) << number;
     EXPECT_FALSE(has(bar, "0.10"));
   }
+  if (stem == "span_largest") {
+    // The image of -3E38 to 3E38: its bar reads the whole range.
+    EXPECT_TRUE(numbered_across_plus_minus_3e38(page_texts(read_file(folder_ / "span_largest_image.ps"))));
+  }
   if (stem == "flat_largest") {
     // The flat image of 3E38 is shown about its value: its bar does not
     // start at 1.7E38, where a search for the extremes from 1.7E38 left it.
@@ -217,22 +238,27 @@ std::vector<int> powers_written(const std::vector<std::string>& texts) {
 }
 
 // The image processing interface's printed pages of images at the largest
-// values: a flat image of 3E38 and one of 3E38 +- 1E32 with their colour
-// bars, the second's 3-D lines, and on a logarithmic scale an image of 1 to
-// 3E38. Each bar reads about its data (the flat one 3E38, not 1.7E38 up),
-// the 3-D lines' intensity axis spans 3E38 +- 1E32, and the logarithmic
-// bar numbers its decades at an even step.
+// values: a flat image of 3E38, one of 3E38 +- 1E32 and one of -3E38 to
+// 3E38 with their colour bars, the second's 3-D lines, and on a logarithmic
+// scale an image of 1 to 3E38. Each bar reads about its data (the flat one
+// 3E38, not 1.7E38 up; the third -3 to 3 x 1E38, not +-1.5), the 3-D lines'
+// intensity axis spans 3E38 +- 1E32, and the logarithmic bar numbers its
+// decades at an even step.
 TEST_F(ExtremeRanges, TheInterfacePrintsImagesAtTheLargestValuesWithTheirRanges) {
   for (const auto& [values, file] :
        {std::pair{"CADD\n3E38\n", "flat.tvo"},
         std::pair{"CADD\n2.999999E38\nGAUSSIAN\n32\n24\n2E32\n0\n10\n10\n", "peak.tvo"},
-        std::pair{"CADD\n1\nGAUSSIAN\n32\n24\n3E38\n0\n1\n1\n", "whole.tvo"}})
+        std::pair{"CADD\n1\nGAUSSIAN\n32\n24\n3E38\n0\n1\n1\n", "whole.tvo"},
+        std::pair{"CADD\n-3E38\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\nGAUSSIAN\n32\n24\n3E38\n0\n10\n10\n",
+                  "span.tvo"}})
     ASSERT_EQ(run("-nogr -dim64x48", make_image(values, file)).exit_code, 0) << file;
   run_and_print("-com -dim64x48",
                 "IMAGE PROCESSING (GENERAL)\nINPUT\nflat.tvo\nPRINT\nflat_image.ps\nINPUT\npeak.tvo\nPRINT\n"
-                "peak_image.ps\nDISPLAY\n3-D LINES\nPRINT\npeak_lines.ps\nEXIT\nZ-SCALING\nLOG SCALE\n"
+                "peak_image.ps\nDISPLAY\n3-D LINES\nPRINT\npeak_lines.ps\nEXIT\nINPUT\nspan.tvo\nPRINT\nspan_image.ps\n"
+                "Z-SCALING\nLOG SCALE\n"
                 "FULLY AUTOMATIC\nEXIT\nINPUT\nwhole.tvo\nPRINT\nwhole_log_image.ps\nEXIT\nEXIT TALVO\nYES\n",
-                {"flat_image.ps", "peak_image.ps", "peak_lines.ps", "whole_log_image.ps"});
+                {"flat_image.ps", "peak_image.ps", "peak_lines.ps", "span_image.ps", "whole_log_image.ps"});
+  EXPECT_TRUE(numbered_across_plus_minus_3e38(page_texts(read_file(folder_ / "span_image.ps"))));
   const std::vector<std::string> flat = page_texts(read_file(folder_ / "flat_image.ps"));
   EXPECT_TRUE(has(flat, "*10E38"));
   EXPECT_TRUE(has(flat, "3.0"));
