@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "dialogue/console/messages.h"
 #include "dialogue/real_to_int.h"
@@ -85,12 +86,18 @@ bool x11_spyglass_view(const X11Spyglass& g, int32_t cx, int32_t cy, SpyglassVie
   auto element = [&](int32_t c, int32_t r) {
     return g.data[static_cast<std::size_t>((static_cast<int64_t>(r) - 1) * g.x_dim + c - 1)];
   };
-  float minimum = 1.7e38f, maximum = -1.7e38f;
+  // Searched from the infinities, as a region's extremes are, so that a
+  // block of values all beyond 1.7E38 shows its own contrast.
+  float minimum = std::numeric_limits<float>::infinity();
+  float maximum = -std::numeric_limits<float>::infinity();
   for (int32_t r = v.row_lo; r <= v.row_hi; ++r)
     for (int32_t c = v.col_lo; c <= v.col_hi; ++c) {
       minimum = std::min(minimum, element(c, r));
       maximum = std::max(maximum, element(c, r));
     }
+  // A block of no value (all NaN) keeps the limits it has always had.
+  if (minimum == std::numeric_limits<float>::infinity()) minimum = 1.7e38f;
+  if (maximum == -std::numeric_limits<float>::infinity()) maximum = -1.7e38f;
   float top = maximum - minimum < 0.000001f ? minimum + 1.0f : maximum;
   if (st.image_log && minimum <= 0.0f) {
     minimum = 1.0e-10f;

@@ -94,5 +94,18 @@ TEST_F(Spyglass, ScalingRangeOfTheBlock) {
   EXPECT_FLOAT_EQ(v.top, 2.0e-10f);
 }
 
+// Values all beyond 1.7E38, linear and logarithmic: the block's own
+// extremes, where a search from 1.7E38 took that as the minimum.
+TEST_F(Spyglass, ScalingRangeOfABlockBeyond1Point7E38) {
+  for (std::size_t k = 0; k < data.size(); ++k) data[k] = 2.0e38f + static_cast<float>(k) * 1.0e35f;
+  for (const bool log : {false, true}) {
+    x11_state().image_log = log;
+    SpyglassView v;
+    ASSERT_TRUE(x11_spyglass_view(x11_state().spyglass, 82, 225, v));
+    EXPECT_FLOAT_EQ(v.minimum, data[6]) << log;  // element (7, 1)
+    EXPECT_FLOAT_EQ(v.top, data[926]) << log;    // element (27, 10)
+  }
+}
+
 }  // namespace
 }  // namespace talvo::test::spyglass_test
