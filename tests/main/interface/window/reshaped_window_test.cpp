@@ -451,12 +451,19 @@ TEST_F(KeyboardRun, AQuestionOfACommandKeepsItsPageAsDrawnWhenTheWindowIsResized
 
 // An image of the image processing interface on a landscape page: many
 // colours of the image and its colour scale bar left of the menu strip.
+// The colours are counted until the 65th is met; a pixel of the colour of
+// the one before it is passed over at once.
 bool image_shown(const Picture& p) {
   std::vector<unsigned long> colours;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width * 8 / 10; ++x) colours.push_back(p.at(x, y));
-  std::sort(colours.begin(), colours.end());
-  return std::unique(colours.begin(), colours.end()) - colours.begin() > 64;
+  const unsigned long* row = p.rgb.data();
+  for (int y = 0; y < p.height; ++y, row += p.width)
+    for (int x = 0; x < p.width * 8 / 10; ++x) {
+      if (x > 0 && row[x] == row[x - 1]) continue;
+      if (std::find(colours.begin(), colours.end(), row[x]) != colours.end()) continue;
+      colours.push_back(row[x]);
+      if (colours.size() > 64) return true;
+    }
+  return false;
 }
 
 // The page left of the menu strip of a landscape page.
