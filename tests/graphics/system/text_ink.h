@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "graphics/lowlevel/window_driver.h"
+#include "graphics/lowlevel/window/shared_images.h"
 #include "graphics/lowlevel/window/x11_surface.h"
 #include "graphics/system/graphs/page_regions.h"
 
@@ -61,24 +62,45 @@ class TextInkRecorder {
     return recorder;
   }
 
-  // The surface's pixels as the server holds them, row after row.
-  static std::vector<uint32_t> surface(int& w, int& h) {
+  // What the surface held just before and just after the text, kept from
+  // one text to the next so that their room is not asked for again.
+  std::vector<uint32_t> before_, after_;
+
+  // The surface's pixels as the server holds them, row after row, written
+  // over those of `pixels`. Where the surface's pixmap lies in memory shared
+  // with the server, its rows are copied from there once the server has
+  // done all that was asked of it; else the server sends them.
+  static void surface(std::vector<uint32_t>& pixels, int& w, int& h) {
     x11_draw_held_lines();
     X11Surface& s = x11_surface();
-    std::vector<uint32_t> pixels;
     w = s.width;
     h = s.height;
-    if (!s.pixmap || w <= 0 || h <= 0) return pixels;
+    if (!s.pixmap || w <= 0 || h <= 0) {
+      pixels.clear();
+      return;
+    }
     XSync(s.display, False);
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4u;
+    const SharedPixels* shared = x11_shared_pixels(s.pixmap);
+    if (shared && shared->width == w && shared->height == h) {
+      pixels.resize(n);  // zeroes only what the buffer gains
+      for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                    shared->data + static_cast<std::size_t>(y) * shared->stride, row_bytes);
+      return;
+    }
     XImage* image = XGetImage(s.display, s.pixmap, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
                               AllPlanes, ZPixmap);
-    if (!image) return pixels;
-    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (!image) {
+      pixels.clear();
+      return;
+    }
+    pixels.resize(n);
     for (int y = 0; y < h; ++y) {
       if (image->bits_per_pixel == 32) {
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)],
-                    image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
-                    static_cast<std::size_t>(w) * 4u);
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                    image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, row_bytes);
       } else {
         for (int x = 0; x < w; ++x)
           pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
@@ -86,24 +108,29 @@ class TextInkRecorder {
       }
     }
     XDestroyImage(image);
-    return pixels;
   }
 
   static void draw(float x, float y, std::string_view text, int32_t& status) {
     TextInkRecorder* r = active();
     int w = 0, h = 0;
-    const std::vector<uint32_t> before = surface(w, h);
+    surface(r->before_, w, h);
     if (r->kept_) r->kept_(x, y, text, status);
     int w2 = 0, h2 = 0;
-    const std::vector<uint32_t> after = surface(w2, h2);
+    surface(r->after_, w2, h2);
+    const std::vector<uint32_t>& before = r->before_;
+    const std::vector<uint32_t>& after = r->after_;
     InkedText t;
     t.text = std::string(text.substr(0, text.find_last_not_of(' ') + 1));
     if (w == w2 && h == h2 && before.size() == after.size()) {
       t.left = w;
       t.top = h;
-      for (int row = 0; row < h; ++row)
+      // A text changes a few rows: rows alike as a whole are passed over
+      // at once.
+      for (int row = 0; row < h; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
+        if (std::memcmp(before.data() + first, after.data() + first, static_cast<std::size_t>(w) * 4u) == 0) continue;
         for (int col = 0; col < w; ++col) {
-          const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col);
+          const std::size_t i = first + static_cast<std::size_t>(col);
           if (before[i] == after[i]) continue;
           t.inked = true;
           t.left = std::min(t.left, col);
@@ -111,6 +138,7 @@ class TextInkRecorder {
           t.top = std::min(t.top, row);
           t.bottom = std::max(t.bottom, row);
         }
+      }
     }
     r->texts.push_back(t);
   }

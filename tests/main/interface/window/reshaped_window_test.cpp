@@ -451,12 +451,19 @@ TEST_F(KeyboardRun, AQuestionOfACommandKeepsItsPageAsDrawnWhenTheWindowIsResized
 
 // An image of the image processing interface on a landscape page: many
 // colours of the image and its colour scale bar left of the menu strip.
+// The colours are counted until the 65th is met; a pixel of the colour of
+// the one before it is passed over at once.
 bool image_shown(const Picture& p) {
   std::vector<unsigned long> colours;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width * 8 / 10; ++x) colours.push_back(p.at(x, y));
-  std::sort(colours.begin(), colours.end());
-  return std::unique(colours.begin(), colours.end()) - colours.begin() > 64;
+  const unsigned long* row = p.rgb.data();
+  for (int y = 0; y < p.height; ++y, row += p.width)
+    for (int x = 0; x < p.width * 8 / 10; ++x) {
+      if (x > 0 && row[x] == row[x - 1]) continue;
+      if (std::find(colours.begin(), colours.end(), row[x]) != colours.end()) continue;
+      colours.push_back(row[x]);
+      if (colours.size() > 64) return true;
+    }
+  return false;
 }
 
 // The page left of the menu strip of a landscape page.
@@ -1004,11 +1011,14 @@ TEST_F(KeyboardRun, ThePageImageLeavesIsDrawnForTheNewShapeWhileTheKeyboardWaits
   }
 }
 
-// Loads the machine while it lives: a child that spins on the processor
-// the test's thread runs on, to which that thread is bound meanwhile, so
-// that the program and the test compete for time as on a loaded machine
-// and the window manager's resizes meet the program at any point of its
-// work.
+// Loads the machine while a storm of resizes meets the program. While it
+// lives, the test's thread is bound to the processor it runs on, and so is
+// every program that the thread starts meanwhile; between spin() and
+// rest(), a child spins on that processor, so that the program and the test
+// compete for time as on a loaded machine and the window manager's resizes
+// meet the program at any point of its work. The child spins only while a
+// storm is sent and taken up: a processor spinning for the whole test costs
+// the suite as much as several of its tests.
 class BusyProcessor {
  public:
   BusyProcessor() {
@@ -1017,21 +1027,28 @@ class BusyProcessor {
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof one, &one);
+  }
+  ~BusyProcessor() {
+    rest();
+    sched_setaffinity(0, sizeof kept_, &kept_);
+  }
+  BusyProcessor(const BusyProcessor&) = delete;
+  BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+  void spin() {
+    if (pid_ > 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       volatile unsigned long spin = 0;
       for (;;) spin = spin + 1;
     }
   }
-  ~BusyProcessor() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    sched_setaffinity(0, sizeof kept_, &kept_);
+  void rest() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
-  BusyProcessor(const BusyProcessor&) = delete;
-  BusyProcessor& operator=(const BusyProcessor&) = delete;
 
  private:
   cpu_set_t kept_{};
@@ -1053,7 +1070,7 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
   Picture at_small, at_large;
   bool ok = settled_page(at_small, small, Picture{});
   ok = ok && resize_window(kTitle, large.width, large.height, 10000) && settled_page(at_large, large, at_small);
-  const BusyProcessor busy;
+  BusyProcessor busy;
   int failed_round = -1;
   Picture left;
   for (int round = 0; ok && failed_round < 0 && round < 32; ++round) {
@@ -1067,6 +1084,7 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
     }
     sizes.emplace_back(last.width, last.height);
     // The line typed just before the first resize is sent.
+    busy.spin();
     ok = resize_window_in_turn(kTitle, sizes, 10000, [&] { type(drawing ? "PLOT DATA\n" : "LIST VARIABLES\n"); });
     const Picture& fresh = to_small ? at_small : at_large;
     const bool shown = capture_when(kTitle, left, [&](const Picture& q) {
@@ -1075,6 +1093,7 @@ TEST_F(KeyboardRun, ResizesWhileTheGraphIsDrawnOrACommandIsReadLeaveTheGraphShow
       const PageLook look = look_at(q);
       return look.frame_bottom - look.frame_top > q.height / 10 && look.inked_rows_above >= 5;
     }, 4000);
+    busy.rest();
     if (!shown) failed_round = round;
   }
   const Outcome r = finish();
@@ -1506,9 +1525,10 @@ TEST_P(MenuStormRun, ThePageShownAfterAStormIsLaidOutForTheLastSize) {
   std::size_t storms = 0;
   bool shown = false;
   // The program shares a processor with a spinning process, as on a
-  // loaded machine, so that a storm's repaints meet it at any point of its
-  // drawing.
-  const BusyProcessor busy;
+  // loaded machine, from a storm's first resize until the window's page
+  // stays the same, so that the storm's repaints meet it at any point of
+  // its drawing.
+  BusyProcessor busy;
   const bool ok = in_window({500, 707}, "64x64", c.shown, c.console, menu_page_drawn, first, [&] {
     shown = true;
     for (; storms < kMenuStorms.size(); ++storms) {
@@ -1529,11 +1549,13 @@ TEST_P(MenuStormRun, ThePageShownAfterAStormIsLaidOutForTheLastSize) {
       // A page laid out for the last size comes, and is the one left
       // once the window stays the same.
       Picture& p = left[storms];
-      const bool left_laid_out =
+      busy.spin();
+      const bool settled =
           resize_window_in_turn(kTitle, m.storm.sizes, 10000, just_before, kStormApartMs) &&
           (!m.while_drawn || console_shows_times("MENU CHOICE", asked + lines, kDrawnWithinMs)) &&
-          capture_when(kTitle, p, laid_out, kDrawnWithinMs) && settled_page(p, last, Picture{}, 500, menu_page_drawn) &&
-          capture_when(kTitle, p, laid_out, kDrawnWithinMs);
+          capture_when(kTitle, p, laid_out, kDrawnWithinMs) && settled_page(p, last, Picture{}, 500, menu_page_drawn);
+      busy.rest();
+      const bool left_laid_out = settled && capture_when(kTitle, p, laid_out, kDrawnWithinMs);
       if (!left_laid_out) return false;
     }
     return true;

@@ -173,11 +173,25 @@ bool capture_window(const std::string& title, int& width, int& height, std::vect
       if (image != nullptr && !window_went_stale()) {
         width = a.width;
         height = a.height;
-        rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        for (int y = 0; y < height; ++y)
-          for (int x = 0; x < width; ++x)
-            rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                XGetPixel(image, x, y) & 0xFFFFFFu;
+        // Every pixel is written below: a buffer of the same size is
+        // written over, not zeroed first.
+        rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        unsigned long* out = rgb.data();
+        if (image->bits_per_pixel == 32) {
+          // The pixel of four bytes in the image's byte order, as XGetPixel
+          // reads it, without a call for each pixel.
+          const bool lsb = image->byte_order == LSBFirst;
+          for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const unsigned char*>(image->data) +
+                             static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+            for (int x = 0; x < width; ++x, in += 4, ++out)
+              *out = lsb ? (static_cast<unsigned long>(in[2]) << 16 | static_cast<unsigned long>(in[1]) << 8 | in[0])
+                         : (static_cast<unsigned long>(in[1]) << 16 | static_cast<unsigned long>(in[2]) << 8 | in[3]);
+          }
+        } else {
+          for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) *out++ = XGetPixel(image, x, y) & 0xFFFFFFu;
+        }
         captured = true;
       }
       if (image != nullptr) XDestroyImage(image);
