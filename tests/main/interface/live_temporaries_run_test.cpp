@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,7 +326,9 @@ TEST_F(LiveTemporaries, CopyKeptOfADamagedDefaultsFile) { races(kOutputs[4]); }
 
 // A's temporary is removed while A is stopped (as a program that takes it
 // for a killed run's may): A says so, and that the file it was replacing
-// is as it was, or that none was made.
+// is as it was, or that none was made. A run that writes its file before
+// it is caught with its temporary standing (a busy machine may give it
+// the processor for the whole write) is made again.
 TEST_F(LiveTemporaries, ARunWhoseTemporaryWasRemovedSaysSo) {
   const struct {
     const char* name;
@@ -335,17 +338,26 @@ TEST_F(LiveTemporaries, ARunWhoseTemporaryWasRemovedSaysSo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path target = folder_ / "data" / "a.tvo";
-    fs::remove(target);
-    if (c.old_file) write_file(target.string(), "the old image\n");
-    ConsoleRun a(folder_, home(), {"-nogr", "-com", "-dim" + std::to_string(kSide) + "x" + std::to_string(kSide)},
-                 launcher_);
-    ASSERT_TRUE(a.started());
-    HeldRun hold(a);
-    ASSERT_TRUE(a.command(kImage)) << a.console();
-    ASSERT_TRUE(a.type("OUTPUT DATA\nTALVO STANDARD FORMAT\ndata/a.tvo\n"));
-    ASSERT_TRUE(hold.stop_with_temporary(folder_ / "data", 200us)) << a.console();
+    std::unique_ptr<ConsoleRun> caught;
+    std::unique_ptr<HeldRun> hold;
+    for (int attempt = 0; attempt < 3 && !caught; ++attempt) {
+      fs::remove(target);
+      if (c.old_file) write_file(target.string(), "the old image\n");
+      auto a = std::make_unique<ConsoleRun>(
+          folder_, home(), std::vector<std::string>{"-nogr", "-com", "-dim" + std::to_string(kSide) + "x" + std::to_string(kSide)},
+          launcher_);
+      ASSERT_TRUE(a->started());
+      auto held = std::make_unique<HeldRun>(*a);
+      ASSERT_TRUE(a->command(kImage)) << a->console();
+      ASSERT_TRUE(a->type("OUTPUT DATA\nTALVO STANDARD FORMAT\ndata/a.tvo\n"));
+      if (!held->stop_with_temporary(folder_ / "data", 200us)) continue;
+      caught = std::move(a);
+      hold = std::move(held);
+    }
+    ASSERT_TRUE(caught) << "the run was never caught with its temporary standing";
+    ConsoleRun& a = *caught;
     remove_temporaries(folder_ / "data");
-    hold.go_on();
+    hold->go_on();
     ASSERT_TRUE(a.asked_again()) << a.console();
     a.end_of_input();
     const std::string console = a.console();
