@@ -927,16 +927,22 @@ TEST_P(ResizedPageRun, HasAllItsTextsInTheWindowWhenDrawnAgain) {
   make_image("plate.tvo", "64x64", kPlate);
   const Size opened{500, 707}, wide{900, 400}, wider{800, 600}, tall{350, 700};
   Picture first, at_wide, at_wider, drawn_wider, at_tall;
+  // A page with ink on it: a window cleared for drawing, which a busy
+  // machine may leave blank for a while, is no page drawn.
+  const auto inked = [](const Picture& q) {
+    return std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
+  };
   bool ok = shown_in_run(c, opened, first);
-  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200);
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200, inked);
   ok = ok && resize_window(kTitle, wider.width, wider.height, 10000) &&
-       settled_page(at_wider, wider, at_wide, 200);
+       settled_page(at_wider, wider, at_wide, 200, inked);
   if (!c.drawn_afresh) {
     type(c.again);
-    ok = ok && settled_page(drawn_wider, wider, at_wider);
+    ok = ok && settled_page(drawn_wider, wider, at_wider, 500, inked);
   }
   const Picture& before_tall = c.drawn_afresh ? at_wider : drawn_wider;
-  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) && settled_page(at_tall, tall, before_tall, 200);
+  ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) &&
+       settled_page(at_tall, tall, before_tall, 200, inked);
   Outcome r = end_input();
   ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
   if (c.drawn_afresh) {
