@@ -56,17 +56,15 @@ class IndexScaling {
   float factor_ = 1.0f;  // indices per unit of value, linear scaling (per half-value when wide)
   // The linear index of a value: its steps above the first index, clamped
   // to the range (NaN to the first index).
-  int32_t linear_index(float value) const {
-    float steps = (value - minimum_) * factor_ + 0.5f;
-    steps = steps > 0.0f ? steps : 0.0f;
-    const float top = static_cast<float>(last_ - first_);
-    steps = steps < top ? steps : top;
-    return first_ + static_cast<int32_t>(steps);
-  }
+  int32_t linear_index(float value) const { return index_of_steps((value - minimum_) * factor_ + 0.5f); }
   // The same for a wide range: half the value above half the minimum, so
   // that no difference goes beyond the largest value.
   int32_t halved_index(float value) const {
-    float steps = (0.5f * value - 0.5f * minimum_) * factor_ + 0.5f;
+    return index_of_steps((0.5f * value - 0.5f * minimum_) * factor_ + 0.5f);
+  }
+  // The index of a number of steps above the first, clamped to the range
+  // (NaN to the first index).
+  int32_t index_of_steps(float steps) const {
     steps = steps > 0.0f ? steps : 0.0f;
     const float top = static_cast<float>(last_ - first_);
     steps = steps < top ? steps : top;

@@ -23,10 +23,10 @@ GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status) {
 }
 
 GsFrameUnit::GsFrameUnit(bool x_axis, double unit)
-    : kept_(x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit), x_axis_(x_axis) {
-  (x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit) = unit;
+    : slot_(x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit), kept_(slot_) {
+  slot_ = unit;
 }
 
-GsFrameUnit::~GsFrameUnit() { (x_axis_ ? gs_store().frame_x_unit : gs_store().frame_y_unit) = kept_; }
+GsFrameUnit::~GsFrameUnit() { slot_ = kept_; }
 
 }  // namespace talvo

@@ -43,8 +43,8 @@ class GsFrameUnit {
   GsFrameUnit& operator=(const GsFrameUnit&) = delete;
 
  private:
-  double kept_ = 1.0;
-  bool x_axis_ = false;
+  double& slot_;  // the store's unit of that axis
+  double kept_;
 };
 
 }  // namespace talvo

@@ -139,6 +139,14 @@ bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_p
   return ok;
 }
 
+double gs_page_unit(float lo, float hi, double below, double above) {
+  float held_lo = lo;
+  float held_hi = hi;
+  pg_hold_page_range(held_lo, held_hi, below, above);
+  if (held_lo == lo && held_hi == hi) return 1.0;
+  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi))));
+}
+
 double gs_graph_y_unit(int32_t max_points, int32_t num_curves, const int32_t* first_points,
                        const int32_t* last_points, const float* y, const float* y_low, const float* y_high,
                        bool errors, int32_t& status) {
@@ -153,11 +161,7 @@ double gs_graph_y_unit(int32_t max_points, int32_t num_curves, const int32_t* fi
   float low = r.y_min;
   float high = r.y_max;
   pg_adjust_display_range(false, r.y_min, r.y_max, low, high);
-  float held_low = low;
-  float held_high = high;
-  pg_hold_page_range(held_low, held_high, 1.0, 1.0);
-  if (held_low == low && held_high == high) return 1.0;
-  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(low)), std::fabs(static_cast<double>(high))));
+  return gs_page_unit(low, high, 1.0, 1.0);
 }
 
 }  // namespace talvo

@@ -30,6 +30,14 @@ namespace talvo {
 // curve is examined.
 bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_points, const int32_t* last_points);
 
+// The value of one unit of data drawn from lo to hi with `below` times
+// their range of page under them and `above` times it over them: 1 where
+// that page stays within single precision in values (pg_hold_page_range),
+// else the power of ten of the larger limit's magnitude, so that the data
+// drawn in those units keep their whole range. Graphs, 3-D line plots and
+// colour bars take their units from here.
+double gs_page_unit(float lo, float hi, double below, double above);
+
 // The value of one unit of the y data of a graph of the curve set (y in
 // values, with its error bars when `errors`): 1 where the y limits
 // GS_CAL_DDR would give (automatic or the stored ones, held as an image's

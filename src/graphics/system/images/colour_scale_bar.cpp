@@ -19,30 +19,21 @@
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/graphs/data_region.h"
 #include "graphics/system/attributes/colour_attributes.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/graph_titles.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
-#include "maths/arrays/extremes.h"
 
 using namespace talvo;
 
 namespace {
 
-// The value of one unit along a linear bar of lo..hi: 1 where the bar and
-// the page round it, as long again on each side, stay within single
-// precision (pg_hold_page_range), else the power of ten of the larger
-// limit's magnitude, so that a range wider than the largest value is drawn
-// and numbered whole in those units.
-double bar_unit(bool log_z, float lo, float hi) {
-  if (log_z) return 1.0;
-  float held_lo = lo;
-  float held_hi = hi;
-  pg_hold_page_range(held_lo, held_hi, 1.0, 1.0);
-  if (held_lo == lo && held_hi == hi) return 1.0;
-  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi))));
-}
+// The value of one unit along a linear bar of lo..hi, the page round it as
+// long again on each side (gs_page_unit): a range wider than the largest
+// value is drawn and numbered whole in those units.
+double bar_unit(bool log_z, float lo, float hi) { return log_z ? 1.0 : gs_page_unit(lo, hi, 1.0, 1.0); }
 
 float in_units(float value, double unit) {
   return unit == 1.0 ? value : static_cast<float>(value / unit);

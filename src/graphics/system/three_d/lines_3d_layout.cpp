@@ -15,11 +15,11 @@
 #include "graphics/system/attributes/enumeration_style.h"
 #include "graphics/system/graphs/axis_numbers.h"
 #include "graphics/system/graphs/axis_ticks.h"
+#include "graphics/system/graphs/data_region.h"
 #include "graphics/system/graphs/frame_room.h"
 #include "graphics/system/graphs/graph_texts.h"
 #include "graphics/system/graphs/linear_numbers.h"
 #include "graphics/system/three_d/lines_3d_ticks.h"
-#include "maths/arrays/extremes.h"
 
 namespace talvo {
 
@@ -175,11 +175,7 @@ void frame_ticks(const GS_LINES_3D_SPAN& span, GS_LINES_3D_PLACE& place, int32_t
 double gs_lines_3d_unit(float zmin, float zmax) {
   // The rows rise half the range over zmax; the page round the plot takes
   // as much again on each side.
-  float lo = zmin;
-  float hi = zmax;
-  pg_hold_page_range(lo, hi, 1.5, 2.0);
-  if (lo == zmin && hi == zmax) return 1.0;
-  return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(zmin)), std::fabs(static_cast<double>(zmax))));
+  return gs_page_unit(zmin, zmax, 1.5, 2.0);
 }
 
 GS_LINES_3D_PLACE gs_lines_3d_place(const GS_REGION& page, const GS_LINES_3D_SPAN& span, std::string_view x_label,
