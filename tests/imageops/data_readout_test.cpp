@@ -2,6 +2,7 @@
 // driver: the box and its lines for an image and for a graph, the clicks
 // that draw nothing, and the redraw flags it hands back.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,37 @@ TEST_F(ClickReadout, ABadRecordIsRefusedAndNothingDrawn) {
   click(image, EXPERIMENT_RECORD{}, 3.0f, 3.0f);
   EXPECT_EQ(status, TVO_BASE + 5);
   EXPECT_TRUE(texts.empty());
+}
+
+// A click on the graph of a row reads the value under it, also where the
+// values are too wide for single precision to draw as they are (the graph
+// is drawn in units of a power of ten of them).
+TEST_F(ClickReadout, AClickOnAGraphReadsTheValueUnderIt) {
+  for (const double step : {0.75e38, 0.25, 0.5e-30}) {
+    SCOPED_TRACE(step);
+    IMAGE_RECORD row = make_image(9, 1);
+    for (int32_t x = 1; x <= 9; ++x) at(row, x, 1) = static_cast<float>((x - 5) * step);
+    fake_x11().primitives.clear();
+    GS_MPLOT(row, status);
+    ASSERT_EQ(status, STATUS_GOOD);
+    // Where the graph drew the third value: a click there.
+    float wx = 0.0f;
+    float wy = 0.0f;
+    bool found = false;
+    for (const FakePrimitive& p : primitives_of("PL"))
+      for (std::size_t i = 0; p.x.size() > 2 && i < p.x.size() && !found; ++i)
+        if (p.x[i] == row.XAXIS[2]) {
+          wx = p.x[i];
+          wy = p.y[i];
+          found = true;
+        }
+    ASSERT_TRUE(found);
+    click(row, EXPERIMENT_RECORD{}, wx, wy);
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts[1].rfind(" Y = ", 0), 0u) << texts[1];
+    const double shown = std::strtod(texts[1].c_str() + 5, nullptr);
+    EXPECT_NEAR(shown, -2.0 * step, 1e-5 * step) << texts[1];
+  }
 }
 
 }  // namespace

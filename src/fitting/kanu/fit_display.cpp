@@ -17,6 +17,7 @@
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/graphs/markers.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/text_block.h"
 #include "graphics/system/widgets/window_format.h"
@@ -225,10 +226,10 @@ void sub_display(const RowView& v, const KanuModel& model, int32_t& status) {
       std::fill(work.begin() + (v.x_first - 1), work.end(), 0.0f);
       TVO_1DFEATURE(f, p.current.data(), p.codes.data(), p.count, v.x_last, v.s, v.e, model.block.poly_order,
                     model.block.poly_min, model.block.poly_max, x, work.data(), status);
-      PG_POLYLINE(v.e - v.s + 1, x + (v.s - 1), work.data() + (v.s - 1), status);
+      gs_data_polyline(v.e - v.s + 1, x + (v.s - 1), work.data() + (v.s - 1), status);
     }
     GS_LINESTYLE(kSolid, 1.0f, kBlue, status);
-    PG_POLYLINE(v.e - v.s + 1, x + (v.s - 1), v.model + (v.s - 1), status);
+    gs_data_polyline(v.e - v.s + 1, x + (v.s - 1), v.model + (v.s - 1), status);
     PG_CLIP(false, status);
   }
 

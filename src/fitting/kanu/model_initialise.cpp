@@ -20,6 +20,7 @@
 #include "graphics/system/widgets/menus.h"
 #include "graphics/system/widgets/menu_choice.h"
 #include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/widgets/value_questions.h"
@@ -139,7 +140,7 @@ void draw_graph(Session& s, int32_t& status) {
     std::fill(s.work.begin(), s.work.begin() + last, s.bases[static_cast<std::size_t>(f - 1)]);
     TVO_1DFEATURE(f, p.initial.data(), p.codes.data(), p.count, last, 1, last, b.poly_order, b.poly_min, b.poly_max,
                   s.data.XAXIS.data(), s.work.data(), status);
-    PG_POLYLINE(last, s.data.XAXIS.data(), s.work.data(), status);
+    gs_data_polyline(last, s.data.XAXIS.data(), s.work.data(), status);
   }
   clip_to_graph(false, status);
 }
@@ -195,7 +196,7 @@ void add_clicked_feature(Session& s, int32_t type, int32_t& status) {
   add_profile(type, n, 1, n, height, p1 - static_cast<float>(lo - 1), w3, w4, 4.0f, s.work.data(), status);
   clip_to_graph(true, status);
   blue_line(status);
-  PG_POLYLINE(n, s.data.XAXIS.data() + (lo - 1), s.work.data(), status);
+  gs_data_polyline(n, s.data.XAXIS.data() + (lo - 1), s.work.data(), status);
   clip_to_graph(false, status);
 }
 
@@ -261,7 +262,7 @@ void add_polynomial(Session& s, int32_t& status) {
                     status);
   clip_to_graph(true, status);
   blue_line(status);
-  PG_POLYLINE(n, x, s.work.data(), status);
+  gs_data_polyline(n, x, s.work.data(), status);
   clip_to_graph(false, status);
 }
 

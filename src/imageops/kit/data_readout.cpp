@@ -12,6 +12,7 @@
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
 #include "imageops/kit/workbench_menu.h"
@@ -114,7 +115,7 @@ void show_click_readout(const IMAGE_RECORD& data, float x, float y, const EXPERI
     bool y_linear = true;
     GS_INQ_DATALOGLIN(x_linear, y_linear, status);
     const float shown_x = x_linear ? x : std::pow(10.0f, x);
-    const float shown_y = y_linear ? y : std::pow(10.0f, y);
+    const float shown_y = y_linear ? talvo::gs_data_y(y) : std::pow(10.0f, y);
     box_and_style(top, 0.14f, 0.07f, status);
     PG_TEXT(0.0f, top - 0.02f, " X = " + compact(shown_x), status);
     PG_TEXT(0.0f, top - 0.04f, " Y = " + compact(shown_y), status);

@@ -88,6 +88,35 @@ TEST_F(FitDisplay, FeaturesAndModelOverTheFittedRangeInBlue) {
   EXPECT_EQ(errors, errors0);
 }
 
+// Values too wide for single precision to draw as they are (the graph is
+// drawn in units of a power of ten of them): the model and its features
+// are drawn where they are drawn for the same shape of ordinary values.
+TEST_F(FitDisplay, TheModelOfValuesOfAnyRangeIsDrawnAlike) {
+  auto model_lines = [&](float scale) {
+    model = KanuModel{};
+    add_feature(model, FIT_GAUSSIAN, {20.0f, 100.0f * scale, 3.0f});
+    add_polynomial(model, {-100.0f * scale}, 0.5f, 39.5f);
+    set_lines(3);
+    const auto row = evaluate(model, data.XAXIS);
+    std::copy(row.begin(), row.end(), data.data.begin() + 40);
+    model_row = row;
+    draw();
+    EXPECT_EQ(status, STATUS_GOOD);
+    std::vector<FakePrimitive> lines = lines_of_type(3);
+    lines.push_back(lines_of_type(1).back());
+    return lines;
+  };
+  const std::vector<FakePrimitive> plain = model_lines(1.0f);
+  const std::vector<FakePrimitive> wide = model_lines(3.0e36f);
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(wide.size(), plain.size());
+  for (std::size_t l = 0; l < plain.size(); ++l) {
+    ASSERT_EQ(wide[l].page_y.size(), plain[l].page_y.size());
+    for (std::size_t i = 0; i < plain[l].page_y.size(); ++i)
+      EXPECT_NEAR(wide[l].page_y[i], plain[l].page_y[i], 1e-4f) << "line " << l << " point " << i;
+  }
+}
+
 // Where the results text goes: below in one block, in two columns, at the
 // right of a narrow graph page in a wide window, or nowhere.
 TEST_F(FitDisplay, ResultsTextPlacement) {

@@ -30,30 +30,35 @@ class ModelInitialiseMenu : public CoordinateTest {
  protected:
   // Runs the menu on row 2 of a Gaussian over a level with the macro
   // lines, and counts what it drew.
-  Drawn walk(const std::string& lines, KanuModel& model) {
+  Drawn walk(const std::string& lines, KanuModel& model, float scale = 1.0f) {
     EXPERIMENT_RECORD experiment;
     IMAGE_RECORD data, memory;
     for (IMAGE_RECORD* image : {&data, &memory}) {
       image->defined = true;
       image->dim = image->size = {100, 3};
-      image->data.assign(300, 10.0f);
+      image->data.assign(300, 10.0f * scale);
       image->XAXIS = axis(100);
       image->YAXIS = axis(3);
       image->roi = {1, 1, 100, 3};
       image->variances.assign(1, 0.0f);
     }
     KanuModel truth;
-    add_feature(truth, FIT_GAUSSIAN, {50.0f, 20.0f, 4.0f});
+    add_feature(truth, FIT_GAUSSIAN, {50.0f, 20.0f * scale, 4.0f});
     const auto row = evaluate(truth, data.XAXIS);
-    for (std::size_t i = 0; i < row.size(); ++i) data.data[100 + i] = 10.0f + row[i];
+    for (std::size_t i = 0; i < row.size(); ++i) data.data[100 + i] = 10.0f * scale + row[i];
     bool defined = false;
     drive_with_macro(lines, [&] { TVO_1DINITIALISE(experiment, data, 2, defined, model, memory, status); });
     // The label of one tick of the X-axis stands for the graph.
     Drawn d{texts_drawn("80"), 0, texts_drawn("ENTER MODEL FEATURE")};
+    features.clear();
     for (const FakePrimitive& p : primitives_of("PL"))
-      if (p.attributes.line_colour == 105) ++d.features;
+      if (p.attributes.line_colour == 105) {
+        ++d.features;
+        features.push_back(p);
+      }
     return d;
   }
+  std::vector<FakePrimitive> features;  // as drawn by the last walk
 };
 
 TEST_F(ModelInitialiseMenu, ChoicesDrawAgainWhatTheyChange) {
@@ -82,6 +87,23 @@ TEST_F(ModelInitialiseMenu, ChoicesDrawAgainWhatTheyChange) {
     EXPECT_EQ(d, c.drawn) << c.lines;
     EXPECT_EQ(model.parameters.count, c.parameters) << c.lines;
   }
+}
+
+// A row of values too wide for single precision to draw as they are (its
+// graph is drawn in units of a power of ten of them): a feature typed at its
+// values is drawn where the same feature of ordinary values is drawn.
+TEST_F(ModelInitialiseMenu, AFeatureOfValuesOfAnyRangeIsDrawnAlike) {
+  KanuModel plain_model;
+  walk("GAUSSIAN\n1\n50\n30\n1\n54.71\n20\nEXIT\n", plain_model);
+  const std::vector<FakePrimitive> plain = features;
+  KanuModel wide_model;
+  walk("GAUSSIAN\n1\n50\n3E38\n1\n54.71\n2E38\nEXIT\n", wide_model, 1.0e37f);
+  ASSERT_EQ(status, STATUS_GOOD);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(features.size(), 1u);
+  ASSERT_EQ(features[0].page_y.size(), plain[0].page_y.size());
+  for (std::size_t i = 0; i < plain[0].page_y.size(); ++i)
+    EXPECT_NEAR(features[0].page_y[i], plain[0].page_y[i], 1e-4f) << "point " << i;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "dialogue/records.h"
 #include "graphics/lowlevel/primitives.h"
+#include "graphics/lowlevel/transformations.h"
 #include "graphics/support/ghostscript.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/attributes/colour_attributes.h"

@@ -339,6 +339,9 @@ struct GS_ATTRIBUTE_STORE {
   GS_REGION ddr{};
   std::array<bool, 4> auto_ddr{true, true, true, true};
   GS_REGION dddr{};
+  // The value of one unit of the displayed data region's y (see
+  // gs_set_dddr_y_unit).
+  double dddr_y_unit = 1.0;
   GS_REGION idr{};
   int32_t image_scale_mode = 0;
   float image_scale_minimum = 0.0f;

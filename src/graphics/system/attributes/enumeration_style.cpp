@@ -18,9 +18,11 @@ GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status) {
 
 GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status) {
   GS_ENUM_STYLE s = gs_enum_style(x_axis, status);
-  s.unit = x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit;
+  s.unit = gs_frame_unit(x_axis);
   return s;
 }
+
+double gs_frame_unit(bool x_axis) { return x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit; }
 
 GsFrameUnit::GsFrameUnit(bool x_axis, double unit)
     : slot_(x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit), kept_(slot_) {

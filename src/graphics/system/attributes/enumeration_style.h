@@ -30,6 +30,11 @@ GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status);
 // GsFrameUnit).
 GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status);
 
+// The unit in force along the axis (x_axis, else y); 1 outside such plots.
+// Large ticks set by the user or kept from the last plot are data values:
+// a frame in units places them divided by it.
+double gs_frame_unit(bool x_axis);
+
 // While it lives the data of graph frames along one axis (x_axis, else y)
 // are values divided by `unit`: a plot or colour bar whose values single
 // precision cannot draw with the page round them is drawn in units of a

@@ -7,6 +7,7 @@
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/graphs/annotations.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/graphs/shapes.h"
 
@@ -45,6 +46,9 @@ void GS_ARROWS(int32_t& status) {
     if (!data_coordinates) {
       page_to_data(head_x, head_y, status);
       page_to_data(tail_x, tail_y, status);
+    } else {
+      head_y = gs_world_y(head_y);
+      tail_y = gs_world_y(tail_y);
     }
     ::GS_ARROW(head_x, head_y, tail_x, tail_y, head_style, head_length, head_width, status);
   }
@@ -67,7 +71,11 @@ void GS_ALABELS(int32_t& status) {
     GS_INQ_ALABELSTYLE(label, font, colour, height, width, spacing, angle, status);
     GS_TEXTSTYLE(font, colour, LABEL_HEIGHT * height / y_scale, width, spacing, 3, 1, 4, -std::sin(angle),
                  std::cos(angle), status);
-    if (!data_coordinates) page_to_data(x, y, status);
+    if (!data_coordinates) {
+      page_to_data(x, y, status);
+    } else {
+      y = gs_world_y(y);
+    }
     text.resize(LABEL_LENGTH, ' ');
     PG_TEXT(x, y, text, status);
   }

@@ -295,6 +295,7 @@ void GS_SET_DDDR(float x_min, float y_min, float x_max, float y_max, int32_t& st
   }
   if (!region_good(x_min, y_min, x_max, y_max, false, POSITION, status)) return;
   gs_store().dddr = {x_min, y_min, x_max, y_max};
+  gs_store().dddr_y_unit = 1.0;
 }
 
 void GS_INQ_IDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status) {

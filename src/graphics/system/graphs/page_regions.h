@@ -51,6 +51,8 @@ void GS_SET_DDR(float x_min, float y_min, float x_max, float y_max, int32_t& sta
 void GS_INQ_AUTODDR(bool& x_min, bool& y_min, bool& x_max, bool& y_max, int32_t& status);
 void GS_SET_AUTODDR(bool x_min, bool y_min, bool x_max, bool y_max, int32_t& status);
 void GS_INQ_DDDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);
+// Setting the displayed data region sets its y unit back to 1 (see
+// data_unit.h).
 void GS_SET_DDDR(float x_min, float y_min, float x_max, float y_max, int32_t& status);
 void GS_INQ_IDR(float& x_min, float& y_min, float& x_max, float& y_max, int32_t& status);
 void GS_SET_IDR(float x_min, float y_min, float x_max, float y_max, int32_t& status);

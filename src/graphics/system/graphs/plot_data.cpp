@@ -13,6 +13,7 @@
 #include "graphics/lowlevel/workstations.h"
 #include "graphics/system/attributes/axes_styles.h"
 #include "graphics/system/attributes/curve_attributes.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/graph_engine.h"
 #include "graphics/system/attributes/image_attributes.h"
 #include "graphics/system/images/image_display.h"
@@ -69,7 +70,7 @@ void mark_masked_row(const IMAGE_RECORD& image, bool logarithmic, int32_t& statu
     const std::size_t at = element(image, x, roi.y_start);
     if (at >= image.mask.size() || (image.mask[at] & 1u) == 0) continue;
     float value = image.data[at];
-    if (logarithmic) value = std::log10(std::max(value, floor));
+    value = logarithmic ? std::log10(std::max(value, floor)) : gs_world_y(value);
     const float position = image.XAXIS[static_cast<std::size_t>(x - 1)];
     GS_MARKERS(1, 1, 1, &position, &value, 1, status);
   }

@@ -8,6 +8,7 @@
 #include "graphics/lowlevel/transformations.h"
 #include "graphics/system/attributes/drawing_styles.h"
 #include "graphics/system/session/graphics_session.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/shapes.h"
 
@@ -30,7 +31,7 @@ void GS_XYCLICK(float x, float y, int32_t& status) {
   std::string value;
   IO_RTOC(value, x);
   PG_TEXT(0.0f, top - 0.02f, " X = " + value, status);
-  IO_RTOC(value, y);
+  IO_RTOC(value, gs_data_y(y));
   PG_TEXT(0.0f, top - 0.04f, " Y = " + value, status);
   GS_UPDATE(status);
   PG_DATAWINDOW(dddr.x_min, dddr.y_min, dddr.x_max, dddr.y_max, status);

@@ -17,6 +17,7 @@
 #include "graphics/system/session/graphics_session.h"
 #include "graphics/system/input/input_protocol.h"
 #include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 
 namespace talvo {
@@ -84,16 +85,19 @@ void clicked_points(const GS_REGION& region, const std::string& first, bool join
       if (gs_inside(region, px, py)) break;
       continue;
     }
+    // The points are given out as data values, whatever unit the page's
+    // y is drawn in.
+    const float dy = gs_data_y(cy);
     x[static_cast<std::size_t>(taken)] = cx;
-    y[static_cast<std::size_t>(taken)] = cy;
+    y[static_cast<std::size_t>(taken)] = dy;
     ++taken;
-    IO_WRITE("INFO: Graphical coordinate = " + format_g(cx, 14, 7) + format_g(cy, 14, 7), status);
-    gs_anchor_rubberband(join, asked, cx, cy, status);
+    IO_WRITE("INFO: Graphical coordinate = " + format_g(cx, 14, 7) + format_g(dy, 14, 7), status);
+    gs_anchor_rubberband(join, asked, cx, dy, status);
     if (join && taken > 1) {
       GS_LINESTYLE(1, 0.5f, 3, status);
-      PG_POLYLINE(taken, x.data(), y.data(), status);
+      gs_data_polyline(taken, x.data(), y.data(), status);
     }
-    GS_MARK(cx, cy, 1.0f, status);
+    GS_MARK(cx, dy, 1.0f, status);
     GS_UPDATE(status);
   }
   count = taken;
@@ -129,9 +133,9 @@ void gs_log_points(int32_t count, const std::vector<float>& x, const std::vector
 
 void gs_anchor_rubberband(bool join, int32_t asked, float x, float y, int32_t& status) {
   if (join) {
-    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, RUBBERBAND_LINE, x, y, status);
+    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, RUBBERBAND_LINE, x, gs_world_y(y), status);
   } else if (asked == 2) {
-    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, RUBBERBAND_BOX, x, y, status);
+    PG_SET_RUBBERBAND(GS_WINDOW_WORKSTATION, RUBBERBAND_BOX, x, gs_world_y(y), status);
   }
 }
 
@@ -139,14 +143,14 @@ void gs_draw_edge(float x1, float y1, float x2, float y2, int32_t& status) {
   GS_LINESTYLE(1, 0.5f, 3, status);
   const float xs[2] = {x1, x2};
   const float ys[2] = {y1, y2};
-  PG_POLYLINE(2, xs, ys, status);
+  gs_data_polyline(2, xs, ys, status);
 }
 
 void gs_draw_points(bool join, int32_t count, const std::vector<float>& x, const std::vector<float>& y,
                     int32_t& status) {
   if (join && count >= 2) {
     GS_LINESTYLE(1, 0.5f, 3, status);
-    PG_POLYLINE(count, x.data(), y.data(), status);
+    gs_data_polyline(count, x.data(), y.data(), status);
   }
   for (int32_t i = 0; i < count; ++i) {
     GS_MARK(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 1.0f, status);
@@ -248,7 +252,7 @@ void GS_INP_PC(const GS_REGION& region, int32_t prompt_lines, const std::vector<
       GS_PROMPT(false, 1, 1, {prompt.front()}, region, status);
       GS_UPDATE(status);
     }
-    GS_MARK(cx, cy, 1.0f, status);
+    GS_MARK(cx, gs_data_y(cy), 1.0f, status);
     GS_UPDATE(status);
     x = PG_WC2PC(true, cx, status);
     y = PG_WC2PC(false, cy, status);
@@ -266,6 +270,7 @@ void GS_MARK(float x, float y, float size, int32_t& status) {
   if (status_bad_on_entry(status, POSITION)) return;
   if (size <= 0.0f) return status_fail(status, GS_BASE + 21, POSITION);
   if (!PG_INQ_OPEN(status)) return;
+  y = gs_world_y(y);
   PG_MARKERWIDTH(1.0f, status);
   GS_MARKERSTYLE(5, size, 2, status);
   PG_POLYMARKER(1, &x, &y, status);

@@ -12,11 +12,12 @@
 #include "graphics/system/attributes/attribute_store.h"
 
 // Takes points in world coordinates of the transformation left by the last
-// drawing. count in: 1 or more asks for exactly that many, below 1 for any
-// number up to max, ended by a click in the prompt region; out: the number
-// taken. The prompt box in the page region shows the first prompt line;
-// the info lines are accepted and not shown. With join the points are drawn
-// as a polyline. Fewer than 1 prompt line gives 140017, a count above max
+// drawing, y as a data value where a graph's y was drawn in units of a
+// power of ten of its values (data_unit.h). count in: 1 or more asks for
+// exactly that many, below 1 for any number up to max, ended by a click in
+// the prompt region; out: the number taken. The prompt box in the page
+// region shows the first prompt line; the info lines are accepted and not
+// shown. With join the points are drawn as a polyline. Fewer than 1 prompt line gives 140017, a count above max
 // 140005; a count typed under a macro above max also gives 140005 and
 // takes no point. x and y are made to hold at least max values.
 void GS_INP_COORDINATES(const talvo::GS_REGION& region, int32_t prompt_lines, const std::vector<std::string>& prompt,
@@ -30,9 +31,10 @@ void GS_INP_FCOORDINATES(int32_t prompt_lines, const std::vector<std::string>& p
 // 140017.
 void GS_INP_PC(const talvo::GS_REGION& region, int32_t prompt_lines, const std::vector<std::string>& prompt,
                const std::vector<std::string>& info, float& x, float& y, int32_t& status);
-// Marks a world position with a white, a black and a white marker, so
-// that it shows on dark and light cells alike. A size not above 0 gives
-// 140021; nothing is drawn while the low-level graphics are closed.
+// Marks a position, as the coordinate inputs give it, with a white, a black
+// and a white marker, so that it shows on dark and light cells alike. A
+// size not above 0 gives 140021; nothing is drawn while the low-level
+// graphics are closed.
 void GS_MARK(float x, float y, float size, int32_t& status);
 
 namespace talvo {
@@ -50,6 +52,7 @@ void gs_record_points(int32_t count, const std::vector<float>& x, const std::vec
 // While the log is open, one "GRAPHICAL INPUT:" line per point.
 void gs_log_points(int32_t count, const std::vector<float>& x, const std::vector<float>& y, int32_t& status);
 
+// Points here are as the coordinate inputs give them (data_unit.h).
 // Anchors the rubber band at a point: type 1 when the points are joined,
 // type 2 when they are not and exactly two are asked, else unchanged.
 void gs_anchor_rubberband(bool join, int32_t asked, float x, float y, int32_t& status);

@@ -17,6 +17,7 @@
 #include "graphics/system/widgets/menu_choice.h"
 #include "graphics/system/widgets/menus.h"
 #include "graphics/system/widgets/message_boxes.h"
+#include "graphics/system/graphs/data_unit.h"
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/plot_data.h"
 #include "graphics/system/graphs/shapes.h"
@@ -192,7 +193,7 @@ bool menu_clicked_points(Input& in, int32_t max, int32_t& count, std::vector<flo
       draw_interface(in, status);
     } else {
       x[static_cast<std::size_t>(count)] = cx;
-      y[static_cast<std::size_t>(count)] = cy;
+      y[static_cast<std::size_t>(count)] = gs_data_y(cy);
       ++count;
     }
     const std::size_t i = static_cast<std::size_t>(count - 1);

@@ -361,10 +361,11 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   const GS_TICKS& xt = place.x_ticks;
   const GS_TICKS& zt = place.z_ticks;
   if (place.x_spaced) gs_set_large_ticks(true, false, xt.start, xt.interval, xt.number, status);
-  if (place.z_spaced) gs_set_large_ticks(false, false, zt.start, zt.interval, zt.number, status);
+  // Kept ticks are data values (the frame places them in its unit).
+  if (place.z_spaced) gs_set_large_ticks(false, false, zt.start * unit, zt.interval * unit, zt.number, status);
   GS_AXISFRAME(status);
   if (place.x_spaced) gs_set_large_ticks(true, true, xt.start, xt.interval, xt.number, status);
-  if (place.z_spaced) gs_set_large_ticks(false, true, zt.start, zt.interval, zt.number, status);
+  if (place.z_spaced) gs_set_large_ticks(false, true, zt.start * unit, zt.interval * unit, zt.number, status);
   if (place.z_factor_shift > 0.0f) {
     // The labels stand beyond the numbers as they reach from the frame.
     GS_SET_DGPP(frame.x_min, frame.y_min, frame.x_max, frame.y_max, status);

@@ -54,8 +54,9 @@ bool frame_axis_ticks(bool x_axis, float lo, float hi, float page_lo, float page
     GS_INQ_XLTICKS(automatic, start, interval, ticks.number, status);
   else
     GS_INQ_YLTICKS(automatic, start, interval, ticks.number, status);
-  ticks.start = start;
-  ticks.interval = interval;
+  // Set ticks are data values; the frame may run in units of them.
+  ticks.start = start / gs_frame_unit(x_axis);
+  ticks.interval = interval / gs_frame_unit(x_axis);
   if (!automatic || !(x_axis ? x_linear : y_linear) || status != STATUS_GOOD) return false;
   ticks = gs_spaced_ticks(
       lo, hi, [&](const GS_TICKS& t) { return gs_frame_numbers_crowd(x_axis, t, lo, hi, page_lo, page_hi, status); },

@@ -60,5 +60,30 @@ TEST_F(ProgramRun, GraphicalCoordinateByAClickOnTheImage) {
   EXPECT_NE(log.find("Click on the image\nGRAPHICAL INPUT: "), std::string::npos) << log;
 }
 
+// A row whose values span nearly the whole range of single precision is
+// drawn as a graph in units of a power of ten of them (1E38); the point
+// clicked in its upper half is a value of the row, not of the units.
+TEST_F(ProgramRun, GraphicalCoordinateByAClickOnAGraphOfTheWidestValues) {
+  const std::string script =
+      "CREATE DATA\n64\n1\nCADD\n-3E38\nGAUSSIAN\n32\n1\n3E38\n0\n10\n10\nGAUSSIAN\n32\n1\n3E38\n0\n10\n10\n"
+      "PLOT DATA\nQUESTION\nGRAPHICAL COORDINATE\nClick on the graph\nhelp line\n\\\\\n#X\n#Y\n"
+      "LIST VARIABLES\nEXIT\nyes\n";
+  Outcome r;
+  std::thread program([&] { r = run("-key -dim64x1 -com", script, true, kEnvironment); });
+  const bool clicked =
+      click_when_yellow("TALVO GRAPHICS WINDOW", pixel_x(0.575f), pixel_y(0.13f), pixel_x(0.35f), pixel_y(0.8f), 60000);
+  program.join();
+  ASSERT_TRUE(clicked) << "the coordinate input's buttons were not drawn in the window";
+  EXPECT_EQ(r.exit_code, 0);
+  const float x = listed(r, "#X");
+  const float y = listed(r, "#Y");
+  EXPECT_GT(x, 1.0f);
+  EXPECT_LT(x, 64.0f);
+  // The upper half of the graph: a value of the row between 1E37 and the
+  // largest.
+  EXPECT_GT(y, 1.0e37f) << text_of(r);
+  EXPECT_LE(y, 3.4028235e38f);
+}
+
 }  // namespace
 }  // namespace talvo::test::coordinate_click_test
