@@ -512,7 +512,8 @@ TEST_F(Contours, TheLevelsDivideTheFiniteRangeUpToTheLargestValues) {
   // that is not a number at (16, 5): the levels divide the range that the
   // image display shows for the finite pixels, and each is a vertical line
   // from the first to the fourth row of pixel centres (the fifth row's
-  // cells hold the bad pixel), where it crosses the ramp.
+  // cells hold the bad pixel), where it crosses the ramp. A range wider
+  // than the largest value is divided whole.
   constexpr int32_t NX = 31;
   const struct Range {
     const char* what;
@@ -539,8 +540,8 @@ TEST_F(Contours, TheLevelsDivideTheFiniteRangeUpToTheLargestValues) {
     float low = 0.0f;
     float high = 0.0f;
     pg_adjust_display_range(false, static_cast<float>(ramp.front()), static_cast<float>(ramp.back()), low, high);
-    pg_hold_drawable_range(low, high);
-    // Where each level crosses the ramp.
+    // Where each level crosses the ramp: the levels span the whole range,
+    // also one wider than the largest value.
     std::vector<double> crossings;
     for (int k = 1; k <= 10; ++k) {
       const double level = low + (k - 0.5) * ((static_cast<double>(high) - low) / 10.0);

@@ -339,21 +339,25 @@ void talvo::gs_contour_plot(const IMAGE_RECORD& image, GsCellWalk walk, int32_t&
   }
   // The levels divide the range the image display shows, a flat region's
   // widened one included, so that a flat region has no line; they are held
-  // as heights above its lower end. That range is at most the largest value
-  // wide, but several times it is not: the bins are formed in double
-  // precision.
+  // as heights above its lower end, worked in double precision. A range
+  // wider than the largest value (up to twice it) has its heights measured
+  // from its centre instead, so that each level is a single-precision
+  // height and the levels span the whole range.
   float low = minimum;
   float high = maximum;
   pg_adjust_display_range(false, minimum, maximum, low, high);
-  pg_hold_drawable_range(low, high);
-  const double bin = (static_cast<double>(high) - static_cast<double>(low)) / CONTOUR_LEVELS;
+  const double width = static_cast<double>(high) - static_cast<double>(low);
+  const bool wide = !(width <= std::numeric_limits<float>::max());
+  const float origin = wide ? static_cast<float>(0.5 * low + 0.5 * static_cast<double>(high)) : low;
+  const double lowest_height = static_cast<double>(low) - origin;
+  const double bin = width / CONTOUR_LEVELS;
   std::array<float, CONTOUR_LEVELS> levels{};
   for (int32_t k = 1; k <= CONTOUR_LEVELS; ++k)
-    levels[static_cast<std::size_t>(k - 1)] = static_cast<float>((k - 0.5) * bin);
+    levels[static_cast<std::size_t>(k - 1)] = static_cast<float>(lowest_height + (k - 0.5) * bin);
 
   GS_BACKGROUND(status);
   GS_AXISFRAME(status);
-  gs_contour_lines(image, low, levels.data(), CONTOUR_LEVELS, walk, status);
+  gs_contour_lines(image, origin, levels.data(), CONTOUR_LEVELS, walk, status);
   GS_GRID(status);
   GS_TITLE(image.title, status);
   GS_XLABEL(image.x_axis_label, status);
