@@ -358,6 +358,51 @@ TEST_F(ThreeD, FlatSurfaceWithWalls) {
   EXPECT_FALSE(texts_written().empty());
 }
 
+// A sloping surface whose values span more than the largest value is drawn
+// as the same surface of ordinary values: each facet and wall in the same
+// place and colour, its heights over the whole range (none cut flat at half
+// the largest value).
+TEST_F(ThreeD, ASurfaceWiderThanTheLargestValueIsDrawnAsAnOrdinaryOne) {
+  constexpr double kLargest = 3.4028234663852886e38;
+  auto facets = [&](double low, double high) {
+    IMAGE_RECORD image = halves(12, 12, 0.0f, 0.0f);
+    for (int32_t y = 1; y <= 12; ++y)
+      for (int32_t x = 1; x <= 12; ++x)
+        image.data[image.index(x, y)] = static_cast<float>(low + (high - low) * (x + y - 2) / 22.0);
+    const float scale = gs_surface_base_scale(false, 5.0f, static_cast<float>(low), static_cast<float>(high));
+    GS_SET_3DVIEW({-3.0f, -3.0f, 0.0f, -0.3f, 0.5f, 10000.0f, -5.0f, -5.0f, 5.0f, 5.0f, scale}, status);
+    GS_SET_3DAXES(true, true, true, status);
+    GS_SET_IMAGESCALE(0, 0.0f, 0.0f, status);
+    fake_x11().primitives.clear();
+    GS_3DSURFACE(image, status);
+    EXPECT_EQ(status, STATUS_GOOD);
+    std::vector<FakePrimitive> out;
+    for (const FakePrimitive& p : fake_x11().primitives) {
+      if (p.kind == "FA") out.push_back(p);
+      // The walls' grid, the edges and the axes lie on the page too.
+      for (std::size_t k = 0; k < p.page_x.size(); ++k)
+        EXPECT_TRUE(p.page_x[k] > -0.5f && p.page_x[k] < 1.5f && p.page_y[k] > -0.5f && p.page_y[k] < 1.5f)
+            << p.kind << " " << p.text << " at " << p.page_x[k] << "," << p.page_y[k];
+    }
+    return out;
+  };
+  const std::vector<FakePrimitive> plain = facets(-3.0, 3.0);
+  for (const double high : {3.0e38, kLargest}) {
+    SCOPED_TRACE(high);
+    const std::vector<FakePrimitive> wide = facets(-high, high);
+    ASSERT_EQ(wide.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(wide[i].kind, plain[i].kind) << i;
+      EXPECT_EQ(wide[i].attributes.fill_colour, plain[i].attributes.fill_colour) << i;
+      ASSERT_EQ(wide[i].page_y.size(), plain[i].page_y.size()) << i;
+      for (std::size_t k = 0; k < plain[i].page_y.size(); ++k) {
+        EXPECT_NEAR(wide[i].page_x[k], plain[i].page_x[k], 1e-4f) << i << " " << k;
+        EXPECT_NEAR(wide[i].page_y[k], plain[i].page_y[k], 1e-4f) << i << " " << k;
+      }
+    }
+  }
+}
+
 TEST_F(ThreeD, HorizonOfARowBehindARidge) {
   // A horizon with a ridge from x = 3 to 5; a flat row at height 2 behind
   // it is seen only on either side of the ridge.

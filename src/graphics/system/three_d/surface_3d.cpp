@@ -296,9 +296,11 @@ float talvo::gs_surface_base_scale(bool log_z, float reach, float minimum, float
                                   : maximum - minimum;
   const float scale = reach / (range > 0.0f ? range : 1.0f);
   if (log_z || (std::isfinite(range) && std::isfinite(scale))) return scale;
+  // A range wider than the largest value, or one so narrow that the scale
+  // passes it: its width in double precision.
   float low = minimum;
   float high = maximum;
-  pg_hold_drawable_range(low, high);
+  pg_open_narrow_range(low, high);
   constexpr double GREATEST = std::numeric_limits<float>::max();
   return static_cast<float>(std::min(reach / (static_cast<double>(high) - low), GREATEST));
 }
@@ -491,14 +493,21 @@ void GS_3SURFACE(float azimuth, float elevation, float height_scale, const IMAGE
       if (status != STATUS_GOOD) IO_STATUS_RESET(status);
     }
   }
-  // A range too wide for single precision is held as the image display
-  // holds it, and the height scale within what its limits can take.
-  if (lo < hi) pg_hold_drawable_range(lo, hi);
+  // A range too narrow for single precision is opened as the image display
+  // opens it, and the height scale held within what its limits can take.
+  if (lo < hi) pg_open_narrow_range(lo, hi);
   height_scale = held_height_scale(height_scale, lo, hi);
   s.scale = height_scale;
   if (any) {
     MA_THRESHOLD(binned, all, true, true, lo, hi, s.h.data(), status);
-    MA_RCADD(binned, all, -lo, s.h.data(), status);
+    if (static_cast<double>(hi) - lo <= std::numeric_limits<float>::max()) {
+      MA_RCADD(binned, all, -lo, s.h.data(), status);
+    } else {
+      // Heights above the foot of a range wider than the largest value pass
+      // it: each is scaled as it is taken, in double precision.
+      for (float& value : s.h) value = static_cast<float>((static_cast<double>(value) - lo) * height_scale);
+      s.scale = 1.0f;
+    }
   }
   if (status != STATUS_GOOD) return IO_STATUS_SAVE(POSITION);
 
