@@ -93,18 +93,24 @@ void expect_laid_out(const Picture& p, const std::string& what) {
   EXPECT_GE(look.inked_rows_above, 5) << what << ": no title above the frame";
 }
 
+// A page with ink on it: a window cleared for drawing, which a busy machine
+// may leave blank for a while, is no page drawn.
+bool inked(const Picture& q) {
+  return std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
+}
+
 // Waits for the window to show a page of the size other than `before` (at
 // most a few seconds: a page drawn wholly outside the window shows as the
 // one before), then until it stays the same for half a second, or for the
 // time given (a page that the program draws at once, as a page drawn again
-// after a resize while it waits).
-// With `drawn` given, only a page it accepts counts: a window the server
-// has just cleared stays blank for longer than steady_ms on a loaded
-// machine.
+// after a resize while it waits). Only a page with ink counts, and with
+// `drawn` given only a page it accepts: a window the server has just
+// cleared stays blank for longer than steady_ms on a loaded machine.
 bool settled_page(Picture& p, const Size& size, const Picture& before, int steady_ms = 500,
                   const std::function<bool(const Picture&)>& drawn = {}) {
   const auto wanted = [&](const Picture& q) {
-    return q.width == size.width && q.height == size.height && q.rgb != before.rgb && (!drawn || drawn(q));
+    return q.width == size.width && q.height == size.height && q.rgb != before.rgb && inked(q) &&
+           (!drawn || drawn(q));
   };
   capture_when(kTitle, p, wanted, 8000);
   for (int waited = 0; waited < 20000; waited += steady_ms) {
@@ -800,7 +806,8 @@ TEST_F(InterfaceRun, AfterASubMenuTheInterfacesPageIsDrawnAfreshWhenTheWindowIsR
     // The page after the resize is the one the test is about: it is taken
     // once it has stood for the full settling time, so that a window the
     // server has only cleared on a loaded machine is not taken for it.
-    return resize_window(kTitle, size.width, size.height, 10000) && settled_page(looks.back().again, size, shown);
+    return resize_window(kTitle, size.width, size.height, 10000) &&
+           settled_page(looks.back().again, size, shown);
   };
   // The interface's page drawn afresh at this size.
   const auto afresh = [&](Picture& fresh, const Size& size, const Picture& shown) {
@@ -927,22 +934,17 @@ TEST_P(ResizedPageRun, HasAllItsTextsInTheWindowWhenDrawnAgain) {
   make_image("plate.tvo", "64x64", kPlate);
   const Size opened{500, 707}, wide{900, 400}, wider{800, 600}, tall{350, 700};
   Picture first, at_wide, at_wider, drawn_wider, at_tall;
-  // A page with ink on it: a window cleared for drawing, which a busy
-  // machine may leave blank for a while, is no page drawn.
-  const auto inked = [](const Picture& q) {
-    return std::any_of(q.rgb.begin(), q.rgb.end(), [](unsigned long v) { return (v & 0xFFFFFFu) != 0xFFFFFFu; });
-  };
   bool ok = shown_in_run(c, opened, first);
-  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200, inked);
+  ok = ok && resize_window(kTitle, wide.width, wide.height, 10000) && settled_page(at_wide, wide, first, 200);
   ok = ok && resize_window(kTitle, wider.width, wider.height, 10000) &&
-       settled_page(at_wider, wider, at_wide, 200, inked);
+       settled_page(at_wider, wider, at_wide, 200);
   if (!c.drawn_afresh) {
     type(c.again);
-    ok = ok && settled_page(drawn_wider, wider, at_wider, 500, inked);
+    ok = ok && settled_page(drawn_wider, wider, at_wider);
   }
   const Picture& before_tall = c.drawn_afresh ? at_wider : drawn_wider;
   ok = ok && resize_window(kTitle, tall.width, tall.height, 10000) &&
-       settled_page(at_tall, tall, before_tall, 200, inked);
+       settled_page(at_tall, tall, before_tall, 200);
   Outcome r = end_input();
   ASSERT_TRUE(ok) << "the pages were not drawn\n" << text_of(r);
   if (c.drawn_afresh) {
