@@ -194,7 +194,7 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   GS_INQ_DDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   GS_SET_DDDR(ddr.x_min, ddr.y_min, ddr.x_max, ddr.y_max, status);
   // Clicks on the page give data values, and lines drawn over it take them.
-  gs_set_dddr_y_unit(y_unit);
+  if (status == STATUS_GOOD) gs_set_dddr_y_unit(y_unit);
   GS_INQ_GPP(gpp.x_min, gpp.y_min, gpp.x_max, gpp.y_max, status);
   // The frame leaves room on the page for the numbers and labels of its
   // axes; its right and top axes carry no numbers.
