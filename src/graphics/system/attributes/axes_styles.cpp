@@ -4,6 +4,7 @@
 #include "dialogue/text/number_format.h"
 #include "dialogue/status.h"
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/attributes/enumeration_style.h"
 
 using namespace talvo;
 
@@ -187,6 +188,9 @@ void GS_SET_YLTICKS(bool automatic, float start, float interval, int32_t number,
 
 void talvo::gs_set_large_ticks(bool x_axis, bool automatic, double start, double interval, int32_t number,
                                int32_t& status) {
+  const double unit = gs_frame_unit(x_axis);
+  start *= unit;
+  interval *= unit;
   if (x_axis)
     GS_SET_XLTICKS(automatic, static_cast<float>(start), static_cast<float>(interval), number, status);
   else
@@ -195,6 +199,14 @@ void talvo::gs_set_large_ticks(bool x_axis, bool automatic, double start, double
   GS_LARGE_TICKS& ticks = x_axis ? gs_store().x_ticks : gs_store().y_ticks;
   ticks.start = start;
   ticks.interval = interval;
+}
+
+GS_LARGE_TICKS talvo::gs_frame_large_ticks(bool x_axis) {
+  GS_LARGE_TICKS ticks = x_axis ? gs_store().x_ticks : gs_store().y_ticks;
+  const double unit = gs_frame_unit(x_axis);
+  ticks.start /= unit;
+  ticks.interval /= unit;
+  return ticks;
 }
 
 void GS_INQ_XAXISENUM(bool& draw, int32_t& font, int32_t& colour, float& height, float& width, float& spacing,

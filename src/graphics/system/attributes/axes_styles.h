@@ -49,9 +49,14 @@ void GS_SET_YLTICKS(bool automatic, float start, float interval, int32_t number,
 namespace talvo {
 // The large ticks of the x (x_axis) or y direction set as GS_SET_XLTICKS and
 // GS_SET_YLTICKS do, keeping the first tick and the interval in double
-// precision.
+// precision. The ticks are kept as data values: given in the units of a
+// frame drawn in units of a power of ten of its values (GsFrameUnit), they
+// are kept as the values they stand for.
 void gs_set_large_ticks(bool x_axis, bool automatic, double start, double interval, int32_t number,
                         int32_t& status);
+// The large ticks kept for the direction, in the units of the frame being
+// drawn.
+GS_LARGE_TICKS gs_frame_large_ticks(bool x_axis);
 }  // namespace talvo
 
 // Axis numbers: draw flag, font, colour, height scale, width scale, spacing,

@@ -5,6 +5,13 @@
 
 namespace talvo {
 
+namespace {
+
+// The store's unit of a frame's x (x_axis) or y data.
+double& frame_unit_slot(bool x_axis) { return x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit; }
+
+}  // namespace
+
 GS_ENUM_STYLE gs_enum_style(bool x_axis, int32_t& status) {
   GS_ENUM_STYLE s;
   if (x_axis)
@@ -22,10 +29,9 @@ GS_ENUM_STYLE gs_frame_enum_style(bool x_axis, int32_t& status) {
   return s;
 }
 
-double gs_frame_unit(bool x_axis) { return x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit; }
+double gs_frame_unit(bool x_axis) { return frame_unit_slot(x_axis); }
 
-GsFrameUnit::GsFrameUnit(bool x_axis, double unit)
-    : slot_(x_axis ? gs_store().frame_x_unit : gs_store().frame_y_unit), kept_(slot_) {
+GsFrameUnit::GsFrameUnit(bool x_axis, double unit) : slot_(frame_unit_slot(x_axis)), kept_(slot_) {
   slot_ = unit;
 }
 

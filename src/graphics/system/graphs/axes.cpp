@@ -58,13 +58,11 @@ namespace talvo {
 
 GS_TICKS gs_direction_ticks(bool x_axis, float axis_min, float axis_max, int32_t& status) {
   if (status != STATUS_GOOD) return GS_TICKS{};
-  const GS_LARGE_TICKS& stored = x_axis ? gs_store().x_ticks : gs_store().y_ticks;
-  // The kept ticks are data values; the axis may run in units of them.
-  const double unit = gs_frame_unit(x_axis);
-  if (!stored.automatic) return GS_TICKS{stored.start / unit, stored.interval / unit, stored.number};
+  const GS_LARGE_TICKS stored = gs_frame_large_ticks(x_axis);
+  if (!stored.automatic) return GS_TICKS{stored.start, stored.interval, stored.number};
   const GS_TICKS ticks = gs_automatic_ticks(axis_min, axis_max, status);
   if (status != STATUS_GOOD) return ticks;
-  gs_set_large_ticks(x_axis, true, ticks.start * unit, ticks.interval * unit, ticks.number, status);
+  gs_set_large_ticks(x_axis, true, ticks.start, ticks.interval, ticks.number, status);
   return ticks;
 }
 

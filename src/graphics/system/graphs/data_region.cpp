@@ -147,6 +147,8 @@ double gs_page_unit(float lo, float hi, double below, double above) {
   return MA_POWEROFTEN(std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi))));
 }
 
+float gs_in_units(float value, double unit) { return unit == 1.0 ? value : static_cast<float>(value / unit); }
+
 double gs_graph_y_unit(int32_t max_points, int32_t num_curves, const int32_t* first_points,
                        const int32_t* last_points, const float* y, const float* y_low, const float* y_high,
                        bool errors, int32_t& status) {

@@ -38,6 +38,9 @@ bool gs_curves_ok(int32_t max_points, int32_t num_curves, const int32_t* first_p
 // colour bars take their units from here.
 double gs_page_unit(float lo, float hi, double below, double above);
 
+// A value in units of `unit` (left as it is where the unit is 1).
+float gs_in_units(float value, double unit);
+
 // The value of one unit of the y data of a graph of the curve set (y in
 // values, with its error bars when `errors`): 1 where the y limits
 // GS_CAL_DDR would give (automatic or the stored ones, held as an image's

@@ -7,12 +7,11 @@
 
 #include "graphics/lowlevel/primitives.h"
 #include "graphics/system/attributes/attribute_store.h"
+#include "graphics/system/graphs/data_region.h"
 
 namespace talvo {
 
 void gs_set_dddr_y_unit(double unit) { gs_store().dddr_y_unit = unit; }
-
-double gs_dddr_y_unit() { return gs_store().dddr_y_unit; }
 
 float gs_data_y(float world) {
   const double unit = gs_store().dddr_y_unit;
@@ -22,10 +21,7 @@ float gs_data_y(float world) {
   return static_cast<float>(std::clamp(world * unit, -GREATEST, GREATEST));
 }
 
-float gs_world_y(float data) {
-  const double unit = gs_store().dddr_y_unit;
-  return unit == 1.0 ? data : static_cast<float>(data / unit);
-}
+float gs_world_y(float data) { return gs_in_units(data, gs_store().dddr_y_unit); }
 
 void gs_data_polyline(int32_t n, const float* x, const float* y, int32_t& status) {
   if (gs_store().dddr_y_unit == 1.0 || n < 1) return PG_POLYLINE(n, x, y, status);

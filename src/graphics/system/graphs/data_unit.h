@@ -12,7 +12,6 @@
 namespace talvo {
 
 void gs_set_dddr_y_unit(double unit);
-double gs_dddr_y_unit();
 
 // A y on the displayed region as a data value, held within the largest
 // value; a data value as a y on the region.

@@ -164,8 +164,7 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
   if (y_unit != 1.0 && status == STATUS_GOOD) {
     GS_REGION r{};
     GS_INQ_DDR(r.x_min, r.y_min, r.x_max, r.y_max, status);
-    GS_SET_DDR(r.x_min, static_cast<float>(r.y_min / y_unit), r.x_max, static_cast<float>(r.y_max / y_unit),
-               status);
+    GS_SET_DDR(r.x_min, gs_in_units(r.y_min, y_unit), r.x_max, gs_in_units(r.y_max, y_unit), status);
   }
   const bool region_kept = logarithmic || y_unit != 1.0;
   const float x_floor = x_linear ? LOG_FLOOR : gs_log_floor(max_points, num_curves, first_points, last_points, x);
@@ -183,7 +182,7 @@ void GS_XYEGRAPH(int32_t max_points, int32_t max_curves, int32_t num_curves, con
       for (int32_t i = first_points[c] - 1; i < last_points[c]; ++i)
         for (std::vector<float>* a : {&w.y, &w.y_low, &w.y_high}) {
           float& v = (*a)[static_cast<std::size_t>(out + i)];
-          v = static_cast<float>(v / y_unit);
+          v = gs_in_units(v, y_unit);
         }
   }
 

@@ -35,10 +35,6 @@ namespace {
 // value is drawn and numbered whole in those units.
 double bar_unit(bool log_z, float lo, float hi) { return log_z ? 1.0 : gs_page_unit(lo, hi, 1.0, 1.0); }
 
-float in_units(float value, double unit) {
-  return unit == 1.0 ? value : static_cast<float>(value / unit);
-}
-
 }  // namespace
 
 namespace talvo {
@@ -56,8 +52,8 @@ GS_LUT_NUMBERS_ROOM gs_lut_numbers_room(bool vertical, bool log_z, float z_min, 
   float hi = z_max;
   gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
   style.unit = bar_unit(log_z, lo, hi);
-  lo = in_units(lo, style.unit);
-  hi = in_units(hi, style.unit);
+  lo = gs_in_units(lo, style.unit);
+  hi = gs_in_units(hi, style.unit);
   GS_TICKS ticks;
   if (log_z) {
     lo = std::log10(lo);
@@ -182,8 +178,8 @@ void GS_LUTSCALE(float z_min, float z_max, std::string_view label, int32_t& stat
   float hi = z_max;
   gs_lut_axis_range(log_z, z_min, z_max, lo, hi);
   const double unit = bar_unit(log_z, lo, hi);
-  lo = in_units(lo, unit);
-  hi = in_units(hi, unit);
+  lo = gs_in_units(lo, unit);
+  hi = gs_in_units(hi, unit);
 
   GS_SET_DDDR(lo, 0.0f, hi, 1.0f, status);
   GS_SET_DGPP(bar.x_min, bar.y_min, bar.x_max, bar.y_max, status);

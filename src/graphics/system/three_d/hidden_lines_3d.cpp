@@ -29,6 +29,7 @@
 #include "graphics/system/graphs/page_regions.h"
 #include "graphics/system/graphs/page_units.h"
 #include "graphics/system/graphs/shapes.h"
+#include "graphics/system/graphs/data_region.h"
 #include "graphics/system/three_d/lines_3d_layout.h"
 #include "graphics/system/three_d/lines_3d_ticks.h"
 #include "graphics/system/three_d/view_3d.h"
@@ -317,10 +318,8 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   const double unit = gs_lines_3d_unit(zmin, zmax);
   const float value_min = zmin;
   const float value_max = zmax;
-  if (unit != 1.0) {
-    zmin = static_cast<float>(value_min / unit);
-    zmax = static_cast<float>(value_max / unit);
-  }
+  zmin = gs_in_units(value_min, unit);
+  zmax = gs_in_units(value_max, unit);
   const GsFrameUnit frame_unit(false, unit);
 
   const float nx = static_cast<float>(roi.x_end - roi.x_start + 1);
@@ -361,11 +360,10 @@ void GS_3DLINES(bool hide, const IMAGE_RECORD& image, int32_t& status) {
   const GS_TICKS& xt = place.x_ticks;
   const GS_TICKS& zt = place.z_ticks;
   if (place.x_spaced) gs_set_large_ticks(true, false, xt.start, xt.interval, xt.number, status);
-  // Kept ticks are data values (the frame places them in its unit).
-  if (place.z_spaced) gs_set_large_ticks(false, false, zt.start * unit, zt.interval * unit, zt.number, status);
+  if (place.z_spaced) gs_set_large_ticks(false, false, zt.start, zt.interval, zt.number, status);
   GS_AXISFRAME(status);
   if (place.x_spaced) gs_set_large_ticks(true, true, xt.start, xt.interval, xt.number, status);
-  if (place.z_spaced) gs_set_large_ticks(false, true, zt.start * unit, zt.interval * unit, zt.number, status);
+  if (place.z_spaced) gs_set_large_ticks(false, true, zt.start, zt.interval, zt.number, status);
   if (place.z_factor_shift > 0.0f) {
     // The labels stand beyond the numbers as they reach from the frame.
     GS_SET_DGPP(frame.x_min, frame.y_min, frame.x_max, frame.y_max, status);
